@@ -1,0 +1,61 @@
+#include "common/userinteraction.h"
+
+namespace pinloft {
+
+namespace {
+std::unique_ptr<UserInteraction> &service()
+{
+    static std::unique_ptr<UserInteraction> s = std::make_unique<ScriptedUserInteraction>();
+    return s;
+}
+int menuDisableDepth = 0;
+} // namespace
+
+UserInteraction &gUi()
+{
+    return *service();
+}
+
+void setUserInteraction(std::unique_ptr<UserInteraction> s)
+{
+    if (s)
+        service() = std::move(s);
+}
+
+CautionAnswer ScriptedUserInteraction::caution(const CautionBox &box)
+{
+    cautions.append(box);
+    menuDisabledDuringCaution.append(gAppMenuDsbl());
+    if (cautionAnswers.empty())
+        return CautionCancel;
+    const CautionAnswer a = cautionAnswers.front();
+    cautionAnswers.pop_front();
+    return a;
+}
+
+ColourAnswer ScriptedUserInteraction::chooseColour(const ColourRequest &request)
+{
+    colourRequests.append(request);
+    if (colourAnswers.empty())
+        return {};
+    const ColourAnswer a = colourAnswers.front();
+    colourAnswers.pop_front();
+    return a;
+}
+
+bool gAppMenuDsbl()
+{
+    return menuDisableDepth > 0;
+}
+
+AppMenuDisabler::AppMenuDisabler()
+{
+    ++menuDisableDepth;
+}
+
+AppMenuDisabler::~AppMenuDisabler()
+{
+    --menuDisableDepth;
+}
+
+} // namespace pinloft

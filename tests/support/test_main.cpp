@@ -1,0 +1,27 @@
+// Test entry point: every test process gets a private home and configuration folder, so
+// nothing a test writes touches the user's files or another test's, and runs headless.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    const QByteArray path = QFile::encodeName(home.path());
+    setenv("HOME", path.constData(), 1);
+    const auto setUnder = [&path](const char *name, const char *sub) {
+        setenv(name, QByteArray(path + sub).constData(), 1);
+    };
+    setUnder("XDG_CONFIG_HOME", "/.config");
+    setUnder("XDG_DATA_HOME", "/.local/share");
+    setUnder("XDG_CACHE_HOME", "/.cache");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
