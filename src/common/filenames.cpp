@@ -1,0 +1,82 @@
+#include "common/filenames.h"
+
+#include "app/appsettings.h"
+#include "common/conversions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pinloft {
+
+bool gSameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString gFileNameOf(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(path)).fileName();
+}
+
+void gExtractBodyAndExtn(const QString &name, QString &body, QString &extension)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString last = dot < 0 ? QString() : name.mid(dot + 1);
+    if (dot < 0 || gChkNumber(last)) {
+        body = name;
+        extension.clear();
+        return;
+    }
+    body = name.left(dot);
+    extension = last;
+}
+
+QString gExtractExtn(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString gExtractExtention(const QString &item)
+{
+    return gExtractExtn(gFileNameOf(item));
+}
+
+QString gExtractExtentionAlt(const std::optional<QString> &item, const QString &fallback)
+{
+    return item ? gExtractExtention(*item) : fallback;
+}
+
+QString gExtractPath(const QString &base, const QString &path, bool flag)
+{
+    Q_UNUSED(flag);
+    if (base.isEmpty())
+        return {};
+    // Compared exactly: the file system tells letter case apart.
+    const QString folder = base.endsWith(u'/') ? base : base + u'/';
+    return path.startsWith(folder) ? path.mid(folder.size()) : QString();
+}
+
+bool gExtensionVisible()
+{
+    return true;
+}
+
+void gFileAddExtF(QString &item, const QString &extension)
+{
+    if (gAppSettings().gPref[86] == 0)
+        return;
+    const QFileInfo info(QDir::cleanPath(item));
+    QString body;
+    QString current;
+    gExtractBodyAndExtn(info.fileName(), body, current);
+    if (!current.isEmpty())
+        return;
+    const QString renamed = info.dir().filePath(info.fileName() + "." + extension);
+    // QFile::rename refuses an existing target, so no other file is lost.
+    if (QFile::rename(info.filePath(), renamed))
+        item = renamed;
+}
+
+} // namespace pinloft

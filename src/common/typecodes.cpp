@@ -1,0 +1,60 @@
+#include "common/typecodes.h"
+
+#include "platform/extattr.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace pinloft::FolderItemEx {
+
+namespace {
+
+constexpr qsizetype kFinderInfoSize = 32;
+constexpr qsizetype kTypeOffset = 0;
+constexpr qsizetype kCreatorOffset = 4;
+
+// Folders keep a window rectangle where files keep their codes.
+bool isPlainFile(const QString &item)
+{
+    const QFileInfo info(item);
+    return info.exists() && !info.isDir();
+}
+
+QString readCode(const QString &item, qsizetype offset)
+{
+    if (!isPlainFile(item))
+        return {};
+    const auto info = extattr::read(item, extattr::kFinderInfo);
+    if (!info || info->size() < offset + 4)
+        return {};
+    const QByteArray code = info->mid(offset, 4);
+    if (code == QByteArray(4, '\0'))
+        return {};
+    return QString::fromLatin1(code);
+}
+
+void writeCode(const QString &item, qsizetype offset, const QString &code)
+{
+    if (!isPlainFile(item))
+        return;
+    QByteArray info = extattr::read(item, extattr::kFinderInfo).value_or(QByteArray());
+    if (info.size() < kFinderInfoSize)
+        info.append(kFinderInfoSize - info.size(), '\0');
+    qToBigEndian(gPackCode(code), info.data() + offset);
+    extattr::write(item, extattr::kFinderInfo, info);
+}
+
+} // namespace
+
+quint32 gPackCode(const QString &code)
+{
+    const QByteArray bytes = code.left(4).toLatin1().leftJustified(4, ' ');
+    return qFromBigEndian<quint32>(bytes.constData());
+}
+
+QString gGetType(const QString &item) { return readCode(item, kTypeOffset); }
+QString gGetCreator(const QString &item) { return readCode(item, kCreatorOffset); }
+void gSetType(const QString &item, const QString &code) { writeCode(item, kTypeOffset, code); }
+void gSetCreator(const QString &item, const QString &code) { writeCode(item, kCreatorOffset, code); }
+
+} // namespace pinloft::FolderItemEx

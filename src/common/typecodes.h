@@ -1,0 +1,23 @@
+#pragma once
+// Classic Mac file type and creator codes. They live in the Finder info that Mac file systems
+// keep beside a file and that copies to Linux keep as the extended attribute
+// "user.com.apple.FinderInfo": type in bytes 0-3, creator in bytes 4-7, big-endian.
+#include <QString>
+
+namespace pinloft::FolderItemEx {
+
+// The four-character code, or an empty text when the file is missing, is a folder or carries
+// no code.
+QString gGetType(const QString &item);
+QString gGetCreator(const QString &item);
+
+// Sets the code and leaves the rest of the Finder info as it was. A refused write (missing
+// file, no extended attributes, no permission) changes nothing and is not reported. Codes are
+// four one-byte characters; a shorter code is padded with spaces.
+void gSetType(const QString &item, const QString &code);
+void gSetCreator(const QString &item, const QString &code);
+
+// The code as one number, first character in the most significant byte ("TEXT" is 0x54455854).
+quint32 gPackCode(const QString &code);
+
+} // namespace pinloft::FolderItemEx
