@@ -19,7 +19,8 @@ QString bodyName(const QString &package)
     return body;
 }
 
-// The file of the first two rules, which are the package's own data file.
+// The data file under one of the package's own names: "DataFork", or the package's name
+// without its extension.
 std::optional<QString> namedDataFile(const QString &item)
 {
     const QDir dir(item);
