@@ -2,32 +2,17 @@
 
 #include <QStringEncoder>
 
+#include "stylerun_maker.h"
+
 #include <gtest/gtest.h>
 
 using namespace pinloft;
-
-namespace {
-
-StyleRun run(const QString &text, const QString &font, double size, qint64 colour,
-             bool bold = false, bool italic = false, bool underline = false)
-{
-    StyleRun r;
-    r.bold = bold;
-    r.italic = italic;
-    r.underline = underline;
-    r.size = size;
-    r.colour = colour;
-    r.font = font;
-    r.text = text;
-    return r;
-}
-
-} // namespace
+using pinloft::test::makeRun;
 
 TEST(StyledTextString, GoldenRecord)
 {
     StyledText styled;
-    styled.runs.append(run("abc", "Osaka", 12, 0x123456, true, false, true));
+    styled.runs.append(makeRun("abc", "Osaka", 12, 0x123456, true, false, true));
     const QByteArray expected("\x01\x00\x01" "\x00\x0C" "\x00\x12\x34\x56" "Osaka\0" "abc\0", 19);
     EXPECT_EQ(gStyleGet(styled), expected);
 
@@ -39,9 +24,9 @@ TEST(StyledTextString, GoldenRecord)
 TEST(StyledTextString, RunsRoundTripInOrder)
 {
     StyledText styled;
-    styled.runs.append(run("日本語の", "HiraKakuProN-W3", 14, 0xFF0000, false, true, false));
-    styled.runs.append(run(QString(), QString(), 9, 0));
-    styled.runs.append(run("\nsecond line", "Helvetica-Bold", 48, 0xFFFFFF, true, true, true));
+    styled.runs.append(makeRun("日本語の", "HiraKakuProN-W3", 14, 0xFF0000, false, true, false));
+    styled.runs.append(makeRun(QString(), QString(), 9, 0));
+    styled.runs.append(makeRun("\nsecond line", "Helvetica-Bold", 48, 0xFFFFFF, true, true, true));
     const QByteArray data = gStyleGet(styled);
     // An empty text and an empty name take one 0 byte each: the next record follows at once.
     const qsizetype second = 11 + 15 + 12;
@@ -68,7 +53,7 @@ TEST(StyledTextString, SizesAreTruncatedToSixteenBits)
     const Case cases[] = {{10.5, 10}, {-3.7, -3}, {40000, 32767}, {-40000, -32768}, {0, 0}};
     for (const Case &c : cases) {
         StyledText styled;
-        styled.runs.append(run("x", "Osaka", c.size, 0));
+        styled.runs.append(makeRun("x", "Osaka", c.size, 0));
         EXPECT_EQ(gStyleSet(gStyleGet(styled)).runs.value(0).size, c.stored) << c.size;
     }
 }
@@ -76,8 +61,8 @@ TEST(StyledTextString, SizesAreTruncatedToSixteenBits)
 TEST(StyledTextString, DefaultFontOnlyForRunsWithoutFont)
 {
     StyledText styled;
-    styled.runs.append(run("a", QString(), 12, 0));
-    styled.runs.append(run("b", "Osaka", 12, 0));
+    styled.runs.append(makeRun("a", QString(), 12, 0));
+    styled.runs.append(makeRun("b", "Osaka", 12, 0));
     const QByteArray data = gStyleGet(styled);
     EXPECT_EQ(data.mid(9, 1), QByteArray(1, '\0'));
     EXPECT_EQ(gStyleSet(data).runs[0].font, QString());
@@ -89,8 +74,8 @@ TEST(StyledTextString, DefaultFontOnlyForRunsWithoutFont)
 TEST(StyledTextString, TruncatedDataKeepsCompleteRunsAndFails)
 {
     StyledText styled;
-    styled.runs.append(run("first", "Osaka", 12, 0x00FF00));
-    styled.runs.append(run("second", "Osaka", 18, 0x0000FF));
+    styled.runs.append(makeRun("first", "Osaka", 12, 0x00FF00));
+    styled.runs.append(makeRun("second", "Osaka", 18, 0x0000FF));
     const QByteArray data = gStyleGet(styled);
     const qsizetype firstLength = 11 + 5 + 5;
     // Cut inside the fixed part, inside the font name, before and inside the text's end.
@@ -108,8 +93,8 @@ TEST(StyledTextString, TruncatedDataKeepsCompleteRunsAndFails)
 TEST(StyledTextString, NulCharactersCannotCorruptTheRecords)
 {
     StyledText styled;
-    styled.runs.append(run(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "Osa" + QString(QChar(0)) + "ka", 12, 0));
-    styled.runs.append(run("c", "Osaka", 12, 0));
+    styled.runs.append(makeRun(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), "Osa" + QString(QChar(0)) + "ka", 12, 0));
+    styled.runs.append(makeRun("c", "Osaka", 12, 0));
     bool ok = false;
     const StyledText read = gStyleSet(gStyleGet(styled), &ok);
     EXPECT_TRUE(ok);
