@@ -1,0 +1,168 @@
+#include "common/styledtext.h"
+
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pinloft {
+
+namespace {
+
+constexpr qsizetype kFixedPart = 9; // flags, size and colour before the font name
+
+// Japanese display names (or their tails, for the Hiragino families) and the English names
+// they stand for. Order matters: the first key found in a name decides, and the trailing
+// blanks of some keys keep them from matching the ProN/StdN families.
+struct FontNameRow {
+    const char *key;
+    const char *english;
+};
+constexpr FontNameRow kFontNames[] = {
+    {"ギノ角ゴ Pro W3", "Hiragino Kaku Gothic Pro W3"},
+    {"ギノ角ゴ Pro W6", "Hiragino Kaku Gothic Pro W6"},
+    {"ギノ角ゴ ProN W3", "Hiragino Kaku Gothic ProN W3"},
+    {"ギノ角ゴ ProN W6", "Hiragino Kaku Gothic ProN W6"},
+    {"ギノ角ゴ Std ", "Hiragino Kaku Gothic Std"},
+    {"ギノ角ゴ StdN", "Hiragino Kaku Gothic StdN"},
+    {"ギノ丸ゴ Pro ", "Hiragino Maru Gothic Pro"},
+    {"ギノ丸ゴ ProN", "Hiragino Maru Gothic ProN"},
+    {"ギノ明朝 Pro W3", "Hiragino Mincho Pro W3"},
+    {"ギノ明朝 Pro W6", "Hiragino Mincho Pro W6"},
+    {"ギノ明朝 ProN W3", "Hiragino Mincho ProN W3"},
+    {"ギノ明朝 ProN W6", "Hiragino Mincho ProN W6"},
+    {"小塚ゴシック Pr6N B", "Kozuka Gothic Pr6N B"},
+    {"小塚ゴシック Pr6N EL", "Kozuka Gothic Pr6N EL"},
+    {"小塚ゴシック Pr6N H", "Kozuka Gothic Pr6N H"},
+    {"小塚ゴシック Pr6N L", "Kozuka Gothic Pr6N L"},
+    {"小塚ゴシック Pr6N M", "Kozuka Gothic Pr6N M"},
+    {"小塚ゴシック Pr6N R", "Kozuka Gothic Pr6N R"},
+    {"小塚明朝 Pr6N B", "Kozuka Mincho Pr6N B"},
+    {"小塚明朝 Pr6N EL", "Kozuka Mincho Pr6N EL"},
+    {"小塚明朝 Pr6N H", "Kozuka Mincho Pr6N H"},
+    {"小塚明朝 Pr6N L", "Kozuka Mincho Pr6N L"},
+    {"小塚明朝 Pr6N M", "Kozuka Mincho Pr6N M"},
+    {"小塚明朝 Pr6N R", "Kozuka Mincho Pr6N R"},
+};
+
+QByteArray utf8WithoutNul(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', QByteArray());
+    return bytes;
+}
+
+// Older strings hold Japanese font names in Shift_JIS: bytes that are not valid UTF-8 are
+// read as Shift_JIS.
+QString decodeFontName(const QByteArray &name)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString asUtf8 = utf8(name);
+    if (!utf8.hasError())
+        return asUtf8;
+    QStringDecoder shiftJis("Shift_JIS", QStringConverter::Flag::Stateless);
+    if (shiftJis.isValid()) {
+        const QString asShiftJis = shiftJis(name);
+        if (!shiftJis.hasError())
+            return asShiftJis;
+    }
+    return asUtf8;
+}
+
+// The bytes from pos up to the next 0 byte, or nothing when the data ends first.
+bool readCString(const QByteArray &data, qsizetype pos, QByteArray &out)
+{
+    const qsizetype end = data.indexOf('\0', pos);
+    if (end < 0)
+        return false;
+    out = data.mid(pos, end - pos);
+    return true;
+}
+
+StyledText readRuns(const QByteArray &data, const QString *defaultFont, bool *ok)
+{
+    StyledText styled;
+    bool complete = true;
+    qsizetype p = 0;
+    while (p < data.size()) {
+        QByteArray name;
+        QByteArray text;
+        if (data.size() - p < kFixedPart || !readCString(data, p + kFixedPart, name)
+            || !readCString(data, p + kFixedPart + name.size() + 1, text)) {
+            complete = false;
+            break;
+        }
+        const uchar *bytes = reinterpret_cast<const uchar *>(data.constData()) + p;
+        StyleRun run;
+        run.bold = bytes[0] != 0;
+        run.italic = bytes[1] != 0;
+        run.underline = bytes[2] != 0;
+        run.size = qFromBigEndian<qint16>(bytes + 3);
+        run.colour = qFromBigEndian<quint32>(bytes + 5) & 0xFFFFFF;
+        run.font = gStyleSetFnameCocoa(name);
+        if (defaultFont && run.font.isEmpty())
+            run.font = *defaultFont;
+        run.text = QString::fromUtf8(text);
+        styled.runs.append(run);
+        p += kFixedPart + name.size() + 1 + text.size() + 1;
+    }
+    if (ok)
+        *ok = complete;
+    return styled;
+}
+
+} // namespace
+
+QString StyledText::text() const
+{
+    QString all;
+    for (const StyleRun &run : runs)
+        all += run.text;
+    return all;
+}
+
+QByteArray gStyleGet(const StyledText &styled)
+{
+    QByteArray data;
+    for (const StyleRun &run : styled.runs) {
+        const QByteArray name = utf8WithoutNul(run.font);
+        const QByteArray text = utf8WithoutNul(run.text);
+        uchar head[kFixedPart];
+        head[0] = run.bold ? 1 : 0;
+        head[1] = run.italic ? 1 : 0;
+        head[2] = run.underline ? 1 : 0;
+        const double size = std::isfinite(run.size) ? std::trunc(run.size) : 0.0;
+        const double limited = std::clamp<double>(size, std::numeric_limits<qint16>::min(),
+                                                  std::numeric_limits<qint16>::max());
+        qToBigEndian<qint16>(qint16(limited), head + 3);
+        qToBigEndian<quint32>(quint32(run.colour & 0xFFFFFF), head + 5);
+        data.append(reinterpret_cast<const char *>(head), kFixedPart);
+        data.append(name).append('\0');
+        data.append(text).append('\0');
+    }
+    return data;
+}
+
+StyledText gStyleSet(const QByteArray &data, bool *ok)
+{
+    return readRuns(data, nullptr, ok);
+}
+
+StyledText gStyleSetAlt(const QByteArray &data, const QString &defaultFont, bool *ok)
+{
+    return readRuns(data, &defaultFont, ok);
+}
+
+QString gStyleSetFnameCocoa(const QByteArray &name)
+{
+    const QString decoded = decodeFontName(name);
+    for (const FontNameRow &row : kFontNames) {
+        if (decoded.contains(QString::fromUtf8(row.key), Qt::CaseInsensitive))
+            return QString::fromUtf8(row.english);
+    }
+    return decoded;
+}
+
+} // namespace pinloft
