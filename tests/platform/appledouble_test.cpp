@@ -1,0 +1,96 @@
+#include "platform/appledouble.h"
+#include "platform/forkbuilder.h"
+#include "platform/resourcefork.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+QList<test::ForkResource> sampleResources()
+{
+    return {{"PICT", 128, "preview", QByteArray("\x00\x0a pict one", 11)},
+            {"styl", 1001, {}, QByteArray("\x00\x01style run", 11)},
+            {"TEXT", 256, {}, "http://example.com/"},
+            {"PICT", -4000, {}, "pict two"}};
+}
+
+} // namespace
+
+TEST(ResourceFork, ReadsEveryResourceWithTypeIdNameAndData)
+{
+    const auto resources = resourcefork::parse(test::buildResourceFork(sampleResources()));
+    ASSERT_TRUE(resources.has_value());
+    ASSERT_EQ(resources->size(), 4);
+    // The map groups resources by type: both pictures come first.
+    const QList<test::ForkResource> expected = {sampleResources()[0], sampleResources()[3],
+                                                sampleResources()[1], sampleResources()[2]};
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(resources->at(i).type, expected[i].type);
+        EXPECT_EQ(resources->at(i).id, expected[i].id);
+        EXPECT_EQ(resources->at(i).name, expected[i].name);
+        EXPECT_EQ(resources->at(i).data, expected[i].data);
+    }
+}
+
+TEST(ResourceFork, DamagedForksNeverReadOutside)
+{
+    const QByteArray fork = test::buildResourceFork(sampleResources());
+    // Every truncation is either refused or read without touching bytes past the end
+    // (the sanitizers catch any stray read).
+    for (qsizetype size = 0; size < fork.size(); ++size)
+        resourcefork::parse(fork.left(size));
+    EXPECT_FALSE(resourcefork::parse(fork.left(15)).has_value());
+    EXPECT_FALSE(resourcefork::parse(fork.left(fork.size() - 1)).has_value());
+
+    // A reference pointing past the data is skipped, the others are kept.
+    QByteArray badData = fork;
+    const qsizetype mapAt = qFromBigEndian<quint32>(fork.constData() + 4);
+    const qsizetype firstReference = mapAt + 28 + 2 + 3 * 8;
+    badData[firstReference + 5] = char(0x7F);
+    const auto rest = resourcefork::parse(badData);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(rest->size(), 3);
+
+    EXPECT_EQ(resourcefork::parse(test::buildResourceFork({}))->size(), 0);
+}
+
+TEST(AppleDouble, EntryByIdWithinBounds)
+{
+    const QByteArray fork = test::buildResourceFork(sampleResources());
+    const QByteArray header = test::buildAppleDouble(fork);
+    EXPECT_EQ(appledouble::entry(header, appledouble::kResourceForkEntry), fork);
+    EXPECT_EQ(appledouble::entry(header, appledouble::kFinderInfoEntry)->left(8), "TEXTttxt");
+    EXPECT_FALSE(appledouble::entry(header, 3).has_value());
+    EXPECT_FALSE(appledouble::entry(header.left(header.size() - 1), 2).has_value());
+    QByteArray wrongMagic = header;
+    wrongMagic[3] = 0;
+    EXPECT_FALSE(appledouble::entry(wrongMagic, 2).has_value());
+}
+
+TEST(AppleDouble, FindsHeaderBesideFileAndInUnpackedArchive)
+{
+    QTemporaryDir dir;
+    const QByteArray fork = test::buildResourceFork(sampleResources());
+    const QString beside = dir.filePath("old/memo");
+    ASSERT_TRUE(test::writeFile(beside, "data fork"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("old/._memo"), test::buildAppleDouble(fork)));
+    EXPECT_EQ(appledouble::readResourceFork(beside), fork);
+
+    // A zip made by the Finder unpacks to top/a/b/file and top/__MACOSX/a/b/._file.
+    const QString unpacked = dir.filePath("top/a/b/ファイル");
+    ASSERT_TRUE(test::writeFile(unpacked, "data fork"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("top/__MACOSX/a/b/._ファイル"),
+                                test::buildAppleDouble(fork)));
+    EXPECT_EQ(appledouble::readResourceFork(unpacked), fork);
+
+    const QString plain = dir.filePath("plain");
+    ASSERT_TRUE(test::writeFile(plain, "x"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("._plain"), "not an AppleDouble header"));
+    EXPECT_FALSE(appledouble::readResourceFork(plain).has_value());
+}
