@@ -42,7 +42,8 @@ const QString TextAreaLegacyStyle::kFontListPath = QStringLiteral(":/data/fontID
 
 void TextAreaLegacyStyle::LoadList(const QString &path)
 {
-    initLegacyStyleResource();
+    static const bool resourceReady = (initLegacyStyleResource(), true);
+    Q_UNUSED(resourceReady);
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
         gCautionDlg1(nullptr, QStringLiteral("fontIDリストが見つかりませんでした。"),

@@ -92,6 +92,7 @@ TEST(TextEncoding, MacJapaneseTableRoundTripsAndAgreesWithCp932)
     QStringDecoder cp932("windows-31j", QStringConverter::Flag::Stateless);
     ASSERT_TRUE(cp932.isValid());
     int decoded = 0;
+    int compared = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (lead > 0x9F && lead < 0xE0)
             continue;
@@ -105,14 +106,16 @@ TEST(TextEncoding, MacJapaneseTableRoundTripsAndAgreesWithCp932)
             ++decoded;
             EXPECT_EQ(decodeMacJapanese(encodeMacJapanese(text)), text) << code.toHex().constData();
             const QString icu = cp932.decode(code);
-            const bool apple = lead == 0x85 || lead == 0x86 || lead == 0x88 || lead == 0xEB || lead == 0xEC
-                || (lead == 0x87 && !icu.contains(QChar::ReplacementCharacter) && icu.size() != 1);
-            if (!apple && icu.size() == 1 && icu != QChar::ReplacementCharacter && icu[0].unicode() != 0x30FB)
+            const bool appleRow = lead == 0x85 || lead == 0x86 || lead == 0x88 || lead == 0xEB || lead == 0xEC;
+            if (!appleRow && icu != QChar::ReplacementCharacter) {
                 EXPECT_EQ(text, icu) << code.toHex().constData();
+                ++compared;
+            }
         }
     }
     // CP932's 7,915 two-byte codes and Apple's additions.
     EXPECT_GT(decoded, 9000);
+    EXPECT_GT(compared, 7000);
 }
 
 TEST(TextEncoding, Utf8Validity)

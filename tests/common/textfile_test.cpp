@@ -2,7 +2,6 @@
 
 #include "support/testutil.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
