@@ -394,7 +394,10 @@ void VerticalLayout::layoutParagraphVertically(int pi)
             piece.shift = g.shiftEm * em;
             piece.extent = std::max(fm.horizontalAdvance(piece.text), em * 0.5);
             piece.thickness = fm.ascent() + fm.descent();
-            if (y > 0 && y + piece.extent > length)
+            // A comma or full stop that does not fit hangs below the column rather than
+            // starting the next one.
+            const bool hangs = isCommaOrStop(codePointAt(p.text, a));
+            if (y > 0 && y + piece.extent > length && !hangs)
                 newColumn();
             piece.top = y;
             y += piece.extent;

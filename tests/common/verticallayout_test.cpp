@@ -158,6 +158,11 @@ TEST(VerticalLayoutTest, ParagraphsAndWordsStartNewColumns)
     EXPECT_GT(longWord.layout.lineCount(), 2);
     EXPECT_LE(longWord.layout.boundingRect().height(), 41);
 
+    // A full stop hangs below a full column instead of opening a new one.
+    Laid stop(QStringLiteral("あいう。え"), 1, QSizeF(100, 48));
+    EXPECT_EQ(stop.layout.lineEnd(0), 4);
+    EXPECT_EQ(stop.layout.lineCount(), 2);
+
     Laid empty(QString(), 1, QSizeF(100, 100));
     EXPECT_EQ(empty.layout.lineCount(), 1);
     EXPECT_EQ(empty.layout.hitTest(QPointF(50, 50)), 0);
