@@ -40,7 +40,7 @@ QByteArray WritePinfo(const QPageLayout &layout)
     QByteArray out;
     BinaryWriter w(&out);
     const QSizeF size = layout.pageSize().size(QPageSize::Point);
-    const QMarginsF m = layout.margins(QPageLayout::Point);
+    const QMarginsF m = layout.margins(); // in the layout's own units, which it keeps exactly
     w.writePString(kPinfoTag);
     w.writeInt32(layout.pageSize().id());
     w.writeInt32(scaled(size.width()));
@@ -75,12 +75,10 @@ std::optional<QPageLayout> ReadPinfo(const QByteArray &file)
                                ? QPageSize(QSizeF(width / kScale, height / kScale), QPageSize::Point,
                                            QString(), QPageSize::ExactMatch)
                                : QPageSize(QPageSize::PageSizeId(id));
-    QPageLayout layout(size, QPageLayout::Orientation(orientation),
-                       QMarginsF(left / kScale, top / kScale, right / kScale, bottom / kScale),
-                       QPageLayout::Point);
-    if (!layout.isValid() || layout.margins(QPageLayout::Point) != QMarginsF(left / kScale, top / kScale, right / kScale, bottom / kScale))
+    const QMarginsF margins(left / kScale, top / kScale, right / kScale, bottom / kScale);
+    const QPageLayout layout(size, QPageLayout::Orientation(orientation), margins, QPageLayout::Unit(units));
+    if (!layout.isValid() || layout.margins() != margins)
         return std::nullopt; // margins that do not fit the paper
-    layout.setUnits(QPageLayout::Unit(units));
     return layout;
 }
 

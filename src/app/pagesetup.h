@@ -20,7 +20,7 @@ QPageLayout defaultPageLayout();
 
 // The counted string "pinfo:1", then Int32 fields: page size id, width and height in
 // thousandths of a point, orientation, margin units, and the left, top, right and bottom
-// margins in thousandths of a point.
+// margins in thousandths of those units.
 QByteArray WritePinfo(const QPageLayout &layout);
 // Nothing for a damaged or foreign file, or one that makes no usable layout.
 std::optional<QPageLayout> ReadPinfo(const QByteArray &file);
