@@ -6,7 +6,7 @@
 #include "common/conversions.h"
 #include "common/userinteraction.h"
 
-#include <QDir>
+#include <algorithm>
 
 #include <vector>
 

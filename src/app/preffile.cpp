@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "app/preffileformat.h"
 #include "app/startupfont.h"
-#include "common/conversions.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
 #include "platform/extattr.h"
