@@ -1,0 +1,172 @@
+#include "document/cocoaserialize.h"
+
+#include "platform/extattr.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace pinloft {
+
+namespace {
+
+// Archives larger than this are not documents of ours; refusing them bounds what a load
+// may allocate.
+constexpr qint64 kMaxArchiveSize = qint64(512) << 20;
+
+// Hidden extension is bit 4 of the Finder flags (big-endian, at offset 8 of the Finder info).
+constexpr int kFinderFlagsLow = 9;
+constexpr uchar kHiddenExtension = 0x10;
+constexpr qsizetype kFinderInfoSize = 32;
+
+// The signed 32-bit value of an archived number, widened: the low 32 bits, as Cocoa's
+// intValue gives them.
+qint64 int32Of(const ArchivedObject &o)
+{
+    qint64 v = 0;
+    if (o.isText())
+        v = o.toText().trimmed().toLongLong();
+    else
+        v = o.toInteger();
+    return qint64(qint32(quint32(quint64(v))));
+}
+
+} // namespace
+
+void CocoaSerialize::append(PlistValue element)
+{
+    if (OutAry.type() == PlistValue::Type::Array)
+        OutAry.append(std::move(element));
+}
+
+void CocoaSerialize::AddHeader(const QString &tag)
+{
+    OutAry = PlistValue(PlistArray{});
+    append(PlistValue(PlistArray{PlistValue(tag)}));
+}
+
+void CocoaSerialize::AddArrayInteger(std::span<const qint64> values)
+{
+    PlistArray numbers;
+    numbers.reserve(values.size());
+    for (const qint64 v : values)
+        numbers.emplace_back(qint64(quint32(quint64(v))));
+    append(PlistValue(std::move(numbers)));
+}
+
+void CocoaSerialize::AddArrayString(std::span<const QString> values)
+{
+    PlistArray texts;
+    texts.reserve(values.size());
+    for (const QString &v : values)
+        texts.emplace_back(v.isNull() ? QStringLiteral("") : v);
+    append(PlistValue(std::move(texts)));
+}
+
+std::optional<QByteArray> CocoaSerialize::SaveBytes() const
+{
+    if (OutAry.type() != PlistValue::Type::Array)
+        return std::nullopt;
+    return keyedarchive::write(OutAry);
+}
+
+bool CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
+                              QString *error) const
+{
+    const std::optional<QByteArray> bytes = SaveBytes();
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("nothing to archive");
+        return false;
+    }
+    // The replacement file is new: carry the Finder info of the file it replaces over.
+    const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    SetFileAttributes(path, hideExtension, created, finderInfo);
+    return true;
+}
+
+void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
+                                       const std::optional<QDateTime> &created, const QByteArray &finderInfo)
+{
+    // Creation dates cannot be set on Linux file systems; the file keeps the one it got.
+    Q_UNUSED(created);
+    QByteArray info = finderInfo.size() == kFinderInfoSize ? finderInfo : QByteArray(kFinderInfoSize, '\0');
+    const uchar flags = uchar(info[kFinderFlagsLow]);
+    info[kFinderFlagsLow] = char(hideExtension ? flags | kHiddenExtension : flags & ~kHiddenExtension);
+    if (finderInfo.isEmpty() && !hideExtension)
+        return; // nothing to record
+    extattr::write(path, extattr::kFinderInfo, info); // file systems without attributes keep none
+}
+
+ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status)
+{
+    QFile file(path);
+    LoadStatus result = LoadStatus::Unreadable;
+    ArchiveRoot root;
+    if (!file.exists()) {
+        result = LoadStatus::Missing;
+    } else if (file.size() <= kMaxArchiveSize && file.open(QIODevice::ReadOnly)) {
+        root = LoadBytes(file.readAll());
+        if (root)
+            result = LoadStatus::Loaded;
+    }
+    if (status)
+        *status = result;
+    return root;
+}
+
+ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes)
+{
+    ArchiveRoot root = KeyedUnarchiver::read(bytes);
+    return root && root->root().isArray() ? root : nullptr;
+}
+
+ArchivedObject archiveElement(const ArchiveRoot &root, qint64 index)
+{
+    return root ? root->root().at(qsizetype(index)) : ArchivedObject();
+}
+
+void CocoaSerialize::RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag)
+{
+    tag = archiveElement(root, index).at(0).toText();
+}
+
+bool CocoaSerialize::RestoreArrayInteger(const ArchiveRoot &root, qint64 index, std::span<qint64> dest)
+{
+    const ArchivedObject numbers = archiveElement(root, index);
+    if (!numbers.isArray())
+        return false;
+    const qsizetype n = std::min<qsizetype>(numbers.count(), qsizetype(dest.size()));
+    for (qsizetype i = 0; i < n; ++i)
+        dest[size_t(i)] = int32Of(numbers.at(i));
+    return true;
+}
+
+bool CocoaSerialize::RestoreArrayString(const ArchiveRoot &root, qint64 index, std::span<QString> dest)
+{
+    const ArchivedObject texts = archiveElement(root, index);
+    if (!texts.isArray())
+        return false;
+    const qsizetype n = std::min<qsizetype>(texts.count(), qsizetype(dest.size()));
+    for (qsizetype i = 0; i < n; ++i)
+        dest[size_t(i)] = texts.at(i).toText();
+    return true;
+}
+
+bool CocoaSerialize::RestoreArrayString(const ArchiveRoot &root, qint64 index, QStringList &dest)
+{
+    const ArchivedObject texts = archiveElement(root, index);
+    if (!texts.isArray())
+        return false;
+    dest.resize(texts.count());
+    for (qsizetype i = 0; i < texts.count(); ++i)
+        dest[i] = texts.at(i).toText();
+    return true;
+}
+
+} // namespace pinloft

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers shared by the record readers and writers of the serialiser.
+#include "document/cocoaserialize.h"
+#include "platform/keyedarchive.h"
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace pinloft::serialize {
+
+// Tells which entry of a key table an archived key is, remembering the answer by archive
+// reference so that each key object is compared once per load.
+class KeyMatcher
+{
+public:
+    KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCount);
+    // The key's index in the table, or -1.
+    int match(const ArchivedObject &key);
+
+private:
+    std::span<const QLatin1StringView> m_keys;
+    std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
+};
+
+// The numeric value of an archived text, as the program's readers take it: the longest
+// leading decimal number, 0 when there is none. Numbers are taken as they are.
+double numberOf(const ArchivedObject &value);
+// A numeric value made a 64-bit integer: truncated toward zero, clamped to the range.
+qint64 toInt64(double value);
+
+// Fills records 1 to n from the n archived dictionaries at index, giving each known key's
+// value to restore(record, key index, value). Element 0 stays as it was; with no archived
+// dictionary the records are left alone. False when there is no array at index.
+template<class R, class Restore>
+bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &records,
+                         std::span<const QLatin1StringView> keys, Restore restore)
+{
+    const ArchivedObject array = archiveElement(root, index);
+    if (!array.isArray())
+        return false;
+    const qsizetype n = array.count();
+    if (n == 0)
+        return true;
+    KeyMatcher matcher(keys, root->objectCount());
+    records.resize(n + 1);
+    for (qsizetype p = 0; p < n; ++p) {
+        R &record = records[p + 1];
+        record = R();
+        const ArchivedObject dict = array.at(p);
+        for (qsizetype k = 0; k < dict.count(); ++k) {
+            const int key = matcher.match(dict.keyAt(k));
+            if (key >= 0)
+                restore(record, key, dict.valueAt(k));
+        }
+    }
+    return true;
+}
+
+} // namespace pinloft::serialize

@@ -1,0 +1,170 @@
+// The item, figure and group arrays of a document archive. Every value is stored as text:
+// numbers as decimal integers, flags as "1" or "0", the styled text of a card as data. A key
+// that a record lacks is not stored, and an archived key that is missing stays missing.
+#include "document/cocoaserialize.h"
+#include "document/cocoaserialize_p.h"
+
+#include <variant>
+
+namespace pinloft {
+
+namespace {
+
+template<class R>
+using Member = std::variant<std::optional<QString> R::*, std::optional<qint64> R::*,
+                            std::optional<bool> R::*, std::optional<QByteArray> R::*>;
+
+template<class R>
+struct Field {
+    QLatin1StringView key;
+    Member<R> member;
+};
+
+// The keys in the order in which they are written.
+const Field<ItemRecord> kItemFields[] = {
+    {QLatin1StringView("itemA"), &ItemRecord::itemA}, {QLatin1StringView("kind"), &ItemRecord::kind},
+    {QLatin1StringView("item"), &ItemRecord::item},   {QLatin1StringView("path"), &ItemRecord::path},
+    {QLatin1StringView("enco"), &ItemRecord::enco},   {QLatin1StringView("gno"), &ItemRecord::gno},
+    {QLatin1StringView("frame"), &ItemRecord::frame}, {QLatin1StringView("bkclr"), &ItemRecord::bkclr},
+    {QLatin1StringView("x"), &ItemRecord::x},         {QLatin1StringView("y"), &ItemRecord::y},
+    {QLatin1StringView("w"), &ItemRecord::w},         {QLatin1StringView("h"), &ItemRecord::h},
+    {QLatin1StringView("uflg"), &ItemRecord::uflg},   {QLatin1StringView("scale"), &ItemRecord::scale},
+    {QLatin1StringView("selected"), &ItemRecord::selected},
+    {QLatin1StringView("locked"), &ItemRecord::locked},
+};
+
+const Field<FigureRecord> kFigureFields[] = {
+    {QLatin1StringView("kind"), &FigureRecord::kind},   {QLatin1StringView("gno"), &FigureRecord::gno},
+    {QLatin1StringView("x1"), &FigureRecord::x1},       {QLatin1StringView("x2"), &FigureRecord::x2},
+    {QLatin1StringView("y1"), &FigureRecord::y1},       {QLatin1StringView("y2"), &FigureRecord::y2},
+    {QLatin1StringView("pen"), &FigureRecord::pen},     {QLatin1StringView("color"), &FigureRecord::color},
+    {QLatin1StringView("colorF"), &FigureRecord::colorF},
+    {QLatin1StringView("selected"), &FigureRecord::selected},
+};
+
+const Field<GroupRecord> kGroupFields[] = {
+    {QLatin1StringView("gnam"), &GroupRecord::gnam},
+    {QLatin1StringView("gno"), &GroupRecord::gno},
+    {QLatin1StringView("gact"), &GroupRecord::gact},
+};
+
+template<class R, size_t N>
+std::array<QLatin1StringView, N> keysOf(const Field<R> (&fields)[N])
+{
+    std::array<QLatin1StringView, N> keys;
+    for (size_t i = 0; i < N; ++i)
+        keys[i] = fields[i].key;
+    return keys;
+}
+
+// The archived array of records 1 to the last; skipKey(record) names a key to leave out.
+template<class R, size_t N, class Skip>
+PlistValue recordArray(const QList<R> &records, const Field<R> (&fields)[N], Skip skipKey)
+{
+    static const std::array<QString, N> names = [&] {
+        std::array<QString, N> texts;
+        for (size_t i = 0; i < N; ++i)
+            texts[i] = fields[i].key;
+        return texts;
+    }();
+    PlistArray array;
+    array.reserve(size_t(std::max<qsizetype>(records.size() - 1, 0)));
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const R &record = records[i];
+        const QLatin1StringView skip = skipKey(record);
+        PlistDictionary dict;
+        dict.reserve(N);
+        for (size_t f = 0; f < N; ++f) {
+            const Field<R> &field = fields[f];
+            if (field.key == skip)
+                continue;
+            std::visit(
+                [&](auto member) {
+                    const auto &value = record.*member;
+                    if (!value)
+                        return;
+                    using T = std::decay_t<decltype(*value)>;
+                    const QString &key = names[f];
+                    if constexpr (std::is_same_v<T, QString>)
+                        dict.append(key, *value);
+                    else if constexpr (std::is_same_v<T, qint64>)
+                        dict.append(key, QString::number(*value));
+                    else if constexpr (std::is_same_v<T, bool>)
+                        dict.append(key, *value ? QStringLiteral("1") : QStringLiteral("0"));
+                    else
+                        dict.append(key, *value);
+                },
+                field.member);
+        }
+        array.emplace_back(std::move(dict));
+    }
+    return PlistValue(std::move(array));
+}
+
+template<class R>
+QLatin1StringView noSkip(const R &)
+{
+    return {};
+}
+
+template<class R, size_t N>
+bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, const Field<R> (&fields)[N])
+{
+    static const auto keys = keysOf(fields);
+    return serialize::restoreDictionaries(root, index, records, keys,
+                                          [&](R &record, int field, const ArchivedObject &value) {
+        std::visit(
+            [&](auto member) {
+                auto &target = record.*member;
+                using T = std::decay_t<decltype(*target)>;
+                if constexpr (std::is_same_v<T, QString>) {
+                    if (value.isText())
+                        target = value.toText();
+                } else if constexpr (std::is_same_v<T, qint64>) {
+                    target = serialize::toInt64(serialize::numberOf(value));
+                } else if constexpr (std::is_same_v<T, bool>) {
+                    target = serialize::toInt64(serialize::numberOf(value)) >= 1;
+                } else if (value.kind() == ArchivedObject::Kind::Bytes) {
+                    target = value.toBytes();
+                }
+            },
+            fields[field].member);
+    });
+}
+
+} // namespace
+
+void CocoaSerialize::AddDictionaryBoardC(const ItemRecords &items)
+{
+    // A card with styled text is stored without its plain text.
+    append(recordArray(items, kItemFields, [](const ItemRecord &record) {
+        return record.itemA ? QLatin1StringView("item") : QLatin1StringView();
+    }));
+}
+
+void CocoaSerialize::AddDictionaryBoardD(const FigureRecords &figures)
+{
+    append(recordArray(figures, kFigureFields, noSkip<FigureRecord>));
+}
+
+void CocoaSerialize::AddDictionaryBoardG(const GroupRecords &groups)
+{
+    append(recordArray(groups, kGroupFields, noSkip<GroupRecord>));
+}
+
+bool CocoaSerialize::RestoreDictionaryBoardC(const ArchiveRoot &root, qint64 index, ItemRecords &items)
+{
+    return restoreRecords(root, index, items, kItemFields);
+}
+
+bool CocoaSerialize::RestoreDictionaryBoardD(const ArchiveRoot &root, qint64 index, FigureRecords &figures)
+{
+    return restoreRecords(root, index, figures, kFigureFields);
+}
+
+bool CocoaSerialize::RestoreDictionaryBoardG(const ArchiveRoot &root, qint64 index, GroupRecords &groups)
+{
+    return restoreRecords(root, index, groups, kGroupFields);
+}
+
+} // namespace pinloft

@@ -1,0 +1,81 @@
+#pragma once
+// The records of a document (items, figures, groups) and the entries of the parts palette.
+// Each field carries the key under which the record is stored; an empty optional (or a null
+// value) is a key that the record does not have. Record arrays are indexed by object number
+// from 1; element 0 holds no record, and a deleted object keeps its slot with kind "del".
+#include "platform/plistvalue.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pinloft {
+
+// A card on the board.
+struct ItemRecord {
+    // The card's styled text as archived attributed-string data, kept as its bytes.
+    std::optional<QByteArray> itemA;
+    std::optional<QString> kind; // "text", "pict", "textFile", ... or "del"
+    std::optional<QString> item; // plain text, linked file's text or link caption
+    std::optional<QString> path; // the linked file
+    std::optional<QString> enco; // encoding of a linked text file, "auto" to detect it
+    std::optional<qint64> gno, frame, bkclr, x, y, w, h, uflg, scale;
+    std::optional<bool> selected, locked;
+    // Held in memory only; the document archive does not carry them.
+    std::optional<bool> effect;
+    std::optional<QString> effStr;
+    std::optional<QByteArray> style; // style runs of older documents
+    std::optional<QImage> pict;
+
+    friend bool operator==(const ItemRecord &, const ItemRecord &) = default;
+};
+
+// A drawn shape.
+struct FigureRecord {
+    std::optional<QString> kind; // "line", "lineTE", "lineTB", "rect", "oval" or "del"
+    std::optional<qint64> gno, x1, x2, y1, y2, pen, color, colorF; // colorF -1: no fill
+    std::optional<bool> selected;
+
+    friend bool operator==(const FigureRecord &, const FigureRecord &) = default;
+};
+
+struct GroupRecord {
+    std::optional<QString> gnam;
+    std::optional<qint64> gno;
+    std::optional<bool> gact; // shown
+
+    friend bool operator==(const GroupRecord &, const GroupRecord &) = default;
+};
+
+// An entry of the parts palette. Entries made on the board hold integers and Booleans;
+// entries read from a clip set hold text for nearly every value, so the fields are plain
+// values (null when the entry lacks the key) and users convert them with the helpers below.
+struct PartEntry {
+    PlistValue kind, frame, bkclr, locked, effect, uflg;
+    PlistValue x, y, w, h, Sx, Sy, scale;
+    PlistValue item, path, effStr;
+    std::optional<QByteArray> itemA; // styled text as archived attributed-string data
+    // Held in memory only; the clip set does not carry them in the entry.
+    PlistValue gno, selected, enco;
+    std::optional<QByteArray> style;
+    std::optional<QImage> pict, thumb;
+
+    friend bool operator==(const PartEntry &, const PartEntry &) = default;
+};
+
+// The text form of an entry value: integers in decimal, Booleans as "True" / "False", text
+// unchanged, a missing value empty.
+QString partText(const PlistValue &value);
+// The Boolean reading of an entry value: accepts Booleans, "True" / "False" in any case and
+// numbers (true from 1 up), as text or not.
+bool partBool(const PlistValue &value);
+
+using ItemRecords = QList<ItemRecord>;
+using FigureRecords = QList<FigureRecord>;
+using GroupRecords = QList<GroupRecord>;
+using PartEntries = QList<PartEntry>;
+
+} // namespace pinloft

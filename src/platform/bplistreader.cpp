@@ -1,0 +1,340 @@
+#include "platform/bplistreader.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace pinloft {
+
+namespace {
+
+constexpr qsizetype kTrailerSize = 32;
+constexpr int kMaxDepth = 512;
+
+} // namespace
+
+BplistReader::BplistReader(QByteArray bytes)
+    : m_bytes(std::move(bytes)), m_data(reinterpret_cast<const uchar *>(m_bytes.constData()))
+{
+}
+
+quint64 BplistReader::readUnsigned(qsizetype pos, int width) const
+{
+    quint64 v = 0;
+    for (int i = 0; i < width; ++i)
+        v = (v << 8) | m_data[pos + i];
+    return v;
+}
+
+bool BplistReader::open()
+{
+    const qsizetype size = m_bytes.size();
+    if (size < 8 + 1 + 1 + kTrailerSize || std::memcmp(m_data, "bplist00", 8) != 0)
+        return false;
+    const qsizetype t = size - kTrailerSize;
+    m_offsetSize = m_data[t + 6];
+    m_refSize = m_data[t + 7];
+    m_objectCount = readUnsigned(t + 8, 8);
+    m_top = readUnsigned(t + 16, 8);
+    const quint64 table = readUnsigned(t + 24, 8);
+    if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+        return false;
+    if (m_objectCount == 0 || m_top >= m_objectCount || table < 9 || table >= quint64(t))
+        return false;
+    if (m_objectCount > (quint64(t) - table) / quint64(m_offsetSize))
+        return false;
+    m_offsetTable = qsizetype(table);
+    m_objectsEnd = m_offsetTable;
+    return true;
+}
+
+bool BplistReader::count(qsizetype &pos, quint8 low, quint64 &out) const
+{
+    if (low != 0xF) {
+        out = low;
+        return true;
+    }
+    // The count follows as an integer object.
+    if (pos >= m_objectsEnd)
+        return false;
+    const uchar marker = m_data[pos];
+    if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3)
+        return false;
+    const int width = 1 << (marker & 0x0F);
+    if (pos + 1 + width > m_objectsEnd)
+        return false;
+    out = readUnsigned(pos + 1, width);
+    pos += 1 + width;
+    return qint64(out) >= 0;
+}
+
+bool BplistReader::object(quint64 ref, Object &out) const
+{
+    if (ref >= m_objectCount)
+        return false;
+    const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
+    if (offset < 8 || offset >= quint64(m_objectsEnd))
+        return false;
+    qsizetype pos = qsizetype(offset);
+    const uchar marker = m_data[pos++];
+    const quint8 low = marker & 0x0F;
+    quint64 unit = 0; // payload bytes per counted element
+    out.width = 0;
+    out.count = 0;
+    switch (marker >> 4) {
+    case 0x0:
+        if (marker == 0x00) {
+            out.kind = Kind::Null;
+        } else if (marker == 0x08 || marker == 0x09) {
+            out.kind = Kind::Boolean;
+            out.count = marker & 1;
+        } else {
+            return false;
+        }
+        break;
+    case 0x1:
+        if (low > 4)
+            return false;
+        out.kind = Kind::Integer;
+        out.width = quint8(1 << low);
+        break;
+    case 0x2:
+        if (low != 2 && low != 3)
+            return false;
+        out.kind = Kind::Real;
+        out.width = quint8(1 << low);
+        break;
+    case 0x3:
+        if (marker != 0x33)
+            return false;
+        out.kind = Kind::Date;
+        out.width = 8;
+        break;
+    case 0x4:
+        out.kind = Kind::Data;
+        unit = 1;
+        break;
+    case 0x5:
+        out.kind = Kind::Ascii;
+        unit = 1;
+        break;
+    case 0x6:
+        out.kind = Kind::Utf16;
+        unit = 2;
+        break;
+    case 0x8:
+        out.kind = Kind::Uid;
+        out.width = quint8(low + 1);
+        if (out.width > 8)
+            return false;
+        break;
+    case 0xA:
+        out.kind = Kind::Array;
+        unit = quint64(m_refSize);
+        break;
+    case 0xD:
+        out.kind = Kind::Dictionary;
+        unit = 2 * quint64(m_refSize);
+        break;
+    default:
+        return false;
+    }
+    if (unit && !count(pos, low, out.count))
+        return false;
+    const quint64 room = quint64(m_objectsEnd - pos);
+    if (unit ? out.count > room / unit : out.width > room)
+        return false;
+    out.payload = pos;
+    return true;
+}
+
+std::optional<quint64> BplistReader::refAt(const Object &container, quint64 i) const
+{
+    const quint64 n = container.kind == Kind::Dictionary ? 2 * container.count : container.count;
+    if (i >= n)
+        return std::nullopt;
+    const quint64 ref = readUnsigned(container.payload + qsizetype(i) * m_refSize, m_refSize);
+    if (ref >= m_objectCount)
+        return std::nullopt;
+    return ref;
+}
+
+qint64 BplistReader::integer(const Object &o) const
+{
+    if (o.kind == Kind::Boolean)
+        return qint64(o.count);
+    if (o.kind != Kind::Integer)
+        return 0;
+    // A 16-byte integer holds an unsigned 64-bit value in its low half.
+    if (o.width == 16)
+        return qint64(readUnsigned(o.payload + 8, 8));
+    return qint64(readUnsigned(o.payload, o.width));
+}
+
+double BplistReader::real(const Object &o) const
+{
+    if (o.kind == Kind::Integer || o.kind == Kind::Boolean)
+        return double(integer(o));
+    if (o.kind != Kind::Real && o.kind != Kind::Date)
+        return 0;
+    if (o.width == 4) {
+        const quint32 bits = quint32(readUnsigned(o.payload, 4));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    const quint64 bits = readUnsigned(o.payload, 8);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+quint64 BplistReader::uid(const Object &o) const
+{
+    return o.kind == Kind::Uid ? readUnsigned(o.payload, o.width) : 0;
+}
+
+QString BplistReader::string(const Object &o) const
+{
+    if (o.kind == Kind::Ascii)
+        return QString::fromLatin1(reinterpret_cast<const char *>(m_data + o.payload), qsizetype(o.count));
+    if (o.kind != Kind::Utf16)
+        return QString();
+    QString s(qsizetype(o.count), Qt::Uninitialized);
+    qFromBigEndian<char16_t>(m_data + o.payload, qsizetype(o.count), s.data());
+    return s;
+}
+
+QByteArrayView BplistReader::view(const Object &o) const
+{
+    if (o.kind != Kind::Ascii && o.kind != Kind::Data)
+        return {};
+    return QByteArrayView(m_data + o.payload, qsizetype(o.count));
+}
+
+std::optional<quint64> BplistReader::find(const Object &dictionary, QByteArrayView key) const
+{
+    if (dictionary.kind != Kind::Dictionary)
+        return std::nullopt;
+    for (quint64 i = 0; i < dictionary.count; ++i) {
+        const auto keyRef = refAt(dictionary, i);
+        Object k;
+        if (keyRef && object(*keyRef, k) && k.kind == Kind::Ascii && view(k) == key)
+            return refAt(dictionary, dictionary.count + i);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Decodes an object tree with memoisation (shared sub-trees are decoded once) and cycle and
+// depth checks.
+class TreeDecoder
+{
+public:
+    explicit TreeDecoder(const BplistReader &reader)
+        : m_reader(reader), m_done(reader.objectCount()), m_state(reader.objectCount(), 0)
+    {
+    }
+
+    std::optional<PlistValue> decode(quint64 ref, int depth)
+    {
+        if (m_state[ref] == 2)
+            return m_done[ref];
+        if (m_state[ref] == 1 || depth > kMaxDepth)
+            return std::nullopt;
+        BplistReader::Object o;
+        if (!m_reader.object(ref, o))
+            return std::nullopt;
+        m_state[ref] = 1;
+        std::optional<PlistValue> v = decodeObject(o, depth);
+        if (!v)
+            return std::nullopt;
+        m_state[ref] = 2;
+        m_done[ref] = *v;
+        return v;
+    }
+
+private:
+    std::optional<PlistValue> decodeObject(const BplistReader::Object &o, int depth)
+    {
+        using Kind = BplistReader::Kind;
+        switch (o.kind) {
+        case Kind::Null:
+            return PlistValue();
+        case Kind::Boolean:
+            return PlistValue(o.count != 0);
+        case Kind::Integer:
+            return PlistValue(m_reader.integer(o));
+        case Kind::Real:
+            return PlistValue(m_reader.real(o));
+        case Kind::Date:
+            return PlistValue(PlistDate{m_reader.real(o)});
+        case Kind::Data:
+            return PlistValue(m_reader.view(o).toByteArray());
+        case Kind::Ascii:
+        case Kind::Utf16:
+            return PlistValue(m_reader.string(o));
+        case Kind::Uid:
+            return PlistValue(PlistUid{m_reader.uid(o)});
+        case Kind::Array: {
+            PlistArray items;
+            items.reserve(size_t(o.count));
+            for (quint64 i = 0; i < o.count; ++i) {
+                const auto ref = m_reader.refAt(o, i);
+                std::optional<PlistValue> item = ref ? decode(*ref, depth + 1) : std::nullopt;
+                if (!item)
+                    return std::nullopt;
+                items.push_back(std::move(*item));
+            }
+            return PlistValue(std::move(items));
+        }
+        case Kind::Dictionary: {
+            PlistDictionary dict;
+            dict.reserve(qsizetype(o.count));
+            for (quint64 i = 0; i < o.count; ++i) {
+                const auto keyRef = m_reader.refAt(o, i);
+                const auto valueRef = m_reader.refAt(o, o.count + i);
+                BplistReader::Object k;
+                if (!keyRef || !valueRef || !m_reader.object(*keyRef, k)
+                    || (k.kind != Kind::Ascii && k.kind != Kind::Utf16))
+                    return std::nullopt;
+                std::optional<PlistValue> value = decode(*valueRef, depth + 1);
+                if (!value)
+                    return std::nullopt;
+                // Appended unchecked: a search per key would make hostile dictionaries quadratic.
+                dict.append(m_reader.string(k), std::move(*value));
+            }
+            return PlistValue(std::move(dict));
+        }
+        }
+        return std::nullopt;
+    }
+
+    const BplistReader &m_reader;
+    std::vector<PlistValue> m_done;
+    std::vector<quint8> m_state; // 0 not seen, 1 being decoded, 2 decoded
+};
+
+} // namespace
+
+std::optional<PlistValue> BplistReader::value(quint64 ref) const
+{
+    if (ref >= m_objectCount)
+        return std::nullopt;
+    return TreeDecoder(*this).decode(ref, 0);
+}
+
+namespace bplist {
+
+std::optional<PlistValue> read(const QByteArray &data)
+{
+    BplistReader reader(data);
+    if (!reader.open())
+        return std::nullopt;
+    return reader.value(reader.topObject());
+}
+
+} // namespace bplist
+
+} // namespace pinloft

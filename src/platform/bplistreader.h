@@ -1,0 +1,78 @@
+#pragma once
+// Reader of binary property lists ("bplist00"). It works on the file's bytes in place:
+// objects are looked up by their number and decoded only when asked for. Every offset,
+// length and reference is checked against the data, so damaged input gives failures, never
+// reads outside the buffer or allocations larger than the input.
+#include "platform/plistvalue.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace pinloft {
+
+class BplistReader
+{
+public:
+    enum class Kind : quint8 { Null, Boolean, Integer, Real, Date, Data, Ascii, Utf16, Uid, Array, Dictionary };
+
+    // One object's header: its kind, its element count (bytes, characters, references or
+    // entries) and where its payload starts in the data. For numbers, width is the number
+    // of payload bytes; for a Boolean, count is its value.
+    struct Object {
+        Kind kind = Kind::Null;
+        quint8 width = 0;
+        quint64 count = 0;
+        qsizetype payload = 0;
+    };
+
+    explicit BplistReader(QByteArray bytes);
+
+    // Checks the header, the trailer and the offset table; false for anything else.
+    bool open();
+    quint64 objectCount() const { return m_objectCount; }
+    quint64 topObject() const { return m_top; }
+    const QByteArray &bytes() const { return m_bytes; }
+
+    // Decodes the header of object ref and checks that its payload lies inside the data.
+    bool object(quint64 ref, Object &out) const;
+    // Reference i of an array, or of a dictionary (keys first, then the values); checked to
+    // name an existing object, else nullopt.
+    std::optional<quint64> refAt(const Object &container, quint64 i) const;
+
+    qint64 integer(const Object &o) const;
+    double real(const Object &o) const; // reals and dates
+    quint64 uid(const Object &o) const;
+    QString string(const Object &o) const; // Ascii or Utf16
+    // The bytes of an ASCII string or of data, without copying.
+    QByteArrayView view(const Object &o) const;
+    // In a dictionary, the reference of the value whose key is the ASCII text key.
+    std::optional<quint64> find(const Object &dictionary, QByteArrayView key) const;
+
+    // The whole object tree under ref as a value; nullopt when it is damaged, cyclic or
+    // nested deeper than a sane limit. Objects referenced twice are decoded once.
+    std::optional<PlistValue> value(quint64 ref) const;
+
+private:
+    quint64 readUnsigned(qsizetype pos, int width) const;
+    bool count(qsizetype &pos, quint8 low, quint64 &out) const;
+
+    QByteArray m_bytes;
+    const uchar *m_data = nullptr;
+    qsizetype m_objectsEnd = 0; // objects lie in [8, m_objectsEnd)
+    qsizetype m_offsetTable = 0;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_top = 0;
+};
+
+namespace bplist {
+
+// The whole property list in data, or nullopt when it is not a sound binary property list.
+std::optional<PlistValue> read(const QByteArray &data);
+
+} // namespace bplist
+
+} // namespace pinloft

@@ -1,0 +1,72 @@
+#pragma once
+// Writer of binary property lists ("bplist00"). Objects are added one by one and named by
+// the reference that each add returns; containers list references of objects added before
+// or after them. finish() lays everything out in one linear pass, choosing the smallest
+// reference and offset widths.
+#include "platform/plistvalue.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace pinloft {
+
+class BplistWriter
+{
+public:
+    using Ref = quint32;
+
+    Ref addNull();
+    Ref addBool(bool value);
+    Ref addInteger(qint64 value); // equal integers share one object
+    Ref addReal(double value);
+    Ref addDate(double secondsSince2001);
+    Ref addString(const QString &value); // equal strings share one object
+    Ref addData(QByteArrayView value);
+    Ref addUid(quint64 value); // equal references share one object
+    Ref addArray(std::span<const Ref> items);
+    // keys and values have the same length.
+    Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
+
+    // Makes a container whose references are given later with setArray / setDictionary, so
+    // that it can be added before its elements.
+    Ref reserve();
+    void setArray(Ref ref, std::span<const Ref> items);
+    void setDictionary(Ref ref, std::span<const Ref> keys, std::span<const Ref> values);
+
+    quint64 objectCount() const { return m_objects.size(); }
+    QByteArray finish(Ref top) const;
+
+private:
+    enum class Shape : quint8 { Leaf, Array, Dictionary };
+    struct Entry {
+        Shape shape;
+        quint32 start; // in m_leaves for leaves, in m_refs for containers
+        quint32 length; // bytes for leaves, references for containers
+    };
+
+    Ref addLeaf(qsizetype start);
+    Ref addDouble(uchar marker, double value);
+    void appendHeader(QByteArray &out, uchar kind, quint64 count) const;
+    Ref addContainer(Shape shape, std::span<const Ref> a, std::span<const Ref> b);
+    void fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<const Ref> b);
+
+    std::vector<Entry> m_objects;
+    QByteArray m_leaves;
+    std::vector<Ref> m_refs;
+    QHash<QString, Ref> m_strings;
+    QHash<qint64, Ref> m_integers;
+    std::vector<Ref> m_uids; // by value, for the dense references of keyed archives
+};
+
+namespace bplist {
+
+// The value as a binary property list; equal strings share one object.
+QByteArray write(const PlistValue &value);
+
+} // namespace bplist
+
+} // namespace pinloft

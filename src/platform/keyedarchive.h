@@ -1,0 +1,113 @@
+#pragma once
+// Cocoa keyed archives (NSKeyedArchiver / NSKeyedUnarchiver): an object graph kept in a
+// property list with "$archiver", "$version", "$top" and "$objects", objects referring to
+// each other by archive references (UIDs) and naming their class through "$class".
+//
+// Writing takes a value tree: arrays become NSMutableArray, dictionaries NSMutableDictionary,
+// dates NSDate; text, bytes, numbers and Booleans are stored directly, as Cocoa stores
+// NSString, NSData and NSNumber. Reading accepts binary and XML property lists, the wrapper
+// forms ("NS.string", "NS.data", "NS.time") and only the classes it can represent.
+#include "platform/bplistreader.h"
+#include "platform/plistvalue.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pinloft {
+
+namespace keyedarchive {
+
+// The archive of root as binary property list bytes; nullopt when the tree holds archive
+// references (PlistUid), which have no object form.
+std::optional<QByteArray> write(const PlistValue &root);
+
+} // namespace keyedarchive
+
+class KeyedUnarchiver;
+
+// A decoded archive object, valid while its KeyedUnarchiver lives. Asking an object of the
+// wrong kind gives empty answers.
+class ArchivedObject
+{
+public:
+    enum class Kind : quint8 { Invalid, Null, Text, Integer, Real, Boolean, Bytes, Date, Array, Dictionary };
+
+    ArchivedObject() = default;
+    Kind kind() const;
+    bool isValid() const { return kind() != Kind::Invalid; }
+    bool isArray() const { return kind() == Kind::Array; }
+    bool isDictionary() const { return kind() == Kind::Dictionary; }
+    bool isText() const { return kind() == Kind::Text; }
+    quint32 uid() const { return m_uid; }
+
+    // Arrays and dictionaries: their element count; at() an array element, keyAt / valueAt a
+    // dictionary entry. Out of range gives an invalid object.
+    qsizetype count() const;
+    ArchivedObject at(qsizetype i) const;
+    ArchivedObject keyAt(qsizetype i) const;
+    ArchivedObject valueAt(qsizetype i) const;
+    // The value under the text key; invalid when missing.
+    ArchivedObject value(QStringView key) const;
+
+    QString toText() const;
+    // The text's bytes when it is stored as ASCII (no copy), else empty.
+    QByteArrayView asciiView() const;
+    qint64 toInteger() const; // numbers and Booleans
+    double toReal() const;
+    bool toBool() const;
+    QByteArray toBytes() const;
+    PlistDate toDate() const;
+
+    // The object tree as a value; nullopt for cycles or nesting beyond a sane depth.
+    std::optional<PlistValue> toValue() const;
+
+private:
+    friend class KeyedUnarchiver;
+    ArchivedObject(const KeyedUnarchiver *archive, quint32 uid) : m_archive(archive), m_uid(uid) {}
+
+    const KeyedUnarchiver *m_archive = nullptr;
+    quint32 m_uid = 0;
+};
+
+class KeyedUnarchiver
+{
+public:
+    // The archive in data (a binary or XML property list); null when the data is not a sound
+    // keyed archive of the known classes.
+    static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data);
+
+    ArchivedObject root() const { return ArchivedObject(this, m_root); }
+    quint32 objectCount() const { return quint32(m_objects.size()); }
+    ArchivedObject object(quint32 uid) const;
+
+private:
+    friend class ArchivedObject;
+    explicit KeyedUnarchiver(QByteArray data) : m_reader(std::move(data)) {}
+    bool decode();
+    bool decodeObject(quint32 uid, quint64 ref);
+    int classOf(quint64 uid);
+    bool appendUids(quint64 arrayRef, quint32 &count);
+
+    // One decoded object: its kind, and for text, numbers and bytes the reader's object; for
+    // containers the position of their references in m_children (dictionaries: keys, then
+    // values) and their count.
+    struct Entry {
+        ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
+        quint32 ref = 0;
+        quint32 count = 0;
+    };
+
+    BplistReader m_reader;
+    BplistReader::Object m_objectsArray;
+    std::vector<Entry> m_objects;
+    std::vector<quint32> m_children;
+    std::vector<std::pair<quint64, int>> m_classes;
+    mutable std::vector<QString> m_texts; // decoded on first use
+    quint32 m_root = 0;
+};
+
+} // namespace pinloft

@@ -1,0 +1,420 @@
+#include "platform/bplistwriter.h"
+#include "platform/keyedarchive.h"
+#include "platform/xmlplistreader.h"
+
+#include <cstring>
+
+namespace pinloft {
+
+namespace {
+
+using Kind = ArchivedObject::Kind;
+using Object = BplistReader::Object;
+constexpr int kMaxDepth = 512;
+
+bool isText(const Object &o)
+{
+    return o.kind == BplistReader::Kind::Ascii || o.kind == BplistReader::Kind::Utf16;
+}
+
+// What each class we can represent decodes to; any other class makes the archive unreadable.
+int kindOfClass(QByteArrayView name)
+{
+    static const struct {
+        const char *name;
+        Kind kind;
+    } known[] = {
+        {"NSMutableArray", Kind::Array},       {"NSArray", Kind::Array},
+        {"NSMutableDictionary", Kind::Dictionary}, {"NSDictionary", Kind::Dictionary},
+        {"NSMutableString", Kind::Text},       {"NSString", Kind::Text},
+        {"NSMutableData", Kind::Bytes},        {"NSData", Kind::Bytes},
+        {"NSDate", Kind::Date},
+    };
+    for (const auto &k : known) {
+        if (name == QByteArrayView(k.name))
+            return int(k.kind);
+    }
+    return -1;
+}
+
+} // namespace
+
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data)
+{
+    QByteArray binary = data;
+    if (!data.startsWith("bplist")) {
+        // An XML archive goes through the same checks as a binary one.
+        const std::optional<PlistValue> xml = xmlplist::read(data);
+        if (!xml)
+            return nullptr;
+        binary = bplist::write(*xml);
+    }
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary)));
+    if (!archive->decode())
+        return nullptr;
+    return archive;
+}
+
+bool KeyedUnarchiver::decode()
+{
+    if (!m_reader.open())
+        return false;
+    Object top, objects, topDict, archiver, rootRef;
+    if (!m_reader.object(m_reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
+        return false;
+    const auto archiverRef = m_reader.find(top, "$archiver");
+    const auto objectsRef = m_reader.find(top, "$objects");
+    const auto topRef = m_reader.find(top, "$top");
+    if (!archiverRef || !objectsRef || !topRef || !m_reader.object(*archiverRef, archiver)
+        || m_reader.view(archiver) != QByteArrayView("NSKeyedArchiver")
+        || !m_reader.object(*objectsRef, objects) || objects.kind != BplistReader::Kind::Array
+        || !m_reader.object(*topRef, topDict))
+        return false;
+    const auto rootUidRef = m_reader.find(topDict, "root");
+    if (!rootUidRef || !m_reader.object(*rootUidRef, rootRef) || rootRef.kind != BplistReader::Kind::Uid
+        || objects.count > 0x7FFFFFFF || m_reader.uid(rootRef) >= objects.count)
+        return false;
+    m_root = quint32(m_reader.uid(rootRef));
+    m_objectsArray = objects;
+    m_objects.resize(size_t(objects.count));
+    for (quint64 i = 0; i < objects.count; ++i) {
+        const auto ref = m_reader.refAt(objects, i);
+        if (!ref || !decodeObject(quint32(i), *ref))
+            return false;
+    }
+    return true;
+}
+
+int KeyedUnarchiver::classOf(quint64 uid)
+{
+    for (const auto &[known, kind] : m_classes) {
+        if (known == uid)
+            return kind;
+    }
+    int kind = -1;
+    Object entry, name;
+    const auto ref = m_reader.refAt(m_objectsArray, uid);
+    if (ref && m_reader.object(*ref, entry)) {
+        const auto nameRef = m_reader.find(entry, "$classname");
+        if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
+            kind = kindOfClass(m_reader.view(name));
+    }
+    m_classes.emplace_back(uid, kind);
+    return kind;
+}
+
+bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
+{
+    Object array, item;
+    if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
+        return false;
+    for (quint64 i = 0; i < array.count; ++i) {
+        const auto ref = m_reader.refAt(array, i);
+        if (!ref || !m_reader.object(*ref, item) || item.kind != BplistReader::Kind::Uid)
+            return false;
+        const quint64 uid = m_reader.uid(item);
+        if (uid >= m_objects.size())
+            return false;
+        m_children.push_back(quint32(uid));
+    }
+    count = quint32(array.count);
+    return true;
+}
+
+bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
+{
+    Object o;
+    if (!m_reader.object(ref, o))
+        return false;
+    Entry &e = m_objects[uid];
+    e.ref = quint32(ref);
+    switch (o.kind) {
+    case BplistReader::Kind::Null:
+        e.kind = Kind::Null;
+        return true;
+    case BplistReader::Kind::Boolean:
+        e.kind = Kind::Boolean;
+        return true;
+    case BplistReader::Kind::Integer:
+        e.kind = Kind::Integer;
+        return true;
+    case BplistReader::Kind::Real:
+        e.kind = Kind::Real;
+        return true;
+    case BplistReader::Kind::Date:
+        e.kind = Kind::Date;
+        return true;
+    case BplistReader::Kind::Data:
+        e.kind = Kind::Bytes;
+        return true;
+    case BplistReader::Kind::Ascii:
+    case BplistReader::Kind::Utf16:
+        // Reference 0 is nil; its entry is the placeholder "$null".
+        e.kind = uid == 0 && m_reader.view(o) == QByteArrayView("$null") ? Kind::Null : Kind::Text;
+        return true;
+    case BplistReader::Kind::Uid:
+    case BplistReader::Kind::Array:
+        return false;
+    case BplistReader::Kind::Dictionary:
+        break;
+    }
+    const auto classRef = m_reader.find(o, "$class");
+    if (!classRef) {
+        // A class entry: only referred to through "$class".
+        return m_reader.find(o, "$classname").has_value();
+    }
+    Object classUid, payload;
+    if (!m_reader.object(*classRef, classUid) || classUid.kind != BplistReader::Kind::Uid
+        || m_reader.uid(classUid) >= m_objects.size())
+        return false;
+    const int kind = classOf(m_reader.uid(classUid));
+    if (kind < 0)
+        return false;
+    e.kind = Kind(kind);
+    switch (e.kind) {
+    case Kind::Array: {
+        e.ref = quint32(m_children.size());
+        const auto items = m_reader.find(o, "NS.objects");
+        return !items || appendUids(*items, e.count);
+    }
+    case Kind::Dictionary: {
+        e.ref = quint32(m_children.size());
+        const auto keys = m_reader.find(o, "NS.keys");
+        const auto values = m_reader.find(o, "NS.objects");
+        if (!keys && !values)
+            return true;
+        quint32 valueCount = 0;
+        return keys && values && appendUids(*keys, e.count) && appendUids(*values, valueCount)
+            && valueCount == e.count;
+    }
+    case Kind::Text: {
+        const auto text = m_reader.find(o, "NS.string");
+        if (!text || !m_reader.object(*text, payload) || !isText(payload))
+            return false;
+        e.ref = quint32(*text);
+        return true;
+    }
+    case Kind::Bytes: {
+        const auto bytes = m_reader.find(o, "NS.data");
+        if (!bytes || !m_reader.object(*bytes, payload) || payload.kind != BplistReader::Kind::Data)
+            return false;
+        e.ref = quint32(*bytes);
+        return true;
+    }
+    case Kind::Date: {
+        const auto time = m_reader.find(o, "NS.time");
+        if (!time || !m_reader.object(*time, payload)
+            || (payload.kind != BplistReader::Kind::Real && payload.kind != BplistReader::Kind::Integer))
+            return false;
+        e.ref = quint32(*time);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+ArchivedObject KeyedUnarchiver::object(quint32 uid) const
+{
+    return uid < m_objects.size() ? ArchivedObject(this, uid) : ArchivedObject();
+}
+
+// ---- ArchivedObject
+
+ArchivedObject::Kind ArchivedObject::kind() const
+{
+    return m_archive ? m_archive->m_objects[m_uid].kind : Kind::Invalid;
+}
+
+qsizetype ArchivedObject::count() const
+{
+    const Kind k = kind();
+    return k == Kind::Array || k == Kind::Dictionary ? m_archive->m_objects[m_uid].count : 0;
+}
+
+ArchivedObject ArchivedObject::at(qsizetype i) const
+{
+    if (!isArray() || i < 0 || i >= count())
+        return {};
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].ref + quint32(i)]);
+}
+
+ArchivedObject ArchivedObject::keyAt(qsizetype i) const
+{
+    if (!isDictionary() || i < 0 || i >= count())
+        return {};
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].ref + quint32(i)]);
+}
+
+ArchivedObject ArchivedObject::valueAt(qsizetype i) const
+{
+    if (!isDictionary() || i < 0 || i >= count())
+        return {};
+    const auto &e = m_archive->m_objects[m_uid];
+    return ArchivedObject(m_archive, m_archive->m_children[e.ref + e.count + quint32(i)]);
+}
+
+ArchivedObject ArchivedObject::value(QStringView key) const
+{
+    const qsizetype n = count();
+    for (qsizetype i = 0; i < n && isDictionary(); ++i) {
+        if (keyAt(i).toText() == key)
+            return valueAt(i);
+    }
+    return {};
+}
+
+QString ArchivedObject::toText() const
+{
+    if (!isText())
+        return QString();
+    auto &texts = m_archive->m_texts;
+    if (texts.empty())
+        texts.resize(m_archive->m_objects.size());
+    QString &text = texts[m_uid];
+    if (text.isNull()) {
+        Object o;
+        m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+        text = m_archive->m_reader.string(o);
+        if (text.isNull())
+            text = QLatin1String(""); // empty, but marked as decoded
+    }
+    return text;
+}
+
+QByteArrayView ArchivedObject::asciiView() const
+{
+    if (!isText())
+        return {};
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return o.kind == BplistReader::Kind::Ascii ? m_archive->m_reader.view(o) : QByteArrayView();
+}
+
+qint64 ArchivedObject::toInteger() const
+{
+    const Kind k = kind();
+    if (k == Kind::Real)
+        return PlistValue(toReal()).toInteger();
+    if (k != Kind::Integer && k != Kind::Boolean)
+        return 0;
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return m_archive->m_reader.integer(o);
+}
+
+double ArchivedObject::toReal() const
+{
+    const Kind k = kind();
+    if (k != Kind::Integer && k != Kind::Boolean && k != Kind::Real)
+        return 0;
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return m_archive->m_reader.real(o);
+}
+
+bool ArchivedObject::toBool() const
+{
+    return kind() == Kind::Real ? toReal() != 0 : toInteger() != 0;
+}
+
+QByteArray ArchivedObject::toBytes() const
+{
+    if (kind() != Kind::Bytes)
+        return QByteArray();
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return m_archive->m_reader.view(o).toByteArray();
+}
+
+PlistDate ArchivedObject::toDate() const
+{
+    if (kind() != Kind::Date)
+        return {};
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return {m_archive->m_reader.real(o)};
+}
+
+namespace {
+
+class TreeBuilder
+{
+public:
+    explicit TreeBuilder(quint32 objectCount) : m_state(objectCount, 0), m_done(objectCount) {}
+
+    std::optional<PlistValue> build(const ArchivedObject &o, int depth)
+    {
+        const quint32 uid = o.uid();
+        if (m_state[uid] == 2)
+            return m_done[uid];
+        if (m_state[uid] == 1 || depth > kMaxDepth)
+            return std::nullopt;
+        m_state[uid] = 1;
+        PlistValue v;
+        switch (o.kind()) {
+        case Kind::Invalid:
+            return std::nullopt;
+        case Kind::Null:
+            break;
+        case Kind::Text:
+            v = o.toText();
+            break;
+        case Kind::Integer:
+            v = o.toInteger();
+            break;
+        case Kind::Real:
+            v = o.toReal();
+            break;
+        case Kind::Boolean:
+            v = o.toBool();
+            break;
+        case Kind::Bytes:
+            v = o.toBytes();
+            break;
+        case Kind::Date:
+            v = o.toDate();
+            break;
+        case Kind::Array: {
+            PlistArray items;
+            for (qsizetype i = 0; i < o.count(); ++i) {
+                std::optional<PlistValue> item = build(o.at(i), depth + 1);
+                if (!item)
+                    return std::nullopt;
+                items.push_back(std::move(*item));
+            }
+            v = PlistValue(std::move(items));
+            break;
+        }
+        case Kind::Dictionary: {
+            PlistDictionary dict;
+            for (qsizetype i = 0; i < o.count(); ++i) {
+                std::optional<PlistValue> item = build(o.valueAt(i), depth + 1);
+                if (!item || !o.keyAt(i).isText())
+                    return std::nullopt;
+                dict.append(o.keyAt(i).toText(), std::move(*item));
+            }
+            v = PlistValue(std::move(dict));
+            break;
+        }
+        }
+        m_state[uid] = 2;
+        m_done[uid] = v;
+        return v;
+    }
+
+private:
+    std::vector<quint8> m_state; // 0 not seen, 1 being built, 2 built
+    std::vector<PlistValue> m_done;
+};
+
+} // namespace
+
+std::optional<PlistValue> ArchivedObject::toValue() const
+{
+    if (!m_archive)
+        return std::nullopt;
+    return TreeBuilder(m_archive->objectCount()).build(*this, 0);
+}
+
+} // namespace pinloft

@@ -1,0 +1,232 @@
+#include "platform/bplistreader.h"
+#include "platform/bplistwriter.h"
+#include "platform/xmlplistreader.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+PlistValue sample()
+{
+    PlistDictionary inner;
+    inner.append(QStringLiteral("ascii"), QStringLiteral("plain"));
+    inner.append(QStringLiteral("日本語"), QStringLiteral("未分類のカード"));
+    inner.append(QStringLiteral("empty"), QStringLiteral(""));
+    PlistArray numbers{PlistValue(0), PlistValue(255), PlistValue(256), PlistValue(65535), PlistValue(65536),
+                       PlistValue(qint64(4294967295)), PlistValue(qint64(4294967296)), PlistValue(-1),
+                       PlistValue(std::numeric_limits<qint64>::min()), PlistValue(1.5), PlistValue(-0.25)};
+    PlistDictionary root;
+    root.append(QStringLiteral("numbers"), PlistValue(numbers));
+    root.append(QStringLiteral("flags"), PlistValue(PlistArray{PlistValue(true), PlistValue(false)}));
+    root.append(QStringLiteral("bytes"), QByteArray("\x00\x01\xff", 3));
+    root.append(QStringLiteral("long"), QString(40, u'x'));
+    root.append(QStringLiteral("date"), PlistDate{321234567.0});
+    root.append(QStringLiteral("uid"), PlistUid{7});
+    root.append(QStringLiteral("inner"), PlistValue(inner));
+    root.append(QStringLiteral("emptyArray"), PlistValue(PlistArray{}));
+    return PlistValue(root);
+}
+
+// Runs python3 with the script; skips the test when python3 is not installed.
+QByteArray python(const QString &script, const QByteArray &input, bool *ran)
+{
+    *ran = !QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty();
+    if (!*ran)
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    return p.readAllStandardOutput();
+}
+
+// Builds a minimal binary plist by hand: objects given as raw bytes, one-byte references
+// and offsets, object 0 on top.
+QByteArray handMade(const QList<QByteArray> &objects, int top = 0, quint64 countOverride = 0)
+{
+    QByteArray out("bplist00");
+    QList<int> offsets;
+    for (const QByteArray &o : objects) {
+        offsets.append(int(out.size()));
+        out += o;
+    }
+    const int table = int(out.size());
+    for (int off : offsets)
+        out.append(char(off));
+    QByteArray trailer(32, '\0');
+    trailer[6] = 1;
+    trailer[7] = 1;
+    qToBigEndian<quint64>(countOverride ? countOverride : quint64(objects.size()), trailer.data() + 8);
+    qToBigEndian<quint64>(quint64(top), trailer.data() + 16);
+    qToBigEndian<quint64>(quint64(table), trailer.data() + 24);
+    return out + trailer;
+}
+
+} // namespace
+
+TEST(Bplist, RoundTripKeepsEveryType)
+{
+    const PlistValue v = sample();
+    const QByteArray bytes = bplist::write(v);
+    ASSERT_TRUE(bytes.startsWith("bplist00"));
+    const std::optional<PlistValue> back = bplist::read(bytes);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(*back == v);
+}
+
+TEST(Bplist, EqualStringsAreStoredOnce)
+{
+    PlistArray many(1000, PlistValue(QStringLiteral("same text")));
+    const QByteArray bytes = bplist::write(PlistValue(many));
+    EXPECT_EQ(bytes.count("same text"), 1);
+}
+
+TEST(Bplist, WidensReferencesAndOffsetsPastOneByte)
+{
+    PlistArray many;
+    for (int i = 0; i < 70000; ++i)
+        many.emplace_back(QString::number(i));
+    const PlistValue v(many);
+    const QByteArray bytes = bplist::write(v);
+    EXPECT_EQ(bytes[bytes.size() - 32 + 7], 4); // 70,001 objects need 4-byte references
+    const std::optional<PlistValue> back = bplist::read(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == v);
+}
+
+TEST(Bplist, PythonPlistlibReadsWhatWeWrite)
+{
+    bool ran = false;
+    const QByteArray out = python(QStringLiteral(
+                                      "import plistlib,sys\n"
+                                      "d=plistlib.loads(sys.stdin.buffer.read())\n"
+                                      "n=d['numbers']\n"
+                                      "print(n[5], n[6], n[7], n[8], n[9])\n"
+                                      "print(d['inner']['日本語']==('未分類のカード'), d['bytes'].hex(), d['uid'].data)\n"
+                                      "print(d['date'].isoformat(), len(d['long']), d['flags'])\n"),
+                                  bplist::write(sample()), &ran);
+    if (!ran)
+        GTEST_SKIP() << "python3 not installed";
+    EXPECT_EQ(out, "4294967295 4294967296 -1 -9223372036854775808 1.5\n"
+                   "True 0001ff 7\n"
+                   "2011-03-07T23:49:27 40 [True, False]\n");
+}
+
+TEST(Bplist, ReadsWhatPythonPlistlibWrites)
+{
+    bool ran = false;
+    const QByteArray bytes = python(QStringLiteral(
+                                        "import plistlib,sys\n"
+                                        "d={'a':[1,-5,2**40,3.25,True],'t':'テキスト','b':b'xy','u':plistlib.UID(300),"
+                                        "'s':'x'*300}\n"
+                                        "sys.stdout.buffer.write(plistlib.dumps(d,fmt=plistlib.FMT_BINARY))\n"),
+                                    {}, &ran);
+    if (!ran)
+        GTEST_SKIP() << "python3 not installed";
+    const std::optional<PlistValue> v = bplist::read(bytes);
+    ASSERT_TRUE(v);
+    const PlistDictionary &d = v->dictionary();
+    const PlistArray &a = d.value(u"a").array();
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[0].toInteger(), 1);
+    EXPECT_EQ(a[1].toInteger(), -5);
+    EXPECT_EQ(a[2].toInteger(), qint64(1) << 40);
+    EXPECT_EQ(a[3].toReal(), 3.25);
+    EXPECT_TRUE(a[4].toBool());
+    EXPECT_EQ(d.value(u"t").toText(), QStringLiteral("テキスト"));
+    EXPECT_EQ(d.value(u"b").toBytes(), QByteArray("xy"));
+    EXPECT_EQ(d.value(u"u").toUid().value, 300u);
+    EXPECT_EQ(d.value(u"s").toText().size(), 300);
+}
+
+TEST(Bplist, DamagedDataIsRefused)
+{
+    const QByteArray good = bplist::write(sample());
+    const QByteArray selfArray = handMade({QByteArray("\xA1\x00", 2)});
+    const QByteArray loop = handMade({QByteArray("\xA1\x01", 2), QByteArray("\xA1\x00", 2)});
+    const struct {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"foreign", QByteArray("not a property list at all, long enough to have a trailer")},
+        {"truncated", good.left(good.size() - 1)},
+        {"header only", good.left(40)},
+        {"reference past the objects", handMade({QByteArray("\xA1\x05", 2)})},
+        {"offset outside", handMade({QByteArray("\x10\x01", 2)}, 0, 1).replace(10, 1, "\x7f")},
+        {"string longer than the data", handMade({QByteArray("\x5F\x13\x7f\xff\xff\xff\xff\xff\xff\xff", 10)})},
+        {"count marker not an integer", handMade({QByteArray("\x5F\x50", 2)})},
+        {"unknown marker", handMade({QByteArray("\x70", 1)})},
+        {"object count beyond the table", handMade({QByteArray("\x09", 1)}, 0, 1000000)},
+        {"top beyond the objects", handMade({QByteArray("\x09", 1)}, 3)},
+        {"array holding itself", selfArray},
+        {"two arrays holding each other", loop},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(bplist::read(c.data).has_value()) << c.name;
+}
+
+TEST(Bplist, DeepNestingIsRefusedButSharingIsNot)
+{
+    // 600 arrays, each holding the next: deeper than any document.
+    BplistWriter w;
+    BplistWriter::Ref inner = w.addBool(true);
+    for (int i = 0; i < 600; ++i)
+        inner = w.addArray({&inner, 1});
+    EXPECT_FALSE(bplist::read(w.finish(inner)).has_value());
+
+    // Each level refers twice to the one below: shared, not copied.
+    BplistWriter s;
+    BplistWriter::Ref shared = s.addBool(true);
+    for (int i = 0; i < 60; ++i) {
+        const BplistWriter::Ref pair[] = {shared, shared};
+        shared = s.addArray(pair);
+    }
+    EXPECT_TRUE(bplist::read(s.finish(shared)).has_value());
+}
+
+TEST(XmlPlist, ReadsCocoaForms)
+{
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>n</key><integer>-42</integer>
+	<key>big</key><integer>4294967295</integer>
+	<key>r</key><real>2.5</real>
+	<key>t</key><true/>
+	<key>s</key><string>未分類 &amp; more</string>
+	<key>d</key><data>
+	AAH/
+	</data>
+	<key>when</key><date>2010-03-01T09:05:07Z</date>
+	<key>ref</key><dict><key>CF$UID</key><integer>12</integer></dict>
+	<key>a</key><array><string>x</string><array/></array>
+</dict>
+</plist>
+)";
+    const std::optional<PlistValue> v = xmlplist::read(xml);
+    ASSERT_TRUE(v);
+    const PlistDictionary &d = v->dictionary();
+    EXPECT_EQ(d.value(u"n").toInteger(), -42);
+    EXPECT_EQ(d.value(u"big").toInteger(), 4294967295);
+    EXPECT_EQ(d.value(u"r").toReal(), 2.5);
+    EXPECT_TRUE(d.value(u"t").toBool());
+    EXPECT_EQ(d.value(u"s").toText(), QStringLiteral("未分類 & more"));
+    EXPECT_EQ(d.value(u"d").toBytes(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(d.value(u"when").toDate().toDateTime(), QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7), Qt::UTC));
+    EXPECT_EQ(d.value(u"ref").toUid().value, 12u);
+    EXPECT_EQ(d.value(u"a").array().size(), 2u);
+
+    for (const char *bad : {"", "<plist><dict><key>a</key></dict></plist>", "<plist><integer>x</integer></plist>",
+                            "<plist><string>a</string><string>b</string></plist>", "<plist><array>",
+                            "<notplist/>"})
+        EXPECT_FALSE(xmlplist::read(bad).has_value()) << bad;
+}

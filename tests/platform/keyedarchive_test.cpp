@@ -1,0 +1,226 @@
+#include "platform/bplistreader.h"
+#include "platform/bplistwriter.h"
+#include "platform/keyedarchive.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+PlistValue uid(quint64 v)
+{
+    return PlistValue(PlistUid{v});
+}
+
+PlistValue text(const char *s)
+{
+    return PlistValue(QString::fromUtf8(s));
+}
+
+PlistValue dict(std::initializer_list<std::pair<const char *, PlistValue>> entries)
+{
+    PlistDictionary d;
+    for (const auto &[k, v] : entries)
+        d.append(QString::fromUtf8(k), v);
+    return PlistValue(d);
+}
+
+PlistValue classEntry(std::initializer_list<const char *> chain)
+{
+    PlistArray names;
+    for (const char *n : chain)
+        names.push_back(text(n));
+    return dict({{"$classname", names.front()}, {"$classes", PlistValue(names)}});
+}
+
+// An archive made by hand from its "$objects".
+QByteArray archiveOf(const PlistArray &objects, quint64 root = 1, const char *archiver = "NSKeyedArchiver")
+{
+    return bplist::write(dict({{"$version", PlistValue(100000)},
+                               {"$archiver", text(archiver)},
+                               {"$top", dict({{"root", uid(root)}})},
+                               {"$objects", PlistValue(objects)}}));
+}
+
+// An array of the wrapper forms Cocoa writes: mutable strings and data, dates,
+// dictionaries with key and object lists, a nil element and plain values.
+PlistArray wrapperObjects()
+{
+    return {
+        text("$null"),
+        dict({{"NS.objects", PlistValue(PlistArray{uid(3), uid(4), uid(6), uid(7), uid(9), uid(0), uid(14), uid(15)})},
+              {"$class", uid(2)}}),
+        classEntry({"NSArray", "NSObject"}),
+        text("plain"),
+        dict({{"$class", uid(5)}, {"NS.string", text("可変の文字列")}}),
+        classEntry({"NSMutableString", "NSString", "NSObject"}),
+        PlistValue(QByteArray("raw")),
+        dict({{"NS.data", PlistValue(QByteArray("wrapped"))}, {"$class", uid(8)}}),
+        classEntry({"NSMutableData", "NSData", "NSObject"}),
+        dict({{"NS.keys", PlistValue(PlistArray{uid(10), uid(11)})},
+              {"NS.objects", PlistValue(PlistArray{uid(12), uid(3)})},
+              {"$class", uid(13)}}),
+        text("kind"),
+        text("x"),
+        text("text"),
+        classEntry({"NSDictionary", "NSObject"}),
+        PlistValue(qint64(4294967295)),
+        dict({{"NS.time", PlistValue(289127107.0)}, {"$class", uid(16)}}),
+        classEntry({"NSDate", "NSObject"}),
+    };
+}
+
+void expectWrapperRoot(const std::shared_ptr<const KeyedUnarchiver> &archive)
+{
+    ASSERT_TRUE(archive);
+    const ArchivedObject root = archive->root();
+    ASSERT_TRUE(root.isArray());
+    ASSERT_EQ(root.count(), 8);
+    EXPECT_EQ(root.at(0).toText(), QStringLiteral("plain"));
+    EXPECT_EQ(root.at(1).toText(), QStringLiteral("可変の文字列"));
+    EXPECT_EQ(root.at(2).toBytes(), QByteArray("raw"));
+    EXPECT_EQ(root.at(3).toBytes(), QByteArray("wrapped"));
+    EXPECT_EQ(root.at(4).value(u"kind").toText(), QStringLiteral("text"));
+    EXPECT_EQ(root.at(4).value(u"x").toText(), QStringLiteral("plain"));
+    EXPECT_EQ(root.at(5).kind(), ArchivedObject::Kind::Null);
+    EXPECT_EQ(root.at(6).toInteger(), 4294967295);
+    EXPECT_EQ(root.at(7).toDate().toDateTime(), QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7), Qt::UTC));
+    EXPECT_FALSE(root.at(8).isValid());
+}
+
+} // namespace
+
+TEST(KeyedArchive, WritesTheCocoaStructure)
+{
+    PlistDictionary record;
+    record.append(QStringLiteral("kind"), QStringLiteral("text"));
+    const PlistValue root(PlistArray{PlistValue(PlistArray{text("ver2")}), PlistValue(record),
+                                     PlistValue(QByteArray("bytes")), PlistValue(PlistDate{10.0})});
+    const std::optional<QByteArray> bytes = keyedarchive::write(root);
+    ASSERT_TRUE(bytes);
+    const std::optional<PlistValue> top = bplist::read(*bytes);
+    ASSERT_TRUE(top);
+    const PlistDictionary &d = top->dictionary();
+    EXPECT_EQ(d.value(u"$archiver").toText(), QStringLiteral("NSKeyedArchiver"));
+    EXPECT_EQ(d.value(u"$version").toInteger(), 100000);
+    EXPECT_EQ(d.value(u"$top").dictionary().value(u"root").toUid().value, 1u);
+    const PlistArray &objects = d.value(u"$objects").array();
+    EXPECT_EQ(objects[0].toText(), QStringLiteral("$null"));
+    const PlistDictionary &rootObject = objects[1].dictionary();
+    const PlistDictionary &rootClass = objects[rootObject.value(u"$class").toUid().value].dictionary();
+    EXPECT_EQ(rootClass.value(u"$classname").toText(), QStringLiteral("NSMutableArray"));
+    EXPECT_TRUE(rootClass.value(u"$classes")
+                == PlistValue(PlistArray{text("NSMutableArray"), text("NSArray"), text("NSObject")}));
+    EXPECT_EQ(rootObject.value(u"NS.objects").array().size(), 4u);
+
+    const auto archive = KeyedUnarchiver::read(*bytes);
+    ASSERT_TRUE(archive);
+    const std::optional<PlistValue> back = archive->root().toValue();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == root);
+}
+
+TEST(KeyedArchive, ReadsWrapperFormsFromBinaryAndXml)
+{
+    expectWrapperRoot(KeyedUnarchiver::read(archiveOf(wrapperObjects())));
+
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>$archiver</key><string>NSKeyedArchiver</string>
+<key>$objects</key><array>
+ <string>$null</string>
+ <dict><key>$class</key><dict><key>CF$UID</key><integer>2</integer></dict>
+  <key>NS.objects</key><array><dict><key>CF$UID</key><integer>3</integer></dict>
+  <dict><key>CF$UID</key><integer>4</integer></dict></array></dict>
+ <dict><key>$classes</key><array><string>NSMutableArray</string><string>NSArray</string><string>NSObject</string></array>
+  <key>$classname</key><string>NSMutableArray</string></dict>
+ <dict><key>$class</key><dict><key>CF$UID</key><integer>5</integer></dict><key>NS.string</key><string>ver2</string></dict>
+ <dict><key>$class</key><dict><key>CF$UID</key><integer>6</integer></dict><key>NS.data</key><data>AAE=</data></dict>
+ <dict><key>$classname</key><string>NSMutableString</string></dict>
+ <dict><key>$classname</key><string>NSData</string></dict>
+</array>
+<key>$top</key><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict>
+<key>$version</key><integer>100000</integer>
+</dict></plist>)";
+    const auto archive = KeyedUnarchiver::read(xml);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->root().at(0).toText(), QStringLiteral("ver2"));
+    EXPECT_EQ(archive->root().at(1).toBytes(), QByteArray("\x00\x01", 2));
+}
+
+TEST(KeyedArchive, ReadsAnArchiveMadeByPython)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
+        GTEST_SKIP() << "python3 not installed";
+    // plistlib knows archive references but nothing of classes: an independent writer.
+    const char *script = R"(import plistlib,sys
+U=plistlib.UID
+arr={'$classname':'NSMutableArray','$classes':['NSMutableArray','NSArray','NSObject']}
+objs=['$null',{'NS.objects':[U(3),U(4),U(5)],'$class':U(2)},arr,'ver2',
+      {'NS.string':'日本','$class':U(6)},{'NS.objects':[],'$class':U(2)},
+      {'$classname':'NSMutableString','$classes':['NSMutableString','NSString','NSObject']}]
+d={'$version':100000,'$archiver':'NSKeyedArchiver','$top':{'root':U(1)},'$objects':objs}
+sys.stdout.buffer.write(plistlib.dumps(d,fmt=plistlib.FMT_BINARY)))";
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const auto archive = KeyedUnarchiver::read(p.readAllStandardOutput());
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->root().at(0).toText(), QStringLiteral("ver2"));
+    EXPECT_EQ(archive->root().at(1).toText(), QStringLiteral("日本"));
+    EXPECT_TRUE(archive->root().at(2).isArray());
+    EXPECT_EQ(archive->root().at(2).count(), 0);
+}
+
+TEST(KeyedArchive, DamagedArchivesAreUnreadable)
+{
+    const PlistArray good = wrapperObjects();
+    ASSERT_TRUE(KeyedUnarchiver::read(archiveOf(good)));
+    auto changed = [&](int index, PlistValue v) {
+        PlistArray objects = good;
+        objects[size_t(index)] = std::move(v);
+        return archiveOf(objects);
+    };
+    const QByteArray goodBytes = archiveOf(good);
+    const struct {
+        const char *name;
+        QByteArray data;
+    } cases[] = {
+        {"another archiver", archiveOf(good, 1, "NSArchiver")},
+        {"root beyond the objects", archiveOf(good, 99)},
+        {"element reference beyond the objects",
+         changed(1, dict({{"NS.objects", PlistValue(PlistArray{uid(3), uid(500)})}, {"$class", uid(2)}}))},
+        {"element that is no reference",
+         changed(1, dict({{"NS.objects", PlistValue(PlistArray{PlistValue(3)})}, {"$class", uid(2)}}))},
+        {"unknown class", changed(2, classEntry({"NSAttributedString", "NSObject"}))},
+        {"class reference to a plain string", changed(1, dict({{"NS.objects", PlistValue(PlistArray{})}, {"$class", uid(3)}}))},
+        {"keys and objects of different counts",
+         changed(9, dict({{"NS.keys", PlistValue(PlistArray{uid(10)})},
+                          {"NS.objects", PlistValue(PlistArray{uid(12), uid(3)})},
+                          {"$class", uid(13)}}))},
+        {"string wrapper without its string", changed(4, dict({{"$class", uid(5)}}))},
+        {"string wrapper holding a number", changed(4, dict({{"$class", uid(5)}, {"NS.string", PlistValue(5)}}))},
+        {"dictionary without class", changed(3, dict({{"x", PlistValue(1)}}))},
+        {"bare array in the objects", changed(3, PlistValue(PlistArray{}))},
+        {"bare reference in the objects", changed(3, uid(1))},
+        {"truncated", goodBytes.left(goodBytes.size() / 2)},
+        {"a plain property list", bplist::write(PlistValue(PlistArray{text("ver2")}))},
+        {"garbage", QByteArray(200, '\x5a')},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(KeyedUnarchiver::read(c.data)) << c.name;
+}
+
+TEST(KeyedArchive, CyclesAreNotFollowedIntoValues)
+{
+    // The root array holds itself: readable object by object, refused as a value tree.
+    const PlistArray objects{text("$null"), dict({{"NS.objects", PlistValue(PlistArray{uid(1)})}, {"$class", uid(2)}}),
+                             classEntry({"NSArray", "NSObject"})};
+    const auto archive = KeyedUnarchiver::read(archiveOf(objects));
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->root().at(0).at(0).at(0).uid(), 1u);
+    EXPECT_FALSE(archive->root().toValue().has_value());
+}
