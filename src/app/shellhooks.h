@@ -12,6 +12,10 @@ namespace pinloft {
 class Pane;
 
 struct ShellHooks {
+    // The application's start-up sequence (settings, colour tables, preference files), run
+    // before the main window is made.
+    std::function<void()> AppInitApp;
+
     // Document opening and recent items.
     std::function<void(const QString &kind, const QString &path)> DocOpen2;  // "doc" or "bind"
     std::function<void()> DocOpen;

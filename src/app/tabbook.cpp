@@ -154,8 +154,15 @@ void TabBook::ChangeTab(qint64 step)
         return;
     if (step != 1 && step != -1)
         return;
-    pDocIdxCurrent += step;
-    setCurrentPage(pDocumentIndex[pDocIdxCurrent]);
+    showTab(pDocIdxCurrent + step);
+}
+
+void TabBook::showTab(qint64 position)
+{
+    if (position < 1 || position > tabCount())
+        return;
+    pDocIdxCurrent = position;
+    setCurrentPage(pDocumentIndex[position]);
 }
 
 void TabBook::GetCloseBtnCod(qint64 tab, qint64 &left, qint64 &top, qint64 &size) const

@@ -85,6 +85,8 @@ public:
 
     bool SwitchTab(qint64 x, qint64 y);
     void ChangeTab(qint64 step);
+    // Makes the tab at a position current and shows its page.
+    void showTab(qint64 position);
 
     // The strip: close buttons, titles, chip colours, hover.
     void GetCloseBtnCod(qint64 tab, qint64 &left, qint64 &top, qint64 &size) const;
