@@ -50,9 +50,13 @@ void TimerDlg::fire()
 
 TimerDlg &TimerDlg1()
 {
-    // Lives on the thread that first asks for it: the user-interface thread, which makes the
-    // main window before any export can start.
-    static TimerDlg *timer = new TimerDlg(QCoreApplication::instance());
+    // Its queued calls run on the user-interface thread, whichever thread asked first.
+    static TimerDlg *timer = [] {
+        auto *t = new TimerDlg;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            t->moveToThread(app->thread());
+        return t;
+    }();
     return *timer;
 }
 

@@ -55,6 +55,11 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
     syncAll();
 }
 
+MenuBarBuilder::~MenuBarBuilder()
+{
+    m_model.setListener({});
+}
+
 void MenuBarBuilder::syncAll()
 {
     for (const MenuEntry &e : menuTable())

@@ -18,6 +18,7 @@ class MenuBarBuilder : public QObject
     Q_OBJECT
 public:
     MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent = nullptr);
+    ~MenuBarBuilder() override;
 
     QAction *action(const QString &name) const { return m_actions.value(name); }
     QMenu *menu(const QString &name) const { return m_menus.value(name); }
