@@ -1,3 +1,4 @@
+#include "app/appwiring.h"
 #include "app/opendocqueue.h"
 #include "app/shellhooks.h"
 #include "app/singleinstance.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     if (single.forwardToRunning(files))
         return 0;
 
+    pinloft::installApplicationHooks();
     pinloft::callHook(pinloft::gShellHooks().AppInitApp);
 
     pinloft::Window1 window;
