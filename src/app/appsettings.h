@@ -21,4 +21,68 @@ struct AppSettings {
 // The one application-wide settings object.
 AppSettings &gAppSettings();
 
+// Indices that code outside the preferences dialog names.
+namespace pref {
+inline constexpr int Bound = 0;
+inline constexpr int Beep = 4;
+inline constexpr int StepX = 6, StepY = 7;
+inline constexpr int MinWidth = 8, MinHeight = 9;
+inline constexpr int FontSize = 10;
+inline constexpr int ShowPalette = 11;
+inline constexpr int StartupAction = 12;
+inline constexpr int PaperFirst = 20, PaperLast = 29; // five width, height pairs
+inline constexpr int Paper = 30;                      // 0..4, or PaperUnbounded
+inline constexpr qint64 PaperUnbounded = 999;
+inline constexpr int SizeMode = 31;
+inline constexpr int NewItemX = 35, NewItemY = 36, NewItemWidth = 37, NewItemHeight = 38;
+inline constexpr int EditorBackground = 40, WindowBackground = 41, DocumentBackground = 42;
+inline constexpr int TextItemBackground = 44, PictureItemBackground = 46, LinkItemBackground = 48;
+inline constexpr int ChildItemBackground = 50, BinderItemBackground = 52;
+inline constexpr int BinderBackground = 54, BinderFontSize = 55, BinderOutput = 57;
+inline constexpr int GridUse = 61, GridPitchX = 62, GridPitchY = 63;
+inline constexpr int GridMultiplierX = 64, GridMultiplierY = 65;
+inline constexpr int HeaderFooter = 66;
+inline constexpr int HtmlMode = 70, HtmlStyleParts = 73;
+inline constexpr int TextEncodingIn = 80, TextEncodingOut = 82, TextExtras = 83;
+inline constexpr int AddExtension = 86, OwnerDisplay = 87, OwnerColour = 88;
+} // namespace pref
+
+namespace pref2 {
+inline constexpr int Bound = 0;
+inline constexpr int WindowLeft = 1, WindowTop = 2, WindowWidth = 3, WindowHeight = 4;
+inline constexpr int PrefPage = 7;
+inline constexpr int NoFontCache = 8;
+inline constexpr int TabLayout = 9;
+inline constexpr int ChipDocument = 10, ChipBinder = 11, ChipFind = 12;
+inline constexpr int FindInWindow = 15;
+} // namespace pref2
+
+namespace prefS {
+inline constexpr int Bound = 0;
+inline constexpr int DefaultFont = 1, OwnerName = 2, CreatorCode = 3;
+inline constexpr int BinderHidePrefix = 4, BinderFont = 5, HeaderText = 6, BinderFooter = 7;
+inline constexpr int StartupDocument = 14, OsakaSubstitute = 16;
+inline constexpr int PathFirst = 17, LastClipSet = 18, DocumentFolder = 19, PathLast = 19;
+inline constexpr int Last = 20;
+} // namespace prefS
+
+// The bounds that element 0 of each saved array holds.
+inline constexpr qint64 kPrefBound = 100;
+inline constexpr qint64 kPref2Bound = 100;
+inline constexpr int kPrefSBound = 20;
+
+// The start-up fillers, in the order the start-up sequence calls them.
+void InitColor();
+void InitColorTxt();
+void InitColorBG();
+void InitColorChip();
+void InitDefaults();
+void InitPref();  // gPref and gPrefS; needs gClr, gDef and gDefFont first
+void InitPref2();
+
+// After values have been read from a file: gives every element 0 its bound back and puts the
+// default back into every setting whose value lies outside what the program can use (a
+// grid pitch or paper side of 0, a colour beyond 0xFFFFFF, a choice outside its list).
+void RepairLoadedSettings(AppSettings &loaded, const AppSettings &defaults);
+
 } // namespace pinloft

@@ -2,6 +2,7 @@
 
 #include "common/findercomments.h"
 #include "common/pathnotation.h"
+#include "common/textencoding.h"
 #include "common/trace.h"
 #include "platform/alias.h"
 #include "platform/appledouble.h"
@@ -11,26 +12,20 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QStringList>
+
 
 namespace pinloft {
 
 namespace {
 
 // Text of a colon path inside alias data: UTF-8 when it is valid UTF-8, otherwise, with the
-// hint "Shift_JIS", Shift_JIS.
+// hint "Shift_JIS", Mac Japanese.
 QString decodePath(const QByteArray &bytes, const QString &encodingHint)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    if (!utf8.hasError() || encodingHint != u"Shift_JIS")
-        return text;
-    QStringDecoder sjis("Shift_JIS");
-    if (!sjis.isValid())
-        return text;
-    const QString fromSjis = sjis(bytes);
-    return sjis.hasError() ? text : fromSjis;
+    if (gIsUTF8(bytes) || encodingHint != u"Shift_JIS")
+        return gEncDecode(bytes, TextEncoding::Utf8);
+    return gEncDecode(bytes, TextEncoding::MacJapanese);
 }
 
 // A colon path names at least a volume followed by ":"; anything else is no path.

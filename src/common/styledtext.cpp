@@ -1,11 +1,13 @@
 #include "common/styledtext.h"
 
-#include <QStringDecoder>
+#include "common/textencoding.h"
+
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
 
 namespace pinloft {
 
@@ -54,21 +56,11 @@ QByteArray utf8WithoutNul(const QString &text)
     return bytes;
 }
 
-// Older strings hold Japanese font names in Shift_JIS: bytes that are not valid UTF-8 are
-// read as Shift_JIS.
+// Older strings hold Japanese font names in Mac Japanese: bytes that are not valid UTF-8 are
+// read so.
 QString decodeFontName(const QByteArray &name)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString asUtf8 = utf8(name);
-    if (!utf8.hasError())
-        return asUtf8;
-    QStringDecoder shiftJis("Shift_JIS", QStringConverter::Flag::Stateless);
-    if (shiftJis.isValid()) {
-        const QString asShiftJis = shiftJis(name);
-        if (!shiftJis.hasError())
-            return asShiftJis;
-    }
-    return asUtf8;
+    return gEncDecode(name, gIsUTF8(name) ? TextEncoding::Utf8 : TextEncoding::MacJapanese);
 }
 
 // The bytes from pos up to the next 0 byte, or nothing when the data ends first.

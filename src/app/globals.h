@@ -1,0 +1,36 @@
+#pragma once
+// Program-wide values set once by the start-up sequence and read everywhere.
+#include <QList>
+#include <QString>
+
+namespace pinloft {
+
+inline QString gCR;      // the platform's line end
+inline QString gSP;      // ":", where the preferences dialog splits paths into popup rows
+inline QString gPass;    // the scrambler's preference key; nothing reads it
+inline QString gDefFont; // the default font name; never empty after start-up
+inline qint64 gTicDbg = 0;
+inline qint64 gTic = 0;
+inline qint64 gOSver = 0;    // macOS major * 100 + minor; 0 on other systems
+inline bool gBigSur = false; // macOS 11 and later
+inline bool gTahoe = false;  // macOS 26 and later
+
+// Documents handed over before the main window is ready, replayed by its set-up.
+inline QList<QString> gOpnPath{QString()};
+inline QList<qint64> gOpnKind{0};
+inline bool gOpnFlg = false;
+inline bool gOpnFlg2 = false;
+// Binder printing applies it when set; nothing sets it.
+inline QString gPgSet;
+
+// The version number of a "major.minor[.patch]" text: 10.15.7 gives 1015, 11 gives 1100.
+qint64 gOSverOf(const QString &productVersion);
+// Sets gOSver and raises gBigSur (from 1016) and gTahoe (from 2600); never lowers them.
+void gGetOSInfoFrom(const QString &productVersion);
+// The running system's version: macOS reports its own; every other system gives 0.
+void gGetOSInfo();
+
+// Ticks (sixtieths of a second) since the program started.
+qint64 gTickCount();
+
+} // namespace pinloft

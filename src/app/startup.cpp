@@ -1,0 +1,86 @@
+#include "app/startup.h"
+
+#include "app/appsettings.h"
+#include "app/globals.h"
+#include "app/pagesetup.h"
+#include "app/startupfont.h"
+#include "app/startupundo.h"
+#include "app/textcolorfile.h"
+#include "common/trace.h"
+#include "common/userinteraction.h"
+#include "document/enigma.h"
+
+#include <exception>
+
+namespace pinloft {
+
+namespace {
+
+void runStep(const StartupHooks &hooks, const char *name, const std::function<void()> &step)
+{
+    try {
+        if (hooks.onStep)
+            hooks.onStep(name);
+        if (step)
+            step();
+    } catch (const std::exception &e) {
+        TRACE(QStringLiteral("start-up step %1 failed: %2").arg(QLatin1String(name), QString::fromLocal8Bit(e.what())));
+    } catch (...) {
+        TRACE(QStringLiteral("start-up step %1 failed").arg(QLatin1String(name)));
+    }
+}
+
+} // namespace
+
+void InitVal()
+{
+    gGetOSInfo();
+    gCR = QStringLiteral("\n");
+    gSP = QStringLiteral(":");
+    gPass = QString::fromLatin1(Enigma::kStringKey);
+    gDefFont = GetSystemFont();
+    gTic = gTickCount();
+}
+
+void InitApp(const StartupHooks &hooks)
+{
+    runStep(hooks, "TickCount", [] { gTicDbg = gTickCount(); });
+    runStep(hooks, "GetOSInfo", gGetOSInfo);
+    runStep(hooks, "InitVal", InitVal);
+    runStep(hooks, "InitColor", InitColor);
+    runStep(hooks, "InitColorTxt", InitColorTxt);
+    runStep(hooks, "InitColorBG", InitColorBG);
+    runStep(hooks, "InitColorChip", InitColorChip);
+    runStep(hooks, "InitDefaults", InitDefaults);
+    runStep(hooks, "InitMenu", hooks.initMenu);
+    runStep(hooks, "InitPref", InitPref);
+    runStep(hooks, "InitPref2", InitPref2);
+    runStep(hooks, "LoadPref", LoadPref);
+    runStep(hooks, "InitUndoFolder", InitUndoFolder);
+    runStep(hooks, "InitFontList", hooks.initFontList);
+    runStep(hooks, "LoadClr", LoadClr);
+    runStep(hooks, "OpenPinfo", OpenPinfo);
+}
+
+bool CloseApp(const QuitHooks &hooks)
+{
+    if (hooks.closeMainWindow && hooks.closeMainWindow())
+        return true;
+    SavePref(hooks.mainWindow);
+    SavePinfo();
+    if (hooks.saveFontList)
+        hooks.saveFontList();
+    SaveClr();
+    return false;
+}
+
+bool Event_CancelClose(const QuitHooks &hooks)
+{
+    if (gAppMenuDsbl()) {
+        gUi().beep();
+        return true;
+    }
+    return CloseApp(hooks);
+}
+
+} // namespace pinloft

@@ -1,0 +1,394 @@
+#include "common/widgets/verticaltextarea.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace pinloft {
+
+namespace {
+constexpr qreal kMargin = 4;
+}
+
+VerticalTextArea::VerticalTextArea(QWidget *parent)
+    : QWidget(parent), m_cursor(&m_document)
+{
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    m_document.setDefaultFont(font());
+    // Every change of the text lays it out again at once, then tells the owner.
+    connect(&m_document, &QTextDocument::contentsChanged, this, [this] {
+        relayout();
+        Q_EMIT textChanged();
+    });
+    relayout();
+}
+
+VerticalTextArea::~VerticalTextArea()
+{
+    disconnect(&m_document, nullptr, this, nullptr);
+}
+
+void VerticalTextArea::ToggleVtext(qint64 orientation)
+{
+    m_layout.setUflg(orientation);
+    m_scroll = {};
+    relayout();
+}
+
+void VerticalTextArea::setPlainText(const QString &text)
+{
+    m_preedit.clear();
+    m_document.setPlainText(text);
+    m_cursor = QTextCursor(&m_document);
+    cursorMoved();
+}
+
+void VerticalTextArea::setTextCursor(const QTextCursor &cursor)
+{
+    if (cursor.document() != &m_document)
+        return;
+    m_cursor = cursor;
+    cursorMoved();
+}
+
+QPointF VerticalTextArea::origin() const
+{
+    return QPointF(kMargin, kMargin) + m_scroll;
+}
+
+int VerticalTextArea::toLayout(int pos) const
+{
+    return m_preedit.isEmpty() || pos <= m_cursor.position() ? pos : pos + int(m_preedit.size());
+}
+
+int VerticalTextArea::fromLayout(int pos) const
+{
+    const int at = m_cursor.position();
+    const int length = int(m_preedit.size());
+    if (pos <= at)
+        return pos;
+    return pos >= at + length ? pos - length : at;
+}
+
+int VerticalTextArea::positionAt(const QPointF &widgetPoint) const
+{
+    return fromLayout(m_layout.hitTest(widgetPoint - origin()));
+}
+
+int VerticalTextArea::caretInLayout() const
+{
+    return m_cursor.position() + (m_preedit.isEmpty() ? 0 : m_preeditCursor);
+}
+
+QRect VerticalTextArea::cursorRect() const
+{
+    return m_layout.cursorRect(caretInLayout()).translated(origin()).toAlignedRect();
+}
+
+void VerticalTextArea::relayout()
+{
+    // The text in composition is shown at the caret, underlined, without entering the document.
+    const int at = m_cursor.position();
+    QList<VerticalLayout::Paragraph> paragraphs;
+    for (QTextBlock b = m_document.begin(); b.isValid(); b = b.next()) {
+        VerticalLayout::Paragraph para{b.text(), b.textFormats()};
+        if (!m_preedit.isEmpty() && at >= b.position() && at < b.position() + b.length()) {
+            const int offset = at - b.position();
+            const int length = int(m_preedit.size());
+            para.text.insert(offset, m_preedit);
+            for (auto &f : para.formats) {
+                if (f.start >= offset)
+                    f.start += length;
+                else if (f.start + f.length > offset)
+                    f.length += length;
+            }
+            QTextCharFormat underlined = m_cursor.charFormat();
+            underlined.setFontUnderline(true);
+            para.formats.append({offset, length, underlined});
+        }
+        paragraphs.append(para);
+    }
+    m_layout.setFont(m_document.defaultFont());
+    m_layout.setTextColor(palette().color(QPalette::Text));
+    m_layout.setParagraphs(paragraphs);
+    m_layout.setBoxSize(QSizeF(std::max<qreal>(width() - 2 * kMargin, 1),
+                               std::max<qreal>(height() - 2 * kMargin, 1)));
+    m_layout.doLayout();
+    cursorMoved();
+}
+
+void VerticalTextArea::ensureCursorVisible()
+{
+    const QRectF caret = m_layout.cursorRect(caretInLayout()).translated(origin());
+    const QRectF view = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (caret.left() < view.left())
+        m_scroll.rx() += view.left() - caret.left();
+    else if (caret.right() > view.right())
+        m_scroll.rx() -= caret.right() - view.right();
+    if (caret.top() < view.top())
+        m_scroll.ry() += view.top() - caret.top();
+    else if (caret.bottom() > view.bottom())
+        m_scroll.ry() -= caret.bottom() - view.bottom();
+    // Never scroll past the text: vertical text overflows to the left, horizontal downwards.
+    const QRectF text = m_layout.boundingRect();
+    if (m_layout.isVertical()) {
+        m_scroll.setY(0);
+        m_scroll.setX(std::clamp<qreal>(m_scroll.x(), 0, std::max<qreal>(0, -text.left())));
+    } else {
+        m_scroll.setX(0);
+        const qreal lowest = std::min<qreal>(0, view.height() - text.bottom());
+        m_scroll.setY(std::clamp<qreal>(m_scroll.y(), lowest, 0));
+    }
+}
+
+void VerticalTextArea::cursorMoved()
+{
+    ensureCursorVisible();
+    update();
+    updateMicroFocus();
+}
+
+void VerticalTextArea::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().base());
+    VerticalLayout::Highlight highlight;
+    if (m_cursor.hasSelection()) {
+        highlight.start = toLayout(m_cursor.selectionStart());
+        highlight.end = toLayout(m_cursor.selectionEnd());
+        highlight.background = palette().highlight();
+        highlight.foreground = palette().highlightedText();
+    }
+    m_layout.draw(&p, origin(), highlight);
+    if (hasFocus())
+        p.fillRect(m_layout.cursorRect(caretInLayout()).translated(origin()), palette().text());
+}
+
+void VerticalTextArea::resizeEvent(QResizeEvent *)
+{
+    relayout();
+}
+
+void VerticalTextArea::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_document.setDefaultFont(font());
+        relayout();
+    } else if (event->type() == QEvent::PaletteChange) {
+        relayout();
+    }
+    QWidget::changeEvent(event);
+}
+
+void VerticalTextArea::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void VerticalTextArea::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
+{
+    const int pos = toLayout(m_cursor.position());
+    const int target = m_layout.lineForPosition(pos) + delta;
+    if (target < 0) {
+        m_cursor.movePosition(QTextCursor::Start, mode);
+        return;
+    }
+    if (target >= m_layout.lineCount()) {
+        m_cursor.movePosition(QTextCursor::End, mode);
+        return;
+    }
+    const QRectF caret = m_layout.cursorRect(pos);
+    const QRectF line = m_layout.lineRect(target);
+    const QPointF aim = m_layout.isVertical() ? QPointF(line.center().x(), caret.top())
+                                              : QPointF(caret.left(), line.center().y());
+    m_cursor.setPosition(fromLayout(m_layout.hitTest(aim)), mode);
+}
+
+bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
+{
+    const bool vertical = m_layout.isVertical();
+    switch (key) {
+    case Qt::Key_Up:
+        if (vertical)
+            m_cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+        else
+            moveToLine(-1, mode);
+        return true;
+    case Qt::Key_Down:
+        if (vertical)
+            m_cursor.movePosition(QTextCursor::NextCharacter, mode);
+        else
+            moveToLine(1, mode);
+        return true;
+    case Qt::Key_Left: // columns follow one another leftwards
+        if (vertical)
+            moveToLine(1, mode);
+        else
+            m_cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+        return true;
+    case Qt::Key_Right:
+        if (vertical)
+            moveToLine(-1, mode);
+        else
+            m_cursor.movePosition(QTextCursor::NextCharacter, mode);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const int line = m_layout.lineForPosition(toLayout(m_cursor.position()));
+        const int to = key == Qt::Key_Home ? m_layout.lineStart(line) : m_layout.lineEnd(line);
+        m_cursor.setPosition(fromLayout(to), mode);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void VerticalTextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::SelectAll) {
+        m_cursor.select(QTextCursor::Document);
+    } else if (event == QKeySequence::Copy || event == QKeySequence::Cut) {
+        if (m_cursor.hasSelection()) {
+            QString text = m_cursor.selectedText();
+            text.replace(QChar::ParagraphSeparator, u'\n');
+            QGuiApplication::clipboard()->setText(text);
+            if (event == QKeySequence::Cut)
+                m_cursor.removeSelectedText();
+        }
+    } else if (event == QKeySequence::Paste) {
+        m_cursor.insertText(QGuiApplication::clipboard()->text());
+    } else if (event == QKeySequence::Undo) {
+        m_document.undo(&m_cursor);
+    } else if (event == QKeySequence::Redo) {
+        m_document.redo(&m_cursor);
+    } else if (event == QKeySequence::MoveToStartOfDocument) {
+        m_cursor.movePosition(QTextCursor::Start);
+    } else if (event == QKeySequence::MoveToEndOfDocument) {
+        m_cursor.movePosition(QTextCursor::End);
+    } else if (event == QKeySequence::SelectStartOfDocument) {
+        m_cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    } else if (event == QKeySequence::SelectEndOfDocument) {
+        m_cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else if (event->key() == Qt::Key_Backspace) {
+        m_cursor.deletePreviousChar();
+    } else if (event->key() == Qt::Key_Delete) {
+        m_cursor.deleteChar();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        m_cursor.insertBlock();
+    } else if (!moveByKey(event->key(), event->modifiers() & Qt::ShiftModifier
+                                            ? QTextCursor::KeepAnchor
+                                            : QTextCursor::MoveAnchor)) {
+        const QString text = event->text();
+        const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text == u"\t")
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (!typed) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        m_cursor.insertText(text);
+    }
+    event->accept();
+    cursorMoved();
+}
+
+void VerticalTextArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->commit();
+    setFocus(Qt::MouseFocusReason);
+    const auto mode = event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    m_cursor.setPosition(positionAt(event->position()), mode);
+    cursorMoved();
+}
+
+void VerticalTextArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    m_cursor.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
+    cursorMoved();
+}
+
+void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_cursor.setPosition(positionAt(event->position()));
+    m_cursor.select(QTextCursor::WordUnderCursor);
+    cursorMoved();
+}
+
+void VerticalTextArea::inputMethodEvent(QInputMethodEvent *event)
+{
+    m_preedit.clear();
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+        if (event->replacementLength() > 0) {
+            const int start = std::clamp(m_cursor.position() + event->replacementStart(), 0,
+                                         m_document.characterCount() - 1);
+            const int end = std::clamp(start + event->replacementLength(), 0, m_document.characterCount() - 1);
+            m_cursor.setPosition(start);
+            m_cursor.setPosition(end, QTextCursor::KeepAnchor);
+        }
+        m_cursor.insertText(event->commitString());
+    }
+    if (!event->preeditString().isEmpty() && m_cursor.hasSelection())
+        m_cursor.removeSelectedText();
+    m_preedit = event->preeditString();
+    m_preeditCursor = int(m_preedit.size());
+    for (const auto &a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Cursor)
+            m_preeditCursor = std::clamp(a.start, 0, int(m_preedit.size()));
+    }
+    relayout();
+    event->accept();
+}
+
+QVariant VerticalTextArea::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const int blockStart = m_cursor.block().position();
+    switch (query) {
+    case Qt::ImEnabled:
+        return true;
+    case Qt::ImCursorRectangle:
+        return cursorRect();
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return m_cursor.position() - blockStart;
+    case Qt::ImAnchorPosition:
+        return std::clamp(m_cursor.anchor() - blockStart, 0, m_cursor.block().length() - 1);
+    case Qt::ImAbsolutePosition:
+        return m_cursor.position();
+    case Qt::ImSurroundingText:
+        return m_cursor.block().text();
+    case Qt::ImCurrentSelection:
+        return m_cursor.selectedText();
+    case Qt::ImHints:
+        return int(Qt::ImhMultiLine);
+    default:
+        return QWidget::inputMethodQuery(query);
+    }
+}
+
+} // namespace pinloft

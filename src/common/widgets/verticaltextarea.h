@@ -1,0 +1,68 @@
+#pragma once
+// The board's in-place text editor: a text area that writes horizontally or vertically.
+// Each instance keeps its own document, caret and layout; nothing is shared between editors.
+#include "common/verticallayout.h"
+
+#include <QPointF>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace pinloft {
+
+class VerticalTextArea : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit VerticalTextArea(QWidget *parent = nullptr);
+    ~VerticalTextArea() override;
+
+    // 0 horizontal, 1 vertical; 2 vertical with half-width letters and digits full-width.
+    void ToggleVtext(qint64 orientation);
+    qint64 orientation() const { return m_layout.uflg(); }
+
+    QTextDocument *document() { return &m_document; }
+    void setPlainText(const QString &text);
+    QString toPlainText() const { return m_document.toPlainText(); }
+    QTextCursor textCursor() const { return m_cursor; }
+    void setTextCursor(const QTextCursor &cursor);
+    // The caret rectangle in widget coordinates.
+    QRect cursorRect() const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+Q_SIGNALS:
+    void textChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void relayout();
+    void ensureCursorVisible();
+    void cursorMoved();
+    bool moveByKey(int key, QTextCursor::MoveMode mode);
+    void moveToLine(int delta, QTextCursor::MoveMode mode);
+    QPointF origin() const;
+    int caretInLayout() const;
+    int toLayout(int pos) const;
+    int fromLayout(int pos) const;
+    int positionAt(const QPointF &widgetPoint) const;
+
+    QTextDocument m_document;
+    QTextCursor m_cursor;
+    VerticalLayout m_layout;
+    QString m_preedit;
+    int m_preeditCursor = 0;
+    QPointF m_scroll; // how far the text is moved to keep the caret in view
+};
+
+} // namespace pinloft

@@ -1,0 +1,40 @@
+#pragma once
+// Shared set-up of the preference tests: built-in defaults filled as at start-up, a scripted
+// user-interaction service, and the preference folder of this test process.
+#include "app/appsettings.h"
+#include "app/preffile.h"
+#include "common/userinteraction.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace pinloft::test {
+
+inline void fillDefaults()
+{
+    InitColor();
+    InitColorTxt();
+    InitColorBG();
+    InitColorChip();
+    InitDefaults();
+    InitPref();
+    InitPref2();
+}
+
+struct PrefsFixture : ::testing::Test {
+    ScriptedUserInteraction *ui = nullptr;
+    QString folder;
+
+    void SetUp() override
+    {
+        auto service = std::make_unique<ScriptedUserInteraction>();
+        ui = service.get();
+        setUserInteraction(std::move(service));
+        fillDefaults();
+        folder = gPrefFolderPath();
+    }
+    void makeFolder() const { QDir().mkpath(folder); }
+    QString file(const QString &name) const { return folder + QLatin1Char('/') + name; }
+};
+
+} // namespace pinloft::test

@@ -1,0 +1,105 @@
+#include "app/globals.h"
+#include "app/pagesetup.h"
+#include "app/startup.h"
+#include "app/startupundo.h"
+#include "prefstestutil.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace pinloft;
+using test::PrefsFixture;
+
+namespace {
+const QStringList kOrder = {"TickCount", "GetOSInfo", "InitVal", "InitColor", "InitColorTxt", "InitColorBG",
+                            "InitColorChip", "InitDefaults", "InitMenu", "InitPref", "InitPref2", "LoadPref",
+                            "InitUndoFolder", "InitFontList", "LoadClr", "OpenPinfo"};
+} // namespace
+
+TEST_F(PrefsFixture, StartUpRunsItsStepsInOrder)
+{
+    makeFolder();
+    ASSERT_TRUE(test::writeFile(file(QStringLiteral("txtclr")), QByteArray::fromHex("00" "00000001" "00abcdef")));
+    gAppSettings() = AppSettings{};
+    QStringList steps;
+    qint64 fontSizeAtMenu = -1;
+    bool undoReadyAtFontList = false;
+    StartupHooks hooks;
+    hooks.onStep = [&steps](const char *step) { steps.append(QString::fromLatin1(step)); };
+    // The menu comes before the settings defaults; the font list after the saved settings.
+    hooks.initMenu = [&] { fontSizeAtMenu = gAppSettings().gPref[10]; };
+    hooks.initFontList = [&] { undoReadyAtFontList = !gUndoProcessFolder().isEmpty(); };
+    InitApp(hooks);
+    EXPECT_EQ(steps, kOrder);
+    EXPECT_EQ(fontSizeAtMenu, 0);
+    EXPECT_TRUE(undoReadyAtFontList);
+    EXPECT_FALSE(gDefFont.isEmpty());
+    EXPECT_EQ(gAppSettings().gPrefS[1], gDefFont);
+    EXPECT_EQ(gSP, QStringLiteral(":"));
+    EXPECT_EQ(gCR, QStringLiteral("\n"));
+    EXPECT_EQ(gAppSettings().gClrTxt[0], 0xABCDEF);
+    EXPECT_EQ(ui->cautions.size(), 1); // the folder holds no preference file
+}
+
+TEST_F(PrefsFixture, AFailingStepDoesNotSkipTheRest)
+{
+    StartupHooks hooks;
+    QStringList steps;
+    hooks.onStep = [&steps](const char *step) { steps.append(QString::fromLatin1(step)); };
+    hooks.initMenu = [] { throw std::runtime_error("menu"); };
+    hooks.initFontList = [] { throw 1; };
+    InitApp(hooks);
+    EXPECT_EQ(steps, kOrder);
+    EXPECT_EQ(gAppSettings().gPref[0], 100);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(gPrintDialog().printInfo.isValid());
+}
+
+TEST_F(PrefsFixture, QuitWritesTheFilesInOrder)
+{
+    makeFolder();
+    gPrintDialog().saved = true;
+    QStringList order;
+    QuitHooks hooks;
+    hooks.closeMainWindow = [&order] { order.append("close"); return false; };
+    hooks.mainWindow.frame = [] { return std::optional<QRect>(QRect(30, 40, 800, 600)); };
+    hooks.saveFontList = [&] {
+        order.append("fontList");
+        // The preferences and the page setup are written before the font list, the colours after.
+        EXPECT_TRUE(QFileInfo::exists(file("pref3")));
+        EXPECT_TRUE(QFileInfo::exists(file("pinfo")));
+        EXPECT_FALSE(QFileInfo::exists(file("txtclr")));
+    };
+    EXPECT_FALSE(Event_CancelClose(hooks));
+    EXPECT_EQ(order, (QStringList{"close", "fontList"}));
+    EXPECT_TRUE(QFileInfo::exists(file("txtclr")));
+    const auto &q = gAppSettings().gPref2;
+    EXPECT_EQ((std::array{q[1], q[2], q[3], q[4]}), (std::array<qint64, 4>{30, 40, 800, 600}));
+
+    test::fillDefaults();
+    LoadPref();
+    EXPECT_EQ(gAppSettings().gPref2[3], 800);
+}
+
+TEST_F(PrefsFixture, CancelledQuitWritesNothing)
+{
+    makeFolder();
+    gPrintDialog().saved = true;
+    bool fontListSaved = false;
+    QuitHooks hooks;
+    hooks.closeMainWindow = [] { return true; };
+    hooks.saveFontList = [&fontListSaved] { fontListSaved = true; };
+    EXPECT_TRUE(Event_CancelClose(hooks));
+    {
+        // A modal dialog is up: only a beep, the tabs are not even asked.
+        AppMenuDisabler modal;
+        hooks.closeMainWindow = [] { ADD_FAILURE() << "asked to close"; return false; };
+        EXPECT_TRUE(Event_CancelClose(hooks));
+        EXPECT_EQ(ui->beeps, 1);
+    }
+    EXPECT_FALSE(fontListSaved);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}

@@ -1,0 +1,212 @@
+#include "common/widgets/verticaltextarea.h"
+
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+struct VerticalTextAreaTest : ::testing::Test {
+    VerticalTextArea area;
+    void SetUp() override
+    {
+        QFont f(QStringLiteral("Noto Sans CJK JP"));
+        f.setPixelSize(16);
+        area.setFont(f);
+        area.resize(260, 120);
+        area.ToggleVtext(1);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        area.activateWindow();
+        area.setFocus();
+    }
+    void compose(const QString &preedit, const QString &commit = {})
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(&area, &event);
+    }
+    QImage picture() { return area.grab().toImage(); }
+};
+
+void savePicture(const QImage &image, const QString &name)
+{
+    if (const QByteArray dir = qgetenv("PINLOFT_PICTURE_DIR"); !dir.isEmpty())
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+QRect inkRect(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ink = ink.united(QRect(x, y, 1, 1));
+        }
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST_F(VerticalTextAreaTest, TypedTextArrivesInOrder)
+{
+    QSignalSpy changed(&area, &VerticalTextArea::textChanged);
+    QTest::keyClicks(&area, QStringLiteral("Hello, world 42"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("Hello, world 42"));
+    EXPECT_EQ(changed.count(), 15);
+
+    QTest::keyClick(&area, Qt::Key_Return);
+    QTest::keyClicks(&area, QStringLiteral("ab"));
+    QTest::keyClick(&area, Qt::Key_Backspace);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("Hello, world 42\na"));
+
+    // Undo takes back the last edit only.
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(area.toPlainText(), QStringLiteral("Hello, world 42\na"));
+    EXPECT_TRUE(area.toPlainText().startsWith(QStringLiteral("Hello, world 42\n")));
+}
+
+TEST_F(VerticalTextAreaTest, InputMethodComposesThenCommits)
+{
+    QTest::keyClicks(&area, QStringLiteral("ab"));
+    QTest::keyClick(&area, Qt::Key_Up); // between a and b
+    QSignalSpy changed(&area, &VerticalTextArea::textChanged);
+    compose(QStringLiteral("にほん"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("ab"));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(area.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ab"));
+    const QRect caretWhileComposing = area.cursorRect();
+    EXPECT_GT(caretWhileComposing.top(), 40); // after three composed ideographs in the column
+
+    compose(QString(), QStringLiteral("日本"));
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("a日本b"));
+    EXPECT_EQ(area.textCursor().position(), 3);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(area.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+}
+
+TEST_F(VerticalTextAreaTest, ArrowsFollowTheWritingDirection)
+{
+    area.setPlainText(QStringLiteral("あいうえおかきくけこさしすせそたちつてと"));
+    // Column of 112 pixels: seven ideographs a column.
+    QTest::keyClick(&area, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&area, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("あい"));
+
+    QTest::keyClick(&area, Qt::Key_Left); // next column, same height
+    EXPECT_EQ(area.textCursor().position(), 9);
+    EXPECT_FALSE(area.textCursor().hasSelection());
+    QTest::keyClick(&area, Qt::Key_Right, Qt::ShiftModifier); // back to the first column
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("うえおかきくけ"));
+
+    area.ToggleVtext(0);
+    QTest::keyClick(&area, Qt::Key_Home);
+    QTest::keyClick(&area, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("あ"));
+}
+
+TEST_F(VerticalTextAreaTest, MousePlacesAndDragsTheCaret)
+{
+    area.setPlainText(QStringLiteral("あいうえおかきくけこさしすせそ"));
+    const QRect first = area.cursorRect();
+    EXPECT_GT(first.left(), 200); // the first column is on the right
+    QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(first.center().x(), first.top() + 40));
+    EXPECT_EQ(area.textCursor().position(), 2);
+
+    // Press on the second column's top, drag to the first column's top.
+    QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(first.center().x() - 24, first.top() + 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(first.center().x(), first.top() + 2),
+                     area.mapToGlobal(QPointF(first.center().x(), first.top() + 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&area, &move);
+    QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(first.center().x(), first.top() + 2));
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("あいうえおかき"));
+}
+
+TEST_F(VerticalTextAreaTest, EditorsKeepTheirOwnState)
+{
+    VerticalTextArea other;
+    QSignalSpy otherChanged(&other, &VerticalTextArea::textChanged);
+    other.ToggleVtext(0);
+    area.setPlainText(QStringLiteral("縦"));
+    EXPECT_EQ(area.orientation(), 1);
+    EXPECT_EQ(other.orientation(), 0);
+    EXPECT_EQ(otherChanged.count(), 0);
+    EXPECT_TRUE(other.toPlainText().isEmpty());
+}
+
+TEST_F(VerticalTextAreaTest, PictureOfMixedText)
+{
+    area.setPlainText(QStringLiteral("縦書きの文章、「Qt 6」で描く。\nLatin text 2024年ー"));
+    area.clearFocus();
+    const QImage image = picture();
+    savePicture(image, QStringLiteral("verticaltextarea.png"));
+    const QRect ink = inkRect(image);
+    ASSERT_FALSE(ink.isNull());
+    // Pixel probe: the rightmost column has ink at its top; two columns are used.
+    EXPECT_GT(ink.right(), image.width() - 30);
+    const QImage firstColumn = image.copy(image.width() - 30, 0, 30, 30);
+    EXPECT_FALSE(inkRect(firstColumn).isNull());
+    EXPECT_GT(ink.left(), image.width() - 120);
+
+    area.ToggleVtext(0);
+    const QImage flatImage = picture();
+    savePicture(flatImage, QStringLiteral("horizontaltextarea.png"));
+    const QRect flat = inkRect(flatImage);
+    EXPECT_LT(flat.left(), 10);
+}
+
+TEST_F(VerticalTextAreaTest, SelectionIsPaintedAlongTheColumn)
+{
+    area.setPlainText(QStringLiteral("縦書きのtext"));
+    QTest::keyClick(&area, Qt::Key_Down);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(&area, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("書きのte"));
+    QTest::keyClick(&area, Qt::Key_End);
+    compose(QStringLiteral("にゅうりょく"));
+    const QImage image = picture();
+    savePicture(image, QStringLiteral("verticaltextarea-editing.png"));
+    // No highlight remains once the caret moved; the composed text is drawn below the rest.
+    const QColor highlight = area.palette().color(QPalette::Highlight);
+    bool highlighted = false;
+    for (int y = 0; y < image.height(); ++y)
+        highlighted = highlighted || image.pixelColor(image.width() - 15, y) == highlight;
+    EXPECT_FALSE(highlighted);
+    EXPECT_GT(inkRect(image).height(), 100);
+
+    compose(QString(), QString());
+    QTest::keyClick(&area, Qt::Key_Home);
+    QTest::keyClick(&area, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&area, Qt::Key_Down, Qt::ShiftModifier);
+    const QImage selected = picture();
+    savePicture(selected, QStringLiteral("verticaltextarea-selection.png"));
+    int rows = 0;
+    for (int y = 0; y < selected.height(); ++y)
+        rows += selected.pixelColor(selected.width() - 8, y) == highlight ? 1 : 0;
+    EXPECT_GT(rows, 20); // two cells of 16 pixels, less the glyphs' own ink
+    EXPECT_LT(rows, 40);
+}
+
+TEST_F(VerticalTextAreaTest, CaretStaysInViewAsTextGrows)
+{
+    // Far more columns than the area is wide: the text moves right to keep the caret in view.
+    QTest::keyClicks(&area, QString(400, u'a'));
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(&area, Qt::Key_Return);
+    EXPECT_TRUE(area.rect().contains(area.cursorRect()));
+    QTest::keyClick(&area, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(area.textCursor().position(), 0);
+    EXPECT_TRUE(area.rect().contains(area.cursorRect()));
+    EXPECT_GT(area.cursorRect().left(), 200);
+
+    area.ToggleVtext(0);
+    QTest::keyClick(&area, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(area.rect().contains(area.cursorRect()));
+}
