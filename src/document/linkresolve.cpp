@@ -6,10 +6,11 @@
 #include "common/platformhelpers.h"
 #include "common/textencoding.h"
 #include "common/textfile.h"
+#include "platform/bplistreader.h"
+#include "platform/xmlplistreader.h"
 
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
 
 namespace pinloft {
 
@@ -24,34 +25,20 @@ TableFileDrawer &tableDrawer()
     return drawer;
 }
 
-// The top-level "URL" string of an XML property list.
-QString urlOfXmlPlist(const QByteArray &data)
+// The top-level "URL" string of a property list, binary or XML.
+QString urlOfPlist(const QByteArray &data)
 {
-    QXmlStreamReader xml(data);
-    int depth = 0;
-    bool urlKey = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::EndElement) {
-            --depth;
-            continue;
-        }
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        ++depth;
-        if (depth != 3) // plist > dict > key/string
-            continue;
-        const auto name = xml.name();
-        if (name == u"key") {
-            urlKey = xml.readElementText() == u"URL";
-            --depth;
-        } else if (name == u"string" && urlKey) {
-            return xml.readElementText();
-        } else {
-            urlKey = false;
-        }
+    std::optional<PlistValue> root;
+    if (data.startsWith("bplist")) {
+        BplistReader reader(data);
+        if (reader.open())
+            root = reader.value(reader.topObject());
+    } else {
+        root = xmlplist::read(data);
     }
-    return QString();
+    if (!root || root->type() != PlistValue::Type::Dictionary)
+        return QString();
+    return root->dictionary().value(u"URL").toText();
 }
 
 } // namespace
@@ -89,7 +76,7 @@ QString gLocationText(const QString &file)
     QFile plist(file);
     if (plist.size() > kMaxLocationFileSize || !plist.open(QIODevice::ReadOnly))
         return QString();
-    return gUnifyCRLF1(urlOfXmlPlist(plist.readAll()));
+    return gUnifyCRLF1(urlOfPlist(plist.readAll()));
 }
 
 QString linkChooserFilter(const QString &kind)

@@ -1,5 +1,6 @@
 #include "document/linkresolve.h"
 
+#include "platform/bplistwriter.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"
 
@@ -51,6 +52,14 @@ TEST_F(LocationTextTest, WeblocWithoutForkGivesItsUrl)
 {
     ASSERT_TRUE(test::writeFile(path("Site.webloc"), xmlWebloc("https://example.com/a?b=1&amp;c=2")));
     EXPECT_EQ(gLocationText(path("Site.webloc")), QStringLiteral("https://example.com/a?b=1&c=2"));
+}
+
+TEST_F(LocationTextTest, BinaryWeblocGivesItsUrl)
+{
+    PlistDictionary dict;
+    dict.insert(QStringLiteral("URL"), PlistValue(QStringLiteral("mailto:someone@example.jp")));
+    ASSERT_TRUE(test::writeFile(path("Mail.mailloc"), bplist::write(PlistValue(dict))));
+    EXPECT_EQ(gLocationText(path("Mail.mailloc")), QStringLiteral("mailto:someone@example.jp"));
 }
 
 TEST_F(LocationTextTest, OtherFilesGiveNothing)
