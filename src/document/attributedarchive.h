@@ -1,0 +1,51 @@
+#pragma once
+// Styled text as archived attributed-string data: the small keyed archive of an
+// NSAttributedString that item records and clip-set entries keep under "itemA".
+//
+// The archive holds the text under "NSString" and its attributes under "NSAttributes": one
+// dictionary for the whole text, or an array of dictionaries with "NSAttributeInfo", a byte
+// run of (run length, dictionary index) pairs, each number 7 bits a byte, low bits first,
+// the top bit set on every byte but the last.
+//
+// Understood attributes: "NSFont" (name and size; bold and italic come from the name),
+// "NSColor", "NSBackgroundColor", "NSUnderline", "NSParagraphStyle" (alignment and line-break
+// mode) and "CTVerticalForms". Others are dropped from the decoded value, so the archive as
+// read is kept beside it and written back unchanged until the text is edited.
+#include "common/attributedstring.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <optional>
+
+class QTextDocument;
+
+namespace pinloft {
+
+// Styled text read from an archive, with the archive (unscrambled) it came from.
+struct ArchivedText {
+    QByteArray original;
+    AttributedString decoded;
+    bool edited = false;
+
+    // Replaces the text; marks it edited when it differs.
+    void setText(const AttributedString &text);
+    friend bool operator==(const ArchivedText &, const ArchivedText &) = default;
+};
+
+// The archive of the text, scrambled with the data key when scramble is not 0.
+QByteArray EncodeNSData(const AttributedString &text, qint64 scramble);
+// As above; unedited text gives its original archive back, byte for byte.
+QByteArray EncodeNSData(const ArchivedText &text, qint64 scramble);
+// The styled text in data made with the same scramble flag; nothing when the data is no
+// readable attributed-string archive.
+std::optional<ArchivedText> DecodeNSData(const QByteArray &data, qint64 scramble);
+
+// The plain archive forms behind the two operations.
+QByteArray attributedArchive(const AttributedString &text);
+std::optional<AttributedString> attributedFromArchive(const QByteArray &archive);
+
+// Fills the document with the text, applying paragraph alignment to its blocks.
+void setArchivedTextDocument(QTextDocument &document, const AttributedString &text);
+
+} // namespace pinloft

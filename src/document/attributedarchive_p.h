@@ -1,0 +1,43 @@
+#pragma once
+// What the reader and the writer of archived attributed strings share: the attribute keys,
+// Cocoa's alignment numbers and the font names that carry bold and italic.
+#include <QLatin1StringView>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace pinloft::attrarchive {
+
+inline constexpr QLatin1StringView kFont("NSFont");
+inline constexpr QLatin1StringView kColor("NSColor");
+inline constexpr QLatin1StringView kBackgroundColor("NSBackgroundColor");
+inline constexpr QLatin1StringView kUnderline("NSUnderline");
+inline constexpr QLatin1StringView kParagraphStyle("NSParagraphStyle");
+inline constexpr QLatin1StringView kVerticalForms("CTVerticalForms");
+
+// NSTextAlignment as archives number it (the AppKit order, kept for old archives).
+enum CocoaAlignment : qint64 { kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2, kAlignJustified = 3, kAlignNatural = 4 };
+
+// Qt's alignment for an archived one; nothing for natural (the text's own direction) and
+// unknown values.
+std::optional<Qt::Alignment> alignmentFromCocoa(qint64 cocoa);
+qint64 cocoaAlignment(Qt::Alignment alignment);
+
+// A PostScript-style font name split into the family and the traits its style part names:
+// "Helvetica-BoldOblique" is Helvetica, bold and italic. Weight-numbered names ("...-W6")
+// keep their name and are bold from W6 up. Any other style part stays in the family.
+struct FontNameTraits {
+    QString family;
+    bool bold = false;
+    bool italic = false;
+};
+FontNameTraits splitFontName(const QString &name);
+// The font name for a family with these traits; the inverse of splitFontName.
+QString joinFontName(const QString &family, bool bold, bool italic);
+
+// Cocoa's font when an attributed string names none.
+inline constexpr QLatin1StringView kDefaultFontName("Helvetica");
+inline constexpr double kDefaultFontSize = 12;
+
+} // namespace pinloft::attrarchive

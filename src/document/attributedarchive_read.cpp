@@ -1,0 +1,416 @@
+#include "document/attributedarchive.h"
+
+#include "document/attributedarchive_p.h"
+#include "platform/bplistreader.h"
+#include "platform/xmlplistreader.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pinloft {
+
+using namespace attrarchive;
+
+namespace {
+
+// Catalogue colours name a fallback colour, which may itself be one: a few levels are
+// enough for anything Cocoa writes.
+constexpr int kMaxColorDepth = 4;
+
+// Walks the "$objects" of a keyed archive by archive references. Every lookup is checked;
+// a reference out of range reads as no object.
+class ArchiveObjects
+{
+public:
+    explicit ArchiveObjects(const PlistArray &objects) : m_objects(objects) {}
+
+    // The object a reference names; null for "$null", for a wrong reference and for a value
+    // that is no reference.
+    const PlistValue *resolve(const PlistValue &ref) const
+    {
+        if (ref.type() != PlistValue::Type::Uid)
+            return nullptr;
+        const quint64 uid = ref.toUid().value;
+        if (uid == 0 || uid >= m_objects.size())
+            return nullptr;
+        return &m_objects[uid];
+    }
+
+    // The object under key of an archived object; null when missing.
+    const PlistValue *member(const PlistDictionary &object, QStringView key) const
+    {
+        const PlistValue *ref = object.find(key);
+        return ref ? resolve(*ref) : nullptr;
+    }
+
+    // True when the object's class is name or derives from it.
+    bool isKindOf(const PlistDictionary &object, QStringView name) const
+    {
+        const PlistValue *cls = member(object, u"$class");
+        if (!cls || cls->type() != PlistValue::Type::Dictionary)
+            return false;
+        const PlistDictionary &c = cls->dictionary();
+        if (c.value(u"$classname").toText() == name)
+            return true;
+        for (const PlistValue &n : c.value(u"$classes").array()) {
+            if (n.toText() == name)
+                return true;
+        }
+        return false;
+    }
+
+    // Strings are kept directly or as NSString / NSMutableString objects.
+    std::optional<QString> text(const PlistValue *object) const
+    {
+        if (!object)
+            return std::nullopt;
+        if (object->type() == PlistValue::Type::Text)
+            return object->toText();
+        if (object->type() != PlistValue::Type::Dictionary)
+            return std::nullopt;
+        const PlistDictionary &d = object->dictionary();
+        if (const PlistValue *s = d.find(u"NS.string"); s && s->type() == PlistValue::Type::Text)
+            return s->toText();
+        if (const PlistValue *b = d.find(u"NS.bytes"); b && b->type() == PlistValue::Type::Bytes)
+            return QString::fromUtf8(b->toBytes());
+        return std::nullopt;
+    }
+
+    // Data is kept directly or as an NSData / NSMutableData object.
+    std::optional<QByteArray> bytes(const PlistValue *object) const
+    {
+        if (!object)
+            return std::nullopt;
+        if (object->type() == PlistValue::Type::Bytes)
+            return object->toBytes();
+        if (object->type() == PlistValue::Type::Dictionary) {
+            if (const PlistValue *d = object->dictionary().find(u"NS.data");
+                d && d->type() == PlistValue::Type::Bytes)
+                return d->toBytes();
+        }
+        return std::nullopt;
+    }
+
+    // The element references of an NSArray object.
+    const PlistArray *arrayElements(const PlistValue *object) const
+    {
+        if (!object || object->type() != PlistValue::Type::Dictionary)
+            return nullptr;
+        const PlistValue *items = object->dictionary().find(u"NS.objects");
+        if (!items || items->type() != PlistValue::Type::Array
+            || object->dictionary().contains(u"NS.keys"))
+            return nullptr;
+        return &items->array();
+    }
+
+    // The keys and value references of an NSDictionary object.
+    bool dictionaryEntries(const PlistValue *object, const PlistArray *&keys, const PlistArray *&values) const
+    {
+        if (!object || object->type() != PlistValue::Type::Dictionary)
+            return false;
+        const PlistValue *k = object->dictionary().find(u"NS.keys");
+        const PlistValue *v = object->dictionary().find(u"NS.objects");
+        if (!k || !v || k->type() != PlistValue::Type::Array || v->type() != PlistValue::Type::Array
+            || k->array().size() != v->array().size())
+            return false;
+        keys = &k->array();
+        values = &v->array();
+        return true;
+    }
+
+private:
+    const PlistArray &m_objects;
+};
+
+bool isNumber(const PlistValue *v)
+{
+    return v && (v->type() == PlistValue::Type::Integer || v->type() == PlistValue::Type::Real
+                 || v->type() == PlistValue::Type::Boolean);
+}
+
+// A number stored directly under key of an object.
+std::optional<double> numberMember(const PlistDictionary &object, QStringView key)
+{
+    const PlistValue *v = object.find(key);
+    if (!isNumber(v))
+        return std::nullopt;
+    const double d = v->toReal();
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+// Colour components as Cocoa keeps them: decimal numbers separated by spaces in ASCII,
+// often ended by a NUL byte.
+std::optional<QList<double>> components(const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return std::nullopt;
+    QByteArray text = *data;
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        text.truncate(nul);
+    QList<double> values;
+    for (const QByteArray &part : text.simplified().split(' ')) {
+        if (part.isEmpty())
+            continue;
+        bool ok = false;
+        const double v = part.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || values.size() >= 5)
+            return std::nullopt;
+        values.append(std::clamp(v, 0.0, 1.0));
+    }
+    return values;
+}
+
+QColor rgbColor(const QList<double> &c)
+{
+    return QColor::fromRgbF(float(c[0]), float(c[1]), float(c[2]), float(c.size() > 3 ? c[3] : 1.0));
+}
+
+QColor grayColor(const QList<double> &c)
+{
+    return QColor::fromRgbF(float(c[0]), float(c[0]), float(c[0]), float(c.size() > 1 ? c[1] : 1.0));
+}
+
+QColor cmykColor(const QList<double> &c)
+{
+    return QColor::fromCmykF(float(c[0]), float(c[1]), float(c[2]), float(c[3]),
+                             float(c.size() > 4 ? c[4] : 1.0))
+        .toRgb();
+}
+
+// Components of a colour space Cocoa describes by its own object, told apart by count.
+QColor colorOfComponents(const QList<double> &c)
+{
+    switch (c.size()) {
+    case 1:
+    case 2:
+        return grayColor(c);
+    case 3:
+    case 4:
+        return rgbColor(c);
+    case 5:
+        return cmykColor(c);
+    default:
+        return {};
+    }
+}
+
+class AttributeReader
+{
+public:
+    explicit AttributeReader(const ArchiveObjects &objects) : m_o(objects) {}
+
+    // The character format of an attribute dictionary; nothing when it is no dictionary.
+    std::optional<QTextCharFormat> format(const PlistValue *dictionary) const
+    {
+        const PlistArray *keys = nullptr;
+        const PlistArray *values = nullptr;
+        if (!m_o.dictionaryEntries(dictionary, keys, values))
+            return std::nullopt;
+        QTextCharFormat f;
+        for (size_t i = 0; i < keys->size(); ++i) {
+            const std::optional<QString> key = m_o.text(m_o.resolve((*keys)[i]));
+            if (!key)
+                return std::nullopt;
+            apply(f, *key, m_o.resolve((*values)[i]));
+        }
+        return f;
+    }
+
+private:
+    // Sets the attribute on f when it is one the program knows and its value reads; any
+    // other attribute is left to the archive kept beside the decoded text.
+    void apply(QTextCharFormat &f, const QString &key, const PlistValue *value) const
+    {
+        if (key == kFont) {
+            applyFont(f, value);
+        } else if (key == kColor) {
+            if (const QColor c = color(value, 0); c.isValid())
+                f.setForeground(c);
+        } else if (key == kBackgroundColor) {
+            if (const QColor c = color(value, 0); c.isValid())
+                f.setBackground(c);
+        } else if (key == kUnderline) {
+            if (isNumber(value))
+                f.setFontUnderline(value->toInteger() != 0);
+        } else if (key == kParagraphStyle) {
+            applyParagraph(f, value);
+        } else if (key == kVerticalForms) {
+            if (isNumber(value) && value->toInteger() != 0)
+                f.setProperty(AttrVerticalForms, true);
+        }
+    }
+
+    void applyFont(QTextCharFormat &f, const PlistValue *value) const
+    {
+        if (!value || value->type() != PlistValue::Type::Dictionary)
+            return;
+        const PlistDictionary &font = value->dictionary();
+        const std::optional<QString> name = m_o.text(m_o.member(font, u"NSName"));
+        if (name && !name->isEmpty()) {
+            const FontNameTraits t = splitFontName(*name);
+            setCharFontName(f, t.family);
+            if (t.bold)
+                f.setFontWeight(QFont::Bold);
+            if (t.italic)
+                f.setFontItalic(true);
+        }
+        if (const std::optional<double> size = numberMember(font, u"NSSize"))
+            setCharFontSize(f, *size);
+    }
+
+    void applyParagraph(QTextCharFormat &f, const PlistValue *value) const
+    {
+        if (!value || value->type() != PlistValue::Type::Dictionary)
+            return;
+        const PlistDictionary &style = value->dictionary();
+        if (const std::optional<double> a = numberMember(style, u"NSAlignment")) {
+            if (const std::optional<Qt::Alignment> alignment = alignmentFromCocoa(qint64(*a)))
+                f.setProperty(QTextFormat::BlockAlignment, int(*alignment));
+        }
+        // Word wrapping (0) is the default paragraph style's mode.
+        if (const std::optional<double> mode = numberMember(style, u"NSLineBreakMode"); mode && *mode != 0)
+            f.setProperty(AttrLineBreakMode, int(*mode));
+    }
+
+    // An invalid colour for forms this reader does not know.
+    QColor color(const PlistValue *value, int depth) const
+    {
+        if (!value || value->type() != PlistValue::Type::Dictionary || depth > kMaxColorDepth)
+            return {};
+        const PlistDictionary &c = value->dictionary();
+        // Cocoa stores the components as data in the colour itself; a referenced data object
+        // reads the same.
+        const auto direct = [&](QStringView key) -> std::optional<QList<double>> {
+            const PlistValue *v = c.find(key);
+            if (v && v->type() == PlistValue::Type::Bytes)
+                return components(v->toBytes());
+            return components(m_o.bytes(m_o.member(c, key)));
+        };
+        const qint64 space = qint64(numberMember(c, u"NSColorSpace").value_or(-1));
+        const std::optional<QList<double>> generic = direct(u"NSComponents");
+        switch (space) {
+        case 1:
+        case 2:
+            if (const auto rgb = direct(u"NSRGB"); rgb && rgb->size() >= 3)
+                return rgbColor(*rgb);
+            break;
+        case 3:
+        case 4:
+            if (const auto white = direct(u"NSWhite"); white && !white->isEmpty())
+                return grayColor(*white);
+            break;
+        case 5:
+            if (const auto cmyk = direct(u"NSCMYK"); cmyk && cmyk->size() >= 4)
+                return cmykColor(*cmyk);
+            break;
+        case 6:
+            return color(m_o.member(c, u"NSColor"), depth + 1);
+        default:
+            break;
+        }
+        return generic ? colorOfComponents(*generic) : QColor();
+    }
+
+    const ArchiveObjects &m_o;
+};
+
+// One number of the run table: 7 bits a byte, low bits first, the top bit marking that
+// another byte follows. Nothing at the data's end or past 63 bits.
+std::optional<quint64> readRunNumber(const QByteArray &data, qsizetype &pos)
+{
+    quint64 value = 0;
+    for (int shift = 0; shift < 63; shift += 7) {
+        if (pos >= data.size())
+            return std::nullopt;
+        const uchar byte = uchar(data[pos++]);
+        value |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return value;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AttributedString> attributedFromArchive(const QByteArray &archive)
+{
+    const std::optional<PlistValue> plist =
+        archive.startsWith("bplist") ? bplist::read(archive) : xmlplist::read(archive);
+    if (!plist || plist->type() != PlistValue::Type::Dictionary)
+        return std::nullopt;
+    const PlistDictionary &top = plist->dictionary();
+    const PlistValue *objectsValue = top.find(u"$objects");
+    const PlistValue *topValue = top.find(u"$top");
+    if (top.value(u"$archiver").toText() != u"NSKeyedArchiver" || !objectsValue
+        || objectsValue->type() != PlistValue::Type::Array || !topValue
+        || topValue->type() != PlistValue::Type::Dictionary)
+        return std::nullopt;
+    const ArchiveObjects objects(objectsValue->array());
+    const PlistValue *rootRef = topValue->dictionary().find(u"root");
+    const PlistValue *root = rootRef ? objects.resolve(*rootRef) : nullptr;
+    if (!root || root->type() != PlistValue::Type::Dictionary
+        || !objects.isKindOf(root->dictionary(), u"NSAttributedString"))
+        return std::nullopt;
+    const PlistDictionary &attributed = root->dictionary();
+
+    // A missing string is the empty string, as Cocoa writes no attributes for it either.
+    QString text;
+    if (const PlistValue *stringRef = attributed.find(u"NSString"); stringRef && objects.resolve(*stringRef)) {
+        const std::optional<QString> s = objects.text(objects.resolve(*stringRef));
+        if (!s)
+            return std::nullopt;
+        text = *s;
+    }
+
+    AttributedString result;
+    const PlistValue *attributes = objects.member(attributed, u"NSAttributes");
+    const AttributeReader reader(objects);
+    if (text.isEmpty() || !attributes) {
+        result.append(text, {});
+        return result;
+    }
+    const PlistValue *infoRef = attributed.find(u"NSAttributeInfo");
+    if (!infoRef) {
+        // One dictionary for the whole text; a lone dictionary in an array reads the same.
+        const PlistArray *single = objects.arrayElements(attributes);
+        const std::optional<QTextCharFormat> format =
+            reader.format(single && single->size() == 1 ? objects.resolve(single->front()) : attributes);
+        if (!format)
+            return std::nullopt;
+        result.append(text, *format);
+        return result;
+    }
+
+    const PlistArray *dictionaries = objects.arrayElements(attributes);
+    const std::optional<QByteArray> info = objects.bytes(objects.resolve(*infoRef));
+    if (!dictionaries || !info)
+        return std::nullopt;
+    QList<std::optional<QTextCharFormat>> formats(qsizetype(dictionaries->size()));
+    qsizetype pos = 0;
+    qsizetype at = 0;
+    while (pos < info->size()) {
+        const std::optional<quint64> length = readRunNumber(*info, pos);
+        const std::optional<quint64> index = readRunNumber(*info, pos);
+        if (!length || !index || *length > quint64(text.size() - at) || *index >= dictionaries->size())
+            return std::nullopt;
+        std::optional<QTextCharFormat> &format = formats[qsizetype(*index)];
+        if (!format) {
+            format = reader.format(objects.resolve((*dictionaries)[size_t(*index)]));
+            if (!format)
+                return std::nullopt;
+        }
+        result.append(text.mid(at, qsizetype(*length)), *format);
+        at += qsizetype(*length);
+    }
+    // Characters the run table does not reach have no attributes.
+    result.append(text.mid(at), {});
+    return result;
+}
+
+} // namespace pinloft
