@@ -3,31 +3,11 @@
 
 #include "common/styledtext.h"
 #include "common/styledtextdocument.h"
-#include "document/pageitemattr.h"
+#include "document/attributedarchive.h"
 
 #include <QTextDocument>
 
 namespace pinloft {
-
-namespace {
-ItemAEncoder &encoder()
-{
-    static ItemAEncoder installed;
-    return installed;
-}
-} // namespace
-
-void setItemAEncoder(ItemAEncoder e)
-{
-    encoder() = std::move(e);
-}
-
-std::optional<QByteArray> gEncodeItemA(const AttributedString &text)
-{
-    if (!encoder())
-        return std::nullopt;
-    return encoder()(text);
-}
 
 void Page::LoadContentItemAttr()
 {
@@ -38,8 +18,7 @@ void Page::LoadContentItemAttr()
         if (item.kind.value_or(QString()) != u"text")
             continue;
         setStyledText(area, gStyleSetAlt(item.style.value_or(QByteArray()), pPrefS[1]));
-        if (auto bytes = gEncodeItemA(gAttrStringGetPtr(area)))
-            item.itemA = std::move(*bytes);
+        item.itemA = EncodeNSData(gAttrStringGetPtr(area), 0);
     }
 }
 
