@@ -1,7 +1,12 @@
+#include "app/appwiring.h"
+#include "app/opendocqueue.h"
+#include "app/shellhooks.h"
+#include "app/singleinstance.h"
+#include "app/widgets/app.h"
+#include "app/widgets/window1.h"
 #include "common/widgets/widgetuserinteraction.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
@@ -9,9 +14,25 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
     pinloft::setUserInteraction(std::make_unique<pinloft::WidgetUserInteraction>());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Pinloft II"));
-    window.resize(1000, 700);
-    window.show();
+    // One program per user: a second start hands its files to the first and ends.
+    const QStringList files = QApplication::arguments().mid(1);
+    pinloft::SingleInstance single;
+    if (single.forwardToRunning(files))
+        return 0;
+
+    pinloft::installApplicationHooks();
+    pinloft::callHook(pinloft::gShellHooks().AppInitApp);
+
+    pinloft::Window1 window;
+    pinloft::App application(window);
+    single.listen([&window](const QStringList &handed) {
+        for (const QString &f : handed)
+            pinloft::gOpenDocQueue().openDocument(f);
+        window.raise();
+        window.activateWindow();
+    });
+    for (const QString &f : files)
+        pinloft::gOpenDocQueue().openDocument(f);
+    window.InitApp();
     return app.exec();
 }

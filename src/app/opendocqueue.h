@@ -1,0 +1,40 @@
+#pragma once
+// Files handed to the program from outside (the command line, a second start) enter here.
+// Until the main window is ready they wait in the queue; from then on they open at once.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace pinloft {
+
+class OpenDocQueue
+{
+public:
+    // App.Event_OpenDocument: classifies the path; an unregistered kind is reported.
+    void openDocument(const QString &path);
+    // Window1.InitApp's replay: opens every queued entry, also those that arrive meanwhile,
+    // and empties the queue. Answers whether anything had been queued (gOpnFlg).
+    bool replay();
+    // From now on documents open at once.
+    void setReady() { gOpnFlg2 = true; }
+    bool isReady() const { return gOpnFlg2; }
+
+    // The built-in rule: "pnlds"/"pnld" document, "xxxx" binder, any other folder binder.
+    static qint64 classifyByExtension(const QString &path);
+
+    // Opens one entry ("doc" or "bind", native path); set by the main window.
+    std::function<void(const QString &kind, const QString &path)> opener;
+
+    std::vector<QString> gOpnPath{QString()};
+    std::vector<qint64> gOpnKind{0};
+    bool gOpnFlg = false;
+    bool gOpnFlg2 = false;
+
+private:
+    void open(qint64 kind, const QString &path);
+};
+
+OpenDocQueue &gOpenDocQueue();
+
+} // namespace pinloft

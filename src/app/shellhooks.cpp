@@ -1,0 +1,11 @@
+#include "app/shellhooks.h"
+
+namespace pinloft {
+
+ShellHooks &gShellHooks()
+{
+    static ShellHooks hooks;
+    return hooks;
+}
+
+} // namespace pinloft

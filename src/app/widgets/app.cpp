@@ -1,0 +1,147 @@
+#include "app/widgets/app.h"
+
+#include "app/appsettings.h"
+#include "app/quitsequence.h"
+#include "app/shellhooks.h"
+#include "app/wingeometry.h"
+#include "app/widgets/canvasback.h"
+#include "app/widgets/helpbrowser.h"
+#include "app/widgets/window1.h"
+#include "common/cautiondlg.h"
+#include "common/userinteraction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace pinloft {
+
+namespace {
+
+// The About box: the version, the build kind and the credits; a click anywhere closes it.
+class AboutPanel : public QDialog
+{
+public:
+    explicit AboutPanel(QWidget *parent) : QDialog(parent)
+    {
+        setObjectName(QStringLiteral("AboutPanel"));
+        setWindowTitle(QStringLiteral("Pinloft IIについて"));
+        auto *layout = new QVBoxLayout(this);
+        auto *name = new QLabel(QStringLiteral("Pinloft II"), this);
+        QFont big = name->font();
+        big.setPixelSize(24);
+        big.setBold(true);
+        name->setFont(big);
+        StaticText1 = new QLabel(this);
+        Label1 = new QLabel(this);
+        StaticText2 = new QLabel(this);
+        for (QLabel *l : {name, StaticText1, Label1, StaticText2}) {
+            l->setAlignment(Qt::AlignHCenter);
+            layout->addWidget(l);
+        }
+    }
+    QLabel *StaticText1;
+    QLabel *Label1;
+    QLabel *StaticText2;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { accept(); }
+};
+
+} // namespace
+
+App::App(Window1 &window, QObject *parent) : QObject(parent), m_window(window)
+{
+    window.appCommand = [this](const QString &name) { return handle(name); };
+    window.onQuitRequested = [this] { requestQuit(); };
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QString App::homePage()
+{
+    return QStringLiteral("https://pinloft.example.org/");
+}
+
+QStringList App::creditLines()
+{
+    return {QStringLiteral("Pinloft プロジェクト"), homePage(), QStringLiteral("Linux 版（Qt 6）"),
+            QStringLiteral("Copyright © Pinloft プロジェクト")};
+}
+
+bool App::handle(const QString &name)
+{
+    const ShellHooks &h = gShellHooks();
+    if (name == QLatin1String("AppleAbout")) {
+        ShowAboutPanel();
+    } else if (name == QLatin1String("EditPref")) {
+        callHook(h.GenPrefDlg);
+        m_window.SetOwnerName();
+        m_window.canvasBack()->update();
+    } else if (name == QLatin1String("FileQuit")) {
+        requestQuit();
+    } else if (name == QLatin1String("HelpKey")) {
+        callHook(h.HelpKey);
+    } else if (name == QLatin1String("HelpHome")) {
+        ConnectHP();
+    } else if (name == QLatin1String("HelpReadme")) {
+        if (!showHelpDocument(kReadmePage, QStringLiteral("お読み下さい")))
+            gCautionDlg1(nullptr, QStringLiteral("File Not Found."), QString());
+    } else if (name == QLatin1String("HelpHelpbook")) {
+        if (!showHelpDocument(kHelpPage, QStringLiteral("Pinloft II ヘルプ")))
+            gCautionDlg1(nullptr, QStringLiteral("File Not Found."), QString());
+    } else if (name == QLatin1String("WinBringAllFront")) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow())
+                w->raise();
+    } else if (name == QLatin1String("WinWindow1")) {
+        if (m_window.isMinimized())
+            m_window.showNormal();
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool App::requestQuit()
+{
+    if (m_quitting)
+        return false;
+    const auto storeGeometry = [this] {
+        storeWindowGeometry(m_window.isMaximized() ? m_window.normalGeometry() : m_window.geometry(), gAppSettings());
+    };
+    if (AppEventCancelClose(m_window.panesInTabOrder(), storeGeometry))
+        return true;
+    m_quitting = true;
+    m_window.setQuitting(true);
+    QApplication::closeAllWindows();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return false;
+}
+
+void App::ShowAboutPanel()
+{
+    AboutPanel about(&m_window);
+    about.StaticText1->setText(QStringLiteral("Ver. 1.3.4"));
+    about.Label1->setText(QStringLiteral("Universal Application"));
+    about.StaticText2->setText(creditLines().join(QStringLiteral("\n\n")) + QLatin1Char('\n'));
+    AppMenuDisabler modal;
+    about.exec();
+}
+
+void App::ConnectHP()
+{
+    const qint64 answer = gCautionDlg(&m_window, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
+                                      QStringLiteral("Pinloftのホームページに接続しますか？"),
+                                      QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。"));
+    if (answer == 1)
+        QDesktopServices::openUrl(QUrl(homePage()));
+}
+
+} // namespace pinloft

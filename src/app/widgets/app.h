@@ -1,0 +1,35 @@
+#pragma once
+// The application object: the commands that need no document (About, preferences, help, the
+// home page, the windows) and the quit, which asks every pane before any file is written.
+#include <QObject>
+#include <QString>
+
+namespace pinloft {
+
+class Window1;
+
+class App : public QObject
+{
+    Q_OBJECT
+public:
+    explicit App(Window1 &window, QObject *parent = nullptr);
+
+    // A menu command of the application object; answers whether it was handled.
+    bool handle(const QString &name);
+    // App.Event_CancelClose and what follows: refused, cancelled by a pane, or the files
+    // written and the program ended. Answers true when the quit was refused or cancelled.
+    bool requestQuit();
+    bool isQuitting() const { return m_quitting; }
+
+    void ShowAboutPanel();
+    void ConnectHP();
+
+    static QString homePage();
+    static QStringList creditLines();
+
+private:
+    Window1 &m_window;
+    bool m_quitting = false;
+};
+
+} // namespace pinloft

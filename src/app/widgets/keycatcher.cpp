@@ -1,0 +1,63 @@
+#include "app/widgets/keycatcher.h"
+
+#include <QKeyEvent>
+
+namespace pinloft {
+
+KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setObjectName(QStringLiteral("EditField1"));
+    setReadOnly(true);
+    setTabChangesFocus(false);
+    setGeometry(354, -50, 100, 20);
+}
+
+QString KeyCatcher::keyText(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return QStringLiteral("\t");
+    case Qt::Key_Escape:
+        return QStringLiteral("\x1b");
+    case Qt::Key_Backspace:
+        return QStringLiteral("\x08");
+    case Qt::Key_Delete:
+        return QStringLiteral("\x7f");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QStringLiteral("\r");
+    case Qt::Key_Left:
+        return QStringLiteral("\x1c");
+    case Qt::Key_Right:
+        return QStringLiteral("\x1d");
+    case Qt::Key_Up:
+        return QStringLiteral("\x1e");
+    case Qt::Key_Down:
+        return QStringLiteral("\x1f");
+    default:
+        return event->text().left(1);
+    }
+}
+
+bool KeyCatcher::event(QEvent *e)
+{
+    // The menu's shortcuts (copy, paste, select all, the tab keys) belong to the window: this
+    // area holds the focus only to receive plain keys.
+    if (e->type() == QEvent::ShortcutOverride)
+        return false;
+    return QPlainTextEdit::event(e);
+}
+
+void KeyCatcher::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    // A command key whose menu item is disabled is no typed character.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return;
+    const QString key = keyText(event);
+    if (!key.isEmpty() && onKey)
+        onKey(key);
+}
+
+} // namespace pinloft

@@ -1,0 +1,26 @@
+#pragma once
+// EditField1: the read-only text area out of sight that holds the keyboard focus for the
+// boards and hands every typed key to the board of the current tab.
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace pinloft {
+
+class KeyCatcher : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit KeyCatcher(QWidget *parent = nullptr);
+
+    std::function<void(const QString &key)> onKey;
+
+    // A key as the boards compare it: one character.
+    static QString keyText(const QKeyEvent *event);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+} // namespace pinloft

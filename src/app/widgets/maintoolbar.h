@@ -1,0 +1,45 @@
+#pragma once
+// The main window's toolbar: eight buttons known by their tags and a search field. It only
+// reports what the user did; the main window turns that into commands.
+#include <QHash>
+#include <QToolBar>
+
+class QLineEdit;
+
+namespace pinloft {
+
+class MainToolbar : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit MainToolbar(QWidget *parent = nullptr);
+
+    // ToolbarItemGetButton: the button with this tag, or none.
+    QAction *button(qint64 tag) const { return m_buttons.value(tag); }
+    QLineEdit *searchField() const { return m_search; }
+    // The identifiers of the items the toolbar shows, in order.
+    QStringList shownItems() const;
+    void setShownItems(const QStringList &identifiers);
+    static QStringList allowedItems();
+    static QStringList defaultItems();
+
+    // Runs the arrangement dialog; the arrangement is kept between runs.
+    void customize();
+
+Q_SIGNALS:
+    void tagClicked(qint64 tag);
+    // Return in the search field (also when it is empty).
+    void searchEntered(const QString &text);
+
+private:
+    void rebuild();
+    void saveArrangement() const;
+
+    QHash<qint64, QAction *> m_buttons;
+    QHash<QString, QAction *> m_items;  // by identifier
+    QLineEdit *m_search = nullptr;
+    QAction *m_searchAction = nullptr;
+    QStringList m_shown;
+};
+
+} // namespace pinloft

@@ -1,0 +1,45 @@
+#pragma once
+// Builds the widget menu bar from the menu table: one QAction per item, named after its
+// command, and keeps the actions in step with the menu state (MainMenuBar()).
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace pinloft {
+
+class MenuModel;
+
+class MenuBarBuilder : public QObject
+{
+    Q_OBJECT
+public:
+    MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent = nullptr);
+    ~MenuBarBuilder() override;
+
+    QAction *action(const QString &name) const { return m_actions.value(name); }
+    QMenu *menu(const QString &name) const { return m_menus.value(name); }
+    QList<QAction *> recentActions() const { return m_recent; }
+    // Brings every action to the model's state.
+    void syncAll();
+
+Q_SIGNALS:
+    // A command item was chosen; index is the member of the recent-items family, else 0.
+    void commandTriggered(const QString &name, qint64 index);
+    // A menu is about to open: the enabling must be current.
+    void aboutToShowMenu();
+
+private:
+    void sync(const QString &name);
+    void rebuildRecent();
+
+    MenuModel &m_model;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_menus;
+    QList<QAction *> m_recent;
+};
+
+} // namespace pinloft

@@ -1,0 +1,566 @@
+#include "app/widgets/window1.h"
+
+#include "app/appsettings.h"
+#include "app/commandrouting.h"
+#include "app/menutable.h"
+#include "app/opendocqueue.h"
+#include "app/ownername.h"
+#include "app/shellhooks.h"
+#include "app/timerdlg.h"
+#include "app/wingeometry.h"
+#include "app/widgets/canvasback.h"
+#include "app/widgets/containerpalette.h"
+#include "app/widgets/keycatcher.h"
+#include "app/widgets/maintoolbar.h"
+#include "app/widgets/menubarbuilder.h"
+#include "app/widgets/partspaletteslot.h"
+#include "common/cautiondlg.h"
+#include "common/conversions.h"
+#include "common/trace.h"
+#include "common/userinteraction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace pinloft {
+
+namespace {
+
+Window1 *gWindow = nullptr;
+
+constexpr int kPaletteWidth = 115;
+constexpr int kFigurePaletteHeight = 130;
+constexpr int kMinimumPanelWidth = 685;
+
+// The content of the window: palettes on the left, the document area on the right.
+class ShellArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QWidget *palette = nullptr;
+    QWidget *parts = nullptr;
+    QWidget *canvas = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        palette->setGeometry(0, 0, kPaletteWidth, kFigurePaletteHeight);
+        parts->setGeometry(0, kFigurePaletteHeight, kPaletteWidth, height() - kFigurePaletteHeight);
+        canvas->setGeometry(kPaletteWidth, 0, width() - kPaletteWidth, height());
+    }
+};
+
+void setLabelColour(QLabel *label, qint64 colour)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, gClrItoC(colour));
+    label->setPalette(pal);
+}
+
+} // namespace
+
+Window1::Window1(QWidget *parent) : QMainWindow(parent)
+{
+    gWindow = this;
+    setObjectName(QStringLiteral("Window1"));
+    setWindowTitle(kWindowTitle + QStringLiteral("[*]"));
+
+    m_menus = new MenuBarBuilder(menuBar(), MainMenuBar(), this);
+    connect(m_menus, &MenuBarBuilder::commandTriggered, this,
+            [this](const QString &name, qint64 index) { runCommand(name, index); });
+    connect(m_menus, &MenuBarBuilder::aboutToShowMenu, this, &Window1::updateMenus);
+
+    m_toolbar = new MainToolbar(this);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    connect(m_toolbar, &MainToolbar::tagClicked, this, &Window1::ToolbarItemClicked);
+    connect(m_toolbar, &MainToolbar::searchEntered, this,
+            [this](const QString &text) { ToolbarItemClickedSearch(text, true); });
+
+    auto *area = new ShellArea(this);
+    area->setMinimumSize(800, 590);
+    m_canvas = new CanvasBack(m_book, area);
+    m_palette = new ContainerPalette(area);
+    m_parts = new PartsPaletteSlot(area);
+    area->canvas = m_canvas;
+    area->palette = m_palette;
+    area->parts = m_parts;
+    m_keys = new KeyCatcher(area);
+    m_keys->onKey = [this](const QString &key) { ActionKeyDownEachDoc(currentPane(), key); };
+    setCentralWidget(area);
+    resize(800, 590 + menuBar()->sizeHint().height() + m_toolbar->sizeHint().height());
+
+    m_palette->shownPane = [this] { return m_book.paneOnPage(m_book.currentPage()); };
+    m_book.onPageChanged = [this](qint64 page) { PagePanel1_Change(page); };
+    m_book.onTabChosen = [this](qint64 position) { tabChosen(position); };
+    connect(m_canvas, &CanvasBack::closeRequested, this, &Window1::CloseFile);
+
+    TimerDlg1().setWindow(this);
+    qApp->installEventFilter(this);
+    updateMenus();
+}
+
+Window1::~Window1()
+{
+    qApp->removeEventFilter(this);
+    if (gWindow == this)
+        gWindow = nullptr;
+}
+
+Window1 *Window1::instance()
+{
+    return gWindow;
+}
+
+QStackedWidget *Window1::PagePanel1() const
+{
+    return m_canvas->PagePanel1();
+}
+
+qint64 Window1::panelWidth() const
+{
+    // Before the window is laid out the panel has no width of its own yet.
+    return std::max<qint64>(m_canvas->width(), kMinimumPanelWidth);
+}
+
+void Window1::addTab(Pane *pane, QWidget *widget)
+{
+    if (!pane)
+        return;
+    PagePanel1()->addWidget(widget ? widget : new QWidget);
+    m_book.appendTab(pane, panelWidth());
+    m_canvas->placeTabCanvases();
+    m_canvas->update();
+}
+
+void Window1::showTab(qint64 position)
+{
+    m_book.showTab(position);
+    m_canvas->update();
+}
+
+void Window1::CloseFile(qint64 position)
+{
+    Pane *pane = nullptr;
+    const PaneKind kind = m_book.GetBrdBnd(position, &pane);
+    if (!pane)
+        return;
+    if ((kind == PaneBoard || kind == PaneBinder) && pane->closeWin())
+        return;
+    QWidget *page = PagePanel1()->widget(int(m_book.pDocumentIndex[position]));
+    PagePanel1()->removeWidget(page);
+    if (pane == m_findCont)
+        m_findCont = nullptr;
+    // The page shown now decides the save state, the toolbar and the palettes.
+    m_book.removeTab(position, panelWidth());
+    if (page)
+        page->deleteLater();
+    m_canvas->update();
+}
+
+void Window1::ChangeTab(qint64 step)
+{
+    m_book.ChangeTab(step);
+    m_canvas->update();
+}
+
+Pane *Window1::GetDestBoard(const QString &path)
+{
+    callHook(gShellHooks().DocOpen2, QStringLiteral("doc"), path);
+    Pane *pane = currentPane();
+    return pane && pane->paneKind() == PaneBoard ? pane : nullptr;
+}
+
+void Window1::GenWinFindF()
+{
+    const ShellHooks &h = gShellHooks();
+    if (gAppSettings().gPref2[15] != 0) {
+        MainMenuBar().setVisible(QStringLiteral("WinFindF"), true);
+        callHook(h.showFindWindow);
+        return;
+    }
+    for (qint64 i = 1; i <= m_book.tabCount(); ++i) {
+        Pane *pane = nullptr;
+        if (m_book.GetBrdBnd(i, &pane) == PaneFind) {
+            showTab(i);
+            m_findCont = pane;
+            pane->focusSearchField();
+            return;
+        }
+    }
+    Pane *panel = h.makeFindPanel ? h.makeFindPanel() : nullptr;
+    if (!panel)
+        return;
+    addTab(panel, dynamic_cast<QWidget *>(panel));
+    m_findCont = panel;
+    panel->focusSearchField();
+}
+
+void Window1::PagePanel1_Change(qint64 page)
+{
+    PagePanel1()->setCurrentIndex(int(page));
+    const qint64 position = m_book.positionOfPage(page);
+    StatusSaveGet(position);
+    const PaneKind kind = m_book.GetBrdBnd(position);
+    StatusTBDocSet(kind == PaneBoard || kind == PaneBinder);
+    EnablePalette(page);
+    m_canvas->update();
+    requestMenuUpdate();
+}
+
+void Window1::tabChosen(qint64 position)
+{
+    Pane *pane = nullptr;
+    if (m_book.GetBrdBnd(position, &pane) == PaneBoard)
+        pane->setToggleMenuCaption(MainMenuBar());
+    update();
+}
+
+bool Window1::runCommand(const QString &name, qint64 index)
+{
+    const CommandInfo *info = findCommand(name);
+    if (!info)
+        return false;
+    const ShellHooks &h = gShellHooks();
+    bool handled = info->handled;
+    switch (info->route) {
+    case CommandRoute::Forward:
+        ActionMenuEachDoc(currentPane(), name);
+        break;
+    case CommandRoute::Clipboard:
+        handled = ActionMenuEachDocFnc(currentPane(), name);
+        if (!handled)
+            clipboardFallback(name);
+        break;
+    case CommandRoute::FindNext:
+        FindNextAction(currentPane(), name);
+        break;
+    case CommandRoute::App:
+        handled = appCommand ? appCommand(name) : false;
+        break;
+    case CommandRoute::None:
+        break;
+    case CommandRoute::Window:
+        if (name == QLatin1String("FileNew"))
+            callHook(h.DocOpen2, QStringLiteral("doc"), QString());
+        else if (name == QLatin1String("FileOpen"))
+            callHook(h.DocOpen);
+        else if (name == QLatin1String("FileOpenBind"))
+            callHook(h.DocOpenBind);
+        else if (name == QLatin1String("FileInport"))
+            callHook(h.DocOpenInport);
+        else if (name == QLatin1String("FileRecentItem"))
+            callHook(h.FileRecentItem, index);
+        else if (name == QLatin1String("FileRecentClear")) {
+            if (h.MenuClearRecent)
+                h.MenuClearRecent();
+            else
+                MainMenuBar().setRecentCaptions({});
+        } else if (name == QLatin1String("FileClose"))
+            CloseFile(m_book.pDocIdxCurrent);
+        else if (name == QLatin1String("FilePageSetup"))
+            callHook(h.PageSetup);
+        else if (name == QLatin1String("FindFindFile"))
+            GenWinFindF();
+        else if (name == QLatin1String("WinPrevTab"))
+            ChangeTab(-1);
+        else if (name == QLatin1String("WinNextTab"))
+            ChangeTab(1);
+        else if (name == QLatin1String("WinFindF"))
+            callHook(h.showFindWindow);
+        else if (name == QLatin1String("WinCollapse"))
+            showMinimized();
+        else if (name == QLatin1String("WinZoom"))
+            isMaximized() ? showNormal() : showMaximized();
+        else if (name == QLatin1String("WinReset"))
+            ResetWinGeo();
+        else if (name == QLatin1String("ViewAppear")) {
+            m_toolbar->setVisible(!m_toolbar->isVisible());
+            MainMenuBar().setText(name, m_toolbar->isVisible() ? QStringLiteral("ツールバーを隠す")
+                                                               : QStringLiteral("ツールバーを表示"));
+        } else if (name == QLatin1String("ViewCustomize"))
+            m_toolbar->customize();
+        break;
+    }
+    requestMenuUpdate();
+    return handled;
+}
+
+void Window1::clipboardFallback(const QString &name)
+{
+    // The standard editing of the focused text field (the board's text editor among them).
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == m_keys)
+        return;
+    const QByteArray method = name == QLatin1String("EditCut")  ? QByteArrayLiteral("cut")
+                              : name == QLatin1String("EditCopy") ? QByteArrayLiteral("copy")
+                                                                  : QByteArrayLiteral("paste");
+    if (focus->metaObject()->indexOfMethod(QByteArray(method + "()").constData()) >= 0)
+        QMetaObject::invokeMethod(focus, method.constData());
+}
+
+void Window1::updateMenus()
+{
+    m_menuUpdatePending = false;
+    WindowMenuState state;
+    state.contentsChanged = isWindowModified();
+    state.current = currentPane();
+    state.tabCount = m_book.tabCount();
+    state.currentPosition = m_book.pDocIdxCurrent;
+    state.resetVisible = ResetWinGeoVisible();
+    EnableMenuItemsPass(MainMenuBar(), state);
+}
+
+void Window1::requestMenuUpdate()
+{
+    if (m_menuUpdatePending)
+        return;
+    m_menuUpdatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_menuUpdatePending)
+            updateMenus();
+    });
+}
+
+bool Window1::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Right before a key can reach a menu shortcut: the enabling must be current, so a
+        // disabled command's key does nothing.
+        updateMenus();
+        break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+        requestMenuUpdate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::ToolbarItemClicked(qint64 tag)
+{
+    const ShellHooks &h = gShellHooks();
+    switch (tag) {
+    case TagNew:
+        callHook(h.DocOpen2, QStringLiteral("doc"), QString());
+        break;
+    case TagOpen:
+        callHook(h.DocOpen);
+        break;
+    case TagOpenBinder:
+        callHook(h.DocOpenBind);
+        break;
+    case TagSave:
+    case TagSaveAs:
+    case TagPrint:
+        ActionMenuEachDoc(currentPane(), toolbarForwardedCommand(tag));
+        break;
+    case TagFindFile:
+        GenWinFindF();
+        break;
+    case TagPref:
+        if (appCommand)
+            appCommand(QStringLiteral("EditPref"));
+        break;
+    default:
+        break;
+    }
+    requestMenuUpdate();
+}
+
+void Window1::ToolbarItemClickedSearch(const QString &text, bool fromField)
+{
+    if (!fromField) {
+        TRACE(QStringLiteral("search from over flow"));
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    Pane *pane = currentPane();
+    if (pane && pane->paneKind() == PaneBoard)
+        pane->genFindDlg1(text);
+}
+
+void Window1::StatusSaveSet(bool changed)
+{
+    if (QAction *save = m_toolbar->button(TagSave))
+        save->setEnabled(changed);
+    setWindowModified(changed);
+    requestMenuUpdate();
+}
+
+void Window1::StatusSaveGet(qint64 position)
+{
+    Pane *pane = nullptr;
+    const PaneKind kind = m_book.GetBrdBnd(position, &pane);
+    StatusSaveSet((kind == PaneBoard || kind == PaneBinder) && pane->pChanged());
+}
+
+void Window1::StatusTBDocSet(bool open)
+{
+    for (qint64 tag : {TagSaveAs, TagPrint})
+        if (QAction *a = m_toolbar->button(tag))
+            a->setEnabled(open);
+}
+
+void Window1::EnablePalette(qint64 page)
+{
+    const Pane *pane = m_book.paneOnPage(page);
+    const bool board = pane && pane->paneKind() == PaneBoard;
+    const qint64 colour = gAppSettings().gClr[board ? 1 : 10];
+    m_palette->setEnabled(board);
+    setLabelColour(m_palette->Label1(), colour);
+    m_parts->setEnabled(board);
+    setLabelColour(m_parts->Label1(), colour);
+}
+
+void Window1::SetOwnerName()
+{
+    const OwnerNameDisplay d = ownerNameDisplay(gAppSettings());
+    m_parts->Label2()->setVisible(d.labelsVisible);
+    m_parts->Label3()->setVisible(d.labelsVisible);
+    if (d.labelsVisible) {
+        m_parts->Label3()->setText(d.name);
+        setLabelColour(m_parts->Label3(), d.colour);
+    }
+    setWindowTitle(d.title + QStringLiteral("[*]"));
+}
+
+void Window1::InitWinPos()
+{
+    setGeometry(pinloft::InitWinPos(geometry(), minimumSizeHint(), gAppSettings()));
+}
+
+bool Window1::ResetWinGeoVisible() const
+{
+    if (windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+        return false;
+    return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+}
+
+void Window1::ResetWinGeo()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect available = s->availableGeometry();
+    move(available.left() + 10, available.top() + 5);
+}
+
+bool Window1::pActive() const
+{
+    return m_canvas->pActive();
+}
+
+void Window1::closeEvent(QCloseEvent *event)
+{
+    if (m_quitting) {
+        event->accept();
+        return;
+    }
+    // Closing the window is a quit; the window stays when a pane cancels it.
+    event->ignore();
+    if (onQuitRequested)
+        onQuitRequested();
+    if (m_quitting)
+        event->accept();
+}
+
+void Window1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        const bool active = isActiveWindow();
+        if (active) {
+            MainMenuBar().setChecked(QStringLiteral("WinFindF"), false);
+            MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
+        }
+        m_canvas->setActive(active);
+    } else if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            m_minimized = true;
+        else
+            m_minimized = false;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void Window1::InitApp()
+{
+    const ShellHooks &h = gShellHooks();
+    callHook(h.OpenRecent);
+    StatusTBDocSet(false);
+    StatusSaveSet(false);
+    InitWinPos();
+    m_book.pTabWidth = TabBook::kMaxTabWidth;
+    m_canvas->closePictures().InitCloseBtnPic();
+    MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
+    SetOwnerName();
+    show();
+    QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
+
+    OpenDocQueue &queue = gOpenDocQueue();
+    queue.opener = [](const QString &kind, const QString &path) {
+        callHook(gShellHooks().DocOpen2, kind, path);
+    };
+    if (!queue.replay())
+        startupAction();
+    // Files handed over while the start-up action ran are not left behind.
+    queue.replay();
+    queue.setReady();
+    updateMenus();
+}
+
+void Window1::startupAction()
+{
+    const AppSettings &s = gAppSettings();
+    const ShellHooks &h = gShellHooks();
+    const QString folder = h.asAbsPosix ? h.asAbsPosix(s.gPrefS[19]) : s.gPrefS[19];
+    switch (s.gPref[12]) {
+    case 1:
+        callHook(h.DocOpen2, QStringLiteral("doc"), QString());
+        break;
+    case 2:
+        openChecked(folder.isEmpty() || s.gPrefS[14].isEmpty() ? QString() : QDir(folder).filePath(s.gPrefS[14]));
+        break;
+    case 3: {
+        QString chosen;
+        {
+            AppMenuDisabler modal;
+            chosen = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), folder,
+                                                  QStringLiteral("Pinloft (*.pnlds *.pnld)"));
+        }
+        if (!chosen.isEmpty())
+            openChecked(chosen);
+        break;
+    }
+    case 4:
+        callHook(h.RestorePrevious);
+        break;
+    default:
+        break;
+    }
+}
+
+void Window1::openChecked(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
+        return;
+    }
+    // Links are followed to the document itself.
+    callHook(gShellHooks().DocOpen2, QStringLiteral("doc"), info.canonicalFilePath());
+}
+
+} // namespace pinloft

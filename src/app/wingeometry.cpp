@@ -1,0 +1,35 @@
+#include "app/wingeometry.h"
+
+#include "app/appsettings.h"
+
+namespace pinloft {
+
+QRect InitWinPos(const QRect &designed, const QSize &minimum, const AppSettings &settings)
+{
+    QRect r = designed;
+    const qint64 left = settings.gPref2[1];
+    const qint64 top = settings.gPref2[2];
+    const qint64 width = settings.gPref2[3];
+    const qint64 height = settings.gPref2[4];
+    if (left > 0)
+        r.moveLeft(int(left));
+    if (top > 0)
+        r.moveTop(int(top));
+    if (width > 0)
+        r.setWidth(minimum.width() < width ? int(width) : minimum.width());
+    if (height > 0)
+        r.setHeight(minimum.height() < height ? int(height) : minimum.height());
+    else
+        r.setHeight(minimum.height());
+    return r;
+}
+
+void storeWindowGeometry(const QRect &geometry, AppSettings &settings)
+{
+    settings.gPref2[1] = geometry.left();
+    settings.gPref2[2] = geometry.top();
+    settings.gPref2[3] = geometry.width();
+    settings.gPref2[4] = geometry.height();
+}
+
+} // namespace pinloft

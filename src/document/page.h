@@ -1,0 +1,120 @@
+#pragma once
+// The document: the model of one board. It owns the settings arrays, the item, figure and
+// group records, the dates and paths of its file and its undo position, and it loads and
+// saves itself. It reaches the pane that shows it only through PageHost (pBrd), so it can be
+// made, loaded, saved and drawn without any window.
+//
+// A text card keeps its plain text under "item" and its styled-text string (common/styledtext.h)
+// under "style"; "itemA", the archived attributed text, is made from the latter.
+#include "document/records.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+namespace pinloft {
+
+class PageHost;
+
+class Page
+{
+public:
+    // Settings arrays: element 0 holds the array's upper bound once the document is set up.
+    std::array<qint64, 81> pPref{};
+    QImage pOffScr;                   // the board's offscreen picture
+    qint64 pDIcnt = 0;                // figure slots, deleted ones included
+    FigureRecords pDItem{FigureRecord{}}; // numbered from 1; element 0 holds no figure
+    qint64 pCIcnt = 0;                // item slots, deleted ones included
+    ItemRecords pCItem{ItemRecord{}}; // numbered from 1; element 0 holds no item
+    std::array<QString, 11> pPrefS{};
+    QString pDoc;                     // the document's file or bundle folder; empty: none
+    QString pIdxPath;                 // native path; empty for an untitled document
+    PageHost *pBrd = nullptr;         // the pane showing the document, if any
+    bool pGrid = false;
+    QDateTime pDateC;                 // invalid: none
+    QDateTime pDateM;
+    QString pEffIdx;
+    qint64 pCaution = 0;              // 1: settings were converted while reading
+    bool pUndo = false;
+    bool pRedo = false;
+    QString pStyleInit;               // style string for cards of a text import
+    std::array<qint64, 21> pPref2{};
+    std::array<QString, 21> pPrefS2{};
+    bool pOld = false;                // read from the oldest format
+    QString pInEnc;                   // encoding name of a text import
+    GroupRecords pGroup;              // numbered from 0
+    QImage pOffScrF;                  // offscreen picture of the whole view
+    QString pUndoFile;                // undo identifier, unique per document object
+    qint64 pUndoPos = 0;
+    qint64 pUndoMax = 0;
+    QString pDirName;                 // bundle name without extension; empty for single files
+    bool pBinder = false;
+    bool pNotFind = false;            // true once InitApp has run
+    bool pParea = false;
+
+    // Set-up of a new document object (once, before anything is loaded into it).
+    void InitApp();
+    void InitPref();
+    void InitPref2();
+    void InitGroup();
+    // After a read: tells the user once that old settings were converted.
+    void InitAppCaution();
+
+    // Loading. False (after a message) when the document could not be read; the document
+    // then keeps what it held before.
+    bool LoadFile();
+    bool LoadContent();
+    qint64 LoadContent2s();
+    qint64 LoadContentSerial(const QString &dataFile);
+    void LoadContentRscs();
+    // Readers of the older formats.
+    qint64 LoadContent2(bool whole);
+    bool LoadOldBoard();
+    // Builds the styled text ("itemA") of text items from their styled-text strings.
+    void LoadContentItemAttr();
+
+    // Link refresh after a read, and for single items.
+    void LinkItemGet();
+    void LinkItemGet2(qint64 n);
+    std::optional<QString> LinkItemGetAlt(qint64 n, const QString &kind, const std::optional<QString> &target);
+    // The address kept by a web or mail location file; empty when it holds none.
+    static QString LinkItemGetRscs(const QString &file);
+
+    // Plain-text import of pIdxPath in the encoding pInEnc, one card per paragraph.
+    bool LoadFileText();
+    void LoadFileText2(const QString &text, qint64 x, qint64 y);
+
+    // Saving. SaveBDB is true when the document was written; false when the dialog was
+    // cancelled or the write failed (reported), the document then staying changed.
+    bool SaveBDB(QString title, bool force);
+    bool SaveBDB2(const QString &mode);
+    bool SaveContent(const QString &mode);
+    void SaveBDBrscs();
+    // A template at target, or at a location chosen in a save dialog when target is empty.
+    bool SaveAsTmpl(const QString &target = QString());
+    // Writes the bundle for "new", "open" or "tmpl" (data file, and for the first two the
+    // pictures and preview) beside the old one and swaps it in when complete.
+    bool SaveContent2s(const QString &mode, const QString &bundle, QString *error = nullptr);
+    bool SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension, QString *error) const;
+    // The pictures of picture items and the preview, into the bundle folder given.
+    bool SaveContentRscs(const QString &bundle, QString *error) const;
+
+    // Draws the document with the installed drawer (see pagedraw.h).
+    void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
+    // The preview picture of the bundle: one fifth of the sheet, without grid.
+    QImage previewPicture() const;
+
+private:
+    void reportLoadFailure(const QString &explanation);
+    void reportUnknownFormat();
+    void reportSaveFailure(const QString &explanation);
+    void ensureGroupZero();
+    static void setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2);
+};
+
+} // namespace pinloft

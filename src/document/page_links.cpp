@@ -1,0 +1,79 @@
+// Refreshing link cards from their targets after a read, and the question about a target
+// that cannot be found.
+#include "document/page.h"
+
+#include "common/cautiondlg.h"
+#include "document/linkresolve.h"
+#include "document/pagechooser.h"
+#include "document/pagehost.h"
+
+#include <QFileInfo>
+
+namespace pinloft {
+
+void Page::LinkItemGet()
+{
+    for (qint64 n = 1; n <= pCIcnt; ++n)
+        LinkItemGet2(n);
+}
+
+void Page::LinkItemGet2(qint64 n)
+{
+    if (n < 1 || n >= pCItem.size())
+        return;
+    const QString kind = pCItem[n].kind.value_or(QString());
+    if (!gIsLinkKind(kind))
+        return;
+    const QString native = linkNativePath(pCItem[n].path.value_or(QString()));
+    const std::optional<QString> target =
+        LinkItemGetAlt(n, kind, native.isEmpty() ? std::nullopt : std::optional(native));
+    const bool found = target && QFileInfo::exists(*target);
+    ItemRecord &item = pCItem[n];
+    if (gIsPictureLinkKind(kind)) {
+        QImage picture = found ? linkTargetPicture(kind, *target) : QImage();
+        if (picture.isNull())
+            item.pict.reset();
+        else
+            item.pict = std::move(picture);
+    } else {
+        item.item = found ? linkTargetText(kind, *target) : QString();
+    }
+}
+
+std::optional<QString> Page::LinkItemGetAlt(qint64 n, const QString &kind, const std::optional<QString> &target)
+{
+    if (target && QFileInfo::exists(*target))
+        return target;
+    QObject *parent = pBrd ? pBrd->parentWindow() : nullptr;
+    const qint64 answer =
+        gCautionDlg(parent, 3, QStringLiteral("探す"), QStringLiteral("後で"), QStringLiteral("削除"),
+                    QStringLiteral("リンク先のファイルが見つかりません。"), pCItem[n].path.value_or(QString()));
+    if (answer == -1) {
+        pCItem[n].kind = QStringLiteral("del");
+        // The deletion lasts only when saved, so the board must ask about it.
+        if (pBrd)
+            pBrd->wChanged(true);
+        return std::nullopt;
+    }
+    if (answer != 1)
+        return std::nullopt;
+
+    FileChooserRequest request;
+    request.mode = kind == u"binder" ? FileChooserRequest::Mode::OpenFolder : FileChooserRequest::Mode::OpenFile;
+    request.parent = parent;
+    request.filter = linkChooserFilter(kind);
+    const std::optional<QString> chosen = gChooseFile(request);
+    if (!chosen)
+        return std::nullopt;
+    pCItem[n].path = linkStoredPath(*chosen);
+    if (pBrd)
+        pBrd->wChanged(true);
+    return chosen;
+}
+
+QString Page::LinkItemGetRscs(const QString &file)
+{
+    return gLocationText(file);
+}
+
+} // namespace pinloft

@@ -1,0 +1,112 @@
+// Pictures of picture items, kept as numbered files in the bundle's "PICT" folder, and the
+// bundle's preview.
+#include "document/page.h"
+
+#include "document/pagedraw.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace pinloft {
+
+namespace {
+
+constexpr qint64 kFirstPictureNumber = 1128;
+const QString kPictureFolder = QStringLiteral("PICT");
+const QString kPreviewName = QStringLiteral("1127.png");
+
+bool isPictureItem(const ItemRecord &item)
+{
+    return item.kind && *item.kind == u"pict";
+}
+
+QString pictureName(qint64 k)
+{
+    return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
+}
+
+bool writePng(const QImage &picture, const QString &path, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        QImageWriter writer(&file, "png");
+        if (writer.write(picture) && file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace
+
+void Page::LoadContentRscs()
+{
+    // Single files keep their pictures in the resource fork, which their own reader takes.
+    if (pDirName.isEmpty() || pDoc.isEmpty())
+        return;
+    const QDir folder(QDir(pDoc).filePath(kPictureFolder));
+    qint64 k = 0;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        ItemRecord &item = pCItem[n];
+        if (!isPictureItem(item))
+            continue;
+        QImage picture(folder.filePath(pictureName(k)));
+        if (picture.isNull())
+            item.pict.reset();
+        else
+            item.pict = std::move(picture);
+        ++k;
+    }
+}
+
+bool Page::SaveContentRscs(const QString &bundle, QString *error) const
+{
+    const QDir folder(QDir(bundle).filePath(kPictureFolder));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        if (error)
+            *error = QStringLiteral("PICTフォルダを作れません。");
+        return false;
+    }
+    // A picture item without a picture still uses up its number; the new bundle holds no
+    // file under it, so no older picture can take its place.
+    qint64 k = 0;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        const ItemRecord &item = pCItem[n];
+        if (!isPictureItem(item))
+            continue;
+        if (item.pict && !item.pict->isNull() && !writePng(*item.pict, folder.filePath(pictureName(k)), error))
+            return false;
+        ++k;
+    }
+    const QImage preview = previewPicture();
+    return preview.isNull() || writePng(preview, folder.filePath(kPreviewName), error);
+}
+
+QImage Page::previewPicture() const
+{
+    const int w = int(std::trunc(double(pPref[3]) / 5.0));
+    const int h = int(std::trunc(double(pPref[4]) / 5.0));
+    if (w <= 0 || h <= 0)
+        return {};
+    QImage preview(w, h, QImage::Format_ARGB32_Premultiplied);
+    preview.fill(Qt::white);
+    QPainter painter(&preview);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!pOffScr.isNull() && !pGrid)
+        painter.drawImage(QRect(0, 0, w, h), pOffScr);
+    else // the board's picture shows the grid, or there is none: draw the sheet afresh
+        DrawCanvas(painter, pPref[29], pPref[30], 0.2, false);
+    return preview;
+}
+
+void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const
+{
+    pageDrawer()(*this, painter, PageDrawArea{originX, originY, scale, grid});
+}
+
+} // namespace pinloft

@@ -1,0 +1,222 @@
+// Save, Save As and Save as Template, and the writer of the current bundle format.
+#include "document/page.h"
+
+#include "app/appsettings.h"
+#include "common/bundlefile.h"
+#include "common/cautiondlg.h"
+#include "common/filenames.h"
+#include "document/cocoaserialize.h"
+#include "document/linkresolve.h"
+#include "document/pagebundle.h"
+#include "document/pagechooser.h"
+#include "document/pagehost.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace pinloft {
+
+namespace {
+
+const QString kModeNew = QStringLiteral("new");
+const QString kModeOpen = QStringLiteral("open");
+const QString kModeOpenPref = QStringLiteral("openPref");
+const QString kModeTemplate = QStringLiteral("tmpl");
+const QString kBundleExtension = QStringLiteral("pnlds");
+
+QString bodyOf(const QString &name)
+{
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(name, body, extension);
+    return body;
+}
+
+// The modification date of a file or folder; creation dates cannot be set here.
+void setModificationTime(const QString &item, const QDateTime &when)
+{
+    if (!when.isValid())
+        return;
+    const qint64 ms = when.toMSecsSinceEpoch();
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = ms / 1000;
+    times[1].tv_nsec = (ms % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, QFile::encodeName(item).constData(), times, 0);
+}
+
+// The save dialog of documents and templates, in the application's document folder.
+std::optional<QString> chooseBundle(const Page &page, const QString &suggestedName)
+{
+    FileChooserRequest request;
+    request.mode = FileChooserRequest::Mode::SaveFile;
+    request.parent = page.pBrd ? page.pBrd->parentWindow() : nullptr;
+    request.filter = QStringLiteral("PanelDs");
+    request.initialFolder = linkNativePath(gAppSettings().gPrefS[19]);
+    request.suggestedName = suggestedName;
+    std::optional<QString> chosen = gChooseFile(request);
+    // The bundle is recognised by its extension, so a name typed without it gets it.
+    if (chosen && !gSameText(gExtractExtention(*chosen), kBundleExtension))
+        *chosen += u'.' + kBundleExtension;
+    return chosen;
+}
+
+} // namespace
+
+bool Page::SaveBDB(QString title, bool force)
+{
+    if (!pDoc.isEmpty())
+        title = gFileNameOf(pDoc);
+    const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(pDoc);
+    if (!gSameText(extension, kBundleExtension))
+        force = true;
+    if (!pDoc.isEmpty() && !force)
+        return SaveBDB2(kModeOpen);
+
+    const std::optional<QString> chosen = chooseBundle(*this, bodyOf(title));
+    if (!chosen)
+        return false;
+    // The document takes the new location only once it has been written there.
+    const QString oldDoc = pDoc;
+    const QString oldPath = pIdxPath;
+    pDoc = *chosen;
+    pIdxPath = QFileInfo(*chosen).absoluteFilePath();
+    if (!SaveBDB2(kModeNew)) {
+        pDoc = oldDoc;
+        pIdxPath = oldPath;
+        return false;
+    }
+    gSetExtensionHidden(pDoc, !gExtensionVisible());
+    if (pBrd)
+        pBrd->savedAs(pIdxPath, bodyOf(gFileNameOf(pDoc)));
+    return true;
+}
+
+bool Page::SaveBDB2(const QString &mode)
+{
+    if (!SaveContent(mode))
+        return false;
+    if (pBrd) {
+        pBrd->wChanged(false);
+        pBrd->clearChanged2();
+    }
+    return true;
+}
+
+bool Page::SaveContent(const QString &mode)
+{
+    if (mode == kModeOpenPref) {
+        // Creation dates cannot be set on this system; the bundle keeps its own.
+        setModificationTime(pDoc, pDateM);
+        return true;
+    }
+    QString error;
+    if (!SaveContent2s(mode, pDoc, &error)) {
+        reportSaveFailure(error);
+        return false;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    if (mode == kModeNew)
+        pDateC = now;
+    if (mode == kModeNew || mode == kModeOpen)
+        pDateM = now;
+    return true;
+}
+
+void Page::SaveBDBrscs()
+{
+    if (pBrd) {
+        const PageViewState v = pBrd->viewState();
+        pPref2[1] = v.left;
+        pPref2[2] = v.top;
+        pPref2[3] = v.width;
+        pPref2[4] = v.height;
+        pPref2[5] = v.separator;
+        pPref2[6] = v.scrollX;
+        pPref2[7] = v.scrollY;
+    }
+    if (!pDoc.isEmpty())
+        SaveContent(kModeOpenPref);
+}
+
+bool Page::SaveAsTmpl(const QString &target)
+{
+    QString bundle = target;
+    if (bundle.isEmpty()) {
+        const std::optional<QString> chosen = chooseBundle(*this, QStringLiteral("名称未設定"));
+        if (!chosen)
+            return false;
+        bundle = *chosen;
+    }
+    QString error;
+    if (!SaveContent2s(kModeTemplate, bundle, &error)) {
+        reportSaveFailure(error);
+        return false;
+    }
+    return true;
+}
+
+bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *error)
+{
+    const bool templ = mode == kModeTemplate;
+    if (!templ && mode != kModeNew && mode != kModeOpen)
+        return true; // other modes write nothing
+    if (bundle.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("保存先がありません。");
+        return false;
+    }
+
+    // The data file keeps its hidden-extension state; one stored under an older name is
+    // replaced by "DataFork".
+    QStringList owned{QString::fromLatin1(kDataForkName), QStringLiteral("PICT")};
+    bool dataHidden = false;
+    if (QFileInfo(bundle).isDir()) {
+        if (const auto data = gBundleGetFile(bundle)) {
+            owned.append(gFileNameOf(*data));
+            dataHidden = gExtensionHidden(*data);
+        }
+    }
+    const BundleFiller fill = [&](const QString &folder, QString *why) {
+        if (!SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden, why))
+            return false;
+        return templ || SaveContentRscs(folder, why);
+    };
+    if (!gReplaceBundle(bundle, owned, fill, error))
+        return false;
+    if (mode != kModeOpen)
+        gSetExtensionHidden(bundle, true);
+    return true;
+}
+
+bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension, QString *error) const
+{
+    CocoaSerialize serial;
+    serial.AddHeader(QStringLiteral("ver2"));
+    serial.AddArrayInteger(pPref);
+    serial.AddArrayInteger(pPref2);
+    serial.AddArrayString(pPrefS);
+    serial.AddArrayString(pPrefS2);
+    if (templ) {
+        serial.AddDictionaryBoardC(ItemRecords{ItemRecord{}});
+        serial.AddDictionaryBoardD(FigureRecords{FigureRecord{}});
+        serial.AddDictionaryBoardG(GroupRecords{GroupRecord{}});
+    } else {
+        serial.AddDictionaryBoardC(pCItem);
+        serial.AddDictionaryBoardD(pDItem);
+        serial.AddDictionaryBoardG(pGroup);
+    }
+    const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
+    return serial.SaveData(dataFile, hideExtension, created, error);
+}
+
+void Page::reportSaveFailure(const QString &explanation)
+{
+    gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("書類を保存できませんでした。"), explanation);
+}
+
+} // namespace pinloft

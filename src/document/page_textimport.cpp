@@ -1,0 +1,58 @@
+// Import of a plain text file as a board of text cards.
+#include "document/page.h"
+
+#include "app/globals.h"
+#include "common/styledtext.h"
+#include "common/textencoding.h"
+#include "document/textimport.h"
+
+#include <QFile>
+
+namespace pinloft {
+
+bool Page::LoadFileText()
+{
+    QFile file(pIdxPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = gEncDecode(file.readAll(), gEncGet(pInEnc));
+    file.close();
+    for (const ImportCard &card : gImportCards(gImportLines(text), gCR))
+        LoadFileText2(card.text, card.x, card.y);
+    LoadContentItemAttr();
+    pDateC = QDateTime::currentDateTime();
+    pDateM = QDateTime::currentDateTime();
+    return true;
+}
+
+void Page::LoadFileText2(const QString &text, qint64 x, qint64 y)
+{
+    qint64 background = pPref[14];
+    if (pPref[15] == 1)
+        background = pPref[13] == 1 ? pPref[11] : pPref[12];
+    ItemRecord item;
+    item.kind = QStringLiteral("text");
+    item.gno = 0;
+    item.frame = pPref[32];
+    item.bkclr = background;
+    item.x = x;
+    item.y = y;
+    item.w = pPref[8];
+    item.h = pPref[9];
+    item.selected = false;
+    item.locked = false;
+    item.uflg = 0;
+    item.effect = false;
+    // The card's text in the document's font and size; pStyleInit is not applied.
+    StyleRun run;
+    run.size = double(pPref[1]);
+    run.font = pPrefS[1];
+    run.text = text;
+    item.item = text;
+    item.style = gStyleGet(StyledText{{run}});
+    pCItem.resize(pCIcnt + 1);
+    pCItem.append(std::move(item));
+    pCIcnt = pCItem.size() - 1;
+}
+
+} // namespace pinloft

@@ -1,0 +1,26 @@
+#pragma once
+// Replacing a document bundle (a folder) as a whole: the new contents are written into a
+// fresh folder beside the old one, and only a complete folder takes the old one's place, so a
+// failed or interrupted save leaves the old bundle as it was.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace pinloft {
+
+// Writes the contents into the folder it is given; false (with a reason) on failure.
+using BundleFiller = std::function<bool(const QString &folder, QString *error)>;
+
+// Makes the new folder, lets fill write into it, carries over from an existing bundle every
+// entry that is not named in ownedEntries (with the bundle folder's comment and Finder info),
+// and swaps the new folder in. False with a reason when anything fails; the bundle at the path
+// is then unchanged and no scratch folder is left behind.
+bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                    QString *error);
+
+// The Finder's hidden-extension flag of a file or folder.
+bool gExtensionHidden(const QString &item);
+void gSetExtensionHidden(const QString &item, bool hidden);
+
+} // namespace pinloft

@@ -1,0 +1,133 @@
+#include "app/appsettings.h"
+#include "app/commandrouting.h"
+#include "app/menutable.h"
+#include "routing_fakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+using pinloft::test::FakePane;
+
+TEST(Routing, CommandsByTabKind)
+{
+    struct Case {
+        PaneKind kind;
+        const char *command;
+        const char *reaches;  // what the pane records; empty: dropped
+    };
+    const std::vector<Case> cases{
+        {PaneBoard, "FileSave", "menu:FileSave"},       {PaneBoard, "EditUndo", "menu:EditUndo"},
+        {PaneBoard, "DocNewText", "menu:DocNewText"},   {PaneBinder, "FileSave", "menu:FileSave"},
+        {PaneBinder, "EditUndo", "fnc:EditUndo"},       {PaneBinder, "EditRedo", "fnc:EditRedo"},
+        {PaneBinder, "BindRenum", "menu:BindRenum"},    {PaneFind, "FileSave", ""},
+        {PaneFind, "DocNewText", ""},                   {PaneNone, "FileSave", ""},
+    };
+    for (const Case &c : cases) {
+        FakePane pane(c.kind);
+        const QString name = QString::fromLatin1(c.command);
+        ASSERT_EQ(findCommand(name)->route, CommandRoute::Forward) << c.command;
+        ActionMenuEachDoc(&pane, name);
+        EXPECT_EQ(pane.calls.join(u','), QString::fromLatin1(c.reaches)) << c.kind << " " << c.command;
+    }
+    EXPECT_FALSE(ActionMenuEachDoc(nullptr, QStringLiteral("FileSave")));
+}
+
+TEST(Routing, ClipboardAnswersAndKeys)
+{
+    FakePane board(PaneBoard);
+    board.fncAnswer = true;
+    EXPECT_TRUE(ActionMenuEachDocFnc(&board, QStringLiteral("EditCopy")));
+    board.fncAnswer = false;  // e.g. its text editor is open: the text field takes the command
+    EXPECT_FALSE(ActionMenuEachDocFnc(&board, QStringLiteral("EditCut")));
+    FakePane binder(PaneBinder);
+    EXPECT_FALSE(ActionMenuEachDocFnc(&binder, QStringLiteral("EditPaste")));
+    FakePane find(PaneFind);
+    EXPECT_FALSE(ActionMenuEachDocFnc(&find, QStringLiteral("EditPaste")));
+    EXPECT_TRUE(find.calls.isEmpty());
+    EXPECT_FALSE(ActionMenuEachDocFnc(nullptr, QStringLiteral("EditPaste")));
+
+    EXPECT_TRUE(ActionKeyDownEachDoc(&board, QStringLiteral("\x1b")));
+    EXPECT_FALSE(ActionKeyDownEachDoc(&binder, QStringLiteral("a")));
+    EXPECT_TRUE(binder.calls.contains(QStringLiteral("fnc:EditPaste")));
+    EXPECT_FALSE(binder.calls.contains(QStringLiteral("key:a")));
+
+    FindNextAction(&find, QStringLiteral("FindFindNext"));
+    EXPECT_EQ(find.calls, QStringList{QStringLiteral("next")});
+    FindNextAction(&board, QStringLiteral("FindFindNext"));
+    EXPECT_TRUE(board.calls.contains(QStringLiteral("menu:FindFindNext")));
+}
+
+namespace {
+// The enabled state of a few items after one pass.
+QString enabledOf(const MenuModel &menu)
+{
+    QString s;
+    for (const char *n : {"FileSave", "FileClose", "WinPrevTab", "WinNextTab", "FindFindNext", "FileNew",
+                          "FileExportPDF", "FindFindFile", "EditUndo"})
+        s += menu.isEnabled(QString::fromLatin1(n)) ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+} // namespace
+
+TEST(Routing, EnablingTable)
+{
+    FakePane board(PaneBoard);
+    board.enables = {QStringLiteral("FileClose"), QStringLiteral("EditUndo")};
+    FakePane find(PaneFind);
+    FakePane findWithHit(PaneFind);
+    findWithHit.findNext = true;
+    struct Case {
+        Pane *pane;
+        bool changed;
+        qint64 tabs, current;
+        bool folder;
+        const char *expected;  // Save Close Prev Next FindNext New PDF FindFile Undo
+    };
+    const std::vector<Case> cases{
+        {nullptr, false, 0, 0, false, "000001000"},
+        {&board, true, 1, 1, false, "110001101"},
+        {&board, false, 3, 1, true, "010101111"},
+        {&board, false, 3, 3, false, "011001101"},
+        {&board, false, 3, 2, false, "011101101"},
+        {&find, false, 2, 2, false, "011001000"},
+        {&findWithHit, false, 2, 1, true, "010111010"},
+    };
+    for (const Case &c : cases) {
+        gAppSettings().gPrefS[19] = c.folder ? QStringLiteral("/docs") : QString();
+        MenuModel menu;
+        EnableMenuItemsPass(menu, WindowMenuState{c.changed, c.pane, c.tabs, c.current, false});
+        EXPECT_EQ(enabledOf(menu), QString::fromLatin1(c.expected))
+            << "tabs " << c.tabs << " current " << c.current;
+    }
+}
+
+TEST(Routing, EnablingStartsFromAutomaticStateEachPass)
+{
+    MenuModel menu;
+    FakePane board(PaneBoard);
+    board.enables = {QStringLiteral("EditUndo")};
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("EditUndo")));
+    board.enables.clear();
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, true});
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("EditUndo")));
+    EXPECT_TRUE(menu.isVisible(QStringLiteral("WinReset")));
+    menu.setVisible(QStringLiteral("WinFindF"), false);
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
+    EXPECT_FALSE(menu.isVisible(QStringLiteral("WinReset")));
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("WinFindF")));
+}
+
+TEST(Routing, ToolbarTags)
+{
+    EXPECT_EQ(toolbarForwardedCommand(TagSave), QStringLiteral("FileSave"));
+    EXPECT_EQ(toolbarForwardedCommand(TagSaveAs), QStringLiteral("FileSaveAs"));
+    EXPECT_EQ(toolbarForwardedCommand(TagPrint), QStringLiteral("FilePrint"));
+    EXPECT_TRUE(toolbarForwardedCommand(TagNew).isEmpty());
+    EXPECT_TRUE(toolbarTagEnabled(TagSave, true, PaneNone));
+    EXPECT_FALSE(toolbarTagEnabled(TagSave, false, PaneBoard));
+    EXPECT_TRUE(toolbarTagEnabled(TagPrint, false, PaneBinder));
+    EXPECT_FALSE(toolbarTagEnabled(TagSaveAs, false, PaneFind));
+    EXPECT_FALSE(toolbarTagEnabled(TagSearchOverflow, true, PaneBoard));
+    EXPECT_TRUE(toolbarTagEnabled(TagPref, false, PaneNone));
+}

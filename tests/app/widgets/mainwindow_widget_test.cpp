@@ -1,0 +1,338 @@
+#include "app/appsettings.h"
+#include "app/commandrouting.h"
+#include "app/menutable.h"
+#include "app/opendocqueue.h"
+#include "app/shellhooks.h"
+#include "app/widgets/app.h"
+#include "app/widgets/canvasback.h"
+#include "app/widgets/containerpalette.h"
+#include "app/widgets/keycatcher.h"
+#include "app/widgets/maintoolbar.h"
+#include "app/widgets/menubarbuilder.h"
+#include "app/widgets/partspaletteslot.h"
+#include "app/widgets/window1.h"
+#include "common/userinteraction.h"
+#include "mainwindow_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace pinloft;
+using pinloft::test::FakeWidgetPane;
+
+namespace {
+
+struct Shell : ::testing::Test {
+    void SetUp() override
+    {
+        test::fillShellColours();
+        auto ui = std::make_unique<ScriptedUserInteraction>();
+        scripted = ui.get();
+        setUserInteraction(std::move(ui));
+        window = std::make_unique<Window1>();
+        app = std::make_unique<App>(*window);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->setQuitting(true);
+        app.reset();
+        window.reset();
+    }
+    FakeWidgetPane *add(PaneKind kind, const QString &title)
+    {
+        auto *pane = new FakeWidgetPane(kind, title);
+        window->addTab(pane, pane);
+        return pane;
+    }
+    QAction *action(const char *name) { return window->menus()->action(QString::fromLatin1(name)); }
+    QAction *button(qint64 tag) { return window->toolbar()->button(tag); }
+    void clickTab(qint64 position)
+    {
+        const int x = int((position - 1) * window->book().pTabWidth + 60);
+        QTest::mouseClick(window->canvasBack(), Qt::LeftButton, {}, QPoint(x, 10));
+    }
+
+    ScriptedUserInteraction *scripted = nullptr;
+    std::unique_ptr<Window1> window;
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+TEST_F(Shell, EmptyWindow)
+{
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), 0);
+    EXPECT_EQ(window->canvasBack()->Label1()->text(), QStringLiteral("書類を開くと、ここに表示されます。"));
+    window->updateMenus();
+    EXPECT_FALSE(action("FileSave")->isEnabled());
+    EXPECT_FALSE(action("FileClose")->isEnabled());
+    EXPECT_FALSE(action("WinNextTab")->isEnabled());
+    EXPECT_TRUE(action("FileNew")->isEnabled());
+    EXPECT_EQ(action("DocNewText")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II[*]"));
+}
+
+TEST_F(Shell, SaveStateFollowsThePaneInFront)
+{
+    FakeWidgetPane *a = add(PaneBoard, QStringLiteral("A"));
+    a->changed = true;
+    FakeWidgetPane *b = add(PaneBoard, QStringLiteral("B"));
+    EXPECT_FALSE(window->isWindowModified());
+    clickTab(1);
+    EXPECT_EQ(window->book().pDocIdxCurrent, 1);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(button(TagSave)->isEnabled());
+    window->updateMenus();
+    EXPECT_TRUE(action("FileSave")->isEnabled());
+    // The toolbar's Save reaches the pane shown.
+    button(TagSave)->trigger();
+    EXPECT_TRUE(a->calls.contains(QStringLiteral("menu:FileSave")));
+    EXPECT_FALSE(b->calls.contains(QStringLiteral("menu:FileSave")));
+    EXPECT_TRUE(a->calls.contains(QStringLiteral("toggle")));  // the grid captions of the board chosen
+}
+
+TEST_F(Shell, AfterCloseTheButtonsFollowThePaneNowInFront)
+{
+    FakeWidgetPane *a = add(PaneBoard, QStringLiteral("A"));
+    a->changed = true;
+    add(PaneBoard, QStringLiteral("B"));
+    window->runCommand(QStringLiteral("FileClose"));
+    EXPECT_EQ(window->book().tabCount(), 1);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_TRUE(button(TagSave)->isEnabled());
+    EXPECT_TRUE(button(TagSaveAs)->isEnabled());
+    EXPECT_TRUE(button(TagPrint)->isEnabled());
+    window->CloseFile(1);
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(button(TagSaveAs)->isEnabled());
+    EXPECT_EQ(window->PagePanel1()->count(), 1);
+    EXPECT_FALSE(window->ContainerPalette1()->isEnabled());
+}
+
+TEST_F(Shell, CloseRefusedByThePaneKeepsTheTab)
+{
+    FakeWidgetPane *a = add(PaneBoard, QStringLiteral("A"));
+    a->cancelClose = true;
+    // Release inside the close button of tab 1.
+    QTest::mouseClick(window->canvasBack(), Qt::LeftButton, {}, QPoint(15, 10));
+    EXPECT_EQ(a->calls.count(QStringLiteral("close")), 1);
+    EXPECT_EQ(window->book().tabCount(), 1);
+    a->cancelClose = false;
+    QTest::mouseClick(window->canvasBack(), Qt::LeftButton, {}, QPoint(15, 10));
+    EXPECT_EQ(window->book().tabCount(), 0);
+}
+
+TEST_F(Shell, ClosingTheWindowWhenAPaneCancelsClosesNothing)
+{
+    QStringList written;
+    gShellHooks().WritePref = [&] { written << QStringLiteral("pref3"); };
+    FakeWidgetPane *a = add(PaneBoard, QStringLiteral("A"));
+    FakeWidgetPane *b = add(PaneBoard, QStringLiteral("B"));
+    FakeWidgetPane *c = add(PaneBinder, QStringLiteral("C"));
+    b->cancelClose = true;
+    window->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->book().tabCount(), 3);
+    EXPECT_TRUE(a->calls.contains(QStringLiteral("close")));
+    EXPECT_FALSE(c->calls.contains(QStringLiteral("close")));
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_FALSE(app->isQuitting());
+    // Agreed: the files are written and the window goes.
+    b->cancelClose = false;
+    window->close();
+    EXPECT_EQ(written, QStringList{QStringLiteral("pref3")});
+    EXPECT_TRUE(app->isQuitting());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(gAppSettings().gPref2[3], window->geometry().width());
+}
+
+TEST_F(Shell, KeysReachTheBoardAndClipboardFallsToTheTextField)
+{
+    FakeWidgetPane *board = add(PaneBoard, QStringLiteral("A"));
+    window->activateWindow();
+    window->EditField1()->setFocus();
+    QTest::keyClick(window->EditField1(), Qt::Key_A);
+    QTest::keyClick(window->EditField1(), Qt::Key_Escape);
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("key:a")));
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("key:\x1b")));
+
+    QLineEdit *field = window->toolbar()->searchField();
+    field->setText(QStringLiteral("言葉"));
+    field->selectAll();
+    field->setFocus();
+    QApplication::clipboard()->clear();
+    board->fncAnswer = false;
+    EXPECT_FALSE(window->runCommand(QStringLiteral("EditCopy")));
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("fnc:EditCopy")));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("言葉"));
+    board->fncAnswer = true;
+    QApplication::clipboard()->clear();
+    EXPECT_TRUE(window->runCommand(QStringLiteral("EditCopy")));
+    EXPECT_TRUE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(Shell, DisabledShortcutDoesNotFire)
+{
+    FakeWidgetPane *board = add(PaneBoard, QStringLiteral("A"));
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->EditField1()->setFocus();
+    QTest::keyClick(window->EditField1(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(board->calls.contains(QStringLiteral("menu:FileSave")));
+    board->changed = true;
+    window->StatusSaveSet(true);  // what the board's wChanged does
+    QTest::keyClick(window->EditField1(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("menu:FileSave")));
+    EXPECT_FALSE(board->calls.contains(QStringLiteral("key:s")));
+}
+
+TEST_F(Shell, SearchFieldFindsInTheBoardShown)
+{
+    FakeWidgetPane *board = add(PaneBoard, QStringLiteral("A"));
+    FakeWidgetPane *binder = add(PaneBinder, QStringLiteral("B"));
+    QLineEdit *field = window->toolbar()->searchField();
+    field->setText(QStringLiteral("赤 青"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(binder->calls.isEmpty());
+    clickTab(1);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(board->calls.contains(QStringLiteral("find:赤 青")));
+    field->clear();
+    board->calls.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(board->calls.isEmpty());
+}
+
+TEST_F(Shell, FigurePaletteSetsTheToolOfTheBoardShown)
+{
+    FakeWidgetPane *a = add(PaneBoard, QStringLiteral("A"));
+    FakeWidgetPane *b = add(PaneBoard, QStringLiteral("B"));
+    ContainerPalette *palette = window->ContainerPalette1();
+    EXPECT_TRUE(palette->PaletteBtn(0)->isChecked());
+    QTest::mouseClick(palette->PaletteBtn(5), Qt::LeftButton);
+    EXPECT_EQ(palette->pIndexF(), 5);
+    EXPECT_EQ(b->drawMode(), 5);
+    EXPECT_EQ(a->drawMode(), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(palette->PaletteBtn(i)->isChecked(), i == 5);
+    add(PaneBinder, QStringLiteral("C"));
+    EXPECT_FALSE(palette->isEnabled());
+    EXPECT_FALSE(window->ContainerParts1()->isEnabled());
+    EXPECT_EQ(palette->Label1()->palette().color(QPalette::WindowText), QColor(127, 127, 127));
+    palette->ButtonSelect(3);  // no board shown: only the palette's own choice
+    EXPECT_EQ(palette->pIndexF(), 3);
+    EXPECT_EQ(b->drawMode(), 5);
+    clickTab(1);
+    EXPECT_TRUE(palette->isEnabled());
+    EXPECT_EQ(palette->Label1()->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST_F(Shell, OwnerNameLeavesTheTitleWhenSwitchedOff)
+{
+    AppSettings &s = gAppSettings();
+    s.gPrefS[2] = QStringLiteral("山田");
+    s.gPref[87] = 2;
+    window->SetOwnerName();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II\u3000所有者：山田[*]"));
+    EXPECT_FALSE(window->ContainerParts1()->Label3()->isVisible());
+    s.gPref[87] = 1;
+    s.gPref[88] = 0xFF0000;
+    window->SetOwnerName();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II[*]"));
+    EXPECT_TRUE(window->ContainerParts1()->Label3()->isVisible());
+    EXPECT_EQ(window->ContainerParts1()->Label3()->text(), QStringLiteral("山田"));
+    EXPECT_EQ(window->ContainerParts1()->Label3()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    s.gPref[87] = 0;
+    window->SetOwnerName();
+    EXPECT_FALSE(window->ContainerParts1()->Label2()->isVisible());
+}
+
+TEST_F(Shell, FindPanelTabIsMadeOnce)
+{
+    int made = 0;
+    gShellHooks().makeFindPanel = [&]() -> Pane * {
+        ++made;
+        return new FakeWidgetPane(PaneFind, QString());
+    };
+    add(PaneBoard, QStringLiteral("A"));
+    window->runCommand(QStringLiteral("FindFindFile"));
+    add(PaneBoard, QStringLiteral("B"));
+    window->runCommand(QStringLiteral("FindFindFile"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(window->book().pDocIdxCurrent, 2);
+    EXPECT_EQ(window->GetBrdBnd(2), PaneFind);
+    window->updateMenus();
+    EXPECT_TRUE(action("FileClose")->isEnabled());
+    EXPECT_FALSE(action("FindFindNext")->isEnabled());
+    EXPECT_EQ(window->book().GetFileName(2), QStringLiteral("ファイル検索"));
+}
+
+TEST_F(Shell, RecentItemsFamily)
+{
+    qint64 chosen = -1;
+    gShellHooks().FileRecentItem = [&](qint64 index) { chosen = index; };
+    MainMenuBar().setRecentCaptions({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QList<QAction *> recent = window->menus()->recentActions();
+    ASSERT_EQ(recent.size(), 3);
+    EXPECT_EQ(recent[2]->objectName(), QStringLiteral("FileRecentItem"));
+    EXPECT_EQ(recent[2]->text(), QStringLiteral("c"));
+    recent[2]->trigger();
+    EXPECT_EQ(chosen, 2);
+    window->runCommand(QStringLiteral("FileRecentClear"));
+    recent = window->menus()->recentActions();
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0]->text(), QStringLiteral("＜なし＞"));
+}
+
+TEST_F(Shell, StartUpOpensTheQueueOrElseTheStartUpAction)
+{
+    QStringList opened;
+    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) { opened << kind + u':' + path; };
+    gAppSettings().gPref[12] = 1;
+    gOpenDocQueue().openDocument(QStringLiteral("/x/a.pnlds"));
+    window->InitApp();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("doc:/x/a.pnlds")});
+    EXPECT_TRUE(gOpenDocQueue().isReady());
+    gOpenDocQueue().openDocument(QStringLiteral("/x/b.pnld"));
+    EXPECT_EQ(opened.last(), QStringLiteral("doc:/x/b.pnld"));
+    EXPECT_TRUE(window->menus()->action(QStringLiteral("WinWindow1"))->isChecked());
+}
+
+TEST_F(Shell, StartUpDocumentMissing)
+{
+    QStringList opened;
+    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) { opened << kind + u':' + path; };
+    gAppSettings().gPref[12] = 2;
+    gAppSettings().gPrefS[19] = QDir::tempPath();
+    gAppSettings().gPrefS[14] = QStringLiteral("no-such-document.pnlds");
+    window->InitApp();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(scripted->cautions.size(), 1);
+    EXPECT_EQ(scripted->cautions[0].message, QStringLiteral("指定されたファイルが見つかりません。"));
+}
+
+TEST_F(Shell, TabNavigationByMenu)
+{
+    add(PaneBoard, QStringLiteral("A"));
+    add(PaneBoard, QStringLiteral("B"));
+    window->updateMenus();
+    EXPECT_TRUE(action("WinPrevTab")->isEnabled());
+    EXPECT_FALSE(action("WinNextTab")->isEnabled());
+    action("WinPrevTab")->trigger();
+    EXPECT_EQ(window->book().pDocIdxCurrent, 1);
+    window->updateMenus();
+    EXPECT_FALSE(action("WinPrevTab")->isEnabled());
+    EXPECT_TRUE(action("WinNextTab")->isEnabled());
+}

@@ -1,0 +1,84 @@
+#include "document/pagebundle.h"
+
+#include "common/findercomments.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pinloft {
+namespace {
+
+class ReplaceBundleTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString bundle = dir.filePath("Plan.pnlds");
+    const QStringList owned{"DataFork", "PICT"};
+
+    static BundleFiller writing(const QByteArray &data)
+    {
+        return [data](const QString &folder, QString *) {
+            return test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data);
+        };
+    }
+    // Only the bundle itself, no scratch folder, lies in the folder.
+    QStringList entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(ReplaceBundleTest, MakesANewBundle)
+{
+    QString error;
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), &error)) << error.toStdString();
+    EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
+    EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
+}
+
+TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
+{
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
+    ASSERT_TRUE(test::writeFile(bundle + "/PICT/1129.png", "stale"));
+    ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
+    const bool comments = gSetComment(bundle, QStringLiteral("メモ")) == 0;
+
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("two"), nullptr));
+    EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
+    EXPECT_FALSE(QFile::exists(bundle + "/PICT/1129.png"));
+    EXPECT_EQ(test::readFile(bundle + "/notes/keep.txt"), "mine");
+    if (comments)
+        EXPECT_EQ(gGetComment(bundle), QStringLiteral("メモ"));
+    EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
+}
+
+TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
+{
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
+    const BundleFiller failing = [](const QString &folder, QString *error) {
+        test::writeFile(folder + "/DataFork", "half");
+        *error = QStringLiteral("disk full");
+        return false;
+    };
+    QString error;
+    EXPECT_FALSE(gReplaceBundle(bundle, owned, failing, &error));
+    EXPECT_EQ(error, QStringLiteral("disk full"));
+    EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
+    EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
+}
+
+TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
+{
+    ASSERT_TRUE(test::writeFile(dir.filePath("file"), "x"));
+    QString error;
+    EXPECT_FALSE(gReplaceBundle(dir.filePath("file/Plan.pnlds"), owned, writing("one"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one"), &error));
+    EXPECT_EQ(test::readFile(dir.filePath("file")), "x");
+    EXPECT_EQ(entries(), QStringList{"file"});
+}
+
+} // namespace
+} // namespace pinloft

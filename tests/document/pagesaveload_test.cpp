@@ -1,0 +1,358 @@
+#include "document/page.h"
+
+#include "app/appsettings.h"
+#include "common/userinteraction.h"
+#include "document/cocoaserialize.h"
+#include "document/pagechooser.h"
+#include "document/pagetesthost.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pinloft {
+namespace {
+
+QImage solid(QColor colour, int w = 8, int h = 6)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+ItemRecord card(const QString &kind, qint64 x)
+{
+    ItemRecord item;
+    item.kind = kind;
+    item.gno = 1;
+    item.frame = 1;
+    item.bkclr = 16777215;
+    item.x = x;
+    item.y = -15;
+    item.w = 100;
+    item.h = 50;
+    item.uflg = 0;
+    item.selected = false;
+    item.locked = true;
+    return item;
+}
+
+class SaveLoadTest : public test::ScriptedPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedPageTest::SetUp();
+        gAppSettings() = AppSettings{};
+        gAppSettings().gPref[30] = 0;
+        gAppSettings().gPref[20] = 640;
+        gAppSettings().gPref[21] = 482;
+        gAppSettings().gPref[42] = 0xFFFFFF;
+        page.pBrd = &host;
+        page.InitApp();
+    }
+
+    void add(const ItemRecord &item)
+    {
+        page.pCItem.append(item);
+        page.pCIcnt = page.pCItem.size() - 1;
+    }
+    // A fresh document read from the bundle, as a pane would open it.
+    bool reload(Page &into, const QString &bundle)
+    {
+        into.pBrd = &otherHost;
+        into.InitApp();
+        into.pIdxPath = bundle;
+        return into.LoadFile();
+    }
+    QString bundle(const QString &name = QStringLiteral("Plan.pnlds")) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    Page page;
+    test::FakePageHost otherHost;
+};
+
+TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
+{
+    ItemRecord text = card("text", 10);
+    text.item = QStringLiteral("見出し");
+    text.itemA = QByteArray("archived styled text", 20);
+    text.scale = 100;
+    ItemRecord pict = card("pict", 20);
+    pict.pict = solid(Qt::red);
+    ItemRecord deleted = card("del", 30);
+    ItemRecord textFile = card("textFile", 40);
+    textFile.path = dir.filePath("note.txt");
+    textFile.enco = QStringLiteral("Shift-JIS");
+    ItemRecord web = card("webFile", 50);
+    web.path = dir.filePath("Site.webloc");
+    ASSERT_TRUE(test::writeFile(dir.filePath("note.txt"), "linked"));
+    ASSERT_TRUE(test::writeFile(*web.path, "<plist><dict><key>URL</key><string>https://e.jp/</string></dict></plist>"));
+    for (const ItemRecord &item : {text, pict, deleted, textFile, web})
+        add(item);
+    ItemRecord inMemoryOnly = card("pict", 60);
+    inMemoryOnly.pict = solid(Qt::blue);
+    inMemoryOnly.effect = true;
+    inMemoryOnly.effStr = QStringLiteral("e");
+    inMemoryOnly.style = QByteArray("s");
+    add(inMemoryOnly);
+
+    FigureRecord line;
+    line.kind = QStringLiteral("lineTE");
+    line.gno = 2;
+    line.x1 = -5;
+    line.y1 = 6;
+    line.x2 = 70;
+    line.y2 = 80;
+    line.pen = 3;
+    line.color = 255;
+    line.colorF = -1;
+    line.selected = true;
+    FigureRecord gone = line;
+    gone.kind = QStringLiteral("del");
+    page.pDItem.append({line, gone});
+    page.pDIcnt = 2;
+    for (qint64 g : {1, 2}) {
+        GroupRecord group;
+        group.gno = g;
+        group.gnam = QStringLiteral("組%1").arg(g);
+        group.gact = g == 1;
+        page.pGroup.append(group);
+    }
+    page.pPref[41] = 12345;
+    page.pPrefS[5] = QStringLiteral("設定");
+    page.pPref2[10] = 7;
+    page.pPrefS2[3] = QStringLiteral("二");
+
+    chooserAnswer = bundle();
+    ASSERT_TRUE(page.SaveBDB(QStringLiteral("名称未設定"), false));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].mode, FileChooserRequest::Mode::SaveFile);
+    EXPECT_EQ(requests[0].suggestedName, QStringLiteral("名称未設定"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("PanelDs"));
+    EXPECT_EQ(page.pDoc, bundle());
+    EXPECT_EQ(host.savedTitles, QStringList{"Plan"});
+    EXPECT_FALSE(host.changed);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(read.pPref, page.pPref);
+    EXPECT_EQ(read.pPref2, page.pPref2);
+    EXPECT_EQ(read.pPrefS, page.pPrefS);
+    EXPECT_EQ(read.pPrefS2, page.pPrefS2);
+    EXPECT_EQ(read.pDItem, page.pDItem);
+    EXPECT_EQ(read.pDIcnt, 2);
+    EXPECT_EQ(read.pGroup, page.pGroup);
+    ASSERT_EQ(read.pCIcnt, 6);
+
+    // What the format does not carry: the plain text of a card with styled text, the
+    // in-memory keys; links take their content from their targets.
+    ItemRecords expected = page.pCItem;
+    expected[1].item.reset();
+    expected[4].item = QStringLiteral("linked");
+    expected[5].item = QStringLiteral("https://e.jp/");
+    expected[6].effect.reset();
+    expected[6].effStr.reset();
+    expected[6].style.reset();
+    for (qint64 n = 1; n <= 6; ++n) {
+        ItemRecord a = read.pCItem[n];
+        ItemRecord b = expected[n];
+        EXPECT_EQ(a.pict.has_value(), b.pict.has_value()) << n;
+        if (a.pict && b.pict)
+            EXPECT_EQ(a.pict->convertToFormat(QImage::Format_ARGB32), b.pict->convertToFormat(QImage::Format_ARGB32)) << n;
+        a.pict.reset();
+        b.pict.reset();
+        EXPECT_EQ(a, b) << n;
+    }
+    EXPECT_TRUE(read.pDateC.isValid());
+}
+
+TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
+{
+    ItemRecord first = card("pict", 1);
+    first.pict = solid(Qt::red);
+    ItemRecord second = card("pict", 2);
+    second.pict = solid(Qt::green);
+    ItemRecord link = card("pictFile", 3);
+    link.path = dir.filePath("none.png");
+    for (const ItemRecord &item : {first, card("text", 4), card("del", 5), second, link})
+        add(item);
+    page.pDoc = bundle();
+    page.pIdxPath = bundle();
+    ui->cautionAnswers = {CautionCancel, CautionCancel};
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    const QDir pictures(bundle() + "/PICT");
+    EXPECT_EQ(pictures.entryList(QDir::Files), (QStringList{"1127.png", "1128.png", "1129.png"}));
+    EXPECT_EQ(QImage(pictures.filePath("1129.png")).pixelColor(0, 0), QColor(Qt::green));
+
+    // Deleting the first picture moves the second onto 1128; the file left from the first
+    // save never reaches an item.
+    page.pCItem[1].kind = QStringLiteral("del");
+    page.pCItem[4].pict.reset(); // and a picture item without a picture keeps its number
+    ItemRecord third = card("pict", 6);
+    third.pict = solid(Qt::yellow);
+    add(third);
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    EXPECT_EQ(pictures.entryList(QDir::Files), (QStringList{"1127.png", "1129.png"}));
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_FALSE(read.pCItem[4].pict);
+    ASSERT_TRUE(read.pCItem[6].pict);
+    EXPECT_EQ(read.pCItem[6].pict->pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+TEST_F(SaveLoadTest, PreviewIsAFifthOfTheSheetWithoutGrid)
+{
+    ASSERT_EQ(page.pPref[3], 640);
+    ASSERT_EQ(page.pPref[4], 482);
+    // The board's picture shows the grid; the preview must not.
+    const QColor grid(191, 191, 191);
+    page.pOffScr = solid(Qt::white, 640, 482);
+    {
+        QPainter painter(&page.pOffScr);
+        painter.setPen(grid);
+        for (int x = 0; x < 640; x += 10)
+            painter.drawLine(x, 0, x, 481);
+    }
+    page.pGrid = true;
+    chooserAnswer = bundle();
+    ASSERT_TRUE(page.SaveBDB(QString(), true));
+    const QImage preview(bundle() + "/PICT/1127.png");
+    ASSERT_EQ(preview.size(), QSize(128, 96));
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x)
+            ASSERT_NE(preview.pixelColor(x, y).rgb(), grid.rgb()) << x << "," << y;
+
+    // Without the grid the board's picture is scaled as it is.
+    page.pGrid = false;
+    page.pOffScr = solid(Qt::red, 640, 482);
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    EXPECT_EQ(QImage(bundle() + "/PICT/1127.png").pixelColor(64, 48), QColor(Qt::red));
+}
+
+TEST_F(SaveLoadTest, TemplateHoldsSettingsAndNoRecords)
+{
+    ItemRecord pict = card("pict", 1);
+    pict.pict = solid(Qt::red);
+    add(pict);
+    page.pPref[41] = 4242;
+    host.changed = true;
+    ASSERT_TRUE(page.SaveAsTmpl(bundle("Tmpl.pnlds")));
+    EXPECT_FALSE(QFileInfo::exists(bundle("Tmpl.pnlds") + "/PICT"));
+    EXPECT_TRUE(page.pDoc.isEmpty());
+    EXPECT_TRUE(host.changed);
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle("Tmpl.pnlds")));
+    EXPECT_EQ(read.pPref[41], 4242);
+    EXPECT_EQ(read.pCIcnt, 0);
+    EXPECT_EQ(read.pDIcnt, 0);
+    ASSERT_EQ(read.pGroup.size(), 1);
+    EXPECT_EQ(read.pGroup[0].gnam, QStringLiteral("未分類"));
+}
+
+TEST_F(SaveLoadTest, FailedSaveIsReportedAndTheDocumentStaysChanged)
+{
+    ASSERT_TRUE(test::writeFile(dir.filePath("plainfile"), "x"));
+    const QString impossible = dir.filePath("plainfile/Plan.pnlds");
+    host.changed = true;
+
+    // Save As to a place that cannot hold a bundle.
+    chooserAnswer = impossible;
+    EXPECT_FALSE(page.SaveBDB(QStringLiteral("名称未設定"), false));
+    EXPECT_TRUE(page.pDoc.isEmpty());
+    EXPECT_TRUE(host.changed);
+    EXPECT_TRUE(host.savedPaths.isEmpty());
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類を保存できませんでした。"));
+
+    // Save in place where the bundle's folder has become a file.
+    page.pDoc = impossible;
+    page.pIdxPath = impossible;
+    EXPECT_FALSE(page.SaveBDB(QString(), false));
+    EXPECT_TRUE(host.changed);
+    EXPECT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(test::readFile(dir.filePath("plainfile")), "x");
+}
+
+TEST_F(SaveLoadTest, SaveOfAnOpenDocumentWritesInPlaceAndRecordsTheView)
+{
+    page.pDoc = bundle();
+    page.pIdxPath = bundle();
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    EXPECT_TRUE(requests.isEmpty());
+    host.view = PageViewState{1, 2, 3, 4, 5, 6, 7};
+    page.SaveBDBrscs();
+    EXPECT_EQ(page.pPref2[1], 1);
+    EXPECT_EQ(page.pPref2[7], 7);
+    EXPECT_EQ(host.changed2Clears, 1);
+
+    // A document of another format always asks where to save.
+    page.pDoc = dir.filePath("Old.pnld");
+    chooserAnswer.reset();
+    EXPECT_FALSE(page.SaveBDB(QString(), false));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].suggestedName, QStringLiteral("Old"));
+}
+
+TEST_F(SaveLoadTest, UnreadableDocumentsFailTheLoadWithAMessage)
+{
+    const auto writeTagged = [](const QString &path, const QString &tag) {
+        CocoaSerialize serial;
+        serial.AddHeader(tag);
+        return serial.SaveData(path, false, std::nullopt);
+    };
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &bundle)> make;
+    };
+    const Case cases[] = {
+        {"unknown tag", [&](const QString &b) { return QDir().mkpath(b) && writeTagged(b + "/DataFork", "ver9"); }},
+        {"ver2 without arrays", [&](const QString &b) { return QDir().mkpath(b) && writeTagged(b + "/DataFork", "ver2"); }},
+        {"not an archive", [](const QString &b) { return test::writeFile(b + "/DataFork", "garbage"); }},
+        {"no data file", [](const QString &b) { return QDir().mkpath(b + "/PICT"); }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = bundle(QStringLiteral("Bad%1.pnlds").arg(++n));
+        ASSERT_TRUE(c.make(path)) << c.name;
+        Page read;
+        ui->cautions.clear();
+        EXPECT_FALSE(reload(read, path)) << c.name;
+        EXPECT_EQ(ui->cautions.size(), 1) << c.name;
+        EXPECT_EQ(read.pCIcnt, 0);
+        ASSERT_EQ(read.pGroup.size(), 1);
+        EXPECT_EQ(read.pPref2[0], 20);
+    }
+}
+
+TEST_F(SaveLoadTest, OlderArchivesDetectLinkedTextEncodings)
+{
+    ItemRecord linked = card("textFile", 1);
+    linked.path = dir.filePath("t.txt");
+    ASSERT_TRUE(test::writeFile(*linked.path, "t"));
+    page.pCItem.append(linked);
+    ASSERT_TRUE(QDir().mkpath(bundle()));
+    CocoaSerialize serial;
+    serial.AddHeader(QStringLiteral("ver1"));
+    serial.AddArrayInteger(page.pPref);
+    serial.AddArrayInteger(page.pPref2);
+    serial.AddArrayString(page.pPrefS);
+    serial.AddArrayString(page.pPrefS2);
+    serial.AddDictionaryBoardC(page.pCItem);
+    serial.AddDictionaryBoardD(page.pDItem);
+    serial.AddDictionaryBoardG(page.pGroup);
+    ASSERT_TRUE(serial.SaveData(bundle() + "/DataFork", false, std::nullopt));
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pCItem[1].enco, QStringLiteral("auto"));
+    EXPECT_EQ(read.pCItem[1].item, QStringLiteral("t"));
+}
+
+} // namespace
+} // namespace pinloft

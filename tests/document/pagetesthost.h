@@ -1,0 +1,57 @@
+#pragma once
+// A pane stand-in for document tests: records what the document tells its pane.
+#include "common/userinteraction.h"
+#include "document/pagechooser.h"
+#include "document/pagehost.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace pinloft::test {
+
+class FakePageHost : public PageHost
+{
+public:
+    QSize canvas{800, 600};
+    bool changed = false;
+    int changed2Clears = 0;
+    PageViewState view;
+    QStringList savedPaths;
+    QStringList savedTitles;
+
+    QSize canvasSize() const override { return canvas; }
+    void wChanged(bool c) override { changed = c; }
+    void clearChanged2() override { ++changed2Clears; }
+    QObject *parentWindow() const override { return nullptr; }
+    PageViewState viewState() const override { return view; }
+    void savedAs(const QString &path, const QString &title) override
+    {
+        savedPaths.append(path);
+        savedTitles.append(title);
+    }
+};
+
+// Answers the document's questions from scripts: caution boxes from ui's queue, choosers with
+// chooserAnswer, recording every chooser request.
+class ScriptedPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto service = std::make_unique<ScriptedUserInteraction>();
+        ui = service.get();
+        setUserInteraction(std::move(service));
+        setFileChooser([this](const FileChooserRequest &request) {
+            requests.append(request);
+            return chooserAnswer;
+        });
+    }
+    void TearDown() override { setFileChooser({}); }
+
+    ScriptedUserInteraction *ui = nullptr;
+    QList<FileChooserRequest> requests;
+    std::optional<QString> chooserAnswer;
+    FakePageHost host;
+};
+
+} // namespace pinloft::test
