@@ -1,0 +1,122 @@
+#pragma once
+// The board canvas: one document shown on a canvas with two scroll bars. Code that changes
+// what must be shown asks for a paint (requestPaint) and the canvas's paint picks its painter
+// from the request: a full paint (the chosen view, then any drag outline), the normal
+// repaint, the whole view or the selection repaint.
+//
+// The normal view keeps a picture of the visible part of the sheet only, so a very large
+// sheet costs no more than the canvas.
+#include "document/drawdoc.h"
+#include "document/drawfeedback.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollBar;
+
+namespace pinloft {
+
+class BoardCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    // Paint requests.
+    enum Phase : qint64 { FullPaint = 0, NormalRepaint = 1, WholeView = 2, SelectionRepaint = 3 };
+
+    explicit BoardCanvas(QWidget *parent = nullptr);
+    ~BoardCanvas() override;
+
+    // The document shown; not owned, and it must outlive its showing. Null shows nothing.
+    void setDocument(const DrawDoc *doc);
+    const DrawDoc *document() const { return m_doc; }
+
+    QWidget *CanvasBack() const;
+    QScrollBar *ScrollBarH() const { return m_barH; }
+    QScrollBar *ScrollBarV() const { return m_barV; }
+
+    // The pending paint request (0 when none is pending: a paint without one is full).
+    qint64 pDrawPhase() const { return m_pending.value_or(FullPaint); }
+    // Asks for a paint. Requests accumulate until the paint: a lighter request never takes
+    // the place of a heavier one that is still pending.
+    void requestPaint(qint64 phase);
+    static qint64 mergePaintRequest(std::optional<qint64> pending, qint64 request);
+
+    // The view popup's row: 0 normal view, 1 whole view, -1 none.
+    int viewRow() const { return m_viewRow; }
+    void setViewRow(int row);
+
+    // The offscreen pictures exist; nothing is painted before.
+    bool pEoffs = false;
+    // Drag geometry, outline request and scroll position (pScrX, pScrY).
+    BoardDragState state;
+    bool pEscrH = false, pEscrV = false;
+    qint64 pOSXmin = 0, pOSXmax = 0, pOSYmin = 0, pOSYmax = 0;
+    qint64 pDragX = 0, pDragY = 0;
+
+    // Draws the selection marks over the canvas (restoring what it changes on the painter),
+    // and moves the in-place editor to its card after a selection repaint.
+    std::function<void(QPainter &)> selectionMarks;
+    std::function<void()> selectionShown;
+
+    // Fits both scroll bars, and with resizeCanvas the canvas, to the document.
+    void ScrollEnable(bool resizeCanvas, qint64 availableW, qint64 documentW, qint64 visibleW, qint64 availableH,
+                      qint64 documentH, qint64 visibleH);
+    // false: scroll bars off for the whole view; true: fitted to the extent for the normal view.
+    void DrawCanvasFitScr(bool normalView);
+    // Fits the bars to the document as the pane's layout does for the current view.
+    void fitToDocument();
+
+    void ScrollBarH_ValueChanged(int value);
+    void ScrollBarV_ValueChanged(int value);
+    void ScrollItemH();
+    void ScrollItemV();
+
+    // Asks for the outline of the figure being drawn, once the pointer has moved.
+    void DrawTempLine();
+    // One step of hand scrolling with the pointer at (x, y).
+    void DrawCanvasDrag(qint64 x, qint64 y);
+    // The end of a drag: the next hand scroll starts with a new anchor.
+    void dragEnded();
+
+    // Paints the canvas as its paint event does, consuming the request.
+    void paintCanvas(QPainter &g);
+    // The normal-view picture of the last repaint and where it was shown.
+    const QImage &offScr() const { return m_offScr; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    class Area;
+    friend class Area;
+
+    void DrawCanvas(QPainter &g);
+    void DrawCanvasNative(QPainter &g);
+    void DrawCanvasFit(QPainter &g);
+    void DrawCanvasSelect(QPainter &g);
+    void feedbackStep(QPainter &g);
+    void rebuildOffScr();
+    void showOffScr(QPainter &g);
+    void layoutChildren();
+    void areaMouseMove(QMouseEvent *event);
+    void areaMouseRelease(QMouseEvent *event);
+
+    const DrawDoc *m_doc = nullptr;
+    Area *m_area = nullptr;
+    QScrollBar *m_barH = nullptr;
+    QScrollBar *m_barV = nullptr;
+    std::optional<qint64> m_pending;
+    int m_viewRow = 0;
+    std::optional<QSize> m_fixedCanvas; // set when the bars' fitting sized the canvas
+    QImage m_offScr;
+    QPoint m_offScrScroll; // scroll position the picture was drawn for
+    bool m_space = false;
+    bool m_handDrag = false;
+};
+
+} // namespace pinloft

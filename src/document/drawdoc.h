@@ -1,0 +1,86 @@
+#pragma once
+// What the painters of a document read: its records and the settings that drawing uses. The
+// document fills one of these for each pass; the painters keep nothing of it.
+#include "document/records.h"
+
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+namespace pinloft {
+
+// The document settings that drawing reads, by their meaning.
+struct DrawSettings {
+    qint64 fontSize = 12;               // pPref(1), pixels on the 72 dpi board
+    QString fontName;                   // pPrefS(1)
+    qint64 sheetWidth = 640;            // pPref(3)
+    qint64 sheetHeight = 480;           // pPref(4)
+    bool unbounded = false;             // pPref(5) = 999
+    qint64 windowBackground = 0xFFFFFF; // pPref(11)
+    qint64 documentBackground = 0xFFFFFF; // pPref(12)
+    bool followWindow = false;          // pPref(13) = 1
+    bool textFollowsDocument = false;   // pPref(15) = 1
+    qint64 maxX = 640, maxY = 480;      // pPref(27), pPref(28)
+    qint64 minX = 0, minY = 0;          // pPref(29), pPref(30)
+    bool styled = true;                 // pPref(31) non-zero
+    bool printWithoutBackground = false; // pPref(34) non-zero
+    qint64 minObjectWidth = 20, minObjectHeight = 20; // pPref(35), pPref(36)
+    qint64 gridPitchX = 20, gridPitchY = 20;          // pPref(41), pPref(42)
+    qint64 gridMultiplierX = 1, gridMultiplierY = 1;  // pPref(43), pPref(44)
+    qint64 gridColour = 0xBFBFBF;      // gClr(12)
+    qint64 wholeViewColour = 0xDDDDDD; // gClr(13)
+
+    // From a document's settings arrays, indexed as the document indexes them.
+    template<class Pref, class PrefS>
+    static DrawSettings fromPref(const Pref &pPref, const PrefS &pPrefS);
+};
+
+struct DrawDoc {
+    const ItemRecords *pCItem = nullptr;
+    const FigureRecords *pDItem = nullptr;
+    const GroupRecords *pGroup = nullptr;
+    // The counts; objects 1 to the count are drawn (never beyond the arrays).
+    qint64 pCIcnt = 0;
+    qint64 pDIcnt = 0;
+    DrawSettings settings;
+    bool pGrid = false;  // the grid is shown
+    bool pParea = false; // the print-area overlay is shown
+    // Draws the print-area overlay; it restores what it changes on the painter.
+    std::function<void(QPainter &)> printRect;
+
+    qint64 itemCount() const;
+    qint64 figureCount() const;
+};
+
+template<class Pref, class PrefS>
+DrawSettings DrawSettings::fromPref(const Pref &pPref, const PrefS &pPrefS)
+{
+    DrawSettings s;
+    auto at = [&](int i) { return qint64(pPref[i]); };
+    s.fontSize = at(1);
+    s.fontName = pPrefS[1];
+    s.sheetWidth = at(3);
+    s.sheetHeight = at(4);
+    s.unbounded = at(5) == 999;
+    s.windowBackground = at(11);
+    s.documentBackground = at(12);
+    s.followWindow = at(13) == 1;
+    s.textFollowsDocument = at(15) == 1;
+    s.maxX = at(27);
+    s.maxY = at(28);
+    s.minX = at(29);
+    s.minY = at(30);
+    s.styled = at(31) != 0;
+    s.printWithoutBackground = at(34) != 0;
+    s.minObjectWidth = at(35);
+    s.minObjectHeight = at(36);
+    s.gridPitchX = at(41);
+    s.gridPitchY = at(42);
+    s.gridMultiplierX = at(43);
+    s.gridMultiplierY = at(44);
+    return s;
+}
+
+} // namespace pinloft

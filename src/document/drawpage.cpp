@@ -1,0 +1,48 @@
+#include "document/drawpage.h"
+
+#include "app/appsettings.h"
+#include "document/drawcanvas.h"
+#include "document/page.h"
+#include "document/pagedraw.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace pinloft {
+
+DrawDoc drawDocOf(const Page &page)
+{
+    DrawDoc doc;
+    doc.pCItem = &page.pCItem;
+    doc.pDItem = &page.pDItem;
+    doc.pGroup = &page.pGroup;
+    doc.pCIcnt = page.pCIcnt;
+    doc.pDIcnt = page.pDIcnt;
+    doc.settings = DrawSettings::fromPref(page.pPref, page.pPrefS);
+    doc.pGrid = page.pGrid;
+    doc.pParea = page.pParea;
+    // The grid and whole-view greys come from the colour table once start-up has filled it.
+    const auto &gClr = gAppSettings().gClr;
+    if (gClr[12] != 0 || gClr[13] != 0) {
+        doc.settings.gridColour = gClr[12];
+        doc.settings.wholeViewColour = gClr[13];
+    }
+    return doc;
+}
+
+void DrawCanvas2(const Page &page, QPainter &painter, const PageDrawArea &area)
+{
+    const QPaintDevice *device = painter.device();
+    const qint64 width = device ? device->width() : 0;
+    const qint64 height = device ? device->height() : 0;
+    DrawCanvas2(drawDocOf(page), painter, area.grid, area.originX, area.originY, width, height, area.scale);
+}
+
+void installDrawCanvas2()
+{
+    setPageDrawer([](const Page &page, QPainter &painter, const PageDrawArea &area) {
+        DrawCanvas2(page, painter, area);
+    });
+}
+
+} // namespace pinloft
