@@ -9,11 +9,14 @@
 #include "app/textcolorfile.h"
 #include "common/fontlist.h"
 #include "common/pathnotation.h"
+#include "document/drawpage.h"
 
 namespace pinloft {
 
 void installApplicationHooks()
 {
+    installDrawCanvas2();
+
     ShellHooks &h = gShellHooks();
     h.AppInitApp = [] {
         StartupHooks startup;

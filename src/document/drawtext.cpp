@@ -5,6 +5,7 @@
 #include "common/styledtext.h"
 #include "common/textfile.h"
 #include "common/verticallayout.h"
+#include "document/attributedarchive.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 
@@ -18,12 +19,6 @@
 namespace pinloft {
 
 namespace {
-
-ItemADecoder &decoderSlot()
-{
-    static ItemADecoder decoder;
-    return decoder;
-}
 
 QString platformLineEnd()
 {
@@ -129,16 +124,14 @@ const ItemRecord &itemAt(const DrawDoc &doc, qint64 n)
 
 } // namespace
 
-void setItemADecoder(ItemADecoder decoder)
-{
-    decoderSlot() = std::move(decoder);
-}
-
 std::optional<AttributedString> decodeItemA(const ItemRecord &item)
 {
-    if (!item.itemA || !decoderSlot())
+    if (!item.itemA)
         return std::nullopt;
-    return decoderSlot()(*item.itemA);
+    std::optional<ArchivedText> text = DecodeNSData(*item.itemA, 0);
+    if (!text)
+        return std::nullopt;
+    return std::move(text->decoded);
 }
 
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale)

@@ -19,10 +19,8 @@ class QPainter;
 
 namespace pinloft {
 
-// Turns a card's archived "itemA" bytes into its styled text; installed by the archive of
-// attributed text. Until one is installed (or when it fails) cards take the plain path.
-using ItemADecoder = std::function<std::optional<AttributedString>(const QByteArray &)>;
-void setItemADecoder(ItemADecoder decoder);
+// A card's styled text from its archived "itemA" bytes; nothing when it has none or they
+// cannot be read, and the card takes the plain path.
 std::optional<AttributedString> decodeItemA(const ItemRecord &item);
 
 // The lines of text that fit a box of the given size in the given font, and whether drawing

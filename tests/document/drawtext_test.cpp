@@ -1,3 +1,4 @@
+#include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
 #include "document/drawtext.h"
 
@@ -159,15 +160,13 @@ TEST(DrawTextTest, VerticalCardStartsOnTheRight)
 
 TEST(DrawTextTest, StyledTextFollowsTheDocumentSetting)
 {
-    setItemADecoder([](const QByteArray &bytes) -> std::optional<AttributedString> {
-        QTextCharFormat red;
-        red.setForeground(QColor(255, 0, 0));
-        setCharFontName(red, QStringLiteral("DejaVu Sans"));
-        setCharFontSize(red, 20);
-        return AttributedString(QString::fromUtf8(bytes), red);
-    });
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    setCharFontName(red, QStringLiteral("DejaVu Sans"));
+    setCharFontSize(red, 20);
     DrawFixture f;
-    f.card(QStringLiteral("text"), 0, 0, 120, 60, 0xFFFFFF).itemA = QByteArray("HHHH");
+    f.card(QStringLiteral("text"), 0, 0, 120, 60, 0xFFFFFF).itemA =
+        EncodeNSData(AttributedString(QStringLiteral("HHHH"), red), 0);
     auto reddish = [](QColor c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
     auto dark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
     f.doc.settings.styled = true;
@@ -179,7 +178,6 @@ TEST(DrawTextTest, StyledTextFollowsTheDocumentSetting)
     image = render(f, 120, 60);
     EXPECT_EQ(countPixels(image, reddish), 0);
     EXPECT_GT(countPixels(image, dark), 10);
-    setItemADecoder({});
 }
 
 TEST(DrawTextTest, CardPictures)
