@@ -24,6 +24,11 @@ private:
     std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
 };
 
+// The archived array of records 1 to the last of the given array.
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const ItemRecords &items);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const FigureRecords &figures);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const GroupRecords &groups);
+
 // The numeric value of an archived text, as the program's readers take it: the longest
 // leading decimal number, 0 when there is none. Numbers are taken as they are.
 double numberOf(const ArchivedObject &value);

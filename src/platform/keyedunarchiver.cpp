@@ -268,18 +268,9 @@ QString ArchivedObject::toText() const
 {
     if (!isText())
         return QString();
-    auto &texts = m_archive->m_texts;
-    if (texts.empty())
-        texts.resize(m_archive->m_objects.size());
-    QString &text = texts[m_uid];
-    if (text.isNull()) {
-        Object o;
-        m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
-        text = m_archive->m_reader.string(o);
-        if (text.isNull())
-            text = QLatin1String(""); // empty, but marked as decoded
-    }
-    return text;
+    Object o;
+    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    return m_archive->m_reader.string(o);
 }
 
 QByteArrayView ArchivedObject::asciiView() const
