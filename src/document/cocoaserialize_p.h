@@ -49,10 +49,13 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     if (n == 0)
         return true;
     KeyMatcher matcher(keys, root->objectCount());
+    const qsizetype kept = records.size();
     records.resize(n + 1);
     for (qsizetype p = 0; p < n; ++p) {
         R &record = records[p + 1];
-        record = R();
+        if (p + 1 < kept)
+            record = R(); // a record the destination held before; new ones start empty
+
         const ArchivedObject dict = array.at(p);
         for (qsizetype k = 0; k < dict.count(); ++k) {
             const int key = matcher.match(dict.keyAt(k));

@@ -127,8 +127,15 @@ BplistWriter::Ref BplistWriter::addString(const QString &value)
     const auto found = m_strings.constFind(value);
     if (found != m_strings.constEnd())
         return *found;
+    const Ref ref = addUnsharedString(value);
+    m_strings.insert(value, ref);
+    return ref;
+}
+
+BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
+{
     const qsizetype n = value.size();
-    const char16_t *units = reinterpret_cast<const char16_t *>(value.utf16());
+    const char16_t *units = value.utf16();
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = units[i] < 0x80;
@@ -140,9 +147,7 @@ BplistWriter::Ref BplistWriter::addString(const QString &value)
         uchar *p = putHeader(newLeaf(headerSize(quint64(n)) + 2 * n), 0x6, quint64(n));
         qToBigEndian<char16_t>(units, n, p);
     }
-    const Ref ref = last();
-    m_strings.insert(value, ref);
-    return ref;
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addBlob(uchar kind, QByteArrayView value)

@@ -26,7 +26,8 @@ public:
     Ref addReal(double value);
     Ref addDate(double secondsSince2001);
     Ref addString(const QString &value); // equal strings share one object
-    Ref addAscii(QByteArrayView value);   // not shared
+    Ref addUnsharedString(QStringView value); // for callers that share texts themselves
+    Ref addAscii(QByteArrayView value);       // not shared
     Ref addData(QByteArrayView value);
     Ref addUid(quint64 value); // equal references share one object
     Ref addArray(std::span<const Ref> items);

@@ -60,6 +60,7 @@ private:
     QHash<QString, Uid> m_texts;
     QHash<qint64, Uid> m_integers;
     QHash<qint64, Uid> m_decimals;
+    std::vector<Uid> m_smallDecimals; // by value, for 0 to 65535
     BplistWriter::Ref m_class = 0;
     BplistWriter::Ref m_nsObjects = 0;
     BplistWriter::Ref m_nsKeys = 0;
@@ -141,14 +142,18 @@ private:
     int classOf(quint64 uid);
     bool appendUids(quint64 arrayRef, quint32 &count);
 
-    // One decoded object: its kind, and for text, numbers and bytes the reader's object; for
-    // containers the position of their references in m_children (dictionaries: keys, then
-    // values) and their count.
+    // One decoded object: its kind; for text, numbers and bytes where their payload lies
+    // (so reading them needs no second look-up); for containers where their references
+    // start in m_children (dictionaries: keys, then values) and how many there are.
     struct Entry {
         ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
-        quint32 ref = 0;
+        BplistReader::Kind raw = BplistReader::Kind::Null;
+        quint8 width = 0;
         quint32 count = 0;
+        quint32 pos = 0;
     };
+    static void setPayload(Entry &e, const BplistReader::Object &o);
+    BplistReader::Object payload(quint32 uid) const;
 
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;

@@ -29,20 +29,31 @@ KeyedArchiver::Uid KeyedArchiver::text(const QString &value)
     const auto found = m_texts.constFind(value);
     if (found != m_texts.constEnd())
         return *found;
-    const Uid uid = add(m_w.addString(value));
+    const Uid uid = add(m_w.addUnsharedString(value));
     m_texts.insert(value, uid);
     return uid;
 }
 
 KeyedArchiver::Uid KeyedArchiver::decimal(qint64 n)
 {
-    const auto found = m_decimals.constFind(n);
-    if (found != m_decimals.constEnd())
+    // Coordinates, sizes and flags are mostly small: a table finds them without hashing.
+    constexpr qint64 kSmall = 65536;
+    const bool small = n >= 0 && n < kSmall;
+    if (small) {
+        if (m_smallDecimals.empty())
+            m_smallDecimals.resize(kSmall, kNil);
+        if (m_smallDecimals[size_t(n)] != kNil)
+            return m_smallDecimals[size_t(n)];
+    } else if (const auto found = m_decimals.constFind(n); found != m_decimals.constEnd()) {
         return *found;
+    }
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     const Uid uid = add(m_w.addAscii(QByteArrayView(digits, end - digits)));
-    m_decimals.insert(n, uid);
+    if (small)
+        m_smallDecimals[size_t(n)] = uid;
+    else
+        m_decimals.insert(n, uid);
     return uid;
 }
 
