@@ -159,7 +159,8 @@ private:
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
     std::vector<quint32> m_children;
-    std::vector<std::pair<quint64, int>> m_classes;
+    static constexpr qint8 kUnknownClass = -2;
+    std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none
     quint32 m_root = 0;
 };
 

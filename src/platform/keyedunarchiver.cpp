@@ -12,11 +12,6 @@ using Kind = ArchivedObject::Kind;
 using Object = BplistReader::Object;
 constexpr int kMaxDepth = 512;
 
-bool isText(const Object &o)
-{
-    return o.kind == BplistReader::Kind::Ascii || o.kind == BplistReader::Kind::Utf16;
-}
-
 // What each class we can represent decodes to; any other class makes the archive unreadable.
 int kindOfClass(QByteArrayView name)
 {
@@ -77,7 +72,7 @@ bool KeyedUnarchiver::decode()
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
     m_objects.resize(size_t(objects.count));
-    m_children.reserve(size_t(objects.count) * 2); // a guess: about two references per object
+    m_children.reserve(size_t(objects.count)); // at least one reference per object is usual
     for (quint64 i = 0; i < objects.count; ++i) {
         const auto ref = m_reader.refAt(objects, i);
         if (!ref || !decodeObject(quint32(i), *ref))
@@ -88,10 +83,11 @@ bool KeyedUnarchiver::decode()
 
 int KeyedUnarchiver::classOf(quint64 uid)
 {
-    for (const auto &[known, kind] : m_classes) {
-        if (known == uid)
-            return kind;
-    }
+    // Remembered by reference, so that many class entries cost no more than many objects.
+    if (m_classes.empty())
+        m_classes.resize(m_objects.size(), kUnknownClass);
+    if (m_classes[uid] != kUnknownClass)
+        return m_classes[uid];
     int kind = -1;
     Object entry, name;
     const auto ref = m_reader.refAt(m_objectsArray, uid);
@@ -100,7 +96,7 @@ int KeyedUnarchiver::classOf(quint64 uid)
         if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
             kind = kindOfClass(m_reader.view(name));
     }
-    m_classes.emplace_back(uid, kind);
+    m_classes[uid] = qint8(kind);
     return kind;
 }
 
