@@ -34,6 +34,8 @@ KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const GroupRecords &g
 double numberOf(const ArchivedObject &value);
 // A numeric value made a 64-bit integer: truncated toward zero, clamped to the range.
 qint64 toInt64(double value);
+// The numeric value of an archived text truncated to an integer: toInt64(numberOf(value)).
+qint64 integerOf(const ArchivedObject &value);
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived

@@ -124,9 +124,9 @@ bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, co
                     if (value.isText())
                         target = value.toText();
                 } else if constexpr (std::is_same_v<T, qint64>) {
-                    target = serialize::toInt64(serialize::numberOf(value));
+                    target = serialize::integerOf(value);
                 } else if constexpr (std::is_same_v<T, bool>) {
-                    target = serialize::toInt64(serialize::numberOf(value)) >= 1;
+                    target = serialize::integerOf(value) >= 1;
                 } else if (value.kind() == ArchivedObject::Kind::Bytes) {
                     target = value.toBytes();
                 }

@@ -102,15 +102,12 @@ int KeyedUnarchiver::classOf(quint64 uid)
 
 bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
 {
-    Object array, item;
+    Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
     for (quint64 i = 0; i < array.count; ++i) {
-        const auto ref = m_reader.refAt(array, i);
-        if (!ref || !m_reader.object(*ref, item) || item.kind != BplistReader::Kind::Uid)
-            return false;
-        const quint64 uid = m_reader.uid(item);
-        if (uid >= m_objects.size())
+        quint64 uid = 0;
+        if (!m_reader.uidAt(array, i, uid) || uid >= m_objects.size())
             return false;
         m_children.push_back(quint32(uid));
     }
