@@ -1,4 +1,5 @@
 #include "document/cocoaserialize.h"
+#include "document/cocoaserialize_p.h"
 
 #include "platform/extattr.h"
 
@@ -32,15 +33,15 @@ qint64 int32Of(const ArchivedObject &o)
 
 } // namespace
 
-void CocoaSerialize::append(PlistValue element)
+void CocoaSerialize::append(Element element)
 {
-    if (OutAry.type() == PlistValue::Type::Array)
-        OutAry.append(std::move(element));
+    if (OutAry)
+        OutAry->push_back(std::move(element));
 }
 
 void CocoaSerialize::AddHeader(const QString &tag)
 {
-    OutAry = PlistValue(PlistArray{});
+    OutAry.emplace();
     append(PlistValue(PlistArray{PlistValue(tag)}));
 }
 
@@ -64,9 +65,27 @@ void CocoaSerialize::AddArrayString(std::span<const QString> values)
 
 std::optional<QByteArray> CocoaSerialize::SaveBytes() const
 {
-    if (OutAry.type() != PlistValue::Type::Array)
+    if (!OutAry)
         return std::nullopt;
-    return keyedarchive::write(OutAry);
+    KeyedArchiver archiver;
+    const KeyedArchiver::Uid root = archiver.reserve();
+    std::vector<KeyedArchiver::Uid> elements;
+    for (const Element &element : *OutAry) {
+        std::optional<KeyedArchiver::Uid> uid;
+        if (const auto *value = std::get_if<PlistValue>(&element))
+            uid = archiver.value(*value);
+        else if (const auto *items = std::get_if<ItemRecords>(&element))
+            uid = serialize::archiveRecords(archiver, *items);
+        else if (const auto *figures = std::get_if<FigureRecords>(&element))
+            uid = serialize::archiveRecords(archiver, *figures);
+        else
+            uid = serialize::archiveRecords(archiver, std::get<GroupRecords>(element));
+        if (!uid)
+            return std::nullopt;
+        elements.push_back(*uid);
+    }
+    archiver.setArray(root, elements);
+    return archiver.finish(root);
 }
 
 bool CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,

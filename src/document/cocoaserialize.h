@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <variant>
+#include <vector>
 
 namespace pinloft {
 
@@ -28,8 +30,11 @@ class CocoaSerialize
 public:
     enum class LoadStatus { Loaded, Missing, Unreadable };
 
-    // The root array being built; null until AddHeader.
-    PlistValue OutAry;
+    // One element of the root array. Record arrays are kept as the caller's arrays (shared,
+    // not copied) and become dictionaries only when the archive is written.
+    using Element = std::variant<PlistValue, ItemRecords, FigureRecords, GroupRecords>;
+    // The root array being built; none until AddHeader.
+    std::optional<std::vector<Element>> OutAry;
 
     // Starts a new root array (dropping any earlier one) with a header array holding tag.
     void AddHeader(const QString &tag);
@@ -77,7 +82,7 @@ public:
     static bool RestoreDictionaryFennik(const ArchiveRoot &root, qint64 index, PartEntries &entries);
 
 private:
-    void append(PlistValue element);
+    void append(Element element);
     static void SetFileAttributes(const QString &path, bool hideExtension,
                                   const std::optional<QDateTime> &created, const QByteArray &finderInfo);
 };

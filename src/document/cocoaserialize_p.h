@@ -24,11 +24,18 @@ private:
     std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
 };
 
+// The archived array of records 1 to the last of the given array.
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const ItemRecords &items);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const FigureRecords &figures);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const GroupRecords &groups);
+
 // The numeric value of an archived text, as the program's readers take it: the longest
 // leading decimal number, 0 when there is none. Numbers are taken as they are.
 double numberOf(const ArchivedObject &value);
 // A numeric value made a 64-bit integer: truncated toward zero, clamped to the range.
 qint64 toInt64(double value);
+// The numeric value of an archived text truncated to an integer: toInt64(numberOf(value)).
+qint64 integerOf(const ArchivedObject &value);
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived
@@ -44,10 +51,13 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     if (n == 0)
         return true;
     KeyMatcher matcher(keys, root->objectCount());
+    const qsizetype kept = records.size();
     records.resize(n + 1);
     for (qsizetype p = 0; p < n; ++p) {
         R &record = records[p + 1];
-        record = R();
+        if (p + 1 < kept)
+            record = R(); // a record the destination held before; new ones start empty
+
         const ArchivedObject dict = array.at(p);
         for (qsizetype k = 0; k < dict.count(); ++k) {
             const int key = matcher.match(dict.keyAt(k));

@@ -59,24 +59,25 @@ std::array<QLatin1StringView, N> keysOf(const Field<R> (&fields)[N])
 
 // The archived array of records 1 to the last; skipKey(record) names a key to leave out.
 template<class R, size_t N, class Skip>
-PlistValue recordArray(const QList<R> &records, const Field<R> (&fields)[N], Skip skipKey)
+KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const Field<R> (&fields)[N],
+                                Skip skipKey)
 {
-    static const std::array<QString, N> names = [&] {
-        std::array<QString, N> texts;
-        for (size_t i = 0; i < N; ++i)
-            texts[i] = fields[i].key;
-        return texts;
-    }();
-    PlistArray array;
-    array.reserve(size_t(std::max<qsizetype>(records.size() - 1, 0)));
+    const KeyedArchiver::Uid array = a.reserve();
+    std::array<KeyedArchiver::Uid, N> keyUids;
+    for (size_t f = 0; f < N; ++f)
+        keyUids[f] = a.text(QString(fields[f].key));
+    const KeyedArchiver::Uid yes = a.text(QStringLiteral("1"));
+    const KeyedArchiver::Uid no = a.text(QStringLiteral("0"));
+    std::vector<KeyedArchiver::Uid> items, keys, values;
+    items.reserve(size_t(std::max<qsizetype>(records.size() - 1, 0)));
     for (qsizetype i = 1; i < records.size(); ++i) {
         const R &record = records[i];
         const QLatin1StringView skip = skipKey(record);
-        PlistDictionary dict;
-        dict.reserve(N);
+        const KeyedArchiver::Uid dict = a.reserve();
+        keys.clear();
+        values.clear();
         for (size_t f = 0; f < N; ++f) {
-            const Field<R> &field = fields[f];
-            if (field.key == skip)
+            if (fields[f].key == skip)
                 continue;
             std::visit(
                 [&](auto member) {
@@ -84,21 +85,23 @@ PlistValue recordArray(const QList<R> &records, const Field<R> (&fields)[N], Ski
                     if (!value)
                         return;
                     using T = std::decay_t<decltype(*value)>;
-                    const QString &key = names[f];
+                    keys.push_back(keyUids[f]);
                     if constexpr (std::is_same_v<T, QString>)
-                        dict.append(key, *value);
+                        values.push_back(a.text(*value));
                     else if constexpr (std::is_same_v<T, qint64>)
-                        dict.append(key, QString::number(*value));
+                        values.push_back(a.decimal(*value));
                     else if constexpr (std::is_same_v<T, bool>)
-                        dict.append(key, *value ? QStringLiteral("1") : QStringLiteral("0"));
+                        values.push_back(*value ? yes : no);
                     else
-                        dict.append(key, *value);
+                        values.push_back(a.bytes(*value));
                 },
-                field.member);
+                fields[f].member);
         }
-        array.emplace_back(std::move(dict));
+        a.setDictionary(dict, keys, values);
+        items.push_back(dict);
     }
-    return PlistValue(std::move(array));
+    a.setArray(array, items);
+    return array;
 }
 
 template<class R>
@@ -121,9 +124,9 @@ bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, co
                     if (value.isText())
                         target = value.toText();
                 } else if constexpr (std::is_same_v<T, qint64>) {
-                    target = serialize::toInt64(serialize::numberOf(value));
+                    target = serialize::integerOf(value);
                 } else if constexpr (std::is_same_v<T, bool>) {
-                    target = serialize::toInt64(serialize::numberOf(value)) >= 1;
+                    target = serialize::integerOf(value) >= 1;
                 } else if (value.kind() == ArchivedObject::Kind::Bytes) {
                     target = value.toBytes();
                 }
@@ -136,20 +139,35 @@ bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, co
 
 void CocoaSerialize::AddDictionaryBoardC(const ItemRecords &items)
 {
-    // A card with styled text is stored without its plain text.
-    append(recordArray(items, kItemFields, [](const ItemRecord &record) {
-        return record.itemA ? QLatin1StringView("item") : QLatin1StringView();
-    }));
+    append(items);
 }
 
 void CocoaSerialize::AddDictionaryBoardD(const FigureRecords &figures)
 {
-    append(recordArray(figures, kFigureFields, noSkip<FigureRecord>));
+    append(figures);
 }
 
 void CocoaSerialize::AddDictionaryBoardG(const GroupRecords &groups)
 {
-    append(recordArray(groups, kGroupFields, noSkip<GroupRecord>));
+    append(groups);
+}
+
+KeyedArchiver::Uid serialize::archiveRecords(KeyedArchiver &archiver, const ItemRecords &items)
+{
+    // A card with styled text is stored without its plain text.
+    return archiveArray(archiver, items, kItemFields, [](const ItemRecord &record) {
+        return record.itemA ? QLatin1StringView("item") : QLatin1StringView();
+    });
+}
+
+KeyedArchiver::Uid serialize::archiveRecords(KeyedArchiver &archiver, const FigureRecords &figures)
+{
+    return archiveArray(archiver, figures, kFigureFields, noSkip<FigureRecord>);
+}
+
+KeyedArchiver::Uid serialize::archiveRecords(KeyedArchiver &archiver, const GroupRecords &groups)
+{
+    return archiveArray(archiver, groups, kGroupFields, noSkip<GroupRecord>);
 }
 
 bool CocoaSerialize::RestoreDictionaryBoardC(const ArchiveRoot &root, qint64 index, ItemRecords &items)

@@ -18,14 +18,6 @@ BplistReader::BplistReader(QByteArray bytes)
 {
 }
 
-quint64 BplistReader::readUnsigned(qsizetype pos, int width) const
-{
-    quint64 v = 0;
-    for (int i = 0; i < width; ++i)
-        v = (v << 8) | m_data[pos + i];
-    return v;
-}
-
 bool BplistReader::open()
 {
     const qsizetype size = m_bytes.size();

@@ -41,6 +41,25 @@ public:
     // name an existing object, else nullopt.
     std::optional<quint64> refAt(const Object &container, quint64 i) const;
 
+    // Element i (below the count) of an array that must be an archive reference: the
+    // reference's value, or false when the element is anything else. The archive reader's
+    // hot path, hence inline.
+    bool uidAt(const Object &array, quint64 i, quint64 &out) const
+    {
+        const quint64 ref = readUnsigned(array.payload + qsizetype(i) * m_refSize, m_refSize);
+        if (ref >= m_objectCount)
+            return false;
+        const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= quint64(m_objectsEnd))
+            return false;
+        const uchar marker = m_data[offset];
+        const int width = (marker & 0x0F) + 1;
+        if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > quint64(m_objectsEnd))
+            return false;
+        out = readUnsigned(qsizetype(offset) + 1, width);
+        return true;
+    }
+
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates
     quint64 uid(const Object &o) const;
@@ -55,7 +74,13 @@ public:
     std::optional<PlistValue> value(quint64 ref) const;
 
 private:
-    quint64 readUnsigned(qsizetype pos, int width) const;
+    quint64 readUnsigned(qsizetype pos, int width) const
+    {
+        quint64 v = 0;
+        for (int i = 0; i < width; ++i)
+            v = (v << 8) | m_data[pos + i];
+        return v;
+    }
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
 
     QByteArray m_bytes;

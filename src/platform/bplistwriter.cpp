@@ -32,13 +32,6 @@ void putUnsigned(uchar *p, quint64 v, int width)
     }
 }
 
-void appendUnsigned(QByteArray &out, quint64 v, int width)
-{
-    const qsizetype at = out.size();
-    out.resize(at + width);
-    putUnsigned(reinterpret_cast<uchar *>(out.data() + at), v, width);
-}
-
 // The header of a counted object: kind nibble and count, with a following integer object
 // for counts of 15 and more.
 qsizetype headerSize(quint64 count)
@@ -61,31 +54,37 @@ uchar *putHeader(uchar *p, uchar kind, quint64 count)
 
 } // namespace
 
-void BplistWriter::appendHeader(QByteArray &out, uchar kind, quint64 count) const
+uchar *BplistWriter::newLeaf(qsizetype n)
 {
-    const qsizetype at = out.size();
-    out.resize(at + headerSize(count));
-    putHeader(reinterpret_cast<uchar *>(out.data() + at), kind, count);
+    // Leaves go into chunks that are never moved: no copying as the list grows, and memory
+    // that the allocator can reuse from one save to the next.
+    constexpr qsizetype kChunk = qsizetype(1) << 20;
+    if (m_chunks.empty() || m_chunkUsed + n > m_chunkSize) {
+        m_chunkSize = std::max(kChunk, n);
+        m_chunks.emplace_back(new uchar[size_t(m_chunkSize)]);
+        m_chunkUsed = 0;
+    }
+    uchar *p = m_chunks.back().get() + m_chunkUsed;
+    m_objects.push_back({Shape::Leaf, quint32(m_chunks.size() - 1), quint32(m_chunkUsed), quint32(n)});
+    m_chunkUsed += n;
+    return p;
 }
 
-BplistWriter::Ref BplistWriter::addLeaf(qsizetype start)
+BplistWriter::Ref BplistWriter::last() const
 {
-    m_objects.push_back({Shape::Leaf, quint32(start), quint32(m_leaves.size() - start)});
     return Ref(m_objects.size() - 1);
 }
 
 BplistWriter::Ref BplistWriter::addNull()
 {
-    const qsizetype start = m_leaves.size();
-    m_leaves.append(char(0x00));
-    return addLeaf(start);
+    *newLeaf(1) = 0x00;
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addBool(bool value)
 {
-    const qsizetype start = m_leaves.size();
-    m_leaves.append(char(value ? 0x09 : 0x08));
-    return addLeaf(start);
+    *newLeaf(1) = value ? 0x09 : 0x08;
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addInteger(qint64 value)
@@ -93,24 +92,24 @@ BplistWriter::Ref BplistWriter::addInteger(qint64 value)
     const auto found = m_integers.constFind(value);
     if (found != m_integers.constEnd())
         return *found;
-    const qsizetype start = m_leaves.size();
     // Readers take 1, 2 and 4 byte integers as unsigned and 8 byte ones as signed.
     const int width = value < 0 ? 8 : widthFor(quint64(value));
-    m_leaves.append(char(0x10 | log2Width(width)));
-    appendUnsigned(m_leaves, quint64(value), width);
-    const Ref ref = addLeaf(start);
+    uchar *p = newLeaf(1 + width);
+    *p = uchar(0x10 | log2Width(width));
+    putUnsigned(p + 1, quint64(value), width);
+    const Ref ref = last();
     m_integers.insert(value, ref);
     return ref;
 }
 
 BplistWriter::Ref BplistWriter::addDouble(uchar marker, double value)
 {
-    const qsizetype start = m_leaves.size();
     quint64 bits;
     std::memcpy(&bits, &value, 8);
-    m_leaves.append(char(marker));
-    appendUnsigned(m_leaves, bits, 8);
-    return addLeaf(start);
+    uchar *p = newLeaf(9);
+    *p = marker;
+    putUnsigned(p + 1, bits, 8);
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addReal(double value)
@@ -128,36 +127,46 @@ BplistWriter::Ref BplistWriter::addString(const QString &value)
     const auto found = m_strings.constFind(value);
     if (found != m_strings.constEnd())
         return *found;
-    const qsizetype start = m_leaves.size();
-    const qsizetype n = value.size();
-    const char16_t *units = reinterpret_cast<const char16_t *>(value.utf16());
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = units[i] < 0x80;
-    if (ascii) {
-        appendHeader(m_leaves, 0x5, quint64(n));
-        const qsizetype at = m_leaves.size();
-        m_leaves.resize(at + n);
-        char *p = m_leaves.data() + at;
-        for (qsizetype i = 0; i < n; ++i)
-            p[i] = char(units[i]);
-    } else {
-        appendHeader(m_leaves, 0x6, quint64(n));
-        const qsizetype at = m_leaves.size();
-        m_leaves.resize(at + 2 * n);
-        qToBigEndian<char16_t>(units, n, m_leaves.data() + at);
-    }
-    const Ref ref = addLeaf(start);
+    const Ref ref = addUnsharedString(value);
     m_strings.insert(value, ref);
     return ref;
 }
 
+BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
+{
+    const qsizetype n = value.size();
+    const char16_t *units = value.utf16();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = units[i] < 0x80;
+    if (ascii) {
+        uchar *p = putHeader(newLeaf(headerSize(quint64(n)) + n), 0x5, quint64(n));
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = uchar(units[i]);
+    } else {
+        uchar *p = putHeader(newLeaf(headerSize(quint64(n)) + 2 * n), 0x6, quint64(n));
+        qToBigEndian<char16_t>(units, n, p);
+    }
+    return last();
+}
+
+BplistWriter::Ref BplistWriter::addBlob(uchar kind, QByteArrayView value)
+{
+    const quint64 n = quint64(value.size());
+    uchar *p = putHeader(newLeaf(headerSize(n) + value.size()), kind, n);
+    if (n)
+        std::memcpy(p, value.data(), size_t(n));
+    return last();
+}
+
+BplistWriter::Ref BplistWriter::addAscii(QByteArrayView value)
+{
+    return addBlob(0x5, value);
+}
+
 BplistWriter::Ref BplistWriter::addData(QByteArrayView value)
 {
-    const qsizetype start = m_leaves.size();
-    appendHeader(m_leaves, 0x4, quint64(value.size()));
-    m_leaves.append(value.data(), value.size());
-    return addLeaf(start);
+    return addBlob(0x4, value);
 }
 
 BplistWriter::Ref BplistWriter::addUid(quint64 value)
@@ -165,11 +174,11 @@ BplistWriter::Ref BplistWriter::addUid(quint64 value)
     const bool dense = value < (quint64(1) << 28);
     if (dense && value < m_uids.size() && m_uids[value] != 0)
         return m_uids[value] - 1;
-    const qsizetype start = m_leaves.size();
     const int width = widthFor(value);
-    m_leaves.append(char(0x80 | (width - 1)));
-    appendUnsigned(m_leaves, value, width);
-    const Ref ref = addLeaf(start);
+    uchar *p = newLeaf(1 + width);
+    *p = uchar(0x80 | (width - 1));
+    putUnsigned(p + 1, value, width);
+    const Ref ref = last();
     if (dense) {
         if (value >= m_uids.size())
             m_uids.resize(size_t(value) + 1, 0);
@@ -182,6 +191,7 @@ void BplistWriter::fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<
 {
     Entry &e = m_objects[ref];
     e.shape = shape;
+    e.chunk = 0;
     e.start = quint32(m_refs.size());
     e.length = quint32(a.size());
     m_refs.insert(m_refs.end(), a.begin(), a.end());
@@ -190,7 +200,7 @@ void BplistWriter::fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<
 
 BplistWriter::Ref BplistWriter::reserve()
 {
-    m_objects.push_back({Shape::Array, quint32(m_refs.size()), 0});
+    m_objects.push_back({Shape::Array, 0, quint32(m_refs.size()), 0});
     return Ref(m_objects.size() - 1);
 }
 
@@ -227,30 +237,26 @@ QByteArray BplistWriter::finish(Ref top) const
 {
     const quint64 n = m_objects.size();
     const int refSize = widthFor(n ? n - 1 : 0);
-    // First pass: where each object starts.
-    std::vector<quint64> offsets(n);
-    quint64 pos = 8;
-    for (quint64 i = 0; i < n; ++i) {
-        offsets[i] = pos;
-        const Entry &e = m_objects[i];
-        if (e.shape == Shape::Leaf) {
-            pos += e.length;
-        } else {
-            const quint64 refs = e.shape == Shape::Dictionary ? 2 * quint64(e.length) : e.length;
-            pos += quint64(headerSize(e.length)) + refs * quint64(refSize);
-        }
-    }
-    const quint64 tableStart = pos;
+    auto sizeOf = [&](const Entry &e) -> quint64 {
+        if (e.shape == Shape::Leaf)
+            return e.length;
+        const quint64 refs = e.shape == Shape::Dictionary ? 2 * quint64(e.length) : e.length;
+        return quint64(headerSize(e.length)) + refs * quint64(refSize);
+    };
+    quint64 tableStart = 8;
+    for (const Entry &e : m_objects)
+        tableStart += sizeOf(e);
     const int offsetSize = widthFor(tableStart);
     QByteArray out(qsizetype(tableStart + n * quint64(offsetSize) + 32), Qt::Uninitialized);
-    uchar *p = reinterpret_cast<uchar *>(out.data());
-    std::memcpy(p, "bplist00", 8);
-    const uchar *leaves = reinterpret_cast<const uchar *>(m_leaves.constData());
-    uchar *w = p + 8;
-    for (quint64 i = 0; i < n; ++i) {
-        const Entry &e = m_objects[i];
+    uchar *const begin = reinterpret_cast<uchar *>(out.data());
+    std::memcpy(begin, "bplist00", 8);
+    uchar *w = begin + 8;
+    uchar *offsets = begin + tableStart;
+    for (const Entry &e : m_objects) {
+        putUnsigned(offsets, quint64(w - begin), offsetSize);
+        offsets += offsetSize;
         if (e.shape == Shape::Leaf) {
-            std::memcpy(w, leaves + e.start, e.length);
+            std::memcpy(w, m_chunks[e.chunk].get() + e.start, e.length);
             w += e.length;
             continue;
         }
@@ -261,16 +267,12 @@ QByteArray BplistWriter::finish(Ref top) const
             w += refSize;
         }
     }
-    for (quint64 i = 0; i < n; ++i) {
-        putUnsigned(w, offsets[i], offsetSize);
-        w += offsetSize;
-    }
-    std::memset(w, 0, 6);
-    w[6] = uchar(offsetSize);
-    w[7] = uchar(refSize);
-    putUnsigned(w + 8, n, 8);
-    putUnsigned(w + 16, top, 8);
-    putUnsigned(w + 24, tableStart, 8);
+    std::memset(offsets, 0, 6);
+    offsets[6] = uchar(offsetSize);
+    offsets[7] = uchar(refSize);
+    putUnsigned(offsets + 8, n, 8);
+    putUnsigned(offsets + 16, top, 8);
+    putUnsigned(offsets + 24, tableStart, 8);
     return out;
 }
 

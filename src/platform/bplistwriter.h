@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     Ref addReal(double value);
     Ref addDate(double secondsSince2001);
     Ref addString(const QString &value); // equal strings share one object
+    Ref addUnsharedString(QStringView value); // for callers that share texts themselves
+    Ref addAscii(QByteArrayView value);       // not shared
     Ref addData(QByteArrayView value);
     Ref addUid(quint64 value); // equal references share one object
     Ref addArray(std::span<const Ref> items);
@@ -44,18 +47,22 @@ private:
     enum class Shape : quint8 { Leaf, Array, Dictionary };
     struct Entry {
         Shape shape;
-        quint32 start; // in m_leaves for leaves, in m_refs for containers
+        quint32 chunk;  // leaves: which chunk
+        quint32 start;  // in the chunk for leaves, in m_refs for containers
         quint32 length; // bytes for leaves, references for containers
     };
 
-    Ref addLeaf(qsizetype start);
+    uchar *newLeaf(qsizetype n);
+    Ref last() const;
     Ref addDouble(uchar marker, double value);
-    void appendHeader(QByteArray &out, uchar kind, quint64 count) const;
+    Ref addBlob(uchar kind, QByteArrayView value);
     Ref addContainer(Shape shape, std::span<const Ref> a, std::span<const Ref> b);
     void fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<const Ref> b);
 
     std::vector<Entry> m_objects;
-    QByteArray m_leaves;
+    std::vector<std::unique_ptr<uchar[]>> m_chunks;
+    qsizetype m_chunkSize = 0;
+    qsizetype m_chunkUsed = 0;
     std::vector<Ref> m_refs;
     QHash<QString, Ref> m_strings;
     QHash<qint64, Ref> m_integers;

@@ -3,21 +3,71 @@
 // property list with "$archiver", "$version", "$top" and "$objects", objects referring to
 // each other by archive references (UIDs) and naming their class through "$class".
 //
-// Writing takes a value tree: arrays become NSMutableArray, dictionaries NSMutableDictionary,
-// dates NSDate; text, bytes, numbers and Booleans are stored directly, as Cocoa stores
-// NSString, NSData and NSNumber. Reading accepts binary and XML property lists, the wrapper
+// Writing: arrays become NSMutableArray, dictionaries NSMutableDictionary, dates NSDate;
+// text, bytes, numbers and Booleans are stored directly, as Cocoa stores NSString, NSData and
+// NSNumber. Equal texts and numbers are stored once. Reading accepts binary and XML property lists, the wrapper
 // forms ("NS.string", "NS.data", "NS.time") and only the classes it can represent.
 #include "platform/bplistreader.h"
+#include "platform/bplistwriter.h"
 #include "platform/plistvalue.h"
+
+#include <QHash>
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pinloft {
+
+// Builds an archive object by object, for writers that stream large record arrays without
+// building a value tree first. Objects are named by their archive reference.
+class KeyedArchiver
+{
+public:
+    using Uid = quint32;
+    static constexpr Uid kNil = 0;
+
+    KeyedArchiver();
+
+    Uid text(const QString &value);
+    // The decimal text of n ("-15"), without making a string first.
+    Uid decimal(qint64 n);
+    Uid integer(qint64 value);
+    Uid bytes(QByteArrayView value);
+    // A whole value tree; nullopt when it holds archive references or nests too deeply.
+    std::optional<Uid> value(const PlistValue &v);
+
+    // Containers take their place first and their elements afterwards, so that the root
+    // can be object 1 as in Cocoa's archives.
+    Uid reserve();
+    void setArray(Uid container, std::span<const Uid> items);
+    void setDictionary(Uid container, std::span<const Uid> keys, std::span<const Uid> values);
+
+    QByteArray finish(Uid root);
+
+private:
+    Uid add(BplistWriter::Ref ref);
+    Uid classUid(Uid &slot, std::initializer_list<const char *> chain);
+    std::optional<Uid> encode(const PlistValue &v, int depth);
+
+    BplistWriter m_w;
+    std::vector<BplistWriter::Ref> m_objects; // "$objects": the object of each reference
+    std::vector<BplistWriter::Ref> m_refs;    // scratch for element references
+    QHash<QString, Uid> m_texts;
+    QHash<qint64, Uid> m_integers;
+    QHash<qint64, Uid> m_decimals;
+    std::vector<Uid> m_smallDecimals; // by value, for 0 to 65535
+    BplistWriter::Ref m_class = 0;
+    BplistWriter::Ref m_nsObjects = 0;
+    BplistWriter::Ref m_nsKeys = 0;
+    Uid m_arrayClass = 0;
+    Uid m_dictionaryClass = 0;
+    Uid m_dateClass = 0;
+};
 
 namespace keyedarchive {
 
@@ -92,21 +142,25 @@ private:
     int classOf(quint64 uid);
     bool appendUids(quint64 arrayRef, quint32 &count);
 
-    // One decoded object: its kind, and for text, numbers and bytes the reader's object; for
-    // containers the position of their references in m_children (dictionaries: keys, then
-    // values) and their count.
+    // One decoded object: its kind; for text, numbers and bytes where their payload lies
+    // (so reading them needs no second look-up); for containers where their references
+    // start in m_children (dictionaries: keys, then values) and how many there are.
     struct Entry {
         ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
-        quint32 ref = 0;
+        BplistReader::Kind raw = BplistReader::Kind::Null;
+        quint8 width = 0;
         quint32 count = 0;
+        quint32 pos = 0;
     };
+    static void setPayload(Entry &e, const BplistReader::Object &o);
+    BplistReader::Object payload(quint32 uid) const;
 
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
     std::vector<quint32> m_children;
-    std::vector<std::pair<quint64, int>> m_classes;
-    mutable std::vector<QString> m_texts; // decoded on first use
+    static constexpr qint8 kUnknownClass = -2;
+    std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none
     quint32 m_root = 0;
 };
 

@@ -12,11 +12,6 @@ using Kind = ArchivedObject::Kind;
 using Object = BplistReader::Object;
 constexpr int kMaxDepth = 512;
 
-bool isText(const Object &o)
-{
-    return o.kind == BplistReader::Kind::Ascii || o.kind == BplistReader::Kind::Utf16;
-}
-
 // What each class we can represent decodes to; any other class makes the archive unreadable.
 int kindOfClass(QByteArrayView name)
 {
@@ -77,6 +72,7 @@ bool KeyedUnarchiver::decode()
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
     m_objects.resize(size_t(objects.count));
+    m_children.reserve(size_t(objects.count)); // at least one reference per object is usual
     for (quint64 i = 0; i < objects.count; ++i) {
         const auto ref = m_reader.refAt(objects, i);
         if (!ref || !decodeObject(quint32(i), *ref))
@@ -87,10 +83,11 @@ bool KeyedUnarchiver::decode()
 
 int KeyedUnarchiver::classOf(quint64 uid)
 {
-    for (const auto &[known, kind] : m_classes) {
-        if (known == uid)
-            return kind;
-    }
+    // Remembered by reference, so that many class entries cost no more than many objects.
+    if (m_classes.empty())
+        m_classes.resize(m_objects.size(), kUnknownClass);
+    if (m_classes[uid] != kUnknownClass)
+        return m_classes[uid];
     int kind = -1;
     Object entry, name;
     const auto ref = m_reader.refAt(m_objectsArray, uid);
@@ -99,21 +96,18 @@ int KeyedUnarchiver::classOf(quint64 uid)
         if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
             kind = kindOfClass(m_reader.view(name));
     }
-    m_classes.emplace_back(uid, kind);
+    m_classes[uid] = qint8(kind);
     return kind;
 }
 
 bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
 {
-    Object array, item;
+    Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
     for (quint64 i = 0; i < array.count; ++i) {
-        const auto ref = m_reader.refAt(array, i);
-        if (!ref || !m_reader.object(*ref, item) || item.kind != BplistReader::Kind::Uid)
-            return false;
-        const quint64 uid = m_reader.uid(item);
-        if (uid >= m_objects.size())
+        quint64 uid = 0;
+        if (!m_reader.uidAt(array, i, uid) || uid >= m_objects.size())
             return false;
         m_children.push_back(quint32(uid));
     }
@@ -121,13 +115,36 @@ bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
     return true;
 }
 
+void KeyedUnarchiver::setPayload(Entry &e, const Object &o)
+{
+    e.raw = o.kind;
+    e.width = o.width;
+    e.count = quint32(o.count); // below 2^32: the data is at most 512 MB
+    e.pos = quint32(o.payload);
+}
+
+BplistReader::Object KeyedUnarchiver::payload(quint32 uid) const
+{
+    const Entry &e = m_objects[uid];
+    return {e.raw, e.width, e.count, qsizetype(e.pos)};
+}
+
+namespace {
+
+// The keys that archive objects are made of, found in one pass over a dictionary.
+enum ArchiveKey { ClassKey, ClassNameKey, KeysKey, ObjectsKey, StringKey, DataKey, TimeKey, KeyCount };
+const QByteArrayView kArchiveKeys[KeyCount] = {"$class", "$classname", "NS.keys", "NS.objects",
+                                               "NS.string", "NS.data", "NS.time"};
+
+} // namespace
+
 bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
 {
     Object o;
     if (!m_reader.object(ref, o))
         return false;
     Entry &e = m_objects[uid];
-    e.ref = quint32(ref);
+    setPayload(e, o);
     switch (o.kind) {
     case BplistReader::Kind::Null:
         e.kind = Kind::Null;
@@ -158,57 +175,63 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
     case BplistReader::Kind::Dictionary:
         break;
     }
-    const auto classRef = m_reader.find(o, "$class");
-    if (!classRef) {
-        // A class entry: only referred to through "$class".
-        return m_reader.find(o, "$classname").has_value();
+    std::optional<quint64> values[KeyCount];
+    Object key;
+    for (quint64 i = 0; i < o.count; ++i) {
+        const auto keyRef = m_reader.refAt(o, i);
+        if (!keyRef || !m_reader.object(*keyRef, key) || key.kind != BplistReader::Kind::Ascii)
+            continue;
+        const QByteArrayView name = m_reader.view(key);
+        for (int k = 0; k < KeyCount; ++k) {
+            if (name == kArchiveKeys[k])
+                values[k] = m_reader.refAt(o, o.count + i);
+        }
     }
-    Object classUid, payload;
-    if (!m_reader.object(*classRef, classUid) || classUid.kind != BplistReader::Kind::Uid
+    e.kind = Kind::Invalid;
+    if (!values[ClassKey]) {
+        // A class entry: only referred to through "$class".
+        return values[ClassNameKey].has_value();
+    }
+    Object classUid, inner;
+    if (!m_reader.object(*values[ClassKey], classUid) || classUid.kind != BplistReader::Kind::Uid
         || m_reader.uid(classUid) >= m_objects.size())
         return false;
     const int kind = classOf(m_reader.uid(classUid));
     if (kind < 0)
         return false;
     e.kind = Kind(kind);
+    // Wrapped values: the payload is the plain object under the wrapper's key.
+    auto wrapped = [&](ArchiveKey k, std::initializer_list<BplistReader::Kind> accepted) {
+        if (!values[k] || !m_reader.object(*values[k], inner))
+            return false;
+        for (const BplistReader::Kind a : accepted) {
+            if (inner.kind == a) {
+                setPayload(e, inner);
+                return true;
+            }
+        }
+        return false;
+    };
     switch (e.kind) {
-    case Kind::Array: {
-        e.ref = quint32(m_children.size());
-        const auto items = m_reader.find(o, "NS.objects");
-        return !items || appendUids(*items, e.count);
-    }
+    case Kind::Array:
+        e.pos = quint32(m_children.size());
+        e.count = 0;
+        return !values[ObjectsKey] || appendUids(*values[ObjectsKey], e.count);
     case Kind::Dictionary: {
-        e.ref = quint32(m_children.size());
-        const auto keys = m_reader.find(o, "NS.keys");
-        const auto values = m_reader.find(o, "NS.objects");
-        if (!keys && !values)
+        e.pos = quint32(m_children.size());
+        e.count = 0;
+        if (!values[KeysKey] && !values[ObjectsKey])
             return true;
         quint32 valueCount = 0;
-        return keys && values && appendUids(*keys, e.count) && appendUids(*values, valueCount)
-            && valueCount == e.count;
+        return values[KeysKey] && values[ObjectsKey] && appendUids(*values[KeysKey], e.count)
+            && appendUids(*values[ObjectsKey], valueCount) && valueCount == e.count;
     }
-    case Kind::Text: {
-        const auto text = m_reader.find(o, "NS.string");
-        if (!text || !m_reader.object(*text, payload) || !isText(payload))
-            return false;
-        e.ref = quint32(*text);
-        return true;
-    }
-    case Kind::Bytes: {
-        const auto bytes = m_reader.find(o, "NS.data");
-        if (!bytes || !m_reader.object(*bytes, payload) || payload.kind != BplistReader::Kind::Data)
-            return false;
-        e.ref = quint32(*bytes);
-        return true;
-    }
-    case Kind::Date: {
-        const auto time = m_reader.find(o, "NS.time");
-        if (!time || !m_reader.object(*time, payload)
-            || (payload.kind != BplistReader::Kind::Real && payload.kind != BplistReader::Kind::Integer))
-            return false;
-        e.ref = quint32(*time);
-        return true;
-    }
+    case Kind::Text:
+        return wrapped(StringKey, {BplistReader::Kind::Ascii, BplistReader::Kind::Utf16});
+    case Kind::Bytes:
+        return wrapped(DataKey, {BplistReader::Kind::Data});
+    case Kind::Date:
+        return wrapped(TimeKey, {BplistReader::Kind::Real, BplistReader::Kind::Integer});
     default:
         return false;
     }
@@ -236,14 +259,14 @@ ArchivedObject ArchivedObject::at(qsizetype i) const
 {
     if (!isArray() || i < 0 || i >= count())
         return {};
-    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].ref + quint32(i)]);
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
 }
 
 ArchivedObject ArchivedObject::keyAt(qsizetype i) const
 {
     if (!isDictionary() || i < 0 || i >= count())
         return {};
-    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].ref + quint32(i)]);
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
 }
 
 ArchivedObject ArchivedObject::valueAt(qsizetype i) const
@@ -251,7 +274,7 @@ ArchivedObject ArchivedObject::valueAt(qsizetype i) const
     if (!isDictionary() || i < 0 || i >= count())
         return {};
     const auto &e = m_archive->m_objects[m_uid];
-    return ArchivedObject(m_archive, m_archive->m_children[e.ref + e.count + quint32(i)]);
+    return ArchivedObject(m_archive, m_archive->m_children[e.pos + e.count + quint32(i)]);
 }
 
 ArchivedObject ArchivedObject::value(QStringView key) const
@@ -268,26 +291,15 @@ QString ArchivedObject::toText() const
 {
     if (!isText())
         return QString();
-    auto &texts = m_archive->m_texts;
-    if (texts.empty())
-        texts.resize(m_archive->m_objects.size());
-    QString &text = texts[m_uid];
-    if (text.isNull()) {
-        Object o;
-        m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
-        text = m_archive->m_reader.string(o);
-        if (text.isNull())
-            text = QLatin1String(""); // empty, but marked as decoded
-    }
-    return text;
+    const Object o = m_archive->payload(m_uid);
+    return m_archive->m_reader.string(o);
 }
 
 QByteArrayView ArchivedObject::asciiView() const
 {
     if (!isText())
         return {};
-    Object o;
-    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    const Object o = m_archive->payload(m_uid);
     return o.kind == BplistReader::Kind::Ascii ? m_archive->m_reader.view(o) : QByteArrayView();
 }
 
@@ -298,8 +310,7 @@ qint64 ArchivedObject::toInteger() const
         return PlistValue(toReal()).toInteger();
     if (k != Kind::Integer && k != Kind::Boolean)
         return 0;
-    Object o;
-    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    const Object o = m_archive->payload(m_uid);
     return m_archive->m_reader.integer(o);
 }
 
@@ -308,8 +319,7 @@ double ArchivedObject::toReal() const
     const Kind k = kind();
     if (k != Kind::Integer && k != Kind::Boolean && k != Kind::Real)
         return 0;
-    Object o;
-    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    const Object o = m_archive->payload(m_uid);
     return m_archive->m_reader.real(o);
 }
 
@@ -322,8 +332,7 @@ QByteArray ArchivedObject::toBytes() const
 {
     if (kind() != Kind::Bytes)
         return QByteArray();
-    Object o;
-    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    const Object o = m_archive->payload(m_uid);
     return m_archive->m_reader.view(o).toByteArray();
 }
 
@@ -331,8 +340,7 @@ PlistDate ArchivedObject::toDate() const
 {
     if (kind() != Kind::Date)
         return {};
-    Object o;
-    m_archive->m_reader.object(m_archive->m_objects[m_uid].ref, o);
+    const Object o = m_archive->payload(m_uid);
     return {m_archive->m_reader.real(o)};
 }
 

@@ -156,7 +156,7 @@ TEST(CocoaSerialize, HeaderAndCallingOrder)
 {
     CocoaSerialize s;
     s.AddArrayString(QStringList{QStringLiteral("lost")}); // before AddHeader: nothing to append to
-    EXPECT_TRUE(s.OutAry.isNull());
+    EXPECT_FALSE(s.OutAry.has_value());
     EXPECT_FALSE(s.SaveBytes());
     s.AddHeader(QStringLiteral("ver1"));
     s.AddArrayString(QStringList{QStringLiteral("dropped")});

@@ -24,19 +24,26 @@ PlistValue t(const char *s)
 // An archive whose element 1 is the given array of dictionaries.
 ArchiveRoot archiveWith(const PlistArray &records)
 {
-    CocoaSerialize s;
-    s.AddHeader(QStringLiteral("ver2"));
-    s.OutAry.append(PlistValue(records));
-    return CocoaSerialize::LoadBytes(*s.SaveBytes());
+    const PlistValue root(PlistArray{PlistValue(PlistArray{t("ver2")}), PlistValue(records)});
+    return CocoaSerialize::LoadBytes(*keyedarchive::write(root));
 }
 
+// Element 1 of what the serialiser archives, read back as plain values.
 template<class Add>
-PlistDictionary storedRecord(Add add, qsizetype position = 0)
+PlistArray storedArray(Add add)
 {
     CocoaSerialize s;
     s.AddHeader(QStringLiteral("ver2"));
     add(s);
-    return s.OutAry.array().at(1).array().at(size_t(position)).dictionary();
+    const ArchiveRoot root = CocoaSerialize::LoadBytes(*s.SaveBytes());
+    return archiveElement(root, 1).toValue().value_or(PlistValue()).array();
+}
+
+template<class Add>
+PlistDictionary storedRecord(Add add)
+{
+    const PlistArray array = storedArray(add);
+    return array.empty() ? PlistDictionary() : array.front().dictionary();
 }
 
 } // namespace
@@ -194,10 +201,10 @@ TEST(PartEntryArchive, DisplayOrderDeletedEntriesAndRoundTrip)
     // Display positions 1..5 show entries 5, 2, 3, 4, 1; a sixth position lies past the
     // entries and is not visited; a bad number is skipped.
     const qint64 order[] = {0, 5, 2, 3, 99, 1, 3};
+    EXPECT_EQ(storedArray([&](CocoaSerialize &c) { c.AddDictionaryFennik(entries, order); }).size(), 3u);
     CocoaSerialize s;
     s.AddHeader(QStringLiteral("ver2"));
     s.AddDictionaryFennik(entries, order);
-    ASSERT_EQ(s.OutAry.array().at(1).array().size(), 3u);
     const ArchiveRoot root = CocoaSerialize::LoadBytes(*s.SaveBytes());
     PartEntries loaded(10);
     ASSERT_TRUE(CocoaSerialize::RestoreDictionaryFennik(root, 1, loaded));

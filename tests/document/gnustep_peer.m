@@ -1,0 +1,104 @@
+// An independent keyed-archive implementation (GNUstep base) for the compatibility tests:
+//   gnustep_peer write PATH   archives a small document-shaped root array at PATH
+//   gnustep_peer xml PATH     the same as an XML property list
+//   gnustep_peer read PATH    unarchives PATH and prints its objects, one canonical line
+#import <Foundation/Foundation.h>
+
+static void dump(id o, NSMutableString *out)
+{
+    if (o == nil) {
+        [out appendString:@"nil"];
+    } else if ([o isKindOfClass:[NSString class]]) {
+        [out appendFormat:@"\"%@\"", o];
+    } else if ([o isKindOfClass:[NSNumber class]]) {
+        [out appendFormat:@"%lld", [o longLongValue]];
+    } else if ([o isKindOfClass:[NSData class]]) {
+        const unsigned char *b = [o bytes];
+        [out appendString:@"<"];
+        for (NSUInteger i = 0; i < [o length]; i++)
+            [out appendFormat:@"%02x", b[i]];
+        [out appendString:@">"];
+    } else if ([o isKindOfClass:[NSArray class]]) {
+        [out appendString:@"["];
+        for (NSUInteger i = 0; i < [o count]; i++) {
+            if (i)
+                [out appendString:@","];
+            dump([o objectAtIndex:i], out);
+        }
+        [out appendString:@"]"];
+    } else if ([o isKindOfClass:[NSDictionary class]]) {
+        NSArray *keys = [[o allKeys] sortedArrayUsingSelector:@selector(compare:)];
+        [out appendString:@"{"];
+        for (NSUInteger i = 0; i < [keys count]; i++) {
+            if (i)
+                [out appendString:@","];
+            [out appendFormat:@"%@=", [keys objectAtIndex:i]];
+            dump([o objectForKey:[keys objectAtIndex:i]], out);
+        }
+        [out appendString:@"}"];
+    } else {
+        [out appendFormat:@"?%@", NSStringFromClass([o class])];
+    }
+}
+
+static NSMutableDictionary *record(NSArray *pairs)
+{
+    NSMutableDictionary *d = [NSMutableDictionary dictionary];
+    for (NSUInteger i = 0; i + 1 < [pairs count]; i += 2)
+        [d setObject:[pairs objectAtIndex:i + 1] forKey:[pairs objectAtIndex:i]];
+    return d;
+}
+
+int main(int argc, char **argv)
+{
+    NSAutoreleasePool *pool = [NSAutoreleasePool new];
+    if (argc != 3)
+        return 2;
+    NSString *path = [NSString stringWithUTF8String:argv[2]];
+    int status = 0;
+    if (strcmp(argv[1], "write") == 0 || strcmp(argv[1], "xml") == 0) {
+        NSMutableArray *root = [NSMutableArray array];
+        [root addObject:[NSMutableArray arrayWithObject:@"ver2"]];
+        NSMutableArray *ints = [NSMutableArray array];
+        [ints addObject:[NSNumber numberWithInteger:20]];
+        [ints addObject:[NSNumber numberWithInteger:4294967295]];
+        [ints addObject:[NSNumber numberWithInteger:2147483648]];
+        [ints addObject:[NSNumber numberWithInteger:7]];
+        [root addObject:ints];
+        NSMutableArray *strings = [NSMutableArray array];
+        [strings addObject:@"2"];
+        [strings addObject:[NSMutableString stringWithString:@"可変"]];
+        [strings addObject:@""];
+        [root addObject:strings];
+        NSMutableArray *items = [NSMutableArray array];
+        unsigned char styled[] = {0x62, 0x70, 0x00, 0xff};
+        [items addObject:record([NSArray arrayWithObjects:@"kind", @"text", @"x", @"-15", @"selected", @"1",
+                                 @"itemA", [NSData dataWithBytes:styled length:4], nil])];
+        [items addObject:record([NSArray arrayWithObjects:@"kind", @"del", nil])];
+        [items addObject:record([NSArray arrayWithObjects:@"kind", @"webFile", @"item", @"見出し", @"path",
+                                 @"http://example.com/", @"bkclr", @"16777215", nil])];
+        [root addObject:items];
+        NSMutableArray *groups = [NSMutableArray array];
+        [groups addObject:record([NSArray arrayWithObjects:@"gno", @"1", @"gnam", @"グループ", @"gact", @"0", nil])];
+        [root addObject:groups];
+        if (strcmp(argv[1], "write") == 0) {
+            status = [NSKeyedArchiver archiveRootObject:root toFile:path] ? 0 : 1;
+        } else {
+            NSMutableData *data = [NSMutableData data];
+            NSKeyedArchiver *archiver = [[NSKeyedArchiver alloc] initForWritingWithMutableData:data];
+            [archiver setOutputFormat:NSPropertyListXMLFormat_v1_0];
+            [archiver encodeObject:root forKey:@"root"];
+            [archiver finishEncoding];
+            [archiver release];
+            status = [data writeToFile:path atomically:YES] ? 0 : 1;
+        }
+    } else {
+        id root = [NSKeyedUnarchiver unarchiveObjectWithFile:path];
+        NSMutableString *out = [NSMutableString string];
+        dump(root, out);
+        printf("%s\n", [out UTF8String]);
+        status = root ? 0 : 1;
+    }
+    [pool release];
+    return status;
+}
