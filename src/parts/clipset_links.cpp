@@ -14,8 +14,6 @@ namespace pinloft {
 
 void ClipSet::LinkItemGet()
 {
-    // The count is read anew on every pass: nothing here appends, but the loop must not
-    // outrun the entries whatever a chooser's caller does meanwhile.
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
         const QString kind = partKind(pCItem[n]);
         if (!partIsLinkKind(kind))

@@ -4,8 +4,10 @@
 #include "app/appsettings.h"
 #include "common/binarystream.h"
 #include "parts/partentry.h"
+#include "platform/forkbuilder.h"
 #include "support/testutil.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -157,6 +159,39 @@ TEST_F(ClipSetStartup, APlainFileNamedLikeAPackageIsReadAsTheOlderStream)
     ASSERT_EQ(chooserRequests.size(), 1);
     EXPECT_EQ(gAppSettings().gPrefS[prefS::LastClipSet], QFileInfo(plain).canonicalFilePath());
     EXPECT_EQ(palette.pDoc, std::nullopt) << "a plain file is no package, whatever its name";
+}
+
+TEST_F(ClipSetStartup, TheOldestSingleFileTakesItsPicturesFromItsResourceFork)
+{
+    QByteArray stream;
+    BinaryWriter w(&stream);
+    w.writePString("h");
+    w.writeInt32(0);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    w.writePString("pict\t0\t0\t0\t0\t0");
+    w.writePString("0\t0\t80\t60");
+    w.writePString("10\t5");
+    w.writePString("100");
+    writeFile(oldest(), stream);
+    auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray fork = buildResourceFork({{"PICT", 3128, {}, png(solid(40, 30, 0xFF00FF00))},
+                                               {"PICT", 1128, {}, png(solid(7, 9, 0xFFFF0000))}});
+    writeFile(prefFile(QStringLiteral("._Fennik")), buildAppleDouble(fork));
+
+    palette.LoadFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    ASSERT_TRUE(palette.pCItem[1].thumb);
+    ASSERT_TRUE(palette.pCItem[1].pict);
+    EXPECT_EQ(palette.pCItem[1].pict->size(), QSize(7, 9));
+    EXPECT_EQ(palette.pDoc, std::nullopt);
+    EXPECT_TRUE(palette.pDirName.isEmpty());
 }
 
 } // namespace
