@@ -1,0 +1,268 @@
+// Which clip set the palette reads and where it writes: the start-up choice, the form of a
+// clip set, the package writer and the palette's Open, Save As and Save As Default.
+#include "parts/clipset.h"
+
+#include "app/appsettings.h"
+#include "app/preffile.h"
+#include "common/cautiondlg.h"
+#include "common/filenames.h"
+#include "common/pathnotation.h"
+#include "common/trace.h"
+#include "document/pagebundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pinloft {
+
+namespace {
+
+const QString kPackageExtension = QStringLiteral("fnkds");
+const QString kOlderPackageExtension = QStringLiteral("fnkd");
+
+QString prefFolderFile(const char *name)
+{
+    return QDir(gPrefFolderPath()).filePath(QString::fromUtf8(name));
+}
+
+bool inTrash(const QString &path)
+{
+    return path.contains(QStringLiteral("/.Trash"));
+}
+
+QString normalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && !b.isEmpty() && normalPath(a) == normalPath(b);
+}
+
+bool hasPackageExtension(const QString &path)
+{
+    return gSameText(gExtractExtention(path), kPackageExtension);
+}
+
+QString &lastClipSetSetting()
+{
+    return gAppSettings().gPrefS[prefS::LastClipSet];
+}
+
+QString documentFolder()
+{
+    const QString stored = gAppSettings().gPrefS[prefS::DocumentFolder];
+    return stored.isEmpty() ? QString() : asAbsPosix(stored);
+}
+
+QDateTime creationDate(const QString &path)
+{
+    const QFileInfo info(path);
+    const QDateTime born = info.birthTime();
+    return born.isValid() ? born : info.lastModified();
+}
+
+} // namespace
+
+QString ClipSet::defaultClipSetPath()
+{
+    return prefFolderFile(kDefaultClipSetName);
+}
+
+std::optional<QString> ClipSet::LoadFileSelect()
+{
+    const QString stored = gAppSettings().gPrefS[prefS::LastClipSet];
+    if (!stored.isEmpty()) {
+        const QString last = asAbsPosix(stored);
+        if (last.startsWith(u'/') && QFileInfo::exists(last) && !inTrash(last))
+            return last;
+    }
+    for (const char *name : {kDefaultClipSetName, kOlderClipSetName, kOldestClipSetName}) {
+        const QString candidate = prefFolderFile(name);
+        if (QFileInfo::exists(candidate))
+            return inTrash(candidate) ? std::nullopt : std::optional(candidate);
+    }
+    return std::nullopt;
+}
+
+ClipSetForm ClipSet::decideForm(const QString &file)
+{
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(gFileNameOf(file), body, extension);
+    if (gSameText(extension, kPackageExtension)) {
+        pDirName = body;
+        return kCurrentPackageForm;
+    }
+    if (gSameText(extension, kOlderPackageExtension)) {
+        pDirName = body;
+        return kOlderPackageForm;
+    }
+    pDirName.clear();
+    return kOlderSingleFileForm;
+}
+
+ClipSetLoad ClipSet::LoadContent(const QString &file, ClipSetForm form)
+{
+    const QFileInfo info(file);
+    const QString archive = QDir(file).filePath(QString::fromLatin1(kClipSetArchiveName));
+    ClipSetLoad result;
+    if (!info.isDir()) {
+        // Only a folder is a package; a plain file keeps its pictures in its resource fork.
+        pDirName.clear();
+        result = LoadContentBin(file);
+    } else {
+        // A package always has its pictures in its "PICT" folder, whatever its name.
+        if (pDirName.isEmpty()) {
+            QString extension;
+            gExtractBodyAndExtn(gFileNameOf(file), pDirName, extension);
+        }
+        result = form == kCurrentPackageForm ? LoadContentSerial(archive) : LoadContentBin(archive);
+    }
+    if (result == ClipSetLoad::Unreadable) {
+        pUnreadable = normalPath(file);
+        return result;
+    }
+    LoadContentRscs(file);
+    if (!pThumbAlpha)
+        LoadContentRscs2();
+    return result;
+}
+
+bool ClipSet::SaveContent(QString *error)
+{
+    const bool ownPackage = pDoc && hasPackageExtension(*pDoc);
+    const QString target = pDoc ? *pDoc : defaultClipSetPath();
+    // A clip set that could not be read is kept as it is; only an explicit Save As or Save
+    // As Default may replace it.
+    if (samePath(target, pUnreadable)) {
+        if (error)
+            *error = QStringLiteral("読み込めなかったファイルには保存しません: ") + QDir::toNativeSeparators(target);
+        return false;
+    }
+    if (!pDoc)
+        QDir().mkpath(gPrefFolderPath());
+    const BundleFiller fill = [this](const QString &folder, QString *reason) {
+        return SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName)), reason)
+               && SaveContentRscs(folder, reason);
+    };
+    if (!gReplaceBundle(target, {QString::fromLatin1(kClipSetArchiveName), QString::fromLatin1(kClipSetPictureFolder)},
+                        fill, error)) {
+        TRACE(QStringLiteral("clip set not saved: ") + target);
+        return false;
+    }
+    if (!ownPackage)
+        lastClipSetSetting() = normalPath(target);
+    return true;
+}
+
+void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
+{
+    const QString dirName = pDirName;
+    const ClipSetForm form = decideForm(file);
+    if (LoadContent(file, form) == ClipSetLoad::Unreadable) {
+        pDirName = dirName;
+        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードのファイルを読み込めません。"),
+                     QDir::toNativeSeparators(file));
+        if (atStartup)
+            pDoc.reset();
+        return;
+    }
+    pDoc = file;
+    if (atStartup) {
+        pDateC = creationDate(file);
+    } else {
+        lastClipSetSetting() = normalPath(file);
+        ResetItemPos();
+        if (onEntriesChanged)
+            onEntriesChanged();
+    }
+    // A clip set of an older form (or a plain file, whatever its name) is never written
+    // over: the next save makes the default package instead.
+    if (form != kCurrentPackageForm || !QFileInfo(file).isDir()) {
+        pDoc.reset();
+    } else if (atStartup && !gSameText(normalPath(QFileInfo(file).absolutePath()), normalPath(gPrefFolderPath()))) {
+        pTitle = pDirName;
+    }
+}
+
+void ClipSet::LoadFile()
+{
+    pDoc = LoadFileSelect();
+    if (!pDoc || !QFileInfo::exists(*pDoc)) {
+        pDoc.reset();
+        return;
+    }
+    loadAndAdopt(*pDoc, true);
+}
+
+void ClipSet::OpenFile()
+{
+    PartsChooserRequest request;
+    request.mode = PartsChooserRequest::Mode::OpenFile;
+    request.parent = pWindow;
+    request.filter = QStringLiteral("FennikD;FennikDs");
+    request.initialFolder = documentFolder();
+    if (const std::optional<QString> chosen = choose(request))
+        loadAndAdopt(*chosen, false);
+}
+
+void ClipSet::SaveFile(bool askName)
+{
+    if (askName) {
+        PartsChooserRequest request;
+        request.mode = PartsChooserRequest::Mode::SaveFile;
+        request.parent = pWindow;
+        request.filter = QStringLiteral("FennikDs");
+        request.initialFolder = documentFolder();
+        request.suggestedName = pTitle;
+        if (std::optional<QString> chosen = choose(request)) {
+            // Only a name with the package extension is read back as a package.
+            if (!hasPackageExtension(*chosen))
+                *chosen += u'.' + kPackageExtension;
+            pTitle = gFileNameOf(*chosen);
+            pDoc = *chosen;
+            // The user chose to replace this file.
+            if (samePath(*chosen, pUnreadable))
+                pUnreadable.clear();
+        }
+    }
+    if (!pDoc)
+        return;
+    QString error;
+    if (!SaveContent(&error)) {
+        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), error);
+        return;
+    }
+    lastClipSetSetting() = normalPath(*pDoc);
+    gSetExtensionHidden(*pDoc, !gExtensionVisible());
+}
+
+void ClipSet::SaveAsDefault()
+{
+    if (gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(),
+                    QStringLiteral("本当にデフォルトのファイルに保存しますか？"),
+                    QStringLiteral("この操作は取り消しできません。"))
+        != 1)
+        return;
+    pDoc = defaultClipSetPath();
+    if (samePath(*pDoc, pUnreadable))
+        pUnreadable.clear();
+    lastClipSetSetting() = *pDoc;
+    pTitle = QStringLiteral("拡張クリップボード");
+    pChanged = true;
+}
+
+void ClipSet::CloseWin()
+{
+    if (!pChanged)
+        return;
+    QString error;
+    if (!SaveContent(&error))
+        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), error);
+}
+
+} // namespace pinloft

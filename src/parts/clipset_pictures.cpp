@@ -1,0 +1,112 @@
+// The pictures of a clip set, named by position: the thumbnail of the k-th written entry is
+// 3128 + k, the picture of the k-th picture entry 1128 + k, as PNG files in the package's
+// "PICT" folder, or as "PICT" resources of the oldest single-file clip set.
+#include "parts/clipset.h"
+
+#include "common/bundletools.h"
+#include "parts/partentry.h"
+
+#include <QDir>
+#include <QMap>
+
+#include <functional>
+#include <limits>
+
+namespace pinloft {
+
+namespace {
+
+QString numberedFile(const QDir &folder, qint64 number)
+{
+    return folder.filePath(QString::number(number) + QStringLiteral(".png"));
+}
+
+bool savePicture(const QImage &picture, const QString &file, QString *error)
+{
+    if (picture.save(file, "PNG"))
+        return true;
+    if (error)
+        *error = QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file);
+    return false;
+}
+
+std::optional<QImage> pictureOrNothing(QImage picture)
+{
+    if (picture.isNull())
+        return std::nullopt;
+    return picture;
+}
+
+} // namespace
+
+bool ClipSet::SaveContentRscs(const QString &package, QString *error) const
+{
+    if (pCIcnt < 1)
+        return true;
+    const QList<qint64> order = liveOrder();
+    QList<qint64> pictures;
+    for (const qint64 n : order) {
+        if (partKind(pCItem[n]) == u"pict")
+            pictures.append(n);
+    }
+    // Beyond this many the picture numbers would run into the thumbnails' and overwrite them.
+    if (pictures.size() > kMaxPictureEntries) {
+        if (error)
+            *error = QStringLiteral("画像のパーツが多すぎて保存できません。");
+        return false;
+    }
+    if (order.isEmpty())
+        return true;
+    const QDir root(package);
+    if (!root.exists(QString::fromLatin1(kClipSetPictureFolder))
+        && !root.mkdir(QString::fromLatin1(kClipSetPictureFolder))) {
+        if (error)
+            *error = QStringLiteral("画像のフォルダを作れません。");
+        return false;
+    }
+    const QDir folder(root.filePath(QString::fromLatin1(kClipSetPictureFolder)));
+    for (qsizetype k = 0; k < order.size(); ++k) {
+        const PartEntry &e = pCItem[order[k]];
+        // An entry without a thumbnail leaves its number free; the palette draws a new one.
+        if (e.thumb && !e.thumb->isNull() && !savePicture(*e.thumb, numberedFile(folder, kThumbBase + k), error))
+            return false;
+    }
+    for (qsizetype k = 0; k < pictures.size(); ++k) {
+        const PartEntry &e = pCItem[pictures[k]];
+        if (e.pict && !e.pict->isNull() && !savePicture(*e.pict, numberedFile(folder, kPictBase + k), error))
+            return false;
+    }
+    return true;
+}
+
+void ClipSet::LoadContentRscs(const QString &clipSet)
+{
+    if (pCIcnt < 1)
+        return;
+    std::function<std::optional<QImage>(qint64)> picture;
+    QMap<qint16, QByteArray> resources;
+    if (!pDirName.isEmpty()) {
+        const QDir folder(QDir(clipSet).filePath(QString::fromLatin1(kClipSetPictureFolder)));
+        picture = [folder](qint64 number) { return pictureOrNothing(QImage(numberedFile(folder, number))); };
+    } else {
+        const auto fork = gGetResourceFork(clipSet, QByteArrayLiteral("PICT"));
+        if (!fork)
+            return;
+        resources = *fork;
+        picture = [&resources](qint64 number) -> std::optional<QImage> {
+            if (number > std::numeric_limits<qint16>::max() || !resources.contains(qint16(number)))
+                return std::nullopt;
+            return pictureOrNothing(QImage::fromData(resources.value(qint16(number))));
+        };
+    }
+    for (qint64 m = 1; m <= pCIcnt; ++m)
+        pCItem[m].thumb = picture(kThumbBase - 1 + m);
+    qint64 k = 0;
+    for (qint64 m = 1; m <= pCIcnt; ++m) {
+        // A picture number that would name a thumbnail is no picture of this set.
+        if (partKind(pCItem[m]) == u"pict" && k < kMaxPictureEntries)
+            pCItem[m].pict = picture(kPictBase + k++);
+    }
+}
+
+} // namespace pinloft

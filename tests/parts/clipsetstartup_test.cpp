@@ -1,0 +1,198 @@
+// Which clip set the palette opens at start-up, and what it writes at quit.
+#include "clipsetfixture.h"
+
+#include "app/appsettings.h"
+#include "common/binarystream.h"
+#include "parts/partentry.h"
+#include "platform/forkbuilder.h"
+#include "support/testutil.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace pinloft::test {
+namespace {
+
+// An older record stream with one text record.
+QByteArray olderStream(const QByteArray &text)
+{
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    w.writePString("h");
+    w.writeInt32(0);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    w.writePString("text\t0\t0\t0\t0\t0");
+    w.writePString("0\t0\t80\t60");
+    w.writePString("10\t5");
+    w.writeBytes32(text);
+    return bytes;
+}
+
+struct ClipSetStartup : ClipSetFixture {
+    QTemporaryDir elsewhere;
+
+    void TearDown() override { gAppSettings().gPrefS[prefS::LastClipSet].clear(); }
+
+    QString current() const { return prefFile(QStringLiteral("FennikII.fnkds")); }
+    QString older() const { return prefFile(QStringLiteral("Fennik4.fnkd")); }
+    QString oldest() const { return prefFile(QStringLiteral("Fennik")); }
+
+    void makeCurrent(const QString &package, const QString &text)
+    {
+        ClipSet other;
+        other.MakeItem(QStringLiteral("text"), 0, 0, 80, 60, 0, 0, false, false, text, {}, std::nullopt, 0, {},
+                       solid(40, 30, 0xFF000000), false, {}, 0, std::nullopt);
+        other.pDoc = package;
+        ASSERT_TRUE(other.SaveContent());
+    }
+    void makeOlder(const QString &text) { writeFile(older() + QStringLiteral("/Fennik"), olderStream(text.toUtf8())); }
+};
+
+TEST_F(ClipSetStartup, TheSelectionTriesTheLastClipSetThenTheDefaultsInOrder)
+{
+    const QString trashed = elsewhere.filePath(QStringLiteral(".Trashes/501/Mine.fnkds"));
+    const QString mine = elsewhere.filePath(QStringLiteral("Mine.fnkds"));
+    QDir().mkpath(trashed);
+    QDir().mkpath(mine);
+
+    auto select = [](const QString &last) {
+        gAppSettings().gPrefS[prefS::LastClipSet] = last;
+        return ClipSet::LoadFileSelect();
+    };
+    EXPECT_EQ(select(QString()), std::nullopt) << "nothing anywhere";
+    EXPECT_EQ(select(mine), mine);
+    EXPECT_EQ(select(trashed), std::nullopt) << "a last clip set in a trash folder is passed over";
+
+    writeFile(oldest(), olderStream("x"));
+    EXPECT_EQ(select(QString()), oldest());
+    QDir().mkpath(older());
+    EXPECT_EQ(select(elsewhere.filePath(QStringLiteral("gone.fnkds"))), older());
+    QDir().mkpath(current());
+    EXPECT_EQ(select(trashed), current());
+    EXPECT_EQ(select(mine), mine);
+}
+
+TEST_F(ClipSetStartup, TheCurrentDefaultWinsOverTheOlderOne)
+{
+    makeCurrent(current(), QStringLiteral("current"));
+    makeOlder(QStringLiteral("older"));
+    palette.LoadFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    EXPECT_EQ(partText(palette.pCItem[1].item), u"current");
+    EXPECT_EQ(palette.pDoc, current());
+    EXPECT_TRUE(palette.pTitle.isEmpty()) << "the default clip set gives no title";
+    EXPECT_FALSE(palette.pChanged);
+}
+
+TEST_F(ClipSetStartup, TheOlderDefaultIsReadAndTheQuitWritesTheCurrentOneBesideIt)
+{
+    makeOlder(QStringLiteral("older"));
+    const QByteArray olderBytes = readFile(older() + QStringLiteral("/Fennik"));
+    palette.LoadFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    EXPECT_EQ(partText(palette.pCItem[1].item), u"older");
+    EXPECT_EQ(palette.pDoc, std::nullopt);
+    EXPECT_TRUE(palette.pChanged) << "the thumbnails were converted";
+
+    palette.CloseWin();
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    ClipSet next;
+    ASSERT_EQ(next.LoadContent(current(), kCurrentPackageForm), ClipSetLoad::Loaded);
+    EXPECT_EQ(partText(next.pCItem[1].item), u"older");
+    EXPECT_EQ(gAppSettings().gPrefS[prefS::LastClipSet], QFileInfo(current()).canonicalFilePath());
+    EXPECT_EQ(readFile(older() + QStringLiteral("/Fennik")), olderBytes);
+}
+
+TEST_F(ClipSetStartup, APackageOutsideThePreferenceFolderGivesItsTitleAndIsWrittenBackInPlace)
+{
+    const QString mine = elsewhere.filePath(QStringLiteral("Mine.fnkds"));
+    makeCurrent(mine, QStringLiteral("a"));
+    gAppSettings().gPrefS[prefS::LastClipSet] = mine;
+    palette.LoadFile();
+    EXPECT_EQ(palette.pTitle, u"Mine");
+    palette.MakeItem(QStringLiteral("text"), 0, 0, 80, 60, 0, 0, false, false, QStringLiteral("b"), {},
+                     std::nullopt, 0, {}, solid(40, 30, 0xFF000000), false, {}, 0, std::nullopt);
+    palette.CloseWin();
+    ClipSet next;
+    next.LoadContent(mine, kCurrentPackageForm);
+    EXPECT_EQ(next.pCIcnt, 2);
+    EXPECT_FALSE(QFileInfo::exists(current()));
+}
+
+TEST_F(ClipSetStartup, AnUnreadableDefaultIsSaidAndNeverOverwrittenAtQuit)
+{
+    QDir().mkpath(current());
+    writeFile(current() + QStringLiteral("/Fennik"), "damaged");
+    palette.LoadFile();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, u"拡張クリップボードのファイルを読み込めません。");
+    EXPECT_EQ(palette.pCIcnt, 0);
+    EXPECT_FALSE(palette.pChanged);
+
+    palette.CloseWin();
+    palette.MakeItem(QStringLiteral("text"), 0, 0, 80, 60, 0, 0, false, false, QStringLiteral("new"), {},
+                     std::nullopt, 0, {}, std::nullopt, false, {}, 0, std::nullopt);
+    palette.CloseWin();
+    EXPECT_EQ(readFile(current() + QStringLiteral("/Fennik")), QByteArray("damaged"));
+    ASSERT_EQ(ui->cautions.size(), 2) << "the refused save is reported";
+    EXPECT_EQ(ui->cautions[1].message, u"拡張クリップボードを保存できませんでした。");
+
+    // Save As Default is the user's explicit choice to replace it.
+    ui->cautionAnswers.push_back(CautionAction);
+    palette.SaveAsDefault();
+    palette.CloseWin();
+    ClipSet next;
+    ASSERT_EQ(next.LoadContent(current(), kCurrentPackageForm), ClipSetLoad::Loaded);
+    EXPECT_EQ(partText(next.pCItem[1].item), u"new");
+}
+
+TEST_F(ClipSetStartup, APlainFileNamedLikeAPackageIsReadAsTheOlderStream)
+{
+    const QString plain = elsewhere.filePath(QStringLiteral("Plain.fnkds"));
+    writeFile(plain, olderStream("plain"));
+    chooserAnswers.push_back(plain);
+    palette.OpenFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    EXPECT_EQ(partText(palette.pCItem[1].item), u"plain");
+    ASSERT_EQ(chooserRequests.size(), 1);
+    EXPECT_EQ(gAppSettings().gPrefS[prefS::LastClipSet], QFileInfo(plain).canonicalFilePath());
+    EXPECT_EQ(palette.pDoc, std::nullopt) << "a plain file is no package, whatever its name";
+}
+
+TEST_F(ClipSetStartup, TheOldestSingleFileTakesItsPicturesFromItsResourceFork)
+{
+    QByteArray stream;
+    BinaryWriter w(&stream);
+    w.writePString("h");
+    w.writeInt32(0);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    w.writePString("pict\t0\t0\t0\t0\t0");
+    w.writePString("0\t0\t80\t60");
+    w.writePString("10\t5");
+    w.writePString("100");
+    writeFile(oldest(), stream);
+    auto png = [](const QImage &image) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray fork = buildResourceFork({{"PICT", 3128, {}, png(solid(40, 30, 0xFF00FF00))},
+                                               {"PICT", 1128, {}, png(solid(7, 9, 0xFFFF0000))}});
+    writeFile(prefFile(QStringLiteral("._Fennik")), buildAppleDouble(fork));
+
+    palette.LoadFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    ASSERT_TRUE(palette.pCItem[1].thumb);
+    ASSERT_TRUE(palette.pCItem[1].pict);
+    EXPECT_EQ(palette.pCItem[1].pict->size(), QSize(7, 9));
+    EXPECT_EQ(palette.pDoc, std::nullopt);
+    EXPECT_TRUE(palette.pDirName.isEmpty());
+}
+
+} // namespace
+} // namespace pinloft::test
