@@ -184,6 +184,27 @@ void readUndoFields(UndoFieldReader &in, UndoRecord &record, const UndoLayout &l
     }
 }
 
+void writeUndoObjectHeader(UndoFieldWriter &out, const UndoRecord &record, const QString &kind)
+{
+    out.beginRecord(record);
+    out.pstring(kind);
+    out.pstringOf(QStringLiteral("no"));
+    out.pstringOf(QStringLiteral("key"));
+}
+
+UndoRecord readUndoObjectHeader(UndoFieldReader &in, const QString &kind)
+{
+    UndoRecord record;
+    record.set(QStringLiteral("kind"), kind);
+    const QString no = in.pstring();
+    bool number = false;
+    record.set(QStringLiteral("no"), no.toLongLong(&number));
+    if (in.ok() && !number)
+        in.fail(QStringLiteral("an object number that is no number: ") + no.left(20));
+    in.pstringTo(record, QStringLiteral("key"));
+    return record;
+}
+
 QString undoCheckItemNumber(const Page &page, qint64 n)
 {
     if (n >= 1 && n <= page.pCIcnt && n < page.pCItem.size())

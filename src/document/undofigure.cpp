@@ -14,23 +14,13 @@ bool filled(const QString &kind)
 
 void put(UndoFieldWriter &out, const UndoRecord &record, UndoPictures &pictures)
 {
-    out.beginRecord(record);
-    out.pstring(QStringLiteral("fig"));
-    out.pstringOf(QStringLiteral("no"));
-    out.pstringOf(QStringLiteral("key"));
+    writeUndoObjectHeader(out, record, QStringLiteral("fig"));
     writeUndoFields(out, record, undoLayout(QStringLiteral("fig"), record.key()), pictures);
 }
 
 UndoRecord get(UndoFieldReader &in, const UndoPictures &pictures)
 {
-    UndoRecord record;
-    record.set(QStringLiteral("kind"), QStringLiteral("fig"));
-    const QString no = in.pstring();
-    bool number = false;
-    record.set(QStringLiteral("no"), no.toLongLong(&number));
-    if (in.ok() && !number)
-        in.fail(QStringLiteral("a figure number that is no number: ") + no.left(20));
-    in.pstringTo(record, QStringLiteral("key"));
+    UndoRecord record = readUndoObjectHeader(in, QStringLiteral("fig"));
     readUndoFields(in, record, undoLayout(QStringLiteral("fig"), record.key()), pictures);
     return record;
 }

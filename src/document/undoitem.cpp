@@ -24,23 +24,13 @@ std::optional<QImage> pictureOrNone(const QImage &picture)
 
 void put(UndoFieldWriter &out, const UndoRecord &record, UndoPictures &pictures)
 {
-    out.beginRecord(record);
-    out.pstring(QStringLiteral("item"));
-    out.pstringOf(QStringLiteral("no"));
-    out.pstringOf(QStringLiteral("key"));
+    writeUndoObjectHeader(out, record, QStringLiteral("item"));
     writeUndoFields(out, record, undoLayout(QStringLiteral("item"), record.key()), pictures);
 }
 
 UndoRecord get(UndoFieldReader &in, const UndoPictures &pictures)
 {
-    UndoRecord record;
-    record.set(QStringLiteral("kind"), QStringLiteral("item"));
-    const QString no = in.pstring();
-    bool number = false;
-    record.set(QStringLiteral("no"), no.toLongLong(&number));
-    if (in.ok() && !number)
-        in.fail(QStringLiteral("an item number that is no number: ") + no.left(20));
-    in.pstringTo(record, QStringLiteral("key"));
+    UndoRecord record = readUndoObjectHeader(in, QStringLiteral("item"));
     readUndoFields(in, record, undoLayout(QStringLiteral("item"), record.key()), pictures);
     return record;
 }

@@ -55,6 +55,11 @@ void writeUndoFields(UndoFieldWriter &out, const UndoRecord &record, const UndoL
 void readUndoFields(UndoFieldReader &in, UndoRecord &record, const UndoLayout &layout,
                     const UndoPictures &pictures);
 
+// The header of item and figure records: kind, object number as decimal text, key.
+void writeUndoObjectHeader(UndoFieldWriter &out, const UndoRecord &record, const QString &kind);
+// Reads the number and the key behind the kind.
+UndoRecord readUndoObjectHeader(UndoFieldReader &in, const QString &kind);
+
 // The value of the side being replayed.
 inline PlistValue undoSide(const UndoRecord &record, bool undo, const QString &before, const QString &after)
 {
