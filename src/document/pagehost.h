@@ -2,9 +2,13 @@
 // What a document needs of the pane that shows it. The model never sees a widget: the board
 // pane implements this and hands itself to Page::pBrd; documents without a pane (made by the
 // binder or its exports) have none.
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 namespace pinloft {
 
@@ -13,6 +17,33 @@ struct PageViewState {
     qint64 left = 0, top = 0, width = 0, height = 0; // the pane's frame
     qint64 separator = 0;                            // pSepY
     qint64 scrollX = 0, scrollY = 0;                 // pScrX, pScrY
+};
+
+// The values an item is made with again when its making is redone.
+struct UndoItemMake {
+    QString itemkind;
+    qint64 x = 0, y = 0, w = 0, h = 0, frame = 0, bkclr = 0;
+    bool selected = false, locked = false;
+    QString st;       // the item's text
+    QByteArray sy;    // its style runs
+    QImage picture;   // null: none
+    qint64 scale = 0;
+    QString path;
+    bool ef = false;
+    QString efs;
+    qint64 uflg = 0;
+    std::optional<QByteArray> attr; // archived styled text
+
+    friend bool operator==(const UndoItemMake &, const UndoItemMake &) = default;
+};
+
+// The values a figure is made with again when its making is redone.
+struct UndoFigureMake {
+    QString kind;
+    qint64 pen = 0, color = 0, colorF = -1, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool selected = false;
+
+    friend bool operator==(const UndoFigureMake &, const UndoFigureMake &) = default;
 };
 
 class PageHost
@@ -32,6 +63,28 @@ public:
     // The document now lives in a new bundle: the pane takes its title from the name, records
     // it among the recent items and redraws the tab bar.
     virtual void savedAs(const QString &path, const QString &title) = 0;
+
+    // What undo and redo need of the pane. None of them records a step of its own.
+    // The sheet settings were restored: lay the pane out again for them.
+    virtual void UndoSize() {}
+    // Shift every object and the view extent by (dx, dy), as moving the origin does.
+    virtual void UndoZero(qint64 dx, qint64 dy) { Q_UNUSED(dx) Q_UNUSED(dy) }
+    // Read the linked file of item n again (its path or encoding was restored).
+    virtual void UndoReload(qint64 n) { Q_UNUSED(n) }
+    // Make an item (appended as the next number) or a figure again, without recording it.
+    virtual void UndoRedoMakeItem(const UndoItemMake &values) { Q_UNUSED(values) }
+    virtual void MakeFigure2Redo(const UndoFigureMake &values) { Q_UNUSED(values) }
+    // The in-place editor: its content (none empties it), its place and size, a nudge that
+    // makes it lay its text out again, and whether the pane counts it as open.
+    virtual void UndoEditorSetText(const std::optional<QByteArray> &styledText) { Q_UNUSED(styledText) }
+    virtual void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
+    {
+        Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)
+    }
+    virtual void UndoEditorReseat() {}
+    virtual void UndoEditorSetEditing(bool editing) { Q_UNUSED(editing) }
+    // A step could not be recorded or replayed; the document is as it was before the call.
+    virtual void UndoFailed(const QString &detail) { Q_UNUSED(detail) }
 };
 
 } // namespace pinloft

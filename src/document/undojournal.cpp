@@ -1,0 +1,268 @@
+#include "document/undojournal.h"
+
+#include "app/startupundo.h"
+#include "common/trace.h"
+#include "document/page.h"
+#include "document/pagehost.h"
+#include "document/undokinds_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <array>
+
+namespace pinloft {
+
+namespace {
+
+// No step the board can build comes near this; a larger file is damaged.
+constexpr qint64 kMaxStepFileBytes = qint64(512) << 20;
+
+const std::array<const UndoKind *, 5> &kinds()
+{
+    static const std::array<const UndoKind *, 5> all{&undoItemKind(), &undoFigureKind(), &undoAllKind(),
+                                                     &undoGroupKind(), &undoSizeKind()};
+    return all;
+}
+
+const UndoKind *kindNamed(const QString &name)
+{
+    for (const UndoKind *kind : kinds())
+        if (name == QLatin1String(kind->name))
+            return kind;
+    return nullptr;
+}
+
+// Steps handed over while a step of the same document is replayed (a link reload may ask
+// the user for a file and record that choice); they are recorded once the replay is done.
+struct Replay {
+    const Page *page;
+    QList<UndoStep> deferred;
+};
+QList<Replay> &replays()
+{
+    static QList<Replay> list;
+    return list;
+}
+Replay *replayOf(const Page &page)
+{
+    for (Replay &replay : replays())
+        if (replay.page == &page)
+            return &replay;
+    return nullptr;
+}
+
+UndoStatus failure(Page &page, const QString &detail)
+{
+    TRACE(QStringLiteral("undo: ") + detail);
+    if (page.pBrd)
+        page.pBrd->UndoFailed(detail);
+    return {false, detail};
+}
+
+// The identifier names a folder: it must be one plain path segment.
+bool usableIdentifier(const QString &identifier)
+{
+    return !identifier.isEmpty() && identifier != QLatin1String(".") && identifier != QLatin1String("..")
+           && !identifier.contains(u'/') && !identifier.contains(u'\\');
+}
+
+UndoPictures picturesOf(const Page &page, qint64 step)
+{
+    UndoPictures pictures;
+    pictures.folder = undoPictureFolder(page);
+    pictures.step = step;
+    return pictures;
+}
+
+QString encodeStep(const UndoStep &step, UndoPictures &pictures, QByteArray *bytes)
+{
+    UndoFieldWriter out;
+    out.int32(step.size() - 1, QStringLiteral("record count"));
+    for (const UndoRecord &record : step) {
+        const UndoKind *kind = kindNamed(record.kind());
+        if (!kind)
+            return QStringLiteral("a record of unknown kind \"%1\"").arg(record.kind());
+        kind->put(out, record, pictures);
+        if (!out.ok())
+            return QStringLiteral("%1 record \"%2\": %3").arg(record.kind(), record.key(), out.error());
+    }
+    *bytes = out.data();
+    return {};
+}
+
+QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const UndoPictures &pictures)
+{
+    if (!pictures.pending.isEmpty()) {
+        if (!QDir().mkpath(pictures.folder))
+            return QStringLiteral("cannot make ") + pictures.folder;
+        for (const auto &[name, picture] : pictures.pending) {
+            QSaveFile file(pictures.folder + u'/' + name);
+            QImageWriter writer(&file, "png");
+            if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit())
+                return QStringLiteral("cannot write the picture ") + name;
+        }
+    }
+    const QString folder = undoStepFolder(page);
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot make ") + folder;
+    QSaveFile file(undoStepFile(page, number));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("cannot write step %1: %2").arg(number).arg(file.errorString());
+    return {};
+}
+
+QString readStepFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot open ") + path;
+    if (file.size() > kMaxStepFileBytes)
+        return QStringLiteral("a step file of %1 bytes").arg(file.size());
+    *bytes = file.readAll();
+    if (bytes->size() != file.size())
+        return QStringLiteral("cannot read ") + path;
+    return {};
+}
+
+QString decodeStep(const QByteArray &bytes, const UndoPictures &pictures, UndoStep *step)
+{
+    UndoFieldReader in(bytes);
+    const qint64 last = in.lastIndex(1);
+    if (in.ok() && last < 0)
+        in.fail(QStringLiteral("a step without records"));
+    for (qint64 k = 0; k <= last && in.ok(); ++k) {
+        const QString kindText = in.pstring();
+        const UndoKind *kind = kindNamed(kindText);
+        if (!in.ok())
+            break;
+        if (!kind) {
+            in.fail(QStringLiteral("a record of unknown kind \"%1\"").arg(kindText.left(40)));
+            break;
+        }
+        step->append(kind->get(in, pictures));
+    }
+    return in.error();
+}
+
+// Reads step n and checks that every record can be replayed on the side; only then is
+// anything changed.
+UndoStatus replay(Page &page, qint64 number, bool undo)
+{
+    if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
+        return failure(page, QStringLiteral("the document has no undo folder"));
+    QByteArray bytes;
+    QString problem = readStepFile(undoStepFile(page, number), &bytes);
+    UndoStep step;
+    if (problem.isEmpty())
+        problem = decodeStep(bytes, picturesOf(page, number), &step);
+    for (int k = 0; k < step.size() && problem.isEmpty(); ++k)
+        problem = kindNamed(step[k].kind())->check(page, step[k], undo);
+    if (!problem.isEmpty())
+        return failure(page, QStringLiteral("step %1 not replayed: %2").arg(number).arg(problem));
+
+    replays().append(Replay{&page, {}});
+    for (const UndoRecord &record : step)
+        kindNamed(record.kind())->apply(page, record, undo);
+    return {};
+}
+
+// Ends the replay of the page and records what was handed over meanwhile.
+void finishReplay(Page &page)
+{
+    QList<UndoStep> deferred;
+    for (qsizetype k = 0; k < replays().size(); ++k) {
+        if (replays()[k].page == &page) {
+            deferred = replays().takeAt(k).deferred;
+            break;
+        }
+    }
+    for (const UndoStep &step : deferred)
+        (void)UndoPut(page, step);
+}
+
+} // namespace
+
+QString undoDocumentFolder(const Page &page)
+{
+    return gUndoProcessFolder() + u'/' + page.pUndoFile;
+}
+
+QString undoStepFolder(const Page &page)
+{
+    return undoDocumentFolder(page) + u'/' + page.pUndoFile;
+}
+
+QString undoStepFile(const Page &page, qint64 step)
+{
+    return undoStepFolder(page) + QStringLiteral("/undo") + QString::number(step);
+}
+
+QString undoPictureFolder(const Page &page)
+{
+    return undoDocumentFolder(page) + QStringLiteral("/PICT");
+}
+
+UndoStatus UndoPut(Page &page, const UndoStep &step)
+{
+    if (step.isEmpty())
+        return {};
+    if (Replay *replay = replayOf(page)) {
+        replay->deferred.append(step);
+        return {};
+    }
+    const qint64 number = page.pUndoPos + 1;
+    QString problem;
+    if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
+        problem = QStringLiteral("the document has no undo folder");
+    UndoPictures pictures = picturesOf(page, number);
+    QByteArray bytes;
+    if (problem.isEmpty())
+        problem = encodeStep(step, pictures, &bytes);
+    if (problem.isEmpty())
+        problem = saveStep(page, number, bytes, pictures);
+    if (!problem.isEmpty()) {
+        // The change is made but cannot be undone: the steps above no longer follow from
+        // the document, so they go.
+        page.pUndoMax = page.pUndoPos;
+        page.pRedo = false;
+        return failure(page, QStringLiteral("step %1 not recorded: %2").arg(number).arg(problem));
+    }
+    page.pUndoPos = number;
+    page.pUndoMax = number;
+    page.pUndo = true;
+    page.pRedo = false;
+    return {};
+}
+
+UndoStatus EditUndo(Page &page)
+{
+    if (!page.pUndo || page.pUndoPos < 1 || replayOf(page))
+        return {};
+    UndoStatus status = replay(page, page.pUndoPos, true);
+    if (!status)
+        return status;
+    --page.pUndoPos;
+    page.pUndo = page.pUndoPos > 0;
+    page.pRedo = page.pUndoPos != page.pUndoMax;
+    finishReplay(page);
+    return status;
+}
+
+UndoStatus EditRedo(Page &page)
+{
+    if (!page.pRedo || page.pUndoPos >= page.pUndoMax || replayOf(page))
+        return {};
+    UndoStatus status = replay(page, page.pUndoPos + 1, false);
+    if (!status)
+        return status;
+    ++page.pUndoPos;
+    page.pUndo = page.pUndoPos > 0;
+    page.pRedo = page.pUndoPos != page.pUndoMax;
+    finishReplay(page);
+    return status;
+}
+
+} // namespace pinloft

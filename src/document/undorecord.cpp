@@ -1,0 +1,14 @@
+#include "document/undorecord.h"
+
+namespace pinloft {
+
+UndoRecord &UndoRecord::setPicture(const QString &key, const QImage &picture)
+{
+    if (picture.isNull())
+        pictures.remove(key);
+    else
+        pictures.insert(key, picture);
+    return *this;
+}
+
+} // namespace pinloft

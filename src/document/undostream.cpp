@@ -1,0 +1,208 @@
+#include "document/undostream_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace pinloft {
+
+UndoFieldWriter::UndoFieldWriter() : m_out(&m_data) {}
+
+void UndoFieldWriter::fail(const QString &detail)
+{
+    if (m_error.isEmpty())
+        m_error = detail;
+}
+
+const PlistValue *UndoFieldWriter::require(const QString &key)
+{
+    const PlistValue *value = m_record ? m_record->values.find(key) : nullptr;
+    if (!value || value->isNull()) {
+        fail(QStringLiteral("the record lacks \"%1\"").arg(key));
+        return nullptr;
+    }
+    return value;
+}
+
+void UndoFieldWriter::pstring(const QString &text)
+{
+    if (!ok())
+        return;
+    if (!m_out.writePString(text.toUtf8()))
+        fail(QStringLiteral("text longer than 255 bytes: ") + text.left(40));
+}
+
+void UndoFieldWriter::pstringOf(const QString &key, bool optional)
+{
+    const PlistValue *value = nullptr;
+    if (optional && m_record)
+        value = m_record->values.find(key);
+    else
+        value = require(key);
+    if (!value) {
+        if (optional)
+            pstring(QString());
+        return;
+    }
+    switch (value->type()) {
+    case PlistValue::Type::Null:
+    case PlistValue::Type::Text:
+        pstring(value->toText());
+        break;
+    case PlistValue::Type::Integer:
+    case PlistValue::Type::Real:
+        pstring(QString::number(value->toInteger()));
+        break;
+    default:
+        fail(QStringLiteral("\"%1\" is no text").arg(key));
+    }
+}
+
+void UndoFieldWriter::int32(qint64 value, const QString &what)
+{
+    if (!ok())
+        return;
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max()) {
+        fail(QStringLiteral("\"%1\" = %2 does not fit 32 bits").arg(what).arg(value));
+        return;
+    }
+    m_out.writeInt32(qint32(value));
+}
+
+void UndoFieldWriter::int32Of(const QString &key)
+{
+    const PlistValue *value = require(key);
+    if (!value)
+        return;
+    switch (value->type()) {
+    case PlistValue::Type::Integer:
+    case PlistValue::Type::Boolean:
+        int32(value->toInteger(), key);
+        break;
+    case PlistValue::Type::Real: {
+        // Documents read from an archive hold whole numbers as reals: take the nearest.
+        const double real = value->toReal();
+        if (!std::isfinite(real) || std::abs(real) > 4e9)
+            fail(QStringLiteral("\"%1\" does not fit 32 bits").arg(key));
+        else
+            int32(std::llround(real), key);
+        break;
+    }
+    default:
+        fail(QStringLiteral("\"%1\" is no number").arg(key));
+    }
+}
+
+void UndoFieldWriter::boolean(bool value)
+{
+    if (ok())
+        m_out.writeBytes(QByteArray(1, value ? '\1' : '\0'));
+}
+
+void UndoFieldWriter::booleanOf(const QString &key)
+{
+    const PlistValue *value = require(key);
+    if (!value)
+        return;
+    if (value->type() != PlistValue::Type::Boolean && value->type() != PlistValue::Type::Integer)
+        fail(QStringLiteral("\"%1\" is no truth value").arg(key));
+    else
+        boolean(value->toBool());
+}
+
+void UndoFieldWriter::textOf(const QString &key)
+{
+    if (ok() && m_record)
+        m_out.writeBytes32(m_record->value(key).toText().toUtf8());
+}
+
+void UndoFieldWriter::bytesOf(const QString &key)
+{
+    if (ok() && m_record)
+        m_out.writeBytes32(m_record->value(key).toBytes());
+}
+
+void UndoFieldWriter::styledOf(const QString &key)
+{
+    if (!ok() || !m_record)
+        return;
+    const PlistValue value = m_record->value(key);
+    if (!value.isNull() && value.type() != PlistValue::Type::Bytes)
+        fail(QStringLiteral("\"%1\" is no styled text").arg(key));
+    else
+        m_out.writeBytes32(value.toBytes());
+}
+
+UndoFieldReader::UndoFieldReader(const QByteArray &data) : m_size(data.size()), m_in(data) {}
+
+void UndoFieldReader::fail(const QString &detail)
+{
+    if (m_error.isEmpty())
+        m_error = detail;
+}
+
+void UndoFieldReader::check(const char *what)
+{
+    if (!m_in.ok())
+        fail(QStringLiteral("the step ends inside %1").arg(QLatin1String(what)));
+}
+
+QString UndoFieldReader::pstring()
+{
+    if (!ok())
+        return {};
+    const auto bytes = m_in.readPString();
+    check("a counted string");
+    return bytes ? QString::fromUtf8(*bytes) : QString();
+}
+
+qint64 UndoFieldReader::int32()
+{
+    if (!ok())
+        return 0;
+    const auto value = m_in.readInt32();
+    check("an integer");
+    return value.value_or(0);
+}
+
+bool UndoFieldReader::boolean()
+{
+    if (!ok())
+        return false;
+    const auto byte = m_in.readBytes(1);
+    check("a truth value");
+    if (!byte)
+        return false;
+    if (byte->at(0) != 0 && byte->at(0) != 1)
+        fail(QStringLiteral("a truth value that is neither 0 nor 1"));
+    return byte->at(0) == 1;
+}
+
+QByteArray UndoFieldReader::bytes()
+{
+    if (!ok())
+        return {};
+    const auto bytes = m_in.readBytes32();
+    check("a byte run");
+    return bytes.value_or(QByteArray());
+}
+
+QString UndoFieldReader::text()
+{
+    return QString::fromUtf8(bytes());
+}
+
+PlistValue UndoFieldReader::styled()
+{
+    const QByteArray archive = bytes();
+    return archive.isEmpty() ? PlistValue() : PlistValue(archive);
+}
+
+qint64 UndoFieldReader::lastIndex(qint64 entryBytes)
+{
+    const qint64 last = int32();
+    if (ok() && (last < -1 || (last + 1) * qMax<qint64>(entryBytes, 1) > m_size))
+        fail(QStringLiteral("a count of %1 entries that the step cannot hold").arg(last + 1));
+    return ok() ? last : -1;
+}
+
+} // namespace pinloft

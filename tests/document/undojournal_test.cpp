@@ -1,0 +1,281 @@
+#include "document/undojournal.h"
+
+#include "document/pageundoid.h"
+#include "document/undofixture.h"
+#include "support/testutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+namespace pinloft {
+namespace {
+
+using test::rec;
+using test::s;
+
+class UndoJournalTest : public test::UndoTest
+{
+protected:
+    // A step that moves item 1 from x = from to x = to.
+    UndoStep moveStep(qint64 from, qint64 to)
+    {
+        page.pCItem[1].x = to;
+        return {rec({{"kind", s("item")}, {"no", 1}, {"key", s("move")}, {"beforeX", from},
+                     {"beforeY", 0}, {"afterX", to}, {"afterY", 0}})};
+    }
+    void SetUp() override
+    {
+        UndoTest::SetUp();
+        ItemRecord item;
+        item.kind = s("text");
+        item.x = 0;
+        item.y = 0;
+        addItem(item);
+    }
+    void expectPosition(qint64 pos, qint64 max)
+    {
+        EXPECT_EQ(page.pUndoPos, pos);
+        EXPECT_EQ(page.pUndoMax, max);
+        EXPECT_EQ(page.pUndo, pos > 0);
+        EXPECT_EQ(page.pRedo, pos < max);
+    }
+};
+
+TEST_F(UndoJournalTest, PositionFollowsRecordUndoAndRedo)
+{
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 10)));
+    expectPosition(1, 1);
+    EXPECT_TRUE(QFileInfo::exists(undoStepFile(page, 1)));
+    ASSERT_TRUE(UndoPut(page, moveStep(10, 20)));
+    expectPosition(2, 2);
+
+    ASSERT_TRUE(EditUndo(page));
+    expectPosition(1, 2);
+    EXPECT_EQ(page.pCItem[1].x, 10);
+    ASSERT_TRUE(EditUndo(page));
+    expectPosition(0, 2);
+    EXPECT_EQ(page.pCItem[1].x, 0);
+    ASSERT_TRUE(EditUndo(page)); // nothing left: no change
+    expectPosition(0, 2);
+
+    ASSERT_TRUE(EditRedo(page));
+    expectPosition(1, 2);
+    EXPECT_EQ(page.pCItem[1].x, 10);
+    ASSERT_TRUE(EditRedo(page));
+    expectPosition(2, 2);
+    EXPECT_EQ(page.pCItem[1].x, 20);
+    ASSERT_TRUE(EditRedo(page));
+    expectPosition(2, 2);
+    EXPECT_TRUE(host.failures.isEmpty());
+}
+
+TEST_F(UndoJournalTest, EmptyStepRecordsNothingAndMakesNoFolder)
+{
+    ASSERT_TRUE(UndoPut(page, {}));
+    expectPosition(0, 0);
+    EXPECT_FALSE(QFileInfo::exists(undoDocumentFolder(page)));
+}
+
+TEST_F(UndoJournalTest, NewStepAfterUndoDropsTheRedoStepsAndReusesTheNumber)
+{
+    for (int k = 1; k <= 5; ++k)
+        ASSERT_TRUE(UndoPut(page, moveStep(10 * (k - 1), 10 * k)));
+    ASSERT_TRUE(EditUndo(page));
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].x, 30);
+
+    ASSERT_TRUE(UndoPut(page, moveStep(30, 99)));
+    expectPosition(4, 4);
+    EXPECT_TRUE(QFileInfo::exists(undoStepFile(page, 5))); // left, but out of reach
+    ASSERT_TRUE(EditRedo(page));
+    EXPECT_EQ(page.pCItem[1].x, 99);
+
+    ASSERT_TRUE(EditUndo(page)); // the new step 4, not the dropped one
+    EXPECT_EQ(page.pCItem[1].x, 30);
+    ASSERT_TRUE(EditRedo(page));
+    EXPECT_EQ(page.pCItem[1].x, 99);
+}
+
+TEST_F(UndoJournalTest, StepFolderIsNamedTwiceByTheIdentifier)
+{
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 1)));
+    const QString expected = gUndoProcessFolder() + u'/' + page.pUndoFile + u'/' + page.pUndoFile + u"/undo1";
+    EXPECT_EQ(undoStepFile(page, 1), expected);
+    EXPECT_TRUE(QFileInfo::exists(expected));
+}
+
+TEST_F(UndoJournalTest, DocumentsMadeInTheSameSecondKeepTheirStepsApart)
+{
+    const QTime now(10, 20, 30);
+    Page other;
+    other.InitApp();
+    page.pUndoFile = gUndoIdentifier(now);
+    other.pUndoFile = gUndoIdentifier(now);
+    ASSERT_NE(undoDocumentFolder(page), undoDocumentFolder(other));
+
+    ItemRecord item;
+    item.x = 0;
+    other.pCItem.append(item);
+    other.pCIcnt = 1;
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
+    other.pCItem[1].x = 7;
+    ASSERT_TRUE(UndoPut(other, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("move")}, {"beforeX", 3},
+                                     {"beforeY", 0}, {"afterX", 7}, {"afterY", 0}})}));
+
+    ASSERT_TRUE(EditUndo(page));
+    ASSERT_TRUE(EditUndo(other));
+    EXPECT_EQ(page.pCItem[1].x, 0);
+    EXPECT_EQ(other.pCItem[1].x, 3);
+}
+
+// Each case damages the step file of step 1 after it was written; undo must then leave the
+// document and the position as they were.
+struct DamageCase {
+    const char *name;
+    std::function<QByteArray(const QByteArray &)> damage; // a null result removes the file
+};
+
+TEST_F(UndoJournalTest, DamagedStepFileFailsTheUndoCleanly)
+{
+    const QList<DamageCase> cases = {
+        {"missing", [](const QByteArray &) { return QByteArray(); }},
+        {"empty", [](const QByteArray &) { return QByteArray(""); }},
+        {"count only", [](const QByteArray &b) { return b.left(4); }},
+        {"cut in the header", [](const QByteArray &b) { return b.left(8); }},
+        {"cut in the last field", [](const QByteArray &b) { return b.chopped(2); }},
+        {"negative count", [](QByteArray b) { return b.replace(0, 4, QByteArray::fromHex("ffffff00")); }},
+        {"one record more than written", [](QByteArray b) { return b.replace(0, 4, QByteArray::fromHex("00000002")); }},
+        {"huge count", [](QByteArray b) { return b.replace(0, 4, QByteArray::fromHex("7fffffff")); }},
+        {"unknown kind", [](QByteArray b) { return b.replace(5, 4, "itex"); }},
+        {"number that is no number", [](QByteArray b) { return b.replace(10, 1, "x"); }},
+    };
+    ItemRecord second;
+    second.x = 0;
+    addItem(second);
+    page.pCItem[2].x = 8;
+    UndoStep step = moveStep(0, 10);
+    step.append(rec({{"kind", s("item")}, {"no", 2}, {"key", s("move")}, {"beforeX", 4}, {"beforeY", 0},
+                     {"afterX", 8}, {"afterY", 0}}));
+    ASSERT_TRUE(UndoPut(page, step));
+    const QString file = undoStepFile(page, 1);
+    const QByteArray good = test::readFile(file);
+    ASSERT_EQ(good.mid(5, 4), "item");
+    ASSERT_EQ(good.mid(9, 2), QByteArray("\x01" "1"));
+
+    for (const DamageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = c.damage(good);
+        QFile::remove(file);
+        if (!damaged.isNull()) {
+            ASSERT_TRUE(test::writeFile(file, damaged));
+        }
+        host.failures.clear();
+        const ItemRecords before = page.pCItem;
+
+        EXPECT_FALSE(EditUndo(page));
+        expectPosition(1, 1);
+        EXPECT_EQ(page.pCItem, before);
+        EXPECT_EQ(host.failures.size(), 1);
+    }
+    ASSERT_TRUE(test::writeFile(file, good));
+    EXPECT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].x, 0);
+    EXPECT_EQ(page.pCItem[2].x, 4);
+}
+
+TEST_F(UndoJournalTest, NumbersOfObjectsTheDocumentLacksStopTheWholeStep)
+{
+    const QList<UndoRecord> strays = {
+        rec({{"kind", s("item")}, {"no", 2}, {"key", s("lock")}, {"before", false}, {"after", true}}),
+        rec({{"kind", s("item")}, {"no", 0}, {"key", s("bkclr")}, {"before", 1}, {"after", 2}}),
+        rec({{"kind", s("item")}, {"no", -3}, {"key", s("del")}, {"before", s("text")}, {"after", s("del")}}),
+        rec({{"kind", s("fig")}, {"no", 1}, {"key", s("del")}, {"before", s("rect")}, {"after", s("del")}}),
+        rec({{"kind", s("fig")}, {"no", 1}, {"key", s("makeFig")}, {"figkind", s("rect")}, {"pen", 1},
+             {"color", 0}, {"colorF", 0}, {"x1", 0}, {"y1", 0}, {"x2", 1}, {"y2", 1}, {"selected", false}}),
+        rec({{"kind", s("group")}, {"key", s("clear")}, {"maxItem", 0}, {"noI0", 9}, {"beforeI0", 2},
+             {"afterI0", 0}, {"maxFig", -1}}),
+    };
+    for (const UndoRecord &stray : strays) {
+        SCOPED_TRACE(QString(stray.kind() + u' ' + stray.key()).toStdString());
+        page.pUndoPos = page.pUndoMax = 0;
+        page.pUndo = page.pRedo = false;
+        page.pCItem[1].x = 10;
+        ASSERT_TRUE(UndoPut(page, UndoStep{moveStep(0, 10).first(), stray}));
+        host.failures.clear();
+        EXPECT_FALSE(EditUndo(page));
+        expectPosition(1, 1);
+        EXPECT_EQ(page.pCItem[1].x, 10) << "the valid record before it was replayed";
+        EXPECT_EQ(host.failures.size(), 1);
+    }
+}
+
+TEST_F(UndoJournalTest, StepThatCannotBeWrittenLeavesThePositionAndDropsRedo)
+{
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 1)));
+    ASSERT_TRUE(UndoPut(page, moveStep(1, 2)));
+    ASSERT_TRUE(EditUndo(page));
+    expectPosition(1, 2);
+
+    // A folder where step file 2 should go makes the next step unwritable.
+    ASSERT_TRUE(QFile::remove(undoStepFile(page, 2)));
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(page, 2) + u"/blocker"));
+    EXPECT_FALSE(UndoPut(page, moveStep(1, 3)));
+    expectPosition(1, 1);
+    EXPECT_EQ(host.failures.size(), 1);
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].x, 0);
+}
+
+TEST_F(UndoJournalTest, RecordsThatCannotBeWrittenAreRefused)
+{
+    const QList<UndoRecord> bad = {
+        rec({{"kind", s("item")}, {"no", 1}, {"key", s("move")}, {"beforeX", 0}, {"beforeY", 0}, {"afterX", 1}}),
+        rec({{"kind", s("item")}, {"key", s("move")}, {"beforeX", 0}, {"beforeY", 0}, {"afterX", 1}, {"afterY", 1}}),
+        rec({{"kind", s("item")}, {"no", 1}, {"key", s("bkclr")}, {"before", qint64(1) << 40}, {"after", 0}}),
+        rec({{"kind", s("item")}, {"no", 1}, {"key", s("bkclr")}, {"before", s("red")}, {"after", 0}}),
+        rec({{"kind", s("page")}, {"key", s("move")}}),
+        rec({{"kind", s("item")}, {"no", 1}, {"key", s("del")}, {"before", QString(300, u'x')}, {"after", s("del")}}),
+    };
+    for (const UndoRecord &record : bad) {
+        SCOPED_TRACE(QString(record.kind() + u' ' + record.key()).toStdString());
+        host.failures.clear();
+        EXPECT_FALSE(UndoPut(page, {record}));
+        expectPosition(0, 0);
+        EXPECT_EQ(host.failures.size(), 1);
+    }
+}
+
+TEST_F(UndoJournalTest, StepHandedOverDuringAReplayIsRecordedAfterIt)
+{
+    // The pane's link reload asks for a file and records the choice while the step replays.
+    struct ReloadingHost : test::UndoHost {
+        bool asked = false;
+        void UndoReload(qint64 n) override
+        {
+            UndoHost::UndoReload(n);
+            if (asked)
+                return;
+            asked = true;
+            ASSERT_TRUE(UndoPut(*page, {rec({{"kind", s("item")}, {"no", n}, {"key", s("linkCng")},
+                                             {"before", s("/old")}, {"after", s("/chosen")}})}));
+            page->pCItem[n].path = s("/chosen");
+        }
+    } reloading;
+    reloading.page = &page;
+    page.pBrd = &reloading;
+    page.pCItem[1].path = s("/new");
+    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("linkCng")},
+                                    {"before", s("/old")}, {"after", s("/new")}})}));
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
+    ASSERT_TRUE(EditUndo(page));
+    ASSERT_TRUE(EditUndo(page));
+    // The undo finished at position 0, then the choice became step 1 and dropped the redo.
+    expectPosition(1, 1);
+    EXPECT_EQ(page.pCItem[1].path, s("/chosen"));
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].path, s("/old"));
+}
+
+} // namespace
+} // namespace pinloft
