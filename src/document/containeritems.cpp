@@ -2,7 +2,6 @@
 
 #include "common/binarystream.h"
 #include "common/styledtext.h"
-#include "document/linkresolve.h"
 
 namespace pinloft {
 
@@ -65,12 +64,12 @@ std::optional<OldItem> readItem(BinaryReader &in, bool &unified)
             r.style = *styledString;
         }
         r.item = styled.text();
-    } else if (gIsLinkKind(kind)) {
+    } else if (gOldLinkKind(kind)) {
         item.alias = in.readBytes32();
         if (!item.alias)
             return std::nullopt;
     }
-    if (kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile") {
+    if (gOldScaleKind(kind)) {
         const std::optional<QByteArray> scale = in.readPString();
         if (!scale)
             return std::nullopt;

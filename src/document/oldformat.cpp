@@ -3,7 +3,8 @@
 #include "common/binarystream.h"
 #include "common/textencoding.h"
 #include "document/enigma.h"
-#include "document/linkresolve.h"
+
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -13,13 +14,6 @@ namespace pinloft {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Item tails by kind: what follows the head and geometry strings.
-bool hasTextTail(const QString &kind) { return kind == u"text"; }
-bool hasScaleTail(const QString &kind)
-{
-    return kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile";
-}
 
 std::optional<ItemRecord> readHead(BinaryReader &in)
 {
@@ -50,18 +44,18 @@ std::optional<OldItem> readItem(BinaryReader &in)
         return std::nullopt;
     OldItem item{std::move(*head), std::nullopt, {}};
     const QString kind = *item.record.kind;
-    if (hasTextTail(kind)) {
+    if (kind == u"text") {
         const std::optional<QByteArray> text = in.readBytes32();
         if (!text)
             return std::nullopt;
         item.text = *text;
     }
-    if (gIsLinkKind(kind)) {
+    if (gOldLinkKind(kind)) {
         item.alias = in.readBytes32();
         if (!item.alias)
             return std::nullopt;
     }
-    if (hasScaleTail(kind)) {
+    if (gOldScaleKind(kind)) {
         const std::optional<QByteArray> scale = in.readPString();
         if (!scale)
             return std::nullopt;
@@ -92,6 +86,19 @@ std::optional<FigureRecord> readFigure(BinaryReader &in)
 }
 
 } // namespace
+
+bool gOldLinkKind(const QString &kind)
+{
+    static const QStringList kinds{QStringLiteral("textFile"), QStringLiteral("pictFile"), QStringLiteral("tbloFile"),
+                                   QStringLiteral("child"),    QStringLiteral("binder"),   QStringLiteral("webFile"),
+                                   QStringLiteral("mailFile")};
+    return kinds.contains(kind);
+}
+
+bool gOldScaleKind(const QString &kind)
+{
+    return kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile";
+}
 
 qint64 gOldNumber(const QByteArray &text)
 {

@@ -26,6 +26,12 @@ bool gOldFlag(const QByteArray &field);
 // A stored fill colour: an empty field is -1 (no fill).
 qint64 gOldFill(const QByteArray &field);
 
+// Kinds whose records carry alias data of a linked file. The older layouts are fixed: a link
+// kind added later must not change how their records are read.
+bool gOldLinkKind(const QString &kind);
+// Kinds whose records end with a scale.
+bool gOldScaleKind(const QString &kind);
+
 // The unscrambled header split at ":": field 1 must be "panel", field 5 is the version.
 struct OldHeader {
     QByteArray format;
