@@ -130,9 +130,11 @@ qint64 gOldNumber(const QByteArray &text)
         if (j > exponentFrom)
             i = j;
     }
-    const double value = std::trunc(text.mid(start, i - start).toDouble());
-    if (std::isnan(value))
-        return 0;
+    const QByteArray number = text.mid(start, i - start).toLower();
+    bool ok = false;
+    double value = std::trunc(number.toDouble(&ok));
+    if (!ok) // beyond the range of doubles: tiny with a negative exponent, else huge
+        value = number.contains("e-") ? 0.0 : number.startsWith('-') ? -HUGE_VAL : HUGE_VAL;
     // 2^63 is the first double beyond the range; the casts below stay defined.
     if (value >= 9223372036854775808.0)
         return std::numeric_limits<qint64>::max();

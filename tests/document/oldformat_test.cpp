@@ -118,6 +118,7 @@ protected:
 TEST_F(OldBoardTest, ReadsSettingsItemsAndFigures)
 {
     OldStream s = start();
+    s.i32(6);
     item(s, "text", "\t1\t16777215\tTrue\t1", "1\t2\t3\t4");
     s.run("abc");
     item(s, "pict");
@@ -260,6 +261,7 @@ TEST_F(OldBoardTest, OtherFormatShowsTheCautionAndChangesNothing)
 TEST_F(OldBoardTest, EveryTruncationFailsWithAMessageAndChangesNothing)
 {
     OldStream s = start();
+    s.i32(2);
     item(s, "text");
     s.run("card");
     item(s, "pictFile");
@@ -429,7 +431,7 @@ TEST(OldFormatFields, Numbers)
         {"12", 12},       {"12.9", 12},   {"-3.7", -3},   {" 42x", 42}, {"+5", 5},
         {"abc", 0},       {"", 0},        {"-", 0},       {".5", 0},    {"1e3", 1000},
         {"2e", 2},        {"1e400", std::numeric_limits<qint64>::max()},
-        {"-1e400", std::numeric_limits<qint64>::min()}, {"12\t9", 12},
+        {"-1e400", std::numeric_limits<qint64>::min()}, {"-1E-400", 0}, {"12\t9", 12},
     };
     for (const auto &[text, value] : cases)
         EXPECT_EQ(gOldNumber(text), value) << text;
