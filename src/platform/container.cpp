@@ -1,0 +1,119 @@
+#include "platform/container.h"
+
+#include "common/binarystream.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace pinloft::container {
+
+namespace {
+
+const QByteArray kMarkBytes(kMark, kMarkSize);
+
+} // namespace
+
+std::optional<Volume> Volume::open(const QString &path, OpenStatus *status)
+{
+    const auto fail = [status](OpenStatus s) -> std::optional<Volume> {
+        if (status)
+            *status = s;
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(OpenStatus::Missing);
+    if (file.read(kMarkSize) != kMarkBytes)
+        return fail(OpenStatus::NotContainer);
+
+    BinaryReader in(&file);
+    const std::optional<qint32> count = in.readInt32();
+    if (!count || *count < 0)
+        return fail(OpenStatus::Damaged);
+    Volume volume;
+    volume.m_path = path;
+    // Every entry takes at least five bytes, so a count the file cannot hold fails at the
+    // end of the file instead of reserving room for it.
+    for (qint32 i = 0; i < *count; ++i) {
+        const std::optional<QByteArray> name = in.readPString();
+        const std::optional<qint32> length = in.readInt32();
+        if (!name || !length || *length < 0 || *length > file.size() - file.pos())
+            return fail(OpenStatus::Damaged);
+        volume.m_entries.append(Entry{QString::fromUtf8(*name), file.pos(), *length});
+        if (!file.seek(file.pos() + *length))
+            return fail(OpenStatus::Damaged);
+    }
+    if (status)
+        *status = OpenStatus::Ok;
+    return volume;
+}
+
+QList<QString> Volume::names() const
+{
+    QList<QString> out;
+    for (const Entry &entry : m_entries)
+        out.append(entry.name);
+    return out;
+}
+
+bool Volume::contains(const QString &name) const
+{
+    for (const Entry &entry : m_entries)
+        if (entry.name == name)
+            return true;
+    return false;
+}
+
+std::optional<QByteArray> Volume::child(const QString &name) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.name != name)
+            continue;
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
+            return std::nullopt;
+        const QByteArray data = file.read(entry.length);
+        if (data.size() != entry.length)
+            return std::nullopt;
+        return data;
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> encode(const QList<NamedFile> &files)
+{
+    if (files.size() > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    QByteArray out = kMarkBytes;
+    BinaryWriter writer(&out);
+    writer.writeInt32(qint32(files.size()));
+    for (const NamedFile &file : files) {
+        if (file.data.size() > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        writer.writePString(file.name.toUtf8());
+        writer.writeBytes32(file.data);
+    }
+    if (!writer.ok())
+        return std::nullopt;
+    return out;
+}
+
+bool write(const QString &path, const QList<NamedFile> &files, QString *error)
+{
+    const std::optional<QByteArray> bytes = encode(files);
+    if (!bytes) {
+        if (error)
+            *error = QStringLiteral("too long a name or file");
+        return false;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace pinloft::container
