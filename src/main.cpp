@@ -3,6 +3,7 @@
 #include "app/shellhooks.h"
 #include "app/singleinstance.h"
 #include "app/widgets/app.h"
+#include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
 #include "common/widgets/widgetuserinteraction.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
 
     pinloft::Window1 window;
     pinloft::App application(window);
+    pinloft::installDocumentOpening(window);
     single.listen([&window](const QStringList &handed) {
         for (const QString &f : handed)
             pinloft::gOpenDocQueue().openDocument(f);
