@@ -15,6 +15,7 @@
 #include "common/userinteraction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace pinloft {
@@ -68,14 +69,15 @@ QString gCleanDocPath(const QString &path)
 
 bool gFileLocked(const QString &path)
 {
+    // The owner's write permission stands for the Finder's lock: it is what the user sets,
+    // and it holds for every user, the administrator too.
+    const auto locked = [](const QFileInfo &info) { return info.exists() && !(info.permissions() & QFile::WriteOwner); };
     const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    if (!info.isWritable())
+    if (locked(info))
         return true;
     if (info.isDir()) {
         const std::optional<QString> data = gBundleGetFile(path);
-        return data && QFileInfo(*data).isFile() && !QFileInfo(*data).isWritable();
+        return data && QFileInfo(*data).isFile() && locked(QFileInfo(*data));
     }
     return false;
 }
@@ -181,7 +183,7 @@ void DocOpen()
         QStringLiteral("PanelOld;PanelOldNoExt;Panel;PanelNoExt;PanelD;PanelDs"), documentFolder(false));
     if (!chosen)
         return;
-    if (gDocumentKind(*chosen) <= 0 && !gFileMatch(*chosen, QStringLiteral("qWv4"), QStringLiteral("Pnl2"))) {
+    if (gDocumentKind(*chosen) <= 0) {
         gCautionDlg1(nullptr, kUnregistered, QString());
         return;
     }
