@@ -22,19 +22,23 @@ int main(int argc, char **argv)
         return 0;
 
     pinloft::installApplicationHooks();
+    for (const QString &f : files)
+        pinloft::gOpenDocQueue().openDocument(f);
+    // Listening starts before the start-up sequence, whose messages wait for the user: a
+    // second start meanwhile hands its files over and they join the queue.
+    single.listen([](const QStringList &handed) {
+        for (const QString &f : handed)
+            pinloft::gOpenDocQueue().openDocument(f);
+        if (pinloft::Window1 *window = pinloft::Window1::instance()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
     pinloft::callHook(pinloft::gShellHooks().AppInitApp);
 
     pinloft::Window1 window;
     pinloft::App application(window);
     pinloft::installDocumentOpening(window);
-    single.listen([&window](const QStringList &handed) {
-        for (const QString &f : handed)
-            pinloft::gOpenDocQueue().openDocument(f);
-        window.raise();
-        window.activateWindow();
-    });
-    for (const QString &f : files)
-        pinloft::gOpenDocQueue().openDocument(f);
     window.InitApp();
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "common/textfile.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
+#include "document/pagebundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,19 @@ bool gFileLocked(const QString &path)
     return false;
 }
 
+QString gDisplayName(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString name = QFileInfo(path).fileName();
+    if (!gExtensionHidden(path))
+        return name;
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(name, body, extension);
+    return body;
+}
+
 qint64 DocOpen2(const QString &kind, const QString &rawPath)
 {
     if (!gHost)
@@ -96,7 +110,7 @@ qint64 DocOpen2(const QString &kind, const QString &rawPath)
         gHost->showTab(open);
         return open;
     }
-    const QString displayName = path.isEmpty() ? QString() : QFileInfo(path).fileName();
+    const QString displayName = gDisplayName(path);
     qint64 position = 0;
     if (kind == u"doc") {
         BoardOpenRequest request;

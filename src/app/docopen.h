@@ -52,6 +52,9 @@ DocOpenHost *docOpenHost();
 // The form in which paths are kept and compared: absolute and cleaned ("/a/./b/" is "/a/b").
 QString gCleanDocPath(const QString &path);
 
+// The name a file is shown by: without its extension when the Finder flag hides it.
+QString gDisplayName(const QString &path);
+
 // Opens path as kind ("doc" or "bind") or brings its tab forward. Answers the tab position
 // that shows it afterwards, 0 when nothing opened (refused, cancelled, failed).
 qint64 DocOpen2(const QString &kind, const QString &path);

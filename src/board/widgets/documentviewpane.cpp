@@ -17,10 +17,16 @@ class SheetView : public QWidget
 public:
     SheetView(const Page &page, QWidget *parent) : QWidget(parent), m_page(page) {}
 
+    // The sheet, or more when cards lie beyond it.
     void fitToSheet()
     {
-        const qint64 w = std::max(m_page.pPref[3], m_page.pPref[27] - m_page.pPref[29]);
-        const qint64 h = std::max(m_page.pPref[4], m_page.pPref[28] - m_page.pPref[30]);
+        qint64 w = std::max(m_page.pPref[3], m_page.pPref[27] - m_page.pPref[29]);
+        qint64 h = std::max(m_page.pPref[4], m_page.pPref[28] - m_page.pPref[30]);
+        for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+            const ItemRecord &item = m_page.pCItem[n];
+            w = std::max(w, item.x.value_or(0) + item.w.value_or(0) - m_page.pPref[29]);
+            h = std::max(h, item.y.value_or(0) + item.h.value_or(0) - m_page.pPref[30]);
+        }
         resize(int(std::clamp<qint64>(w, 1, 32000)), int(std::clamp<qint64>(h, 1, 32000)));
     }
 

@@ -8,6 +8,7 @@
 #include "app/widgets/window1.h"
 #include "board/widgets/documentviewpane.h"
 #include "common/userinteraction.h"
+#include "document/pagebundle.h"
 #include "mainwindow_fakes.h"
 #include "support/testutil.h"
 
@@ -64,8 +65,10 @@ TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
     ASSERT_EQ(window->book().tabCount(), 1);
     DocumentViewPane *pane = paneAt(1);
     ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(pane->pTitle(), "Plan.pnlds");
-    EXPECT_EQ(window->book().GetFileName(1), "Plan.pnlds - ページ");
+    // Saved bundles hide their extension where the file system keeps the Finder flag.
+    const QString shown = gExtensionHidden(a) ? "Plan" : "Plan.pnlds";
+    EXPECT_EQ(pane->pTitle(), shown);
+    EXPECT_EQ(window->book().GetFileName(1), shown + " - ページ");
     EXPECT_EQ(pane->page().pCIcnt, 3);
     EXPECT_EQ(window->PagePanel1()->currentWidget(), pane);
     EXPECT_EQ(gRecentList().captions(), QStringList{"Plan"});
