@@ -3,6 +3,7 @@
 #include "app/shellhooks.h"
 #include "app/singleinstance.h"
 #include "app/widgets/app.h"
+#include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
 #include "common/widgets/widgetuserinteraction.h"
 
@@ -21,18 +22,23 @@ int main(int argc, char **argv)
         return 0;
 
     pinloft::installApplicationHooks();
+    for (const QString &f : files)
+        pinloft::gOpenDocQueue().openDocument(f);
+    // Listening starts before the start-up sequence, whose messages wait for the user: a
+    // second start meanwhile hands its files over and they join the queue.
+    single.listen([](const QStringList &handed) {
+        for (const QString &f : handed)
+            pinloft::gOpenDocQueue().openDocument(f);
+        if (pinloft::Window1 *window = pinloft::Window1::instance()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
     pinloft::callHook(pinloft::gShellHooks().AppInitApp);
 
     pinloft::Window1 window;
     pinloft::App application(window);
-    single.listen([&window](const QStringList &handed) {
-        for (const QString &f : handed)
-            pinloft::gOpenDocQueue().openDocument(f);
-        window.raise();
-        window.activateWindow();
-    });
-    for (const QString &f : files)
-        pinloft::gOpenDocQueue().openDocument(f);
+    pinloft::installDocumentOpening(window);
     window.InitApp();
     return app.exec();
 }

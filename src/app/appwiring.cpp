@@ -1,15 +1,20 @@
 #include "app/appwiring.h"
 
 #include "app/appsettings.h"
+#include "app/docopen.h"
+#include "app/filetypes.h"
 #include "app/menutable.h"
 #include "app/pagesetup.h"
 #include "app/preffile.h"
+#include "app/recent.h"
 #include "app/shellhooks.h"
 #include "app/startup.h"
 #include "app/textcolorfile.h"
 #include "common/fontlist.h"
 #include "common/pathnotation.h"
+#include "common/userinteraction.h"
 #include "document/drawpage.h"
+#include "document/pagechooser.h"
 
 namespace pinloft {
 
@@ -36,6 +41,36 @@ void installApplicationHooks()
     };
     h.SaveClr = [] { SaveClr(); };
     h.asAbsPosix = [](const QString &stored) { return asAbsPosix(stored); };
+
+    // Document opening and recent items.
+    h.DocOpen2 = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+    h.DocOpen = [] { DocOpen(); };
+    h.DocOpenBind = [] { DocOpenBind(); };
+    h.DocOpenInport = [] { DocOpenInport(); };
+    h.classifyOpenedPath = [](const QString &path) { return classifyOpenedPath(path); };
+    RecentList &recent = gRecentList();
+    recent.opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+    h.OpenRecent = [&recent] { recent.OpenRecent(); };
+    h.FileRecentItem = [&recent](qint64 index) { recent.FileRecentItem(index); };
+    h.MenuClearRecent = [&recent] { recent.MenuClearRecent(); };
+    h.SaveRecent = [&recent] { recent.SaveRecent(); };
+    h.SavePrevious = [] { SavePrevious(); };
+    h.RestorePrevious = [] { RestorePrevious(); };
+    // The documents' own choosers (a missing link target, Save As) speak in file type names.
+    setFileChooser([](const FileChooserRequest &asked) {
+        const FileTypes::DialogFilter filter = FileTypes::dialogFilter(asked.filter);
+        FileRequest request;
+        request.mode = asked.mode == FileChooserRequest::Mode::SaveFile ? FileRequest::Mode::SaveFile
+                       : asked.mode == FileChooserRequest::Mode::OpenFolder || asked.filter == u"special/folder"
+                           ? FileRequest::Mode::OpenFolder
+                           : FileRequest::Mode::OpenFile;
+        request.parent = asked.parent;
+        request.nameFilters = filter.nameFilters;
+        request.bundleExtensions = filter.bundleExtensions;
+        request.initialFolder = asked.initialFolder;
+        request.suggestedName = asked.suggestedName;
+        return gUi().chooseFile(request);
+    });
 }
 
 } // namespace pinloft

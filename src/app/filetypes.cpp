@@ -2,35 +2,78 @@
 
 #include "common/filenames.h"
 
-#include <QStringList>
+namespace pinloft {
 
-namespace pinloft::FileTypes {
+QStringList FileType::extensionList() const
+{
+    QStringList list;
+    for (const QString &each : extensions.split(u';', Qt::SkipEmptyParts))
+        list << (each.startsWith(u'.') ? each.mid(1) : each);
+    return list;
+}
+
+namespace FileTypes {
 
 namespace {
 
-enum Entry { kPrefFile, kPanel, kPanelOld, kPanelD, kPanelDs };
+enum Entry {
+    kPrefFile, kAnyFile, kSpecialFolder, kApplAny, kTextAny, kTextAnyX, kImageGif, kImageJpeg,
+    kImagePict, kImagePng, kImagePhotoshop, kImageTiff, kWebpage, kWebpageX, kEmailad, kEmailadX,
+    kCard, kTabulo, kGroup, kFennik, kPanelOld, kPanel, kPanelNoExt, kPanelD, kFennikD,
+    kFennikNoExt, kTextRichtext, kTextXml, kTextHtml, kPanelDs, kApplicationPdf, kFennikDs,
+    kTextPlain, kPanelOldNoExt,
+};
 
 std::vector<FileType> makeTable()
 {
-    // The first five keep the order of enum Entry.
+    // In the order of enum Entry.
     return {
         {"PrefFile", "", "pref", "qWv1", ""},
+        {"anyFile", "", "????", "????", ""},
+        {"special/folder", "", "fold", "MACS", ""},
+        {"appl/any", ".exe", "APPL", "****", ""},
+        {"text/any", "", "TEXT", "????", ""},
+        {"text/any/x", ".asc;.ascii;.text;.txt", "TEXT", "????", ""},
+        {"image/gif", ".gif", "GIFf", "????", ""},
+        {"image/jpeg", ".jpe;.jpeg;.jpg", "JPEG", "????", ""},
+        {"image/pict", ".pict;.pic;.pct", "PICT", "????", ""},
+        {"image/png", ".png", "PNGf", "????", ""},
+        {"image/photoshop", "", "8BPS", "????", ""},
+        {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "????", ""},
+        {"webpage", "", "ilht", "drag", ""},
+        {"webpage/x", ".webloc", "ilht", "drag", ""},
+        {"emailad", "", "ilma", "drag", ""},
+        {"emailad/x", ".mailloc;.mailtoloc", "ilma", "drag", ""},
+        {"Card", ".crd", "Card", "qWv1", ""},
+        {"Tabulo", ".tbu", "Tblo", "qWv5", ""},
+        {"group", "", "pref", "qWv4", ""},
+        {"Fennik", ".fnk", "Fnik", "qWv4", ""},
+        {"PanelOld", ".pnl", "Panl", "qWv4", ""},
         {"Panel", ".pnl", "Pnl2", "qWv4", ""},
-        {"PanelOld", ".pnl", "Panl", "", ""},
+        {"PanelNoExt", "", "Pnl2", "qWv4", ""},
         {"PanelD", ".pnld", "fold", "MACS", ""},
+        {"FennikD", ".fnkd", "fold", "MACS", ""},
+        {"FennikNoExt", "", "Fnik", "qWv4", ""},
+        {"text/richtext", ".rtf;.rtx", "TEXT", "????", ""},
+        {"text/xml", ".xml", "TEXT", "????", ""},
+        {"text/html", ".htm;.html", "TEXT", "????", "public.html"},
         {"PanelDs", ".pnlds", "fold", "", ""},
-        {"text/any", "", "TEXT", "", ""},
-        {"text/any/x", ".asc;.ascii;.text;.txt", "TEXT", "", ""},
-        {"text/richtext", ".rtf;.rtx", "TEXT", "", ""},
-        {"text/html", ".htm;.html", "TEXT", "", "public.html"},
-        {"text/xml", ".xml", "TEXT", "", ""},
-        {"image/gif", ".gif", "GIFf", "", ""},
-        {"image/jpeg", ".jpe;.jpeg;.jpg", "JPEG", "", ""},
-        {"image/pict", ".pict;.pic;.pct", "PICT", "", ""},
-        {"image/png", ".png", "PNGf", "", ""},
-        {"image/photoshop", "", "8BPS", "", ""},
-        {"image/tiff", ".jfx;.tif;.tiff", "TIFF", "", ""},
+        {"application/pdf", ".pdf", "PDF ", "prvw", "com.adobe.pdf"},
+        {"FennikDs", ".fnkds", "fold", "", ""},
+        {"text/plain", ".txt", "TEXT", "????", ""},
+        {"PanelOldNoExt", "", "Panl", "", ""},
     };
+}
+
+bool matchesByExtension(const FileType &type, const QString &path)
+{
+    const QString extension = gExtractExtn(gFileNameOf(path));
+    if (extension.isEmpty())
+        return false;
+    for (const QString &each : type.extensionList())
+        if (gSameText(each, extension))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -42,24 +85,87 @@ const std::vector<FileType> &all()
 }
 
 const FileType &PrefFile() { return all()[kPrefFile]; }
-const FileType &Panel() { return all()[kPanel]; }
+const FileType &AnyFile() { return all()[kAnyFile]; }
+const FileType &SpecialFolder() { return all()[kSpecialFolder]; }
+const FileType &ApplAny() { return all()[kApplAny]; }
+const FileType &TextAny() { return all()[kTextAny]; }
+const FileType &TextAnyX() { return all()[kTextAnyX]; }
+const FileType &ImageGif() { return all()[kImageGif]; }
+const FileType &ImageJpeg() { return all()[kImageJpeg]; }
+const FileType &ImagePict() { return all()[kImagePict]; }
+const FileType &ImagePng() { return all()[kImagePng]; }
+const FileType &ImagePhotoshop() { return all()[kImagePhotoshop]; }
+const FileType &ImageTiff() { return all()[kImageTiff]; }
+const FileType &Webpage() { return all()[kWebpage]; }
+const FileType &WebpageX() { return all()[kWebpageX]; }
+const FileType &Emailad() { return all()[kEmailad]; }
+const FileType &EmailadX() { return all()[kEmailadX]; }
+const FileType &Card() { return all()[kCard]; }
+const FileType &Tabulo() { return all()[kTabulo]; }
+const FileType &Group() { return all()[kGroup]; }
+const FileType &Fennik() { return all()[kFennik]; }
 const FileType &PanelOld() { return all()[kPanelOld]; }
+const FileType &Panel() { return all()[kPanel]; }
+const FileType &PanelNoExt() { return all()[kPanelNoExt]; }
 const FileType &PanelD() { return all()[kPanelD]; }
+const FileType &FennikD() { return all()[kFennikD]; }
+const FileType &FennikNoExt() { return all()[kFennikNoExt]; }
+const FileType &TextRichtext() { return all()[kTextRichtext]; }
+const FileType &TextXml() { return all()[kTextXml]; }
+const FileType &TextHtml() { return all()[kTextHtml]; }
 const FileType &PanelDs() { return all()[kPanelDs]; }
+const FileType &ApplicationPdf() { return all()[kApplicationPdf]; }
+const FileType &FennikDs() { return all()[kFennikDs]; }
+const FileType &TextPlain() { return all()[kTextPlain]; }
+const FileType &PanelOldNoExt() { return all()[kPanelOldNoExt]; }
 
-const FileType *matchFileName(const QString &fileName)
+const FileType *byName(const QString &name)
 {
-    const QString extension = gExtractExtn(fileName);
-    if (extension.isEmpty())
-        return nullptr;
-    const QString dotted = "." + extension;
-    for (const FileType &type : all()) {
-        const QStringList listed = type.extensions.split(u';');
-        for (const QString &each : listed)
-            if (gSameText(each, dotted))
-                return &type;
-    }
+    for (const FileType &type : all())
+        if (gSameText(type.name, name))
+            return &type;
     return nullptr;
 }
 
-} // namespace pinloft::FileTypes
+const FileType *matchFileName(const QString &fileName)
+{
+    for (const FileType &type : all())
+        if (&type != &PanelOld() && matchesByExtension(type, fileName))
+            return &type;
+    return nullptr;
+}
+
+DialogFilter dialogFilter(const QString &typeNames)
+{
+    DialogFilter filter;
+    QStringList patterns;
+    bool anything = false;
+    for (const QString &name : typeNames.split(u';', Qt::SkipEmptyParts)) {
+        const FileType *type = byName(name.trimmed());
+        if (!type)
+            continue;
+        if (type == &SpecialFolder()) {
+            filter.folders = true;
+            continue;
+        }
+        // Kinds known by their Mac codes alone have no name pattern: offer every file.
+        if (type->extensions.isEmpty())
+            anything = true;
+        for (const QString &extension : type->extensionList()) {
+            const QString pattern = QStringLiteral("*.") + extension;
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+            if (type->isFolderKind() && !filter.bundleExtensions.contains(extension))
+                filter.bundleExtensions << extension;
+        }
+    }
+    if (!patterns.isEmpty())
+        filter.nameFilters << QStringLiteral("書類 (%1)").arg(patterns.join(u' '));
+    if (anything || (patterns.isEmpty() && !filter.folders))
+        filter.nameFilters << QStringLiteral("すべてのファイル (*)");
+    return filter;
+}
+
+} // namespace FileTypes
+
+} // namespace pinloft

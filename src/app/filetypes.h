@@ -1,7 +1,9 @@
 #pragma once
 // The file type table: the kinds of files the program opens, writes and recognises, each with
-// its extensions and the classic Mac codes that files of older systems carry.
+// its extensions and the classic Mac codes that files of older systems carry. Its names are
+// the one vocabulary of dialog filters and drop declarations ("PanelDs", "text/any;text/any/x").
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,6 +15,11 @@ struct FileType {
     QString macType;     // four-character code, or empty
     QString macCreator;  // four-character code, or empty
     QString uniformType; // "public.html", or empty
+
+    // Extensions without their dots ("htm", "html").
+    QStringList extensionList() const;
+    // A folder of this kind stands for one file (a document bundle, a clip set package).
+    bool isFolderKind() const { return macType == u"fold"; }
 };
 
 namespace FileTypes {
@@ -21,14 +28,55 @@ namespace FileTypes {
 const std::vector<FileType> &all();
 
 const FileType &PrefFile();
-const FileType &Panel();
+const FileType &AnyFile();
+const FileType &SpecialFolder();
+const FileType &ApplAny();
+const FileType &TextAny();
+const FileType &TextAnyX();
+const FileType &ImageGif();
+const FileType &ImageJpeg();
+const FileType &ImagePict();
+const FileType &ImagePng();
+const FileType &ImagePhotoshop();
+const FileType &ImageTiff();
+const FileType &Webpage();
+const FileType &WebpageX();
+const FileType &Emailad();
+const FileType &EmailadX();
+const FileType &Card();
+const FileType &Tabulo();
+const FileType &Group();
+const FileType &Fennik();
 const FileType &PanelOld();
+const FileType &Panel();
+const FileType &PanelNoExt();
 const FileType &PanelD();
+const FileType &FennikD();
+const FileType &FennikNoExt();
+const FileType &TextRichtext();
+const FileType &TextXml();
+const FileType &TextHtml();
 const FileType &PanelDs();
+const FileType &ApplicationPdf();
+const FileType &FennikDs();
+const FileType &TextPlain();
+const FileType &PanelOldNoExt();
+
+// The entry of a name, letter case ignored ("panel" finds "Panel"); nullptr when unknown.
+const FileType *byName(const QString &name);
 
 // The first entry whose extension list holds the extension of fileName (the text after its
-// last "."), or nullptr. Names compare as the file-kind tests compare them.
+// last "."), or nullptr. "PanelOld" is known by its Mac codes only: a ".pnl" name without
+// them is the container format, as the header check takes it.
 const FileType *matchFileName(const QString &fileName);
+
+// What a dialog filter of type names (joined by ";") offers.
+struct DialogFilter {
+    QStringList nameFilters;      // Qt's form, one line: "書類 (*.pnlds *.pnld)"; empty: any file
+    QStringList bundleExtensions; // folders with these extensions are chosen as one file
+    bool folders = false;         // "special/folder": a folder chooser
+};
+DialogFilter dialogFilter(const QString &typeNames);
 
 } // namespace FileTypes
 

@@ -43,6 +43,30 @@ ColourAnswer ScriptedUserInteraction::chooseColour(const ColourRequest &request)
     return a;
 }
 
+namespace {
+template <typename Answer>
+Answer nextAnswer(std::deque<Answer> &queue)
+{
+    if (queue.empty())
+        return Answer{};
+    Answer a = queue.front();
+    queue.pop_front();
+    return a;
+}
+} // namespace
+
+std::optional<QString> ScriptedUserInteraction::chooseFile(const FileRequest &request)
+{
+    fileRequests.append(request);
+    return nextAnswer(fileAnswers);
+}
+
+std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &request)
+{
+    rowRequests.append(request);
+    return nextAnswer(rowAnswers);
+}
+
 bool gAppMenuDsbl()
 {
     return menuDisableDepth > 0;

@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace pinloft {
 
@@ -40,6 +42,28 @@ struct ColourAnswer {
     QColor colour;
 };
 
+// A file or folder chooser.
+struct FileRequest {
+    enum class Mode { OpenFile, OpenFolder, SaveFile };
+    Mode mode = Mode::OpenFile;
+    QPointer<QObject> parent;
+    QString title;
+    QStringList nameFilters;      // Qt's form ("書類 (*.pnlds)"); empty: any file
+    QStringList bundleExtensions; // folders with these extensions are chosen as one file
+    QString initialFolder;        // empty: wherever the platform chooses
+    QString suggestedName;        // save dialogs only
+};
+
+// A choice of one row of a popup, as the encoding dialog offers it ("-" rows are separators).
+struct ChoiceRequest {
+    QPointer<QObject> parent;
+    QString title;
+    QStringList rows;
+    qint64 selected = 0;
+    QString actionCaption;
+    QString cancelCaption;
+};
+
 class UserInteraction
 {
 public:
@@ -47,6 +71,18 @@ public:
     virtual void beep() = 0;
     virtual CautionAnswer caution(const CautionBox &box) = 0;
     virtual ColourAnswer chooseColour(const ColourRequest &request) = 0;
+    // The chosen path, or nothing when cancelled.
+    virtual std::optional<QString> chooseFile(const FileRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
+    // The chosen row's text, or nothing when cancelled.
+    virtual std::optional<QString> chooseRow(const ChoiceRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
 };
 
 // The service in use; the application installs the widget implementation at start-up.
@@ -63,8 +99,14 @@ public:
     void beep() override { ++beeps; }
     CautionAnswer caution(const CautionBox &box) override;
     ColourAnswer chooseColour(const ColourRequest &request) override;
+    std::optional<QString> chooseFile(const FileRequest &request) override;
+    std::optional<QString> chooseRow(const ChoiceRequest &request) override;
 
     std::deque<CautionAnswer> cautionAnswers;
+    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> rowAnswers;
+    QList<FileRequest> fileRequests;
+    QList<ChoiceRequest> rowRequests;
     std::deque<ColourAnswer> colourAnswers;
     QList<CautionBox> cautions;
     QList<ColourRequest> colourRequests;

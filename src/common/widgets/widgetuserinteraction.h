@@ -1,5 +1,6 @@
 #pragma once
-// The user-interaction service on Qt widgets: message boxes and the colour dialog.
+// The user-interaction service on Qt widgets: message boxes, the colour dialog, the file
+// dialogs (which take a document bundle folder as one file) and the one-popup chooser.
 #include "common/userinteraction.h"
 
 namespace pinloft {
@@ -10,6 +11,8 @@ public:
     void beep() override;
     CautionAnswer caution(const CautionBox &box) override;
     ColourAnswer chooseColour(const ColourRequest &request) override;
+    std::optional<QString> chooseFile(const FileRequest &request) override;
+    std::optional<QString> chooseRow(const ChoiceRequest &request) override;
 };
 
 } // namespace pinloft

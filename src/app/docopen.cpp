@@ -1,0 +1,275 @@
+#include "app/docopen.h"
+
+#include "app/appsettings.h"
+#include "app/filetypes.h"
+#include "app/headercheck.h"
+#include "app/previous.h"
+#include "app/recent.h"
+#include "common/bundlefile.h"
+#include "common/cautiondlg.h"
+#include "common/filekinds.h"
+#include "common/filenames.h"
+#include "common/pathnotation.h"
+#include "common/textfile.h"
+#include "common/typecodes.h"
+#include "common/userinteraction.h"
+#include "document/pagebundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace pinloft {
+
+namespace {
+
+DocOpenHost *gHost = nullptr;
+
+const QString kUnregistered = QStringLiteral("未登録のファイルタイプです。");
+const QString kUntitled = QStringLiteral("名称未設定");
+
+QString documentFolder(bool evenWhenEmpty)
+{
+    const QString stored = gAppSettings().gPrefS[19];
+    if (stored.isEmpty() && !evenWhenEmpty)
+        return {};
+    return asAbsPosix(stored);
+}
+
+std::optional<QString> chooseWith(FileRequest::Mode mode, const QString &typeNames, const QString &folder)
+{
+    const FileTypes::DialogFilter filter = FileTypes::dialogFilter(typeNames);
+    FileRequest request;
+    request.mode = mode;
+    request.parent = gHost ? gHost->dialogParent() : nullptr;
+    request.nameFilters = filter.nameFilters;
+    request.bundleExtensions = filter.bundleExtensions;
+    request.initialFolder = folder;
+    AppMenuDisabler modal;
+    return gUi().chooseFile(request);
+}
+
+} // namespace
+
+void setDocOpenHost(DocOpenHost *host)
+{
+    gHost = host;
+}
+
+DocOpenHost *docOpenHost()
+{
+    return gHost;
+}
+
+QString gCleanDocPath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool gFileLocked(const QString &path)
+{
+    // The owner's write permission stands for the Finder's lock: it is what the user sets,
+    // and it holds for every user, the administrator too.
+    const auto locked = [](const QFileInfo &info) { return info.exists() && !(info.permissions() & QFile::WriteOwner); };
+    const QFileInfo info(path);
+    if (locked(info))
+        return true;
+    if (info.isDir()) {
+        const std::optional<QString> data = gBundleGetFile(path);
+        return data && QFileInfo(*data).isFile() && locked(QFileInfo(*data));
+    }
+    return false;
+}
+
+QString gDisplayName(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QString name = QFileInfo(path).fileName();
+    if (!gExtensionHidden(path))
+        return name;
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(name, body, extension);
+    return body;
+}
+
+qint64 DocOpen2(const QString &kind, const QString &rawPath)
+{
+    if (!gHost)
+        return 0;
+    const QString path = gCleanDocPath(rawPath);
+    QDateTime dateM;
+    if (!path.isEmpty())
+        dateM = QFileInfo(path).lastModified();
+
+    const qint64 open = gHost->ChkWinOpen(path);
+    if (open >= 0) {
+        gHost->showTab(open);
+        return open;
+    }
+    const QString displayName = gDisplayName(path);
+    qint64 position = 0;
+    if (kind == u"doc") {
+        BoardOpenRequest request;
+        request.path = path;
+        request.dateM = dateM;
+        request.title = path.isEmpty() ? kUntitled : displayName;
+        if (!path.isEmpty() && gFileLocked(path)) {
+            const qint64 answer = gCautionDlg(nullptr, 2, QStringLiteral("開く"), QStringLiteral("キャンセル"), QString(),
+                                              QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
+                                              QStringLiteral("この操作は取り消しできません。"));
+            if (answer == 0)
+                return 0;
+            request.locked = true;
+        }
+        if (!path.isEmpty() && !DocOpenHeadDoc(path))
+            return 0;
+        position = gHost->openBoard(request);
+    } else if (kind == u"bind") {
+        position = gHost->openBinder(path, displayName);
+    } else {
+        return 0;
+    }
+    // A document that did not load has left no tab and is not remembered.
+    if (position <= 0)
+        return 0;
+    if (!path.isEmpty())
+        gRecentList().MenuAddRecent(path, displayName);
+    gHost->StatusTBDocSet(true);
+    return position;
+}
+
+void SavePrevious()
+{
+    if (gHost)
+        pinloft::SavePrevious(gHost->previousTabs(), gHost->currentTab());
+}
+
+void RestorePrevious()
+{
+    const qint64 front = LoadPrevious([](const QString &kind, const QString &path) { return DocOpen2(kind, path); });
+    if (front > 0 && gHost)
+        gHost->showTab(front);
+}
+
+void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64 position, const QString &text)
+{
+    const qint64 tab = DocOpen2(kind, path);
+    if (tab > 0 && gFindAtHit)
+        gFindAtHit(tab, item, position, text);
+}
+
+qint64 gDocumentKind(const QString &path)
+{
+    const qint64 kind = gGetFileType(path);
+    if (kind > 0)
+        return kind;
+    return gOldestHeaderAtStart(path) ? kOldestSingleFile : kNotDocument;
+}
+
+qint64 classifyOpenedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString extension = gExtractExtention(path);
+    if (gSameText(extension, QStringLiteral("pnlds")) || gSameText(extension, QStringLiteral("pnld")))
+        return 1;
+    if (gSameText(extension, QStringLiteral("xxxx")))
+        return 2;
+    if (info.isFile()) {
+        if (gDocumentKind(path) > 0)
+            return 3;
+        // A container document that lost its codes keeps its name.
+        if (gSameText(extension, QStringLiteral("pnl")) && FolderItemEx::gGetType(path).isEmpty())
+            return 3;
+    }
+    // Folders here carry no Finder codes: any folder is taken as a binder.
+    if (info.isDir())
+        return 4;
+    return 0;
+}
+
+void DocOpen()
+{
+    const std::optional<QString> chosen = chooseWith(FileRequest::Mode::OpenFile,
+        QStringLiteral("PanelOld;PanelOldNoExt;Panel;PanelNoExt;PanelD;PanelDs"), documentFolder(false));
+    if (!chosen)
+        return;
+    if (gDocumentKind(*chosen) <= 0) {
+        gCautionDlg1(nullptr, kUnregistered, QString());
+        return;
+    }
+    DocOpen2(QStringLiteral("doc"), *chosen);
+}
+
+void DocOpenBind()
+{
+    const std::optional<QString> chosen = chooseWith(FileRequest::Mode::OpenFolder,
+                                                     QStringLiteral("special/folder"), documentFolder(false));
+    if (chosen)
+        DocOpen2(QStringLiteral("bind"), *chosen);
+}
+
+QString DocOpenInportEnc(const QString &path)
+{
+    QString name;
+    QString way;
+    ggOpenText(path, name, way, false);
+    if (way == u"BOM" || way == u"tag")
+        return name;
+    switch (gAppSettings().gPref[80]) {
+    case 1: {
+        ChoiceRequest request;
+        request.parent = gHost ? gHost->dialogParent() : nullptr;
+        request.title = QStringLiteral("エンコーディングを指定");
+        request.rows = {QStringLiteral("デフォルト"), QStringLiteral("-"), QStringLiteral("Shift-JIS"), QStringLiteral("UTF-8"),
+                        QStringLiteral("UTF-16"), QStringLiteral("-"), QStringLiteral("JIS"), QStringLiteral("EUC")};
+        request.selected = name == u"Shift-JIS" ? 2 : name == u"UTF-8" ? 3 : 0;
+        request.actionCaption = QStringLiteral("実行");
+        request.cancelCaption = QStringLiteral("キャンセル");
+        std::optional<QString> row;
+        {
+            AppMenuDisabler modal;
+            row = gUi().chooseRow(request);
+        }
+        return row ? *row : QStringLiteral("nil");
+    }
+    case 2:
+        return QStringLiteral("Shift-JIS");
+    case 3:
+        return QStringLiteral("UTF-8");
+    case 4:
+        return QStringLiteral("UTF-16");
+    case 5:
+        return QStringLiteral("JIS");
+    case 6:
+        return QStringLiteral("EUC");
+    default:
+        return QStringLiteral("デフォルト");
+    }
+}
+
+void DocOpenInport()
+{
+    if (!gHost)
+        return;
+    const std::optional<QString> chosen = chooseWith(FileRequest::Mode::OpenFile, QStringLiteral("text/any;text/any/x"),
+                                                     documentFolder(true));
+    if (!chosen)
+        return;
+    const QString path = gCleanDocPath(*chosen);
+    const QString encoding = DocOpenInportEnc(path);
+    if (encoding == u"nil")
+        return;
+    BoardOpenRequest request;
+    request.path = path;
+    request.inport = true;
+    request.encoding = encoding;
+    request.title = QFileInfo(path).fileName();
+    if (gHost->openBoard(request) > 0)
+        gHost->StatusTBDocSet(true);
+}
+
+} // namespace pinloft

@@ -1,0 +1,96 @@
+#include "app/widgets/opendialogs.h"
+
+#include "app/widgets/window1.h"
+#include "board/widgets/documentviewpane.h"
+#include "common/cautiondlg.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace pinloft {
+
+qint64 WindowDocOpenHost::ChkWinOpen(const QString &path) const
+{
+    return m_window.ChkWinOpen(path);
+}
+
+void WindowDocOpenHost::showTab(qint64 position)
+{
+    m_window.showTab(position);
+}
+
+qint64 WindowDocOpenHost::addPane(Pane *pane)
+{
+    m_window.addTab(pane, dynamic_cast<QWidget *>(pane));
+    return m_window.book().pDocIdxCurrent;
+}
+
+qint64 WindowDocOpenHost::openBoard(const BoardOpenRequest &request)
+{
+    auto pane = std::make_unique<DocumentViewPane>();
+    pane->pIdxPath = request.path;
+    pane->pInport = request.inport;
+    pane->pInEnc = request.encoding;
+    pane->pLocked = request.locked;
+    pane->pDateM = request.dateM;
+    pane->m_title = request.title;
+    // The document is loaded before the tab is made, so a file that cannot be read leaves
+    // no tab behind.
+    if (!pane->InitApp())
+        return 0;
+    return addPane(pane.release());
+}
+
+qint64 WindowDocOpenHost::openBinder(const QString &path, const QString &title)
+{
+    Pane *pane = makeBinderPane ? makeBinderPane(path, title) : nullptr;
+    if (!pane) {
+        gCautionDlg1(nullptr, QStringLiteral("バインダを開けません。"),
+                     QStringLiteral("このバージョンではバインダを表示できません。\n") + path);
+        return 0;
+    }
+    return addPane(pane);
+}
+
+void WindowDocOpenHost::StatusTBDocSet(bool open)
+{
+    m_window.StatusTBDocSet(open);
+}
+
+QObject *WindowDocOpenHost::dialogParent() const
+{
+    return &m_window;
+}
+
+std::vector<std::optional<QString>> WindowDocOpenHost::previousTabs() const
+{
+    std::vector<std::optional<QString>> tabs;
+    for (const Pane *pane : m_window.panesInTabOrder()) {
+        std::optional<QString> path;
+        if (pane && pane->paneKind() == PaneBoard && !pane->panePath().isEmpty())
+            path = pane->panePath();
+        else if (pane && pane->paneKind() == PaneBinder && QFileInfo(pane->panePath()).isDir())
+            path = QFileInfo(pane->panePath()).absoluteFilePath();
+        tabs.push_back(path);
+    }
+    return tabs;
+}
+
+qint64 WindowDocOpenHost::currentTab() const
+{
+    return m_window.book().pDocIdxCurrent;
+}
+
+void installDocumentOpening(Window1 &window)
+{
+    auto *host = new WindowDocOpenHost(window);
+    setDocOpenHost(host);
+    QObject::connect(&window, &QObject::destroyed, [host] {
+        if (docOpenHost() == host)
+            setDocOpenHost(nullptr);
+        delete host;
+    });
+}
+
+} // namespace pinloft

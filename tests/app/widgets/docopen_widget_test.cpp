@@ -1,0 +1,138 @@
+#include "../docopen_fixtures.h"
+#include "app/appwiring.h"
+#include "app/opendocqueue.h"
+#include "app/previous.h"
+#include "app/recent.h"
+#include "app/shellhooks.h"
+#include "app/widgets/opendialogs.h"
+#include "app/widgets/window1.h"
+#include "board/widgets/documentviewpane.h"
+#include "common/userinteraction.h"
+#include "document/pagebundle.h"
+#include "mainwindow_fakes.h"
+#include "support/testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+using namespace pinloft;
+
+namespace {
+
+struct OpeningWindow : ::testing::Test {
+    void SetUp() override
+    {
+        gAppSettings() = AppSettings{};
+        test::fillShellColours();
+        auto ui = std::make_unique<ScriptedUserInteraction>();
+        scripted = ui.get();
+        setUserInteraction(std::move(ui));
+        installApplicationHooks();
+        gRecentList() = RecentList{};
+        gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+        gOpenDocQueue() = OpenDocQueue{};
+        window = std::make_unique<Window1>();
+        installDocumentOpening(*window);
+        window->resize(1000, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        window->setQuitting(true);
+        window.reset();
+        gShellHooks() = ShellHooks{};
+    }
+    QString document(const QString &name)
+    {
+        EXPECT_TRUE(test::makeDocument(dir.filePath(name)));
+        return dir.filePath(name);
+    }
+    DocumentViewPane *paneAt(qint64 position) { return dynamic_cast<DocumentViewPane *>(window->book().paneAt(position)); }
+
+    QTemporaryDir dir;
+    ScriptedUserInteraction *scripted = nullptr;
+    std::unique_ptr<Window1> window;
+};
+
+TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
+{
+    const QString a = document("Plan.pnlds");
+    gShellHooks().DocOpen2("doc", a);
+    ASSERT_EQ(window->book().tabCount(), 1);
+    DocumentViewPane *pane = paneAt(1);
+    ASSERT_NE(pane, nullptr);
+    // Saved bundles hide their extension where the file system keeps the Finder flag.
+    const QString shown = gExtensionHidden(a) ? "Plan" : "Plan.pnlds";
+    EXPECT_EQ(pane->pTitle(), shown);
+    EXPECT_EQ(window->book().GetFileName(1), shown + " - ページ");
+    EXPECT_EQ(pane->page().pCIcnt, 3);
+    EXPECT_EQ(window->PagePanel1()->currentWidget(), pane);
+    EXPECT_EQ(gRecentList().captions(), QStringList{"Plan"});
+
+    gShellHooks().DocOpen2("doc", "");
+    EXPECT_EQ(window->book().tabCount(), 2);
+    gShellHooks().DocOpen2("doc", a + "/");
+    EXPECT_EQ(window->book().tabCount(), 2);
+    EXPECT_EQ(window->book().pDocIdxCurrent, 1);
+    EXPECT_TRUE(scripted->cautions.isEmpty());
+}
+
+TEST_F(OpeningWindow, DocumentThatFailsToLoadLeavesNoPage)
+{
+    const QString bad = dir.filePath("Bad.pnlds");
+    ASSERT_TRUE(test::makeTaggedBundle(bad, "ver2")); // right tag, nothing else
+    const int pages = window->PagePanel1()->count();
+    gShellHooks().DocOpen2("doc", bad);
+    EXPECT_EQ(window->book().tabCount(), 0);
+    EXPECT_EQ(window->PagePanel1()->count(), pages);
+    EXPECT_TRUE(gRecentList().pRecentDict.empty());
+    ASSERT_EQ(scripted->cautions.size(), 1);
+    EXPECT_EQ(scripted->cautions[0].message, "書類を開けません。");
+}
+
+TEST_F(OpeningWindow, FilesHandedOverDuringTheStartUpActionOpenToo)
+{
+    const QString a = document("A.pnlds"), late = document("Late.pnlds");
+    gAppSettings().gPref[12] = 1; // a new untitled document
+    const auto newDocument = gShellHooks().DocOpen2;
+    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) {
+        newDocument(kind, path);
+        if (path.isEmpty())
+            gOpenDocQueue().openDocument(late); // a second start meanwhile
+    };
+    window->InitApp();
+    ASSERT_EQ(window->book().tabCount(), 2);
+    EXPECT_EQ(paneAt(2)->panePath(), late);
+    gOpenDocQueue().openDocument(a);
+    EXPECT_EQ(window->book().tabCount(), 3);
+}
+
+TEST_F(OpeningWindow, RestoringTheLastSessionBringsTheRightTabForward)
+{
+    test::makePrefFolder();
+    const QString a = document("A.pnlds"), b = document("B.pnlds"), c = document("C.pnlds");
+    for (const QString &p : {a, b, c})
+        gShellHooks().DocOpen2("doc", p);
+    gShellHooks().DocOpen2("doc", "");
+    window->showTab(2);
+    gShellHooks().SavePrevious();
+    EXPECT_EQ(test::readFile(QDir(gPrefFolderPath()).filePath("previous")).split('\n').first(), "2");
+
+    // Next start: A has become unreadable.
+    window->setQuitting(true);
+    window.reset();
+    QDir(a).removeRecursively();
+    ASSERT_TRUE(test::makeTaggedBundle(a, "bad"));
+    window = std::make_unique<Window1>();
+    installDocumentOpening(*window);
+    gAppSettings().gPref[12] = 4;
+    window->InitApp();
+    ASSERT_EQ(window->book().tabCount(), 2);
+    EXPECT_EQ(window->currentPane()->panePath(), b);
+}
+
+} // namespace
