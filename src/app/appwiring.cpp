@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/docopen.h"
 #include "app/filetypes.h"
+#include "app/headercheck.h"
 #include "app/menutable.h"
 #include "app/pagesetup.h"
 #include "app/preffile.h"
@@ -15,6 +16,7 @@
 #include "common/userinteraction.h"
 #include "document/drawpage.h"
 #include "document/pagechooser.h"
+#include "platform/container.h"
 
 namespace pinloft {
 
@@ -55,6 +57,10 @@ void installApplicationHooks()
     h.MenuClearRecent = [&recent] { recent.MenuClearRecent(); };
     h.SaveRecent = [&recent] { recent.SaveRecent(); };
     h.SavePrevious = [] { SavePrevious(); };
+    setContainerHeaderReader([](const QString &item) -> std::optional<QByteArray> {
+        const std::optional<container::Volume> volume = container::Volume::open(item);
+        return volume ? volume->child(QStringLiteral("header")) : std::nullopt;
+    });
     h.RestorePrevious = [] { RestorePrevious(); };
     // The documents' own choosers (a missing link target, Save As) speak in file type names.
     setFileChooser([](const FileChooserRequest &asked) {

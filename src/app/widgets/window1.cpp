@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "app/commandrouting.h"
+#include "app/filetypes.h"
 #include "app/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
@@ -534,11 +534,19 @@ void Window1::startupAction()
         openChecked(folder.isEmpty() || s.gPrefS[14].isEmpty() ? QString() : QDir(folder).filePath(s.gPrefS[14]));
         break;
     case 3: {
+        // The same chooser as the Open command, so bundle folders are picked as one document.
+        const FileTypes::DialogFilter filter =
+            FileTypes::dialogFilter(QStringLiteral("Panel;PanelNoExt;PanelD;PanelDs"));
+        FileRequest request;
+        request.parent = this;
+        request.title = QStringLiteral("開く");
+        request.nameFilters = filter.nameFilters;
+        request.bundleExtensions = filter.bundleExtensions;
+        request.initialFolder = folder;
         QString chosen;
         {
             AppMenuDisabler modal;
-            chosen = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), folder,
-                                                  QStringLiteral("Pinloft (*.pnlds *.pnld)"));
+            chosen = gUi().chooseFile(request).value_or(QString());
         }
         if (!chosen.isEmpty())
             openChecked(chosen);
