@@ -10,12 +10,14 @@
 #include "common/fontlist.h"
 #include "common/pathnotation.h"
 #include "document/drawpage.h"
+#include "output/tablefile.h"
 
 namespace pinloft {
 
 void installApplicationHooks()
 {
     installDrawCanvas2();
+    installTableFileDrawer();
 
     ShellHooks &h = gShellHooks();
     h.AppInitApp = [] {
