@@ -462,3 +462,40 @@ TEST(TableFilePicture, LinkCardsDrawTableFiles)
     EXPECT_EQ(picture.width(), 101);
     EXPECT_FALSE(Tabulo().OpenAsTabuloHTML(path).isEmpty());
 }
+
+TEST(TableFilePicture, DecimalPointsStandOneUnderTheOther)
+{
+    TableFileBuilder b(1, 3);
+    b.attributes = {qint32((120 << 16) | (1 << 9) | 3)};
+    b.cells = {{"1.5"}, {"12345.5"}, {"12.5"}};
+    const auto r = load(b.bytes());
+    ASSERT_TRUE(r->loaded);
+    const QImage picture = r->table.DrawList();
+    const qint64 rh = rowHeightOf(r->table);
+    // The rightmost and leftmost ink of each row's text, grid lines left out.
+    const auto inkRange = [&](qint64 row) {
+        int first = -1;
+        int last = -1;
+        for (int y = int(21 + row * rh); y < int(20 + (row + 1) * rh) && y < picture.height() - 1; ++y) {
+            for (int x = 1; x < 120; ++x) {
+                if (!isWhite(picture, x, y)) {
+                    first = first < 0 ? x : qMin(first, x);
+                    last = qMax(last, x);
+                }
+            }
+        }
+        return std::pair{first, last};
+    };
+    const auto [first0, last0] = inkRange(0);
+    const auto [first1, last1] = inkRange(1);
+    const auto [first2, last2] = inkRange(2);
+    ASSERT_GT(first0, 0);
+    EXPECT_LT(first1, first2);
+    EXPECT_LT(first2, first0);
+    // The integer parts end at 120 - 2 * 4 - 1 * (12 - 2) = 102; the same ".5" follows each,
+    // in the place kept free for it.
+    EXPECT_NEAR(last0, last1, 1);
+    EXPECT_NEAR(last0, last2, 1);
+    EXPECT_GT(last0, 102);
+    EXPECT_LT(last0, 119);
+}
