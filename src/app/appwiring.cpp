@@ -16,6 +16,7 @@
 #include "common/userinteraction.h"
 #include "document/drawpage.h"
 #include "document/pagechooser.h"
+#include "output/tablefile.h"
 #include "platform/container.h"
 
 namespace pinloft {
@@ -23,6 +24,7 @@ namespace pinloft {
 void installApplicationHooks()
 {
     installDrawCanvas2();
+    installTableFileDrawer();
 
     ShellHooks &h = gShellHooks();
     h.AppInitApp = [] {
