@@ -17,9 +17,15 @@ class KeyMatcher
 public:
     KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCount);
     // The key's index in the table, or -1.
-    int match(const ArchivedObject &key);
+    int match(const ArchivedObject &key)
+    {
+        const qint8 known = key.isValid() ? m_known[key.uid()] : 1;
+        return known ? known - 2 : compare(key);
+    }
 
 private:
+    int compare(const ArchivedObject &key);
+
     std::span<const QLatin1StringView> m_keys;
     std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
 };
@@ -59,10 +65,12 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
             record = R(); // a record the destination held before; new ones start empty
 
         const ArchivedObject dict = array.at(p);
-        for (qsizetype k = 0; k < dict.count(); ++k) {
-            const int key = matcher.match(dict.keyAt(k));
+        const std::span<const quint32> keyUids = dict.keyUids();
+        const std::span<const quint32> valueUids = dict.valueUids();
+        for (size_t k = 0; k < keyUids.size(); ++k) {
+            const int key = matcher.match(root->object(keyUids[k]));
             if (key >= 0)
-                restore(record, key, dict.valueAt(k));
+                restore(record, key, root->object(valueUids[k]));
         }
     }
     return true;

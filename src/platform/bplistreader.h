@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <optional>
 
@@ -76,10 +77,26 @@ public:
 private:
     quint64 readUnsigned(qsizetype pos, int width) const
     {
-        quint64 v = 0;
-        for (int i = 0; i < width; ++i)
-            v = (v << 8) | m_data[pos + i];
-        return v;
+        // References and offsets are read for every object: the usual widths load at once.
+        const uchar *p = m_data + pos;
+        switch (width) {
+        case 1:
+            return p[0];
+        case 2:
+            return qFromBigEndian<quint16>(p);
+        case 3:
+            return quint64(p[0]) << 16 | qFromBigEndian<quint16>(p + 1);
+        case 4:
+            return qFromBigEndian<quint32>(p);
+        case 8:
+            return qFromBigEndian<quint64>(p);
+        default: {
+            quint64 v = 0;
+            for (int i = 0; i < width; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
     }
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
 
