@@ -2,6 +2,7 @@
 // Helpers shared by the record readers and writers of the serialiser.
 #include "document/cocoaserialize.h"
 #include "platform/keyedarchive.h"
+#include "platform/largepages.h"
 
 #include <QString>
 
@@ -58,6 +59,10 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
         return true;
     KeyMatcher matcher(keys, root->objectCount());
     const qsizetype kept = records.size();
+    if (records.capacity() < n + 1) {
+        records.reserve(n + 1);
+        adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
+    }
     records.resize(n + 1);
     for (qsizetype p = 0; p < n; ++p) {
         R &record = records[p + 1];
