@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,30 @@ private:
 
     std::span<const QLatin1StringView> m_keys;
     std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
+};
+
+// The texts of archived objects, made once for each object that recent records share (kinds,
+// encodings) so that those records share one string instead of allocating their own.
+class TextCache
+{
+public:
+    QString text(const ArchivedObject &value)
+    {
+        Slot &slot = m_slots[value.uid() % kSlots];
+        if (!slot.filled || slot.uid != value.uid()) {
+            slot = {value.uid(), true, value.toText()};
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr quint32 kSlots = 64;
+    struct Slot {
+        quint32 uid = 0;
+        bool filled = false;
+        QString text;
+    };
+    std::array<Slot, kSlots> m_slots;
 };
 
 // The archived array of records 1 to the last of the given array.
