@@ -106,12 +106,10 @@ bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
-    for (quint64 i = 0; i < array.count; ++i) {
-        quint64 uid = 0;
-        if (!m_reader.uidAt(array, i, uid) || uid >= m_objects.size())
-            return false;
-        m_children.push_back(quint32(uid));
-    }
+    const size_t start = m_children.size();
+    m_children.resize(start + size_t(array.count)); // the count is bounded by the data's size
+    if (!m_reader.uids(array, m_objects.size(), m_children.data() + start))
+        return false;
     count = quint32(array.count);
     return true;
 }
