@@ -140,17 +140,6 @@ bool BplistReader::object(quint64 ref, Object &out) const
     return true;
 }
 
-std::optional<quint64> BplistReader::refAt(const Object &container, quint64 i) const
-{
-    const quint64 n = container.kind == Kind::Dictionary ? 2 * container.count : container.count;
-    if (i >= n)
-        return std::nullopt;
-    const quint64 ref = readUnsigned(container.payload + qsizetype(i) * m_refSize, m_refSize);
-    if (ref >= m_objectCount)
-        return std::nullopt;
-    return ref;
-}
-
 bool BplistReader::uids(const Object &array, quint64 limit, quint32 *out) const
 {
     if (array.kind != Kind::Array)

@@ -40,7 +40,16 @@ public:
     bool object(quint64 ref, Object &out) const;
     // Reference i of an array, or of a dictionary (keys first, then the values); checked to
     // name an existing object, else nullopt.
-    std::optional<quint64> refAt(const Object &container, quint64 i) const;
+    std::optional<quint64> refAt(const Object &container, quint64 i) const
+    {
+        const quint64 n = container.kind == Kind::Dictionary ? 2 * container.count : container.count;
+        if (i >= n)
+            return std::nullopt;
+        const quint64 ref = readUnsigned(container.payload + qsizetype(i) * m_refSize, m_refSize);
+        if (ref >= m_objectCount)
+            return std::nullopt;
+        return ref;
+    }
 
     // The values of the archive references that make up array, each checked to be below
     // limit, into out (room for the array's count); false when an element is anything else.
