@@ -40,9 +40,8 @@ public:
     QString text(const ArchivedObject &value)
     {
         Slot &slot = m_slots[value.uid() % kSlots];
-        if (!slot.filled || slot.uid != value.uid()) {
+        if (!slot.filled || slot.uid != value.uid())
             slot = {value.uid(), true, value.toText()};
-        }
         return slot.text;
     }
 
