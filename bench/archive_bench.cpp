@@ -140,6 +140,24 @@ void BM_Load(benchmark::State &state)
     }
 }
 
+// The two halves of a load on their own: reading the archive, and filling the card records.
+void BM_LoadArchive(benchmark::State &state)
+{
+    const QByteArray &bytes = savedBytes(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CocoaSerialize::LoadBytes(bytes));
+}
+
+void BM_LoadItems(benchmark::State &state)
+{
+    const ArchiveRoot root = CocoaSerialize::LoadBytes(savedBytes(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        ItemRecords items{ItemRecord()};
+        CocoaSerialize::RestoreDictionaryBoardC(root, 5, items);
+        benchmark::DoNotOptimize(items.size());
+    }
+}
+
 #ifdef PINLOFT_HAVE_LIBPLIST
 void BM_LibplistRead(benchmark::State &state)
 {
@@ -173,6 +191,8 @@ void BM_LibplistWrite(benchmark::State &state)
 
 BENCHMARK(BM_Save)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadArchive)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadItems)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 #ifdef PINLOFT_HAVE_LIBPLIST
 BENCHMARK(BM_LibplistRead)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 // libplist's writer grows quadratically (minutes at 100,000 items): the small size only.

@@ -10,19 +10,17 @@ KeyMatcher::KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCo
 {
 }
 
-int KeyMatcher::match(const ArchivedObject &key)
+int KeyMatcher::compare(const ArchivedObject &key)
 {
+    qint8 &known = m_known[key.uid()];
+    known = 1;
     if (!key.isText())
         return -1;
-    qint8 &known = m_known[key.uid()];
-    if (known == 0) {
-        known = 1;
-        const QString text = key.toText();
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            if (text == m_keys[i]) {
-                known = qint8(i + 2);
-                break;
-            }
+    const QString text = key.toText();
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (text == m_keys[i]) {
+            known = qint8(i + 2);
+            break;
         }
     }
     return known - 2;

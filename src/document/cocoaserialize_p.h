@@ -2,9 +2,11 @@
 // Helpers shared by the record readers and writers of the serialiser.
 #include "document/cocoaserialize.h"
 #include "platform/keyedarchive.h"
+#include "platform/largepages.h"
 
 #include <QString>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -17,11 +19,40 @@ class KeyMatcher
 public:
     KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCount);
     // The key's index in the table, or -1.
-    int match(const ArchivedObject &key);
+    int match(const ArchivedObject &key)
+    {
+        const qint8 known = key.isValid() ? m_known[key.uid()] : 1;
+        return known ? known - 2 : compare(key);
+    }
 
 private:
+    int compare(const ArchivedObject &key);
+
     std::span<const QLatin1StringView> m_keys;
     std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
+};
+
+// The texts of archived objects, made once for each object that recent records share (kinds,
+// encodings) so that those records share one string instead of allocating their own.
+class TextCache
+{
+public:
+    QString text(const ArchivedObject &value)
+    {
+        Slot &slot = m_slots[value.uid() % kSlots];
+        if (!slot.filled || slot.uid != value.uid())
+            slot = {value.uid(), true, value.toText()};
+        return slot.text;
+    }
+
+private:
+    static constexpr quint32 kSlots = 64;
+    struct Slot {
+        quint32 uid = 0;
+        bool filled = false;
+        QString text;
+    };
+    std::array<Slot, kSlots> m_slots;
 };
 
 // The archived array of records 1 to the last of the given array.
@@ -52,6 +83,10 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
         return true;
     KeyMatcher matcher(keys, root->objectCount());
     const qsizetype kept = records.size();
+    if (records.capacity() < n + 1) {
+        records.reserve(n + 1);
+        adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
+    }
     records.resize(n + 1);
     for (qsizetype p = 0; p < n; ++p) {
         R &record = records[p + 1];
@@ -59,10 +94,12 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
             record = R(); // a record the destination held before; new ones start empty
 
         const ArchivedObject dict = array.at(p);
-        for (qsizetype k = 0; k < dict.count(); ++k) {
-            const int key = matcher.match(dict.keyAt(k));
+        const std::span<const quint32> keyUids = dict.keyUids();
+        const std::span<const quint32> valueUids = dict.valueUids();
+        for (size_t k = 0; k < keyUids.size(); ++k) {
+            const int key = matcher.match(root->object(keyUids[k]));
             if (key >= 0)
-                restore(record, key, dict.valueAt(k));
+                restore(record, key, root->object(valueUids[k]));
         }
     }
     return true;

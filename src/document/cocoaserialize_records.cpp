@@ -114,6 +114,7 @@ template<class R, size_t N>
 bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, const Field<R> (&fields)[N])
 {
     static const auto keys = keysOf(fields);
+    serialize::TextCache texts;
     return serialize::restoreDictionaries(root, index, records, keys,
                                           [&](R &record, int field, const ArchivedObject &value) {
         std::visit(
@@ -122,7 +123,7 @@ bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, co
                 using T = std::decay_t<decltype(*target)>;
                 if constexpr (std::is_same_v<T, QString>) {
                     if (value.isText())
-                        target = value.toText();
+                        target = texts.text(value);
                 } else if constexpr (std::is_same_v<T, qint64>) {
                     target = serialize::integerOf(value);
                 } else if constexpr (std::is_same_v<T, bool>) {

@@ -140,15 +140,35 @@ bool BplistReader::object(quint64 ref, Object &out) const
     return true;
 }
 
-std::optional<quint64> BplistReader::refAt(const Object &container, quint64 i) const
+bool BplistReader::uids(const Object &array, quint64 limit, quint32 *out) const
 {
-    const quint64 n = container.kind == Kind::Dictionary ? 2 * container.count : container.count;
-    if (i >= n)
-        return std::nullopt;
-    const quint64 ref = readUnsigned(container.payload + qsizetype(i) * m_refSize, m_refSize);
-    if (ref >= m_objectCount)
-        return std::nullopt;
-    return ref;
+    if (array.kind != Kind::Array)
+        return false;
+    // Locals, so that the stores through out do not make the layout reload every round.
+    const uchar *data = m_data;
+    const quint64 end = quint64(m_objectsEnd);
+    const uchar *refs = data + array.payload;
+    const uchar *table = data + m_offsetTable;
+    const int refSize = m_refSize;
+    const int offsetSize = m_offsetSize;
+    const quint64 objectCount = m_objectCount;
+    for (quint64 i = 0; i < array.count; ++i) {
+        const quint64 ref = readBigEndian(refs + i * quint64(refSize), refSize);
+        if (ref >= objectCount)
+            return false;
+        const quint64 offset = readBigEndian(table + ref * quint64(offsetSize), offsetSize);
+        if (offset < 8 || offset >= end)
+            return false;
+        const uchar marker = data[offset];
+        const int width = (marker & 0x0F) + 1;
+        if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > end)
+            return false;
+        const quint64 uid = readBigEndian(data + offset + 1, width);
+        if (uid >= limit)
+            return false;
+        out[i] = quint32(uid);
+    }
+    return true;
 }
 
 qint64 BplistReader::integer(const Object &o) const

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <optional>
 
@@ -39,26 +40,21 @@ public:
     bool object(quint64 ref, Object &out) const;
     // Reference i of an array, or of a dictionary (keys first, then the values); checked to
     // name an existing object, else nullopt.
-    std::optional<quint64> refAt(const Object &container, quint64 i) const;
-
-    // Element i (below the count) of an array that must be an archive reference: the
-    // reference's value, or false when the element is anything else. The archive reader's
-    // hot path, hence inline.
-    bool uidAt(const Object &array, quint64 i, quint64 &out) const
+    std::optional<quint64> refAt(const Object &container, quint64 i) const
     {
-        const quint64 ref = readUnsigned(array.payload + qsizetype(i) * m_refSize, m_refSize);
+        const quint64 n = container.kind == Kind::Dictionary ? 2 * container.count : container.count;
+        if (i >= n)
+            return std::nullopt;
+        const quint64 ref = readUnsigned(container.payload + qsizetype(i) * m_refSize, m_refSize);
         if (ref >= m_objectCount)
-            return false;
-        const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
-        if (offset < 8 || offset >= quint64(m_objectsEnd))
-            return false;
-        const uchar marker = m_data[offset];
-        const int width = (marker & 0x0F) + 1;
-        if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > quint64(m_objectsEnd))
-            return false;
-        out = readUnsigned(qsizetype(offset) + 1, width);
-        return true;
+            return std::nullopt;
+        return ref;
     }
+
+    // The values of the archive references that make up array, each checked to be below
+    // limit, into out (room for the array's count); false when an element is anything else.
+    // The archive reader's hot path.
+    bool uids(const Object &array, quint64 limit, quint32 *out) const;
 
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates
@@ -74,12 +70,28 @@ public:
     std::optional<PlistValue> value(quint64 ref) const;
 
 private:
-    quint64 readUnsigned(qsizetype pos, int width) const
+    quint64 readUnsigned(qsizetype pos, int width) const { return readBigEndian(m_data + pos, width); }
+    static quint64 readBigEndian(const uchar *p, int width)
     {
-        quint64 v = 0;
-        for (int i = 0; i < width; ++i)
-            v = (v << 8) | m_data[pos + i];
-        return v;
+        // References and offsets are read for every object: the usual widths load at once.
+        switch (width) {
+        case 1:
+            return p[0];
+        case 2:
+            return qFromBigEndian<quint16>(p);
+        case 3:
+            return quint64(p[0]) << 16 | qFromBigEndian<quint16>(p + 1);
+        case 4:
+            return qFromBigEndian<quint32>(p);
+        case 8:
+            return qFromBigEndian<quint64>(p);
+        default: {
+            quint64 v = 0;
+            for (int i = 0; i < width; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
     }
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
 

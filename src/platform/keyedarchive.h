@@ -87,7 +87,7 @@ public:
     enum class Kind : quint8 { Invalid, Null, Text, Integer, Real, Boolean, Bytes, Date, Array, Dictionary };
 
     ArchivedObject() = default;
-    Kind kind() const;
+    inline Kind kind() const;
     bool isValid() const { return kind() != Kind::Invalid; }
     bool isArray() const { return kind() == Kind::Array; }
     bool isDictionary() const { return kind() == Kind::Dictionary; }
@@ -96,16 +96,20 @@ public:
 
     // Arrays and dictionaries: their element count; at() an array element, keyAt / valueAt a
     // dictionary entry. Out of range gives an invalid object.
-    qsizetype count() const;
-    ArchivedObject at(qsizetype i) const;
-    ArchivedObject keyAt(qsizetype i) const;
-    ArchivedObject valueAt(qsizetype i) const;
+    inline qsizetype count() const;
+    inline ArchivedObject at(qsizetype i) const;
+    inline ArchivedObject keyAt(qsizetype i) const;
+    inline ArchivedObject valueAt(qsizetype i) const;
+    // A dictionary's key and value references, for readers that walk many records; empty
+    // for anything else.
+    inline std::span<const quint32> keyUids() const;
+    inline std::span<const quint32> valueUids() const;
     // The value under the text key; invalid when missing.
     ArchivedObject value(QStringView key) const;
 
     QString toText() const;
     // The text's bytes when it is stored as ASCII (no copy), else empty.
-    QByteArrayView asciiView() const;
+    inline QByteArrayView asciiView() const;
     qint64 toInteger() const; // numbers and Booleans
     double toReal() const;
     bool toBool() const;
@@ -140,6 +144,7 @@ private:
     bool decode();
     bool decodeObject(quint32 uid, quint64 ref);
     int classOf(quint64 uid);
+    int archiveKey(quint64 ref);
     bool appendUids(quint64 arrayRef, quint32 &count);
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
@@ -161,7 +166,69 @@ private:
     std::vector<quint32> m_children;
     static constexpr qint8 kUnknownClass = -2;
     std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none
+    // By property-list object: which archive key a dictionary key is, so that each key
+    // string is compared once per archive.
+    static constexpr qint8 kUnknownKey = -2;
+    std::vector<qint8> m_keyIds;
     quint32 m_root = 0;
 };
+
+// The accessors that record readers call for every value, inline.
+
+ArchivedObject::Kind ArchivedObject::kind() const
+{
+    return m_archive ? m_archive->m_objects[m_uid].kind : Kind::Invalid;
+}
+
+qsizetype ArchivedObject::count() const
+{
+    const Kind k = kind();
+    return k == Kind::Array || k == Kind::Dictionary ? m_archive->m_objects[m_uid].count : 0;
+}
+
+ArchivedObject ArchivedObject::at(qsizetype i) const
+{
+    if (!isArray() || i < 0 || i >= count())
+        return {};
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
+}
+
+ArchivedObject ArchivedObject::keyAt(qsizetype i) const
+{
+    const std::span<const quint32> keys = keyUids();
+    return i >= 0 && size_t(i) < keys.size() ? ArchivedObject(m_archive, keys[size_t(i)]) : ArchivedObject();
+}
+
+ArchivedObject ArchivedObject::valueAt(qsizetype i) const
+{
+    const std::span<const quint32> values = valueUids();
+    return i >= 0 && size_t(i) < values.size() ? ArchivedObject(m_archive, values[size_t(i)]) : ArchivedObject();
+}
+
+std::span<const quint32> ArchivedObject::keyUids() const
+{
+    if (!isDictionary())
+        return {};
+    const auto &e = m_archive->m_objects[m_uid];
+    return {m_archive->m_children.data() + e.pos, e.count};
+}
+
+std::span<const quint32> ArchivedObject::valueUids() const
+{
+    if (!isDictionary())
+        return {};
+    const auto &e = m_archive->m_objects[m_uid];
+    return {m_archive->m_children.data() + e.pos + e.count, e.count};
+}
+
+QByteArrayView ArchivedObject::asciiView() const
+{
+    if (!isText())
+        return {};
+    const auto &e = m_archive->m_objects[m_uid];
+    if (e.raw != BplistReader::Kind::Ascii)
+        return {};
+    return QByteArrayView(m_archive->m_reader.bytes().constData() + e.pos, qsizetype(e.count));
+}
 
 } // namespace pinloft

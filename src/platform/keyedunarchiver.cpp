@@ -72,6 +72,7 @@ bool KeyedUnarchiver::decode()
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
     m_objects.resize(size_t(objects.count));
+    m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_children.reserve(size_t(objects.count)); // at least one reference per object is usual
     for (quint64 i = 0; i < objects.count; ++i) {
         const auto ref = m_reader.refAt(objects, i);
@@ -105,12 +106,10 @@ bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
-    for (quint64 i = 0; i < array.count; ++i) {
-        quint64 uid = 0;
-        if (!m_reader.uidAt(array, i, uid) || uid >= m_objects.size())
-            return false;
-        m_children.push_back(quint32(uid));
-    }
+    const size_t start = m_children.size();
+    m_children.resize(start + size_t(array.count)); // the count is bounded by the data's size
+    if (!m_reader.uids(array, m_objects.size(), m_children.data() + start))
+        return false;
     count = quint32(array.count);
     return true;
 }
@@ -137,6 +136,23 @@ const QByteArrayView kArchiveKeys[KeyCount] = {"$class", "$classname", "NS.keys"
                                                "NS.string", "NS.data", "NS.time"};
 
 } // namespace
+
+int KeyedUnarchiver::archiveKey(quint64 ref)
+{
+    qint8 &id = m_keyIds[ref];
+    if (id == kUnknownKey) {
+        id = -1;
+        Object key;
+        if (m_reader.object(ref, key) && key.kind == BplistReader::Kind::Ascii) {
+            const QByteArrayView name = m_reader.view(key);
+            for (int k = 0; k < KeyCount; ++k) {
+                if (name == kArchiveKeys[k])
+                    id = qint8(k);
+            }
+        }
+    }
+    return id;
+}
 
 bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
 {
@@ -176,16 +192,13 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
         break;
     }
     std::optional<quint64> values[KeyCount];
-    Object key;
     for (quint64 i = 0; i < o.count; ++i) {
         const auto keyRef = m_reader.refAt(o, i);
-        if (!keyRef || !m_reader.object(*keyRef, key) || key.kind != BplistReader::Kind::Ascii)
+        if (!keyRef)
             continue;
-        const QByteArrayView name = m_reader.view(key);
-        for (int k = 0; k < KeyCount; ++k) {
-            if (name == kArchiveKeys[k])
-                values[k] = m_reader.refAt(o, o.count + i);
-        }
+        const int k = archiveKey(*keyRef);
+        if (k >= 0)
+            values[k] = m_reader.refAt(o, o.count + i);
     }
     e.kind = Kind::Invalid;
     if (!values[ClassKey]) {
@@ -244,39 +257,6 @@ ArchivedObject KeyedUnarchiver::object(quint32 uid) const
 
 // ---- ArchivedObject
 
-ArchivedObject::Kind ArchivedObject::kind() const
-{
-    return m_archive ? m_archive->m_objects[m_uid].kind : Kind::Invalid;
-}
-
-qsizetype ArchivedObject::count() const
-{
-    const Kind k = kind();
-    return k == Kind::Array || k == Kind::Dictionary ? m_archive->m_objects[m_uid].count : 0;
-}
-
-ArchivedObject ArchivedObject::at(qsizetype i) const
-{
-    if (!isArray() || i < 0 || i >= count())
-        return {};
-    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
-}
-
-ArchivedObject ArchivedObject::keyAt(qsizetype i) const
-{
-    if (!isDictionary() || i < 0 || i >= count())
-        return {};
-    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
-}
-
-ArchivedObject ArchivedObject::valueAt(qsizetype i) const
-{
-    if (!isDictionary() || i < 0 || i >= count())
-        return {};
-    const auto &e = m_archive->m_objects[m_uid];
-    return ArchivedObject(m_archive, m_archive->m_children[e.pos + e.count + quint32(i)]);
-}
-
 ArchivedObject ArchivedObject::value(QStringView key) const
 {
     const qsizetype n = count();
@@ -293,14 +273,6 @@ QString ArchivedObject::toText() const
         return QString();
     const Object o = m_archive->payload(m_uid);
     return m_archive->m_reader.string(o);
-}
-
-QByteArrayView ArchivedObject::asciiView() const
-{
-    if (!isText())
-        return {};
-    const Object o = m_archive->payload(m_uid);
-    return o.kind == BplistReader::Kind::Ascii ? m_archive->m_reader.view(o) : QByteArrayView();
 }
 
 qint64 ArchivedObject::toInteger() const

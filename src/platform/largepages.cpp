@@ -1,0 +1,24 @@
+#include "platform/largepages.h"
+
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace pinloft {
+
+void adviseLargePages(void *data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + kBlock - 1) & ~(kBlock - 1);
+    const std::uintptr_t last = (start + bytes) & ~(kBlock - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE); // only a hint
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace pinloft
