@@ -166,6 +166,16 @@ bool BinderContents::SaveBinder(bool ask, bool reload)
     return false;
 }
 
+NewDocumentResult BinderContents::GenFileNewDlg2(const QString &name, const QString &templ)
+{
+    const NewDocumentResult result = GenFileNewDlg3(pIdxPath, name, templ);
+    if (result == NewDocumentResult::NameRefused || result == NewDocumentResult::TemplateMissing)
+        return result; // nothing was written: the pending changes stay
+    call(hooks.reload);
+    call(hooks.refresh);
+    return result;
+}
+
 void BinderContents::EditUndo()
 {
     journal.EditUndo(model);

@@ -3,6 +3,7 @@
 // and undo journal, with the operations that change them and the save that writes them. What
 // the pane draws or lays out it learns through the hooks.
 #include "binder/binderentry.h"
+#include "binder/bindernew.h"
 #include "binder/bindersave.h"
 #include "binder/bindersettings.h"
 #include "binder/binderundo.h"
@@ -51,6 +52,9 @@ public:
     // Saves; true when the user cancelled. A save that could not do every step tells the user.
     bool SaveBinder(bool ask, bool reload);
     BinderSaveReport lastSaveReport;
+
+    // Makes a new document in the folder, then sets the pane up again from the folder.
+    NewDocumentResult GenFileNewDlg2(const QString &name, const QString &templ);
 
     void EditUndo();
     void EditRedo();
