@@ -176,6 +176,13 @@ NewDocumentResult BinderContents::GenFileNewDlg2(const QString &name, const QStr
     return result;
 }
 
+void BinderContents::ApplyPrefForm(const BinderPrefForm &form)
+{
+    StorePrefForm(form, settings);
+    call(hooks.refresh);
+    pChanged3 = true;
+}
+
 void BinderContents::EditUndo()
 {
     journal.EditUndo(model);

@@ -4,6 +4,7 @@
 // the pane draws or lays out it learns through the hooks.
 #include "binder/binderentry.h"
 #include "binder/bindernew.h"
+#include "binder/binderprefform.h"
 #include "binder/bindersave.h"
 #include "binder/bindersettings.h"
 #include "binder/binderundo.h"
@@ -55,6 +56,10 @@ public:
 
     // Makes a new document in the folder, then sets the pane up again from the folder.
     NewDocumentResult GenFileNewDlg2(const QString &name, const QString &templ);
+
+    // 保存 of the settings dialog: the values stored, the grid repainted, the settings marked
+    // changed so that they are written when the pane closes.
+    void ApplyPrefForm(const BinderPrefForm &form);
 
     void EditUndo();
     void EditRedo();

@@ -13,6 +13,15 @@
 
 namespace pinloft::test {
 
+// Installs a scripted question service and returns it.
+inline ScriptedUserInteraction *installScriptedUi()
+{
+    auto s = std::make_unique<ScriptedUserInteraction>();
+    ScriptedUserInteraction *ui = s.get();
+    setUserInteraction(std::move(s));
+    return ui;
+}
+
 class BinderFixture : public ::testing::Test
 {
 protected:
@@ -24,9 +33,7 @@ protected:
 
     void SetUp() override
     {
-        auto s = std::make_unique<ScriptedUserInteraction>();
-        ui = s.get();
-        setUserInteraction(std::move(s));
+        ui = installScriptedUi();
         QDir().mkpath(gPrefFolderPath());
         InitUndoFolder();
         binder.pIdxPath = tmp.path();
