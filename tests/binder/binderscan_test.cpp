@@ -1,7 +1,13 @@
 #include "binder/binderscan.h"
 
+#include "binderfixture.h"
+
 #include "common/binarystream.h"
+#include "common/typecodes.h"
+#include "common/userinteraction.h"
+#include "document/enigma.h"
 #include "platform/container.h"
+#include "../common/xattrprobe.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -141,6 +147,44 @@ TEST_F(BinderScan, DamagedSettingsStreamsLeaveSizeZero)
     EXPECT_FALSE(MakeItemGetWH3(dir.filePath("junk.pnld"), w, h));
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
+}
+
+TEST_F(BinderScan, OlderSingleFilesAreSizedByTheirKind)
+{
+    if (!test::hasUserXattrs(dir))
+        GTEST_SKIP() << "no user extended attributes here";
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    const QByteArray pref = prefStream({0, 0, 0, 500, 250});
+    auto single = [&](const QString &name, const QString &creator, const QString &type,
+                      const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(test::writeFile(path, bytes));
+        FolderItemEx::gSetType(path, type);
+        if (!creator.isEmpty())
+            FolderItemEx::gSetCreator(path, creator);
+    };
+    const QByteArray volume = *container::encode({{"pref", pref}});
+    single("a.pnl", "", "Pnl2", volume);                 // sized by its extension
+    single("b", "xxxx", "Pnl2", volume);                 // unknown: a notice, 0 x 0
+    QByteArray oldest;
+    BinaryWriter out(&oldest);
+    out.writePString(*Enigma::Encode("panel:1", Enigma::kStringKey));
+    oldest += pref;
+    single("c", "qWv4", "Panl", oldest);
+    QByteArray wrongHeader;
+    BinaryWriter(&wrongHeader).writePString(*Enigma::Encode("other:1", Enigma::kStringKey));
+    single("d", "qWv4", "Panl", wrongHeader + pref);
+
+    BinderModel model;
+    ASSERT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    ASSERT_EQ(model.pCIcnt, 4);
+    const QList<std::pair<qint64, qint64>> sizes{{100, 50}, {0, 0}, {100, 50}, {0, 0}};
+    for (qint64 i = 1; i <= 4; ++i) {
+        EXPECT_EQ(model.pCItem[i].w, sizes[i - 1].first) << model.pCItem[i].name.toStdString();
+        EXPECT_EQ(model.pCItem[i].h, sizes[i - 1].second) << model.pCItem[i].name.toStdString();
+    }
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。");
 }
 
 } // namespace
