@@ -8,11 +8,21 @@ namespace pinloft {
 
 qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
 {
+    const bool orderChanged = model.pChanged2; // a reload keeps it: the next save still asks
     model.clear();
+    model.pChanged2 = orderChanged;
     journal.InitVal();
     settings = BinderSettings::InitPref();
     settings.LoadPref(pIdxPath);
     return LoadContent(model, pIdxPath, settings.pPrefix, cancelRequested);
+}
+
+void BinderContents::reloadPane()
+{
+    if (hooks.reload)
+        hooks.reload();
+    else
+        Load();
 }
 
 void BinderContents::wChanged(bool changed)
@@ -159,10 +169,23 @@ bool BinderContents::SaveBinder(bool ask, bool reload)
                          lastSaveReport.failures.join(QLatin1Char('\n')));
     }
     if (reload) {
-        call(hooks.reload);
+        reloadPane();
         call(hooks.refresh);
         wChanged(false);
     }
+    return false;
+}
+
+bool BinderContents::SavePref(const QRect &pane)
+{
+    return !pChanged3 || settings.SavePref(pIdxPath, pane);
+}
+
+bool BinderContents::CloseWin(const QRect &pane)
+{
+    if (SaveBinder(true, false))
+        return true;
+    SavePref(pane);
     return false;
 }
 
@@ -171,7 +194,7 @@ NewDocumentResult BinderContents::GenFileNewDlg2(const QString &name, const QStr
     const NewDocumentResult result = GenFileNewDlg3(pIdxPath, name, templ);
     if (result == NewDocumentResult::NameRefused || result == NewDocumentResult::TemplateMissing)
         return result; // nothing was written: the pending changes stay
-    call(hooks.reload);
+    reloadPane();
     call(hooks.refresh);
     return result;
 }

@@ -19,7 +19,7 @@ struct BinderHooks {
     std::function<void()> layout;            // lay the grid out again
     std::function<void()> refresh;           // repaint the grid
     std::function<void(bool)> statusSave;    // the main window's save state
-    std::function<void()> reload;            // set the pane up again from the folder
+    std::function<void()> reload;            // set the pane up again (default: Load)
 };
 
 class BinderContents
@@ -54,6 +54,12 @@ public:
     bool SaveBinder(bool ask, bool reload);
     BinderSaveReport lastSaveReport;
 
+    // Writes the settings file when the settings changed; false when that write failed.
+    bool SavePref(const QRect &pane);
+    // The close request at quitting: asks to save, then writes the settings. True when the
+    // user cancelled.
+    bool CloseWin(const QRect &pane);
+
     // Makes a new document in the folder, then sets the pane up again from the folder.
     NewDocumentResult GenFileNewDlg2(const QString &name, const QString &templ);
 
@@ -66,6 +72,7 @@ public:
 
 private:
     BinderEntry *current();
+    void reloadPane();
     BinderUndoRecord currentRecord(const QString &key) const;
     void call(const std::function<void()> &hook) const { if (hook) hook(); }
 };

@@ -81,9 +81,10 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
 {
     const QDir dir(folder);
     qint64 taken = 0;
-    // Name order, so that a renumbered binder lists in its numbers' order again.
-    const QFileInfoList items = dir.entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    // Name order, so that a renumbered binder lists in its numbers' order again. Hidden
+    // items (among them the sidecars that keep Mac data of copied files) are no documents.
+    const QFileInfoList items =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
     for (const QFileInfo &info : items) {
         const QString path = info.absoluteFilePath();
         if (info.isSymLink())

@@ -97,6 +97,22 @@ TEST_F(BinderSave, QuestionsDecideWhatIsWritten)
     EXPECT_EQ(ui->cautions.size(), asked);
 }
 
+TEST_F(BinderSave, ClosingWritesSettingsOnlyWhenChangedAndNotCancelled)
+{
+    make({"a.pnlds"});
+    EXPECT_FALSE(binder.CloseWin({}));
+    EXPECT_EQ(onDisk(), QStringList{"a.pnlds"});
+
+    binder.pChanged3 = true;
+    binder.wChanged(true);
+    ui->cautionAnswers = {CautionCancel};
+    EXPECT_TRUE(binder.CloseWin({}));
+    EXPECT_EQ(onDisk(), QStringList{"a.pnlds"});
+    ui->cautionAnswers = {CautionAlternate};
+    EXPECT_FALSE(binder.CloseWin({}));
+    EXPECT_EQ(onDisk(), (QStringList{"_pref", "a.pnlds"}));
+}
+
 TEST_F(BinderSave, RenumberFollowsDisplayOrderSkippingDeletedAndHidden)
 {
     make({"a.pnlds", "b.pnlds", "c.pnlds", "d.pnlds", "e.txt.pnld"});
@@ -142,6 +158,16 @@ TEST_F(BinderSave, RenumberChosenAtSaveWritesNumbers)
     binder.SaveBinder(false, true);
     EXPECT_EQ(onDisk(), (QStringList{"0001.pnlds", "0002.pnlds"}));
     EXPECT_EQ(binder.model.pCItem[1].path, dir.filePath("0001.pnlds"));
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(BinderSave, ReloadKeepsTheOrderQuestion)
+{
+    make({"a.pnlds", "b.pnlds"});
+    binder.model.pChanged2 = true;
+    ui->cautionAnswers = {CautionAlternate};
+    binder.SaveBinder(false, true);
+    EXPECT_TRUE(binder.model.pChanged2);
 }
 
 } // namespace
