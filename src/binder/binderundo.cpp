@@ -3,10 +3,10 @@
 #include "app/startupundo.h"
 #include "common/binarystream.h"
 #include "common/trace.h"
+#include "document/pageundoid.h"
 #include "platform/container.h"
 
 #include <QDir>
-#include <QSet>
 #include <QTime>
 
 namespace pinloft {
@@ -166,7 +166,13 @@ bool fits(const BinderModel &model, const BinderUndoRecord &r)
     if (r.kind == QLatin1String("page")) {
         if (r.key == QLatin1String("renum"))
             return r.nameB.size() <= model.pCIcnt && r.nameA.size() <= model.pCIcnt;
-        if (r.key == QLatin1String("del") || r.key == QLatin1String("cngname"))
+        if (r.key == QLatin1String("del")) {
+            const auto kindOk = [](const QString &k) {
+                return k == QLatin1String("doc") || k == QLatin1String("del");
+            };
+            return r.no >= 1 && r.no <= model.pCIcnt && kindOk(r.before) && kindOk(r.after);
+        }
+        if (r.key == QLatin1String("cngname"))
             return r.no >= 1 && r.no <= model.pCIcnt;
         return true;
     }
@@ -205,12 +211,6 @@ void apply(BinderModel &model, const BinderUndoRecord &r, bool undo)
     }
 }
 
-QSet<QString> &takenJournalNames()
-{
-    static QSet<QString> names;
-    return names;
-}
-
 } // namespace
 
 bool applyBinderStep(BinderModel &model, const BinderUndoStep &step, bool undo)
@@ -225,17 +225,8 @@ bool applyBinderStep(BinderModel &model, const BinderUndoStep &step, bool undo)
 
 void BinderUndoJournal::InitVal()
 {
-    // The time of set-up, with a number added when another journal of this program (a
-    // binder or a document set up in the same second) already has that name.
-    const QString base = QTime::currentTime().toString(QStringLiteral("HHmmss"));
-    const QString folder = gUndoProcessFolder();
-    QString name = base;
-    for (int n = 2; takenJournalNames().contains(name)
-                    || (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name)));
-         ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    takenJournalNames().insert(name);
-    pUndoFile = name;
+    // Shared with the documents' journals, so no two journals of this program meet.
+    pUndoFile = gUndoIdentifier(QTime::currentTime());
 }
 
 QString BinderUndoJournal::containerPath() const

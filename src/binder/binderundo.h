@@ -46,11 +46,12 @@ class BinderUndoJournal
 public:
     qint64 pUndoPosNew = 0;
     qint64 pUndoMaxNew = 0;
-    QString pUndoFile;  // the journal's name: time of set-up, made unique in this program
+    QString pUndoFile;  // the journal's name: time of set-up (HHMMSS), with a suffix when taken
     bool pUndo = false;
     bool pRedo = false;
 
-    // A new journal location at every set-up; positions and flags are kept.
+    // A new journal location at every set-up, unique in this program; positions and flags
+    // are kept.
     void InitVal();
     // The container's path; empty when the program has no undo folder.
     QString containerPath() const;

@@ -58,6 +58,9 @@ TEST_F(BinderUndo, StepsThatDoNotFitTheBinderChangeNothing)
     BinderUndoRecord fine{.kind = "page", .no = 1, .key = "del", .before = "doc", .after = "del"};
     EXPECT_FALSE(applyBinderStep(binder.model, {fine, outside}, false));
     EXPECT_FALSE(applyBinderStep(binder.model, {lossy}, true));
+    BinderUndoRecord strangeKind = fine;
+    strangeKind.before = "folder";
+    EXPECT_FALSE(applyBinderStep(binder.model, {strangeKind}, true));
     EXPECT_EQ(binder.model.pCItem[1].kind, "doc");
     EXPECT_EQ(binder.model.pCId, (QList<qint64>{0, 1, 2}));
 }
