@@ -1,0 +1,223 @@
+#include "binder/bindercontents.h"
+
+#include "binder/binderscan.h"
+#include "common/cautiondlg.h"
+#include "common/filenames.h"
+
+namespace pinloft {
+
+qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
+{
+    const bool orderChanged = model.pChanged2; // a reload keeps it: the next save still asks
+    model.clear();
+    model.pChanged2 = orderChanged;
+    journal.InitVal();
+    settings = BinderSettings::InitPref();
+    settings.LoadPref(pIdxPath);
+    return LoadContent(model, pIdxPath, settings.pPrefix, cancelRequested);
+}
+
+void BinderContents::reloadPane()
+{
+    if (hooks.reload)
+        hooks.reload();
+    else
+        Load();
+}
+
+void BinderContents::wChanged(bool changed)
+{
+    pChanged = changed;
+    if (hooks.statusSave)
+        hooks.statusSave(changed);
+}
+
+void BinderContents::ResetIdxItem()
+{
+    for (qint64 p = 1; p <= model.pCIcnt; ++p) {
+        if (model.at(p).live() && model.at(p).selected) {
+            model.pCidx = p;
+            return;
+        }
+    }
+}
+
+BinderEntry *BinderContents::current()
+{
+    if (model.pCidx < 1 || model.pCidx > model.pCIcnt || !model.at(model.pCidx).live())
+        return nullptr;
+    return &model.at(model.pCidx);
+}
+
+BinderUndoRecord BinderContents::currentRecord(const QString &key) const
+{
+    BinderUndoRecord r;
+    r.kind = QStringLiteral("page");
+    r.no = model.pCId[model.pCidx];
+    r.key = key;
+    return r;
+}
+
+void BinderContents::ItemDelete()
+{
+    BinderEntry *e = current();
+    if (!e)
+        return;
+    BinderUndoRecord r = currentRecord(QStringLiteral("del"));
+    r.before = e->kind;
+    r.after = QStringLiteral("del");
+    journal.UndoPut({r});
+    e->kind = QStringLiteral("del");
+    call(hooks.layout);
+    call(hooks.refresh);
+    wChanged(true);
+}
+
+void BinderContents::ChangeName(const QString &name, const QString &comment)
+{
+    BinderEntry *e = current();
+    if (!e)
+        return;
+    BinderUndoRecord r = currentRecord(QStringLiteral("cngname"));
+    r.before1 = e->name;
+    r.after1 = name;
+    r.before2 = e->item;
+    r.after2 = comment;
+    journal.UndoPut({r});
+    e->name = name;
+    e->item = comment;
+    call(hooks.refresh);
+    wChanged(true);
+}
+
+QString gBinderNumberName(qint64 n, const QString &oldName)
+{
+    QString name = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(oldName, body, extension);
+    for (const char *kept : {"pnlds", "pnld", "pnl"})
+        if (gSameText(extension, QLatin1String(kept)))
+            return name + QLatin1Char('.') + extension;
+    return name;
+}
+
+void BinderContents::ItemRenum()
+{
+    if (gCautionDlg(parent, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
+                    QStringLiteral("本当に連番化しますか？"),
+                    QStringLiteral("この操作は取り消しできません。"))
+        != 1)
+        return;
+    ItemRenum2();
+    call(hooks.layout);
+    call(hooks.refresh);
+    wChanged(true);
+}
+
+void BinderContents::ItemRenum2()
+{
+    BinderUndoRecord r;
+    r.kind = QStringLiteral("page");
+    r.no = 0;
+    r.key = QStringLiteral("renum");
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        r.nameB.append(model.pCItem[i].name);
+    qint64 n = 1;
+    for (qint64 p = 1; p <= model.pCIcnt; ++p) {
+        BinderEntry &e = model.at(p);
+        if (!e.live() || gBinderHidden(e.name, settings.pPrefix))
+            continue;
+        e.name = gBinderNumberName(n++, e.name);
+    }
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        r.nameA.append(model.pCItem[i].name);
+    r.flgB = model.pChanged2;
+    r.flgA = false;
+    model.pChanged2 = false;
+    journal.UndoPut({r});
+}
+
+bool BinderContents::SaveBinder(bool ask, bool reload)
+{
+    bool save = !ask;
+    if (ask && pChanged) {
+        const qint64 answer = gCautionDlg(
+            parent, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
+            QStringLiteral("「") + pTitle + QStringLiteral("」フォルダは編集されています。保存しますか？"), QString());
+        if (answer == 0)
+            return true;
+        save = answer == 1;
+    }
+    if (save) {
+        if (model.pChanged2) {
+            const qint64 answer = gCautionDlg(
+                parent, 3, QStringLiteral("連番化"), QStringLiteral("キャンセル"), QStringLiteral("しない"),
+                QStringLiteral("「") + pTitle
+                    + QStringLiteral("」フォルダはファイルの順番が変更されています。保存時に連番化しますか？"),
+                QStringLiteral("この操作は取り消しできません。"));
+            if (answer == 0)
+                return true;
+            if (answer == 1)
+                ItemRenum2();
+        }
+        lastSaveReport = {};
+        const QHash<qint64, QString> original = SaveContentR(model, lastSaveReport);
+        SaveContent(model, original, lastSaveReport);
+        if (!lastSaveReport.ok())
+            gCautionDlg1(parent, QStringLiteral("保存できなかった書類があります。"),
+                         lastSaveReport.failures.join(QLatin1Char('\n')));
+    }
+    if (reload) {
+        reloadPane();
+        call(hooks.refresh);
+        wChanged(false);
+    }
+    return false;
+}
+
+bool BinderContents::SavePref(const QRect &pane)
+{
+    return !pChanged3 || settings.SavePref(pIdxPath, pane);
+}
+
+bool BinderContents::CloseWin(const QRect &pane)
+{
+    if (SaveBinder(true, false))
+        return true;
+    SavePref(pane);
+    return false;
+}
+
+NewDocumentResult BinderContents::GenFileNewDlg2(const QString &name, const QString &templ)
+{
+    const NewDocumentResult result = GenFileNewDlg3(pIdxPath, name, templ);
+    if (result == NewDocumentResult::NameRefused || result == NewDocumentResult::TemplateMissing)
+        return result; // nothing was written: the pending changes stay
+    reloadPane();
+    call(hooks.refresh);
+    return result;
+}
+
+void BinderContents::ApplyPrefForm(const BinderPrefForm &form)
+{
+    StorePrefForm(form, settings);
+    call(hooks.refresh);
+    pChanged3 = true;
+}
+
+void BinderContents::EditUndo()
+{
+    journal.EditUndo(model);
+    call(hooks.layout);
+    call(hooks.refresh);
+}
+
+void BinderContents::EditRedo()
+{
+    journal.EditRedo(model);
+    call(hooks.layout);
+    call(hooks.refresh);
+}
+
+} // namespace pinloft

@@ -1,0 +1,84 @@
+#pragma once
+// The model behind a binder pane: its folder, entries, display order, settings, change flags
+// and undo journal, with the operations that change them and the save that writes them. What
+// the pane draws or lays out it learns through the hooks.
+#include "binder/binderentry.h"
+#include "binder/bindernew.h"
+#include "binder/binderprefform.h"
+#include "binder/bindersave.h"
+#include "binder/bindersettings.h"
+#include "binder/binderundo.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace pinloft {
+
+struct BinderHooks {
+    std::function<void()> layout;            // lay the grid out again
+    std::function<void()> refresh;           // repaint the grid
+    std::function<void(bool)> statusSave;    // the main window's save state
+    std::function<void()> reload;            // set the pane up again (default: Load)
+};
+
+class BinderContents
+{
+public:
+    QString pIdxPath;    // the binder folder
+    QString pTitle;      // its display name
+    BinderModel model;
+    BinderSettings settings;
+    BinderUndoJournal journal;
+    bool pChanged = false;
+    bool pChanged3 = false;
+    BinderHooks hooks;
+    QPointer<QObject> parent; // the pane, parent of the caution boxes
+
+    // Set-up: a new journal location, the settings, then the folder scan. The scan's result.
+    qint64 Load(const std::function<bool()> &cancelRequested = {});
+
+    void wChanged(bool changed);
+    // The first selected live entry becomes current; unchanged when none is selected.
+    void ResetIdxItem();
+    // Marks the current entry deleted; nothing when there is no live current entry.
+    void ItemDelete();
+    // A new name and comment for the current entry; nothing when there is no live current
+    // entry.
+    void ChangeName(const QString &name, const QString &comment);
+    // Asks, then renumbers. Renumbering gives each shown live entry, in display order, its
+    // four-digit number; a document package keeps its extension, so it stays a document.
+    void ItemRenum();
+    void ItemRenum2();
+    // Saves; true when the user cancelled. A save that could not do every step tells the user.
+    bool SaveBinder(bool ask, bool reload);
+    BinderSaveReport lastSaveReport;
+
+    // Writes the settings file when the settings changed; false when that write failed.
+    bool SavePref(const QRect &pane);
+    // The close request at quitting: asks to save, then writes the settings. True when the
+    // user cancelled.
+    bool CloseWin(const QRect &pane);
+
+    // Makes a new document in the folder, then sets the pane up again from the folder.
+    NewDocumentResult GenFileNewDlg2(const QString &name, const QString &templ);
+
+    // 保存 of the settings dialog: the values stored, the grid repainted, the settings marked
+    // changed so that they are written when the pane closes.
+    void ApplyPrefForm(const BinderPrefForm &form);
+
+    void EditUndo();
+    void EditRedo();
+
+private:
+    BinderEntry *current();
+    void reloadPane();
+    BinderUndoRecord currentRecord(const QString &key) const;
+    void call(const std::function<void()> &hook) const { if (hook) hook(); }
+};
+
+// The number name of the n-th document: four digits at least, and the extension of a
+// document package or of an older document kept.
+QString gBinderNumberName(qint64 n, const QString &oldName);
+
+} // namespace pinloft

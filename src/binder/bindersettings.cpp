@@ -1,0 +1,124 @@
+#include "binder/bindersettings.h"
+
+#include "app/appsettings.h"
+#include "common/conversions.h"
+#include "common/typecodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <limits>
+
+namespace pinloft {
+
+BinderSettings BinderSettings::InitPref()
+{
+    const AppSettings &app = gAppSettings();
+    BinderSettings s;
+    s.pPrefix = app.gPrefS[4];
+    s.pFname = app.gPrefS[5];
+    s.pFsize = app.gPref[55];
+    s.pBkClr = app.gPref[54];
+    s.pHead = app.gPref[56];
+    s.pFoot = app.gPrefS[7];
+    s.pHTMmode = app.gPref[57];
+    s.pHTMttl = gConvIB(app.gPref[58], false);
+    return s;
+}
+
+QString gBinderPrefName(const QString &prefix)
+{
+    return prefix + QStringLiteral("pref");
+}
+
+qint64 gBinderPrefNumber(const QString &line)
+{
+    const QString text = line.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    qint64 value = 0;
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
+        const int digit = text[i].unicode() - '0';
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+void ApplyPrefLines(const QStringList &lines, BinderSettings &s)
+{
+    // Line 1 (the pane's place) is not used; a missing line keeps its value.
+    const auto line = [&](qsizetype n) { return lines.value(n - 1); };
+    const qsizetype count = lines.size();
+    if (count >= 2)
+        s.pPrefix = line(2);
+    if (count >= 3)
+        s.pFname = line(3);
+    if (count >= 4)
+        s.pFsize = gBinderPrefNumber(line(4));
+    if (count >= 5)
+        s.pBkClr = gBinderPrefNumber(line(5));
+    if (count >= 6)
+        s.captionRow = gBinderPrefNumber(line(6));
+    if (count >= 7)
+        s.pHead = gBinderPrefNumber(line(7));
+    if (count >= 8)
+        s.pFoot = line(8);
+    if (count >= 9)
+        s.pHTMmode = gBinderPrefNumber(line(9));
+    if (count >= 10)
+        s.pHTMttl = gConvIB(gBinderPrefNumber(line(10)), false);
+}
+
+bool BinderSettings::LoadPref(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(gBinderPrefName(pPrefix)));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kBinderPrefMaxBytes)
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (text.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    ApplyPrefLines(lines, *this);
+    return true;
+}
+
+bool BinderSettings::SavePref(const QString &folder, const QRect &pane, QString *error) const
+{
+    const BinderSettings &s = *this;
+    const QString path = QDir(folder).filePath(gBinderPrefName(s.pPrefix));
+    const QStringList lines{
+        QStringLiteral("%1\t%2\t%3\t%4").arg(pane.left()).arg(pane.top()).arg(pane.width()).arg(pane.height()),
+        s.pPrefix,
+        s.pFname,
+        QString::number(s.pFsize),
+        QString::number(s.pBkClr),
+        QString::number(s.captionRow),
+        QString::number(s.pHead),
+        s.pFoot,
+        QString::number(s.pHTMmode),
+        QString::number(gConvBI(s.pHTMttl, false)),
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    FolderItemEx::gSetType(path, QStringLiteral("pref"));
+    return true;
+}
+
+} // namespace pinloft

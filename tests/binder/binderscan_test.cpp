@@ -1,0 +1,190 @@
+#include "binder/binderscan.h"
+
+#include "binderfixture.h"
+
+#include "common/binarystream.h"
+#include "common/typecodes.h"
+#include "common/userinteraction.h"
+#include "document/enigma.h"
+#include "platform/container.h"
+#include "../common/xattrprobe.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+QByteArray prefStream(const QList<qint32> &values)
+{
+    QByteArray bytes;
+    BinaryWriter out(&bytes);
+    out.writeInt32(qint32(values.size()));
+    for (qint32 v : values)
+        out.writeInt32(v);
+    return bytes;
+}
+
+class BinderScan : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+
+    QString package(const QString &name)
+    {
+        dir.mkpath(name);
+        return dir.filePath(name);
+    }
+    void olderPackage(const QString &name, const QList<qint32> &pref)
+    {
+        const QString bundle = package(name);
+        ASSERT_TRUE(container::write(bundle + "/DataFork", {{"pref", prefStream(pref)}}));
+    }
+};
+
+TEST_F(BinderScan, TakesOnlyShownDocumentsInNameOrder)
+{
+    package("0002 b.pnlds");
+    package("0001 a.pnlds");
+    package("_0003 c.pnlds");   // hidden by the prefix
+    package("plain folder");
+    ASSERT_TRUE(test::writeFile(dir.filePath("_pref"), "x\n"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("notes.txt"), "text"));
+    QFile::link(dir.filePath("0001 a.pnlds"), dir.filePath("alias.pnlds"));
+
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    ASSERT_EQ(model.pCIcnt, 2);
+    EXPECT_EQ(model.pCItem[1].name, "0001 a.pnlds");
+    EXPECT_EQ(model.pCItem[2].name, "0002 b.pnlds");
+    EXPECT_EQ(model.pCItem[2].path, dir.filePath("0002 b.pnlds"));
+    for (qint64 i = 1; i <= model.pCIcnt; ++i) {
+        EXPECT_EQ(model.pCId[i], i);
+        EXPECT_EQ(model.pCItem[i].kind, "doc");
+        EXPECT_FALSE(model.pCItem[i].selected);
+    }
+}
+
+TEST_F(BinderScan, PrefixHidesOnlyWhenItIsOneCharacter)
+{
+    package("_a.pnlds");
+    package("＿b.pnlds");
+    for (const auto &[prefix, count] : {std::pair<QString, qint64>{"", 2}, {"_a", 2}, {"_", 1}, {"＿", 1}}) {
+        BinderModel model;
+        LoadContent(model, tmp.path(), prefix);
+        EXPECT_EQ(model.pCIcnt, count) << prefix.toStdString();
+    }
+}
+
+TEST_F(BinderScan, NoShownDocumentGivesThree)
+{
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_"), ScanNoDocument);
+    package("_hidden.pnlds");
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_"), ScanNoDocument);
+    EXPECT_EQ(LoadContent(model, dir.filePath("missing"), "_"), ScanNoDocument);
+    EXPECT_EQ(model.pCIcnt, 0);
+}
+
+TEST_F(BinderScan, CancelKeepsEntriesMadeSoFar)
+{
+    package("a.pnlds");
+    package("b.pnlds");
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_", [] { return true; }), ScanCancelled);
+    EXPECT_EQ(model.pCIcnt, 1);
+}
+
+TEST_F(BinderScan, SizeFromSettingsStreamWhenThereIsNoPreview)
+{
+    olderPackage("big.pnld", {0, 0, 0, 800, 601, 7});
+    olderPackage("short.pnld", {0, 0, 0, 800});
+    package("current.pnlds");
+    BinderModel model;
+    LoadContent(model, tmp.path(), "_");
+    ASSERT_EQ(model.pCIcnt, 3);
+    EXPECT_EQ(model.pCItem[1].name, "big.pnld");
+    EXPECT_EQ(model.pCItem[1].w, 160);
+    EXPECT_EQ(model.pCItem[1].h, 120);
+    for (qint64 i : {2, 3}) {
+        EXPECT_EQ(model.pCItem[i].w, 0);
+        EXPECT_EQ(model.pCItem[i].h, 0);
+    }
+}
+
+TEST_F(BinderScan, PreviewGivesThumbnailAndItsSize)
+{
+    package("p.pnlds/PICT");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("p.pnlds/PICT/1127.png")));
+    BinderModel model;
+    LoadContent(model, tmp.path(), "_");
+    ASSERT_EQ(model.pCIcnt, 1);
+    EXPECT_FALSE(model.pCItem[1].pict.isNull());
+    EXPECT_EQ(model.pCItem[1].w, 40);
+    EXPECT_EQ(model.pCItem[1].h, 30);
+}
+
+TEST_F(BinderScan, DamagedSettingsStreamsLeaveSizeZero)
+{
+    // A count far beyond the data, and a data file that is no container.
+    olderPackage("huge.pnld", {});
+    QByteArray bytes;
+    BinaryWriter(&bytes).writeInt32(0x7fffffff);
+    ASSERT_TRUE(container::write(dir.filePath("huge.pnld/DataFork"), {{"pref", bytes}}));
+    package("junk.pnld");
+    ASSERT_TRUE(test::writeFile(dir.filePath("junk.pnld/DataFork"), "garbage"));
+    qint64 w = 0, h = 0;
+    MakeItemGetWH3(dir.filePath("huge.pnld"), w, h);
+    EXPECT_FALSE(MakeItemGetWH3(dir.filePath("junk.pnld"), w, h));
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+}
+
+TEST_F(BinderScan, OlderSingleFilesAreSizedByTheirKind)
+{
+    if (!test::hasUserXattrs(dir))
+        GTEST_SKIP() << "no user extended attributes here";
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    const QByteArray pref = prefStream({0, 0, 0, 500, 250});
+    auto single = [&](const QString &name, const QString &creator, const QString &type,
+                      const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(test::writeFile(path, bytes));
+        FolderItemEx::gSetType(path, type);
+        if (!creator.isEmpty())
+            FolderItemEx::gSetCreator(path, creator);
+    };
+    const QByteArray volume = *container::encode({{"pref", pref}});
+    single("a.pnl", "", "Pnl2", volume);                 // sized by its extension
+    single("b", "xxxx", "Pnl2", volume);                 // unknown: a notice, 0 x 0
+    QByteArray oldest;
+    BinaryWriter out(&oldest);
+    out.writePString(*Enigma::Encode("panel:1", Enigma::kStringKey));
+    oldest += pref;
+    single("c", "qWv4", "Panl", oldest);
+    QByteArray wrongHeader;
+    BinaryWriter(&wrongHeader).writePString(*Enigma::Encode("other:1", Enigma::kStringKey));
+    single("d", "qWv4", "Panl", wrongHeader + pref);
+
+    BinderModel model;
+    ASSERT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    ASSERT_EQ(model.pCIcnt, 4);
+    const QList<std::pair<qint64, qint64>> sizes{{100, 50}, {0, 0}, {100, 50}, {0, 0}};
+    for (qint64 i = 1; i <= 4; ++i) {
+        EXPECT_EQ(model.pCItem[i].w, sizes[i - 1].first) << model.pCItem[i].name.toStdString();
+        EXPECT_EQ(model.pCItem[i].h, sizes[i - 1].second) << model.pCItem[i].name.toStdString();
+    }
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。");
+}
+
+} // namespace
