@@ -62,6 +62,7 @@ template<class R, size_t N, class Skip>
 KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const Field<R> (&fields)[N],
                                 Skip skipKey)
 {
+    a.expectDictionaries(size_t(std::max<qsizetype>(records.size() - 1, 0)), N);
     const KeyedArchiver::Uid array = a.reserve();
     std::array<KeyedArchiver::Uid, N> keyUids;
     for (size_t f = 0; f < N; ++f)

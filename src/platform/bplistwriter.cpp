@@ -1,5 +1,7 @@
 #include "platform/bplistwriter.h"
 
+#include "platform/largepages.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -57,17 +59,28 @@ uchar *putHeader(uchar *p, uchar kind, quint64 count)
 uchar *BplistWriter::newLeaf(qsizetype n)
 {
     // Leaves go into chunks that are never moved: no copying as the list grows, and memory
-    // that the allocator can reuse from one save to the next.
+    // that the allocator can reuse from one save to the next. Chunks double up to a limit, so
+    // that large documents get large chunks, backed by large pages.
     constexpr qsizetype kChunk = qsizetype(1) << 20;
+    constexpr size_t kMaxDoublings = 5;
     if (m_chunks.empty() || m_chunkUsed + n > m_chunkSize) {
-        m_chunkSize = std::max(kChunk, n);
+        m_chunkSize = std::max(kChunk << std::min(m_chunks.size(), kMaxDoublings), n);
         m_chunks.emplace_back(new uchar[size_t(m_chunkSize)]);
+        if (size_t(m_chunkSize) >= kLargeBuffer)
+            adviseLargePages(m_chunks.back().get(), size_t(m_chunkSize));
         m_chunkUsed = 0;
     }
     uchar *p = m_chunks.back().get() + m_chunkUsed;
+    reserveLarge(m_objects, 1);
     m_objects.push_back({Shape::Leaf, quint32(m_chunks.size() - 1), quint32(m_chunkUsed), quint32(n)});
     m_chunkUsed += n;
     return p;
+}
+
+void BplistWriter::expect(size_t objects, size_t references)
+{
+    reserveLarge(m_objects, objects);
+    reserveLarge(m_refs, references);
 }
 
 BplistWriter::Ref BplistWriter::last() const
@@ -194,12 +207,14 @@ void BplistWriter::fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<
     e.chunk = 0;
     e.start = quint32(m_refs.size());
     e.length = quint32(a.size());
+    reserveLarge(m_refs, a.size() + b.size());
     m_refs.insert(m_refs.end(), a.begin(), a.end());
     m_refs.insert(m_refs.end(), b.begin(), b.end());
 }
 
 BplistWriter::Ref BplistWriter::reserve()
 {
+    reserveLarge(m_objects, 1);
     m_objects.push_back({Shape::Array, 0, quint32(m_refs.size()), 0});
     return Ref(m_objects.size() - 1);
 }
@@ -249,6 +264,8 @@ QByteArray BplistWriter::finish(Ref top) const
     const int offsetSize = widthFor(tableStart);
     QByteArray out(qsizetype(tableStart + n * quint64(offsetSize) + 32), Qt::Uninitialized);
     uchar *const begin = reinterpret_cast<uchar *>(out.data());
+    if (size_t(out.size()) >= kLargeBuffer)
+        adviseLargePages(begin, size_t(out.size()));
     std::memcpy(begin, "bplist00", 8);
     uchar *w = begin + 8;
     uchar *offsets = begin + tableStart;

@@ -40,6 +40,10 @@ public:
     void setArray(Ref ref, std::span<const Ref> items);
     void setDictionary(Ref ref, std::span<const Ref> keys, std::span<const Ref> values);
 
+    // Makes room for that many more objects and container references, sparing the copies of
+    // growing one step at a time.
+    void expect(size_t objects, size_t references);
+
     quint64 objectCount() const { return m_objects.size(); }
     QByteArray finish(Ref top) const;
 

@@ -44,6 +44,8 @@ public:
     // Containers take their place first and their elements afterwards, so that the root
     // can be object 1 as in Cocoa's archives.
     Uid reserve();
+    // Makes room for count more dictionaries of at most fields entries each.
+    void expectDictionaries(size_t count, size_t fields);
     void setArray(Uid container, std::span<const Uid> items);
     void setDictionary(Uid container, std::span<const Uid> keys, std::span<const Uid> values);
 

@@ -1,5 +1,7 @@
 #include "platform/keyedarchive.h"
 
+#include "platform/largepages.h"
+
 #include <charconv>
 
 namespace pinloft {
@@ -20,6 +22,7 @@ KeyedArchiver::KeyedArchiver()
 
 KeyedArchiver::Uid KeyedArchiver::add(BplistWriter::Ref ref)
 {
+    reserveLarge(m_objects, 1);
     m_objects.push_back(ref);
     return Uid(m_objects.size() - 1);
 }
@@ -75,6 +78,14 @@ KeyedArchiver::Uid KeyedArchiver::bytes(QByteArrayView value)
 KeyedArchiver::Uid KeyedArchiver::reserve()
 {
     return add(0);
+}
+
+void KeyedArchiver::expectDictionaries(size_t count, size_t fields)
+{
+    // A dictionary is one archived object, with at most one new object per value. In the
+    // list it adds its two arrays of references and one reference object per archived object.
+    reserveLarge(m_objects, count * (fields + 1));
+    m_w.expect(count * (2 * fields + 5), count * (2 * fields + 6));
 }
 
 // The class entry of archived containers, made when first needed.

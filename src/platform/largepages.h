@@ -1,12 +1,31 @@
 #pragma once
 // A hint for large buffers that are filled right after allocation: backing them with large
 // pages spares the kernel one page fault per 4 KB, which dominates filling them otherwise.
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace pinloft {
 
 // Asks for large pages over the whole 2 MB blocks inside [data, data + bytes). Buffers too
 // small to hold such a block, and systems without the facility, are left as they are.
 void adviseLargePages(void *data, std::size_t bytes);
+
+// Buffers from this size on get the advice. Smaller ones mostly reuse memory that the
+// allocator has touched before, where advice would only cost a system call.
+constexpr std::size_t kLargeBuffer = std::size_t(16) << 20;
+
+// Makes room for extra more elements, at least doubling the capacity, and advises the fresh
+// storage of a large vector: such vectors come straight from the system, untouched.
+template<class T>
+void reserveLarge(std::vector<T> &v, std::size_t extra)
+{
+    const std::size_t needed = v.size() + extra;
+    if (needed <= v.capacity())
+        return;
+    v.reserve(std::max({needed, 2 * v.capacity(), std::size_t(64)}));
+    if (v.capacity() * sizeof(T) >= kLargeBuffer)
+        adviseLargePages(v.data(), v.capacity() * sizeof(T));
+}
 
 } // namespace pinloft
