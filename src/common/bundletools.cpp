@@ -1,5 +1,6 @@
 #include "common/bundletools.h"
 
+#include "app/preffile.h"
 #include "common/findercomments.h"
 #include "common/pathnotation.h"
 #include "common/textencoding.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-#include <QStandardPaths>
 #include <QStringList>
 
 
@@ -35,12 +35,6 @@ QString posixOfColonPath(const QByteArray &bytes, const QString &encodingHint)
     return colonPath.contains(u':') ? asAbsPosix(colonPath) : QString();
 }
 
-QString preferenceFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Pinloft初期設定");
-}
-
 bool isInside(const QString &path, const QString &root)
 {
     return path.startsWith(root.endsWith(u'/') ? root : root + u'/');
@@ -51,7 +45,7 @@ QStringList ownFolders;
 
 bool isOwnFolder(const QString &canonical)
 {
-    const QString prefs = QFileInfo(preferenceFolder()).canonicalFilePath();
+    const QString prefs = QFileInfo(gPrefFolderPath()).canonicalFilePath();
     if (!prefs.isEmpty() && isInside(canonical, prefs))
         return true;
     const QMutexLocker locker(&ownFoldersLock);
