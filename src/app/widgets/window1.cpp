@@ -14,6 +14,7 @@
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/maintoolbar.h"
 #include "app/widgets/menubarbuilder.h"
+#include "app/widgets/pagesetupsheet.h"
 #include "app/widgets/partspaletteslot.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
@@ -266,7 +267,7 @@ bool Window1::runCommand(const QString &name, qint64 index)
         } else if (name == QLatin1String("FileClose"))
             CloseFile(m_book.pDocIdxCurrent);
         else if (name == QLatin1String("FilePageSetup"))
-            callHook(h.PageSetup);
+            PageSetup(this);
         else if (name == QLatin1String("FindFindFile"))
             GenWinFindF();
         else if (name == QLatin1String("WinPrevTab"))

@@ -37,6 +37,10 @@ public:
     // The document's file: empty while untitled, also after a text import.
     QString panePath() const override { return m_page.pDoc; }
     bool pChanged() const override { return m_changed; }
+    // The export and printing commands of the File menu, and the printable-area overlay.
+    void actionMenu(const QString &name) override;
+    void enableMenuItems(MenuModel &menu) override;
+    void setToggleMenuCaption(MenuModel &menu) override;
 
     // PageHost
     QSize canvasSize() const override;
