@@ -1,7 +1,7 @@
 #include "document/drawpage.h"
 
-#include "app/appsettings.h"
-#include "app/pagesetup.h"
+#include "common/appsettings.h"
+#include "common/printdialog.h"
 #include "document/drawcanvas.h"
 #include "document/page.h"
 #include "document/pagedraw.h"

@@ -1,6 +1,6 @@
 #include "document/exportfile.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "document/headerfooter.h"
 #include "document/linkresolve.h"
 #include "document/pagechooser.h"

@@ -1,6 +1,6 @@
 #include "document/textexport.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
 #include "common/textencoding.h"

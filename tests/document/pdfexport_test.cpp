@@ -1,6 +1,6 @@
 #include "document/pdfexport.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
 #include "drawfixture.h"

@@ -1,6 +1,6 @@
 #include "document/printarea.h"
 
-#include "app/pagesetup.h"
+#include "common/printdialog.h"
 #include "document/drawpage.h"
 #include "document/htmlexportjob.h"
 #include "document/pageview.h"

@@ -1,6 +1,6 @@
 #include "board/widgets/documentviewpane.h"
 
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "document/pagedraw.h"
 #include "document/pdfexport.h"
 #include "document/textexport.h"

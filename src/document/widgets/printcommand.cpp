@@ -1,6 +1,6 @@
 #include "document/widgets/printcommand.h"
 
-#include "app/pagesetup.h"
+#include "common/printdialog.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
 #include "document/page.h"

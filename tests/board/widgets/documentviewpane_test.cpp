@@ -1,6 +1,6 @@
 #include "board/widgets/documentviewpane.h"
 
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "common/userinteraction.h"
 #include "document/pagechooser.h"
 

@@ -1,6 +1,6 @@
 #include "document/widgets/printcommand.h"
 
-#include "app/pagesetup.h"
+#include "common/printdialog.h"
 #include "document/exportfixture.h"
 #include "document/pagetesthost.h"
 
