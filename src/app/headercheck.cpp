@@ -8,6 +8,7 @@
 #include "common/filenames.h"
 #include "common/typecodes.h"
 #include "document/cocoaserialize.h"
+#include "document/documentkind.h"
 #include "document/enigma.h"
 
 #include <QFile>
@@ -59,23 +60,14 @@ std::optional<QStringList> readScrambledHeader(const QByteArray &stream, qint64 
     return QString::fromUtf8(*text).split(u':');
 }
 
-bool gOldestHeaderAtStart(const QString &item)
-{
-    if (!FolderItemEx::gGetType(item).isEmpty())
-        return false;
-    QFile file(item);
-    if (!QFileInfo(item).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    // One length byte and at most 255 scrambled bytes.
-    const std::optional<QStringList> fields = readScrambledHeader(file.read(256));
-    return fields && fieldIsPanel(*fields);
-}
-
 bool DocOpenHeadDoc(const QString &item)
 {
+    // A file that lost its codes is known by its header first, even with a ".pnl" name.
+    if (gOldestHeaderAtStart(item))
+        return DocOpenHeadDocOld(item);
     if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
         return DocOpenHeadDocNew(item);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")))
         return DocOpenHeadDocOld(item);
     if (QFileInfo(item).isDir())
         return DocOpenHeadDocDir(item);

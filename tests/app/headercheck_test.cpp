@@ -89,6 +89,8 @@ TEST_F(HeaderCheck, OldestFormatHeaderVersionAndCount)
     const Case cases[] = {
         {"v3", test::oldestHeader("panel:a:b:c:3", 2, 2), true, true, ""},
         {"v3-codeless", test::oldestHeader("panel:a:b:c:3", 0, 0), false, true, ""},
+        // A ".pnl" name would send a codeless file to the container check: its header decides.
+        {"codeless.pnl", test::oldestHeader("panel:a:b:c:3", 0, 0), false, true, ""},
         {"v4", test::oldestHeader("panel:a:b:c:4", 0, 0), true, false, kNewerVersion + "|"},
         {"other", test::oldestHeader("board:a:b:c:1", 0, 0), true, false, kWrongFormat + "|(B2)"},
         {"count", test::oldestHeader("panel:a:b:c:1", 1000000, 3), true, false, kWrongFormat + "|(B2)"},

@@ -3,6 +3,10 @@
 // GNUstep the test is skipped.
 #include "document/cocoaserialize.h"
 
+#include "app/appsettings.h"
+#include "document/page.h"
+#include "document/pagetesthost.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -127,4 +131,40 @@ TEST(GnustepPeer, ArchivesTravelBothWays)
     EXPECT_EQ(dump, QStringLiteral("[[\"ver2\"],[2,4294967295,2147483648],[\"10\",\"Osaka\",\"\"],"
                                    "[{itemA=<0102>,kind=\"text\",locked=\"0\",x=\"-15\"},{kind=\"del\"}],"
                                    "[{colorF=\"-1\",kind=\"line\"}],[]]"));
+}
+
+// A document from a newer version whose string settings arrays are longer than this
+// version's, written by GNUstep: opened, saved and read back by GNUstep with every string.
+TEST(GnustepPeer, LongerStringSettingsSurviveASave)
+{
+    QTemporaryDir dir;
+    QString why;
+    const QString peer = buildPeer(dir, &why);
+    if (peer.isEmpty())
+        GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
+    int code = 0;
+    const QString bundle = dir.filePath(QStringLiteral("Newer.pnlds"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    const QString data = bundle + QStringLiteral("/DataFork");
+    ASSERT_EQ(run(peer, {QStringLiteral("document"), data}, &code), QString());
+    ASSERT_EQ(code, 0);
+
+    gAppSettings() = AppSettings{};
+    test::FakePageHost host;
+    Page page;
+    page.pBrd = &host;
+    page.InitApp();
+    page.pIdxPath = bundle;
+    ASSERT_TRUE(page.LoadFile());
+    EXPECT_EQ(page.pPrefS[10], QStringLiteral("s10"));
+    EXPECT_EQ(page.pPrefSMore, QStringList({QStringLiteral("十二"), QStringLiteral("s12")}));
+    page.pPrefS[1] = QStringLiteral("Osaka");
+    ASSERT_TRUE(page.SaveContentSerial(data, false, false, nullptr));
+
+    const QString dump = run(peer, {QStringLiteral("read"), data}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(dump.contains(QStringLiteral("[\"s0\",\"Osaka\",\"s2\",\"s3\",\"s4\",\"s5\",\"s6\",\"s7\",\"s8\",\"s9\","
+                                             "\"s10\",\"十二\",\"s12\"]")))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("\"t19\",\"t20\",\"t21\"]"))) << dump.toStdString();
 }

@@ -37,6 +37,8 @@ public:
     // The document's file: empty while untitled, also after a text import.
     QString panePath() const override { return m_page.pDoc; }
     bool pChanged() const override { return m_changed; }
+    // It only shows its document: no command reaches it.
+    bool handlesCommand(const QString &) const override { return false; }
 
     // PageHost
     QSize canvasSize() const override;
