@@ -62,13 +62,12 @@ std::optional<QStringList> readScrambledHeader(const QByteArray &stream, qint64 
 
 bool DocOpenHeadDoc(const QString &item)
 {
-    // A file that lost its codes is known by its header first, even with a ".pnl" name.
-    if (gOldestHeaderAtStart(item))
+    // The oldest format first, by its codes or, when they were lost, by its header: a ".pnl"
+    // name would send it to the container check, which cannot read it and says nothing.
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
         return DocOpenHeadDocOld(item);
     if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
         return DocOpenHeadDocNew(item);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")))
-        return DocOpenHeadDocOld(item);
     if (QFileInfo(item).isDir())
         return DocOpenHeadDocDir(item);
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());

@@ -139,13 +139,12 @@ void LoadContent2(BinderModel &model, const QString &item)
 
 bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h)
 {
-    // The opener's order: a file that lost its codes is known by its header first.
-    if (gOldestHeaderAtStart(item))
+    // The opener's order: the oldest format by its codes or its header, before the ".pnl"
+    // name of the container format.
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
         return MakeItemGetWH2(item, w, h);
     if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
         return MakeItemGetWH1(item, w, h);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")))
-        return MakeItemGetWH2(item, w, h);
     if (gEvaluateBundle(item))
         return MakeItemGetWH3(item, w, h);
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());

@@ -197,15 +197,15 @@ TEST_F(BinderScan, OldestFilesWithoutCodesOrWithSidecarCodesAreListed)
     BinaryWriter(&oldest).writePString(*Enigma::Encode("panel:1", Enigma::kStringKey));
     oldest += prefStream({0, 0, 0, 500, 250});
     ASSERT_TRUE(test::writeFile(dir.filePath("codeless.pnl"), oldest));
-    ASSERT_TRUE(test::writeFile(dir.filePath("sidecar"), oldest));
-    ASSERT_TRUE(test::writeFile(dir.filePath("._sidecar"), test::buildAppleDouble({}, "PanlqWv4")));
+    ASSERT_TRUE(test::writeFile(dir.filePath("sidecar.pnl"), oldest));
+    ASSERT_TRUE(test::writeFile(dir.filePath("._sidecar.pnl"), test::buildAppleDouble({}, "PanlqWv4")));
     ASSERT_TRUE(test::writeFile(dir.filePath("notes.txt"), "plain text"));
 
     BinderModel model;
     ASSERT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
     ASSERT_EQ(model.pCIcnt, 2);
     EXPECT_EQ(model.pCItem[1].name, "codeless.pnl");
-    EXPECT_EQ(model.pCItem[2].name, "sidecar");
+    EXPECT_EQ(model.pCItem[2].name, "sidecar.pnl");
     for (qint64 i = 1; i <= 2; ++i) {
         EXPECT_EQ(model.pCItem[i].w, 100);
         EXPECT_EQ(model.pCItem[i].h, 50);
