@@ -25,7 +25,8 @@ QString run(const QString &program, const QStringList &args, int *exitCode)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    // Building the peer takes a while on a busy machine.
+    p.waitForFinished(240000);
     *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
@@ -40,7 +41,8 @@ QString buildPeer(const QTemporaryDir &dir, QString *why)
     int code = 0;
     const QString objcFlags = run(QStringLiteral("gnustep-config"), {QStringLiteral("--objc-flags")}, &code);
     const QString libs = run(QStringLiteral("gnustep-config"), {QStringLiteral("--base-libs")}, &code);
-    const QString source = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("gnustep_peer.m"));
+    // Beside this file; __FILE__ is relative to the build folder, not to where ctest runs.
+    const QString source = QDir(QStringLiteral(PINLOFT_FIXTURES)).filePath(QStringLiteral("../document/gnustep_peer.m"));
     const QString peer = dir.filePath(QStringLiteral("gnustep_peer"));
     QStringList args{QStringLiteral("-std=gnu11"), QStringLiteral("-w")};
     args += objcFlags.split(u' ', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^-[^M]")));
