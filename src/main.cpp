@@ -1,5 +1,6 @@
 #include "app/appwiring.h"
 #include "app/opendocqueue.h"
+#include "app/qttranslations.h"
 #include "app/shellhooks.h"
 #include "app/singleinstance.h"
 #include "app/widgets/app.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
+    pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::WidgetUserInteraction>());
 
     // One program per user: a second start hands its files to the first and ends.

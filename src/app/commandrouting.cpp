@@ -2,6 +2,7 @@
 
 #include "common/appsettings.h"
 #include "common/menutable.h"
+#include "app/shellhooks.h"
 
 namespace pinloft {
 
@@ -172,11 +173,55 @@ void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state)
         menu.setEnabled(QStringLiteral("WinNextTab"), false);
 }
 
+bool commandHasHandler(const QString &name, const Pane *current)
+{
+    const CommandInfo *info = findCommand(name);
+    if (!info)
+        return false;
+    const ShellHooks &h = gShellHooks();
+    switch (info->route) {
+    case CommandRoute::Forward:
+        return current && current->handlesCommand(name);
+    case CommandRoute::None:
+        return false;
+    case CommandRoute::Clipboard: // the focused text field takes what the pane leaves
+    case CommandRoute::FindNext:
+        return true;
+    case CommandRoute::Window:
+    case CommandRoute::App:
+        break;
+    }
+    // The commands that a neighbour of the main window carries out.
+    const struct {
+        const char *name;
+        bool installed;
+    } neighbours[] = {
+        {"FileNew", bool(h.DocOpen2)},
+        {"FileOpen", bool(h.DocOpen)},
+        {"FileOpenBind", bool(h.DocOpenBind)},
+        {"FileInport", bool(h.DocOpenInport)},
+        {"FileRecentItem", bool(h.FileRecentItem)},
+        {"FilePageSetup", bool(h.PageSetup)},
+        {"FindFindFile", bool(h.makeFindPanel) || bool(h.showFindWindow)},
+        {"WinFindF", bool(h.showFindWindow)},
+        {"EditPref", bool(h.GenPrefDlg)},
+        {"HelpKey", bool(h.HelpKey)},
+    };
+    for (const auto &n : neighbours)
+        if (name == QLatin1String(n.name))
+            return n.installed;
+    return true;
+}
+
 void EnableMenuItemsPass(MenuModel &menu, const WindowMenuState &state)
 {
     menu.resetEnabling();
     EnableMenuItemsApp(menu);
     EnableMenuItemsWindow(menu, state);
+    // No item may be enabled and do nothing.
+    for (const CommandInfo &c : commandTable())
+        if (menu.isEnabled(c.name) && !commandHasHandler(c.name, state.current))
+            menu.setEnabled(c.name, false);
 }
 
 QString toolbarForwardedCommand(qint64 tag)

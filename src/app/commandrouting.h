@@ -42,6 +42,11 @@ bool ActionKeyDownEachDoc(Pane *current, const QString &key);
 // FindFindNext: the find panel's next match, or forwarded.
 void FindNextAction(Pane *current, const QString &name);
 
+// Whether choosing the command does something: the pane in front handles a forwarded command,
+// and the neighbour that carries out a window or application command is installed. Items
+// without a handler are disabled by every enabling pass.
+bool commandHasHandler(const QString &name, const Pane *current);
+
 // What the main window's enabling reads.
 struct WindowMenuState {
     bool contentsChanged = false;

@@ -13,6 +13,7 @@
 #include "common/textfile.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
+#include "document/documentkind.h"
 #include "document/pagebundle.h"
 
 #include <QDir>
@@ -160,14 +161,6 @@ void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64
     const qint64 tab = DocOpen2(kind, path);
     if (tab > 0 && gFindAtHit)
         gFindAtHit(tab, item, position, text);
-}
-
-qint64 gDocumentKind(const QString &path)
-{
-    const qint64 kind = gGetFileType(path);
-    if (kind > 0)
-        return kind;
-    return gOldestHeaderAtStart(path) ? kOldestSingleFile : kNotDocument;
 }
 
 qint64 classifyOpenedPath(const QString &path)

@@ -72,10 +72,6 @@ bool gFileLocked(const QString &path);
 // 4 a folder as a binder; 0 unregistered.
 qint64 classifyOpenedPath(const QString &path);
 
-// The document kind of a file as the Open command accepts it: that of gGetFileType, or the
-// oldest format when a file without Mac codes starts with its header.
-qint64 gDocumentKind(const QString &path);
-
 // The list of the last quit: written at quit, restored by the start-up action.
 void SavePrevious();
 void RestorePrevious();

@@ -8,6 +8,7 @@
 #include "common/filenames.h"
 #include "common/typecodes.h"
 #include "document/cocoaserialize.h"
+#include "document/documentkind.h"
 #include "document/enigma.h"
 
 #include <QFile>
@@ -59,24 +60,14 @@ std::optional<QStringList> readScrambledHeader(const QByteArray &stream, qint64 
     return QString::fromUtf8(*text).split(u':');
 }
 
-bool gOldestHeaderAtStart(const QString &item)
-{
-    if (!FolderItemEx::gGetType(item).isEmpty())
-        return false;
-    QFile file(item);
-    if (!QFileInfo(item).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    // One length byte and at most 255 scrambled bytes.
-    const std::optional<QStringList> fields = readScrambledHeader(file.read(256));
-    return fields && fieldIsPanel(*fields);
-}
-
 bool DocOpenHeadDoc(const QString &item)
 {
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
-        return DocOpenHeadDocNew(item);
+    // The oldest format first, by its codes or, when they were lost, by its header: a ".pnl"
+    // name would send it to the container check, which cannot read it and says nothing.
     if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
         return DocOpenHeadDocOld(item);
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
+        return DocOpenHeadDocNew(item);
     if (QFileInfo(item).isDir())
         return DocOpenHeadDocDir(item);
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());

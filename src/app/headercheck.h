@@ -22,10 +22,6 @@ bool DocOpenHeadDocDir(const QString &item);
 // The data file of a ".pnlds" bundle: its keyed archive's format tag is "ver1" or "ver2".
 bool DocOpenHeadDocSerial(const QString &dataFile);
 
-// A file without Mac codes that starts with the header of the oldest format: its codes were
-// lost on the way to this system (copied through a file system without Finder info).
-bool gOldestHeaderAtStart(const QString &item);
-
 // The entry "header" of a container file, or nothing when it cannot be read. The container
 // layer installs this; without one, container documents are refused as unreadable here.
 using ContainerHeaderReader = std::function<std::optional<QByteArray>(const QString &item)>;

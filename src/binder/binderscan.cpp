@@ -5,6 +5,7 @@
 #include "common/cautiondlg.h"
 #include "common/filekinds.h"
 #include "common/findercomments.h"
+#include "document/documentkind.h"
 #include "document/enigma.h"
 #include "document/rsrcpictures.h"
 #include "platform/appledouble.h"
@@ -90,7 +91,7 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
         if (info.isSymLink())
             continue;
         if (!info.isDir()) {
-            if (gGetFileType(path) <= 0 || gBinderHidden(info.fileName(), prefix))
+            if (gDocumentKind(path) <= 0 || gBinderHidden(info.fileName(), prefix))
                 continue;
             LoadContent2(model, path);
             ++taken;
@@ -138,10 +139,12 @@ void LoadContent2(BinderModel &model, const QString &item)
 
 bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h)
 {
+    // The opener's order: the oldest format by its codes or its header, before the ".pnl"
+    // name of the container format.
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
+        return MakeItemGetWH2(item, w, h);
     if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
         return MakeItemGetWH1(item, w, h);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")))
-        return MakeItemGetWH2(item, w, h);
     if (gEvaluateBundle(item))
         return MakeItemGetWH3(item, w, h);
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());

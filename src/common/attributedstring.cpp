@@ -141,6 +141,20 @@ bool gAttrStringCompare(const AttributedString &lhs, const AttributedString &rhs
     return lhs == rhs;
 }
 
+namespace {
+
+// The character format with its block's alignment, which is where the document keeps it.
+QTextCharFormat withBlockAlignment(QTextCharFormat format, const QTextBlock &block)
+{
+    format.clearProperty(QTextFormat::BlockAlignment);
+    const QTextBlockFormat blockFormat = block.blockFormat();
+    if (blockFormat.hasProperty(QTextFormat::BlockAlignment))
+        format.setProperty(QTextFormat::BlockAlignment, int(blockFormat.alignment()));
+    return format;
+}
+
+} // namespace
+
 AttributedString gAttrStringGetPtr(const QTextDocument &area)
 {
     AttributedString result;
@@ -151,13 +165,14 @@ AttributedString gAttrStringGetPtr(const QTextDocument &area)
                 continue;
             QString text = fragment.text();
             text.replace(QChar::LineSeparator, u'\n');
-            result.append(text, fragment.charFormat());
+            result.append(text, withBlockAlignment(fragment.charFormat(), block));
         }
         // The separator before a block carries that block's character format: reading it
-        // from there keeps the formats of empty lines through a round trip.
+        // from there keeps the formats of empty lines through a round trip. It ends this
+        // paragraph, so it takes this block's alignment.
         const QTextBlock next = block.next();
         if (next.isValid())
-            result.append(QStringLiteral("\n"), next.charFormat());
+            result.append(QStringLiteral("\n"), withBlockAlignment(next.charFormat(), block));
     }
     return result;
 }
@@ -174,6 +189,17 @@ void gAttrStringSetPtr(QTextDocument &area, const AttributedString &p)
     for (const AttributedString::Run &run : p.runs()) {
         cursor.insertText(p.string().mid(pos, run.length), run.format);
         pos += run.length;
+    }
+    // Alignment rides on the characters of the attributed string; the document keeps it on
+    // its blocks, taken from each block's first character.
+    for (QTextBlock block = area.begin(); block.isValid(); block = block.next()) {
+        const QTextCharFormat format = p.formatAt(block.position());
+        if (!format.hasProperty(QTextFormat::BlockAlignment))
+            continue;
+        QTextBlockFormat blockFormat;
+        blockFormat.setAlignment(Qt::Alignment(format.intProperty(QTextFormat::BlockAlignment)));
+        cursor.setPosition(block.position());
+        cursor.mergeBlockFormat(blockFormat);
     }
     cursor.endEditBlock();
     area.setUndoRedoEnabled(undo);

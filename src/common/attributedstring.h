@@ -15,12 +15,36 @@ class QTextDocument;
 
 namespace pinloft {
 
-// Attributes that QTextCharFormat has no property of its own for.
+// Attributes that QTextCharFormat has no property of its own for, and what Cocoa's form of
+// an attribute says beyond the property Qt shows it with (kept, so that text that passed
+// through the editor is archived as it was read).
 enum AttrProperty {
     // bool: vertical glyph forms (upright CJK in vertical text).
     AttrVerticalForms = QTextFormat::UserProperty + 0x100,
     // int: line-break mode of a paragraph style that is not the default one.
     AttrLineBreakMode,
+    // int: Cocoa's strikethrough or underline style other than single (thick 2, double 9,
+    // patterns 0x100 to 0x400, by word 0x8000); Qt shows the nearest line it has.
+    AttrStrikethroughStyle,
+    AttrUnderlineStyle,
+    // int: superscript level beyond one (positive) or subscript level beyond one (negative).
+    AttrSuperscriptLevel,
+    // double: baseline offset in points (Qt's own offset is a percentage of the font size).
+    AttrBaselineOffset,
+    // bool: a link given as text rather than as a URL object.
+    AttrLinkIsText,
+    // QVariantList{QByteArray, int, int}: the archived paragraph style as read, with the
+    // alignment and line-break mode it gave (-1 for none): written back unchanged while the
+    // text still has them.
+    AttrParagraphArchive,
+    // QVariantList{QByteArray, QColor}: a text or background colour as archived (a CMYK or
+    // catalogue colour, say), with the colour it gave: written back unchanged while the text
+    // still has that colour.
+    AttrColorArchive,
+    AttrBackgroundArchive,
+    // QByteArray: the attributes the program has no use for (shadows, stroke, ligatures,
+    // attachments, ...), in archived form, so a run keeps them when the text is archived again.
+    AttrOtherAttributes,
 };
 
 // The paragraph selector that means the default paragraph style.
@@ -73,6 +97,8 @@ QString gAttrStringText(const AttributedString &p);
 bool gAttrStringCompare(const AttributedString &lhs, const AttributedString &rhs);
 
 // The styled text of a text area (its document) and back. Paragraph ends read as "\n".
+// Alignment lives on the characters here and on the blocks of the document: setting takes
+// each block's from its first character, getting gives every character its block's.
 AttributedString gAttrStringGetPtr(const QTextDocument &area);
 void gAttrStringSetPtr(QTextDocument &area, const AttributedString &p);
 void gAttrStringSetText(QTextDocument &area, const QString &text);

@@ -29,6 +29,9 @@ public:
     // The answering dispatcher: a board's ActionMenuBoardFnc (Cut, Copy, Paste), a binder's
     // ActionMenuBinderFnc (Undo, Redo). True when the pane carried the command out.
     virtual bool actionMenuFnc(const QString &name) { Q_UNUSED(name); return false; }
+    // Whether the dispatcher carries the command out; a menu item or toolbar button whose
+    // command the pane in front would drop is disabled.
+    virtual bool handlesCommand(const QString &name) const { Q_UNUSED(name); return true; }
     // Enables the pane's own menu items (EnableMenuItemsBoard / EnableMenuItemsBinder).
     virtual void enableMenuItems(MenuModel &menu) { Q_UNUSED(menu); }
     // One typed key (ActionKeyDownBoard).

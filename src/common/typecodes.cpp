@@ -1,5 +1,6 @@
 #include "common/typecodes.h"
 
+#include "platform/appledouble.h"
 #include "platform/extattr.h"
 
 #include <QFileInfo>
@@ -24,7 +25,7 @@ QString readCode(const QString &item, qsizetype offset)
 {
     if (!isPlainFile(item))
         return {};
-    const auto info = extattr::read(item, extattr::kFinderInfo);
+    const auto info = gFinderInfo(item);
     if (!info || info->size() < offset + 4)
         return {};
     const QByteArray code = info->mid(offset, 4);
@@ -37,7 +38,9 @@ void writeCode(const QString &item, qsizetype offset, const QString &code)
 {
     if (!isPlainFile(item))
         return;
-    QByteArray info = extattr::read(item, extattr::kFinderInfo).value_or(QByteArray());
+    // Written to the attribute, starting from what the header file says, so the other code
+    // and the flags stay.
+    QByteArray info = gFinderInfo(item).value_or(QByteArray()).left(kFinderInfoSize);
     if (info.size() < kFinderInfoSize)
         info.append(kFinderInfoSize - info.size(), '\0');
     qToBigEndian(gPackCode(code), info.data() + offset);
@@ -45,6 +48,15 @@ void writeCode(const QString &item, qsizetype offset, const QString &code)
 }
 
 } // namespace
+
+std::optional<QByteArray> gFinderInfo(const QString &item)
+{
+    if (auto info = extattr::read(item, extattr::kFinderInfo))
+        return info;
+    if (!QFileInfo::exists(item))
+        return std::nullopt;
+    return appledouble::readFinderInfo(item);
+}
 
 quint32 gPackCode(const QString &code)
 {

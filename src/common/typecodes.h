@@ -2,9 +2,18 @@
 // Classic Mac file type and creator codes. They live in the Finder info that Mac file systems
 // keep beside a file and that copies to Linux keep as the extended attribute
 // "user.com.apple.FinderInfo": type in bytes 0-3, creator in bytes 4-7, big-endian.
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace pinloft::FolderItemEx {
+
+// The 32 bytes of the file's Finder info: the extended attribute, else the Finder-info entry
+// of its AppleDouble header file ("._name", also under "__MACOSX/"), as files copied from a
+// Mac through a file system or archive without Finder info keep it. Nothing when neither
+// holds it.
+std::optional<QByteArray> gFinderInfo(const QString &item);
 
 // The four-character code, or an empty text when the file is missing, is a folder or carries
 // no code.

@@ -3,9 +3,6 @@
 #include "document/attributedarchive_p.h"
 #include "document/enigma.h"
 
-#include <QTextBlock>
-#include <QTextBlockFormat>
-#include <QTextCursor>
 #include <QTextDocument>
 
 namespace pinloft {
@@ -39,6 +36,40 @@ qint64 cocoaAlignment(Qt::Alignment alignment)
     if (alignment & Qt::AlignLeft)
         return kAlignLeft;
     return kAlignNatural;
+}
+
+QTextCharFormat::UnderlineStyle qtUnderline(qint64 cocoa)
+{
+    switch (cocoa & 0x700) {
+    case kPatternDot:
+        return QTextCharFormat::DotLine;
+    case kPatternDash:
+        return QTextCharFormat::DashUnderline;
+    case kPatternDashDot:
+        return QTextCharFormat::DashDotLine;
+    case kPatternDashDotDot:
+        return QTextCharFormat::DashDotDotLine;
+    default:
+        return cocoa == kLineNone ? QTextCharFormat::NoUnderline : QTextCharFormat::SingleUnderline;
+    }
+}
+
+qint64 cocoaUnderline(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::NoUnderline:
+        return kLineNone;
+    case QTextCharFormat::DotLine:
+        return kLineSingle | kPatternDot;
+    case QTextCharFormat::DashUnderline:
+        return kLineSingle | kPatternDash;
+    case QTextCharFormat::DashDotLine:
+        return kLineSingle | kPatternDashDot;
+    case QTextCharFormat::DashDotDotLine:
+        return kLineSingle | kPatternDashDotDot;
+    default:
+        return kLineSingle;
+    }
 }
 
 namespace {
@@ -156,18 +187,6 @@ std::optional<ArchivedText> DecodeNSData(const QByteArray &data, qint64 scramble
 void setArchivedTextDocument(QTextDocument &document, const AttributedString &text)
 {
     gAttrStringSetPtr(document, text);
-    // Alignment rides on the characters of the attributed string; the document keeps it on
-    // its blocks, taken from each block's first character.
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextCharFormat format = text.formatAt(block.position());
-        if (!format.hasProperty(QTextFormat::BlockAlignment))
-            continue;
-        QTextBlockFormat blockFormat;
-        blockFormat.setAlignment(Qt::Alignment(format.intProperty(QTextFormat::BlockAlignment)));
-        cursor.setPosition(block.position());
-        cursor.mergeBlockFormat(blockFormat);
-    }
 }
 
 } // namespace pinloft

@@ -8,9 +8,13 @@
 // the top bit set on every byte but the last.
 //
 // Understood attributes: "NSFont" (name and size; bold and italic come from the name),
-// "NSColor", "NSBackgroundColor", "NSUnderline", "NSParagraphStyle" (alignment and line-break
-// mode) and "CTVerticalForms". Others are dropped from the decoded value, so the archive as
-// read is kept beside it and written back unchanged until the text is edited.
+// "NSColor" and "NSBackgroundColor" (RGB, grey, CMYK under Cocoa's key "NSCYMK", catalogue
+// colours by their fallback), "NSUnderline" and "NSStrikethrough" (with their styles),
+// "NSSuperScript", "NSBaselineOffset", "NSKern", "NSLink", "NSParagraphStyle" (alignment and
+// line-break mode) and "CTVerticalForms". What the editor's model cannot hold (other
+// attributes, the rest of a paragraph style, the form of a colour) rides on the run's format
+// in archived form and is written back with the run, so an edit loses only what it changed.
+// Unedited text gives its original archive back byte for byte.
 #include "common/attributedstring.h"
 
 #include <QByteArray>

@@ -2,11 +2,14 @@
 
 #include "document/attributedarchive_p.h"
 #include "platform/bplistreader.h"
+#include "platform/bplistwriter.h"
 #include "platform/xmlplistreader.h"
 
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QUrl>
+#include <QVariantList>
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +125,56 @@ public:
         return true;
     }
 
+    // The value with every archive reference replaced by {"$ref": object}, for carrying an
+    // attribute into another archive; nothing when it nests too deeply or is too large.
+    std::optional<PlistValue> tree(const PlistValue &value, int depth, int &budget) const
+    {
+        if (depth > kMaxTreeDepth || --budget < 0)
+            return std::nullopt;
+        switch (value.type()) {
+        case PlistValue::Type::Uid: {
+            const quint64 uid = value.toUid().value;
+            PlistDictionary ref;
+            if (uid == 0) {
+                ref.append(QString(kRefKey), QString(kNullObject));
+                return PlistValue(std::move(ref));
+            }
+            const PlistValue *object = resolve(value);
+            if (!object)
+                return std::nullopt;
+            std::optional<PlistValue> inner = tree(*object, depth + 1, budget);
+            if (!inner)
+                return std::nullopt;
+            ref.append(QString(kRefKey), std::move(*inner));
+            return PlistValue(std::move(ref));
+        }
+        case PlistValue::Type::Array: {
+            PlistArray out;
+            for (const PlistValue &v : value.array()) {
+                std::optional<PlistValue> t = tree(v, depth + 1, budget);
+                if (!t)
+                    return std::nullopt;
+                out.push_back(std::move(*t));
+            }
+            return PlistValue(std::move(out));
+        }
+        case PlistValue::Type::Dictionary: {
+            PlistDictionary out;
+            for (const auto &[key, v] : value.dictionary()) {
+                std::optional<PlistValue> t = tree(v, depth + 1, budget);
+                if (!t)
+                    return std::nullopt;
+                out.append(key, std::move(*t));
+            }
+            return PlistValue(std::move(out));
+        }
+        default:
+            return value;
+        }
+    }
+
 private:
+    static constexpr int kMaxTreeDepth = 24;
     const PlistArray &m_objects;
 };
 
@@ -213,37 +265,139 @@ public:
         if (!m_o.dictionaryEntries(dictionary, keys, values))
             return std::nullopt;
         QTextCharFormat f;
+        PlistDictionary others;
         for (size_t i = 0; i < keys->size(); ++i) {
             const std::optional<QString> key = m_o.text(m_o.resolve((*keys)[i]));
             if (!key)
                 return std::nullopt;
-            apply(f, *key, m_o.resolve((*values)[i]));
+            if (apply(f, *key, m_o.resolve((*values)[i])))
+                continue;
+            // Kept as archived, to be written back with the run.
+            int budget = kMaxTreeNodes;
+            if (std::optional<PlistValue> t = m_o.tree((*values)[i], 0, budget))
+                others.append(*key, std::move(*t));
         }
+        if (f.hasProperty(AttrBaselineOffset)) {
+            // Qt shifts by a percentage of the font's size.
+            const double size = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize)
+                                                                           : kDefaultFontSize;
+            f.setBaselineOffset(f.doubleProperty(AttrBaselineOffset) / size * 100);
+        }
+        if (!others.isEmpty())
+            f.setProperty(AttrOtherAttributes, bplist::write(PlistValue(std::move(others))));
         return f;
     }
 
 private:
-    // Sets the attribute on f when it is one the program knows and its value reads; any
-    // other attribute is left to the archive kept beside the decoded text.
-    void apply(QTextCharFormat &f, const QString &key, const PlistValue *value) const
+    static constexpr int kMaxTreeNodes = 4096;
+
+    // Sets the attribute on f when it is one the program knows and its value reads; false
+    // for any other attribute, which is then kept in its archived form.
+    bool apply(QTextCharFormat &f, const QString &key, const PlistValue *value) const
     {
         if (key == kFont) {
             applyFont(f, value);
-        } else if (key == kColor) {
-            if (const QColor c = color(value, 0); c.isValid())
-                f.setForeground(c);
-        } else if (key == kBackgroundColor) {
-            if (const QColor c = color(value, 0); c.isValid())
-                f.setBackground(c);
+        } else if (key == kColor || key == kBackgroundColor) {
+            const QColor c = color(value, 0);
+            if (!c.isValid())
+                return false;
+            const bool text = key == kColor;
+            text ? f.setForeground(c) : f.setBackground(c);
+            // Calibrated or device RGB is what the writer makes of the colour anyway; any
+            // other form (CMYK, grey, a catalogue colour, a colour profile) is kept.
+            if (!isPlainRgb(value->dictionary()))
+                keepArchived(f, text ? AttrColorArchive : AttrBackgroundArchive, value, c);
         } else if (key == kUnderline) {
-            if (isNumber(value))
-                f.setFontUnderline(value->toInteger() != 0);
+            if (!isNumber(value))
+                return false;
+            const qint64 style = value->toInteger();
+            // Set as setFontUnderline does: setUnderlineStyle adds a property of old Qt.
+            f.setProperty(QTextFormat::TextUnderlineStyle, int(qtUnderline(style)));
+            if (style != kLineNone && style != kLineSingle)
+                f.setProperty(AttrUnderlineStyle, int(style));
+        } else if (key == kStrikethrough) {
+            if (!isNumber(value))
+                return false;
+            const qint64 style = value->toInteger();
+            f.setFontStrikeOut(style != kLineNone);
+            if (style != kLineNone && style != kLineSingle)
+                f.setProperty(AttrStrikethroughStyle, int(style));
+        } else if (key == kSuperscript) {
+            if (!isNumber(value))
+                return false;
+            const qint64 level = value->toInteger();
+            f.setVerticalAlignment(level > 0   ? QTextCharFormat::AlignSuperScript
+                                   : level < 0 ? QTextCharFormat::AlignSubScript
+                                               : QTextCharFormat::AlignNormal);
+            if (level > 1 || level < -1)
+                f.setProperty(AttrSuperscriptLevel, int(std::clamp<qint64>(level, -100, 100)));
+        } else if (key == kBaselineOffset) {
+            if (!isNumber(value) || !std::isfinite(value->toReal()))
+                return false;
+            f.setProperty(AttrBaselineOffset, value->toReal());
+        } else if (key == kKern) {
+            if (!isNumber(value) || !std::isfinite(value->toReal()))
+                return false;
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            f.setFontLetterSpacing(value->toReal());
+        } else if (key == kLink) {
+            return applyLink(f, value);
         } else if (key == kParagraphStyle) {
             applyParagraph(f, value);
         } else if (key == kVerticalForms) {
             if (isNumber(value) && value->toInteger() != 0)
                 f.setProperty(AttrVerticalForms, true);
+        } else {
+            return false;
         }
+        return true;
+    }
+
+    static bool isPlainRgb(const PlistDictionary &colour)
+    {
+        const qint64 space = colour.value(u"NSColorSpace").toInteger();
+        return (space == 1 || space == 2) && std::all_of(colour.begin(), colour.end(), [](const PlistDictionary::Entry &e) {
+                   return e.first == u"NSColorSpace" || e.first == u"NSRGB" || e.first == u"$class";
+               });
+    }
+
+    // The value as archived, with what it gave, for writing back while the text keeps it.
+    void keepArchived(QTextCharFormat &f, AttrProperty property, const PlistValue *value, const QVariant &gave) const
+    {
+        int budget = kMaxTreeNodes;
+        if (!value)
+            return;
+        if (std::optional<PlistValue> t = m_o.tree(*value, 0, budget)) {
+            PlistDictionary ref; // the object itself, as a reference to it
+            ref.append(QString(kRefKey), std::move(*t));
+            f.setProperty(property, QVariantList{bplist::write(PlistValue(std::move(ref))), gave});
+        }
+    }
+
+    // A link is an NSURL (its text under "NS.relative", resolved against "NS.base") or a
+    // string.
+    bool applyLink(QTextCharFormat &f, const PlistValue *value) const
+    {
+        if (const std::optional<QString> text = m_o.text(value); text && value->type() == PlistValue::Type::Text) {
+            f.setAnchor(true);
+            f.setAnchorHref(*text);
+            f.setProperty(AttrLinkIsText, true);
+            return true;
+        }
+        if (!value || value->type() != PlistValue::Type::Dictionary || !m_o.isKindOf(value->dictionary(), u"NSURL"))
+            return false;
+        const std::optional<QString> relative = m_o.text(m_o.member(value->dictionary(), u"NS.relative"));
+        if (!relative)
+            return false;
+        QUrl url(*relative);
+        if (const PlistValue *base = m_o.member(value->dictionary(), u"NS.base");
+            base && base->type() == PlistValue::Type::Dictionary) {
+            if (const std::optional<QString> b = m_o.text(m_o.member(base->dictionary(), u"NS.relative")))
+                url = QUrl(*b).resolved(url);
+        }
+        f.setAnchor(true);
+        f.setAnchorHref(url.toString());
+        return true;
     }
 
     void applyFont(QTextCharFormat &f, const PlistValue *value) const
@@ -276,6 +430,18 @@ private:
         // Word wrapping (0) is the default paragraph style's mode.
         if (const std::optional<double> mode = numberMember(style, u"NSLineBreakMode"); mode && *mode != 0)
             f.setProperty(AttrLineBreakMode, int(*mode));
+        // The rest of the style (tabs, indents, spacing) stays as it was archived.
+        const bool onlyModelled = std::all_of(style.begin(), style.end(), [](const PlistDictionary::Entry &e) {
+            return e.first == u"NSAlignment" || e.first == u"NSLineBreakMode" || e.first == u"$class";
+        });
+        int budget = kMaxTreeNodes;
+        if (onlyModelled)
+            return;
+        if (const std::optional<PlistValue> t = m_o.tree(*value, 0, budget)) {
+            const int alignment = f.hasProperty(QTextFormat::BlockAlignment) ? f.intProperty(QTextFormat::BlockAlignment) : -1;
+            const int mode = f.hasProperty(AttrLineBreakMode) ? f.intProperty(AttrLineBreakMode) : -1;
+            f.setProperty(AttrParagraphArchive, QVariantList{bplist::write(*t), alignment, mode});
+        }
     }
 
     // An invalid colour for forms this reader does not know.
@@ -306,6 +472,9 @@ private:
                 return grayColor(*white);
             break;
         case 5:
+            // Cocoa's key is spelt "NSCYMK"; the other spelling is read as well.
+            if (const auto cmyk = direct(u"NSCYMK"); cmyk && cmyk->size() >= 4)
+                return cmykColor(*cmyk);
             if (const auto cmyk = direct(u"NSCMYK"); cmyk && cmyk->size() >= 4)
                 return cmykColor(*cmyk);
             break;

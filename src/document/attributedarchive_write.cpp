@@ -1,11 +1,15 @@
 #include "document/attributedarchive.h"
 
 #include "document/attributedarchive_p.h"
+#include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
 
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QVariantList>
+
+#include <algorithm>
 
 #include <initializer_list>
 
@@ -43,6 +47,17 @@ public:
             return PlistUid{*found};
         const PlistUid uid = add(text);
         m_strings.insert(text, uid.value);
+        return uid;
+    }
+
+    // A class entry as read from another archive, stored once per class name.
+    PlistUid classEntry(const PlistDictionary &entry)
+    {
+        const QString name = entry.value(u"$classname").toText();
+        if (const auto found = m_classes.constFind(name); found != m_classes.constEnd())
+            return PlistUid{*found};
+        const PlistUid uid = add(PlistValue(entry));
+        m_classes.insert(name, uid.value);
         return uid;
     }
 
@@ -87,6 +102,56 @@ QByteArray colorNumber(float v)
     return QByteArray::number(double(v), 'g', 9);
 }
 
+// Writes a value tree of attributes kept from another archive, in which each reference is
+// {"$ref": object}, as objects of this archive.
+class TreeWriter
+{
+public:
+    explicit TreeWriter(ArchiveBuilder &b) : m_b(b) {}
+
+    // The reference of the tree's object, or the tree itself when it is a plain value.
+    PlistValue value(const PlistValue &tree)
+    {
+        switch (tree.type()) {
+        case PlistValue::Type::Dictionary: {
+            const PlistDictionary &d = tree.dictionary();
+            if (d.size() == 1 && d.find(u"$ref"))
+                return object(d.value(u"$ref"));
+            PlistDictionary out;
+            for (const auto &[key, v] : d)
+                out.append(key, value(v));
+            return PlistValue(std::move(out));
+        }
+        case PlistValue::Type::Array: {
+            PlistArray out;
+            for (const PlistValue &v : tree.array())
+                out.push_back(value(v));
+            return PlistValue(std::move(out));
+        }
+        default:
+            return tree;
+        }
+    }
+
+private:
+    PlistUid object(const PlistValue &tree)
+    {
+        if (tree.type() == PlistValue::Type::Text) {
+            if (tree.toText() == kNullObject)
+                return PlistUid{0};
+            return m_b.string(tree.toText());
+        }
+        if (tree.type() == PlistValue::Type::Dictionary && tree.dictionary().contains(u"$classname"))
+            return m_b.classEntry(tree.dictionary());
+        // The object takes its place before the objects it refers to, as Cocoa lays them out.
+        const PlistUid uid = m_b.reserve();
+        m_b.set(uid, value(tree));
+        return uid;
+    }
+
+    ArchiveBuilder &m_b;
+};
+
 class AttributeWriter
 {
 public:
@@ -108,15 +173,46 @@ public:
             || f.hasProperty(QTextFormat::FontItalic))
             put(kFont, font(f, name, hasSize));
         if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().color().isValid())
-            put(kColor, color(f.foreground().color()));
+            put(kColor, color(f.foreground().color(), f.property(AttrColorArchive).toList()));
         if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().color().isValid())
-            put(kBackgroundColor, color(f.background().color()));
+            put(kBackgroundColor, color(f.background().color(), f.property(AttrBackgroundArchive).toList()));
         if (f.hasProperty(QTextFormat::TextUnderlineStyle) || f.hasProperty(QTextFormat::FontUnderline))
-            put(kUnderline, qint64(f.fontUnderline() ? 1 : 0));
-        if (f.hasProperty(QTextFormat::BlockAlignment) || f.hasProperty(AttrLineBreakMode))
+            put(kUnderline, lineStyle(f.underlineStyle() != QTextCharFormat::NoUnderline, AttrUnderlineStyle,
+                                      cocoaUnderline(f.underlineStyle()), f));
+        if (f.hasProperty(QTextFormat::FontStrikeOut))
+            put(kStrikethrough, lineStyle(f.fontStrikeOut(), AttrStrikethroughStyle, kLineSingle, f));
+        if (f.hasProperty(QTextFormat::TextVerticalAlignment))
+            put(kSuperscript, superscript(f));
+        if (f.hasProperty(AttrBaselineOffset))
+            put(kBaselineOffset, f.doubleProperty(AttrBaselineOffset));
+        else if (f.hasProperty(QTextFormat::TextBaselineOffset) && f.baselineOffset() != 0)
+            put(kBaselineOffset, f.baselineOffset() * (charFontName(f).isEmpty() && !hasSize ? kDefaultFontSize
+                                                                                              : charFontSize(f, QFont()))
+                                     / 100);
+        if (f.hasProperty(QTextFormat::FontLetterSpacing) && f.fontLetterSpacingType() == QFont::AbsoluteSpacing)
+            put(kKern, f.fontLetterSpacing());
+        if (f.isAnchor() && !f.anchorHref().isEmpty())
+            put(kLink, f.boolProperty(AttrLinkIsText) ? PlistValue(m_b.string(f.anchorHref())) : PlistValue(url(f.anchorHref())));
+        if (f.hasProperty(QTextFormat::BlockAlignment) || f.hasProperty(AttrLineBreakMode)
+            || f.hasProperty(AttrParagraphArchive))
             put(kParagraphStyle, paragraph(f));
         if (f.boolProperty(AttrVerticalForms))
             put(kVerticalForms, true);
+        // What the run kept of an archive without understanding it goes back unchanged.
+        if (f.hasProperty(AttrOtherAttributes)) {
+            const std::optional<PlistValue> others = bplist::read(f.property(AttrOtherAttributes).toByteArray());
+            if (others && others->type() == PlistValue::Type::Dictionary) {
+                TreeWriter trees(m_b);
+                for (const auto &[key, tree] : others->dictionary()) {
+                    const PlistUid keyUid = m_b.string(key);
+                    if (std::find(keys.begin(), keys.end(), PlistValue(keyUid)) != keys.end())
+                        continue;
+                    const PlistValue written = trees.value(tree);
+                    keys.emplace_back(keyUid);
+                    values.emplace_back(written.type() == PlistValue::Type::Uid ? written : m_b.add(written));
+                }
+            }
+        }
 
         PlistDictionary d;
         d.append(QStringLiteral("NS.keys"), PlistValue(std::move(keys)));
@@ -144,9 +240,14 @@ private:
         return uid;
     }
 
-    // Calibrated RGB with the components as text, the form Cocoa has always read.
-    PlistUid color(const QColor &colour)
+    // The colour as it was archived while it is still the one it gave, else calibrated RGB
+    // with the components as text, the form Cocoa has always read.
+    PlistUid color(const QColor &colour, const QVariantList &kept)
     {
+        if (kept.size() == 2 && kept[1].value<QColor>() == colour)
+            if (const std::optional<PlistValue> tree = bplist::read(kept[0].toByteArray()))
+                if (const PlistValue written = TreeWriter(m_b).value(*tree); written.type() == PlistValue::Type::Uid)
+                    return written.toUid();
         const QColor rgb = colour.toRgb();
         QByteArray components = colorNumber(rgb.redF()) + ' ' + colorNumber(rgb.greenF()) + ' '
                                 + colorNumber(rgb.blueF());
@@ -160,15 +261,69 @@ private:
         return m_b.add(PlistValue(std::move(d)));
     }
 
+    // An underline or strikethrough: the style read from the archive while the line is the
+    // one it gave, else the style of the line Qt has.
+    static qint64 lineStyle(bool on, AttrProperty kept, qint64 shown, const QTextCharFormat &f)
+    {
+        if (!on)
+            return kLineNone;
+        if (f.hasProperty(kept)) {
+            const qint64 style = f.intProperty(kept);
+            if (kept == AttrStrikethroughStyle || qtUnderline(style) == f.underlineStyle())
+                return style;
+        }
+        return shown;
+    }
+
+    static qint64 superscript(const QTextCharFormat &f)
+    {
+        const qint64 level = f.intProperty(AttrSuperscriptLevel);
+        switch (f.verticalAlignment()) {
+        case QTextCharFormat::AlignSuperScript:
+            return level > 0 ? level : 1;
+        case QTextCharFormat::AlignSubScript:
+            return level < 0 ? level : -1;
+        default:
+            return 0;
+        }
+    }
+
+    // NSURL: its text relative to no base.
+    PlistUid url(const QString &text)
+    {
+        const PlistUid uid = m_b.reserve();
+        PlistDictionary d;
+        d.append(QStringLiteral("NS.base"), PlistUid{0});
+        d.append(QStringLiteral("NS.relative"), m_b.string(text));
+        d.append(QStringLiteral("$class"), m_b.classOf({"NSURL", "NSObject"}));
+        m_b.set(uid, PlistValue(std::move(d)));
+        return uid;
+    }
+
     PlistUid paragraph(const QTextCharFormat &f)
     {
+        // The style as archived, with the alignment and line-break mode the text has now:
+        // its tabs, indents and spacing stay as they were.
+        const int alignment = f.hasProperty(QTextFormat::BlockAlignment) ? f.intProperty(QTextFormat::BlockAlignment) : -1;
+        const int mode = f.hasProperty(AttrLineBreakMode) ? f.intProperty(AttrLineBreakMode) : -1;
+        const QVariantList kept = f.property(AttrParagraphArchive).toList();
+        if (kept.size() == 3) {
+            const std::optional<PlistValue> tree = bplist::read(kept[0].toByteArray());
+            if (tree && tree->type() == PlistValue::Type::Dictionary) {
+                PlistDictionary style = tree->dictionary();
+                if (kept[1].toInt() != alignment)
+                    style.insert(QStringLiteral("NSAlignment"),
+                                 alignment >= 0 ? cocoaAlignment(Qt::Alignment(alignment)) : qint64(kAlignNatural));
+                if (kept[2].toInt() != mode)
+                    style.insert(QStringLiteral("NSLineBreakMode"), qint64(mode >= 0 ? mode : 0));
+                return m_b.add(TreeWriter(m_b).value(PlistValue(std::move(style))));
+            }
+        }
         PlistDictionary d;
-        const qint64 alignment = f.hasProperty(QTextFormat::BlockAlignment)
-                                     ? cocoaAlignment(Qt::Alignment(f.intProperty(QTextFormat::BlockAlignment)))
-                                     : kAlignNatural;
-        d.append(QStringLiteral("NSAlignment"), alignment);
-        if (f.hasProperty(AttrLineBreakMode))
-            d.append(QStringLiteral("NSLineBreakMode"), qint64(f.intProperty(AttrLineBreakMode)));
+        d.append(QStringLiteral("NSAlignment"),
+                 alignment >= 0 ? cocoaAlignment(Qt::Alignment(alignment)) : qint64(kAlignNatural));
+        if (mode >= 0)
+            d.append(QStringLiteral("NSLineBreakMode"), qint64(mode));
         d.append(QStringLiteral("$class"), m_b.classOf({"NSParagraphStyle", "NSObject"}));
         return m_b.add(PlistValue(std::move(d)));
     }

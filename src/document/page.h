@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -32,6 +33,10 @@ public:
     qint64 pCIcnt = 0;                // item slots, deleted ones included
     ItemRecords pCItem{ItemRecord{}}; // numbered from 1; element 0 holds no item
     std::array<QString, 11> pPrefS{};
+    // Strings a newer version keeps beyond pPrefS(10) and pPrefS2(20): a string array takes
+    // its size from the archive, so they are kept as read and written back after the others.
+    QStringList pPrefSMore;
+    QStringList pPrefS2More;
     QString pDoc;                     // the document's file or bundle folder; empty: none
     QString pIdxPath;                 // native path; empty for an untitled document
     PageHost *pBrd = nullptr;         // the pane showing the document, if any

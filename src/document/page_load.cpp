@@ -6,10 +6,13 @@
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "document/cocoaserialize.h"
+#include "document/documentkind.h"
 #include "document/pagehost.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace pinloft {
 
@@ -49,7 +52,8 @@ bool Page::LoadContent()
     const bool container = gSameText(extension, QStringLiteral("pnld"));
     pDirName = (current || container) ? body : QString();
 
-    if (!current && gGetFileType(pDoc) == kOldestSingleFile)
+    // The same classification as the opener's: a file that lost its codes is known by its header.
+    if (!current && gDocumentKind(pDoc) == kOldestSingleFile)
         return LoadOldBoard();
     qint64 r = 0;
     if (current) {
@@ -105,14 +109,16 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
     auto pref2 = pPref2;
     auto prefS = pPrefS;
     auto prefS2 = pPrefS2;
+    QStringList stringsS;
+    QStringList stringsS2;
     setPref2Defaults(pref2, prefS2);
     ItemRecords items{ItemRecord{}};
     FigureRecords figures{FigureRecord{}};
     GroupRecords groups{pGroup.isEmpty() ? GroupRecord{} : pGroup.first()};
     const bool ok = CocoaSerialize::RestoreArrayInteger(root, Pref, pref)
         && CocoaSerialize::RestoreArrayInteger(root, Pref2, pref2)
-        && CocoaSerialize::RestoreArrayString(root, PrefS, prefS)
-        && CocoaSerialize::RestoreArrayString(root, PrefS2, prefS2)
+        && CocoaSerialize::RestoreArrayString(root, PrefS, stringsS)
+        && CocoaSerialize::RestoreArrayString(root, PrefS2, stringsS2)
         && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
         && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
         && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
@@ -122,8 +128,14 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
     }
     pPref = pref;
     pPref2 = pref2;
+    // The program's own strings, the ones a shorter archive leaves out keeping their set-up
+    // values, and the ones beyond kept for writing back.
+    std::copy_n(stringsS.cbegin(), std::min<qsizetype>(stringsS.size(), qsizetype(prefS.size())), prefS.begin());
+    std::copy_n(stringsS2.cbegin(), std::min<qsizetype>(stringsS2.size(), qsizetype(prefS2.size())), prefS2.begin());
     pPrefS = prefS;
     pPrefS2 = prefS2;
+    pPrefSMore = stringsS.mid(qsizetype(prefS.size()));
+    pPrefS2More = stringsS2.mid(qsizetype(prefS2.size()));
     pCItem = std::move(items);
     pDItem = std::move(figures);
     pGroup = std::move(groups);

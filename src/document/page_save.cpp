@@ -199,8 +199,10 @@ bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExten
     serial.AddHeader(QStringLiteral("ver2"));
     serial.AddArrayInteger(pPref);
     serial.AddArrayInteger(pPref2);
-    serial.AddArrayString(pPrefS);
-    serial.AddArrayString(pPrefS2);
+    const QStringList prefS = QStringList(pPrefS.begin(), pPrefS.end()) + pPrefSMore;
+    const QStringList prefS2 = QStringList(pPrefS2.begin(), pPrefS2.end()) + pPrefS2More;
+    serial.AddArrayString(std::span<const QString>(prefS.constData(), size_t(prefS.size())));
+    serial.AddArrayString(std::span<const QString>(prefS2.constData(), size_t(prefS2.size())));
     if (templ) {
         serial.AddDictionaryBoardC(ItemRecords{ItemRecord{}});
         serial.AddDictionaryBoardD(FigureRecords{FigureRecord{}});

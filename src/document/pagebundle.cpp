@@ -1,5 +1,6 @@
 #include "document/pagebundle.h"
 
+#include "common/typecodes.h"
 #include "platform/extattr.h"
 
 #include <QCoreApplication>
@@ -133,7 +134,7 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
 
 bool gExtensionHidden(const QString &item)
 {
-    const auto info = extattr::read(item, extattr::kFinderInfo);
+    const auto info = FolderItemEx::gFinderInfo(item);
     return info && info->size() == kFinderInfoSize && (uchar(info->at(kFinderFlagsLow)) & kHiddenExtensionFlag);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/bundletools.h"
 #include "document/page.h"
+#include "platform/quickdrawpict.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -54,6 +55,10 @@ QImage gOldPictImage(const QByteArray &pict)
         return {};
     // Some resources hold a picture file of a known format as it stands.
     QImage image = imageFrom(pict);
+    if (!image.isNull())
+        return image;
+    // A QuickDraw drawing of bitmaps, as pictures pasted on a Mac are kept.
+    image = pict::decode(pict);
     if (!image.isNull())
         return image;
     // A compressed picture carries its image whole after its descriptions: the first

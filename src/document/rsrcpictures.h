@@ -9,9 +9,9 @@ namespace pinloft {
 
 class Page;
 
-// A picture resource as an image. PICT drawings are not decoded; a picture that carries an
-// embedded JPEG or PNG (as QuickTime-compressed pictures do) gives that image. Null when
-// nothing can be shown.
+// A picture resource as an image: its QuickDraw bitmaps drawn, or the JPEG or PNG that a
+// QuickTime-compressed picture carries. Null when nothing can be shown (a drawing of lines,
+// shapes and text only).
 QImage gOldPictImage(const QByteArray &pict);
 
 // Gives the picture items of page.pDoc's items their pictures ("pict"; none when the

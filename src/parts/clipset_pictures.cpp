@@ -4,6 +4,7 @@
 #include "parts/clipset.h"
 
 #include "common/bundletools.h"
+#include "document/rsrcpictures.h"
 #include "parts/partentry.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
         picture = [&resources](qint64 number) -> std::optional<QImage> {
             if (number > std::numeric_limits<qint16>::max() || !resources.contains(qint16(number)))
                 return std::nullopt;
-            return pictureOrNothing(QImage::fromData(resources.value(qint16(number))));
+            return pictureOrNothing(gOldPictImage(resources.value(qint16(number))));
         };
     }
     for (qint64 m = 1; m <= pCIcnt; ++m)

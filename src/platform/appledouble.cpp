@@ -65,27 +65,41 @@ QStringList headerCandidates(const QString &path)
     return candidates;
 }
 
-std::optional<QByteArray> readResourceFork(const QString &path)
+namespace {
+
+std::optional<QByteArray> readEntry(const QString &path, quint32 id)
 {
     for (const QString &candidate : headerCandidates(path)) {
         QFile file(candidate);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        // Read the entry table first and then only the fork, so a large header file is never
+        // Read the entry table first and then only the entry, so a large header file is never
         // read whole.
         QByteArray head = file.read(kHeaderSize);
         if (head.size() == kHeaderSize && be32(head.constData()) == kMagic) {
             const qint64 count = qFromBigEndian<quint16>(head.constData() + 24);
             head += file.read(count * kEntrySize);
         }
-        const auto place = findEntry(head, kResourceForkEntry);
+        const auto place = findEntry(head, id);
         if (!place || place->offset + place->length > file.size() || !file.seek(place->offset))
             continue;
-        QByteArray fork = file.read(place->length);
-        if (fork.size() == place->length)
-            return fork;
+        QByteArray bytes = file.read(place->length);
+        if (bytes.size() == place->length)
+            return bytes;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> readResourceFork(const QString &path)
+{
+    return readEntry(path, kResourceForkEntry);
+}
+
+std::optional<QByteArray> readFinderInfo(const QString &path)
+{
+    return readEntry(path, kFinderInfoEntry);
 }
 
 } // namespace pinloft::appledouble

@@ -25,5 +25,8 @@ QStringList headerCandidates(const QString &path);
 // The resource fork of the file at path taken from the first header file that holds one;
 // nothing when there is none.
 std::optional<QByteArray> readResourceFork(const QString &path);
+// The Finder info (32 bytes: type, creator, flags, ...) of the file at path taken from the
+// first header file that holds one; nothing when there is none.
+std::optional<QByteArray> readFinderInfo(const QString &path);
 
 } // namespace pinloft::appledouble

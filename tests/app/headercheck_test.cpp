@@ -2,6 +2,7 @@
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
 #include "docopen_fixtures.h"
+#include "../platform/forkbuilder.h"
 #include "support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,11 @@ TEST_F(HeaderCheck, OldestFormatHeaderVersionAndCount)
     };
     const Case cases[] = {
         {"v3", test::oldestHeader("panel:a:b:c:3", 2, 2), true, true, ""},
+        // With its codes and a ".pnl" name it is still the oldest format, not a container.
+        {"typed.pnl", test::oldestHeader("panel:a:b:c:3", 2, 2), true, true, ""},
         {"v3-codeless", test::oldestHeader("panel:a:b:c:3", 0, 0), false, true, ""},
+        // A ".pnl" name would send a codeless file to the container check: its header decides.
+        {"codeless.pnl", test::oldestHeader("panel:a:b:c:3", 0, 0), false, true, ""},
         {"v4", test::oldestHeader("panel:a:b:c:4", 0, 0), true, false, kNewerVersion + "|"},
         {"other", test::oldestHeader("board:a:b:c:1", 0, 0), true, false, kWrongFormat + "|(B2)"},
         {"count", test::oldestHeader("panel:a:b:c:1", 1000000, 3), true, false, kWrongFormat + "|(B2)"},
@@ -108,6 +113,17 @@ TEST_F(HeaderCheck, OldestFormatHeaderVersionAndCount)
         EXPECT_EQ(DocOpenHeadDoc(file), c.accepted) << c.name;
         EXPECT_EQ(told(), c.message) << c.name;
     }
+}
+
+// Copied from a Mac with its "._" header file: the codes come from there, and the ".pnl" name
+// does not send the document to the container check.
+TEST_F(HeaderCheck, OldestFormatWithItsCodesInTheHeaderFile)
+{
+    const QString file = path("old.pnl");
+    ASSERT_TRUE(test::writeFile(file, test::oldestHeader("panel:a:b:c:3", 2, 2)));
+    ASSERT_TRUE(test::writeFile(path("._old.pnl"), test::buildAppleDouble({}, "PanlqWv4")));
+    EXPECT_TRUE(DocOpenHeadDoc(file));
+    EXPECT_EQ(told(), "");
 }
 
 TEST_F(HeaderCheck, ContainerDocumentsByTheirHeaderEntry)

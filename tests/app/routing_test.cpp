@@ -1,6 +1,7 @@
 #include "common/appsettings.h"
 #include "app/commandrouting.h"
 #include "common/menutable.h"
+#include "app/shellhooks.h"
 #include "routing_fakes.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,10 @@ QString enabledOf(const MenuModel &menu)
 
 TEST(Routing, EnablingTable)
 {
+    // The neighbours that carry out New and Find in files are there.
+    gShellHooks() = ShellHooks{};
+    gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
+    gShellHooks().makeFindPanel = [] { return static_cast<Pane *>(nullptr); };
     FakePane board(PaneBoard);
     board.enables = {QStringLiteral("FileClose"), QStringLiteral("EditUndo")};
     FakePane find(PaneFind);
@@ -99,6 +104,46 @@ TEST(Routing, EnablingTable)
         EXPECT_EQ(enabledOf(menu), QString::fromLatin1(c.expected))
             << "tabs " << c.tabs << " current " << c.current;
     }
+    gShellHooks() = ShellHooks{};
+}
+
+TEST(Routing, NoItemIsEnabledWithoutAHandler)
+{
+    gShellHooks() = ShellHooks{};
+    gAppSettings().gPrefS[19] = QStringLiteral("/docs");
+    FakePane board(PaneBoard);
+    const QStringList neighbours{QStringLiteral("EditPref"), QStringLiteral("FilePageSetup"), QStringLiteral("HelpKey"),
+                                 QStringLiteral("FindFindFile"), QStringLiteral("FileOpen")};
+    MenuModel menu;
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
+    for (const QString &name : neighbours)
+        EXPECT_FALSE(menu.isEnabled(name)) << name.toStdString();
+    // A pane that handles nothing: its automatic items go dark too.
+    struct ViewOnly : FakePane {
+        ViewOnly() : FakePane(PaneBoard) {}
+        bool handlesCommand(const QString &) const override { return false; }
+    } view;
+    EnableMenuItemsPass(menu, WindowMenuState{false, &view, 1, 1, false});
+    for (const char *name : {"FileExportPDF", "DocNewFigLine", "FileSaveAs"})
+        EXPECT_FALSE(menu.isEnabled(QString::fromLatin1(name))) << name;
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("FileExportPDF")));
+
+    ShellHooks &h = gShellHooks();
+    h.GenPrefDlg = [] {};
+    h.PageSetup = [] {};
+    h.HelpKey = [] {};
+    h.showFindWindow = [] {};
+    h.DocOpen = [] {};
+    EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
+    for (const QString &name : neighbours)
+        EXPECT_TRUE(menu.isEnabled(name)) << name.toStdString();
+    // Every item the bar enables has someone behind it.
+    for (const CommandInfo &c : commandTable())
+        if (menu.isEnabled(c.name))
+            EXPECT_TRUE(commandHasHandler(c.name, &board)) << c.name.toStdString();
+    gShellHooks() = ShellHooks{};
+    gAppSettings().gPrefS[19].clear();
 }
 
 TEST(Routing, EnablingStartsFromAutomaticStateEachPass)

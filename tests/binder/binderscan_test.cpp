@@ -8,6 +8,7 @@
 #include "document/enigma.h"
 #include "platform/container.h"
 #include "../common/xattrprobe.h"
+#include "../platform/forkbuilder.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -185,6 +186,31 @@ TEST_F(BinderScan, OlderSingleFilesAreSizedByTheirKind)
     }
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。");
+}
+
+// Files from a Mac whose codes survive only in the AppleDouble header file beside them, or
+// not at all: the scan takes them as the opener and the loader do.
+TEST_F(BinderScan, OldestFilesWithoutCodesOrWithSidecarCodesAreListed)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    QByteArray oldest;
+    BinaryWriter(&oldest).writePString(*Enigma::Encode("panel:1", Enigma::kStringKey));
+    oldest += prefStream({0, 0, 0, 500, 250});
+    ASSERT_TRUE(test::writeFile(dir.filePath("codeless.pnl"), oldest));
+    ASSERT_TRUE(test::writeFile(dir.filePath("sidecar.pnl"), oldest));
+    ASSERT_TRUE(test::writeFile(dir.filePath("._sidecar.pnl"), test::buildAppleDouble({}, "PanlqWv4")));
+    ASSERT_TRUE(test::writeFile(dir.filePath("notes.txt"), "plain text"));
+
+    BinderModel model;
+    ASSERT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    ASSERT_EQ(model.pCIcnt, 2);
+    EXPECT_EQ(model.pCItem[1].name, "codeless.pnl");
+    EXPECT_EQ(model.pCItem[2].name, "sidecar.pnl");
+    for (qint64 i = 1; i <= 2; ++i) {
+        EXPECT_EQ(model.pCItem[i].w, 100);
+        EXPECT_EQ(model.pCItem[i].h, 50);
+    }
+    EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "common/typecodes.h"
 #include "xattrprobe.h"
+#include "../platform/forkbuilder.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,4 +78,36 @@ TEST(TypeCodesPacking, FirstCharacterMostSignificant)
     EXPECT_EQ(gPackCode("Pnl2"), 0x506E6C32u);
     EXPECT_EQ(gPackCode("ab"), 0x61622020u);
     EXPECT_EQ(gPackCode(QChar(0xA9) + QString("abc")), 0xA9616263u);
+}
+
+// Files copied from a Mac through a file system or archive without Finder info keep their
+// codes in the AppleDouble header file beside them, or under "__MACOSX/" of an unpacked zip.
+TEST(TypeCodesFromSidecar, CodesAndFlagsFromTheHeaderFile)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    const QByteArray info = QByteArray("PanlqWv4") + char(0x00) + char(0x10);
+    const QString beside = root.filePath("Old board");
+    const QString zipped = root.filePath("unpacked/folder/Plan");
+    ASSERT_TRUE(test::writeFile(beside, "x"));
+    ASSERT_TRUE(test::writeFile(root.filePath("._Old board"), test::buildAppleDouble({}, info)));
+    ASSERT_TRUE(test::writeFile(zipped, "x"));
+    ASSERT_TRUE(test::writeFile(root.filePath("unpacked/__MACOSX/folder/._Plan"),
+                                test::buildAppleDouble({}, "Pnl2qWv4")));
+    EXPECT_EQ(gGetType(beside), "Panl");
+    EXPECT_EQ(gGetCreator(beside), "qWv4");
+    EXPECT_EQ(gFinderInfo(beside)->mid(8, 2), QByteArray("\x00\x10", 2));
+    EXPECT_EQ(gGetType(zipped), "Pnl2");
+    EXPECT_EQ(gGetCreator(zipped), "qWv4");
+    // A damaged header file reads as no codes; a missing file has none whatever lies beside.
+    ASSERT_TRUE(test::writeFile(root.filePath("._Broken"), test::buildAppleDouble({}, info).left(40)));
+    ASSERT_TRUE(test::writeFile(root.filePath("Broken"), "x"));
+    EXPECT_EQ(gGetType(root.filePath("Broken")), "");
+    EXPECT_EQ(gGetType(root.filePath("Gone")), "");
+    if (!test::hasUserXattrs(root))
+        return;
+    // The file's own attribute comes first; writing keeps the header file's other code.
+    gSetType(beside, "TEXT");
+    EXPECT_EQ(gGetType(beside), "TEXT");
+    EXPECT_EQ(gGetCreator(beside), "qWv4");
 }

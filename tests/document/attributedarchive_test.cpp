@@ -3,12 +3,16 @@
 #include "common/styledtextdocument.h"
 #include "document/enigma.h"
 #include "platform/bplistreader.h"
+#include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
 #include "support/testutil.h"
 
 #include <QFont>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +94,21 @@ struct Written {
         return {};
     }
 };
+
+// The text without the archived forms the reader keeps beside what it models.
+AttributedString withoutKeptForms(const AttributedString &text)
+{
+    AttributedString plain;
+    qsizetype at = 0;
+    for (const AttributedString::Run &run : text.runs()) {
+        QTextCharFormat f = run.format;
+        for (const int kept : {AttrColorArchive, AttrBackgroundArchive, AttrParagraphArchive, AttrOtherAttributes})
+            f.clearProperty(kept);
+        plain.append(text.string().mid(at, run.length), f);
+        at += run.length;
+    }
+    return plain;
+}
 
 } // namespace
 
@@ -249,7 +268,9 @@ TEST(AttributedArchiveTest, ReadsCocoaFixtureOfAbc)
     expected.append(QStringLiteral("a"), plain);
     expected.append(QStringLiteral("b"), bold);
     expected.append(QStringLiteral("c"), plain);
-    EXPECT_EQ(text->decoded, expected);
+    // The grey colour is kept in its archived form beside the colour it gives.
+    EXPECT_TRUE(text->decoded.formatAt(0).hasProperty(AttrColorArchive));
+    EXPECT_EQ(withoutKeptForms(text->decoded), expected);
 
     // The program's styled text of the document.
     QTextDocument document;
@@ -330,7 +351,9 @@ TEST(AttributedArchiveTest, UneditedTextKeepsAttributesItDoesNotKnow)
         const std::optional<ArchivedText> back = DecodeNSData(written, flag);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(back->decoded, changed);
-        EXPECT_FALSE(written.contains("NSLink"));
+        // The link and the kerning are modelled now and survive the edit.
+        EXPECT_EQ(back->decoded.formatAt(4).anchorHref(), u"https://example.org/");
+        EXPECT_EQ(back->decoded.formatAt(4).fontLetterSpacing(), 1.5);
     }
 }
 
@@ -353,6 +376,187 @@ TEST(AttributedArchiveTest, DocumentBlocksTakeTheirAlignment)
     EXPECT_FALSE(document.findBlockByNumber(0).blockFormat().hasProperty(QTextFormat::BlockAlignment));
     EXPECT_EQ(document.findBlockByNumber(1).blockFormat().alignment(), Qt::AlignHCenter);
     EXPECT_EQ(document.findBlockByNumber(2).blockFormat().alignment(), Qt::AlignRight);
+}
+
+namespace {
+
+// An archive that no writer of this program makes: attributes the editor models beside ones
+// it does not, and a CMYK colour under Cocoa's key.
+QByteArray cocoaStyledArchive()
+{
+    PlistArray objects;
+    const auto add = [&objects](PlistValue v) {
+        objects.push_back(std::move(v));
+        return PlistUid{objects.size() - 1};
+    };
+    const auto cls = [&](const char *name) {
+        PlistDictionary c;
+        c.append(QStringLiteral("$classname"), QString::fromLatin1(name));
+        c.append(QStringLiteral("$classes"), PlistValue(PlistArray{QString::fromLatin1(name), QStringLiteral("NSObject")}));
+        return add(PlistValue(std::move(c)));
+    };
+    add(QStringLiteral("$null"));
+    const PlistUid root = add(PlistValue());
+    const PlistUid dictClass = cls("NSDictionary");
+    const auto dictionary = [&](std::initializer_list<std::pair<const char *, PlistValue>> entries) {
+        PlistArray keys, values;
+        for (const auto &[k, v] : entries) {
+            keys.emplace_back(add(QString::fromLatin1(k)));
+            values.emplace_back(v.type() == PlistValue::Type::Uid ? v : PlistValue(add(v)));
+        }
+        PlistDictionary d;
+        d.append(QStringLiteral("NS.keys"), PlistValue(std::move(keys)));
+        d.append(QStringLiteral("NS.objects"), PlistValue(std::move(values)));
+        d.append(QStringLiteral("$class"), dictClass);
+        return add(PlistValue(std::move(d)));
+    };
+    PlistDictionary cmyk;
+    cmyk.append(QStringLiteral("NSColorSpace"), qint64(5));
+    cmyk.append(QStringLiteral("NSCYMK"), QByteArray("0.1 0.2 0.3 0.4"));
+    cmyk.append(QStringLiteral("$class"), cls("NSColor"));
+    PlistDictionary shadow;
+    shadow.append(QStringLiteral("NSShadowHoriz"), 2.0);
+    shadow.append(QStringLiteral("NSShadowVert"), -2.0);
+    shadow.append(QStringLiteral("$class"), cls("NSShadow"));
+    PlistDictionary paragraph;
+    paragraph.append(QStringLiteral("NSAlignment"), qint64(2));
+    paragraph.append(QStringLiteral("NSLineBreakMode"), qint64(4));
+    paragraph.append(QStringLiteral("NSTabStops"), PlistUid{0});
+    paragraph.append(QStringLiteral("NSHeadIndent"), 12.0);
+    paragraph.append(QStringLiteral("$class"), cls("NSParagraphStyle"));
+    const PlistUid paragraphUid = add(PlistValue(std::move(paragraph)));
+    PlistArray runs{
+        dictionary({{"NSColor", add(PlistValue(std::move(cmyk)))}, {"NSParagraphStyle", paragraphUid}}),
+        dictionary({{"NSStrikethrough", qint64(2)}, {"NSUnderline", qint64(9)}, {"NSParagraphStyle", paragraphUid}}),
+        dictionary({{"NSSuperScript", qint64(-2)}, {"NSBaselineOffset", 3.5}, {"NSParagraphStyle", paragraphUid}}),
+        dictionary({{"NSShadow", add(PlistValue(std::move(shadow)))}, {"NSUnderline", qint64(0x201)},
+                    {"NSObliqueness", 0.25}, {"NSParagraphStyle", paragraphUid}}),
+    };
+    PlistDictionary array;
+    array.append(QStringLiteral("NS.objects"), PlistValue(std::move(runs)));
+    array.append(QStringLiteral("$class"), cls("NSArray"));
+    PlistDictionary string;
+    string.append(QStringLiteral("NS.string"), QStringLiteral("CMYK二重下付影"));
+    string.append(QStringLiteral("$class"), cls("NSString"));
+    PlistDictionary attributed;
+    attributed.append(QStringLiteral("NSString"), add(PlistValue(std::move(string))));
+    attributed.append(QStringLiteral("NSAttributes"), add(PlistValue(std::move(array))));
+    attributed.append(QStringLiteral("NSAttributeInfo"), add(QByteArray("\x04\x00\x02\x01\x02\x02\x01\x03", 8)));
+    attributed.append(QStringLiteral("$class"), cls("NSAttributedString"));
+    objects[root.value] = PlistValue(std::move(attributed));
+    PlistDictionary top;
+    top.append(QStringLiteral("root"), root);
+    PlistDictionary archive;
+    archive.append(QStringLiteral("$version"), qint64(100000));
+    archive.append(QStringLiteral("$archiver"), QStringLiteral("NSKeyedArchiver"));
+    archive.append(QStringLiteral("$top"), PlistValue(std::move(top)));
+    archive.append(QStringLiteral("$objects"), PlistValue(std::move(objects)));
+    return bplist::write(PlistValue(std::move(archive)));
+}
+
+} // namespace
+
+// What Cocoa's styled text carries beyond fonts and RGB colours reaches the editor's model
+// and, after an edit in the real text editor, goes back into the archive in Cocoa's form.
+TEST(AttributedArchiveTest, CocoaAttributesSurviveTheEditor)
+{
+    const std::optional<ArchivedText> read = DecodeNSData(cocoaStyledArchive(), 0);
+    ASSERT_TRUE(read.has_value());
+    const AttributedString &text = read->decoded;
+    ASSERT_EQ(text.string(), u"CMYK二重下付影");
+    // "NSCYMK", as Cocoa spells it: c, m, y and k in that order.
+    EXPECT_EQ(text.formatAt(0).foreground().color().rgb(), QColor::fromCmykF(0.1f, 0.2f, 0.3f, 0.4f).rgb());
+    const QTextCharFormat doubled = text.formatAt(4);
+    EXPECT_TRUE(doubled.fontStrikeOut());
+    EXPECT_TRUE(doubled.fontUnderline());
+    EXPECT_EQ(doubled.intProperty(AttrUnderlineStyle), 9);
+    EXPECT_EQ(text.formatAt(6).verticalAlignment(), QTextCharFormat::AlignSubScript);
+    EXPECT_EQ(text.formatAt(6).doubleProperty(AttrBaselineOffset), 3.5);
+    EXPECT_EQ(text.formatAt(8).underlineStyle(), QTextCharFormat::DashUnderline);
+    EXPECT_EQ(text.formatAt(0).intProperty(QTextFormat::BlockAlignment), int(Qt::AlignHCenter));
+    EXPECT_EQ(text.formatAt(0).intProperty(AttrLineBreakMode), 4);
+
+    // Through the editor: its paragraph is centred; a word typed after the shadowed run.
+    QTextEdit editor;
+    setArchivedTextDocument(*editor.document(), text);
+    EXPECT_EQ(editor.document()->firstBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    editor.show();
+    editor.setFocus();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, QStringLiteral("!"));
+    ArchivedText edited = *read;
+    edited.setText(gAttrStringGetPtr(*editor.document()));
+    ASSERT_TRUE(edited.edited);
+    const QByteArray archive = EncodeNSData(edited, 0);
+
+    const Written written(archive);
+    const QList<PlistDictionary> runs = written.attributeDictionaries();
+    ASSERT_EQ(runs.size(), 4);
+    const PlistValue colour = written.attribute(runs[0], u"NSColor");
+    EXPECT_EQ(colour.dictionary().value(u"NSColorSpace").toInteger(), 5);
+    EXPECT_EQ(colour.dictionary().value(u"NSCYMK").toBytes(), QByteArray("0.1 0.2 0.3 0.4"));
+    const PlistValue paragraph = written.attribute(runs[0], u"NSParagraphStyle");
+    EXPECT_EQ(paragraph.dictionary().value(u"NSAlignment").toInteger(), 2);
+    EXPECT_EQ(paragraph.dictionary().value(u"NSLineBreakMode").toInteger(), 4);
+    EXPECT_EQ(paragraph.dictionary().value(u"NSHeadIndent").toReal(), 12.0); // kept though not modelled
+    EXPECT_EQ(written.attribute(runs[1], u"NSStrikethrough").toInteger(), 2);
+    EXPECT_EQ(written.attribute(runs[1], u"NSUnderline").toInteger(), 9);
+    EXPECT_EQ(written.attribute(runs[2], u"NSSuperScript").toInteger(), -2);
+    EXPECT_EQ(written.attribute(runs[2], u"NSBaselineOffset").toReal(), 3.5);
+    EXPECT_EQ(written.attribute(runs[3], u"NSUnderline").toInteger(), 0x201);
+    EXPECT_EQ(written.attribute(runs[3], u"NSObliqueness").toReal(), 0.25);
+    const PlistValue shadow = written.attribute(runs[3], u"NSShadow");
+    EXPECT_EQ(written.className(shadow.dictionary()), u"NSShadow");
+    EXPECT_EQ(shadow.dictionary().value(u"NSShadowHoriz").toReal(), 2.0);
+    const std::optional<AttributedString> back = attributedFromArchive(archive);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->string(), u"CMYK二重下付影!");
+    EXPECT_EQ(back->runs().last().length, 2); // the typed mark took the run's attributes
+
+    // Changed in the editor: the colour is written as the colour it is now; a centred
+    // paragraph set left is written left, with its other settings kept.
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(0);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    cursor.mergeCharFormat(red);
+    editor.setAlignment(Qt::AlignLeft);
+    edited.setText(gAttrStringGetPtr(*editor.document()));
+    const Written changed(EncodeNSData(edited, 0));
+    const PlistDictionary first = changed.attributeDictionaries().first();
+    EXPECT_EQ(changed.attribute(first, u"NSColor").dictionary().value(u"NSColorSpace").toInteger(), 1);
+    const PlistValue left = changed.attribute(first, u"NSParagraphStyle");
+    EXPECT_EQ(left.dictionary().value(u"NSAlignment").toInteger(), 0);
+    EXPECT_EQ(left.dictionary().value(u"NSLineBreakMode").toInteger(), 4);
+    EXPECT_EQ(left.dictionary().value(u"NSHeadIndent").toReal(), 12.0);
+}
+
+TEST(AttributedArchiveTest, LinksAndKerningAreWrittenAsCocoaDoes)
+{
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.org/?q=1"));
+    link.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+    link.setFontLetterSpacing(2.5);
+    QTextCharFormat up;
+    up.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    up.setFontStrikeOut(true);
+    AttributedString text;
+    text.append(QStringLiteral("link"), link);
+    text.append(QStringLiteral("up"), up);
+    const Written written(attributedArchive(text));
+    const QList<PlistDictionary> runs = written.attributeDictionaries();
+    ASSERT_EQ(runs.size(), 2);
+    const PlistValue url = written.attribute(runs[0], u"NSLink");
+    EXPECT_EQ(written.className(url.dictionary()), u"NSURL");
+    EXPECT_EQ(written.member(url.dictionary(), u"NS.relative").toText(), u"https://example.org/?q=1");
+    EXPECT_EQ(written.attribute(runs[0], u"NSKern").toReal(), 2.5);
+    EXPECT_EQ(written.attribute(runs[1], u"NSSuperScript").toInteger(), 1);
+    EXPECT_EQ(written.attribute(runs[1], u"NSStrikethrough").toInteger(), 1);
+    const std::optional<AttributedString> back = attributedFromArchive(attributedArchive(text));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, text);
 }
 
 TEST(AttributedArchiveTest, UnreadableDataFailsCleanly)

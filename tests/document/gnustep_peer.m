@@ -1,6 +1,8 @@
 // An independent keyed-archive implementation (GNUstep base) for the compatibility tests:
 //   gnustep_peer write PATH   archives a small document-shaped root array at PATH
 //   gnustep_peer xml PATH     the same as an XML property list
+//   gnustep_peer document PATH   archives a document's root array whose string settings arrays
+//                                are longer than the program's (13 and 22 strings)
 //   gnustep_peer read PATH    unarchives PATH and prints its objects, one canonical line
 #import <Foundation/Foundation.h>
 
@@ -92,6 +94,30 @@ int main(int argc, char **argv)
             [archiver release];
             status = [data writeToFile:path atomically:YES] ? 0 : 1;
         }
+    } else if (strcmp(argv[1], "document") == 0) {
+        NSMutableArray *root = [NSMutableArray array];
+        [root addObject:[NSMutableArray arrayWithObject:@"ver2"]];
+        NSMutableArray *pref = [NSMutableArray array];
+        for (int i = 0; i <= 80; i++)
+            [pref addObject:[NSNumber numberWithInteger:i == 0 ? 80 : 0]];
+        [root addObject:pref];
+        NSMutableArray *pref2 = [NSMutableArray array];
+        for (int i = 0; i <= 20; i++)
+            [pref2 addObject:[NSNumber numberWithInteger:i == 0 ? 20 : 0]];
+        [root addObject:pref2];
+        NSMutableArray *strings = [NSMutableArray array];
+        for (int i = 0; i < 13; i++)
+            [strings addObject:[NSString stringWithFormat:@"s%d", i]];
+        [strings replaceObjectAtIndex:11 withObject:[NSString stringWithUTF8String:"\xe5\x8d\x81\xe4\xba\x8c"]];
+        [root addObject:strings];
+        NSMutableArray *strings2 = [NSMutableArray array];
+        for (int i = 0; i < 22; i++)
+            [strings2 addObject:[NSString stringWithFormat:@"t%d", i]];
+        [root addObject:strings2];
+        [root addObject:[NSMutableArray array]];
+        [root addObject:[NSMutableArray array]];
+        [root addObject:[NSMutableArray array]];
+        status = [NSKeyedArchiver archiveRootObject:root toFile:path] ? 0 : 1;
     } else {
         id root = [NSKeyedUnarchiver unarchiveObjectWithFile:path];
         NSMutableString *out = [NSMutableString string];

@@ -3,6 +3,10 @@
 // GNUstep the test is skipped.
 #include "document/cocoaserialize.h"
 
+#include "common/appsettings.h"
+#include "document/page.h"
+#include "document/pagetesthost.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +25,8 @@ QString run(const QString &program, const QStringList &args, int *exitCode)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    // Building the peer takes a while on a busy machine.
+    p.waitForFinished(240000);
     *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
 }
@@ -36,7 +41,8 @@ QString buildPeer(const QTemporaryDir &dir, QString *why)
     int code = 0;
     const QString objcFlags = run(QStringLiteral("gnustep-config"), {QStringLiteral("--objc-flags")}, &code);
     const QString libs = run(QStringLiteral("gnustep-config"), {QStringLiteral("--base-libs")}, &code);
-    const QString source = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("gnustep_peer.m"));
+    // Beside this file; __FILE__ is relative to the build folder, not to where ctest runs.
+    const QString source = QDir(QStringLiteral(PINLOFT_FIXTURES)).filePath(QStringLiteral("../document/gnustep_peer.m"));
     const QString peer = dir.filePath(QStringLiteral("gnustep_peer"));
     QStringList args{QStringLiteral("-std=gnu11"), QStringLiteral("-w")};
     args += objcFlags.split(u' ', Qt::SkipEmptyParts).filter(QRegularExpression(QStringLiteral("^-[^M]")));
@@ -127,4 +133,40 @@ TEST(GnustepPeer, ArchivesTravelBothWays)
     EXPECT_EQ(dump, QStringLiteral("[[\"ver2\"],[2,4294967295,2147483648],[\"10\",\"Osaka\",\"\"],"
                                    "[{itemA=<0102>,kind=\"text\",locked=\"0\",x=\"-15\"},{kind=\"del\"}],"
                                    "[{colorF=\"-1\",kind=\"line\"}],[]]"));
+}
+
+// A document from a newer version whose string settings arrays are longer than this
+// version's, written by GNUstep: opened, saved and read back by GNUstep with every string.
+TEST(GnustepPeer, LongerStringSettingsSurviveASave)
+{
+    QTemporaryDir dir;
+    QString why;
+    const QString peer = buildPeer(dir, &why);
+    if (peer.isEmpty())
+        GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
+    int code = 0;
+    const QString bundle = dir.filePath(QStringLiteral("Newer.pnlds"));
+    ASSERT_TRUE(QDir().mkpath(bundle));
+    const QString data = bundle + QStringLiteral("/DataFork");
+    ASSERT_EQ(run(peer, {QStringLiteral("document"), data}, &code), QString());
+    ASSERT_EQ(code, 0);
+
+    gAppSettings() = AppSettings{};
+    test::FakePageHost host;
+    Page page;
+    page.pBrd = &host;
+    page.InitApp();
+    page.pIdxPath = bundle;
+    ASSERT_TRUE(page.LoadFile());
+    EXPECT_EQ(page.pPrefS[10], QStringLiteral("s10"));
+    EXPECT_EQ(page.pPrefSMore, QStringList({QStringLiteral("十二"), QStringLiteral("s12")}));
+    page.pPrefS[1] = QStringLiteral("Osaka");
+    ASSERT_TRUE(page.SaveContentSerial(data, false, false, nullptr));
+
+    const QString dump = run(peer, {QStringLiteral("read"), data}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(dump.contains(QStringLiteral("[\"s0\",\"Osaka\",\"s2\",\"s3\",\"s4\",\"s5\",\"s6\",\"s7\",\"s8\",\"s9\","
+                                             "\"s10\",\"十二\",\"s12\"]")))
+        << dump.toStdString();
+    EXPECT_TRUE(dump.contains(QStringLiteral("\"t19\",\"t20\",\"t21\"]"))) << dump.toStdString();
 }

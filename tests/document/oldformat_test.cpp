@@ -4,17 +4,22 @@
 
 #include "common/appsettings.h"
 #include "common/bundletools.h"
+#include "common/filekinds.h"
+#include "common/typecodes.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
+#include "document/documentkind.h"
 #include "document/oldformat.h"
 #include "document/oldformat_maker.h"
 #include "document/pagetesthost.h"
 #include "document/rsrcpictures.h"
+#include "platform/quickdrawpict.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -71,7 +76,8 @@ protected:
         const QString path = dir.filePath("board.pnl");
         EXPECT_TRUE(test::writeFile(path, data));
         if (!resources.isEmpty()) {
-            EXPECT_TRUE(test::writeFile(dir.filePath("._board.pnl"), test::buildAppleDouble(test::buildResourceFork(resources))));
+            EXPECT_TRUE(test::writeFile(dir.filePath("._board.pnl"),
+                                        test::buildAppleDouble(test::buildResourceFork(resources), "PanlqWv4")));
         }
         page.pDoc = path;
         page.pIdxPath = path;
@@ -423,6 +429,48 @@ TEST_F(OldBoardTest, StyleRunsApplyToShiftJisText)
     EXPECT_EQ(styled.runs[1].text, "abc");
     EXPECT_EQ(styled.runs[1].font, "Geneva");
     EXPECT_EQ(styled.runs[1].colour, 0xFF0000);
+}
+
+// A document copied from a Mac with its "._" header file: the codes and the pictures are
+// there, and the loader takes it as the opener does. Without the header file the header at
+// its start tells its format.
+TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
+{
+    const QByteArray direct = test::readFile(test::fixturePath("pict/direct32.pict")).mid(512);
+    const QByteArray indexed = test::readFile(test::fixturePath("pict/indexed8.pict")).mid(512);
+    ASSERT_FALSE(direct.isEmpty());
+    OldStream s = start();
+    s.i32(3);
+    item(s, "pict");
+    s.str("100");
+    item(s, "text");
+    s.run("memo");
+    item(s, "pict");
+    s.str("100");
+    s.i32(0);
+    const QString path = write(s.bytes(), {{"PICT", 1128, {}, direct}, {"PICT", 1129, {}, indexed}});
+    EXPECT_EQ(FolderItemEx::gGetType(path), "Panl");
+    EXPECT_EQ(gDocumentKind(path), kOldestSingleFile);
+    ASSERT_TRUE(page.LoadContent());
+    EXPECT_TRUE(page.pOld);
+    ASSERT_TRUE(page.pCItem[1].pict.has_value());
+    EXPECT_EQ(*page.pCItem[1].pict, pict::decode(direct));
+    EXPECT_EQ(page.pCItem[1].pict->size(), QSize(37, 23));
+    ASSERT_TRUE(page.pCItem[3].pict.has_value());
+    EXPECT_EQ(page.pCItem[3].pict->size(), QSize(41, 17));
+    EXPECT_EQ(page.pCItem[3].pict->pixelColor(2, 2), QColor(Qt::white));
+
+    // The same file without its header file: no codes, no pictures, still the oldest format.
+    ASSERT_TRUE(QFile::remove(dir.filePath("._board.pnl")));
+    EXPECT_EQ(gDocumentKind(path), kOldestSingleFile);
+    Page plain;
+    plain.pBrd = &host;
+    plain.InitApp();
+    plain.pIdxPath = path;
+    ASSERT_TRUE(plain.LoadContent());
+    EXPECT_TRUE(plain.pOld);
+    EXPECT_EQ(plain.pCIcnt, 3);
+    EXPECT_FALSE(plain.pCItem[1].pict.has_value());
 }
 
 TEST(OldFormatFields, Numbers)

@@ -354,5 +354,55 @@ TEST_F(SaveLoadTest, OlderArchivesDetectLinkedTextEncodings)
     EXPECT_EQ(read.pCItem[1].item, QStringLiteral("t"));
 }
 
+// A document from a newer version whose string settings arrays are longer than this
+// version's: every string survives a save, the twelfth of "pPrefS" among them.
+TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
+{
+    // The bundle's archive with these string arrays and this document's other elements.
+    const auto writeArchive = [this](const QStringList &strings, const QStringList &strings2) {
+        CocoaSerialize serial;
+        serial.AddHeader(QStringLiteral("ver2"));
+        serial.AddArrayInteger(page.pPref);
+        serial.AddArrayInteger(page.pPref2);
+        serial.AddArrayString(strings);
+        serial.AddArrayString(strings2);
+        serial.AddDictionaryBoardC(page.pCItem);
+        serial.AddDictionaryBoardD(page.pDItem);
+        serial.AddDictionaryBoardG(page.pGroup);
+        return serial.SaveData(bundle() + "/DataFork", false, std::nullopt);
+    };
+    ASSERT_TRUE(QDir().mkpath(bundle()));
+    QStringList prefS(page.pPrefS.begin(), page.pPrefS.end());
+    prefS << QStringLiteral("十二番目") << QStringLiteral("13th");
+    QStringList prefS2(page.pPrefS2.begin(), page.pPrefS2.end());
+    prefS2 << QStringLiteral("二十二");
+    ASSERT_TRUE(writeArchive(prefS, prefS2));
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pPrefSMore, QStringList({QStringLiteral("十二番目"), QStringLiteral("13th")}));
+    EXPECT_EQ(read.pPrefS2More, QStringList{QStringLiteral("二十二")});
+    read.pPrefS[1] = QStringLiteral("Osaka");
+    ASSERT_TRUE(read.SaveContentSerial(bundle() + "/DataFork", false, false, nullptr));
+
+    const ArchiveRoot root = CocoaSerialize::LoadData(bundle() + "/DataFork");
+    QStringList strings;
+    QStringList strings2;
+    ASSERT_TRUE(CocoaSerialize::RestoreArrayString(root, 3, strings));
+    ASSERT_TRUE(CocoaSerialize::RestoreArrayString(root, 4, strings2));
+    prefS[1] = QStringLiteral("Osaka");
+    EXPECT_EQ(strings, prefS);
+    EXPECT_EQ(strings2, prefS2);
+
+    // A shorter array leaves this version's other strings at their set-up values.
+    const QStringList three{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    ASSERT_TRUE(writeArchive(three, three));
+    Page again;
+    ASSERT_TRUE(reload(again, bundle()));
+    EXPECT_EQ(again.pPrefS[1], QStringLiteral("b"));
+    EXPECT_EQ(again.pPrefS[5], page.pPrefS[5]);
+    EXPECT_TRUE(again.pPrefSMore.isEmpty());
+}
+
 } // namespace
 } // namespace pinloft

@@ -38,6 +38,21 @@ struct ClipSetStartup : ClipSetFixture {
     QString current() const { return prefFile(QStringLiteral("FennikII.fnkds")); }
     QString older() const { return prefFile(QStringLiteral("Fennik4.fnkd")); }
     QString oldest() const { return prefFile(QStringLiteral("Fennik")); }
+    // The oldest single-file clip set with one picture entry, its pictures left to the fork.
+    void writeOldestWithOnePicture()
+    {
+        QByteArray stream;
+        BinaryWriter w(&stream);
+        w.writePString("h");
+        w.writeInt32(0);
+        w.writeInt32(0);
+        w.writeInt32(1);
+        w.writePString("pict\t0\t0\t0\t0\t0");
+        w.writePString("0\t0\t80\t60");
+        w.writePString("10\t5");
+        w.writePString("100");
+        writeFile(oldest(), stream);
+    }
 
     void makeCurrent(const QString &package, const QString &text)
     {
@@ -163,17 +178,7 @@ TEST_F(ClipSetStartup, APlainFileNamedLikeAPackageIsReadAsTheOlderStream)
 
 TEST_F(ClipSetStartup, TheOldestSingleFileTakesItsPicturesFromItsResourceFork)
 {
-    QByteArray stream;
-    BinaryWriter w(&stream);
-    w.writePString("h");
-    w.writeInt32(0);
-    w.writeInt32(0);
-    w.writeInt32(1);
-    w.writePString("pict\t0\t0\t0\t0\t0");
-    w.writePString("0\t0\t80\t60");
-    w.writePString("10\t5");
-    w.writePString("100");
-    writeFile(oldest(), stream);
+    writeOldestWithOnePicture();
     auto png = [](const QImage &image) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -192,6 +197,27 @@ TEST_F(ClipSetStartup, TheOldestSingleFileTakesItsPicturesFromItsResourceFork)
     EXPECT_EQ(palette.pCItem[1].pict->size(), QSize(7, 9));
     EXPECT_EQ(palette.pDoc, std::nullopt);
     EXPECT_TRUE(palette.pDirName.isEmpty());
+}
+
+// The pictures of a clip set from a Mac are QuickDraw pictures: drawn, not left blank.
+TEST_F(ClipSetStartup, QuickDrawPicturesOfTheOldestSingleFileAreDrawn)
+{
+    writeOldestWithOnePicture();
+    const QByteArray thumb = readFile(fixturePath(QStringLiteral("pict/indexed4.pict"))).mid(512);
+    const QByteArray picture = readFile(fixturePath(QStringLiteral("pict/direct16.pict"))).mid(512);
+    writeFile(prefFile(QStringLiteral("._Fennik")),
+              buildAppleDouble(buildResourceFork({{"PICT", 3128, {}, thumb}, {"PICT", 1128, {}, picture}})));
+
+    palette.LoadFile();
+    ASSERT_EQ(palette.pCIcnt, 1);
+    ASSERT_TRUE(palette.pCItem[1].thumb);
+    EXPECT_FALSE(palette.pCItem[1].thumb->isNull());
+    ASSERT_TRUE(palette.pCItem[1].pict);
+    const QImage expected = QImage(fixturePath(QStringLiteral("pict/direct16.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage pict = palette.pCItem[1].pict->convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pict.size(), expected.size());
+    EXPECT_EQ(pict.pixel(1, 1), expected.pixel(1, 1));
+    EXPECT_EQ(pict.pixel(49, 20), expected.pixel(49, 20));
 }
 
 } // namespace

@@ -87,7 +87,7 @@ inline QByteArray buildResourceFork(const QList<ForkResource> &resources)
 }
 
 // An AppleDouble header file with Finder info (entry 9) and the resource fork (entry 2).
-inline QByteArray buildAppleDouble(const QByteArray &fork)
+inline QByteArray buildAppleDouble(const QByteArray &fork, const QByteArray &finderInfo = "TEXTttxt")
 {
     QByteArray out;
     appendBE32(out, 0x00051607);
@@ -101,7 +101,7 @@ inline QByteArray buildAppleDouble(const QByteArray &fork)
     appendBE32(out, 2);
     appendBE32(out, finderInfoAt + 32);
     appendBE32(out, quint32(fork.size()));
-    out.append(QByteArray("TEXTttxt").leftJustified(32, '\0'));
+    out.append(finderInfo.leftJustified(32, '\0', true));
     return out + fork;
 }
 

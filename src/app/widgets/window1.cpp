@@ -317,6 +317,9 @@ void Window1::updateMenus()
     state.currentPosition = m_book.pDocIdxCurrent;
     state.resetVisible = ResetWinGeoVisible();
     EnableMenuItemsPass(MainMenuBar(), state);
+    // The buttons of commands that nothing carries out yet.
+    if (QAction *pref = m_toolbar->button(TagPref))
+        pref->setEnabled(commandHasHandler(QStringLiteral("EditPref"), state.current));
 }
 
 void Window1::requestMenuUpdate()
@@ -412,7 +415,7 @@ void Window1::StatusTBDocSet(bool open)
 {
     for (qint64 tag : {TagSaveAs, TagPrint})
         if (QAction *a = m_toolbar->button(tag))
-            a->setEnabled(open);
+            a->setEnabled(open && commandHasHandler(toolbarForwardedCommand(tag), currentPane()));
 }
 
 void Window1::EnablePalette(qint64 page)

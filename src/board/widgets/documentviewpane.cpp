@@ -92,10 +92,22 @@ void DocumentViewPane::actionMenu(const QString &name)
     }
 }
 
+namespace {
+// "FileExportHTML" stays out until the page HTML export exists.
+const char *const kViewCommands[] = {"FileExport", "FileExportPDF", "FilePrint", "DocPrintRect"};
+}
+
+bool DocumentViewPane::handlesCommand(const QString &name) const
+{
+    for (const char *command : kViewCommands)
+        if (name == QLatin1String(command))
+            return true;
+    return false;
+}
+
 void DocumentViewPane::enableMenuItems(MenuModel &menu)
 {
-    // "FileExportHTML" stays disabled until the page HTML export exists.
-    for (const char *name : {"FileExport", "FileExportPDF", "FilePrint", "DocPrintRect"})
+    for (const char *name : kViewCommands)
         menu.setEnabled(QString::fromLatin1(name), true);
     setToggleMenuCaption(menu);
 }

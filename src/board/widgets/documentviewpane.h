@@ -41,6 +41,8 @@ public:
     void actionMenu(const QString &name) override;
     void enableMenuItems(MenuModel &menu) override;
     void setToggleMenuCaption(MenuModel &menu) override;
+    // Only the export and printing commands reach it.
+    bool handlesCommand(const QString &name) const override;
 
     // PageHost
     QSize canvasSize() const override;

@@ -1,11 +1,11 @@
 #include "common/widgets/widgetuserinteraction.h"
 
+#include "common/widgets/bundlefiledialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -59,49 +59,13 @@ ColourAnswer WidgetUserInteraction::chooseColour(const ColourRequest &request)
 
 std::optional<QString> WidgetUserInteraction::chooseFile(const FileRequest &request)
 {
-    QFileDialog dialog(parentWidget(request.parent), request.title, request.initialFolder);
-    // The platform's own dialogs report no folder entered, so bundles could not be chosen.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
-    switch (request.mode) {
-    case FileRequest::Mode::OpenFolder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    case FileRequest::Mode::SaveFile:
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        if (!request.bundleExtensions.isEmpty())
-            dialog.setDefaultSuffix(request.bundleExtensions.first());
-        dialog.selectFile(request.suggestedName);
-        break;
-    case FileRequest::Mode::OpenFile:
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        break;
-    }
-    if (!request.nameFilters.isEmpty())
-        dialog.setNameFilters(request.nameFilters);
-    // A bundle is a folder here: opening it in the dialog chooses it as one document.
-    QString bundle;
-    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString &folder) {
-        const QString suffix = QFileInfo(folder).suffix();
-        for (const QString &extension : request.bundleExtensions) {
-            if (suffix.compare(extension, Qt::CaseInsensitive) == 0) {
-                bundle = QFileInfo(folder).absoluteFilePath();
-                // done(), unlike accept(), does not ask the selection to be a file.
-                static_cast<QDialog &>(dialog).done(QDialog::Accepted);
-                return;
-            }
-        }
-    });
+    BundleFileDialog dialog(parentWidget(request.parent), request);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    if (!bundle.isEmpty())
-        return bundle;
-    const QStringList chosen = dialog.selectedFiles();
+    const QString chosen = dialog.chosenPath();
     if (chosen.isEmpty())
         return std::nullopt;
-    return chosen.first();
+    return chosen;
 }
 
 std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &request)

@@ -78,7 +78,15 @@ TEST_F(Shell, EmptyWindow)
     EXPECT_FALSE(action("FileSave")->isEnabled());
     EXPECT_FALSE(action("FileClose")->isEnabled());
     EXPECT_FALSE(action("WinNextTab")->isEnabled());
+    // Nothing opens documents in this window yet: New does nothing, so it is off.
+    EXPECT_FALSE(action("FileNew")->isEnabled());
+    gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
+    window->updateMenus();
     EXPECT_TRUE(action("FileNew")->isEnabled());
+    // No preferences dialog is installed: neither the item nor the button is live.
+    EXPECT_FALSE(action("EditPref")->isEnabled());
+    EXPECT_FALSE(button(TagPref)->isEnabled());
+    gShellHooks() = ShellHooks{};
     EXPECT_EQ(action("DocNewText")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II[*]"));
 }
@@ -283,6 +291,7 @@ TEST_F(Shell, RecentItemsFamily)
 {
     qint64 chosen = -1;
     gShellHooks().FileRecentItem = [&](qint64 index) { chosen = index; };
+    window->updateMenus(); // the family is live now that someone opens its items
     MainMenuBar().setRecentCaptions({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QList<QAction *> recent = window->menus()->recentActions();
     ASSERT_EQ(recent.size(), 3);

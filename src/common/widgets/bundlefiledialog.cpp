@@ -1,0 +1,124 @@
+#include "common/widgets/bundlefiledialog.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace pinloft {
+
+QString dialogStartFolder(const QString &requested)
+{
+    if (!requested.isEmpty() && QFileInfo(requested).isDir())
+        return requested;
+    return QDir::homePath();
+}
+
+BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
+    : QFileDialog(parent, request.title, dialogStartFolder(request.initialFolder)), m_request(request)
+{
+    // The platform's own dialogs report no folder entered, so bundles could not be chosen.
+    setOption(QFileDialog::DontUseNativeDialog);
+    setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    switch (request.mode) {
+    case FileRequest::Mode::OpenFolder:
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileRequest::Mode::SaveFile:
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        if (!request.bundleExtensions.isEmpty())
+            setDefaultSuffix(request.bundleExtensions.first());
+        selectFile(request.suggestedName);
+        break;
+    case FileRequest::Mode::OpenFile:
+        setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    if (!request.nameFilters.isEmpty())
+        setNameFilters(request.nameFilters);
+    // A double-click opens a folder in the dialog: for a bundle that is choosing it.
+    connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {
+        if (m_bundle.isEmpty() && isBundle(folder))
+            chooseBundle(folder);
+    });
+    // Return in the list goes to the view, which would open the folder.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
+        if (view->objectName() == u"listView" || view->objectName() == u"treeView")
+            view->installEventFilter(this);
+}
+
+QString BundleFileDialog::chosenPath() const
+{
+    if (result() != QDialog::Accepted)
+        return {};
+    if (!m_bundle.isEmpty())
+        return m_bundle;
+    const QStringList chosen = selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+bool BundleFileDialog::isBundle(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    for (const QString &extension : m_request.bundleExtensions)
+        if (info.suffix().compare(extension, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void BundleFileDialog::chooseBundle(const QString &path)
+{
+    const QFileInfo info(path);
+    if (acceptMode() == QFileDialog::AcceptSave && info.exists()) {
+        // Qt's own question for a file that exists, in Qt's own words.
+        const QString question =
+            QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+        if (QMessageBox::warning(this, windowTitle(), question.arg(info.fileName()), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    m_bundle = info.absoluteFilePath();
+    done(QDialog::Accepted);
+}
+
+void BundleFileDialog::accept()
+{
+    // The selection or the typed name; Qt would open a folder here instead of choosing it.
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty() && isBundle(files.first())) {
+        chooseBundle(files.first());
+        return;
+    }
+    QFileDialog::accept();
+}
+
+bool BundleFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *view = qobject_cast<QAbstractItemView *>(watched);
+        if (view && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~Qt::KeypadModifier) && view->currentIndex().isValid()) {
+            const QString path = view->currentIndex().data(QFileSystemModel::FilePathRole).toString();
+            if (isBundle(path)) {
+                chooseBundle(path);
+                return true;
+            }
+            if (fileMode() == QFileDialog::Directory && QFileInfo(path).isDir()) {
+                accept();
+                return true;
+            }
+        }
+    }
+    return QFileDialog::eventFilter(watched, event);
+}
+
+} // namespace pinloft

@@ -1,0 +1,38 @@
+#pragma once
+// Qt's own file dialog, made to treat a document bundle or clip-set package (a folder with
+// one of the request's bundle extensions) as one file: selecting it and pressing the accept
+// button, pressing Return on it, typing its name and double-clicking it all choose it. In a
+// folder chooser Return chooses the selected folder, as the accept button does.
+#include "common/userinteraction.h"
+
+#include <QFileDialog>
+
+namespace pinloft {
+
+class BundleFileDialog : public QFileDialog
+{
+public:
+    BundleFileDialog(QWidget *parent, const FileRequest &request);
+
+    // The chosen path after the dialog was accepted; empty when cancelled.
+    QString chosenPath() const;
+
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isBundle(const QString &path) const;
+    // Ends the dialog with the bundle, asking first in a save dialog whether to replace it.
+    void chooseBundle(const QString &path);
+
+    FileRequest m_request;
+    QString m_bundle;
+};
+
+// The folder a dialog opens in: the requested one, else the user's home folder (never the
+// process's working folder, which the user did not choose).
+QString dialogStartFolder(const QString &requested);
+
+} // namespace pinloft

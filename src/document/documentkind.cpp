@@ -1,0 +1,37 @@
+#include "document/documentkind.h"
+
+#include "platform/binarystream.h"
+#include "common/filekinds.h"
+#include "common/typecodes.h"
+#include "document/oldformat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace pinloft {
+
+bool gOldestHeaderAtStart(const QString &item)
+{
+    if (!FolderItemEx::gGetType(item).isEmpty())
+        return false;
+    QFile file(item);
+    if (!QFileInfo(item).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // One length byte and at most 255 scrambled bytes.
+    BinaryReader in(file.read(256));
+    const std::optional<QByteArray> scrambled = in.readPString();
+    if (!scrambled)
+        return false;
+    const std::optional<OldHeader> header = gOldHeader(*scrambled);
+    return header && header->isPanel();
+}
+
+qint64 gDocumentKind(const QString &item)
+{
+    const qint64 kind = gGetFileType(item);
+    if (kind > 0)
+        return kind;
+    return gOldestHeaderAtStart(item) ? kOldestSingleFile : kNotDocument;
+}
+
+} // namespace pinloft

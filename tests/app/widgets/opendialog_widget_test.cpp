@@ -1,0 +1,170 @@
+// The Open dialogs as the user meets them: Qt's own file dialog (not a native one) in
+// Japanese, where a document bundle is chosen as one file however it is picked.
+#include "app/qttranslations.h"
+#include "common/widgets/bundlefiledialog.h"
+#include "common/widgets/widgetuserinteraction.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+struct OpenDialogTest : ::testing::Test {
+    static void SetUpTestSuite() { installQtTranslations(*QCoreApplication::instance()); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path());
+        ASSERT_TRUE(root.mkpath(QStringLiteral("Plan.pnlds/PICT")));
+        ASSERT_TRUE(root.mkpath(QStringLiteral("Clips.fnkds")));
+        ASSERT_TRUE(root.mkpath(QStringLiteral("Binder")));
+        ASSERT_TRUE(root.mkpath(QStringLiteral("Plain/Inner")));
+        request.title = QStringLiteral("開く");
+        request.nameFilters = {QStringLiteral("書類 (*.pnlds *.fnkds)")};
+        request.bundleExtensions = {QStringLiteral("pnlds"), QStringLiteral("fnkds")};
+        request.initialFolder = root.path();
+    }
+
+    // Shows the dialog and waits until its list shows the folder's entries.
+    void open(BundleFileDialog &dialog)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        list = nullptr;
+        for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>())
+            if (view->objectName() == u"listView")
+                list = view;
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) >= 3; }, 5000));
+    }
+
+    // Selects the entry with the name in the list, as a click does.
+    void select(const QString &name)
+    {
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            if (index.data().toString() == name) {
+                list->setFocus();
+                list->setCurrentIndex(index);
+                return;
+            }
+        }
+        FAIL() << "no entry " << name.toStdString();
+    }
+
+    static QPushButton *acceptButton(BundleFileDialog &dialog)
+    {
+        auto *box = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        return box ? qobject_cast<QPushButton *>(box->buttons().value(0)) : nullptr;
+    }
+
+    QTemporaryDir dir;
+    QDir root;
+    FileRequest request;
+    QAbstractItemView *list = nullptr;
+};
+
+} // namespace
+
+TEST_F(OpenDialogTest, BundleChosenBySelectingAndOpening)
+{
+    for (const QString name : {QStringLiteral("Plan.pnlds"), QStringLiteral("Clips.fnkds")}) {
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        select(name);
+        QPushButton *button = acceptButton(dialog);
+        ASSERT_NE(button, nullptr);
+        // Qt's own words are Japanese.
+        EXPECT_TRUE(button->text().startsWith(QStringLiteral("開く"))) << button->text().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenPath(), root.filePath(name));
+    }
+}
+
+TEST_F(OpenDialogTest, BundleChosenByReturnAndByTypedName)
+{
+    {
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        select(QStringLiteral("Plan.pnlds"));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenPath(), root.filePath(QStringLiteral("Plan.pnlds")));
+    }
+    {
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Clips.fnkds"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenPath(), root.filePath(QStringLiteral("Clips.fnkds")));
+    }
+    {
+        // A plain folder is still opened in the dialog, not chosen.
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        select(QStringLiteral("Plain"));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QDir(dialog.directory()).absolutePath(), root.filePath(QStringLiteral("Plain")));
+    }
+}
+
+TEST_F(OpenDialogTest, BinderChosenInTheFolderChooser)
+{
+    request.mode = FileRequest::Mode::OpenFolder;
+    request.nameFilters.clear();
+    request.bundleExtensions.clear();
+    {
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        select(QStringLiteral("Binder"));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.chosenPath(), root.filePath(QStringLiteral("Binder")));
+    }
+    {
+        BundleFileDialog dialog(nullptr, request);
+        open(dialog);
+        select(QStringLiteral("Binder"));
+        QTest::mouseClick(acceptButton(dialog), Qt::LeftButton);
+        EXPECT_EQ(dialog.chosenPath(), root.filePath(QStringLiteral("Binder")));
+    }
+}
+
+TEST_F(OpenDialogTest, ServiceAnswersWithTheBundleAndStartsInTheDocumentFolder)
+{
+    WidgetUserInteraction service;
+    QString shownFolder;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = dynamic_cast<BundleFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        open(*dialog);
+        select(QStringLiteral("Plan.pnlds"));
+        QTest::mouseClick(acceptButton(*dialog), Qt::LeftButton);
+    });
+    EXPECT_EQ(service.chooseFile(request), std::optional<QString>(root.filePath(QStringLiteral("Plan.pnlds"))));
+    EXPECT_EQ(shownFolder, root.path());
+    // Without a document folder the dialog starts at home, not in the working folder.
+    EXPECT_EQ(dialogStartFolder(QString()), QDir::homePath());
+    EXPECT_EQ(dialogStartFolder(root.filePath(QStringLiteral("gone"))), QDir::homePath());
+}
