@@ -201,7 +201,6 @@ bool commandHasHandler(const QString &name, const Pane *current)
         {"FileOpenBind", bool(h.DocOpenBind)},
         {"FileInport", bool(h.DocOpenInport)},
         {"FileRecentItem", bool(h.FileRecentItem)},
-        {"FilePageSetup", bool(h.PageSetup)},
         {"FindFindFile", bool(h.makeFindPanel) || bool(h.showFindWindow)},
         {"WinFindF", bool(h.showFindWindow)},
         {"EditPref", bool(h.GenPrefDlg)},

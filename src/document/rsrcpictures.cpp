@@ -2,7 +2,7 @@
 
 #include "common/bundletools.h"
 #include "document/page.h"
-#include "platform/quickdrawpict.h"
+#include "common/quickdrawpict.h"
 
 #include <QBuffer>
 #include <QImageReader>

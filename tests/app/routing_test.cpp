@@ -112,7 +112,7 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     gShellHooks() = ShellHooks{};
     gAppSettings().gPrefS[19] = QStringLiteral("/docs");
     FakePane board(PaneBoard);
-    const QStringList neighbours{QStringLiteral("EditPref"), QStringLiteral("FilePageSetup"), QStringLiteral("HelpKey"),
+    const QStringList neighbours{QStringLiteral("EditPref"), QStringLiteral("HelpKey"),
                                  QStringLiteral("FindFindFile"), QStringLiteral("FileOpen")};
     MenuModel menu;
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
@@ -131,7 +131,6 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
 
     ShellHooks &h = gShellHooks();
     h.GenPrefDlg = [] {};
-    h.PageSetup = [] {};
     h.HelpKey = [] {};
     h.showFindWindow = [] {};
     h.DocOpen = [] {};

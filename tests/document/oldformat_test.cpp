@@ -13,7 +13,7 @@
 #include "document/oldformat_maker.h"
 #include "document/pagetesthost.h"
 #include "document/rsrcpictures.h"
-#include "platform/quickdrawpict.h"
+#include "common/quickdrawpict.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"
 

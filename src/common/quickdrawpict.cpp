@@ -1,4 +1,4 @@
-#include "platform/quickdrawpict.h"
+#include "common/quickdrawpict.h"
 
 #include <QList>
 #include <QPainter>

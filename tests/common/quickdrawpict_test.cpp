@@ -1,7 +1,7 @@
 // QuickDraw pictures against an independent implementation: the fixtures are ImageMagick's
 // PICT writer's output or made from the published layout (tests/fixtures/pict, with the
 // script that made them and the PNG each must decode to).
-#include "platform/quickdrawpict.h"
+#include "common/quickdrawpict.h"
 #include "support/testutil.h"
 
 #include <QImage>
