@@ -67,6 +67,12 @@ std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &r
     return nextAnswer(rowAnswers);
 }
 
+std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &request)
+{
+    textRequests.append(request);
+    return nextAnswer(textAnswers);
+}
+
 bool gAppMenuDsbl()
 {
     return menuDisableDepth > 0;

@@ -64,6 +64,16 @@ struct ChoiceRequest {
     QString cancelCaption;
 };
 
+// One line of text asked for in a small dialog (the find dialog): a label, a field that starts
+// empty, and an action button usable only while the field is not empty.
+struct TextRequest {
+    QPointer<QObject> parent;
+    QString title;
+    QString label;
+    QString actionCaption;
+    QString cancelCaption;
+};
+
 class UserInteraction
 {
 public:
@@ -79,6 +89,12 @@ public:
     }
     // The chosen row's text, or nothing when cancelled.
     virtual std::optional<QString> chooseRow(const ChoiceRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
+    // The text entered, or nothing when cancelled.
+    virtual std::optional<QString> askText(const TextRequest &request)
     {
         Q_UNUSED(request);
         return std::nullopt;
@@ -101,8 +117,11 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    std::optional<QString> askText(const TextRequest &request) override;
 
     std::deque<CautionAnswer> cautionAnswers;
+    std::deque<std::optional<QString>> textAnswers;
+    QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> rowAnswers;
     QList<FileRequest> fileRequests;

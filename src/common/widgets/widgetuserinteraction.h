@@ -13,6 +13,7 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    std::optional<QString> askText(const TextRequest &request) override;
 };
 
 } // namespace pinloft
