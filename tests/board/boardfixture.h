@@ -2,8 +2,8 @@
 // A board with a pane stand-in: the editor's text lives in a QTextDocument that reports its
 // changes to the board as the pane's text area does, and everything the board asks of its
 // pane and window is recorded. The undo journal works in a private folder.
-#include "app/preffile.h"
-#include "app/startupundo.h"
+#include "common/preffolder.h"
+#include "document/undofolder.h"
 #include "board/board.h"
 #include "board/boardcommands.h"
 #include "board/boardmenu.h"

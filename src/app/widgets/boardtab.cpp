@@ -1,7 +1,7 @@
 #include "app/widgets/boardtab.h"
 
-#include "app/menutable.h"
-#include "app/pagesetup.h"
+#include "common/menutable.h"
+#include "common/printdialog.h"
 #include "app/recent.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/containerpalette.h"

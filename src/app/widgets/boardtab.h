@@ -1,7 +1,7 @@
 #pragma once
 // A board pane as a tab of the main window: the Pane the window routes commands, keys, menu
 // enabling and the close question to, and the main window's services the pane asks for.
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "board/boardshell.h"
 #include "board/widgets/containerboard.h"
 

@@ -6,7 +6,7 @@
 #include "app/shellhooks.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "app/quitsequence.h"
 #include "app/widgets/boardtab.h"
 #include "app/widgets/containerpalette.h"
