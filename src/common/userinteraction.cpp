@@ -90,6 +90,12 @@ bool ScriptedUserInteraction::runPageSetup(QPrinter &printer, QObject *)
     return answerPrinter(pageSetupAnswers, printer);
 }
 
+std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &request)
+{
+    textRequests.append(request);
+    return nextAnswer(textAnswers);
+}
+
 bool gAppMenuDsbl()
 {
     return menuDisableDepth > 0;

@@ -67,6 +67,16 @@ struct ChoiceRequest {
     QString cancelCaption;
 };
 
+// One line of text asked for in a small dialog (the find dialog): a label, a field that starts
+// empty, and an action button usable only while the field is not empty.
+struct TextRequest {
+    QPointer<QObject> parent;
+    QString title;
+    QString label;
+    QString actionCaption;
+    QString cancelCaption;
+};
+
 class UserInteraction
 {
 public:
@@ -101,6 +111,12 @@ public:
         Q_UNUSED(parent);
         return false;
     }
+    // The text entered, or nothing when cancelled.
+    virtual std::optional<QString> askText(const TextRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
 };
 
 // The service in use; the application installs the widget implementation at start-up.
@@ -121,8 +137,11 @@ public:
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
+    std::optional<QString> askText(const TextRequest &request) override;
 
     std::deque<CautionAnswer> cautionAnswers;
+    std::deque<std::optional<QString>> textAnswers;
+    QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> rowAnswers;
     QList<FileRequest> fileRequests;

@@ -1,10 +1,10 @@
 #include "app/widgets/opendialogs.h"
 
 #include "app/widgets/window1.h"
-#include "board/widgets/documentviewpane.h"
 #include "common/cautiondlg.h"
 
 #include <QFileInfo>
+#include <QStackedWidget>
 
 #include <memory>
 
@@ -28,16 +28,19 @@ qint64 WindowDocOpenHost::addPane(Pane *pane)
 
 qint64 WindowDocOpenHost::openBoard(const BoardOpenRequest &request)
 {
-    auto pane = std::make_unique<DocumentViewPane>();
-    pane->pIdxPath = request.path;
-    pane->pInport = request.inport;
-    pane->pInEnc = request.encoding;
-    pane->pLocked = request.locked;
-    pane->pDateM = request.dateM;
-    pane->m_title = request.title;
+    auto pane = std::make_unique<BoardTab>(m_shell);
+    // The pane takes the size of the window's page panel before it is set up.
+    pane->resize(m_window.PagePanel1()->size());
+    Board &board = pane->board();
+    board.pIdxPath = request.path;
+    board.pInport = request.inport;
+    board.pInEnc = request.encoding;
+    board.pLocked = request.locked;
+    board.pDateM = request.dateM;
+    board.pTitle = request.title;
     // The document is loaded before the tab is made, so a file that cannot be read leaves
     // no tab behind.
-    if (!pane->InitApp())
+    if (!board.InitApp())
         return 0;
     return addPane(pane.release());
 }
@@ -86,9 +89,17 @@ void installDocumentOpening(Window1 &window)
 {
     auto *host = new WindowDocOpenHost(window);
     setDocOpenHost(host);
+    // A hit of find in files continues the board's own find in the tab it opened.
+    gFindAtHit = [&window](qint64 tab, qint64 item, qint64 position, const QString &text) {
+        Pane *pane = nullptr;
+        if (window.GetBrdBnd(tab, &pane) == PaneBoard)
+            if (auto *board = dynamic_cast<BoardTab *>(pane))
+                board->board().GenFindDlgFromFind(item, position, text);
+    };
     QObject::connect(&window, &QObject::destroyed, [host] {
         if (docOpenHost() == host)
             setDocOpenHost(nullptr);
+        gFindAtHit = nullptr;
         delete host;
     });
 }

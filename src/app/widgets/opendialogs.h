@@ -1,7 +1,8 @@
 #pragma once
-// The main window as the document opener's host: new board tabs (the document view pane),
-// binder tabs when a binder pane is available, and the tabs the list of the last quit keeps.
+// The main window as the document opener's host: new board tabs (the board pane), binder
+// tabs when a binder pane is available, and the tabs the list of the last quit keeps.
 #include "app/docopen.h"
+#include "app/widgets/boardtab.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ class Window1;
 class WindowDocOpenHost : public DocOpenHost
 {
 public:
-    explicit WindowDocOpenHost(Window1 &window) : m_window(window) {}
+    explicit WindowDocOpenHost(Window1 &window) : m_window(window), m_shell(window) {}
 
     qint64 ChkWinOpen(const QString &path) const override;
     void showTab(qint64 position) override;
@@ -32,6 +33,7 @@ private:
     qint64 addPane(Pane *pane);
 
     Window1 &m_window;
+    WindowBoardShell m_shell;
 };
 
 // Makes the window the opener's host for as long as it lives.

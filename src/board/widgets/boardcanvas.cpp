@@ -6,6 +6,7 @@
 
 #include "document/drawgeom.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
     }
 
 protected:
@@ -28,8 +30,23 @@ protected:
         QPainter g(this);
         m_owner->paintCanvas(g);
     }
-    void mouseMoveEvent(QMouseEvent *event) override { m_owner->areaMouseMove(event); }
-    void mouseReleaseEvent(QMouseEvent *event) override { m_owner->areaMouseRelease(event); }
+    void mousePressEvent(QMouseEvent *event) override { Q_EMIT m_owner->canvasPressed(event); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        m_owner->areaMouseMove(event);
+        Q_EMIT m_owner->canvasMoved(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_owner->areaMouseRelease(event);
+        Q_EMIT m_owner->canvasReleased(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { Q_EMIT m_owner->canvasDoubleClicked(event); }
+    void leaveEvent(QEvent *) override { Q_EMIT m_owner->canvasLeft(); }
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        Q_EMIT m_owner->canvasContextMenu(event->pos(), event->globalPos());
+    }
     void keyPressEvent(QKeyEvent *event) override { m_owner->keyPressEvent(event); }
     void keyReleaseEvent(QKeyEvent *event) override { m_owner->keyReleaseEvent(event); }
 

@@ -86,6 +86,15 @@ public:
     // The normal-view picture of the last repaint and where it was shown.
     const QImage &offScr() const { return m_offScr; }
 
+Q_SIGNALS:
+    // The mouse on the canvas, in canvas coordinates, for the pane to act on.
+    void canvasPressed(QMouseEvent *event);
+    void canvasReleased(QMouseEvent *event);
+    void canvasDoubleClicked(QMouseEvent *event);
+    void canvasMoved(QMouseEvent *event);
+    void canvasLeft();
+    void canvasContextMenu(const QPoint &position, const QPoint &globalPosition);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -157,6 +157,19 @@ void VerticalTextArea::cursorMoved()
     updateMicroFocus();
 }
 
+bool VerticalTextArea::event(QEvent *event)
+{
+    // Tab is typed into the text; it does not move the focus on.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void VerticalTextArea::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -264,16 +277,12 @@ void VerticalTextArea::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::SelectAll) {
         m_cursor.select(QTextCursor::Document);
-    } else if (event == QKeySequence::Copy || event == QKeySequence::Cut) {
-        if (m_cursor.hasSelection()) {
-            QString text = m_cursor.selectedText();
-            text.replace(QChar::ParagraphSeparator, u'\n');
-            QGuiApplication::clipboard()->setText(text);
-            if (event == QKeySequence::Cut)
-                m_cursor.removeSelectedText();
-        }
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Cut) {
+        cut();
     } else if (event == QKeySequence::Paste) {
-        m_cursor.insertText(QGuiApplication::clipboard()->text());
+        paste();
     } else if (event == QKeySequence::Undo) {
         m_document.undo(&m_cursor);
     } else if (event == QKeySequence::Redo) {
@@ -305,6 +314,29 @@ void VerticalTextArea::keyPressEvent(QKeyEvent *event)
         m_cursor.insertText(text);
     }
     event->accept();
+    cursorMoved();
+}
+
+void VerticalTextArea::copy()
+{
+    if (!m_cursor.hasSelection())
+        return;
+    QString text = m_cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void VerticalTextArea::cut()
+{
+    copy();
+    if (m_cursor.hasSelection())
+        m_cursor.removeSelectedText();
+    cursorMoved();
+}
+
+void VerticalTextArea::paste()
+{
+    m_cursor.insertText(QGuiApplication::clipboard()->text());
     cursorMoved();
 }
 

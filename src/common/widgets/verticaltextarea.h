@@ -30,10 +30,17 @@ public:
     QRect cursorRect() const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+public Q_SLOTS:
+    // The Edit menu's clipboard commands while the area has the focus.
+    void cut();
+    void copy();
+    void paste();
+
 Q_SIGNALS:
     void textChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

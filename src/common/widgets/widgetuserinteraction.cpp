@@ -6,6 +6,10 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -110,6 +114,32 @@ bool WidgetUserInteraction::runPageSetup(QPrinter &printer, QObject *parent)
     QPageSetupDialog dialog(&printer, parentWidget(parent));
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> WidgetUserInteraction::askText(const TextRequest &request)
+{
+    QDialog dialog(parentWidget(request.parent));
+    dialog.setWindowTitle(request.title);
+    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(request.label, &dialog));
+    auto *field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("EditField1"));
+    layout->addWidget(field);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(request.cancelCaption, QDialogButtonBox::RejectRole);
+    QPushButton *action = buttons->addButton(request.actionCaption, QDialogButtonBox::AcceptRole);
+    action->setDefault(true);
+    action->setEnabled(false);
+    QObject::connect(field, &QLineEdit::textChanged, action, [action](const QString &text) {
+        action->setEnabled(!text.isEmpty());
+    });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted || field->text().isEmpty())
+        return std::nullopt;
+    return field->text();
 }
 
 } // namespace pinloft

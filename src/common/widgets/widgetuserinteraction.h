@@ -16,6 +16,7 @@ public:
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
+    std::optional<QString> askText(const TextRequest &request) override;
 };
 
 } // namespace pinloft

@@ -6,7 +6,12 @@
 #include "app/shellhooks.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
-#include "board/widgets/documentviewpane.h"
+#include "common/menutable.h"
+#include "app/quitsequence.h"
+#include "app/widgets/boardtab.h"
+#include "app/widgets/containerpalette.h"
+#include "app/widgets/keycatcher.h"
+#include "app/widgets/maintoolbar.h"
 #include "common/userinteraction.h"
 #include "document/pagebundle.h"
 #include "mainwindow_fakes.h"
@@ -16,7 +21,9 @@
 
 #include <QApplication>
 #include <QStackedWidget>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace pinloft;
 
@@ -51,7 +58,7 @@ struct OpeningWindow : ::testing::Test {
         EXPECT_TRUE(test::makeDocument(dir.filePath(name)));
         return dir.filePath(name);
     }
-    DocumentViewPane *paneAt(qint64 position) { return dynamic_cast<DocumentViewPane *>(window->book().paneAt(position)); }
+    BoardTab *paneAt(qint64 position) { return dynamic_cast<BoardTab *>(window->book().paneAt(position)); }
 
     QTemporaryDir dir;
     ScriptedUserInteraction *scripted = nullptr;
@@ -63,13 +70,13 @@ TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
     const QString a = document("Plan.pnlds");
     gShellHooks().DocOpen2("doc", a);
     ASSERT_EQ(window->book().tabCount(), 1);
-    DocumentViewPane *pane = paneAt(1);
+    BoardTab *pane = paneAt(1);
     ASSERT_NE(pane, nullptr);
     // Saved bundles hide their extension where the file system keeps the Finder flag.
     const QString shown = gExtensionHidden(a) ? "Plan" : "Plan.pnlds";
     EXPECT_EQ(pane->pTitle(), shown);
     EXPECT_EQ(window->book().GetFileName(1), shown + " - ページ");
-    EXPECT_EQ(pane->page().pCIcnt, 3);
+    EXPECT_EQ(pane->board().page.pCIcnt, 3);
     EXPECT_EQ(window->PagePanel1()->currentWidget(), pane);
     EXPECT_EQ(gRecentList().captions(), QStringList{"Plan"});
 
@@ -133,6 +140,63 @@ TEST_F(OpeningWindow, RestoringTheLastSessionBringsTheRightTabForward)
     window->InitApp();
     ASSERT_EQ(window->book().tabCount(), 2);
     EXPECT_EQ(window->currentPane()->panePath(), b);
+}
+
+TEST_F(OpeningWindow, QuittingAsksEveryChangedBoardAndACancelStopsIt)
+{
+    gShellHooks().DocOpen2("doc", document("A.pnlds"));
+    gShellHooks().DocOpen2("doc", document("B.pnlds"));
+    gShellHooks().DocOpen2("doc", "");
+    ASSERT_EQ(window->book().tabCount(), 3);
+    paneAt(1)->board().wChanged(true);
+    paneAt(3)->board().wChanged(true);
+
+    scripted->cautionAnswers = {CautionAlternate, CautionCancel};
+    EXPECT_TRUE(CloseAppPanes(window->panesInTabOrder()));
+    ASSERT_EQ(scripted->cautions.size(), 2);
+    EXPECT_TRUE(scripted->cautions[1].message.contains("名称未設定"));
+
+    scripted->cautions.clear();
+    scripted->cautionAnswers = {CautionAlternate, CautionAlternate};
+    EXPECT_FALSE(CloseAppPanes(window->panesInTabOrder()));
+    EXPECT_EQ(scripted->cautions.size(), 2);
+}
+
+TEST_F(OpeningWindow, NewDocumentsOpenAsEmptyBoardsAndCommandsReachThem)
+{
+    window->runCommand("FileNew");
+    ASSERT_EQ(window->book().tabCount(), 1);
+    BoardTab *board = paneAt(1);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->pTitle(), "名称未設定");
+    EXPECT_EQ(board->board().page.pCIcnt, 0);
+
+    window->runCommand("DocGrid");
+    EXPECT_TRUE(board->board().page.pGrid);
+    EXPECT_EQ(MainMenuBar().text("DocGrid"), "グリッドを非表示");
+    window->updateMenus();
+    EXPECT_TRUE(MainMenuBar().isEnabled("FindFind"));
+    EXPECT_TRUE(MainMenuBar().isEnabled("FileSaveAs"));
+    EXPECT_FALSE(MainMenuBar().isEnabled("EditUndo"));
+    EXPECT_FALSE(MainMenuBar().isEnabled("FileSave"));
+    window->runCommand("DocGrid");
+    EXPECT_EQ(MainMenuBar().text("DocGrid"), "グリッドを表示");
+}
+
+TEST_F(OpeningWindow, BoardKeysComeOnlyFromTheKeyCatcher)
+{
+    gShellHooks().DocOpen2("doc", "");
+    window->ContainerPalette1()->ButtonSelect(4);
+    QLineEdit *search = window->toolbar()->searchField();
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 4); // typing elsewhere reaches no board
+
+    window->EditField1()->setFocus();
+    QTest::keyClick(window->EditField1(), Qt::Key_Escape);
+    EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 0);
+    QTest::keyClick(window->EditField1(), Qt::Key_Escape);
+    EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 4);
 }
 
 } // namespace

@@ -1,0 +1,102 @@
+#include "app/widgets/boardtab.h"
+
+#include "common/menutable.h"
+#include "common/printdialog.h"
+#include "app/recent.h"
+#include "app/widgets/canvasback.h"
+#include "app/widgets/containerpalette.h"
+#include "app/widgets/keycatcher.h"
+#include "app/widgets/window1.h"
+#include "board/boardmenu.h"
+#include "document/widgets/printcommand.h"
+
+#include <QGuiApplication>
+
+#include <cmath>
+
+namespace pinloft {
+
+namespace {
+
+// The menu bar's state as the board's enabling pass writes it.
+class MenuModelSink : public BoardMenu
+{
+public:
+    explicit MenuModelSink(MenuModel &menu) : m_menu(menu) {}
+    void enable(const QString &name) override { m_menu.setEnabled(name, true); }
+    void setCaption(const QString &name, const QString &caption) override { m_menu.setText(name, caption); }
+
+private:
+    MenuModel &m_menu;
+};
+
+} // namespace
+
+void WindowBoardShell::showSaveState(bool)
+{
+    // The display belongs to the tab in front, whichever board changed.
+    m_window.StatusSaveGet(m_window.book().pDocIdxCurrent);
+}
+
+void WindowBoardShell::focusBoardKeys()
+{
+    m_window.EditField1()->setFocus(Qt::OtherFocusReason);
+}
+
+QObject *WindowBoardShell::dialogParent() const
+{
+    return &m_window;
+}
+
+void WindowBoardShell::documentRenamed(const QString &path, const QString &title)
+{
+    gRecentList().MenuAddRecent(path, title);
+    m_window.canvasBack()->update();
+}
+
+void WindowBoardShell::setMenuCaption(const QString &name, const QString &caption)
+{
+    MainMenuBar().setText(name, caption);
+}
+
+qint64 WindowBoardShell::paletteTool() const
+{
+    return m_window.ContainerPalette1()->pIndexF();
+}
+
+void WindowBoardShell::selectPaletteTool(qint64 tool)
+{
+    m_window.ContainerPalette1()->ButtonSelect(tool);
+}
+
+QSize WindowBoardShell::printableSize() const
+{
+    const QRectF printable = gPrintDialog().printInfo.paintRect(QPageLayout::Point);
+    return QSize(int(std::trunc(printable.width())), int(std::trunc(printable.height())));
+}
+
+void WindowBoardShell::printDocument(const Page &page)
+{
+    PrintFileNS(page, dialogParent());
+}
+
+void BoardTab::enableMenuItems(MenuModel &menu)
+{
+    MenuModelSink sink(menu);
+    board().EnableMenuItemsBoard(sink);
+}
+
+void BoardTab::setToggleMenuCaption(MenuModel &menu)
+{
+    MenuModelSink sink(menu);
+    board().SetToggleMenuCaption(sink);
+}
+
+void BoardTab::actionKeyDown(const QString &key)
+{
+    KeyModifiers modifiers;
+    modifiers.shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    board().ActionKeyDownBoard(key, modifiers);
+}
+
+} // namespace pinloft

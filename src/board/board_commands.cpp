@@ -1,0 +1,63 @@
+// Dispatching the board's commands by name, its menu enabling, and the Edit menu's commands.
+#include "board/board.h"
+#include "board/boardcommands.h"
+
+#include "document/undojournal.h"
+
+#include <QTextDocument>
+
+namespace pinloft {
+
+const BoardCommandTable &Board::commands() const
+{
+    return m_commands ? *m_commands : boardCommandTable();
+}
+
+bool Board::run(const QString &name)
+{
+    return commands().run(*this, name);
+}
+
+void Board::ActionMenuBoard(const QString &name)
+{
+    run(name);
+}
+
+void Board::EnableMenuItemsBoard(BoardMenu &menu) const
+{
+    commands().enable(*this, menu);
+}
+
+void Board::fullRepaint()
+{
+    m_view.requestPaint(1);
+}
+
+void Board::undoRedo(bool undo)
+{
+    const bool available = undo ? page.pUndo : page.pRedo;
+    if (!available)
+        return;
+    const UndoStatus done = undo ? EditUndo(page) : EditRedo(page);
+    fullRepaint();
+    // The document differs from what was saved once a step has been replayed.
+    if (done)
+        wChanged(true);
+}
+
+void Board::selectAllInEditor()
+{
+    m_view.setEditorSelection(0, m_view.editorDocument().characterCount() - 1);
+}
+
+void installBoardEditCommands(BoardCommandTable &table)
+{
+    table.add(QStringLiteral("EditUndo"), [](Board &b) { b.undoRedo(true); },
+              [](const Board &b) { return b.page.pUndo; });
+    table.add(QStringLiteral("EditRedo"), [](Board &b) { b.undoRedo(false); },
+              [](const Board &b) { return b.page.pRedo; });
+    table.add(QStringLiteral("EditSelectAll"), [](Board &b) { b.selectAllInEditor(); },
+              [](const Board &b) { return b.ed.pEdit; });
+}
+
+} // namespace pinloft

@@ -1,0 +1,186 @@
+// The in-place text editor: opening it over a text card, recording every change the user
+// makes in it, hiding it, and keeping it over its card.
+#include "board/board.h"
+#include "board/boardshell.h"
+
+#include "board/boardeditortext.h"
+#include "board/boardprefs.h"
+#include "common/conversions.h"
+#include "document/attributedarchive.h"
+#include "document/undojournal.h"
+
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace pinloft {
+
+template <typename Change>
+void Board::changeEditorQuietly(Change &&change)
+{
+    // Qt reports the program's own changes of the text like the user's: none of them is an
+    // edit to record.
+    const bool before = ed.pTCenbl;
+    ed.pTCenbl = true;
+    change(m_view.editorDocument());
+    ed.pTCenbl = before;
+}
+
+void Board::InitEditField1(bool styled)
+{
+    ed.richText = styled;
+    // The editor keeps no undo of its own: its edits go to the document's journal.
+    m_view.editorDocument().setUndoRedoEnabled(false);
+    m_view.editorChanged();
+}
+
+void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
+{
+    if (n < 1 || n >= page.pCItem.size())
+        return;
+    changeEditorQuietly([](QTextDocument &doc) { doc.clear(); });
+    const qint64 beforeX = ed.left;
+    const qint64 beforeY = ed.top;
+    ed.left = x + m_view.canvasRect().left();
+    ed.top = kEditorParked;
+
+    const ItemRecord &card = page.pCItem[n];
+    ed.width = card.w.value_or(0);
+    ed.height = card.h.value_or(0);
+    ed.background = gClrItoC(pref(docpref::EditorBackground));
+    ed.uflg = card.uflg.value_or(0);
+
+    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    const AttributedString stored = cardStyledText(card);
+    changeEditorQuietly([&](QTextDocument &doc) { loadEditorText(doc, stored, style); });
+    // Plain text starts with the caret at its beginning; styled text with the caret after it.
+    m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+
+    ed.pIno = n;
+    ed.pEdit = true;
+    ed.top = y;
+    m_view.editorChanged();
+    m_view.focusEditor();
+    ed.pPrevEF = stored;
+
+    if (record) {
+        UndoRecord r;
+        r.set(QStringLiteral("kind"), QStringLiteral("item"))
+            .set(QStringLiteral("no"), n)
+            .set(QStringLiteral("key"), QStringLiteral("efSet"))
+            .set(QStringLiteral("beforeX"), beforeX)
+            .set(QStringLiteral("beforeY"), beforeY)
+            .set(QStringLiteral("afterX"), ed.left)
+            .set(QStringLiteral("afterY"), ed.top)
+            .set(QStringLiteral("itemA"), styledValue(card.itemA));
+        UndoPut(page, {r});
+    }
+
+    ed.pScrEF = QRectF(double(card.x.value_or(0)), double(card.y.value_or(0)), double(card.w.value_or(0)),
+                       double(card.h.value_or(0)));
+    EditFieldGenSbar(ed.uflg);
+}
+
+void Board::openEditorOnItem(qint64 n, bool record)
+{
+    if (n < 1 || n >= page.pCItem.size())
+        return;
+    const ItemRecord &card = page.pCItem[n];
+    const QPoint scroll = m_view.scrollPosition();
+    EditFieldGen(card.x.value_or(0) - scroll.x() - st.pOSXmin,
+                 card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
+}
+
+void Board::EditField1_TextChange()
+{
+    if (ed.pTCenbl || !ed.pEdit)
+        return;
+    const AttributedString after = gAttrStringGetPtr(m_view.editorDocument());
+    if (after == ed.pPrevEF)
+        return;
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), QStringLiteral("item"))
+        .set(QStringLiteral("no"), ed.pIno)
+        .set(QStringLiteral("key"), QStringLiteral("edit"))
+        .set(QStringLiteral("before"), EncodeNSData(ed.pPrevEF, 0))
+        .set(QStringLiteral("after"), EncodeNSData(after, 0));
+    if (UndoPut(page, {r}))
+        ed.pPrevEF = after;
+}
+
+void Board::EditFieldDisable()
+{
+    ed.top = kEditorParked;
+    ed.height = 10;
+    ed.pEdit = false;
+    m_view.editorChanged();
+    m_view.shell().focusBoardKeys();
+}
+
+void Board::EditFieldGenSbar(qint64 uflg)
+{
+    if (uflg == 0) {
+        ed.width += 16;
+        ed.verticalScroller = true;
+    } else if (uflg == 1) {
+        ed.height += 16;
+        ed.horizontalScroller = true;
+    } else {
+        return;
+    }
+    m_view.editorChanged();
+}
+
+void Board::DrawCanvasSelectEF()
+{
+    if (!ed.pEdit)
+        return;
+    const QRect canvas = m_view.canvasRect();
+    const QPoint scroll = m_view.scrollPosition();
+    const double width = ed.pScrEF.width();
+    const double height = ed.pScrEF.height();
+    qint64 x = qint64(std::trunc(ed.pScrEF.x() - scroll.x() + canvas.left() - pref(docpref::MinX)));
+    qint64 y = qint64(std::trunc(ed.pScrEF.y() - scroll.y() + canvas.top() - pref(docpref::MinY)));
+    if (x < canvas.left())
+        x = canvas.left();
+    if (double(x) + width > canvas.left() + canvas.width())
+        x = qint64(std::trunc(canvas.left() + canvas.width() - width));
+    if (y < canvas.top())
+        y = canvas.top();
+    if (double(y) + height > canvas.top() + canvas.height())
+        y = qint64(std::trunc(canvas.top() + canvas.height() - height));
+    if (x == ed.left && y == ed.top)
+        return;
+    ed.left = x;
+    ed.top = y;
+    m_view.editorChanged();
+}
+
+void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
+{
+    const AttributedString text = styledText ? archivedText(*styledText) : AttributedString();
+    changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
+}
+
+void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    ed.left = left;
+    ed.top = top;
+    ed.width = width;
+    ed.height = height;
+    m_view.editorChanged();
+}
+
+void Board::UndoEditorReseat()
+{
+    m_view.editorChanged();
+}
+
+void Board::UndoEditorSetEditing(bool editing)
+{
+    ed.pEdit = editing;
+    if (!editing)
+        m_view.shell().focusBoardKeys();
+}
+
+} // namespace pinloft

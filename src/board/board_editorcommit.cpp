@@ -1,0 +1,63 @@
+// Committing the in-place editor: the edited text goes into its card with one undo step.
+#include "board/board.h"
+
+#include "board/boardeditortext.h"
+#include "board/boardprefs.h"
+#include "common/styledtextdocument.h"
+#include "document/attributedarchive.h"
+#include "document/undojournal.h"
+
+#include <QTextDocument>
+
+namespace pinloft {
+
+void Board::EditFieldDone()
+{
+    if (ed.pIno <= 0 || !ed.pEdit || ed.pIno >= page.pCItem.size()) {
+        m_view.editorChanged();
+        return;
+    }
+    ItemRecord &card = page.pCItem[ed.pIno];
+    QTextDocument &editor = m_view.editorDocument();
+    const AttributedString current = gAttrStringGetPtr(editor);
+    // Compared with the card's text as the editor would show it, so opening and closing the
+    // editor without typing changes nothing.
+    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    const AttributedString stored = editorFormOf(cardStyledText(card), style);
+    const bool changed = ed.richText ? !gAttrStringCompare(stored, current) : stored.string() != current.string();
+    if (!changed) {
+        m_view.editorChanged();
+        return;
+    }
+
+    const QByteArray after = EncodeNSData(current, 0);
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), QStringLiteral("item"))
+        .set(QStringLiteral("no"), ed.pIno)
+        .set(QStringLiteral("key"), QStringLiteral("textS"))
+        .set(QStringLiteral("before"), styledValue(card.itemA))
+        .set(QStringLiteral("after"), after)
+        .set(QStringLiteral("beforeX"), ed.left)
+        .set(QStringLiteral("beforeY"), ed.top)
+        .set(QStringLiteral("afterX"), ed.left)
+        .set(QStringLiteral("afterY"), kEditorParked);
+    // The card keeps its text when the step cannot be recorded.
+    if (!UndoPut(page, {r})) {
+        m_view.editorChanged();
+        return;
+    }
+    card.item = current.string();
+    card.style = gStyleGet(editor);
+    card.itemA = after;
+    wChanged(true);
+    m_view.editorChanged();
+}
+
+void Board::SavePresentItem()
+{
+    // Whether the editor is open is its own state, not where it happens to stand.
+    if (ed.pEdit)
+        EditFieldDone();
+}
+
+} // namespace pinloft

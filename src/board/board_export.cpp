@@ -1,0 +1,28 @@
+// The File menu's export and print commands of a board: text and PDF are written from the
+// document here; printing needs the print dialog, which the main window runs.
+#include "board/board.h"
+#include "board/boardcommands.h"
+#include "board/boardshell.h"
+
+#include "document/pdfexport.h"
+#include "document/textexport.h"
+
+namespace pinloft {
+
+void installBoardExportCommands(BoardCommandTable &table)
+{
+    table.add(QStringLiteral("FileExport"), [](Board &b) {
+        b.SavePresentItem();
+        SaveExportTxt(b.page, b.pTitle, b.view().shell().dialogParent());
+    });
+    table.add(QStringLiteral("FileExportPDF"), [](Board &b) {
+        b.SavePresentItem();
+        SaveExportPDFNSX(b.page, b.pTitle, b.view().shell().dialogParent());
+    });
+    table.add(QStringLiteral("FilePrint"), [](Board &b) {
+        b.SavePresentItem();
+        b.view().shell().printDocument(b.page);
+    });
+}
+
+} // namespace pinloft

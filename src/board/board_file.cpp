@@ -1,0 +1,65 @@
+// Saving a board, the question when it closes, and the File menu's board commands.
+#include "board/board.h"
+#include "board/boardshell.h"
+#include "board/boardcommands.h"
+
+#include "common/cautiondlg.h"
+#include "common/userinteraction.h"
+#include "document/undojournal.h"
+
+#include <QDir>
+
+namespace pinloft {
+
+void Board::FileSave(bool saveAs)
+{
+    SavePresentItem();
+    // The oldest format cannot be written back: it is saved under a new name, as Save As is.
+    const bool ok = page.SaveBDB(pTitle, saveAs || page.pOld);
+    if (ok)
+        page.SaveBDBrscs();
+}
+
+bool Board::CloseWin()
+{
+    SavePresentItem();
+    if (!m_changed)
+        return false;
+    // A locked document is asked about too: its changes can still go to a new file.
+    const qint64 answer = gCautionDlg(m_view.shell().dialogParent(), 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"),
+                                      QStringLiteral("保存しない"),
+                                      QStringLiteral("「") + pTitle + QStringLiteral("」は内容が変更されています。保存しますか？"),
+                                      QString());
+    if (answer == CautionCancel)
+        return true;
+    if (answer == CautionAlternate)
+        return false;
+    // A save that does not complete (the dialog cancelled, the write failed) keeps the board
+    // open with its changes.
+    if (!page.SaveBDB(pTitle, pLocked || page.pOld))
+        return true;
+    page.SaveBDBrscs();
+    return false;
+}
+
+void Board::removeUndoJournal()
+{
+    if (page.pUndoFile.isEmpty())
+        return;
+    // Without the program's undo folder the path would stand at the root: nothing to remove.
+    const QString folder = undoDocumentFolder(page);
+    if (folder.size() <= page.pUndoFile.size() + 1)
+        return;
+    QDir(folder).removeRecursively();
+}
+
+void installBoardFileCommands(BoardCommandTable &table)
+{
+    table.enableOnly(QStringLiteral("FileClose"));
+    table.add(QStringLiteral("FileSave"), [](Board &b) { b.FileSave(false); }).enabledByWindow = true;
+    table.add(QStringLiteral("FileSaveAs"), [](Board &b) { b.FileSave(true); },
+              [](const Board &b) { return !b.pLocked; });
+    table.add(QStringLiteral("FileSaveTmpl"), [](Board &b) { b.page.SaveAsTmpl(); });
+}
+
+} // namespace pinloft

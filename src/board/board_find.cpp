@@ -1,0 +1,110 @@
+// Find inside the board: the search step over one text, the walk over the text cards that
+// opens the editor at each hit, and its three entries (dialog, toolbar field, find in files).
+#include "board/board.h"
+#include "board/boardshell.h"
+#include "board/boardcommands.h"
+
+#include "board/boardeditortext.h"
+#include "common/cautiondlg.h"
+#include "common/searchsplit.h"
+#include "common/userinteraction.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace pinloft {
+
+SearchSel Board::GetNextSearchString(const QString &text, const QStringList &words) const
+{
+    // No word, no match: an empty list or empty words find nothing.
+    const qsizetype from = std::max<qint64>(find.pFindPos, 1) - 1;
+    struct Hit {
+        qint64 position;
+        qsizetype word;
+    };
+    std::vector<Hit> hits;
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        const qsizetype at = words.at(k).isEmpty() ? -1 : text.indexOf(words.at(k), from, Qt::CaseInsensitive);
+        hits.push_back({at < 0 ? 0 : qint64(at) + 1, k});
+    }
+    // An exchange sort, so words found at the same place keep the order of the list as far
+    // as the exchanges leave it.
+    for (size_t i = 0; i + 1 < hits.size(); ++i)
+        for (size_t j = i + 1; j < hits.size(); ++j)
+            if (hits[j].position < hits[i].position)
+                std::swap(hits[i], hits[j]);
+    for (const Hit &hit : hits)
+        if (hit.position > 0)
+            return {hit.position, qint64(words.at(hit.word).size())};
+    return {};
+}
+
+void Board::GenFindDlg()
+{
+    TextRequest request;
+    request.parent = m_view.shell().dialogParent();
+    request.title = QStringLiteral("検索");
+    request.label = QStringLiteral("検索文字列");
+    request.actionCaption = QStringLiteral("検索");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    std::optional<QString> text;
+    {
+        AppMenuDisabler modal;
+        text = gUi().askText(request);
+    }
+    if (!text)
+        return;
+    GenFindDlg1(*text);
+}
+
+void Board::GenFindDlg1(const QString &text)
+{
+    GenFindDlgFromFind(1, 0, text);
+}
+
+void Board::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text)
+{
+    find.pFindIdx = item;
+    find.pFindPos = position;
+    find.pFindTxtAry = gSplitString(text);
+    GenFindDlg2(find.pFindIdx, find.pFindPos);
+}
+
+void Board::GenFindDlg2(qint64 start, qint64 position)
+{
+    find.pFindPos = position;
+    for (qint64 i = std::max<qint64>(start, 1); i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+        // Every card after the first is searched from its beginning.
+        if (i != start)
+            find.pFindPos = 0;
+        const ItemRecord &card = page.pCItem[i];
+        if (card.kind.value_or(QString()) != QLatin1String("text"))
+            continue;
+        const SearchSel hit = GetNextSearchString(cardStyledText(card).string(), find.pFindTxtAry);
+        if (hit.start == 0) {
+            find.pFindPos = 0;
+            continue;
+        }
+        // Text typed into an open editor is stored before the editor moves to the hit.
+        EditFieldDone();
+        openEditorOnItem(i, false);
+        m_view.setEditorSelection(hit.start - 1, hit.length);
+        m_view.showEditorPosition(position);
+        find.pFindIdx = i;
+        find.pFindPos = m_view.editorSelectionStart() + m_view.editorSelectionLength() + 1;
+        m_view.focusEditor();
+        return;
+    }
+    gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("検索文字列が見つかりません。"), QString());
+    find.pFindIdx = 1;
+    find.pFindPos = 0;
+}
+
+void installBoardFindCommands(BoardCommandTable &table)
+{
+    table.add(QStringLiteral("FindFind"), [](Board &b) { b.GenFindDlg(); });
+    table.add(QStringLiteral("FindFindNext"), [](Board &b) { b.GenFindDlg2(b.find.pFindIdx, b.find.pFindPos); },
+              [](const Board &b) { return b.find.pFindIdx > 0; });
+}
+
+} // namespace pinloft

@@ -1,0 +1,49 @@
+// The three views of a board (normal, whole, list) and the tool strip that switches them.
+#include "board/board.h"
+
+#include <algorithm>
+
+namespace pinloft {
+
+qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower)
+{
+    if (y < limitUpper)
+        return limitUpper;
+    return std::min(y, paneHeight - limitLower);
+}
+
+void Board::SegmentedControl1_Action(qint64 index)
+{
+    if (index == 1 && st.pMode != ViewList) {
+        st.pMode = ViewList;
+        st.segment = 1;
+        m_view.viewModeChanged();
+    } else if (index == 0 && st.pMode == ViewList) {
+        // Back to the board view the popup shows, with the selection made in the lists.
+        st.pMode = st.viewRow;
+        st.segment = 0;
+        SetSelFromList(m_view.listSelection(false), m_view.listSelection(true));
+        m_view.viewModeChanged();
+    }
+}
+
+void Board::SegmentedControl3_Action()
+{
+    const bool before = st.pEoffs;
+    st.pEoffs = true;
+    m_view.requestPaint(0);
+    st.pEoffs = before;
+}
+
+void Board::PopupMenu1_Change(qint64 row)
+{
+    if (row != 0 && row != 1)
+        return;
+    st.viewRow = row;
+    if (row == st.pMode)
+        return;
+    st.pMode = row;
+    m_view.viewModeChanged();
+}
+
+} // namespace pinloft

@@ -1,0 +1,75 @@
+#include "board/boardeditortext.h"
+
+#include "common/styledtext.h"
+#include "common/styledtextdocument.h"
+#include "document/attributedarchive.h"
+#include "document/drawtext.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace pinloft {
+
+namespace {
+
+QFont documentFont(const EditorTextStyle &style)
+{
+    QFont font;
+    if (!style.fontName.isEmpty() && style.fontName != QLatin1String("System"))
+        font.setFamily(style.fontName);
+    font.setPixelSize(int(std::clamp<qint64>(style.fontSize, 1, 4096)));
+    return font;
+}
+
+} // namespace
+
+AttributedString cardStyledText(const ItemRecord &card)
+{
+    if (std::optional<AttributedString> text = decodeItemA(card))
+        return *text;
+    if (card.style && !card.style->isEmpty()) {
+        QTextDocument scratch;
+        setStyledText(scratch, gStyleSet(*card.style));
+        return gAttrStringGetPtr(scratch);
+    }
+    return AttributedString(card.item.value_or(QString()));
+}
+
+void loadEditorText(QTextDocument &document, const AttributedString &text, const EditorTextStyle &style)
+{
+    document.setDefaultFont(documentFont(style));
+    if (style.rich) {
+        gAttrStringSetPtr(document, text);
+        return;
+    }
+    gAttrStringSetText(document, text.string());
+    QTextCharFormat format;
+    if (!style.fontName.isEmpty())
+        setCharFontName(format, style.fontName);
+    setCharFontSize(format, double(style.fontSize));
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(format);
+}
+
+AttributedString editorFormOf(const AttributedString &text, const EditorTextStyle &style)
+{
+    QTextDocument scratch;
+    loadEditorText(scratch, text, style);
+    return gAttrStringGetPtr(scratch);
+}
+
+PlistValue styledValue(const std::optional<QByteArray> &archive)
+{
+    return archive ? PlistValue(*archive) : PlistValue();
+}
+
+AttributedString archivedText(const QByteArray &archive)
+{
+    std::optional<ArchivedText> text = DecodeNSData(archive, 0);
+    return text ? text->decoded : AttributedString();
+}
+
+} // namespace pinloft

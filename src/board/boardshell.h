@@ -1,0 +1,37 @@
+#pragma once
+// What a board pane needs of the main window around it: the window's save-state display, the
+// keyboard focus for board keys, the window questions are modal to, a document saved under a
+// new name (recent items, tab titles), menu captions, the figure palette and the page setup.
+// The main window implements it; the pane is given it when it is made.
+#include <QSize>
+#include <QString>
+
+class QObject;
+
+namespace pinloft {
+
+class Page;
+
+class BoardShell
+{
+public:
+    virtual ~BoardShell() = default;
+
+    // The document in front has unsaved changes (or not): the toolbar's Save and the window's
+    // changed mark follow the tab in front.
+    virtual void showSaveState(bool changed) = 0;
+    // The keys go to the board again (the window's key catcher takes the focus).
+    virtual void focusBoardKeys() = 0;
+    virtual QObject *dialogParent() const = 0;
+    virtual void documentRenamed(const QString &path, const QString &title) = 0;
+    virtual void setMenuCaption(const QString &name, const QString &caption) = 0;
+    // The figure palette's tool (0 none .. 5 oval), and choosing one there.
+    virtual qint64 paletteTool() const = 0;
+    virtual void selectPaletteTool(qint64 tool) = 0;
+    // The printable width and height of the current page setup in points, cut to whole points.
+    virtual QSize printableSize() const = 0;
+    // Prints the document through the print dialog.
+    virtual void printDocument(const Page &page) = 0;
+};
+
+} // namespace pinloft

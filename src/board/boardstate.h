@@ -1,0 +1,92 @@
+#pragma once
+// What a board pane knows besides its document: view mode, current objects and selection
+// modes, where new objects go, the document extent and view offsets, the list view's separator,
+// the in-place editor and the find. Plain values; the board (board.h) changes them.
+#include "common/attributedstring.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QStringList>
+
+namespace pinloft {
+
+// pMode.
+enum BoardViewMode : qint64 { ViewNormal = 0, ViewWhole = 1, ViewList = 2 };
+
+// The in-place editor's top while it is closed: above the pane, out of sight.
+inline constexpr qint64 kEditorParked = -1000;
+
+struct BoardState {
+    qint64 pMode = ViewNormal;
+    // The view-mode switch's segment (0 the board, 1 the list) and the view popup's row
+    // (0 actual size, 1 whole view), which is usable only for a sheet of unbounded size.
+    qint64 segment = 0;
+    qint64 viewRow = 0;
+    bool viewPopupEnabled = true;
+
+    // The current item and figure, and how many of each are selected (0 none, 1 one, 2 several).
+    qint64 pCsel = 0;
+    qint64 pDsel = 1;
+    qint64 pCmode = 0;
+    qint64 pDmode = 0;
+    qint64 pCselPrev = 0;
+    qint64 pDselPrev = 0;
+
+    // Where new objects go: the next item without a position (-1: the document's first place),
+    // and the point of the last contextual click on the canvas.
+    qint64 pSgX = -1, pSgY = -1;
+    qint64 pXnew = 0, pYnew = 0;
+
+    // The figure tool (0 none .. 5 oval) and the one Escape put away.
+    qint64 pDrawMode = 0;
+    qint64 pIndexF = 0;
+
+    // The list and object number a row command of the list view is for.
+    qint64 pLkind = 0;
+    qint64 pLidx = 0;
+
+    // The press belongs to a double click that opened or closed the editor.
+    bool pEditDbl = false;
+
+    // The document extent in document pixels and the view offset.
+    qint64 pOSXmin = 0, pOSYmin = 0, pOSXmax = 0, pOSYmax = 0;
+    qint64 pOSWidth = 0, pOSHeight = 0;
+    qint64 pOSXoff = 0, pOSYoff = 0;
+
+    // The list view's separator bar.
+    qint64 pSepY = 0;
+    qint64 pSepH = 8;
+    qint64 pSepYLimU = 120;
+    qint64 pSepYLimL = 100;
+
+    // From the pane's opening until its set-up is done: resizes are not laid out.
+    bool pResize = false;
+    // The offscreen pictures exist; nothing is painted before.
+    bool pEoffs = false;
+};
+
+// The in-place editor (EditField1): where it stands in the pane, how it writes, and what the
+// editing records need.
+struct EditorState {
+    bool pEdit = false;
+    qint64 pIno = 0;            // the item edited, or last edited
+    AttributedString pPrevEF;   // the text before the next change to be recorded
+    bool pTCenbl = false;       // the program is changing the text: record nothing
+    QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
+
+    qint64 left = 20, top = kEditorParked, width = 100, height = 10;
+    qint64 uflg = 0;            // 0 horizontal, 1 vertical, 2 vertical with full-width letters
+    QColor background = Qt::white;
+    bool verticalScroller = false;
+    bool horizontalScroller = false;
+    bool richText = true;       // styled text; off: one font, no font changes
+};
+
+// Find inside the board.
+struct FindState {
+    QStringList pFindTxtAry;
+    qint64 pFindIdx = 0; // the item the search continues at; 0 before the first search
+    qint64 pFindPos = 0; // the character position in it (1-based; 0 the start)
+};
+
+} // namespace pinloft

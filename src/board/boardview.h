@@ -1,0 +1,62 @@
+#pragma once
+// What a board asks of the pane that shows it (and, through it, of the main window). The board
+// (board.h) holds the document and every piece of state; the pane implements this and only
+// shows what the board says. Tests implement it without a window.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QTextDocument;
+
+namespace pinloft {
+
+class BoardShell;
+
+// The rows of one list of the list view: the object number of each row, and the numbers of
+// the rows the user selected.
+struct ListSelection {
+    QList<qint64> rows;
+    QList<qint64> selected;
+};
+
+class BoardView
+{
+public:
+    virtual ~BoardView() = default;
+
+    // The board canvas (CanvasBack) in pane coordinates, and the pane's own size.
+    virtual QRect canvasRect() const = 0;
+    virtual QSize paneSize() const = 0;
+    // The scroll position (pScrX, pScrY).
+    virtual QPoint scrollPosition() const = 0;
+    // Asks for a paint of the canvas (0 full, 1 document again, 2 whole view, 3 selection).
+    virtual void requestPaint(qint64 phase) = 0;
+    // The document's sheet or settings changed: fit the canvas and the scroll bars again.
+    virtual void documentResized() = 0;
+    // The view mode, the view popup or the list page must be shown anew.
+    virtual void viewModeChanged() = 0;
+
+    // The row selection of the item list (figures false) or the figure list.
+    virtual ListSelection listSelection(bool figures) const = 0;
+
+    // The in-place editor: its text (a document the pane's text area shows and edits), its
+    // place, size and look from the board's EditorState, and the selection inside it.
+    virtual QTextDocument &editorDocument() = 0;
+    virtual void editorChanged() = 0;
+    virtual void focusEditor() = 0;
+    virtual void setEditorSelection(qint64 start, qint64 length) = 0;
+    virtual qint64 editorSelectionStart() const = 0;
+    virtual qint64 editorSelectionLength() const = 0;
+    // Scrolls the editor so the line holding a character position shows.
+    virtual void showEditorPosition(qint64 position) = 0;
+
+    // The space bar: the canvas shows the open hand.
+    virtual void showOpenHand() = 0;
+
+    // The main window around the pane.
+    virtual BoardShell &shell() const = 0;
+};
+
+} // namespace pinloft

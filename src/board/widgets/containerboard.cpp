@@ -1,0 +1,303 @@
+#include "board/widgets/containerboard.h"
+
+#include "board/boardcommands.h"
+#include "board/boardprefs.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/boardlistpage.h"
+#include "board/widgets/boardsidebar.h"
+#include "common/conversions.h"
+#include "common/widgets/verticaltextarea.h"
+#include "document/drawpage.h"
+
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTextBlock>
+
+#include <algorithm>
+
+namespace pinloft {
+
+namespace {
+
+// The board canvas stands 2 pixels in from the page panel's left edge and 22 from its top.
+constexpr int kCanvasLeft = 2;
+constexpr int kCanvasTop = 22;
+constexpr int kDividerWidth = 4;
+
+} // namespace
+
+ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
+    : QWidget(parent), m_shell(shell), m_board(*this)
+{
+    setObjectName(QStringLiteral("ContainerBoard"));
+    resize(685, 590);
+    setAutoFillBackground(true);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("PagePanel1"));
+    m_boardPage = new QWidget(m_pages);
+    m_canvas = new BoardCanvas(m_boardPage);
+    m_canvas->setObjectName(QStringLiteral("CanvasBack"));
+    m_lists = new BoardListPage(m_pages);
+    m_pages->addWidget(m_boardPage);
+    m_pages->addWidget(m_lists);
+
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("Separator4"));
+    m_divider->setFrameShape(QFrame::VLine);
+    m_divider->setFrameShadow(QFrame::Sunken);
+    m_side = new BoardSideBar(this);
+
+    m_editor = new VerticalTextArea(this);
+    m_editor->setObjectName(QStringLiteral("EditField1"));
+    m_editor->setGeometry(20, int(kEditorParked), 100, 10);
+    m_editor->hide();
+
+    connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
+    connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
+    connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
+    connect(m_canvas, &BoardCanvas::canvasMoved, this, &ContainerBoard::canvasMoved);
+    connect(m_canvas, &BoardCanvas::canvasLeft, this, [this] { m_side->setCoordinates(QStringLiteral("[-,-]")); });
+    connect(m_canvas, &BoardCanvas::canvasDoubleClicked, this, [this](QMouseEvent *event) {
+        const QPoint p = event->position().toPoint();
+        m_board.CanvasBack_DoubleClick(p.x(), p.y());
+    });
+    connect(m_canvas, &BoardCanvas::canvasContextMenu, this, &ContainerBoard::canvasContextMenu);
+    // The editor follows its card when the view scrolls; painting never moves it.
+    for (QScrollBar *bar : {m_canvas->ScrollBarH(), m_canvas->ScrollBarV()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.DrawCanvasSelectEF(); });
+
+    connect(m_side, &BoardSideBar::segmentClicked, this, [this](qint64 index) {
+        m_board.SegmentedControl1_Action(index);
+        m_side->setSegment(m_board.st.segment);
+    });
+    connect(m_side, &BoardSideBar::redrawClicked, this, [this] { m_board.SegmentedControl3_Action(); });
+    connect(m_side, &BoardSideBar::settingsClicked, this, [this] { m_board.run(QStringLiteral("GenPrefDlg")); });
+    connect(m_side, &BoardSideBar::viewRowChosen, this, [this](qint64 row) { m_board.PopupMenu1_Change(row); });
+    m_side->setSettingsAvailable(m_board.commands().find(QStringLiteral("GenPrefDlg")) != nullptr);
+
+    connect(m_lists, &BoardListPage::separatorMoved, this, [this](qint64 top) {
+        m_board.st.pSepY = m_lists->mapTo(this, QPoint(0, int(top))).y();
+    });
+    connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
+
+    m_drawDoc = drawDocOf(m_board.page);
+    m_canvas->setDocument(&m_drawDoc);
+    layoutPane();
+}
+
+ContainerBoard::~ContainerBoard()
+{
+    // The controls go first, while the board they report to still exists.
+    delete m_editor;
+    delete m_pages;
+    delete m_side;
+}
+
+QWidget *ContainerBoard::CanvasBack() const
+{
+    return m_canvas->CanvasBack();
+}
+
+void ContainerBoard::layoutPane()
+{
+    const int sideLeft = width() - BoardSideBar::kWidth;
+    const int panel = qMax(0, sideLeft - kDividerWidth);
+    m_pages->setGeometry(0, 0, panel, height());
+    m_canvas->setGeometry(kCanvasLeft, kCanvasTop, qMax(0, panel - kCanvasLeft), qMax(0, height() - kCanvasTop));
+    m_divider->setGeometry(panel, 0, kDividerWidth, height());
+    m_side->setGeometry(sideLeft, 0, BoardSideBar::kWidth, height());
+}
+
+void ContainerBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_board.st.pResize)
+        return;
+    layoutPane();
+    m_board.DrawCanvasSelectEF();
+}
+
+void ContainerBoard::refreshDrawDoc()
+{
+    m_drawDoc = drawDocOf(m_board.page);
+    m_canvas->pEoffs = m_board.st.pEoffs;
+}
+
+QRect ContainerBoard::canvasRect() const
+{
+    const QWidget *area = m_canvas->CanvasBack();
+    return QRect(area->mapTo(this, QPoint(0, 0)), area->size());
+}
+
+QPoint ContainerBoard::scrollPosition() const
+{
+    return QPoint(int(m_canvas->state.pScrX), int(m_canvas->state.pScrY));
+}
+
+void ContainerBoard::requestPaint(qint64 phase)
+{
+    refreshDrawDoc();
+    m_canvas->requestPaint(phase);
+}
+
+void ContainerBoard::documentResized()
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, gClrItoC(m_board.pref(docpref::WindowBackground)));
+    setPalette(pal);
+    refreshDrawDoc();
+    m_canvas->state.pOSXoff = m_board.st.pOSXoff;
+    m_canvas->state.pOSYoff = m_board.st.pOSYoff;
+    m_canvas->pOSXmin = m_board.st.pOSXmin;
+    m_canvas->pOSYmin = m_board.st.pOSYmin;
+    m_canvas->setDocument(&m_drawDoc);
+    layoutPane();
+}
+
+void ContainerBoard::viewModeChanged()
+{
+    const BoardState &st = m_board.st;
+    m_side->setSegment(st.segment);
+    m_side->setViewRow(st.viewRow, st.viewPopupEnabled);
+    const bool list = st.pMode == ViewList;
+    m_side->setBoardControlsVisible(!list);
+    if (list) {
+        showLists();
+        m_pages->setCurrentWidget(m_lists);
+        return;
+    }
+    m_pages->setCurrentWidget(m_boardPage);
+    refreshDrawDoc();
+    m_canvas->setViewRow(int(st.viewRow));
+}
+
+void ContainerBoard::showLists()
+{
+    const auto rows = [](const QList<Board::ListRow> &from) {
+        QList<BoardListPage::Row> to;
+        for (const Board::ListRow &r : from)
+            to.append({r.number, r.cells, r.selected});
+        return to;
+    };
+    m_lists->setItems(rows(m_board.SetListItem()));
+    m_lists->setFigures(rows(m_board.SetListFigure()));
+    m_lists->setSeparator(m_board.st.pSepY - m_lists->mapTo(this, QPoint(0, 0)).y());
+}
+
+ListSelection ContainerBoard::listSelection(bool figures) const
+{
+    return m_lists->selection(figures);
+}
+
+QTextDocument &ContainerBoard::editorDocument()
+{
+    return *m_editor->document();
+}
+
+void ContainerBoard::editorChanged()
+{
+    const EditorState &ed = m_board.ed;
+    if (ed.uflg != m_editorOrientation) {
+        m_editorOrientation = ed.uflg;
+        m_editor->ToggleVtext(ed.uflg);
+    }
+    QPalette pal = m_editor->palette();
+    pal.setColor(QPalette::Base, ed.background);
+    m_editor->setPalette(pal);
+    m_editor->setGeometry(int(ed.left), int(ed.top), int(qMax<qint64>(1, ed.width)), int(qMax<qint64>(1, ed.height)));
+    const bool shown = ed.top != kEditorParked;
+    m_editor->setVisible(shown);
+    if (shown)
+        m_editor->raise();
+    m_editor->update();
+}
+
+void ContainerBoard::focusEditor()
+{
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void ContainerBoard::setEditorSelection(qint64 start, qint64 length)
+{
+    QTextCursor cursor(m_editor->document());
+    const int end = m_editor->document()->characterCount() - 1;
+    cursor.setPosition(int(std::clamp<qint64>(start, 0, end)));
+    cursor.setPosition(int(std::clamp<qint64>(start + length, 0, end)), QTextCursor::KeepAnchor);
+    m_editor->setTextCursor(cursor);
+}
+
+qint64 ContainerBoard::editorSelectionStart() const
+{
+    return m_editor->textCursor().selectionStart();
+}
+
+qint64 ContainerBoard::editorSelectionLength() const
+{
+    const QTextCursor cursor = m_editor->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void ContainerBoard::showEditorPosition(qint64 position)
+{
+    // The editor keeps its caret in view by itself: the selection just made is shown.
+    Q_UNUSED(position);
+}
+
+void ContainerBoard::showOpenHand()
+{
+    m_canvas->CanvasBack()->setCursor(Qt::OpenHandCursor);
+}
+
+void ContainerBoard::canvasPressed(QMouseEvent *event)
+{
+    m_board.canvasPressed();
+    // Board keys keep reaching the board after a click on the canvas.
+    if (event->button() == Qt::LeftButton)
+        m_shell.focusBoardKeys();
+}
+
+void ContainerBoard::canvasReleased(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_board.canvasReleasedOnEmpty();
+}
+
+void ContainerBoard::canvasMoved(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const QPoint scroll = scrollPosition();
+    m_side->setCoordinates(QStringLiteral("[%1,%2]")
+                               .arg(p.x() + scroll.x() + m_board.st.pOSXmin)
+                               .arg(p.y() + scroll.y() + m_board.st.pOSYmin));
+}
+
+void ContainerBoard::canvasContextMenu(const QPoint &position, const QPoint &globalPosition)
+{
+    runMenu(m_board.CanvasBack_ConstructContextualMenu(position.x(), position.y()), globalPosition);
+}
+
+void ContainerBoard::listRowMenu(bool figures, qint64 number, const QPoint &globalPosition)
+{
+    runMenu(m_board.listRowMenu(figures, number), globalPosition);
+}
+
+void ContainerBoard::runMenu(const QStringList &captions, const QPoint &globalPosition)
+{
+    if (captions.isEmpty())
+        return;
+    QMenu menu(this);
+    for (const QString &caption : captions) {
+        if (caption == QLatin1String("-"))
+            menu.addSeparator();
+        else
+            menu.addAction(caption);
+    }
+    if (const QAction *chosen = menu.exec(globalPosition))
+        m_board.CanvasBack_ContextualMenuAction(chosen->text());
+}
+
+} // namespace pinloft

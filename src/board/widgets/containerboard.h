@@ -1,0 +1,88 @@
+#pragma once
+// ContainerBoard: the pane of one document tab. It holds the board (board/board.h: the
+// document and every piece of the tab's state) and shows it: the page panel with the board
+// canvas and its scroll bars or the list view, the side bar, and the in-place text editor laid
+// over the canvas. It turns Qt's events into the board's operations and shows what the board
+// reports through BoardView; it decides nothing itself.
+#include "board/board.h"
+#include "board/boardshell.h"
+#include "board/boardview.h"
+#include "document/drawdoc.h"
+
+#include <QWidget>
+
+class QFrame;
+class QMouseEvent;
+class QStackedWidget;
+
+namespace pinloft {
+
+class BoardCanvas;
+class BoardListPage;
+class BoardSideBar;
+class VerticalTextArea;
+
+class ContainerBoard : public QWidget, public BoardView
+{
+    Q_OBJECT
+public:
+    explicit ContainerBoard(BoardShell &shell, QWidget *parent = nullptr);
+    ~ContainerBoard() override;
+
+    Board &board() { return m_board; }
+    const Board &board() const { return m_board; }
+
+    // The controls, by the names the board's parts use.
+    BoardCanvas *canvas() const { return m_canvas; }
+    QWidget *CanvasBack() const;
+    VerticalTextArea *EditField1() const { return m_editor; }
+    QStackedWidget *PagePanel1() const { return m_pages; }
+    BoardSideBar *sideBar() const { return m_side; }
+    BoardListPage *listPage() const { return m_lists; }
+
+    // BoardView
+    QRect canvasRect() const override;
+    QSize paneSize() const override { return size(); }
+    QPoint scrollPosition() const override;
+    void requestPaint(qint64 phase) override;
+    void documentResized() override;
+    void viewModeChanged() override;
+    ListSelection listSelection(bool figures) const override;
+    QTextDocument &editorDocument() override;
+    void editorChanged() override;
+    void focusEditor() override;
+    void setEditorSelection(qint64 start, qint64 length) override;
+    qint64 editorSelectionStart() const override;
+    qint64 editorSelectionLength() const override;
+    void showEditorPosition(qint64 position) override;
+    void showOpenHand() override;
+    BoardShell &shell() const override { return m_shell; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutPane();
+    void refreshDrawDoc();
+    void showLists();
+    void canvasPressed(QMouseEvent *event);
+    void canvasReleased(QMouseEvent *event);
+    void canvasMoved(QMouseEvent *event);
+    void canvasContextMenu(const QPoint &position, const QPoint &globalPosition);
+    void listRowMenu(bool figures, qint64 number, const QPoint &globalPosition);
+    void runMenu(const QStringList &captions, const QPoint &globalPosition);
+
+    BoardShell &m_shell;
+    Board m_board;
+    DrawDoc m_drawDoc;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_boardPage = nullptr;
+    BoardCanvas *m_canvas = nullptr;
+    BoardListPage *m_lists = nullptr;
+    BoardSideBar *m_side = nullptr;
+    QFrame *m_divider = nullptr;
+    VerticalTextArea *m_editor = nullptr;
+    qint64 m_editorOrientation = -1;
+};
+
+} // namespace pinloft

@@ -1,0 +1,238 @@
+// The in-place editor: opening, journalling each change, committing, and undo/redo of a whole
+// editing session.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "document/undojournal.h"
+
+#include <QTextCursor>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+AttributedString bold(const QString &text)
+{
+    QTextCharFormat f;
+    f.setFontWeight(QFont::Bold);
+    return AttributedString(text, f);
+}
+
+class BoardEditor : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+    }
+    qint64 steps() const { return board.page.pUndoPos; }
+};
+
+TEST_F(BoardEditor, OpeningRecordsOnePlacementStepAndNoTextChange)
+{
+    const qint64 n = addCard(QStringLiteral("メモ abc"), 100, 50);
+    view.scroll = QPoint(30, 10);
+    board.openEditorOnItem(n, true);
+
+    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, n);
+    // x = card x - scroll - origin, from the canvas's left edge; y from the pane's top.
+    EXPECT_EQ(board.ed.left, 100 - 30 + view.canvas.left());
+    EXPECT_EQ(board.ed.top, 50 - 10 + view.canvas.top());
+    EXPECT_EQ(board.ed.width, 150 + 16);
+    EXPECT_EQ(board.ed.height, 60);
+    EXPECT_TRUE(board.ed.verticalScroller);
+    EXPECT_EQ(view.editor.toPlainText(), "メモ abc");
+    EXPECT_EQ(view.editorFocus, 1);
+    // Clearing and loading the editor are the program's changes: one step, the placement.
+    EXPECT_EQ(steps(), 1);
+
+    // Find opens without recording.
+    board.EditFieldDisable();
+    board.openEditorOnItem(n, false);
+    EXPECT_EQ(steps(), 1);
+}
+
+TEST_F(BoardEditor, VerticalCardsOpenTallerAndWriteDownwards)
+{
+    const qint64 n = addCard(AttributedString(QStringLiteral("縦書き")), 40, 40, 80, 200, 1);
+    board.openEditorOnItem(n, true);
+    EXPECT_EQ(board.ed.uflg, 1);
+    EXPECT_EQ(board.ed.width, 80);
+    EXPECT_EQ(board.ed.height, 200 + 16);
+    EXPECT_TRUE(board.ed.horizontalScroller);
+    EXPECT_EQ(board.ed.pScrEF, QRectF(40, 40, 80, 200));
+}
+
+TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
+{
+    const qint64 n = addCard(QStringLiteral("旧"), 10, 10);
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("新しいAb"));
+    EXPECT_EQ(steps(), 1 + 5);
+    EXPECT_EQ(cardText(n).string(), "旧"); // nothing reaches the card before the commit
+    EXPECT_FALSE(board.pChanged());
+
+    board.EditFieldDone();
+    EXPECT_EQ(steps(), 7);
+    EXPECT_EQ(cardText(n).string(), "旧新しいAb");
+    EXPECT_EQ(board.page.pCItem[n].item, "旧新しいAb");
+    EXPECT_TRUE(board.page.pCItem[n].style.has_value());
+    EXPECT_TRUE(board.pChanged());
+    EXPECT_EQ(view.saveStates.last(), true);
+    // The commit leaves the editor open; a second commit finds nothing new.
+    EXPECT_TRUE(board.ed.pEdit);
+    board.EditFieldDone();
+    EXPECT_EQ(steps(), 7);
+}
+
+TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
+{
+    board.page.pPref[docpref::StyledText] = 1;
+    board.InitEditField1(true);
+    const qint64 n = addCard(bold(QStringLiteral("A")), 10, 10);
+    const AttributedString original = cardText(n);
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("bc"));
+    board.EditFieldDone();
+    board.EditFieldDisable();
+    ASSERT_EQ(steps(), 4); // efSet, edit, edit, textS
+    const AttributedString edited = cardText(n);
+    EXPECT_EQ(edited.string(), "Abc");
+    EXPECT_TRUE(edited.formatAt(0).fontWeight() == QFont::Bold);
+
+    // textS: the editor comes back showing the edited text; the card keeps it.
+    board.undoRedo(true);
+    EXPECT_EQ(view.editor.toPlainText(), "Abc");
+    EXPECT_EQ(cardText(n).string(), "Abc");
+    // edit steps: the editor goes back one change each.
+    board.undoRedo(true);
+    EXPECT_EQ(view.editor.toPlainText(), "Ab");
+    board.undoRedo(true);
+    EXPECT_EQ(view.editor.toPlainText(), "A");
+    // efSet: the editor parks, the card has its first text and style again.
+    board.undoRedo(true);
+    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.top, kEditorParked);
+    EXPECT_EQ(cardText(n), original);
+    EXPECT_TRUE(original.formatAt(0).fontWeight() == QFont::Bold);
+    // Replays put text into the editor without recording it: the redo steps are all there.
+    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page.pUndoMax, 4);
+    EXPECT_TRUE(board.page.pRedo);
+
+    for (int i = 0; i < 4; ++i)
+        board.undoRedo(false);
+    EXPECT_EQ(board.page.pUndoPos, 4);
+    EXPECT_EQ(cardText(n), edited);
+    EXPECT_EQ(board.ed.top, kEditorParked);
+}
+
+TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesToo)
+{
+    for (const bool styled : {false, true}) {
+        SCOPED_TRACE(styled);
+        board.page.pPref[docpref::StyledText] = styled ? 1 : 0;
+        board.InitEditField1(styled);
+        const qint64 n = addCard(QStringLiteral("色"), 10, 10);
+        board.openEditorOnItem(n, true);
+        const qint64 before = steps();
+        QTextCursor all(&view.editor);
+        all.select(QTextCursor::Document);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        all.mergeCharFormat(red);
+        board.EditFieldDone();
+        // The format change itself is an edit step in both; only styled text commits it.
+        EXPECT_EQ(steps(), before + (styled ? 2 : 1));
+        EXPECT_EQ(cardText(n).formatAt(0).foreground().color() == QColor(255, 0, 0), styled);
+        board.EditFieldDisable();
+    }
+}
+
+TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
+{
+    board.page.pPref[docpref::StyledText] = 0;
+    board.page.pPref[docpref::FontSize] = 18;
+    board.page.pPrefS[docprefS::FontName] = QStringLiteral("Noto Sans CJK JP");
+    board.InitEditField1(false);
+    const qint64 n = addCard(bold(QStringLiteral("太字")), 10, 10);
+    board.openEditorOnItem(n, true);
+    const AttributedString shown = gAttrStringGetPtr(view.editor);
+    EXPECT_EQ(shown.string(), "太字");
+    EXPECT_EQ(charFontName(shown.formatAt(0)), "Noto Sans CJK JP");
+    EXPECT_EQ(charFontSize(shown.formatAt(0), view.editor.defaultFont()), 18);
+    EXPECT_NE(shown.formatAt(0).fontWeight(), QFont::Bold);
+    EXPECT_EQ(view.selStart, 0);
+    EXPECT_EQ(view.selLength, 0);
+    // Opening and closing without typing changes nothing.
+    board.EditFieldDone();
+    EXPECT_FALSE(board.pChanged());
+}
+
+TEST_F(BoardEditor, SavingCommitsWheneverTheEditorIsOpenWhereverItStands)
+{
+    const qint64 n = addCard(QStringLiteral("x"), 10, -30); // above the visible canvas
+    board.openEditorOnItem(n, true);
+    board.ed.top = -8;
+    type(QStringLiteral("y"));
+    board.SavePresentItem();
+    EXPECT_EQ(cardText(n).string(), "xy");
+
+    board.EditFieldDisable();
+    type(QStringLiteral("z")); // a closed editor's text is not the card's
+    board.SavePresentItem();
+    EXPECT_EQ(cardText(n).string(), "xy");
+}
+
+TEST_F(BoardEditor, TheEditorFollowsItsCardInsideTheCanvas)
+{
+    const qint64 n = addCard(AttributedString(QStringLiteral("t")), 100, 50, 150, 60);
+    board.openEditorOnItem(n, false);
+    struct Case {
+        QPoint scroll;
+        qint64 left, top;
+    } cases[] = {
+        {{0, 0}, 2 + 100, 22 + 50},
+        {{30, 0}, 2 + 70, 22 + 50},
+        {{200, 0}, 2, 22 + 50},           // would leave the canvas on the left
+        {{0, -500}, 102, 22 + 552 - 60}, // past the bottom: aligned with it
+    };
+    for (const Case &c : cases) {
+        view.scroll = c.scroll;
+        board.DrawCanvasSelectEF();
+        EXPECT_EQ(board.ed.left, c.left) << c.scroll.x();
+        EXPECT_EQ(board.ed.top, c.top) << c.scroll.y();
+        EXPECT_EQ(board.ed.width, 166); // placement never resizes
+    }
+    board.EditFieldDisable();
+    view.scroll = {};
+    board.DrawCanvasSelectEF();
+    EXPECT_EQ(board.ed.top, kEditorParked);
+}
+
+TEST_F(BoardEditor, ADoubleClickOpensTheCardUnderItAndAClickOutsideStoresAndCloses)
+{
+    const qint64 a = addCard(QStringLiteral("A"), 10, 10);
+    addCard(QStringLiteral("pict"), 300, 10);
+    board.page.pCItem[2].kind = QStringLiteral("pict");
+    board.canvasPressed();
+    board.CanvasBack_DoubleClick(20, 20);
+    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, a);
+    board.canvasReleasedOnEmpty(); // the release of the double click
+    EXPECT_TRUE(board.ed.pEdit);
+
+    type(QStringLiteral("b"));
+    board.canvasPressed();
+    board.canvasReleasedOnEmpty();
+    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_EQ(cardText(a).string(), "Ab");
+
+    board.CanvasBack_DoubleClick(310, 20); // a picture card opens no editor
+    EXPECT_FALSE(board.ed.pEdit);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// Find inside the board: the search step and the walk over the text cards.
+#include "boardfixture.h"
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class BoardFind : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+    }
+    SearchSel step(const QString &text, const QStringList &words, qint64 from)
+    {
+        board.find.pFindPos = from;
+        return board.GetNextSearchString(text, words);
+    }
+};
+
+TEST_F(BoardFind, TheSearchStepFindsTheEarliestWord)
+{
+    struct Case {
+        QString text;
+        QStringList words;
+        qint64 from;
+        SearchSel expected;
+    } cases[] = {
+        {"ba", {"b", "a"}, 0, {1, 1}},
+        {"xxBBBBYY", {"yy", "bbbb"}, 0, {3, 4}},
+        {"xabcd", {"ab", "abc"}, 0, {2, 2}},
+        {"cxb", {"q", "r", "b", "c"}, 0, {1, 1}},
+        {"abc", {"a"}, 2, {}},
+        {"a-a", {"a"}, 0, {1, 1}},
+        {"a-a", {"a"}, 2, {3, 1}},
+        {"a-a", {"a"}, 4, {}},
+        {"a-a", {"a"}, 1, {1, 1}},
+        {"日本語の本", {"本"}, 3, {5, 1}},
+        {"anything", {}, 0, {}},
+        {"anything", {""}, 0, {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(step(c.text, c.words, c.from), c.expected) << c.text.toStdString() << " from " << c.from;
+}
+
+TEST_F(BoardFind, RepeatedFindsStepThroughTheHitsThenSayNothingMore)
+{
+    addCard(QStringLiteral("リンク aa"), 0, 0);
+    board.page.pCItem[1].kind = QStringLiteral("textFile"); // links are not searched
+    const qint64 n = addCard(QStringLiteral("aaaa"), 10, 20);
+    ui->textAnswers.push_back(QStringLiteral("aa"));
+    board.ActionMenuBoard("FindFind");
+    ASSERT_EQ(ui->textRequests.size(), 1);
+    EXPECT_EQ(ui->textRequests[0].title, "検索");
+    EXPECT_EQ(ui->textRequests[0].label, "検索文字列");
+    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_EQ(view.selStart, 0);
+    EXPECT_EQ(view.selLength, 2);
+    EXPECT_EQ(board.page.pUndoPos, 0); // the find opens the editor without a step
+
+    board.ActionMenuBoard("FindFindNext");
+    EXPECT_EQ(view.selStart, 2);
+    EXPECT_EQ(board.find.pFindPos, 5);
+
+    board.ActionMenuBoard("FindFindNext");
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "検索文字列が見つかりません。");
+    EXPECT_EQ(board.find.pFindIdx, 1);
+    EXPECT_EQ(board.find.pFindPos, 0);
+}
+
+TEST_F(BoardFind, CancelledAndEmptySearchesFindNothing)
+{
+    addCard(QStringLiteral("abc"), 0, 0);
+    board.ActionMenuBoard("FindFind"); // cancelled
+    EXPECT_EQ(board.find.pFindIdx, 0);
+    EXPECT_FALSE(board.ed.pEdit);
+
+    board.GenFindDlg1(QStringLiteral("　 ")); // only spaces: no word
+    EXPECT_FALSE(board.ed.pEdit);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "検索文字列が見つかりません。");
+}
+
+TEST_F(BoardFind, HiddenAndLockedCardsAreFoundAndTypedTextIsKept)
+{
+    const qint64 first = addCard(QStringLiteral("one"), 0, 0);
+    const qint64 hidden = addCard(QStringLiteral("needle"), 0, 100);
+    board.page.pCItem[hidden].gno = 5; // a group the document does not show
+    board.page.pCItem[hidden].locked = true;
+    board.openEditorOnItem(first, true);
+    type(QStringLiteral(" two"));
+    board.GenFindDlg1(QStringLiteral("NEEDLE"));
+    EXPECT_EQ(board.ed.pIno, hidden);
+    EXPECT_EQ(cardText(first).string(), "one two");
+}
+
+TEST_F(BoardFind, FindInFilesContinuesFromTheGivenPlace)
+{
+    addCard(QStringLiteral("xx"), 0, 0);
+    const qint64 n = addCard(QStringLiteral("x-x-x"), 0, 50);
+    board.GenFindDlgFromFind(n, 2, QStringLiteral("x"));
+    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_EQ(view.selStart, 2);
+}
+
+} // namespace

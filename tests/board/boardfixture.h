@@ -1,0 +1,176 @@
+#pragma once
+// A board with a pane stand-in: the editor's text lives in a QTextDocument that reports its
+// changes to the board as the pane's text area does, and everything the board asks of its
+// pane and window is recorded. The undo journal works in a private folder.
+#include "common/preffolder.h"
+#include "document/undofolder.h"
+#include "board/board.h"
+#include "board/boardcommands.h"
+#include "board/boardmenu.h"
+#include "board/boardshell.h"
+#include "common/userinteraction.h"
+#include "document/attributedarchive.h"
+#include "document/pagechooser.h"
+
+#include <QDir>
+#include <QObject>
+#include <QSet>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace pinloft::test {
+
+class FakeBoardView : public BoardView, public BoardShell
+{
+public:
+    QTextDocument editor;
+    QRect canvas{2, 22, 463, 552};
+    QSize pane{685, 590};
+    QPoint scroll;
+    QList<qint64> paints;
+    int resized = 0;
+    int modeChanges = 0;
+    int editorChanges = 0;
+    qint64 selStart = 0, selLength = 0;
+    int editorFocus = 0, keysFocus = 0;
+    QHash<QString, QString> captions;
+    qint64 tool = 0;
+    QList<qint64> toolsChosen;
+    QSize printable{559, 783};
+    ListSelection items, figures;
+    QList<bool> saveStates;
+    QStringList renamed;
+    int openHands = 0;
+
+    QRect canvasRect() const override { return canvas; }
+    QSize paneSize() const override { return pane; }
+    QPoint scrollPosition() const override { return scroll; }
+    void requestPaint(qint64 phase) override { paints.append(phase); }
+    void documentResized() override { ++resized; }
+    void viewModeChanged() override { ++modeChanges; }
+    ListSelection listSelection(bool f) const override { return f ? figures : items; }
+    QTextDocument &editorDocument() override { return editor; }
+    void editorChanged() override { ++editorChanges; }
+    void focusEditor() override { ++editorFocus; }
+    void setEditorSelection(qint64 start, qint64 length) override
+    {
+        selStart = start;
+        selLength = length;
+    }
+    qint64 editorSelectionStart() const override { return selStart; }
+    qint64 editorSelectionLength() const override { return selLength; }
+    void showEditorPosition(qint64) override {}
+    void showOpenHand() override { ++openHands; }
+    void showSaveState(bool changed) override { saveStates.append(changed); }
+    void focusBoardKeys() override { ++keysFocus; }
+    QObject *dialogParent() const override { return nullptr; }
+    void documentRenamed(const QString &path, const QString &title) override { renamed << path << title; }
+    BoardShell &shell() const override { return const_cast<FakeBoardView &>(*this); }
+    void setMenuCaption(const QString &name, const QString &caption) override { captions.insert(name, caption); }
+    qint64 paletteTool() const override { return tool; }
+    void selectPaletteTool(qint64 t) override
+    {
+        toolsChosen.append(t);
+        tool = t;
+    }
+    QSize printableSize() const override { return printable; }
+    void printDocument(const Page &) override { ++printed; }
+    int printed = 0;
+};
+
+// The menu as the enabling pass leaves it.
+class RecordingMenu : public BoardMenu
+{
+public:
+    QSet<QString> enabled;
+    QHash<QString, QString> captions;
+    void enable(const QString &name) override { enabled.insert(name); }
+    void setCaption(const QString &name, const QString &caption) override { captions.insert(name, caption); }
+};
+
+class BoardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        auto service = std::make_unique<ScriptedUserInteraction>();
+        ui = service.get();
+        setUserInteraction(std::move(service));
+        setFileChooser([this](const FileChooserRequest &request) {
+            chooserRequests.append(request);
+            if (chooserAnswers.empty())
+                return std::optional<QString>();
+            std::optional<QString> answer = chooserAnswers.front();
+            chooserAnswers.pop_front();
+            return answer;
+        });
+        QObject::connect(&view.editor, &QTextDocument::contentsChanged, [this] { board.EditField1_TextChange(); });
+    }
+    void TearDown() override { setFileChooser({}); }
+
+    // A new untitled document.
+    void newDocument()
+    {
+        board.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(board.InitApp());
+    }
+
+    qint64 addCard(const AttributedString &text, qint64 x, qint64 y, qint64 w = 150, qint64 h = 60, qint64 uflg = 0,
+                   const QString &kind = QStringLiteral("text"))
+    {
+        ItemRecord item;
+        item.kind = kind;
+        item.gno = 0;
+        item.x = x;
+        item.y = y;
+        item.w = w;
+        item.h = h;
+        item.frame = 0;
+        item.bkclr = 0xFFFFFF;
+        item.uflg = uflg;
+        item.selected = false;
+        item.locked = false;
+        item.item = text.string();
+        item.itemA = EncodeNSData(text, 0);
+        board.page.pCItem.append(item);
+        return ++board.page.pCIcnt;
+    }
+    qint64 addCard(const QString &text, qint64 x, qint64 y) { return addCard(AttributedString(text), x, y); }
+
+    qint64 addFigure(const QString &kind, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool selected = false)
+    {
+        FigureRecord f;
+        f.kind = kind;
+        f.gno = 0;
+        f.x1 = x1, f.y1 = y1, f.x2 = x2, f.y2 = y2;
+        f.selected = selected;
+        board.page.pDItem.append(f);
+        return ++board.page.pDIcnt;
+    }
+
+    AttributedString cardText(qint64 n) const
+    {
+        const auto decoded = DecodeNSData(board.page.pCItem[n].itemA.value_or(QByteArray()), 0);
+        return decoded ? decoded->decoded : AttributedString();
+    }
+
+    // Types text at the end of the editor, one change per character as keys make them.
+    void type(const QString &text)
+    {
+        QTextCursor cursor(&view.editor);
+        cursor.movePosition(QTextCursor::End);
+        for (QChar c : text)
+            cursor.insertText(QString(c));
+    }
+
+    FakeBoardView view;
+    Board board{view};
+    ScriptedUserInteraction *ui = nullptr;
+    std::deque<std::optional<QString>> chooserAnswers;
+    QList<FileChooserRequest> chooserRequests;
+};
+
+} // namespace pinloft::test

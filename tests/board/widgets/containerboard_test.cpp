@@ -1,0 +1,145 @@
+// The board pane on a real widget: the canvas shows the document, a double click opens the
+// in-place editor over a card, typing goes into it and a click outside stores it.
+#include "../boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/boardlistpage.h"
+#include "board/widgets/boardsidebar.h"
+#include "board/widgets/containerboard.h"
+#include "common/widgets/verticaltextarea.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class FakeShell : public BoardShell
+{
+public:
+    int keyFocus = 0; // the window's key catcher took the focus
+    QList<bool> saveStates;
+    QHash<QString, QString> captions;
+    qint64 tool = 0;
+
+    void showSaveState(bool changed) override { saveStates.append(changed); }
+    void focusBoardKeys() override { ++keyFocus; }
+    QObject *dialogParent() const override { return nullptr; }
+    void documentRenamed(const QString &, const QString &) override {}
+    void setMenuCaption(const QString &name, const QString &caption) override { captions.insert(name, caption); }
+    qint64 paletteTool() const override { return tool; }
+    void selectPaletteTool(qint64 t) override { tool = t; }
+    QSize printableSize() const override { return {559, 783}; }
+    void printDocument(const Page &) override {}
+};
+
+class PaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+        pane.resize(900, 640);
+        Board &b = pane.board();
+        b.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(b.InitApp());
+        horizontal = card(QStringLiteral("横書き"), 40, 30, 160, 60, 0);
+        vertical = card(QStringLiteral("縦書き"), 300, 30, 60, 160, 1);
+        pane.documentResized();
+        pane.show();
+        QApplication::processEvents();
+    }
+    qint64 card(const QString &text, qint64 x, qint64 y, qint64 w, qint64 h, qint64 uflg)
+    {
+        ItemRecord item;
+        item.kind = QStringLiteral("text");
+        item.gno = 0;
+        item.x = x, item.y = y, item.w = w, item.h = h, item.uflg = uflg;
+        item.frame = 1;
+        item.bkclr = 0xFFFFFF;
+        item.itemA = EncodeNSData(AttributedString(text), 0);
+        Page &page = pane.board().page;
+        page.pCItem.append(item);
+        return ++page.pCIcnt;
+    }
+    QString cardText(qint64 n)
+    {
+        const auto text = DecodeNSData(pane.board().page.pCItem[n].itemA.value_or(QByteArray()), 0);
+        return text ? text->decoded.string() : QString();
+    }
+    QWidget *canvas() { return pane.CanvasBack(); }
+
+    FakeShell shell;
+    ContainerBoard pane{shell};
+    qint64 horizontal = 0, vertical = 0;
+};
+
+TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
+{
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    VerticalTextArea *editor = pane.EditField1();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->geometry().topLeft(), canvas()->mapTo(&pane, QPoint(40, 30)));
+    EXPECT_EQ(editor->size(), QSize(160 + 16, 60));
+    EXPECT_EQ(editor->orientation(), 0);
+    EXPECT_TRUE(editor->hasFocus());
+
+    // A plain-text document: the caret starts at the beginning of the card's text.
+    QTest::keyClicks(editor, QStringLiteral("Ab"));
+    EXPECT_EQ(editor->toPlainText(), "Ab横書き");
+    EXPECT_EQ(pane.board().page.pUndoPos, 3); // the opening and two keys
+
+    const int focusBefore = shell.keyFocus;
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 400));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(cardText(horizontal), "Ab横書き");
+    EXPECT_TRUE(pane.board().pChanged());
+    EXPECT_GT(shell.keyFocus, focusBefore);
+}
+
+TEST_F(PaneTest, AVerticalCardOpensAVerticalEditor)
+{
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(320, 100));
+    VerticalTextArea *editor = pane.EditField1();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->orientation(), 1);
+    EXPECT_EQ(editor->size(), QSize(60, 160 + 16));
+}
+
+TEST_F(PaneTest, TheListViewShowsTheCardsAndTheSideBarFollowsTheMode)
+{
+    pane.sideBar()->listButton()->click();
+    EXPECT_EQ(pane.PagePanel1()->currentWidget(), pane.listPage());
+    QTableWidget *items = pane.listPage()->Listbox1();
+    ASSERT_EQ(items->rowCount(), 2);
+    EXPECT_EQ(items->item(1, 5)->text(), "縦書き");
+    EXPECT_FALSE(pane.sideBar()->PopupMenu1()->isVisible());
+
+    items->selectAll();
+    pane.sideBar()->sheetButton()->click();
+    EXPECT_EQ(pane.PagePanel1()->currentWidget()->findChild<BoardCanvas *>(), pane.canvas());
+    EXPECT_EQ(pane.board().st.pCmode, 2);
+    EXPECT_TRUE(pane.sideBar()->PopupMenu1()->isVisible());
+}
+
+TEST_F(PaneTest, TheEditorFollowsItsCardWhenTheViewScrolls)
+{
+    pane.board().openEditorOnItem(horizontal, false);
+    const int top = pane.EditField1()->y();
+    QScrollBar *bar = pane.canvas()->ScrollBarV(); // the sheet is taller than the canvas
+    ASSERT_GE(bar->maximum(), 10);
+    bar->setValue(10);
+    EXPECT_EQ(pane.EditField1()->y(), top - 10);
+}
+
+} // namespace
