@@ -117,6 +117,7 @@ void LoadPref()
     }
     RepairLoadedSettings(loaded, s);
     resolvePathSettings(loaded);
+    RestoreChipColours(loaded);
     s = loaded;
 }
 
