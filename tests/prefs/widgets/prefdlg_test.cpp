@@ -6,6 +6,7 @@
 #include "common/widgets/clrcanvas.h"
 #include "common/widgets/popupcolorchip.h"
 #include "common/widgets/toolbarprefdlg.h"
+#include "document/page.h"
 #include "prefs/prefpages.h"
 #include "prefs/widgets/prefdlg.h"
 #include "support/testutil.h"
@@ -239,6 +240,12 @@ TEST_F(PrefWindow, EditsReachTheSettingsAndTheFile)
     check(gAppSettings(), "settings");
     // The window leaves the rest as it was: the grid's other pitch, the document font.
     EXPECT_EQ(gAppSettings().gPref[63], 20);
+    // A document made now takes the new defaults: text card colour and grid pitch.
+    Page made;
+    made.InitPref();
+    EXPECT_EQ(made.pPref[14], 0xFFEE00);
+    EXPECT_EQ(made.pPref[41], 35);
+    EXPECT_EQ(made.pPref[44], 10);
     ASSERT_TRUE(SavePrefContent());
     test::fillDefaults();
     LoadPref();
