@@ -1,8 +1,8 @@
 #include "app/prefdialogtransfer.h"
 
-#include "app/appsettings.h"
-#include "app/globals.h"
 #include "app/preffileformat.h"
+#include "common/appsettings.h"
+#include "common/globals.h"
 #include "common/conversions.h"
 #include "common/userinteraction.h"
 

@@ -2,7 +2,7 @@
 // Carries the application settings into the preferences dialog and, after a confirm, back.
 // The dialog is described by plain values by control name (prefs/prefdialogfields.h), so the
 // transfer runs and is tested without a window; the dialog's widgets mirror these values.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "prefs/prefdialogfields.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "app/widgets/app.h"
 
-#include "app/appsettings.h"
-#include "app/filetypes.h"
 #include "app/prefdialogtransfer.h"
+#include "common/appsettings.h"
+#include "common/filetypes.h"
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "app/wingeometry.h"

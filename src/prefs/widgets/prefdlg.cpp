@@ -3,7 +3,7 @@
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
 #include "common/widgets/clrcanvas.h"
-#include "common/widgets/fontpanelsheet.h"
+#include "document/widgets/fontpanelsheet.h"
 #include "common/widgets/popupcolorchip.h"
 #include "common/widgets/toolbarprefdlg.h"
 #include "prefs/prefenabling.h"

@@ -1,4 +1,4 @@
-#include "common/fontcollections.h"
+#include "document/fontcollections.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
-#include "common/widgets/fontpanelsheet.h"
+#include "document/widgets/fontpanelsheet.h"
 
-#include "common/fontcollections.h"
-#include "common/fontlist.h"
+#include "document/fontcollections.h"
+#include "document/fontlist.h"
 
 #include <QComboBox>
 #include <QFrame>

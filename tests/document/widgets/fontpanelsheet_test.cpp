@@ -1,8 +1,8 @@
 // The font chooser sheet on this machine's fonts (fontconfig): the collections, the
 // preselection of the current font and the two ways of choosing.
-#include "common/fontcollections.h"
-#include "common/fontlist.h"
-#include "common/widgets/fontpanelsheet.h"
+#include "document/fontcollections.h"
+#include "document/fontlist.h"
+#include "document/widgets/fontpanelsheet.h"
 
 #include <QComboBox>
 #include <QListWidget>
