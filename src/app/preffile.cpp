@@ -105,6 +105,7 @@ void LoadPref()
     }
     RepairLoadedSettings(loaded, s);
     resolvePathSettings(loaded);
+    RestoreChipColours(loaded);
     s = loaded;
 }
 

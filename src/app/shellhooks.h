@@ -34,7 +34,6 @@ struct ShellHooks {
     std::function<qint64(const QString &path)> classifyOpenedPath;
 
     // Preferences and the other application files.
-    std::function<void()> GenPrefDlg;
     std::function<void()> WritePref;  // "pref3", after the window's geometry went into gPref2
     std::function<void()> SavePinfo;
     std::function<void()> SaveFontList;

@@ -118,7 +118,11 @@ void InitDefaults()
 
 void InitPref()
 {
-    AppSettings &s = gAppSettings();
+    InitPrefOf(gAppSettings());
+}
+
+void InitPrefOf(AppSettings &s)
+{
     auto &p = s.gPref;
     const auto &d = s.gDef;
     const auto &c = s.gClr;
@@ -166,7 +170,12 @@ void InitPref()
 
 void InitPref2()
 {
-    auto &p = gAppSettings().gPref2;
+    InitPref2Of(gAppSettings());
+}
+
+void InitPref2Of(AppSettings &settings)
+{
+    auto &p = settings.gPref2;
     std::fill(p.begin(), p.begin() + 16, 0);
     p[pref2::Bound] = kPref2Bound;
     p[pref2::ChipDocument] = 5;
@@ -244,6 +253,8 @@ void RepairLoadedSettings(AppSettings &loaded, const AppSettings &defaults)
     }
     if (!digitsWithin(p[pref::HeaderFooter], {1, 2, 1}))
         p[pref::HeaderFooter] = pd[pref::HeaderFooter];
+    if (!digitsWithin(p[pref::BinderHeader], {1, 2, 1}))
+        p[pref::BinderHeader] = pd[pref::BinderHeader];
     if (!digitsWithin(p[pref::HtmlStyleParts], {1, 1, 1, 1, 1, 1}))
         p[pref::HtmlStyleParts] = pd[pref::HtmlStyleParts];
     p[pref::Bound] = kPrefBound;
@@ -256,9 +267,31 @@ void RepairLoadedSettings(AppSettings &loaded, const AppSettings &defaults)
                 {pref2::PrefPage, 0, 5}, {pref2::TabLayout, 0, 2},
                 {pref2::ChipDocument, 1, 8}, {pref2::ChipBinder, 1, 8},
                 {pref2::ChipFind, 1, 8}, {pref2::FindInWindow, 0, 1}});
+    for (const int i : {pref2::KeptChipDocument, pref2::KeptChipBinder, pref2::KeptChipFind}) {
+        const qint64 kept = q[size_t(i)];
+        if (kept != 0 && (kept < pref2::kChipKept || kept > (pref2::kChipKept | 0xFFFFFF)))
+            q[size_t(i)] = 0;
+    }
     q[pref2::Bound] = kPref2Bound;
 
     loaded.gPrefS[prefS::Bound] = QString::number(kPrefSBound);
+}
+
+void KeepChipColour(AppSettings &settings, int kind, qint64 colour)
+{
+    if (kind < 0 || kind > 2)
+        return;
+    settings.gClrChip[size_t(10 + kind)] = colour;
+    settings.gPref2[size_t(pref2::KeptChipDocument + kind)] = pref2::kChipKept | (colour & 0xFFFFFF);
+}
+
+void RestoreChipColours(AppSettings &settings)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        const qint64 kept = settings.gPref2[size_t(pref2::KeptChipDocument + kind)];
+        if (kept & pref2::kChipKept)
+            settings.gClrChip[size_t(10 + kind)] = kept & 0xFFFFFF;
+    }
 }
 
 } // namespace pinloft

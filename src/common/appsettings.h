@@ -38,7 +38,7 @@ inline constexpr int NewItemX = 35, NewItemY = 36, NewItemWidth = 37, NewItemHei
 inline constexpr int EditorBackground = 40, WindowBackground = 41, DocumentBackground = 42;
 inline constexpr int TextItemBackground = 44, PictureItemBackground = 46, LinkItemBackground = 48;
 inline constexpr int ChildItemBackground = 50, BinderItemBackground = 52;
-inline constexpr int BinderBackground = 54, BinderFontSize = 55, BinderOutput = 57;
+inline constexpr int BinderBackground = 54, BinderFontSize = 55, BinderHeader = 56, BinderOutput = 57;
 inline constexpr int GridUse = 61, GridPitchX = 62, GridPitchY = 63;
 inline constexpr int GridMultiplierX = 64, GridMultiplierY = 65;
 inline constexpr int HeaderFooter = 66;
@@ -55,6 +55,10 @@ inline constexpr int NoFontCache = 8;
 inline constexpr int TabLayout = 9;
 inline constexpr int ChipDocument = 10, ChipBinder = 11, ChipFind = 12;
 inline constexpr int FindInWindow = 15;
+// The custom chip colours gClrChip(10) to gClrChip(12), kept across starts: 0 while none
+// was chosen, else kChipKept plus the colour 0xRRGGBB.
+inline constexpr int KeptChipDocument = 20, KeptChipBinder = 21, KeptChipFind = 22;
+inline constexpr qint64 kChipKept = 0x1000000;
 } // namespace pref2
 
 namespace prefS {
@@ -79,6 +83,15 @@ void InitColorChip();
 void InitDefaults();
 void InitPref();  // gPref and gPrefS; needs gClr, gDef and gDefFont first
 void InitPref2();
+// The same first-start values in another settings object (which holds gClr and gDef).
+void InitPrefOf(AppSettings &settings);
+void InitPref2Of(AppSettings &settings);
+
+// The custom chip colour of the document (0), binder (1) or find (2) tab, kept in gPref2
+// so that it outlasts the run.
+void KeepChipColour(AppSettings &settings, int kind, qint64 colour);
+// Puts the kept custom chip colours back into gClrChip after the settings were read.
+void RestoreChipColours(AppSettings &settings);
 
 // After values have been read from a file: gives every element 0 its bound back and puts the
 // default back into every setting whose value lies outside what the program can use (a

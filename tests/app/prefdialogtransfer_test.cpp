@@ -18,14 +18,17 @@ struct Dialog {
 
     PrefDialogHost host()
     {
-        return {[this](PrefDialogFields &f, qint64 page) {
-                    ++shown;
-                    pageAsked = page;
-                    menuDisabledWhileShown = gAppMenuDsbl();
-                    if (user)
-                        user(f);
-                },
-                [this] { ++ownerNameCalls; }, [this] { ++redraws; }};
+        PrefDialogHost host;
+        host.run = [this](PrefDialogFields &f, const PrefDlgContext &, qint64 page) {
+            ++shown;
+            pageAsked = page;
+            menuDisabledWhileShown = gAppMenuDsbl();
+            if (user)
+                user(f);
+        };
+        host.setOwnerName = [this] { ++ownerNameCalls; };
+        host.redrawTabBar = [this] { ++redraws; };
+        return host;
     }
 };
 
@@ -195,4 +198,73 @@ TEST_F(PrefsFixture, NumbersAndFontSizesFromTheFields)
         SetStyleParam(g, n);
         EXPECT_EQ(GetStyleParam(g), n == 1000000 ? 100000 : n) << n;
     }
+}
+
+TEST_F(PrefsFixture, BinderPrintTabCarriesItsSettings)
+{
+    AppSettings &s = gAppSettings();
+    s.gPref[56] = 121;
+    s.gPrefS[7] = QStringLiteral("- $5 -");
+    PrefDialogFields f = filled();
+    EXPECT_EQ(f.rows.at("PopupMenu13"), 1);
+    EXPECT_EQ(f.rows.at("PopupMenu14"), 2);
+    EXPECT_EQ(f.rows.at("PopupMenu15"), 1);
+    EXPECT_EQ(f.texts.at("EditField24"), QStringLiteral("- $5 -"));
+    f.rows["PopupMenu13"] = 0;
+    f.rows["PopupMenu14"] = 1;
+    f.texts["EditField24"] = QStringLiteral("$1");
+    ReadBackPrefDialog(f);
+    EXPECT_EQ(s.gPref[56], 110);
+    EXPECT_EQ(s.gPrefS[7], QStringLiteral("$1"));
+}
+
+TEST_F(PrefsFixture, CustomChipColoursOutlastTheRun)
+{
+    makeFolder();
+    AppSettings &s = gAppSettings();
+    PrefDialogFields f = filled();
+    f.chips["PopupMenu19"].row = 7;
+    f.chips["PopupMenu19"].clrArray[7] = 0x204060;
+    ReadBackPrefDialog(f);
+    EXPECT_EQ(s.gClrChip[11], 0x204060);
+    EXPECT_EQ(s.gPref2[pref2::KeptChipBinder], pref2::kChipKept | 0x204060);
+    ASSERT_TRUE(SavePrefContent());
+
+    test::fillDefaults(); // the next start
+    EXPECT_EQ(s.gClrChip[11], 0x808080);
+    LoadPref();
+    EXPECT_EQ(s.gPref2[11], 8);
+    EXPECT_EQ(s.gClrChip[11], 0x204060);
+    EXPECT_EQ(s.gClrChip[10], 0x808080); // never chosen: the grey of the start-up
+    EXPECT_EQ(s.gClrChip[12], 0x808080);
+
+    // A slot that holds no kept colour is put right and leaves the grey.
+    const AppSettings defaults = s;
+    AppSettings damaged = s;
+    damaged.gPref2[pref2::KeptChipDocument] = 0x123456;
+    damaged.gPref2[pref2::KeptChipFind] = -1;
+    RepairLoadedSettings(damaged, defaults);
+    RestoreChipColours(damaged);
+    EXPECT_EQ(damaged.gPref2[pref2::KeptChipDocument], 0);
+    EXPECT_EQ(damaged.gPref2[pref2::KeptChipFind], 0);
+    EXPECT_EQ(damaged.gClrChip[10], 0x808080);
+}
+
+TEST_F(PrefsFixture, FirstStartControlsGiveTheFirstStartSettings)
+{
+    AppSettings &s = gAppSettings();
+    const AppSettings firstStart = s;
+    s.gPref[62] = 50;
+    s.gPref[37] = 300;
+    s.gPrefS[4] = QStringLiteral("#");
+    const PrefDialogFields f = FirstStartPrefDialog();
+    EXPECT_EQ(s.gPref[62], 50); // the settings in use are not touched
+    EXPECT_EQ(f.texts.at("EditField20"), QStringLiteral("20"));
+    EXPECT_EQ(f.texts.at("EditField12"), QStringLiteral("100"));
+    EXPECT_EQ(f.texts.at("EditField14"), QStringLiteral("200"));
+    EXPECT_EQ(f.texts.at("EditField22"), QStringLiteral("_"));
+    AppSettings readBack = s;
+    ReadBackPrefDialog(f, readBack);
+    EXPECT_EQ(readBack.gPref, firstStart.gPref);
+    EXPECT_EQ(readBack.gPrefS, firstStart.gPrefS);
 }

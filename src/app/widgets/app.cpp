@@ -1,6 +1,8 @@
 #include "app/widgets/app.h"
 
+#include "app/prefdialogtransfer.h"
 #include "common/appsettings.h"
+#include "common/filetypes.h"
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "app/wingeometry.h"
@@ -9,6 +11,7 @@
 #include "app/widgets/window1.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
+#include "prefs/widgets/prefdlg.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -78,9 +81,7 @@ bool App::handle(const QString &name)
     if (name == QLatin1String("AppleAbout")) {
         ShowAboutPanel();
     } else if (name == QLatin1String("EditPref")) {
-        callHook(h.GenPrefDlg);
-        m_window.SetOwnerName();
-        m_window.canvasBack()->update();
+        EditPref();
     } else if (name == QLatin1String("FileQuit")) {
         requestQuit();
     } else if (name == QLatin1String("HelpKey")) {
@@ -133,6 +134,20 @@ void App::ShowAboutPanel()
     about.StaticText2->setText(creditLines().join(QStringLiteral("\n\n")) + QLatin1Char('\n'));
     AppMenuDisabler modal;
     about.exec();
+}
+
+void App::EditPref()
+{
+    PrefDialogHost host;
+    host.run = [this](PrefDialogFields &fields, const PrefDlgContext &context, qint64 page) {
+        PrefDlg::run(fields, context, page, &m_window);
+    };
+    host.setOwnerName = [this] { m_window.SetOwnerName(); };
+    host.redrawTabBar = [this] { m_window.canvasBack()->update(); };
+    const FileTypes::DialogFilter documents = FileTypes::dialogFilter(FileTypes::PanelDs().name);
+    host.documentFilters = documents.nameFilters;
+    host.documentBundleExtensions = documents.bundleExtensions;
+    GenPrefDlg(host);
 }
 
 void App::ConnectHP()

@@ -22,6 +22,8 @@ public:
     bool isQuitting() const { return m_quitting; }
 
     void ShowAboutPanel();
+    // The Preferences command: the preferences window, and what its settings change at once.
+    void EditPref();
     void ConnectHP();
 
     static QString homePage();

@@ -1,0 +1,43 @@
+#pragma once
+// ToolbarPrefDlg: the preferences window's toolbar, five page buttons centred between two
+// flexible spaces; one button is pressed at a time. A click reaches the owner as Action
+// with the clicked item, whose object name ("ToolItem1" ...) tells the buttons apart.
+#include <QToolBar>
+
+class QActionGroup;
+
+namespace pinloft {
+
+class ToolbarPrefDlg : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit ToolbarPrefDlg(QWidget *parent = nullptr);
+
+    QAction *ToolItem21; // flexible space
+    QAction *ToolItem1;
+    QAction *ToolItem2;
+    QAction *ToolItem3;
+    QAction *ToolItem4;
+    QAction *ToolItem5;
+    QAction *ToolItem22; // flexible space
+
+    // Inserts an item at a position counted from 0 over the items; a toggle button joins the
+    // buttons of which one is pressed.
+    void insertItem(int position, QAction *item);
+
+Q_SIGNALS:
+    void Action(QAction *item);
+
+private:
+    QAction *flexibleSpace(const char *name);
+    QAction *pageButton(const char *name, const QString &caption, const char *icon);
+
+    QActionGroup *m_pages;
+};
+
+// Resizes a window to a new client width and height over 0.4 seconds; its top-left corner
+// stays where it is. Returns at once.
+void DoAnime(QWidget *window, int width, int height);
+
+} // namespace pinloft
