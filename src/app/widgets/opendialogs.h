@@ -1,16 +1,16 @@
 #pragma once
 // The main window as the document opener's host: new board tabs (the document view pane),
-// binder tabs when a binder pane is available, and the tabs the list of the last quit keeps.
+// binder tabs, and the tabs the list of the last quit keeps. Binder panes open their
+// documents through it.
 #include "app/docopen.h"
-
-#include <functional>
+#include "binder/widgets/containerbinder.h"
 
 namespace pinloft {
 
 class Pane;
 class Window1;
 
-class WindowDocOpenHost : public DocOpenHost
+class WindowDocOpenHost : public DocOpenHost, public BinderWindow
 {
 public:
     explicit WindowDocOpenHost(Window1 &window) : m_window(window) {}
@@ -24,9 +24,9 @@ public:
     std::vector<std::optional<QString>> previousTabs() const override;
     qint64 currentTab() const override;
 
-    // Makes a binder pane (a widget that is a Pane) for a folder; none while binders cannot
-    // be shown yet.
-    std::function<Pane *(const QString &path, const QString &title)> makeBinderPane;
+    // BinderWindow
+    void openDocument(const QString &path) override;
+    void StatusSaveSet(bool changed) override;
 
 private:
     qint64 addPane(Pane *pane);
