@@ -34,6 +34,7 @@ inline bool makeBinderDocument(const QString &bundle, qint64 index)
     page.InitApp();
     page.pPref[3] = 595;
     page.pPref[4] = 842;
+    page.pPref[12] = 0xFFFFFF; // a white sheet
     ItemRecord card;
     card.kind = QStringLiteral("text");
     card.gno = 0;

@@ -323,3 +323,17 @@ TEST_F(BinderView_, PaintingDrawsOnlyWhatIsVisible)
 }
 
 } // namespace
+
+namespace {
+
+// Writes the binder of twelve documents used when the program is tried by hand:
+// PINLOFT_BINDER_OUT=<folder> binder_tests --gtest_filter=BinderBuilder.*
+TEST(BinderBuilder, WritesAFolderForTryingByHand)
+{
+    const QString out = qEnvironmentVariable("PINLOFT_BINDER_OUT");
+    if (out.isEmpty())
+        GTEST_SKIP() << "PINLOFT_BINDER_OUT is not set";
+    ASSERT_TRUE(test::makeBinderFolder(out, 12));
+}
+
+} // namespace
