@@ -142,7 +142,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // A private preference folder for the binder's undo journal.
-    QTemporaryDir config;
+    static QTemporaryDir config; // outlives the undo folder's lock, released at exit
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QDir().mkpath(pinloft::gPrefFolderPath());
     pinloft::InitUndoFolder();
