@@ -1,7 +1,7 @@
 #include "app/docopen.h"
 
-#include "app/appsettings.h"
-#include "app/filetypes.h"
+#include "common/appsettings.h"
+#include "common/filetypes.h"
 #include "app/headercheck.h"
 #include "app/previous.h"
 #include "app/recent.h"

@@ -1,6 +1,6 @@
 #include "document/drawpage.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "document/drawcanvas.h"
 #include "document/page.h"
 #include "document/pagedraw.h"

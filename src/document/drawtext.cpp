@@ -1,6 +1,6 @@
 #include "document/drawtext.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/conversions.h"
 #include "common/styledtext.h"
 #include "common/textfile.h"

@@ -1,9 +1,9 @@
 #include "app/widgets/window1.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/commandrouting.h"
-#include "app/filetypes.h"
-#include "app/menutable.h"
+#include "common/filetypes.h"
+#include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
 #include "app/shellhooks.h"

@@ -2,7 +2,7 @@
 // A document tab that shows its document and nothing more: the pane documents open into
 // until the board pane exists. It owns the document, loads it (or imports a text file) and
 // paints it through the document drawing hook, scrolled when larger than the tab.
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "document/page.h"
 #include "document/pagehost.h"
 
