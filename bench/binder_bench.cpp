@@ -1,9 +1,9 @@
 // Opening a binder of 5,000 tiny documents: the time from the set-up to the first painted
 // canvas, the time of one paint while scrolling, and the peak memory of the process after
 // the whole grid was scrolled through.
-#include "app/appsettings.h"
-#include "app/preffile.h"
-#include "app/startupundo.h"
+#include "common/appsettings.h"
+#include "common/preffolder.h"
+#include "document/undofolder.h"
 #include "binder/binderview.h"
 #include "document/drawpage.h"
 #include "document/page.h"

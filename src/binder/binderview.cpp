@@ -1,6 +1,6 @@
 #include "binder/binderview.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "binder/bindersave.h"
 #include "binder/binderscan.h"
 #include "common/cautiondlg.h"

@@ -3,7 +3,7 @@
 // the sheets from queues. The binder folder is a temporary folder of real documents.
 #include "binderfixture.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "binder/binderview.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #include "binder/widgets/containerbinder.h"
 
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "binder/widgets/bindercanvas.h"
 #include "binder/widgets/bindwinpref.h"
 #include "binder/widgets/filenamedlg.h"

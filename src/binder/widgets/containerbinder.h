@@ -3,7 +3,7 @@
 // left; on the right the new-document, renumber, reload and settings buttons and the caption
 // chooser. The binder's state and logic are its BinderView; this widget lays the controls out,
 // shows the sheets and passes the main window's commands on.
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "binder/binderview.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "../../binder/binderfixture.h"
 #include "app/appwiring.h"
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/quitsequence.h"
 #include "app/recent.h"

@@ -1,6 +1,6 @@
 #include "../binderfixture.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "binder/widgets/bindercanvas.h"
 #include "binder/widgets/bindwinpref.h"
 #include "binder/widgets/containerbinder.h"
