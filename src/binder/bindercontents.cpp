@@ -1,5 +1,6 @@
 #include "binder/bindercontents.h"
 
+#include "binder/binderpointer.h"
 #include "binder/binderscan.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
@@ -136,6 +137,24 @@ void BinderContents::ItemRenum2()
     r.flgA = false;
     model.pChanged2 = false;
     journal.UndoPut({r});
+}
+
+void BinderContents::ItemMoveTo(qint64 p, qint64 n)
+{
+    if (p < 1 || p > model.pCIcnt || n < 1 || n > model.pCIcnt)
+        return;
+    BinderUndoRecord r;
+    r.kind = QStringLiteral("idx");
+    r.key = QStringLiteral("done");
+    r.noB = model.pCId;
+    gMoveInOrder(model.pCId, p, n);
+    r.noA = model.pCId;
+    r.flgB = model.pChanged2;
+    r.flgA = true;
+    journal.UndoPut({r});
+    call(hooks.layout);
+    wChanged(true);
+    model.pChanged2 = true;
 }
 
 bool BinderContents::SaveBinder(bool ask, bool reload)

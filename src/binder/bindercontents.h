@@ -50,6 +50,9 @@ public:
     // four-digit number; a document package keeps its extension, so it stays a document.
     void ItemRenum();
     void ItemRenum2();
+    // The entry at display position p takes position n, as one undo step; the order then
+    // differs from the names, so the next save offers renumbering.
+    void ItemMoveTo(qint64 p, qint64 n);
     // Saves; true when the user cancelled. A save that could not do every step tells the user.
     bool SaveBinder(bool ask, bool reload);
     BinderSaveReport lastSaveReport;

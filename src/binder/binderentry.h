@@ -2,7 +2,6 @@
 // The entries of an open binder: one per document of its folder, numbered from 1 for the life
 // of the list. A deleted entry keeps its number (kind "del"); reordering permutes only the
 // display order.
-#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -14,7 +13,7 @@ struct BinderEntry {
     QString name;     // the file name the document is to carry after the next save
     QString item;     // the Finder comment it is to carry
     bool selected = false;
-    QImage pict;      // the thumbnail; null when the document has none
+    bool pict = false; // the document has a thumbnail; its pixels are read when it is drawn
     qint64 w = 0;
     qint64 h = 0;
     qint64 x = 0;     // thumbnail place in grid coordinates, set by the grid layout

@@ -12,9 +12,13 @@
 #include "platform/container.h"
 #include "platform/resourcefork.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
 
 namespace pinloft {
 
@@ -53,10 +57,9 @@ bool readPrefStream(const QString &containerPath, qint64 &w, qint64 &h)
     return true;
 }
 
-QImage previewOf(const QString &item)
+// The preview of an older single file: the 'PICT' resource 1127 of its resource fork.
+QImage olderPreview(const QString &item)
 {
-    if (gEvaluateBundle(item))
-        return QImage(QDir(item).filePath(QStringLiteral("PICT/1127.png")));
     const std::optional<QByteArray> fork = appledouble::readResourceFork(item);
     if (!fork)
         return {};
@@ -70,6 +73,24 @@ QImage previewOf(const QString &item)
     return {};
 }
 
+QString bundlePreviewPath(const QString &item)
+{
+    return QDir(item).filePath(QStringLiteral("PICT/1127.png"));
+}
+
+// The names of unregistered files, at most this many, then how many more.
+constexpr qsizetype kUnknownListed = 20;
+
+void reportUnknown(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    QStringList lines = names.mid(0, kUnknownListed);
+    if (names.size() > kUnknownListed)
+        lines.append(QStringLiteral("ほか %1 件").arg(names.size() - kUnknownListed));
+    gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 bool gBinderHidden(const QString &name, const QString &prefix)
@@ -77,37 +98,70 @@ bool gBinderHidden(const QString &name, const QString &prefix)
     return prefix.toUcs4().size() == 1 && name.startsWith(prefix);
 }
 
+QImage gBinderPreview(const QString &item)
+{
+    QImage pict = gEvaluateBundle(item) ? QImage(bundlePreviewPath(item)) : olderPreview(item);
+    if (!pict.isNull() && pict.format() != QImage::Format_ARGB32_Premultiplied
+        && pict.format() != QImage::Format_RGB32)
+        pict = pict.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return pict;
+}
+
+QSize gBinderPreviewSize(const QString &item)
+{
+    if (gEvaluateBundle(item)) {
+        // The header tells the size; the pixels are read when the thumbnail is drawn.
+        QImageReader reader(bundlePreviewPath(item));
+        const QSize size = reader.size();
+        return reader.canRead() && size.isValid() && !size.isEmpty() ? size : QSize();
+    }
+    const QImage pict = olderPreview(item);
+    return pict.isNull() ? QSize() : pict.size();
+}
+
 qint64 LoadContent(BinderModel &model, const QString &folder, const QString &prefix,
                    const std::function<bool()> &cancelRequested)
 {
     const QDir dir(folder);
     qint64 taken = 0;
-    // Name order, so that a renumbered binder lists in its numbers' order again. Hidden
-    // items (among them the sidecars that keep Mac data of copied files) are no documents.
-    const QFileInfoList items =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    // Hidden items (dotfiles, among them the "._" sidecars that keep Mac data of copied files)
+    // are no documents; nor are links, which may lead out of the binder.
+    QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    // The user's collation, numbers by their value, so that a renumbered binder lists in its
+    // numbers' order again and names sort as the file manager shows them.
+    QCollator collator;
+    collator.setNumericMode(true);
+    std::sort(items.begin(), items.end(), [&](const QFileInfo &a, const QFileInfo &b) {
+        const int order = collator.compare(a.fileName(), b.fileName());
+        return order != 0 ? order < 0 : a.fileName() < b.fileName();
+    });
+    QStringList unknown;
+    const auto finish = [&](qint64 result) {
+        reportUnknown(unknown);
+        return result;
+    };
     for (const QFileInfo &info : items) {
         const QString path = info.absoluteFilePath();
-        if (info.isSymLink())
+        if (info.isSymLink() || info.fileName().startsWith(QLatin1Char('.')))
             continue;
         if (!info.isDir()) {
             if (gDocumentKind(path) <= 0 || gBinderHidden(info.fileName(), prefix))
                 continue;
-            LoadContent2(model, path);
+            LoadContent2(model, path, &unknown);
             ++taken;
             continue;
         }
         if (gEvaluateBundle(path) && !gBinderHidden(info.fileName(), prefix)) {
-            LoadContent2(model, path);
+            LoadContent2(model, path, &unknown);
             ++taken;
         }
         if (cancelRequested && cancelRequested())
-            return ScanCancelled;
+            return finish(ScanCancelled);
     }
-    return taken == 0 ? ScanNoDocument : ScanTaken;
+    return finish(taken == 0 ? ScanNoDocument : ScanTaken);
 }
 
-void LoadContent2(BinderModel &model, const QString &item)
+void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
 {
     const qint64 n = model.pCIcnt + 1;
     model.pCItem.resize(n + 1);
@@ -117,19 +171,16 @@ void LoadContent2(BinderModel &model, const QString &item)
     entry.item = gGetComment(item);
     entry.path = item;
     entry.name = item.section(QLatin1Char('/'), -1);
-    QImage pict = previewOf(item);
-    if (!pict.isNull() && pict.format() != QImage::Format_ARGB32_Premultiplied
-        && pict.format() != QImage::Format_RGB32)
-        pict = pict.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    entry.pict = pict;
+    const QSize preview = gBinderPreviewSize(item);
     qint64 w = 0;
     qint64 h = 0;
-    if (!pict.isNull()) {
-        w = pict.width();
-        h = pict.height();
+    if (preview.isValid()) {
+        entry.pict = true;
+        w = preview.width();
+        h = preview.height();
     } else {
         // Reading only opens the file, so its modification date stays as it was.
-        MakeItemGetWH(item, w, h);
+        MakeItemGetWH(item, w, h, unknown);
     }
     entry.w = w;
     entry.h = h;
@@ -137,7 +188,7 @@ void LoadContent2(BinderModel &model, const QString &item)
     model.pCIcnt = n;
 }
 
-bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h)
+bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h, QStringList *unknown)
 {
     // The opener's order: the oldest format by its codes or its header, before the ".pnl"
     // name of the container format.
@@ -147,7 +198,10 @@ bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h)
         return MakeItemGetWH1(item, w, h);
     if (gEvaluateBundle(item))
         return MakeItemGetWH3(item, w, h);
-    gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
+    if (unknown)
+        unknown->append(QFileInfo(item).fileName());
+    else
+        gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
     return false;
 }
 

@@ -25,6 +25,7 @@ AppSettings &gAppSettings();
 namespace pref {
 inline constexpr int Bound = 0;
 inline constexpr int Beep = 4;
+inline constexpr int WheelOnScrollBarOnly = 5; // above 0: the wheel scrolls a binder only over its scroll bar
 inline constexpr int StepX = 6, StepY = 7;
 inline constexpr int MinWidth = 8, MinHeight = 9;
 inline constexpr int FontSize = 10;

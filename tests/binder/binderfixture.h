@@ -5,7 +5,10 @@
 #include "document/undofolder.h"
 #include "binder/bindercontents.h"
 #include "common/userinteraction.h"
+#include "document/drawpage.h"
+#include "document/page.h"
 
+#include <QColor>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -20,6 +23,44 @@ inline ScriptedUserInteraction *installScriptedUi()
     ScriptedUserInteraction *ui = s.get();
     setUserInteraction(std::move(s));
     return ui;
+}
+
+// A real document, as the program saves it: an A4 sheet (595 x 842) filled by one card in a
+// colour of its own, so that its preview (119 x 168) tells the documents apart.
+inline bool makeBinderDocument(const QString &bundle, qint64 index)
+{
+    installDrawCanvas2();
+    Page page;
+    page.InitApp();
+    page.pPref[3] = 595;
+    page.pPref[4] = 842;
+    page.pPref[12] = 0xFFFFFF; // a white sheet
+    ItemRecord card;
+    card.kind = QStringLiteral("text");
+    card.gno = 0;
+    card.x = 40;
+    card.y = 40;
+    card.w = 515;
+    card.h = 762;
+    card.frame = 1;
+    const QColor colour = QColor::fromHsv(int(index * 37 % 360), 160, 235);
+    card.bkclr = (qint64(colour.red()) << 16) | (colour.green() << 8) | colour.blue();
+    card.item = QStringLiteral("書類 %1").arg(index);
+    page.pCItem.append(card);
+    page.pCIcnt = 1;
+    return page.SaveContent2s(QStringLiteral("new"), bundle);
+}
+
+// A binder folder of count real documents named "書類01.pnlds", "書類02.pnlds", ...
+inline bool makeBinderFolder(const QString &folder, qint64 count)
+{
+    QDir().mkpath(folder);
+    for (qint64 i = 1; i <= count; ++i) {
+        const QString name = QStringLiteral("書類%1.pnlds").arg(i, 2, 10, QLatin1Char('0'));
+        if (!makeBinderDocument(QDir(folder).filePath(name), i))
+            return false;
+    }
+    return true;
 }
 
 class BinderFixture : public ::testing::Test

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,7 +130,8 @@ TEST_F(BinderScan, PreviewGivesThumbnailAndItsSize)
     BinderModel model;
     LoadContent(model, tmp.path(), "_");
     ASSERT_EQ(model.pCIcnt, 1);
-    EXPECT_FALSE(model.pCItem[1].pict.isNull());
+    EXPECT_TRUE(model.pCItem[1].pict);
+    EXPECT_EQ(gBinderPreview(model.pCItem[1].path).pixel(3, 3), QColor(Qt::red).rgb());
     EXPECT_EQ(model.pCItem[1].w, 40);
     EXPECT_EQ(model.pCItem[1].h, 30);
 }
@@ -211,6 +213,60 @@ TEST_F(BinderScan, OldestFilesWithoutCodesOrWithSidecarCodesAreListed)
         EXPECT_EQ(model.pCItem[i].h, 50);
     }
     EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+TEST_F(BinderScan, NamesSortByTheUsersCollationWithNumbersByValue)
+{
+    for (const char *name : {"doc10.pnlds", "doc9.pnlds", "Doc2.pnlds", "doc1.pnlds"})
+        package(name);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    BinderModel model;
+    LoadContent(model, tmp.path(), "_");
+    QLocale::setDefault(before);
+    QStringList names;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        names.append(model.pCItem[i].name);
+    EXPECT_EQ(names, (QStringList{"doc1.pnlds", "Doc2.pnlds", "doc9.pnlds", "doc10.pnlds"}));
+}
+
+TEST_F(BinderScan, DotfilesSidecarsAndLinksAreNoEntries)
+{
+    package("a.pnlds");
+    package(".hidden.pnlds");
+    ASSERT_TRUE(test::writeFile(dir.filePath("._a.pnlds"), "sidecar"));
+    QTemporaryDir outside;
+    QDir(outside.path()).mkpath("far.pnlds");
+    ASSERT_TRUE(QFile::link(outside.path() + "/far.pnlds", dir.filePath("far.pnlds")));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.pnlds"), dir.filePath("near.pnlds")));
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    ASSERT_EQ(model.pCIcnt, 1);
+    EXPECT_EQ(model.pCItem[1].name, "a.pnlds");
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+TEST_F(BinderScan, UnregisteredFilesAreReportedOnceTogether)
+{
+    if (!test::hasUserXattrs(dir))
+        GTEST_SKIP() << "no user extended attributes here";
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    for (int i = 1; i <= 25; ++i) {
+        const QString path = dir.filePath(QStringLiteral("odd%1").arg(i, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(test::writeFile(path, "x"));
+        FolderItemEx::gSetType(path, "Pnl2");
+        FolderItemEx::gSetCreator(path, "xxxx");
+    }
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
+    EXPECT_EQ(model.pCIcnt, 25);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。");
+    const QStringList lines = ui->cautions[0].explanation.split('\n');
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines.first(), "odd01");
+    EXPECT_EQ(lines.last(), "ほか 5 件");
 }
 
 } // namespace

@@ -47,13 +47,22 @@ qint64 WindowDocOpenHost::openBoard(const BoardOpenRequest &request)
 
 qint64 WindowDocOpenHost::openBinder(const QString &path, const QString &title)
 {
-    Pane *pane = makeBinderPane ? makeBinderPane(path, title) : nullptr;
-    if (!pane) {
-        gCautionDlg1(nullptr, QStringLiteral("バインダを開けません。"),
-                     QStringLiteral("このバージョンではバインダを表示できません。\n") + path);
-        return 0;
-    }
-    return addPane(pane);
+    // The tab comes first, so the scan's notices stand over the binder they are about; the
+    // tab stays also when the folder shows no document.
+    auto *pane = new ContainerBinder(path, title, *this);
+    const qint64 position = addPane(pane);
+    pane->InitApp();
+    return position;
+}
+
+void WindowDocOpenHost::openDocument(const QString &path)
+{
+    DocOpen2(QStringLiteral("doc"), path);
+}
+
+void WindowDocOpenHost::StatusSaveSet(bool changed)
+{
+    m_window.StatusSaveSet(changed);
 }
 
 void WindowDocOpenHost::StatusTBDocSet(bool open)

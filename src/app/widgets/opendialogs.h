@@ -1,8 +1,10 @@
 #pragma once
 // The main window as the document opener's host: new board tabs (the board pane), binder
-// tabs when a binder pane is available, and the tabs the list of the last quit keeps.
+// tabs, and the tabs the list of the last quit keeps. Binder panes open their documents
+// through it.
 #include "app/docopen.h"
 #include "app/widgets/boardtab.h"
+#include "binder/widgets/containerbinder.h"
 
 #include <functional>
 
@@ -11,7 +13,7 @@ namespace pinloft {
 class Pane;
 class Window1;
 
-class WindowDocOpenHost : public DocOpenHost
+class WindowDocOpenHost : public DocOpenHost, public BinderWindow
 {
 public:
     explicit WindowDocOpenHost(Window1 &window) : m_window(window), m_shell(window) {}
@@ -25,9 +27,9 @@ public:
     std::vector<std::optional<QString>> previousTabs() const override;
     qint64 currentTab() const override;
 
-    // Makes a binder pane (a widget that is a Pane) for a folder; none while binders cannot
-    // be shown yet.
-    std::function<Pane *(const QString &path, const QString &title)> makeBinderPane;
+    // BinderWindow
+    void openDocument(const QString &path) override;
+    void StatusSaveSet(bool changed) override;
 
 private:
     qint64 addPane(Pane *pane);
