@@ -203,7 +203,6 @@ bool commandHasHandler(const QString &name, const Pane *current)
         {"FileRecentItem", bool(h.FileRecentItem)},
         {"FindFindFile", bool(h.makeFindPanel) || bool(h.showFindWindow)},
         {"WinFindF", bool(h.showFindWindow)},
-        {"EditPref", bool(h.GenPrefDlg)},
         {"HelpKey", bool(h.HelpKey)},
     };
     for (const auto &n : neighbours)

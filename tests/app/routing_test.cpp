@@ -112,7 +112,7 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     gShellHooks() = ShellHooks{};
     gAppSettings().gPrefS[19] = QStringLiteral("/docs");
     FakePane board(PaneBoard);
-    const QStringList neighbours{QStringLiteral("EditPref"), QStringLiteral("HelpKey"),
+    const QStringList neighbours{QStringLiteral("HelpKey"),
                                  QStringLiteral("FindFindFile"), QStringLiteral("FileOpen")};
     MenuModel menu;
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
@@ -130,7 +130,6 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("FileExportPDF")));
 
     ShellHooks &h = gShellHooks();
-    h.GenPrefDlg = [] {};
     h.HelpKey = [] {};
     h.showFindWindow = [] {};
     h.DocOpen = [] {};

@@ -9,7 +9,7 @@
 #include "app/widgets/window1.h"
 #include "binder/widgets/bindercanvas.h"
 #include "binder/widgets/containerbinder.h"
-#include "board/widgets/documentviewpane.h"
+#include "app/widgets/boardtab.h"
 #include "mainwindow_fakes.h"
 #include "support/testutil.h"
 
@@ -91,10 +91,10 @@ TEST_F(BinderWindowTest, DocumentsOpenFromTheBinderIntoBoardTabs)
     const BinderEntry &second = pane->view().model().at(2);
     QTest::mouseDClick(pane->CanvasBack(), Qt::LeftButton, {}, QPoint(int(second.x + 10), int(second.y + 10)));
     ASSERT_EQ(window->book().tabCount(), 2);
-    auto *board = dynamic_cast<DocumentViewPane *>(window->currentPane());
+    auto *board = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->panePath(), dir.filePath("綴り/書類02.pnlds"));
-    EXPECT_EQ(board->page().pCIcnt, 1);
+    EXPECT_EQ(board->board().page.pCIcnt, 1);
 
     // The menu command opens the selected one; an open document only comes forward.
     window->showTab(1);
