@@ -1,5 +1,7 @@
 #include "common/userinteraction.h"
 
+#include <thread>
+
 namespace pinloft {
 
 namespace {
@@ -65,6 +67,25 @@ std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &r
 {
     rowRequests.append(request);
     return nextAnswer(rowAnswers);
+}
+
+bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    Q_UNUSED(request);
+    std::atomic<bool> stop{false};
+    // On a thread of its own all the same, as the work will run in the program.
+    std::thread worker([&] { work(stop); });
+    worker.join();
+    return true;
+}
+
+bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    progressRequests.append(request);
+    std::atomic<bool> stop{stopLongTasks};
+    std::thread worker([&] { work(stop); });
+    worker.join();
+    return !stopLongTasks;
 }
 
 bool gAppMenuDsbl()

@@ -1,5 +1,6 @@
 #include "board/widgets/documentviewpane.h"
 
+#include "app/menutable.h"
 #include "document/pagedraw.h"
 
 #include <QPainter>
@@ -72,6 +73,22 @@ bool DocumentViewPane::InitApp()
     }
     static_cast<SheetView *>(widget())->fitToSheet();
     return loaded;
+}
+
+void DocumentViewPane::actionMenu(const QString &name)
+{
+    if (name == u"FileSave" || name == u"FileSaveAs") {
+        if (m_page.SaveBDB(m_title, name == u"FileSaveAs" || m_page.pOld))
+            m_page.SaveBDBrscs();
+    } else if (name == u"FileSaveTmpl") {
+        m_page.SaveAsTmpl();
+    }
+}
+
+void DocumentViewPane::enableMenuItems(MenuModel &menu)
+{
+    menu.setEnabled(QStringLiteral("FileSaveAs"), true);
+    menu.setEnabled(QStringLiteral("FileSaveTmpl"), true);
 }
 
 QSize DocumentViewPane::canvasSize() const

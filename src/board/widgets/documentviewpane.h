@@ -37,6 +37,9 @@ public:
     // The document's file: empty while untitled, also after a text import.
     QString panePath() const override { return m_page.pDoc; }
     bool pChanged() const override { return m_changed; }
+    // The save commands: Save, Save As and Save as Template.
+    void actionMenu(const QString &name) override;
+    void enableMenuItems(MenuModel &menu) override;
 
     // PageHost
     QSize canvasSize() const override;
