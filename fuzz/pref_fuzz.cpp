@@ -12,9 +12,9 @@
 #include "app/textcolorfile.h"
 #include "common/fontlist.h"
 #include "document/enigma.h"
-#include "platform/durablefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -43,7 +43,8 @@ QString prefFolder()
 
 void putPrefFile(const char *name, const QByteArray &bytes)
 {
-    check(durable::writeFile(QDir(prefFolder()).filePath(QString::fromLatin1(name)), bytes));
+    QFile file(QDir(prefFolder()).filePath(QString::fromLatin1(name)));
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size());
 }
 // The recent items as the start reads them, from the one file of the two that is there.
 void readRecent(const char *present, const char *absent, const QByteArray &file)

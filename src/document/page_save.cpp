@@ -128,7 +128,7 @@ bool Page::SaveContent(const QString &mode)
     }
     QString error;
     if (!SaveContent2s(mode, pDoc, &error)) {
-        reportSaveFailure(error);
+        reportSaveFailure(error + u'\n' + pDoc);
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -166,7 +166,7 @@ bool Page::SaveAsTmpl(const QString &target)
     }
     QString error;
     if (!SaveContent2s(kModeTemplate, bundle, &error)) {
-        reportSaveFailure(error);
+        reportSaveFailure(error + u'\n' + bundle);
         return false;
     }
     return true;
