@@ -17,25 +17,23 @@ int main(int argc, char **argv)
     pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::WidgetUserInteraction>());
 
-    // One program per user: a second start hands its files to the first and ends.
+    // One program per user: a second start hands its files to the first and ends. Listening
+    // starts before the start-up sequence, whose messages wait for the user: a second start
+    // meanwhile hands its files over and they join the queue.
     const QStringList files = QApplication::arguments().mid(1);
     pinloft::SingleInstance single;
-    if (single.forwardToRunning(files))
-        return 0;
-
-    pinloft::installApplicationHooks();
-    for (const QString &f : files)
-        pinloft::gOpenDocQueue().openDocument(f);
-    // Listening starts before the start-up sequence, whose messages wait for the user: a
-    // second start meanwhile hands its files over and they join the queue.
-    single.listen([](const QStringList &handed) {
-        for (const QString &f : handed)
-            pinloft::gOpenDocQueue().openDocument(f);
+    const auto started = single.start(files, [](const QStringList &handed) {
+        pinloft::gOpenDocQueue().openHandedOver(handed);
         if (pinloft::Window1 *window = pinloft::Window1::instance()) {
             window->raise();
             window->activateWindow();
         }
     });
+    if (started == pinloft::SingleInstance::Start::Forwarded)
+        return 0;
+
+    pinloft::installApplicationHooks();
+    pinloft::gOpenDocQueue().openDocuments(files);
     pinloft::callHook(pinloft::gShellHooks().AppInitApp);
 
     pinloft::Window1 window;

@@ -191,7 +191,7 @@ void DocOpen()
     if (!chosen)
         return;
     if (gDocumentKind(*chosen) <= 0) {
-        gCautionDlg1(nullptr, kUnregistered, QString());
+        gCautionDlg1(nullptr, kUnregistered, *chosen);
         return;
     }
     DocOpen2(QStringLiteral("doc"), *chosen);

@@ -9,7 +9,9 @@
 #include "common/typecodes.h"
 #include "document/cocoaserialize.h"
 #include "document/documentkind.h"
+#include "common/userinteraction.h"
 #include "document/enigma.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,8 @@ namespace {
 const QString kWrongFormat = QStringLiteral("書類の形式が正しくないので、開けません。");
 const QString kNewerVersion = QStringLiteral("このバージョンでは読めない形式です。");
 constexpr qint64 kHighestOldVersion = 3;
+// Documents of the oldest format never came near this.
+constexpr qint64 kMaxOldDocument = qint64(256) << 20;
 
 ContainerHeaderReader &containerReader()
 {
@@ -37,6 +41,12 @@ bool fieldIsPanel(const QStringList &fields)
 qint64 versionField(const QStringList &fields)
 {
     return fields.size() >= 5 ? fields[4].trimmed().toLongLong() : 0;
+}
+
+// Every refusal names the file, so that a user who opened many knows which one it was.
+void refuse(const QString &message, const QString &code, const QString &item)
+{
+    gCautionDlg1(nullptr, message, code.isEmpty() ? item : code + u'\n' + item);
 }
 
 } // namespace
@@ -70,28 +80,30 @@ bool DocOpenHeadDoc(const QString &item)
         return DocOpenHeadDocNew(item);
     if (QFileInfo(item).isDir())
         return DocOpenHeadDocDir(item);
-    gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
+    refuse(QStringLiteral("未登録のファイルタイプです。"), QString(), item);
     return false;
 }
 
 bool DocOpenHeadDocNew(const QString &item)
 {
     if (!QFileInfo(item).isFile()) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(4)"));
+        refuse(kWrongFormat, QStringLiteral("(4)"), item);
         return false;
     }
     // Without a reader of the container there is no header to read: this version cannot
     // open such a document, which is better said now than after an empty tab appears.
     if (!containerReader()) {
-        gCautionDlg1(nullptr, kNewerVersion, QString());
+        refuse(kNewerVersion, QString(), item);
         return false;
     }
     const std::optional<QByteArray> header = containerReader()(item);
-    if (!header)
+    if (!header) {
+        refuse(kWrongFormat, QStringLiteral("(4)"), item);
         return false;
+    }
     const std::optional<QStringList> fields = readScrambledHeader(*header);
     if (!fields || !fieldIsPanel(*fields)) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(4)"));
+        refuse(kWrongFormat, QStringLiteral("(4)"), item);
         return false;
     }
     return true;
@@ -99,20 +111,20 @@ bool DocOpenHeadDocNew(const QString &item)
 
 bool DocOpenHeadDocOld(const QString &item)
 {
-    QFile file(item);
-    if (!file.open(QIODevice::ReadOnly)) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(B2)"));
+    const regularfile::Result file = regularfile::read(item, kMaxOldDocument);
+    if (!file.ok()) {
+        refuse(kWrongFormat, QStringLiteral("(B2)"), item);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     qint64 consumed = 0;
     const std::optional<QStringList> fields = readScrambledHeader(bytes, &consumed);
     if (!fields || !fieldIsPanel(*fields)) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(B2)"));
+        refuse(kWrongFormat, QStringLiteral("(B2)"), item);
         return false;
     }
     if (versionField(*fields) > kHighestOldVersion) {
-        gCautionDlg1(nullptr, kNewerVersion, QString());
+        refuse(kNewerVersion, QString(), item);
         return false;
     }
     // The counted list after the header must lie within the file: a damaged count is a
@@ -121,7 +133,7 @@ bool DocOpenHeadDocOld(const QString &item)
     const std::optional<qint32> count = in.readInt32();
     const qint64 room = bytes.size() - consumed - 4;
     if (!count || *count < 0 || qint64(*count) * 4 > room) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(B2)"));
+        refuse(kWrongFormat, QStringLiteral("(B2)"), item);
         return false;
     }
     return true;
@@ -135,7 +147,7 @@ bool DocOpenHeadDocDir(const QString &item)
     const std::optional<QString> data = gBundleGetFile(item);
     // A bundle without a data file is a damaged document, refused with the format message.
     if (!data || !QFileInfo(*data).isFile()) {
-        gCautionDlg1(nullptr, kWrongFormat, QStringLiteral("(4)"));
+        refuse(kWrongFormat, QStringLiteral("(4)"), item);
         return false;
     }
     if (gSameText(u'.' + extension, FileTypes::PanelDs().extensions))
@@ -145,11 +157,25 @@ bool DocOpenHeadDocDir(const QString &item)
 
 bool DocOpenHeadDocSerial(const QString &dataFile)
 {
-    const ArchiveRoot root = CocoaSerialize::LoadData(dataFile);
+    // Reading the archive is the longest part of the check: it runs on a worker.
     QString tag;
-    if (root)
-        CocoaSerialize::RestoreHeader(root, 0, tag);
-    return tag == u"ver1" || tag == u"ver2";
+    QString why;
+    ProgressRequest request;
+    request.message = QStringLiteral("「") + gFileNameOf(QFileInfo(dataFile).absolutePath()) + QStringLiteral("」を調べています…");
+    const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &stop) {
+        const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, nullptr, &why, &stop);
+        if (root)
+            CocoaSerialize::RestoreHeader(root, 0, tag);
+    });
+    if (!finished)
+        return false; // the user stopped it
+    if (tag == u"ver1" || tag == u"ver2")
+        return true;
+    // Nothing the user asked to open is refused without a word.
+    if (why.isEmpty())
+        why = QStringLiteral("このバージョンでは読めない形式です。");
+    gCautionDlg1(nullptr, kWrongFormat, why + u'\n' + QFileInfo(dataFile).absolutePath());
+    return false;
 }
 
 } // namespace pinloft

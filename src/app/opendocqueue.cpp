@@ -2,8 +2,12 @@
 
 #include "app/shellhooks.h"
 #include "common/cautiondlg.h"
+#include "common/userinteraction.h"
 
 #include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
 
 namespace pinloft {
 
@@ -20,14 +24,60 @@ qint64 OpenDocQueue::classifyByExtension(const QString &path)
     return 0;
 }
 
+qint64 OpenDocQueue::classify(const QString &path)
+{
+    const auto &hook = gShellHooks().classifyOpenedPath;
+    const qint64 kind = hook ? hook(path) : classifyByExtension(path);
+    return kind >= 1 && kind <= 4 ? kind : 0;
+}
+
 void OpenDocQueue::openDocument(const QString &path)
 {
-    const auto &classify = gShellHooks().classifyOpenedPath;
-    const qint64 kind = classify ? classify(path) : classifyByExtension(path);
-    if (kind < 1 || kind > 4) {
-        gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
+    openDocuments({path});
+}
+
+void OpenDocQueue::openDocuments(const QStringList &paths)
+{
+    constexpr qsizetype kListed = 10;
+    QStringList unknown;
+    for (const QString &path : paths) {
+        const qint64 kind = classify(path);
+        if (kind == 0)
+            unknown << path;
+        else
+            take(kind, path);
+    }
+    if (unknown.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString &path : unknown.mid(0, kListed))
+        lines << QFileInfo(path).fileName();
+    if (unknown.size() > kListed)
+        lines << QStringLiteral("ほか %1 個のファイル").arg(unknown.size() - kListed);
+    gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(u'\n'));
+}
+
+void OpenDocQueue::openHandedOver(const QStringList &paths)
+{
+    m_waiting += paths;
+    openWaiting();
+}
+
+void OpenDocQueue::openWaiting()
+{
+    constexpr int kRetryMs = 250;
+    if (m_waiting.isEmpty())
+        return;
+    if (gAppMenuDsbl()) {
+        QTimer::singleShot(kRetryMs, [this] { openWaiting(); });
         return;
     }
+    const QStringList paths = std::exchange(m_waiting, {});
+    openDocuments(paths);
+}
+
+void OpenDocQueue::take(qint64 kind, const QString &path)
+{
     if (gOpnFlg2) {
         open(kind, path);
         return;

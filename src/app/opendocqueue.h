@@ -2,6 +2,7 @@
 // Files handed to the program from outside (the command line, a second start) enter here.
 // Until the main window is ready they wait in the queue; from then on they open at once.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -13,6 +14,12 @@ class OpenDocQueue
 public:
     // App.Event_OpenDocument: classifies the path; an unregistered kind is reported.
     void openDocument(const QString &path);
+    // Several paths handed over at once, in order; those of no registered kind are reported
+    // together in one box, however many there are.
+    void openDocuments(const QStringList &paths);
+    // Paths another start handed over: opened as openDocuments does, but only once no modal
+    // dialog or long load is up (they wait until it has ended).
+    void openHandedOver(const QStringList &paths);
     // Window1.InitApp's replay: opens every queued entry, also those that arrive meanwhile,
     // and empties the queue. Answers whether anything had been queued (gOpnFlg).
     bool replay();
@@ -33,6 +40,12 @@ public:
 
 private:
     void open(qint64 kind, const QString &path);
+    // The queue kind of the path, 0 when it is not registered.
+    static qint64 classify(const QString &path);
+    void take(qint64 kind, const QString &path);
+    void openWaiting();
+
+    QStringList m_waiting; // handed over while a modal dialog was up
 };
 
 OpenDocQueue &gOpenDocQueue();

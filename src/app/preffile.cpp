@@ -6,12 +6,14 @@
 #include "app/startupfont.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
+#include "platform/durablefile.h"
 #include "platform/extattr.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace pinloft {
 
@@ -55,22 +57,28 @@ QString resolveStoredPath(const QString &stored)
 
 std::optional<QByteArray> readPrefFolderFile(const QString &name)
 {
-    QFile file(gPrefFolderPath() + QLatin1Char('/') + name);
-    if (!file.exists())
+    const regularfile::Result file = regularfile::read(gPrefFolderPath() + QLatin1Char('/') + name, kMaxPrefFileSize);
+    if (file.status == regularfile::Status::Missing)
         return std::nullopt;
-    if (file.size() > kMaxPrefFileSize || !file.open(QIODevice::ReadOnly)) {
-        TRACE(QStringLiteral("cannot read preference file ") + name);
+    if (!file.ok()) {
+        // A FIFO, a device or a huge file is not read: its settings keep their defaults.
+        TRACE(QStringLiteral("cannot read preference file ") + name + QStringLiteral(": ") + regularfile::describe(file));
         return QByteArray();
     }
-    return file.readAll();
+    return file.bytes;
 }
 
 bool writePrefFolderFile(const QString &name, const QByteArray &bytes, bool prefFileType)
 {
     const QString path = gPrefFolderPath() + QLatin1Char('/') + name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        TRACE(QStringLiteral("cannot write preference file ") + name);
+    // Never written through a link or into a FIFO or device: such an entry is moved aside.
+    if (const std::optional<QString> aside = durable::moveAsideUnlessPlain(path)) {
+        plainMessage(QStringLiteral("初期設定フォルダの「%1」は通常のファイルではないので、「%2」に名前を変えて、新しいファイルを書きました。")
+                         .arg(name, QFileInfo(*aside).fileName()));
+    }
+    QString error;
+    if (!durable::writeFile(path, bytes, &error)) {
+        TRACE(QStringLiteral("cannot write preference file ") + name + QStringLiteral(": ") + error);
         return false;
     }
     if (prefFileType) {

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace pinloft {
@@ -63,28 +62,23 @@ void SavePrevious(const std::vector<PreviousTab> &tabs, qint64 current)
 {
     if (!gPrefFolderExists())
         return;
-    QSaveFile out(QDir(gPrefFolderPath()).filePath(kPrevious));
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(SavePrevious2(tabs, current).toUtf8() + '\n');
+    QByteArray lines = SavePrevious2(tabs, current).toUtf8() + '\n';
     for (const PreviousTab &tab : tabs)
         if (tab)
-            out.write(tab->toUtf8() + '\n');
-    out.commit();
+            lines += tab->toUtf8() + '\n';
+    writePrefFolderFile(kPrevious, lines, false);
 }
 
 qint64 LoadPrevious(const PreviousOpener &open)
 {
     if (!gPrefFolderExists())
         return -1;
-    QFile in(QDir(gPrefFolderPath()).filePath(kPrevious));
-    if (!in.exists())
-        return -2;
-    if (!in.open(QIODevice::ReadOnly))
+    // Only a plain file of a preference file's size is read.
+    const std::optional<QByteArray> bytes = readPrefFolderFile(kPrevious);
+    if (!bytes)
         return -2;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = QString::fromUtf8(in.readAll()).split(lineEnd);
-    in.close();
+    QStringList lines = QString::fromUtf8(*bytes).split(lineEnd);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())

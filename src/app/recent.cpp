@@ -2,6 +2,7 @@
 
 #include "common/menutable.h"
 #include "app/preffile.h"
+#include "common/cautiondlg.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/pathnotation.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace pinloft {
 
@@ -97,7 +97,7 @@ void RecentList::OpenRecent3()
         OpenRecent2();
         return;
     }
-    readFile(file, false);
+    readFile(kRecent3, false);
 }
 
 void RecentList::OpenRecent2()
@@ -106,18 +106,20 @@ void RecentList::OpenRecent2()
         return;
     const QString file = QDir(gPrefFolderPath()).filePath(kRecent2);
     if (QFileInfo::exists(file))
-        readFile(file, true);
+        readFile(kRecent2, true);
 }
 
-bool RecentList::readFile(const QString &file, bool storedNotation)
+bool RecentList::readFile(const QString &name, bool storedNotation)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    // Only a plain file of a preference file's size is read: a FIFO or a device in its place
+    // must not hold up the start.
+    const std::optional<QByteArray> bytes = readPrefFolderFile(name);
+    if (!bytes)
         return false;
     pRecentDict.clear();
     // Lines may end in CR, LF or CR LF: files come from other systems and editors.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = QString::fromUtf8(in.readAll()).split(lineEnd);
+    const QStringList lines = QString::fromUtf8(*bytes).split(lineEnd);
     for (const QString &line : lines) {
         if (line.isEmpty())
             continue;
@@ -142,12 +144,10 @@ void RecentList::SaveRecent() const
         QFile::remove(file);
         return;
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
+    QByteArray lines;
     for (const RecentEntry &entry : pRecentDict)
-        out.write(entry.path.toUtf8() + '\n');
-    out.commit();
+        lines += entry.path.toUtf8() + '\n';
+    writePrefFolderFile(kRecent3, lines, false);
 }
 
 void RecentList::FileRecentItem(qint64 index) const
@@ -156,8 +156,11 @@ void RecentList::FileRecentItem(qint64 index) const
         return;
     const QString path = pRecentDict[size_t(index)].path;
     const QFileInfo target(path);
-    if (path.isEmpty() || !target.exists())
+    if (path.isEmpty() || !target.exists()) {
+        // The entry stays until the next start drops it; the user hears why nothing opens.
+        gCautionDlg1(nullptr, QStringLiteral("書類が見つかりません。"), path);
         return;
+    }
     if (gEvaluateBundle(path))
         opener(QStringLiteral("doc"), path);
     else if (target.isDir())

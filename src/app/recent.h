@@ -44,7 +44,7 @@ public:
     std::function<void(const QString &kind, const QString &path)> opener;
 
 private:
-    bool readFile(const QString &file, bool storedNotation);
+    bool readFile(const QString &name, bool storedNotation);
     void publish() const;
 };
 

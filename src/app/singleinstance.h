@@ -1,6 +1,9 @@
 #pragma once
 // One running program per user: a second start hands the files it was given to the first
-// over a local socket that only this user can reach, and exits.
+// over a local socket and exits. The socket lies in the user's private runtime folder
+// (XDG_RUNTIME_DIR, else a folder of the user's own that only the user can enter), and the
+// program at the other end must run as the same user before anything is handed over, so
+// another user can neither take the files nor keep the program from starting.
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
@@ -13,16 +16,34 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // The server's name; per user unless a test gives its own.
+    // The socket's path; per user unless a test gives its own. An empty name (no private
+    // folder could be found) turns the single instance off.
     explicit SingleInstance(QString serverName = defaultServerName(), QObject *parent = nullptr);
 
-    // Hands the files (made absolute) to a running program; true when one took them.
+    enum class Start { Forwarded, Listening, Alone };
+    // The start of the program: hands the files to a running program of this user (Forwarded:
+    // this start should end), or becomes the running program (Listening), or runs on alone
+    // when neither is possible. Starts at the same moment take turns under a lock, so that
+    // exactly one of them listens and the others hand their files to it.
+    Start start(const QStringList &files, std::function<void(const QStringList &)> receiver,
+                int timeoutMs = 2000);
+
+    // Hands the files (made absolute) to a running program; true when one of this user took
+    // them. A listener of another user gets nothing.
     bool forwardToRunning(const QStringList &files, int timeoutMs = 2000) const;
     // Becomes the running program; every file list another start hands over goes to the
-    // receiver. False when listening failed (the program then runs on alone).
+    // receiver, called from the event loop once the connection is done with. False when
+    // listening failed; a socket that still answers is never removed.
     bool listen(std::function<void(const QStringList &)> receiver);
 
+    // "<private folder>/pinloft-instance", or empty when there is no private folder.
     static QString defaultServerName();
+    // The user's private runtime folder: XDG_RUNTIME_DIR when it is a folder of this user
+    // that no one else may enter, else "pinloft-<uid>" in the temporary folder, made with
+    // mode 0700 and checked to be the user's own. Empty when neither can be had.
+    static QString privateRuntimeFolder();
+    // The user id of the process at the other end of a connected local socket; -1 unknown.
+    static qint64 peerUid(qintptr socketDescriptor);
 
 private:
     void takeConnection();

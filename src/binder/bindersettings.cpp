@@ -3,10 +3,10 @@
 #include "common/appsettings.h"
 #include "common/conversions.h"
 #include "common/typecodes.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <limits>
@@ -105,18 +105,8 @@ bool BinderSettings::SavePref(const QString &folder, const QRect &pane, QString 
         QString::number(s.pHTMmode),
         QString::number(gConvBI(s.pHTMttl, false)),
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!durable::writeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error))
         return false;
-    }
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     FolderItemEx::gSetType(path, QStringLiteral("pref"));
     return true;
 }

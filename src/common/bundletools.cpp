@@ -7,6 +7,7 @@
 #include "common/trace.h"
 #include "platform/alias.h"
 #include "platform/appledouble.h"
+#include "platform/filetree.h"
 #include "platform/resourcefork.h"
 
 #include <QDir>
@@ -127,8 +128,8 @@ qint64 gDeleteEntireFolder(const QString &folder)
         return 2;
     const QFileInfo info(folder);
     // A link is never followed: removing through it would empty a folder elsewhere.
-    if (!info.isSymLink() && info.isDir() && isOwnFolder(info.canonicalFilePath())
-        && QDir(info.absoluteFilePath()).removeRecursively())
+    if (filetree::kindOf(folder) == filetree::Kind::Folder && isOwnFolder(info.canonicalFilePath())
+        && filetree::removeTree(info.absoluteFilePath()))
         return 0;
     TRACE(QStringLiteral("Shell 実行エラー 1"));
     return 1;

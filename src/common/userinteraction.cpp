@@ -1,5 +1,7 @@
 #include "common/userinteraction.h"
 
+#include <thread>
+
 namespace pinloft {
 
 namespace {
@@ -94,6 +96,25 @@ std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &reque
 {
     textRequests.append(request);
     return nextAnswer(textAnswers);
+}
+
+bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    Q_UNUSED(request);
+    std::atomic<bool> stop{false};
+    // On a thread of its own all the same, as the work will run in the program.
+    std::thread worker([&] { work(stop); });
+    worker.join();
+    return true;
+}
+
+bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    progressRequests.append(request);
+    std::atomic<bool> stop{stopLongTasks};
+    std::thread worker([&] { work(stop); });
+    worker.join();
+    return !stopLongTasks;
 }
 
 bool gAppMenuDsbl()

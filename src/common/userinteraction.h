@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -77,6 +78,15 @@ struct TextRequest {
     QString cancelCaption;
 };
 
+// Long work, such as reading a large document: what the progress window says.
+struct ProgressRequest {
+    QPointer<QObject> parent;
+    QString message;
+};
+
+// The work of a long task; it looks at stop now and then and ends early once it is set.
+using LongTask = std::function<void(const std::atomic<bool> &stop)>;
+
 class UserInteraction
 {
 public:
@@ -117,6 +127,11 @@ public:
         Q_UNUSED(request);
         return std::nullopt;
     }
+    // Runs the work on a worker thread and returns once it has ended. The windows stay
+    // painted meanwhile, and a progress window with a cancel button appears when the work
+    // takes longer than a moment. The work must touch no widget and nothing the event loop
+    // may change. False when the user stopped it. This base runs it without a window.
+    virtual bool runLongTask(const ProgressRequest &request, const LongTask &work);
 };
 
 // The service in use; the application installs the widget implementation at start-up.
@@ -139,7 +154,11 @@ public:
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
 
+    bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
+
     std::deque<CautionAnswer> cautionAnswers;
+    QList<ProgressRequest> progressRequests;
+    bool stopLongTasks = false; // as if the user pressed cancel at once
     std::deque<std::optional<QString>> textAnswers;
     QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;

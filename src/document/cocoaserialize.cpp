@@ -1,18 +1,13 @@
 #include "document/cocoaserialize.h"
 #include "document/cocoaserialize_p.h"
 
+#include "platform/durablefile.h"
 #include "platform/extattr.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/regularfile.h"
 
 namespace pinloft {
 
 namespace {
-
-// Archives larger than this are not documents of ours; refusing them bounds what a load
-// may allocate.
-constexpr qint64 kMaxArchiveSize = qint64(512) << 20;
 
 // Hidden extension is bit 4 of the Finder flags (big-endian, at offset 8 of the Finder info).
 constexpr int kFinderFlagsLow = 9;
@@ -99,12 +94,8 @@ bool CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std
     }
     // The replacement file is new: carry the Finder info of the file it replaces over.
     const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    if (!durable::writeFile(path, *bytes, error))
         return false;
-    }
     SetFileAttributes(path, hideExtension, created, finderInfo);
     return true;
 }
@@ -122,26 +113,37 @@ void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
     extattr::write(path, extattr::kFinderInfo, info); // file systems without attributes keep none
 }
 
-ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status)
+ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QString *why,
+                                     const std::atomic<bool> *stop)
 {
-    QFile file(path);
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
     LoadStatus result = LoadStatus::Unreadable;
     ArchiveRoot root;
-    if (!file.exists()) {
+    QString reason;
+    if (file.status == regularfile::Status::Missing) {
         result = LoadStatus::Missing;
-    } else if (file.size() <= kMaxArchiveSize && file.open(QIODevice::ReadOnly)) {
-        root = LoadBytes(file.readAll());
+        reason = regularfile::describe(file);
+    } else if (!file.ok()) {
+        reason = regularfile::describe(file);
+    } else {
+        root = LoadBytes(file.bytes, stop);
         if (root)
             result = LoadStatus::Loaded;
+        else if (!file.bytes.startsWith("bplist") && file.bytes.size() > KeyedUnarchiver::kMaxXmlSize)
+            reason = QStringLiteral("ファイルが大きすぎます。");
+        else
+            reason = QStringLiteral("データが壊れているか、この形式ではありません。");
     }
     if (status)
         *status = result;
+    if (why)
+        *why = reason;
     return root;
 }
 
-ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes)
+ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop)
 {
-    ArchiveRoot root = KeyedUnarchiver::read(bytes);
+    ArchiveRoot root = KeyedUnarchiver::read(bytes, stop);
     return root && root->root().isArray() ? root : nullptr;
 }
 
@@ -174,18 +176,18 @@ bool CocoaSerialize::RestoreArrayString(const ArchiveRoot &root, qint64 index, s
     const qsizetype n = std::min<qsizetype>(texts.count(), qsizetype(dest.size()));
     for (qsizetype i = 0; i < n; ++i)
         dest[size_t(i)] = texts.at(i).toText();
-    return true;
+    return !root->exhausted();
 }
 
 bool CocoaSerialize::RestoreArrayString(const ArchiveRoot &root, qint64 index, QStringList &dest)
 {
     const ArchivedObject texts = archiveElement(root, index);
-    if (!texts.isArray())
+    if (!texts.isArray() || !root->charge(quint64(texts.count()) * sizeof(QString)))
         return false;
     dest.resize(texts.count());
     for (qsizetype i = 0; i < texts.count(); ++i)
         dest[i] = texts.at(i).toText();
-    return true;
+    return !root->exhausted();
 }
 
 } // namespace pinloft

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -52,15 +53,22 @@ public:
     // The archive of OutAry; nullopt before AddHeader.
     std::optional<QByteArray> SaveBytes() const;
     // Writes the archive to path through a temporary file that replaces the file only when
-    // complete, then sets the hidden-extension flag. False (with a reason in error) when
+    // every byte of it is on the disk, then sets the hidden-extension flag. False (with a reason in error) when
     // nothing could be written; the file at path is then unchanged.
     bool SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
                   QString *error = nullptr) const;
 
+    // Archives larger than this are not files of ours; refusing them bounds what a load may
+    // allocate.
+    static constexpr qint64 kMaxArchiveSize = qint64(512) << 20;
+
     // The archive in the file; null when there is no file or it is not a readable archive
-    // whose root is an array.
-    static ArchiveRoot LoadData(const QString &path, LoadStatus *status = nullptr);
-    static ArchiveRoot LoadBytes(const QByteArray &bytes);
+    // whose root is an array. Only a plain file is read (never a FIFO or device). why gets
+    // the reason of a failure in words for the user. stop, when given, lets another thread
+    // end the reading early (the load then fails); it must outlive the archive.
+    static ArchiveRoot LoadData(const QString &path, LoadStatus *status = nullptr, QString *why = nullptr,
+                                const std::atomic<bool> *stop = nullptr);
+    static ArchiveRoot LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
 
     // The tag in the header array at index; empty when there is none.
     static void RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag);

@@ -70,7 +70,8 @@ qint64 integerOf(const ArchivedObject &value);
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived
-// dictionary the records are left alone. False when there is no array at index.
+// dictionary the records are left alone. False when there is no array at index or when the
+// archive's budget ran out (the records are then incomplete).
 template<class R, class Restore>
 bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &records,
                          std::span<const QLatin1StringView> keys, Restore restore)
@@ -81,6 +82,9 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     const qsizetype n = array.count();
     if (n == 0)
         return true;
+    // One shared dictionary may stand for every record: what is made is charged first.
+    if (!root->charge(quint64(n) * sizeof(R)))
+        return false;
     KeyMatcher matcher(keys, root->objectCount());
     const qsizetype kept = records.size();
     if (records.capacity() < n + 1) {
@@ -102,7 +106,7 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
                 restore(record, key, root->object(valueUids[k]));
         }
     }
-    return true;
+    return !root->exhausted();
 }
 
 } // namespace pinloft::serialize

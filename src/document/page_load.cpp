@@ -5,6 +5,7 @@
 #include "common/cautiondlg.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
+#include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
 #include "document/documentkind.h"
 #include "document/pagehost.h"
@@ -88,23 +89,10 @@ qint64 Page::LoadContent2s()
 
 qint64 Page::LoadContentSerial(const QString &dataFile)
 {
-    CocoaSerialize::LoadStatus status{};
-    const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, &status);
-    if (!root) {
-        reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable);
-        return 1;
-    }
-    QString tag;
-    CocoaSerialize::RestoreHeader(root, Header, tag);
-    const bool ver1 = tag == u"ver1";
-    if (!ver1 && tag != u"ver2") {
-        reportUnknownFormat();
-        return 2;
-    }
-
     // Everything is read into copies and taken over only when the whole archive was sound,
     // so a damaged file leaves the document as it was. Positions an archive leaves out keep
-    // the set-up values.
+    // the set-up values. The reading runs on a worker, so a large document keeps the window
+    // painted and can be stopped.
     auto pref = pPref;
     auto pref2 = pPref2;
     auto prefS = pPrefS;
@@ -115,15 +103,43 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
     ItemRecords items{ItemRecord{}};
     FigureRecords figures{FigureRecord{}};
     GroupRecords groups{pGroup.isEmpty() ? GroupRecord{} : pGroup.first()};
-    const bool ok = CocoaSerialize::RestoreArrayInteger(root, Pref, pref)
-        && CocoaSerialize::RestoreArrayInteger(root, Pref2, pref2)
-        && CocoaSerialize::RestoreArrayString(root, PrefS, stringsS)
-        && CocoaSerialize::RestoreArrayString(root, PrefS2, stringsS2)
-        && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
-        && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
-        && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
+    CocoaSerialize::LoadStatus status{};
+    QString why;
+    QString tag;
+    bool ok = false;
+    ProgressRequest request;
+    request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+    request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」を読み込んでいます…");
+    const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &stop) {
+        const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, &status, &why, &stop);
+        if (!root)
+            return;
+        CocoaSerialize::RestoreHeader(root, Header, tag);
+        if (tag != u"ver1" && tag != u"ver2")
+            return;
+        ok = CocoaSerialize::RestoreArrayInteger(root, Pref, pref)
+            && CocoaSerialize::RestoreArrayInteger(root, Pref2, pref2)
+            && CocoaSerialize::RestoreArrayString(root, PrefS, stringsS)
+            && CocoaSerialize::RestoreArrayString(root, PrefS2, stringsS2)
+            && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
+            && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
+            && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
+        if (!ok && root->exhausted() && !stop)
+            why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
+    });
+    if (!finished)
+        return 1; // the user stopped it: nothing to say
+    if (status != CocoaSerialize::LoadStatus::Loaded) {
+        reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
+        return 1;
+    }
+    const bool ver1 = tag == u"ver1";
+    if (!ver1 && tag != u"ver2") {
+        reportUnknownFormat();
+        return 2;
+    }
     if (!ok) {
-        reportLoadFailure(kUnreadable);
+        reportLoadFailure(why.isEmpty() ? kUnreadable : kUnreadable + u'\n' + why);
         return 1;
     }
     pPref = pref;

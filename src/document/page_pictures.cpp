@@ -3,11 +3,14 @@
 #include "document/page.h"
 
 #include "document/pagedraw.h"
+#include "platform/durablefile.h"
+#include "platform/regularfile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -29,17 +32,27 @@ QString pictureName(qint64 k)
     return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
 }
 
+// Pictures larger than this are not ours; a bundle may hold anything under the name.
+constexpr qint64 kMaxPictureFile = qint64(256) << 20;
+
 bool writePng(const QImage &picture, const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QImageWriter writer(&file, "png");
-        if (writer.write(picture) && file.commit())
-            return true;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(picture)) {
+        if (error)
+            *error = QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName();
+        return false;
     }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return durable::writeFile(path, bytes, error);
+}
+
+// The picture in a plain file of the bundle; a FIFO or device under its name is not opened.
+QImage readPicture(const QString &path)
+{
+    const regularfile::Result file = regularfile::read(path, kMaxPictureFile);
+    return file.ok() ? QImage::fromData(file.bytes) : QImage();
 }
 
 } // namespace
@@ -55,7 +68,7 @@ void Page::LoadContentRscs()
         ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
-        QImage picture(folder.filePath(pictureName(k)));
+        QImage picture = readPicture(folder.filePath(pictureName(k)));
         if (picture.isNull())
             item.pict.reset();
         else

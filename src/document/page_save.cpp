@@ -49,6 +49,18 @@ void setModificationTime(const QString &item, const QDateTime &when)
     ::utimensat(AT_FDCWD, QFile::encodeName(item).constData(), times, 0);
 }
 
+// Items of the bundle that are neither files nor folders (a FIFO, a device) cannot be copied
+// into the new bundle: they are left out, and the user hears which.
+void reportLeftOut(QObject *parent, const QString &bundle, const QStringList &names)
+{
+    constexpr qsizetype kListed = 10;
+    QStringList lines = names.mid(0, kListed);
+    if (names.size() > kListed)
+        lines << QStringLiteral("ほか %1 項目").arg(names.size() - kListed);
+    gCautionDlg1(parent, QStringLiteral("書類の中の通常のファイルでもフォルダでもない項目は、保存した書類に含めませんでした。"),
+                 gFileNameOf(bundle) + u'\n' + lines.join(u'\n'));
+}
+
 // The save dialog of documents and templates, in the application's document folder.
 std::optional<QString> chooseBundle(const Page &page, const QString &suggestedName)
 {
@@ -116,7 +128,7 @@ bool Page::SaveContent(const QString &mode)
     }
     QString error;
     if (!SaveContent2s(mode, pDoc, &error)) {
-        reportSaveFailure(error);
+        reportSaveFailure(error + u'\n' + pDoc);
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -154,7 +166,7 @@ bool Page::SaveAsTmpl(const QString &target)
     }
     QString error;
     if (!SaveContent2s(kModeTemplate, bundle, &error)) {
-        reportSaveFailure(error);
+        reportSaveFailure(error + u'\n' + bundle);
         return false;
     }
     return true;
@@ -186,8 +198,11 @@ bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *er
             return false;
         return templ || SaveContentRscs(folder, why);
     };
-    if (!gReplaceBundle(bundle, owned, fill, error))
+    QStringList skipped;
+    if (!gReplaceBundle(bundle, owned, fill, error, &skipped))
         return false;
+    if (!skipped.isEmpty())
+        reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, bundle, skipped);
     if (mode != kModeOpen)
         gSetExtensionHidden(bundle, true);
     return true;

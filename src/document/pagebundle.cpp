@@ -1,20 +1,30 @@
 #include "document/pagebundle.h"
 
 #include "common/typecodes.h"
+#include "platform/durablefile.h"
 #include "platform/extattr.h"
+#include "platform/filetree.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <signal.h>
 
 namespace pinloft {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,26 +38,14 @@ void setReason(QString *error, const QString &reason)
         *error = reason;
 }
 
-bool copyRecursively(const QString &from, const QString &to)
+QString systemReason(int code)
 {
-    const QFileInfo info(from);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), to);
-    if (!info.isDir())
-        return QFile::copy(from, to);
-    if (!QDir().mkdir(to))
-        return false;
-    const QDir dir(from);
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names)
-        if (!copyRecursively(dir.filePath(name), QDir(to).filePath(name)))
-            return false;
-    return true;
+    return durable::describeError(code);
 }
 
 // Exchanges two paths in one step where the file system can; else moves the old one aside,
 // moves the new one in and puts the old one back when that fails. Afterwards the old
-// contents are at fresh.
+// contents are at fresh. Both are real folders here, never links.
 bool swapIn(const QString &fresh, const QString &target, QString *error)
 {
     const QByteArray a = QFile::encodeName(fresh);
@@ -55,38 +53,99 @@ bool swapIn(const QString &fresh, const QString &target, QString *error)
     if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        setReason(error, QString::fromLocal8Bit(std::strerror(errno)));
+        setReason(error, systemReason(errno));
         return false;
     }
     const QString aside = fresh + QStringLiteral(".old");
     const QByteArray c = QFile::encodeName(aside);
     if (std::rename(b.constData(), c.constData()) != 0) {
-        setReason(error, QString::fromLocal8Bit(std::strerror(errno)));
+        setReason(error, systemReason(errno));
         return false;
     }
     if (std::rename(a.constData(), b.constData()) != 0) {
-        setReason(error, QString::fromLocal8Bit(std::strerror(errno)));
+        setReason(error, systemReason(errno));
         std::rename(c.constData(), b.constData());
         return false;
     }
-    return std::rename(c.constData(), a.constData()) == 0 || QDir(aside).removeRecursively();
+    return std::rename(c.constData(), a.constData()) == 0 || filetree::removeTree(aside);
 }
+
+const QString kScratchInfix = QStringLiteral(".saving-");
 
 QString scratchName(const QFileInfo &target)
 {
     static std::atomic<int> counter{0};
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".saving-")
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + kScratchInfix
         + QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(++counter);
+}
+
+bool processRuns(qint64 pid)
+{
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// The real bundles this program is saving now; their scratch folders are not leftovers.
+QMutex savingLock;
+QSet<QString> saving;
+
+// Where the bundle really is: a link is followed to its folder (a dangling one gives
+// nothing), a path that does not exist yet stays as it is.
+std::optional<QString> realBundlePath(const QString &bundle)
+{
+    const QFileInfo info(bundle);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (target.isEmpty())
+            return std::nullopt;
+        return target;
+    }
+    return info.absoluteFilePath();
 }
 
 } // namespace
 
-bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
-                    QString *error)
+int gRemoveAbandonedSaves(const QString &bundle)
 {
     const QFileInfo target(bundle);
-    const bool replacing = target.exists() || target.isSymLink();
-    if (replacing && !target.isDir()) {
+    const QRegularExpression leftover(u"^\\."_s + QRegularExpression::escape(target.fileName())
+                                      + QRegularExpression::escape(kScratchInfix) + u"(\\d+)-\\d+(\\.old)?$"_s);
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    {
+        const QMutexLocker locker(&savingLock);
+        if (saving.contains(target.absoluteFilePath()))
+            return 0;
+    }
+    int removed = 0;
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = leftover.match(name);
+        if (!m.hasMatch())
+            continue;
+        // One of this program's own is a leftover too: no save of this bundle is under way.
+        const QString pid = m.captured(1);
+        if (pid != own && processRuns(pid.toLongLong()))
+            continue;
+        if (filetree::removeTree(folder.filePath(name)))
+            ++removed;
+    }
+    return removed;
+}
+
+bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                    QString *error, QStringList *skipped)
+{
+    const std::optional<QString> real = realBundlePath(bundle);
+    if (!real) {
+        setReason(error, QStringLiteral("書類へのリンクの先がありません。"));
+        return false;
+    }
+    const QFileInfo target(*real);
+    const filetree::Kind kind = filetree::kindOf(*real);
+    const bool replacing = kind != filetree::Kind::Missing;
+    if (replacing && kind != filetree::Kind::Folder) {
         setReason(error, QStringLiteral("同じ名前のファイルがあります。"));
         return false;
     }
@@ -94,41 +153,59 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
         setReason(error, QStringLiteral("保存先のフォルダがありません。"));
         return false;
     }
+    gRemoveAbandonedSaves(*real);
+    {
+        const QMutexLocker locker(&savingLock);
+        if (saving.contains(*real)) {
+            setReason(error, QStringLiteral("この書類は保存の途中です。"));
+            return false;
+        }
+        saving.insert(*real);
+    }
+    const auto done = qScopeGuard([&] {
+        const QMutexLocker locker(&savingLock);
+        saving.remove(*real);
+    });
+
     const QString fresh = scratchName(target);
     if (!QDir().mkdir(fresh)) {
-        setReason(error, QStringLiteral("保存先にフォルダを作れません。"));
+        setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
         return false;
     }
     bool ok = true;
     if (replacing) {
-        QFile::setPermissions(fresh, QFileInfo(bundle).permissions());
+        QFile::setPermissions(fresh, QFileInfo(*real).permissions());
         for (const char *name : {extattr::kComment, extattr::kFinderInfo})
-            if (const auto value = extattr::read(bundle, name))
+            if (const auto value = extattr::read(*real, name))
                 extattr::write(fresh, name, *value);
-        const QDir old(bundle);
+        const QDir old(*real);
         const QStringList names = old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : names) {
             if (ownedEntries.contains(name))
                 continue;
-            if (!copyRecursively(old.filePath(name), QDir(fresh).filePath(name))) {
-                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name);
+            QString why;
+            if (!filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped, &why)) {
+                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + why);
                 ok = false;
                 break;
             }
         }
     }
     ok = ok && fill(fresh, error);
+    // Everything the new folder names must be on the disk before it takes the bundle's place.
+    ok = ok && durable::syncFolder(fresh, error);
     if (ok) {
         if (replacing) {
-            ok = swapIn(fresh, bundle, error);
-        } else if (!QDir().rename(fresh, bundle)) {
-            setReason(error, QStringLiteral("書類を置けません。"));
+            ok = swapIn(fresh, *real, error);
+        } else if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(*real).constData()) != 0) {
+            setReason(error, QStringLiteral("書類を置けません。") + systemReason(errno));
             ok = false;
         }
+        ok = ok && durable::syncFolder(target.absolutePath(), error);
     }
     // After a swap the old contents lie at the scratch path; after a failure the new ones do.
-    if (QFileInfo::exists(fresh))
-        QDir(fresh).removeRecursively();
+    if (filetree::kindOf(fresh) != filetree::Kind::Missing)
+        filetree::removeTree(fresh);
     return ok;
 }
 

@@ -16,8 +16,17 @@ using BundleFiller = std::function<bool(const QString &folder, QString *error)>;
 // entry that is not named in ownedEntries (with the bundle folder's comment and Finder info),
 // and swaps the new folder in. False with a reason when anything fails; the bundle at the path
 // is then unchanged and no scratch folder is left behind.
+//
+// A bundle reached through a link is saved where the link leads, and the link stays. Only
+// folders, plain files and links are carried over; anything else (a FIFO, a device) is left
+// out and named in skipped. Scratch folders that earlier saves of the same bundle left behind
+// when their program ended are removed first.
 bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
-                    QString *error);
+                    QString *error, QStringList *skipped = nullptr);
+
+// The scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N") whose
+// program no longer runs, and removes them. Answers how many were removed.
+int gRemoveAbandonedSaves(const QString &bundle);
 
 // The Finder's hidden-extension flag of a file or folder.
 bool gExtensionHidden(const QString &item);

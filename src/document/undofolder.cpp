@@ -2,6 +2,7 @@
 
 #include "common/preffolder.h"
 #include "common/trace.h"
+#include "platform/filetree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <unistd.h>
 
 namespace pinloft {
 
@@ -35,28 +37,30 @@ std::unique_ptr<QLockFile> makeLock(const QString &folderPath)
     return lock;
 }
 
-// Removes the entry when no running program holds its lock.
-void removeIfAbandoned(const QFileInfo &entry)
+// Removes the entry when no running program holds its lock. Nothing is followed: a link is
+// removed itself, and only real folders are emptied.
+void removeIfAbandoned(const QString &undo, const QString &name)
 {
-    const QString name = entry.fileName();
-    if (name.endsWith(QLatin1String(kLockSuffix))) {
+    const QString path = undo + QLatin1Char('/') + name;
+    const filetree::Kind kind = filetree::kindOf(path);
+    if (name.endsWith(QLatin1String(kLockSuffix)) && kind == filetree::Kind::File) {
         // A lock file whose folder is gone: take it and drop it.
-        const QString folder = entry.absoluteFilePath().chopped(int(qstrlen(kLockSuffix)));
-        if (!QFileInfo::exists(folder)) {
+        const QString folder = path.chopped(int(qstrlen(kLockSuffix)));
+        if (filetree::kindOf(folder) == filetree::Kind::Missing) {
             auto lock = makeLock(folder);
             if (lock->tryLock(0))
                 lock->unlock();
         }
         return;
     }
-    if (!entry.isDir() || entry.isSymLink()) {
-        QFile::remove(entry.absoluteFilePath());
+    if (kind != filetree::Kind::Folder) {
+        ::unlink(QFile::encodeName(path).constData());
         return;
     }
-    auto lock = makeLock(entry.absoluteFilePath());
+    auto lock = makeLock(path);
     if (!lock->tryLock(0))
         return; // its program is running
-    if (!QDir(entry.absoluteFilePath()).removeRecursively())
+    if (!filetree::removeTree(path))
         TRACE(QStringLiteral("cannot remove the undo folder ") + name);
     lock->unlock();
 }
@@ -68,21 +72,24 @@ void InitUndoFolder()
     if (!gPrefFolderExists())
         return;
     const QString undo = gPrefFolderPath() + QStringLiteral("/undo");
-    if (!QDir().mkpath(undo)) {
+    // A link (or anything else) in the folder's place is replaced by a real folder; what it
+    // points at is not touched.
+    if (const filetree::Kind kind = filetree::kindOf(undo); kind != filetree::Kind::Folder && kind != filetree::Kind::Missing)
+        filetree::removeTree(undo);
+    if (!QDir().mkpath(undo) || filetree::kindOf(undo) != filetree::Kind::Folder) {
         TRACE(QStringLiteral("cannot create the undo folder"));
         return;
     }
     ProcessFolder &own = processFolder();
-    const QFileInfoList entries =
-        QDir(undo).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (!own.path.isEmpty() && entry.absoluteFilePath().startsWith(own.path))
+    const QStringList names = QDir(undo).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (!own.path.isEmpty() && QString(undo + QLatin1Char('/') + name).startsWith(own.path))
             continue;
-        removeIfAbandoned(entry);
+        removeIfAbandoned(undo, name);
     }
     if (!own.path.isEmpty()) {
         // Called again in the same run: start this program's folder afresh.
-        QDir(own.path).removeRecursively();
+        filetree::removeTree(own.path);
         QDir().mkpath(own.path);
         return;
     }

@@ -5,11 +5,12 @@
 #include "document/page.h"
 #include "document/pagehost.h"
 #include "document/undokinds_p.h"
+#include "platform/durablefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <array>
 
@@ -99,18 +100,21 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
         if (!QDir().mkpath(pictures.folder))
             return QStringLiteral("cannot make ") + pictures.folder;
         for (const auto &[name, picture] : pictures.pending) {
-            QSaveFile file(pictures.folder + u'/' + name);
-            QImageWriter writer(&file, "png");
-            if (!file.open(QIODevice::WriteOnly) || !writer.write(picture) || !file.commit())
-                return QStringLiteral("cannot write the picture ") + name;
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            QString why;
+            if (!QImageWriter(&buffer, "png").write(picture)
+                || !durable::writeFile(pictures.folder + u'/' + name, png, &why))
+                return QStringLiteral("cannot write the picture ") + name + u' ' + why;
         }
     }
     const QString folder = undoStepFolder(page);
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make ") + folder;
-    QSaveFile file(undoStepFile(page, number));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("cannot write step %1: %2").arg(number).arg(file.errorString());
+    QString why;
+    if (!durable::writeFile(undoStepFile(page, number), bytes, &why))
+        return QStringLiteral("cannot write step %1: %2").arg(number).arg(why);
     return {};
 }
 

@@ -6,7 +6,9 @@
 #include "common/bundletools.h"
 #include "document/rsrcpictures.h"
 #include "parts/partentry.h"
+#include "platform/durablefile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QMap>
 
@@ -24,9 +26,12 @@ QString numberedFile(const QDir &folder, qint64 number)
 
 bool savePicture(const QImage &picture, const QString &file, QString *error)
 {
-    if (picture.save(file, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.save(&buffer, "PNG") && durable::writeFile(file, png, error))
         return true;
-    if (error)
+    if (error && error->isEmpty())
         *error = QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file);
     return false;
 }

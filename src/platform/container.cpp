@@ -1,9 +1,9 @@
 #include "platform/container.h"
 
 #include "platform/binarystream.h"
+#include "platform/durablefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -108,12 +108,7 @@ bool write(const QString &path, const QList<NamedFile> &files, QString *error)
             *error = QStringLiteral("too long a name or file");
         return false;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
+    return durable::writeFile(path, *bytes, error);
 }
 
 } // namespace pinloft::container

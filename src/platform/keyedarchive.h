@@ -16,6 +16,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <span>
@@ -132,17 +133,41 @@ private:
 class KeyedUnarchiver
 {
 public:
+    // XML archives larger than this are refused before they are parsed: the XML form takes
+    // several times the room of the binary one, and no archive of ours comes near it.
+    static constexpr qsizetype kMaxXmlSize = qsizetype(64) << 20;
+
     // The archive in data (a binary or XML property list); null when the data is not a sound
-    // keyed archive of the known classes.
-    static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data);
+    // keyed archive of the known classes, when decoding it alone would exceed the budget
+    // below, or when stop was set meanwhile (from another thread). stop, when given, must
+    // outlive the archive.
+    static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
+                                                       const std::atomic<bool> *stop = nullptr);
 
     ArchivedObject root() const { return ArchivedObject(this, m_root); }
     quint32 objectCount() const { return quint32(m_objects.size()); }
     ArchivedObject object(quint32 uid) const;
 
+    // What may be built from the archive. Archives may share an object among any number of
+    // references, and every use of a shared object makes memory of its own (a record, a copy
+    // of its bytes), so a small file could ask for gigabytes. Decoding and every reader charge
+    // what they are about to build (in bytes) before they make room for it, against a budget
+    // of kBudgetPerByte times the file's size, at least kBudgetFloor and at most kBudgetCap.
+    // Once the budget is spent (or stop was set) every charge fails and exhausted() is true:
+    // the archive is then to be taken as damaged.
+    static constexpr quint64 kBudgetPerByte = 64;
+    static constexpr quint64 kBudgetFloor = quint64(64) << 20;
+    static constexpr quint64 kBudgetCap = quint64(4) << 30;
+    static quint64 budgetFor(qsizetype fileSize);
+    bool charge(quint64 bytes) const;
+    bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed); }
+
 private:
     friend class ArchivedObject;
-    explicit KeyedUnarchiver(QByteArray data) : m_reader(std::move(data)) {}
+    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
+        : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
+    {
+    }
     bool decode();
     bool decodeObject(quint32 uid, quint64 ref);
     int classOf(quint64 uid);
@@ -173,6 +198,10 @@ private:
     static constexpr qint8 kUnknownKey = -2;
     std::vector<qint8> m_keyIds;
     quint32 m_root = 0;
+    mutable std::atomic<quint64> m_spent{0};
+    mutable std::atomic<bool> m_exhausted{false};
+    const quint64 m_budget;
+    const std::atomic<bool> *m_stop;
 };
 
 // The accessors that record readers call for every value, inline.

@@ -2,7 +2,9 @@
 #include "platform/keyedarchive.h"
 #include "platform/xmlplistreader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace pinloft {
 
@@ -34,18 +36,41 @@ int kindOfClass(QByteArrayView name)
 
 } // namespace
 
-std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data)
+quint64 KeyedUnarchiver::budgetFor(qsizetype fileSize)
 {
+    const quint64 size = quint64(std::max<qsizetype>(fileSize, 0));
+    if (size > kBudgetCap / kBudgetPerByte)
+        return kBudgetCap;
+    return std::clamp(size * kBudgetPerByte, kBudgetFloor, kBudgetCap);
+}
+
+bool KeyedUnarchiver::charge(quint64 bytes) const
+{
+    if (m_exhausted.load(std::memory_order_relaxed))
+        return false;
+    const quint64 spent = m_spent.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))) {
+        m_exhausted.store(true, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
+{
+    const quint64 budget = budgetFor(data.size());
     QByteArray binary = data;
     if (!data.startsWith("bplist")) {
+        if (data.size() > kMaxXmlSize)
+            return nullptr;
         // An XML archive goes through the same checks as a binary one.
         const std::optional<PlistValue> xml = xmlplist::read(data);
-        if (!xml)
+        if (!xml || (stop && stop->load()))
             return nullptr;
         binary = bplist::write(*xml);
     }
-    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary)));
-    if (!archive->decode())
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
+    if (!archive->decode() || archive->exhausted())
         return nullptr;
     return archive;
 }
@@ -71,12 +96,18 @@ bool KeyedUnarchiver::decode()
         return false;
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
+    if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
+                + m_reader.objectCount() * sizeof(qint8)))
+        return false;
     m_objects.resize(size_t(objects.count));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_children.reserve(size_t(objects.count)); // at least one reference per object is usual
+    constexpr quint64 kStopCheck = 0xFFFF;
     for (quint64 i = 0; i < objects.count; ++i) {
         const auto ref = m_reader.refAt(objects, i);
         if (!ref || !decodeObject(quint32(i), *ref))
+            return false;
+        if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }
     return true;
@@ -106,8 +137,14 @@ bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
+    // Each array is bounded by the data's size, but containers may share one array of
+    // references: every use is charged.
+    if (!charge(array.count * sizeof(quint32)))
+        return false;
     const size_t start = m_children.size();
-    m_children.resize(start + size_t(array.count)); // the count is bounded by the data's size
+    if (start + array.count > std::numeric_limits<quint32>::max())
+        return false;
+    m_children.resize(start + size_t(array.count));
     if (!m_reader.uids(array, m_objects.size(), m_children.data() + start))
         return false;
     count = quint32(array.count);
@@ -272,6 +309,8 @@ QString ArchivedObject::toText() const
     if (!isText())
         return QString();
     const Object o = m_archive->payload(m_uid);
+    if (!m_archive->charge(o.count * sizeof(char16_t)))
+        return QString();
     return m_archive->m_reader.string(o);
 }
 
@@ -305,6 +344,8 @@ QByteArray ArchivedObject::toBytes() const
     if (kind() != Kind::Bytes)
         return QByteArray();
     const Object o = m_archive->payload(m_uid);
+    if (!m_archive->charge(o.count))
+        return QByteArray();
     return m_archive->m_reader.view(o).toByteArray();
 }
 
@@ -321,14 +362,17 @@ namespace {
 class TreeBuilder
 {
 public:
-    explicit TreeBuilder(quint32 objectCount) : m_state(objectCount, 0), m_done(objectCount) {}
+    explicit TreeBuilder(const KeyedUnarchiver &archive)
+        : m_archive(archive), m_state(archive.objectCount(), 0), m_done(archive.objectCount())
+    {
+    }
 
     std::optional<PlistValue> build(const ArchivedObject &o, int depth)
     {
         const quint32 uid = o.uid();
         if (m_state[uid] == 2)
             return m_done[uid];
-        if (m_state[uid] == 1 || depth > kMaxDepth)
+        if (m_state[uid] == 1 || depth > kMaxDepth || !m_archive.charge(sizeof(PlistValue)))
             return std::nullopt;
         m_state[uid] = 1;
         PlistValue v;
@@ -384,6 +428,7 @@ public:
     }
 
 private:
+    const KeyedUnarchiver &m_archive;
     std::vector<quint8> m_state; // 0 not seen, 1 being built, 2 built
     std::vector<PlistValue> m_done;
 };
@@ -394,7 +439,8 @@ std::optional<PlistValue> ArchivedObject::toValue() const
 {
     if (!m_archive)
         return std::nullopt;
-    return TreeBuilder(m_archive->objectCount()).build(*this, 0);
+    std::optional<PlistValue> value = TreeBuilder(*m_archive).build(*this, 0);
+    return m_archive->exhausted() ? std::nullopt : value;
 }
 
 } // namespace pinloft

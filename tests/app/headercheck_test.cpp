@@ -29,13 +29,21 @@ protected:
     }
     void TearDown() override { setContainerHeaderReader({}); }
     QString path(const QString &name) const { return dir.filePath(name); }
-    // The message and explanation of the only caution box, or "" when none was shown.
+    // The message and explanation of the only caution box, or "" when none was shown. Every
+    // refusal names the file: that last line of the explanation is checked and left out.
     QString told() const
     {
         if (ui->cautions.isEmpty())
             return {};
         EXPECT_EQ(ui->cautions.size(), 1);
-        return ui->cautions.first().message + u'|' + ui->cautions.first().explanation;
+        QString explanation = ui->cautions.first().explanation;
+        const qsizetype at = explanation.indexOf(dir.path());
+        EXPECT_GE(at, 0) << "the box does not name the file: " << explanation.toStdString();
+        if (at >= 0)
+            explanation.truncate(at);
+        if (explanation.endsWith(u'\n'))
+            explanation.chop(1);
+        return ui->cautions.first().message + u'|' + explanation;
     }
 
     QTemporaryDir dir;
@@ -53,10 +61,33 @@ TEST_F(HeaderCheck, CurrentBundlesByTheirArchiveTag)
 
     EXPECT_TRUE(DocOpenHeadDoc(path("Good.pnlds")));
     EXPECT_TRUE(DocOpenHeadDoc(path("First.pnlds")));
-    // A damaged archive or another tag is refused without a word, as the format asks.
-    EXPECT_FALSE(DocOpenHeadDoc(path("Wrong.pnlds")));
-    EXPECT_FALSE(DocOpenHeadDoc(path("Cut.pnlds")));
     EXPECT_EQ(told(), "");
+    // A damaged archive or another tag is refused, and the user hears which file and why.
+    EXPECT_FALSE(DocOpenHeadDoc(path("Wrong.pnlds")));
+    EXPECT_EQ(told(), kWrongFormat + "|このバージョンでは読めない形式です。");
+    ui->cautions.clear();
+    EXPECT_FALSE(DocOpenHeadDoc(path("Cut.pnlds")));
+    EXPECT_EQ(told(), kWrongFormat + "|データが壊れているか、この形式ではありません。");
+    // The check reads on a worker, with a progress window for a large archive.
+    EXPECT_EQ(ui->progressRequests.size(), 4);
+}
+
+TEST_F(HeaderCheck, AFifoOrRandomBytesAsTheDataFileAreRefusedWithTheFileNamed)
+{
+    ASSERT_TRUE(QDir().mkpath(path("Pipe.pnlds")));
+    ASSERT_TRUE(test::makeFifo(path("Pipe.pnlds/DataFork")));
+    bool accepted = true;
+    ASSERT_TRUE(test::endsWithin(std::chrono::seconds(10), [&] { accepted = DocOpenHeadDoc(path("Pipe.pnlds")); }));
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(told(), kWrongFormat + "|(4)");
+
+    ui->cautions.clear();
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) % 251);
+    ASSERT_TRUE(test::writeFile(path("Noise.pnlds/DataFork"), noise));
+    EXPECT_FALSE(DocOpenHeadDoc(path("Noise.pnlds")));
+    EXPECT_EQ(told(), kWrongFormat + "|データが壊れているか、この形式ではありません。");
 }
 
 TEST_F(HeaderCheck, BundleWithoutDataFileIsRefusedWithTheFormatMessage)
@@ -149,8 +180,8 @@ TEST_F(HeaderCheck, ContainerDocumentsByTheirHeaderEntry)
     header = test::oldestHeader("panel", 0, 0);
     EXPECT_TRUE(DocOpenHeadDoc(path("Older.pnld")));
     setContainerHeaderReader([](const QString &) { return std::optional<QByteArray>(); });
-    EXPECT_FALSE(DocOpenHeadDoc(path("Older.pnld"))); // no header entry: silent
-    EXPECT_EQ(told(), "");
+    EXPECT_FALSE(DocOpenHeadDoc(path("Older.pnld"))); // no header entry
+    EXPECT_EQ(told(), kWrongFormat + "|(4)");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/preffile.h"
 #include "app/recent.h"
 #include "common/pathnotation.h"
+#include "common/userinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
 
@@ -125,10 +126,17 @@ TEST_F(Recent, ChoosingAnEntryOpensWhatItIsNow)
     list.MenuAddRecent(plain, "plain");
     list.MenuAddRecent(binder, "Binder");
     list.MenuAddRecent(bundle, "Doc.pnlds");
+    auto service = std::make_unique<ScriptedUserInteraction>();
+    ScriptedUserInteraction *ui = service.get();
+    setUserInteraction(std::move(service));
     for (qint64 i = -1; i <= 4; ++i)
         list.FileRecentItem(i);
     EXPECT_EQ(opened, (QStringList{"doc:Doc.pnlds", "bind:Binder", "doc:plain"}));
     EXPECT_EQ(list.pRecentDict.size(), 4u);
+    // The entry whose document has gone opens nothing, and says which and why.
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類が見つかりません。"));
+    EXPECT_EQ(ui->cautions[0].explanation, dir.filePath("gone.pnlds"));
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "common/widgets/bundlefiledialog.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,6 +19,9 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
 
 namespace pinloft {
 
@@ -140,6 +147,37 @@ std::optional<QString> WidgetUserInteraction::askText(const TextRequest &request
     if (dialog.exec() != QDialog::Accepted || field->text().isEmpty())
         return std::nullopt;
     return field->text();
+}
+
+bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    constexpr int kShowAfterMs = 400;
+    std::atomic<bool> stop{false};
+    AppMenuDisabler modal;
+    // A pane that is not in a window yet (a document being opened) lends the active window.
+    QWidget *parent = parentWidget(request.parent);
+    if (!parent || !parent->isVisible())
+        parent = QApplication::activeWindow();
+    QProgressDialog progress(request.message, QStringLiteral("キャンセル"), 0, 0, parent);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the timer below
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
+        stop = true;
+        progress.setLabelText(QStringLiteral("中止しています…"));
+    });
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&] { work(stop); }));
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(kShowAfterMs, &progress, [&] {
+        if (worker->isRunning())
+            progress.show();
+    });
+    worker->start();
+    loop.exec();
+    worker->wait();
+    return !stop;
 }
 
 } // namespace pinloft

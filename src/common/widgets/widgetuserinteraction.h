@@ -1,7 +1,7 @@
 #pragma once
 // The user-interaction service on Qt widgets: message boxes, the colour dialog, the file
 // dialogs (which take a document bundle folder as one file), the one-popup chooser, the print
-// dialog and the page-setup sheet.
+// dialog, the page-setup sheet and the progress window of long work.
 #include "common/userinteraction.h"
 
 namespace pinloft {
@@ -17,6 +17,7 @@ public:
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
+    bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
 };
 
 } // namespace pinloft

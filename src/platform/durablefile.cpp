@@ -1,0 +1,202 @@
+#include "platform/durablefile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pinloft::durable {
+
+namespace {
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Retries a call that a signal interrupted.
+template<class F>
+auto retrying(F call)
+{
+    decltype(call()) r;
+    do {
+        r = call();
+    } while (r < 0 && errno == EINTR);
+    return r;
+}
+
+} // namespace
+
+QString describeError(int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が足りません。");
+    case EFBIG:
+        return QStringLiteral("ファイルが大きすぎます。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("書き込みの権限がありません。");
+    case EROFS:
+        return QStringLiteral("ディスクが読み出し専用です。");
+    case EIO:
+        return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("保存先のフォルダがありません。");
+    case 0:
+        return QStringLiteral("書き込みが途中で止まりました。");
+    default:
+        return QString::fromLocal8Bit(std::strerror(code));
+    }
+}
+
+Writer::Writer(QString path) : m_path(std::move(path)) {}
+
+Writer::~Writer()
+{
+    discard();
+}
+
+bool Writer::fail(int code, const QString &step)
+{
+    if (!m_failed) {
+        m_failed = true;
+        m_code = code;
+        m_error = describeError(code) + QStringLiteral("（") + step + QStringLiteral(": ")
+                  + QFileInfo(m_path).fileName() + QStringLiteral("）");
+    }
+    discard();
+    return false;
+}
+
+void Writer::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_fresh.isEmpty()) {
+        ::unlink(encoded(m_fresh).constData());
+        m_fresh.clear();
+    }
+}
+
+bool Writer::open()
+{
+    if (m_failed || m_fd >= 0)
+        return !m_failed;
+    const QFileInfo target(m_path);
+    const QString base = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".new-");
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString candidate = base + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+        const int fd = retrying([&] {
+            return ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) {
+            m_fd = fd;
+            m_fresh = candidate;
+            break;
+        }
+        if (errno != EEXIST)
+            return fail(errno, QStringLiteral("作成"));
+    }
+    if (m_fd < 0)
+        return fail(EEXIST, QStringLiteral("作成"));
+    // A file that is replaced keeps its permissions.
+    struct stat old {};
+    if (::lstat(encoded(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
+    return true;
+}
+
+bool Writer::write(QByteArrayView bytes)
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    const char *p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = retrying([&] { return ::write(m_fd, p, size_t(left)); });
+        if (n < 0)
+            return fail(errno, QStringLiteral("書き込み"));
+        if (n == 0)
+            return fail(ENOSPC, QStringLiteral("書き込み"));
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool Writer::commit()
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
+        return fail(errno, QStringLiteral("ディスクへの書き出し"));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        return fail(errno, QStringLiteral("書き込みの終了"));
+    if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
+        return fail(errno, QStringLiteral("置き換え"));
+    m_fresh.clear();
+    QString why;
+    if (!syncFolder(QFileInfo(m_path).absolutePath(), &why)) {
+        m_failed = true;
+        m_error = why;
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, QByteArrayView bytes, QString *error)
+{
+    Writer writer(path);
+    if (writer.open() && writer.write(bytes) && writer.commit())
+        return true;
+    if (error)
+        *error = writer.errorString();
+    return false;
+}
+
+std::optional<QString> moveAsideUnlessPlain(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(encoded(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".aside-") + stamp;
+    struct stat taken {};
+    for (int n = 2; ::lstat(encoded(aside).constData(), &taken) == 0 && n < 1000; ++n)
+        aside = path + QStringLiteral(".aside-") + stamp + u'-' + QString::number(n);
+    if (::rename(encoded(path).constData(), encoded(aside).constData()) != 0)
+        return std::nullopt;
+    return aside;
+}
+
+bool syncFolder(const QString &folder, QString *error)
+{
+    const int fd = retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        if (error)
+            *error = describeError(errno);
+        return false;
+    }
+    // Some file systems cannot sync a folder (EINVAL); their entries are as durable as they get.
+    const bool ok = retrying([&] { return ::fsync(fd); }) == 0 || errno == EINVAL || errno == EROFS;
+    const int code = errno;
+    ::close(fd);
+    if (!ok && error)
+        *error = describeError(code);
+    return ok;
+}
+
+} // namespace pinloft::durable

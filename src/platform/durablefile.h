@@ -1,0 +1,63 @@
+#pragma once
+// Writing a file whole or not at all. The bytes go to a fresh file beside the target; every
+// write, the flush to the disk (fdatasync) and the close are checked, because a buffered
+// writer can report success after a full disk refused its last block. Only a file that got
+// all its bytes onto the disk takes the target's name, by rename, which replaces whatever
+// lies there (a link too, never its target). On failure the old file is untouched and the
+// fresh one is removed.
+//
+// Every file the program writes goes through here.
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace pinloft::durable {
+
+class Writer
+{
+public:
+    explicit Writer(QString path);
+    ~Writer(); // a writer that was not committed removes its fresh file
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // Makes the fresh file. False with a reason when the folder refuses it.
+    bool open();
+    // Appends the bytes; false (and every later call false) when not all of them were taken.
+    bool write(QByteArrayView bytes);
+    // Flushes to the disk, closes and puts the file in place, then syncs the folder.
+    bool commit();
+
+    // The reason of the first failure, in words for the user, with the file's name.
+    QString errorString() const { return m_error; }
+    // The system's error number of the first failure (ENOSPC for a full disk); 0 when none.
+    int errorCode() const { return m_code; }
+
+private:
+    bool fail(int code, const QString &step);
+    void discard();
+
+    QString m_path;
+    QString m_fresh;
+    int m_fd = -1;
+    bool m_failed = false;
+    QString m_error;
+    int m_code = 0;
+};
+
+// The whole file in one call. False with the reason in error when anything failed.
+bool writeFile(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
+// When something other than a plain file lies at the path (a link, a FIFO, a device, a
+// folder), renames it to "<name>.aside-<date and time>" beside it, so that a writer neither
+// writes through it nor loses it. Answers the new path when it moved something.
+std::optional<QString> moveAsideUnlessPlain(const QString &path);
+
+// Flushes a folder's entries (names just made, renamed or removed) to the disk.
+bool syncFolder(const QString &folder, QString *error = nullptr);
+
+// What a system error means, in words for the user ("ディスクの空き容量が足りません。").
+QString describeError(int code);
+
+} // namespace pinloft::durable

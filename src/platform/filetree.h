@@ -1,0 +1,25 @@
+#pragma once
+// Copying and removing folder trees without ever going through a link, and without opening
+// anything that is not a plain file or folder: a link is copied or removed as the link it is,
+// a FIFO, device or socket is left alone.
+#include <QString>
+#include <QStringList>
+
+namespace pinloft::filetree {
+
+enum class Kind { Missing, File, Folder, Link, Other };
+
+// What lies at the path itself (a link is a link, whatever it points at).
+Kind kindOf(const QString &path);
+
+// Removes the path and everything below it. A link is removed itself, never its target,
+// also when it is the path given. True when nothing is left.
+bool removeTree(const QString &path);
+
+// Copies the folder tree from into the new path to: folders, plain files (written and flushed
+// to the disk, every step checked) and links as links. Anything else is left out and its path
+// is added to skipped. False with a reason in error when something could not
+// be copied. Paths in skipped start with from's own name.
+bool copyTree(const QString &from, const QString &to, QStringList *skipped, QString *error);
+
+} // namespace pinloft::filetree

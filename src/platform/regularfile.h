@@ -1,0 +1,30 @@
+#pragma once
+// Reading a file only when it is a plain file of a bounded size. A FIFO blocks whoever opens
+// it, a device can give bytes without end, and a link may lead to either: anything but a
+// regular file (after following links) is refused before it is opened, and the size is
+// checked on the opened file, so nothing can swap a device in between.
+#include <QByteArray>
+#include <QString>
+
+namespace pinloft::regularfile {
+
+enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
+
+struct Result {
+    Status status = Status::Missing;
+    QByteArray bytes; // the whole file when status is Ok
+    int code = 0;     // the system's error number of a failure, when there is one
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// The file's bytes, at most maxBytes of them.
+Result read(const QString &path, qint64 maxBytes);
+
+// Whether the path names a regular file, the link itself when it is a link (lstat).
+bool isPlainFile(const QString &path);
+
+// The reason of a failed read, in words for the user.
+QString describe(const Result &result);
+
+} // namespace pinloft::regularfile

@@ -1,0 +1,350 @@
+// Saving a document against a careless world: a full disk, a bundle reached through a link,
+// odd files inside a bundle, scratch folders of saves that were cut short; and reading
+// documents that are crafted to make the reader build far more than the file holds.
+#include "document/page.h"
+
+#include "common/appsettings.h"
+#include "common/userinteraction.h"
+#include "document/cocoaserialize.h"
+#include "document/pagebundle.h"
+#include "document/pagetesthost.h"
+#include "platform/bplistreader.h"
+#include "platform/filetree.h"
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace pinloft {
+namespace {
+
+ItemRecord textCard(qint64 x, const QString &text)
+{
+    ItemRecord item;
+    item.kind = QStringLiteral("text");
+    item.item = text;
+    item.x = x;
+    item.y = 10;
+    item.w = 100;
+    item.h = 40;
+    return item;
+}
+
+ItemRecord pictureCard(qint64 x)
+{
+    ItemRecord item = textCard(x, QString());
+    item.kind = QStringLiteral("pict");
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    item.pict = picture;
+    return item;
+}
+
+class SaveFaultTest : public test::ScriptedPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedPageTest::SetUp();
+        gAppSettings() = AppSettings{};
+        page.pBrd = &host;
+        page.InitApp();
+    }
+
+    void fillDocument(int cards)
+    {
+        for (int n = 0; n < cards; ++n)
+            page.pCItem.append(n % 3 == 0 ? pictureCard(n) : textCard(n, QStringLiteral("カード%1").arg(n)));
+        page.pCIcnt = page.pCItem.size() - 1;
+    }
+
+    // Saves in place at the bundle; true when the save said it worked.
+    bool saveAt(const QString &bundle)
+    {
+        page.pDoc = bundle;
+        page.pIdxPath = bundle;
+        return page.SaveBDB(QString(), false);
+    }
+
+    // The number of cards of the document at the bundle; -1 when it does not open.
+    qint64 cardsAt(const QString &bundle)
+    {
+        test::FakePageHost other;
+        Page read;
+        read.pBrd = &other;
+        read.InitApp();
+        read.pIdxPath = bundle;
+        return read.LoadFile() ? read.pCIcnt : -1;
+    }
+
+    QTemporaryDir dir;
+    Page page;
+};
+
+TEST_F(SaveFaultTest, SaveOnAFullDiskFailsLoudlyAndTheOldDocumentStillOpens)
+{
+    test::SmallDisk disk(1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString bundle = disk.filePath("Plan.pnlds");
+    fillDocument(12);
+    ASSERT_TRUE(saveAt(bundle));
+    ASSERT_TRUE(ui->cautions.isEmpty());
+    const QByteArray data = test::readFile(bundle + "/DataFork");
+    ASSERT_FALSE(data.isEmpty());
+
+    ASSERT_TRUE(disk.fill());
+    fillDocument(30); // more to write than before
+    host.changed = true;
+    EXPECT_FALSE(saveAt(bundle));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類を保存できませんでした。"));
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("ディスクの空き容量が足りません。")))
+        << ui->cautions[0].explanation.toStdString();
+    EXPECT_TRUE(host.changed) << "a failed save leaves the document changed";
+    EXPECT_EQ(test::readFile(bundle + "/DataFork"), data) << "the old data file is whole";
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Plan.pnlds", "filler"}))
+        << "no scratch folder is left";
+    ui->cautions.clear();
+    EXPECT_EQ(cardsAt(bundle), 12);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    disk.makeRoom();
+    EXPECT_TRUE(saveAt(bundle));
+    EXPECT_EQ(cardsAt(bundle), 42);
+}
+
+TEST_F(SaveFaultTest, SavingThroughALinkSavesWhereItLeadsAndKeepsTheLink)
+{
+    const QString real = dir.filePath("real/Plan.pnlds");
+    QDir().mkpath(dir.filePath("real"));
+    fillDocument(4);
+    ASSERT_TRUE(saveAt(real));
+    ASSERT_TRUE(test::writeFile(real + "/notes/keep.txt", "mine"));
+    const QString link = dir.filePath("Plan.pnlds");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    fillDocument(2);
+    ASSERT_TRUE(saveAt(link));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(filetree::kindOf(link), filetree::Kind::Link);
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    EXPECT_EQ(cardsAt(real), 6);
+    EXPECT_EQ(cardsAt(link), 6);
+    EXPECT_EQ(test::readFile(real + "/notes/keep.txt"), "mine");
+    EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"Plan.pnlds"});
+}
+
+TEST_F(SaveFaultTest, AFifoInsideTheBundleIsLeftOutAndTheSaveEnds)
+{
+    const QString bundle = dir.filePath("Plan.pnlds");
+    fillDocument(3);
+    ASSERT_TRUE(saveAt(bundle));
+    ASSERT_TRUE(test::makeFifo(bundle + "/pipe"));
+    ASSERT_TRUE(test::writeFile(bundle + "/extra.txt", "kept"));
+
+    bool saved = false;
+    ASSERT_TRUE(test::endsWithin(20s, [&] { saved = saveAt(bundle); })) << "the save hangs on the FIFO";
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("pipe")));
+    EXPECT_EQ(filetree::kindOf(bundle + "/pipe"), filetree::Kind::Missing);
+    EXPECT_EQ(test::readFile(bundle + "/extra.txt"), "kept");
+    EXPECT_EQ(cardsAt(bundle), 3);
+}
+
+TEST_F(SaveFaultTest, ScratchFoldersOfEndedProgramsGoAtTheNextSave)
+{
+    const QString bundle = dir.filePath("Plan.pnlds");
+    fillDocument(1);
+    ASSERT_TRUE(saveAt(bundle));
+    // A process that has ended, and one that runs (the test's parent).
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const QString gone = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-3").arg(child));
+    const QString goneAside = gone + ".old";
+    const QString running = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-1").arg(::getppid()));
+    const QString other = dir.filePath(QStringLiteral(".Other.pnlds.saving-%1-1").arg(child));
+    for (const QString &folder : {gone, goneAside, running, other})
+        ASSERT_TRUE(test::writeFile(folder + "/DataFork", "half"));
+    // A leftover that is a link is removed as a link; where it leads stays.
+    ASSERT_TRUE(test::writeFile(dir.filePath("elsewhere/keep.txt"), "keep"));
+    const QString linked = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-9").arg(child));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), linked));
+
+    ASSERT_TRUE(saveAt(bundle));
+    for (const QString &left : {gone, goneAside, linked})
+        EXPECT_EQ(filetree::kindOf(left), filetree::Kind::Missing) << left.toStdString();
+    EXPECT_EQ(filetree::kindOf(running), filetree::Kind::Folder);
+    EXPECT_EQ(filetree::kindOf(other), filetree::Kind::Folder) << "another document's are not touched";
+    EXPECT_EQ(test::readFile(dir.filePath("elsewhere/keep.txt")), "keep");
+}
+
+// ---- reading crafted archives
+
+// The peak memory of this process, in MB (each test runs in its own process).
+long peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+class CraftedArchiveTest : public SaveFaultTest
+{
+};
+
+// A document archive whose items array names its one card the given number of times.
+QByteArray sharedCardDocument(const Page &page, qsizetype times)
+{
+    QList<ItemRecord> one{ItemRecord{}, textCard(1, QStringLiteral("同じカード"))};
+    one[1].itemA = QByteArray(200, 's');
+    CocoaSerialize serial;
+    serial.AddHeader(QStringLiteral("ver2"));
+    serial.AddArrayInteger(page.pPref);
+    serial.AddArrayInteger(page.pPref2);
+    serial.AddArrayString(page.pPrefS);
+    serial.AddArrayString(page.pPrefS2);
+    serial.AddDictionaryBoardC(one);
+    serial.AddDictionaryBoardD(FigureRecords{FigureRecord{}});
+    serial.AddDictionaryBoardG(GroupRecords{GroupRecord{}});
+    const QByteArray sound = *serial.SaveBytes();
+    const auto archive = KeyedUnarchiver::read(sound);
+    const quint32 items = archive->root().at(5).uid();
+    const quint32 card = archive->root().at(5).at(0).uid();
+    PlistDictionary top = bplist::read(sound)->dictionary();
+    PlistArray objects = top.value(u"$objects").array();
+    PlistDictionary array = objects[items].dictionary();
+    array.insert(QStringLiteral("NS.objects"), PlistValue(PlistArray(size_t(times), PlistValue(PlistUid{card}))));
+    objects[items] = PlistValue(array);
+    top.insert(QStringLiteral("$objects"), PlistValue(objects));
+    return bplist::write(PlistValue(top));
+}
+
+TEST_F(CraftedArchiveTest, OneCardReferencedMillionsOfTimesIsRefusedWithoutTheMemory)
+{
+    // 2 million references to one card: 2 bytes a card in a 4 MB file, close to a gigabyte
+    // of records when built in full.
+    const QString crafted = dir.filePath("Crafted.pnlds");
+    ASSERT_TRUE(test::writeFile(crafted + "/DataFork", sharedCardDocument(page, 2'000'000)));
+    ASSERT_LT(QFileInfo(crafted + "/DataFork").size(), 5 << 20);
+    const long before = peakMegabytes();
+
+    EXPECT_EQ(cardsAt(crafted), -1);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類を開けません。"));
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("書類のデータファイルを読み込めません。")));
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(crafted)) << "the message names the file";
+    EXPECT_LT(peakMegabytes() - before, 300) << "the reader built what the file could not hold";
+
+    // Sharing as such is sound: a few references to one card load.
+    ASSERT_TRUE(test::writeFile(dir.filePath("Shared.pnlds/DataFork"), sharedCardDocument(page, 3)));
+    EXPECT_EQ(cardsAt(dir.filePath("Shared.pnlds")), 3);
+}
+
+TEST_F(CraftedArchiveTest, ManyDictionariesSharingOneKeyArrayAreRefused)
+{
+    // 20,000 dictionaries share one array of 50,000 keys: 1 GB of references from 200 KB.
+    PlistArray objects{PlistValue(QStringLiteral("$null"))};
+    const auto classOf = [](const char *name, const char *base) {
+        PlistDictionary c;
+        c.append(QStringLiteral("$classname"), PlistValue(QString::fromLatin1(name)));
+        c.append(QStringLiteral("$classes"), PlistValue(PlistArray{PlistValue(QString::fromLatin1(name)),
+                                                                     PlistValue(QString::fromLatin1(base))}));
+        return PlistValue(c);
+    };
+    objects.push_back(PlistValue()); // 1: root, below
+    objects.push_back(classOf("NSArray", "NSObject"));
+    objects.push_back(classOf("NSDictionary", "NSObject"));
+    objects.push_back(PlistValue(QStringLiteral("k")));
+    objects.push_back(PlistValue(PlistArray(50'000, PlistValue(PlistUid{4}))));
+    PlistArray dictionaries;
+    for (int n = 0; n < 20'000; ++n) {
+        PlistDictionary d;
+        d.append(QStringLiteral("NS.keys"), PlistValue(PlistUid{5}));
+        d.append(QStringLiteral("NS.objects"), PlistValue(PlistUid{5}));
+        d.append(QStringLiteral("$class"), PlistValue(PlistUid{3}));
+        dictionaries.push_back(PlistValue(PlistUid{quint64(objects.size())}));
+        objects.push_back(PlistValue(d));
+    }
+    PlistDictionary rootArray;
+    rootArray.append(QStringLiteral("NS.objects"), PlistValue(dictionaries));
+    rootArray.append(QStringLiteral("$class"), PlistValue(PlistUid{2}));
+    objects[1] = PlistValue(rootArray);
+    PlistDictionary top;
+    top.append(QStringLiteral("$version"), PlistValue(qint64(100000)));
+    top.append(QStringLiteral("$archiver"), PlistValue(QStringLiteral("NSKeyedArchiver")));
+    PlistDictionary topRef;
+    topRef.append(QStringLiteral("root"), PlistValue(PlistUid{1}));
+    top.append(QStringLiteral("$top"), PlistValue(topRef));
+    top.append(QStringLiteral("$objects"), PlistValue(objects));
+    const QByteArray bytes = bplist::write(PlistValue(top));
+    ASSERT_LT(bytes.size(), 1 << 20);
+    EXPECT_FALSE(KeyedUnarchiver::read(bytes));
+    EXPECT_LT(peakMegabytes(), 800);
+}
+
+TEST_F(CraftedArchiveTest, HonestDocumentsOfManySmallRecordsStillLoad)
+{
+    // The smallest honest records (deleted slots) give the largest ratio of memory to file.
+    for (int n = 0; n < 100'000; ++n) {
+        ItemRecord gone;
+        gone.kind = QStringLiteral("del");
+        page.pCItem.append(gone);
+    }
+    page.pCIcnt = page.pCItem.size() - 1;
+    const QString bundle = dir.filePath("Many.pnlds");
+    ASSERT_TRUE(saveAt(bundle));
+    EXPECT_EQ(cardsAt(bundle), 100'000);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+TEST_F(CraftedArchiveTest, AnOversizedXmlArchiveIsRefusedBeforeItIsParsed)
+{
+    CocoaSerialize serial;
+    serial.AddHeader(QStringLiteral("ver2"));
+    const QByteArray binary = *serial.SaveBytes();
+    const std::optional<PlistValue> plist = bplist::read(binary);
+    ASSERT_TRUE(plist);
+    // A sound XML archive, padded with white space beyond the limit.
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    xml += QByteArray(KeyedUnarchiver::kMaxXmlSize, ' ');
+    xml += "<dict><key>x</key><string>y</string></dict></plist>\n";
+    EXPECT_FALSE(KeyedUnarchiver::read(xml));
+    QString why;
+    ASSERT_TRUE(test::writeFile(dir.filePath("Big.pnlds/DataFork"), xml));
+    EXPECT_FALSE(CocoaSerialize::LoadData(dir.filePath("Big.pnlds/DataFork"), nullptr, &why));
+    EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。"));
+}
+
+TEST_F(CraftedArchiveTest, LoadsRunAsLongTasksThatTheUserCanStop)
+{
+    fillDocument(5);
+    const QString bundle = dir.filePath("Plan.pnlds");
+    ASSERT_TRUE(saveAt(bundle));
+    ui->progressRequests.clear();
+    EXPECT_EQ(cardsAt(bundle), 5);
+    ASSERT_EQ(ui->progressRequests.size(), 1);
+    EXPECT_TRUE(ui->progressRequests[0].message.contains(QStringLiteral("Plan.pnlds")));
+
+    ui->stopLongTasks = true;
+    EXPECT_EQ(cardsAt(bundle), -1);
+    EXPECT_TRUE(ui->cautions.isEmpty()) << "a load the user stopped is not reported";
+}
+
+} // namespace
+} // namespace pinloft

@@ -1,0 +1,161 @@
+#include "platform/durablefile.h"
+#include "platform/filetree.h"
+#include "platform/regularfile.h"
+
+#include "support/testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+namespace pinloft {
+namespace {
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(DurableFile, FullDiskFailsEveryWayAndKeepsTheOldFile)
+{
+    test::SmallDisk disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString path = disk.filePath("pref3");
+    ASSERT_TRUE(durable::writeFile(path, "old settings"));
+    ASSERT_TRUE(disk.fill());
+
+    // Large and small writes alike: the small one only fails at the flush to the disk on
+    // some file systems, and must not be reported as written.
+    for (const qsizetype size : {qsizetype(10), qsizetype(300 * 1024)}) {
+        QString error;
+        EXPECT_FALSE(durable::writeFile(path, QByteArray(size, 'n'), &error)) << size;
+        EXPECT_TRUE(error.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << error.toStdString();
+        EXPECT_EQ(test::readFile(path), "old settings");
+        EXPECT_EQ(namesIn(disk.path()), (QStringList{"filler", "pref3"})) << "no temporary file is left";
+    }
+    durable::Writer writer(path);
+    ASSERT_TRUE(writer.open());
+    EXPECT_FALSE(writer.write(QByteArray(64 * 1024, 'w')));
+    EXPECT_EQ(writer.errorCode(), ENOSPC);
+    EXPECT_FALSE(writer.commit()) << "a failed writer never commits";
+
+    disk.makeRoom();
+    EXPECT_TRUE(durable::writeFile(path, "new settings"));
+    EXPECT_EQ(test::readFile(path), "new settings");
+}
+
+TEST(DurableFile, ReplacesALinkInsteadOfWritingThroughItAndKeepsPermissions)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("system-file");
+    ASSERT_TRUE(test::writeFile(target, "precious"));
+    const QString link = dir.filePath("pref3");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(durable::writeFile(link, "settings"));
+    EXPECT_EQ(test::readFile(target), "precious");
+    EXPECT_EQ(filetree::kindOf(link), filetree::Kind::File);
+    EXPECT_EQ(test::readFile(link), "settings");
+
+    ASSERT_EQ(::chmod(QFile::encodeName(link).constData(), 0640), 0);
+    ASSERT_TRUE(durable::writeFile(link, "again"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(link).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(DurableFile, MovesAsideWhatIsNotAPlainFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeFile(dir.filePath("plain"), "x"));
+    EXPECT_FALSE(durable::moveAsideUnlessPlain(dir.filePath("plain")));
+    EXPECT_FALSE(durable::moveAsideUnlessPlain(dir.filePath("missing")));
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("link")));
+    ASSERT_TRUE(test::makeFifo(dir.filePath("fifo")));
+    for (const char *name : {"link", "fifo"}) {
+        const std::optional<QString> aside = durable::moveAsideUnlessPlain(dir.filePath(name));
+        ASSERT_TRUE(aside) << name;
+        EXPECT_TRUE(QFileInfo(*aside).fileName().startsWith(QString::fromLatin1(name) + ".aside-"));
+        EXPECT_EQ(filetree::kindOf(dir.filePath(name)), filetree::Kind::Missing);
+    }
+    EXPECT_EQ(filetree::kindOf(dir.filePath("plain")), filetree::Kind::File);
+}
+
+TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeFile(dir.filePath("small"), "12345"));
+    ASSERT_TRUE(test::makeFifo(dir.filePath("fifo")));
+    ASSERT_TRUE(QFile::link(dir.filePath("fifo"), dir.filePath("link-to-fifo")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("link-to-device")));
+    ASSERT_TRUE(QFile::link(dir.filePath("small"), dir.filePath("link-to-small")));
+    QDir().mkpath(dir.filePath("folder"));
+
+    const struct {
+        const char *name;
+        qint64 bound;
+        regularfile::Status status;
+    } cases[] = {
+        {"small", 5, regularfile::Status::Ok},
+        {"link-to-small", 100, regularfile::Status::Ok},
+        {"small", 4, regularfile::Status::TooLarge},
+        {"fifo", 100, regularfile::Status::NotRegular},
+        {"link-to-fifo", 100, regularfile::Status::NotRegular},
+        {"link-to-device", 100, regularfile::Status::NotRegular},
+        {"folder", 100, regularfile::Status::NotRegular},
+        {"missing", 100, regularfile::Status::Missing},
+    };
+    for (const auto &c : cases) {
+        regularfile::Result result;
+        ASSERT_TRUE(test::endsWithin(5s, [&] { result = regularfile::read(dir.filePath(c.name), c.bound); })) << c.name;
+        EXPECT_EQ(result.status, c.status) << c.name;
+        if (c.status == regularfile::Status::Ok)
+            EXPECT_EQ(result.bytes, "12345");
+        else
+            EXPECT_FALSE(regularfile::describe(result).isEmpty());
+    }
+}
+
+TEST(FileTree, RemovingNeverFollowsALink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeFile(dir.filePath("elsewhere/keep.txt"), "keep"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("tree/sub/own.txt"), "own"));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath("tree/sub/link")));
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath("top-link")));
+
+    EXPECT_TRUE(filetree::removeTree(dir.filePath("top-link")));
+    EXPECT_EQ(filetree::kindOf(dir.filePath("top-link")), filetree::Kind::Missing);
+    EXPECT_TRUE(filetree::removeTree(dir.filePath("tree")));
+    EXPECT_EQ(filetree::kindOf(dir.filePath("tree")), filetree::Kind::Missing);
+    EXPECT_EQ(test::readFile(dir.filePath("elsewhere/keep.txt")), "keep");
+    EXPECT_TRUE(filetree::removeTree(dir.filePath("missing")));
+}
+
+TEST(FileTree, CopyLeavesOutFifosAndKeepsLinksAsLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(test::writeFile(dir.filePath("from/notes/a.txt"), "a"));
+    ASSERT_TRUE(test::makeFifo(dir.filePath("from/notes/pipe")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("from/zero")));
+    QStringList skipped;
+    QString error;
+    bool copied = false;
+    ASSERT_TRUE(test::endsWithin(10s, [&] { copied = filetree::copyTree(dir.filePath("from"), dir.filePath("to"), &skipped, &error); }));
+    ASSERT_TRUE(copied) << error.toStdString();
+    EXPECT_EQ(skipped, QStringList{"from/notes/pipe"});
+    EXPECT_EQ(test::readFile(dir.filePath("to/notes/a.txt")), "a");
+    EXPECT_EQ(filetree::kindOf(dir.filePath("to/notes/pipe")), filetree::Kind::Missing);
+    EXPECT_EQ(filetree::kindOf(dir.filePath("to/zero")), filetree::Kind::Link);
+    EXPECT_EQ(QFileInfo(dir.filePath("to/zero")).symLinkTarget(), "/dev/zero");
+}
+
+} // namespace
+} // namespace pinloft
