@@ -83,9 +83,9 @@ TEST_F(Shell, EmptyWindow)
     gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
     window->updateMenus();
     EXPECT_TRUE(action("FileNew")->isEnabled());
-    // No preferences dialog is installed: neither the item nor the button is live.
-    EXPECT_FALSE(action("EditPref")->isEnabled());
-    EXPECT_FALSE(button(TagPref)->isEnabled());
+    // The preferences window needs nothing installed: the item and the button are live.
+    EXPECT_TRUE(action("EditPref")->isEnabled());
+    EXPECT_TRUE(button(TagPref)->isEnabled());
     gShellHooks() = ShellHooks{};
     EXPECT_EQ(action("DocNewText")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II[*]"));
