@@ -179,6 +179,15 @@ void EnableMenuItemsPass(MenuModel &menu, const WindowMenuState &state)
     EnableMenuItemsWindow(menu, state);
 }
 
+void EnableMenuItemsFindWindow(MenuModel &menu, bool findNext)
+{
+    menu.resetEnabling();
+    EnableMenuItemsApp(menu);
+    menu.setEnabled(QStringLiteral("FileClose"), true);
+    menu.setEnabled(QStringLiteral("FindFindNext"), findNext);
+    menu.setEnabled(QStringLiteral("WinFindF"), true);
+}
+
 QString toolbarForwardedCommand(qint64 tag)
 {
     switch (tag) {

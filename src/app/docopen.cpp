@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/filetypes.h"
 #include "app/headercheck.h"
+#include "app/panehost.h"
 #include "app/previous.h"
 #include "app/recent.h"
 #include "common/bundlefile.h"
@@ -158,8 +159,10 @@ void RestorePrevious()
 void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64 position, const QString &text)
 {
     const qint64 tab = DocOpen2(kind, path);
-    if (tab > 0 && gFindAtHit)
-        gFindAtHit(tab, item, position, text);
+    if (tab <= 0 || !gHost)
+        return;
+    if (Pane *pane = gHost->paneAt(tab); pane && pane->paneKind() == PaneBoard)
+        pane->showFoundItem(item, position, text);
 }
 
 qint64 gDocumentKind(const QString &path)

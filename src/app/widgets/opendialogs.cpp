@@ -20,6 +20,11 @@ void WindowDocOpenHost::showTab(qint64 position)
     m_window.showTab(position);
 }
 
+Pane *WindowDocOpenHost::paneAt(qint64 position) const
+{
+    return m_window.book().paneAt(position);
+}
+
 qint64 WindowDocOpenHost::addPane(Pane *pane)
 {
     m_window.addTab(pane, dynamic_cast<QWidget *>(pane));

@@ -15,7 +15,15 @@ namespace {
 class SheetView : public QWidget
 {
 public:
-    SheetView(const Page &page, QWidget *parent) : QWidget(parent), m_page(page) {}
+    SheetView(const Page &page, const qint64 &found, QWidget *parent) : QWidget(parent), m_page(page), m_found(found) {}
+
+    // Where an item lies in the view.
+    QRect itemRect(qint64 n) const
+    {
+        const ItemRecord &item = m_page.pCItem[n];
+        return QRect(int(item.x.value_or(0) - m_page.pPref[29]), int(item.y.value_or(0) - m_page.pPref[30]),
+                     int(item.w.value_or(0)), int(item.h.value_or(0)));
+    }
 
     // The sheet, or more when cards lie beyond it.
     void fitToSheet()
@@ -36,10 +44,17 @@ protected:
         QPainter painter(this);
         painter.setClipRect(rect());
         m_page.DrawCanvas(painter, m_page.pPref[29], m_page.pPref[30], 1.0, m_page.pPref[39] != 0);
+        if (m_found >= 1 && m_found <= m_page.pCIcnt && m_found < m_page.pCItem.size()) {
+            // The found card, framed like a selection.
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(itemRect(m_found).adjusted(-2, -2, 2, 2));
+        }
     }
 
 private:
     const Page &m_page;
+    const qint64 &m_found;
 };
 
 } // namespace
@@ -47,7 +62,7 @@ private:
 DocumentViewPane::DocumentViewPane(QWidget *parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("DocumentViewPane"));
-    setWidget(new SheetView(m_page, this));
+    setWidget(new SheetView(m_page, m_found, this));
     setWidgetResizable(false);
 }
 
@@ -93,6 +108,23 @@ void DocumentViewPane::savedAs(const QString &path, const QString &title)
 {
     pIdxPath = path;
     m_title = title;
+}
+
+} // namespace pinloft
+
+namespace pinloft {
+
+void DocumentViewPane::showFoundItem(qint64 itemNo, qint64 position, const QString &words)
+{
+    Q_UNUSED(position);
+    Q_UNUSED(words);
+    if (itemNo < 1 || itemNo > m_page.pCIcnt || itemNo >= m_page.pCItem.size())
+        return;
+    m_found = itemNo;
+    auto *sheet = static_cast<SheetView *>(widget());
+    const QRect r = sheet->itemRect(itemNo);
+    ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 20, r.height() / 2 + 20);
+    sheet->update();
 }
 
 } // namespace pinloft

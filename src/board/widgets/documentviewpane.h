@@ -37,6 +37,12 @@ public:
     // The document's file: empty while untitled, also after a text import.
     QString panePath() const override { return m_page.pDoc; }
     bool pChanged() const override { return m_changed; }
+    const Page *boardPage() const override { return &m_page; }
+    // Scrolls the item into view and marks it as the one found; the text match itself is
+    // left to a board that can select inside a card.
+    void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override;
+    // The item marked by the last showFoundItem; 0 for none.
+    qint64 foundItem() const { return m_found; }
 
     // PageHost
     QSize canvasSize() const override;
@@ -49,6 +55,7 @@ public:
 private:
     Page m_page;
     bool m_changed = false;
+    qint64 m_found = 0;
 };
 
 } // namespace pinloft
