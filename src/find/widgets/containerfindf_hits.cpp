@@ -29,6 +29,8 @@ bool ContainerFindF::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_listbox1->viewport()) {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Resize)
+            fitColumns(); // the two visible columns share the list's width
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             // A click reaches the list before the list selects the row.

@@ -104,8 +104,10 @@ struct FindPanel : ::testing::Test {
     }
     void click(int row)
     {
+        const QString before = panel->TextArea1()->toPlainText();
         QTest::mouseClick(panel->Listbox1()->viewport(), Qt::LeftButton, {}, rowPoint(row));
-        QTest::qWait(120); // the preview follows 50 ms after the click
+        // The preview follows 50 ms after the click (later on a busy machine).
+        QTest::qWaitFor([&] { return panel->TextArea1()->toPlainText() != before; }, 10000);
     }
     // The stretches of the preview marked with the match colour, as "start+length" (from 1).
     QStringList marks() const
@@ -186,7 +188,7 @@ TEST_F(FindPanel, SearchPreviewNextMatchAndOpeningAHit)
 
     // A double click on the other hit opens its document at its card.
     QTest::mouseDClick(panel->Listbox1()->viewport(), Qt::LeftButton, {}, rowPoint(0));
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return !host.opened.isEmpty(); }, 10000);
     EXPECT_EQ(panel->TextArea1()->toPlainText(), QStringLiteral("Apple pie and pears"));
     ASSERT_EQ(host.opened.size(), 1);
     EXPECT_EQ(host.opened[0], QStringLiteral("One.pnlds 1 0 apple pie"));
