@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 namespace pinloft {
 
 namespace {
@@ -47,6 +49,20 @@ QByteArray utf16BigEndian(const QString &word)
     return bytes;
 }
 
+// "<plist", "<?xml" or "<dict" anywhere, in one pass.
+bool holdsTextPropertyList(QByteArrayView data)
+{
+    const char *at = data.data();
+    const char *end = at + data.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
+        const QByteArrayView rest(at, end - at);
+        if (rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict"))
+            return true;
+        ++at;
+    }
+    return false;
+}
+
 } // namespace
 
 FindPrefilter::FindPrefilter(const QStringList &words)
@@ -68,8 +84,11 @@ FindPrefilter::Pattern FindPrefilter::makePattern(const QByteArray &bytes)
     // Horspool's shift table over the folded bytes.
     Pattern p;
     p.lowered.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p.lowered[i] = char(lowerAscii(uchar(bytes[i])));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes[i]);
+        p.lowered[i] = char(lowerAscii(c));
+        p.hasLetters = p.hasLetters || (lowerAscii(c) >= 'a' && lowerAscii(c) <= 'z');
+    }
     const qsizetype m = p.lowered.size();
     p.shift.fill(m);
     for (qsizetype i = 0; i + 1 < m; ++i)
@@ -83,6 +102,8 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
     const qsizetype n = data.size();
     if (m == 0)
         return true;
+    if (!pattern.hasLetters)
+        return ::memmem(data.data(), size_t(n), pattern.lowered.constData(), size_t(m)) != nullptr;
     const auto *hay = reinterpret_cast<const uchar *>(data.data());
     const auto *pat = reinterpret_cast<const uchar *>(pattern.lowered.constData());
     const uchar last = pat[m - 1];
@@ -105,7 +126,7 @@ bool FindPrefilter::mayMatch(QByteArrayView data) const
     if (!m_usable)
         return true;
     // Text property lists, also one kept as a card's styled text inside the binary one.
-    if (data.indexOf("<plist") >= 0 || data.indexOf("<?xml") >= 0 || data.indexOf("<dict") >= 0)
+    if (holdsTextPropertyList(data))
         return true;
     // U+017F and U+212A fold onto s and k, in UTF-16 or UTF-8.
     int foldingLetters = -1;

@@ -30,6 +30,7 @@ private:
     // One byte pattern, compared with ASCII letters folded to lower case.
     struct Pattern {
         QByteArray lowered;
+        bool hasLetters = false; // without ASCII letters the bytes are compared as they are
         std::array<qsizetype, 256> shift{};
     };
     struct Word {
