@@ -1,5 +1,5 @@
 // Loading and saving a large document: 10,000 items, 200 of them pictures.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "document/page.h"
 
 #include <QGuiApplication>

@@ -13,7 +13,7 @@ sources=(
     "$src/document/oldformat.cpp" "$src/document/oldformat_container.cpp"
     "$src/document/containeritems.cpp" "$src/document/grouptable.cpp" "$src/document/records.cpp"
     "$src/document/enigma.cpp" "$src/platform/container.cpp"
-    "$src/platform/plistvalue.cpp" "$src/common/binarystream.cpp" "$src/common/styledtext.cpp"
+    "$src/platform/plistvalue.cpp" "$src/platform/binarystream.cpp" "$src/common/styledtext.cpp"
     "$src/common/textencoding.cpp" "$src/common/macjapanese.cpp" "$src/common/macjapanese_table.cpp"
 )
 # shellcheck disable=SC2046

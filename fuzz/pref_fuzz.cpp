@@ -1,7 +1,7 @@
 // libFuzzer target for the readers of the preference folder's files and the scrambler. The
 // first byte picks the reader; the rest is the file. Besides "no crash, no hang", it checks
 // that whatever a reader accepts is written back in a form it reads again to the same values.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/pagesetup.h"
 #include "app/preffileformat.h"
 #include "app/textcolorfile.h"

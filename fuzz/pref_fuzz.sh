@@ -9,11 +9,11 @@ mkdir -p "$out/pref_corpus"
 src="$root/src"
 sources=(
     "$root/fuzz/pref_fuzz.cpp"
-    "$src/app/appsettings.cpp" "$src/app/globals.cpp" "$src/app/pagesetup.cpp"
+    "$src/common/appsettings.cpp" "$src/common/globals.cpp" "$src/app/pagesetup.cpp"
     "$src/app/preffile.cpp" "$src/app/preffileformat.cpp" "$src/app/startupfont.cpp"
-    "$src/app/textcolorfile.cpp" "$src/common/binarystream.cpp" "$src/common/conversions.cpp"
+    "$src/app/textcolorfile.cpp" "$src/platform/binarystream.cpp" "$src/common/conversions.cpp"
     "$src/common/trace.cpp" "$src/common/userinteraction.cpp" "$src/document/enigma.cpp"
-    "$src/platform/extattr.cpp"
+    "$src/platform/extattr.cpp" "$src/common/preffolder.cpp" "$src/common/printdialog.cpp"
 )
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \

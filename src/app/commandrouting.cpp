@@ -1,7 +1,7 @@
 #include "app/commandrouting.h"
 
-#include "app/appsettings.h"
-#include "app/menutable.h"
+#include "common/appsettings.h"
+#include "common/menutable.h"
 
 namespace pinloft {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a menu command, a clipboard command, a key and the menu enabling reach the pane of the
 // current tab. The routing keeps no state: the current pane is looked up for every call.
-#include "app/panehost.h"
+#include "common/panehost.h"
 
 #include <QString>
 

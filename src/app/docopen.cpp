@@ -1,9 +1,9 @@
 #include "app/docopen.h"
 
-#include "app/appsettings.h"
-#include "app/filetypes.h"
+#include "common/appsettings.h"
+#include "common/filetypes.h"
 #include "app/headercheck.h"
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "app/previous.h"
 #include "app/recent.h"
 #include "common/bundlefile.h"

@@ -1,7 +1,7 @@
 #include "app/headercheck.h"
 
-#include "app/filetypes.h"
-#include "common/binarystream.h"
+#include "common/filetypes.h"
+#include "platform/binarystream.h"
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
 #include "common/filekinds.h"

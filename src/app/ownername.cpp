@@ -1,6 +1,6 @@
 #include "app/ownername.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
 namespace pinloft {
 

@@ -1,10 +1,9 @@
 #include "app/pagesetup.h"
 
 #include "app/preffile.h"
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/trace.h"
 
-#include <QLocale>
 #include <QPageSize>
 
 #include <cmath>
@@ -21,19 +20,6 @@ qint32 scaled(double points)
     return static_cast<qint32>(std::lround(qBound(-kMaxPoints, points, kMaxPoints) * kScale));
 }
 } // namespace
-
-PrintDialogState &gPrintDialog()
-{
-    static PrintDialogState state{defaultPageLayout(), false};
-    return state;
-}
-
-QPageLayout defaultPageLayout()
-{
-    const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-    return QPageLayout(QPageSize(us ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(), QPageLayout::Point);
-}
 
 QByteArray WritePinfo(const QPageLayout &layout)
 {

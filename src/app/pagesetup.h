@@ -1,22 +1,15 @@
 #pragma once
-// The page setup of the whole run and its file "pinfo" in the preference folder. The file
-// is this program's own small format (paper, orientation, margins); the page-setup sheet
-// and printing read and change the layout in memory.
+// The file "pinfo" in the preference folder, which keeps the page setup of the run
+// (common/printdialog.h) between runs. The file is this program's own small format (paper,
+// orientation, margins); the page-setup sheet and printing read and change the layout in memory.
+#include "common/printdialog.h"
+
 #include <QByteArray>
 #include <QPageLayout>
 
 #include <optional>
 
 namespace pinloft {
-
-struct PrintDialogState {
-    QPageLayout printInfo;
-    bool saved = false; // set when the user confirms the page-setup sheet; never cleared
-};
-PrintDialogState &gPrintDialog();
-
-// Paper by the locale's measurement system (A4, or Letter in the US), portrait.
-QPageLayout defaultPageLayout();
 
 // The counted string "pinfo:1", then Int32 fields: page size id, width and height in
 // thousandths of a point, orientation, margin units, and the left, top, right and bottom

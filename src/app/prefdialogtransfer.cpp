@@ -1,6 +1,6 @@
 #include "app/prefdialogtransfer.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/preffileformat.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"

@@ -1,7 +1,7 @@
 #include "app/preffile.h"
 
-#include "app/appsettings.h"
-#include "app/globals.h"
+#include "common/appsettings.h"
+#include "common/globals.h"
 #include "app/preffileformat.h"
 #include "app/startupfont.h"
 #include "common/trace.h"
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace pinloft {
 
@@ -46,17 +45,6 @@ void resolvePathSettings(AppSettings &s)
 }
 
 } // namespace
-
-QString gPrefFolderPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-           + QString::fromUtf8(kPrefFolderName);
-}
-
-bool gPrefFolderExists()
-{
-    return QFileInfo(gPrefFolderPath()).isDir();
-}
 
 QString resolveStoredPath(const QString &stored)
 {

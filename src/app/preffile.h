@@ -1,5 +1,8 @@
 #pragma once
-// The preference folder and the preference file "pref3" (and the older "pref2" it replaced).
+// The preference file "pref3" (and the older "pref2" it replaced) and the files of the
+// preference folder (common/preffolder.h says where the folder is).
+#include "common/preffolder.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <QString>
@@ -8,12 +11,6 @@
 #include <optional>
 
 namespace pinloft {
-
-inline constexpr char kPrefFolderName[] = "Pinloft初期設定";
-
-// The preference folder inside the user's configuration folder (it may not exist).
-QString gPrefFolderPath();
-bool gPrefFolderExists();
 
 // Overlays the settings from "pref3", or else "pref2". Creates a missing folder silently;
 // when the folder holds neither file, tells the user that the defaults are used. A damaged

@@ -1,6 +1,6 @@
 #include "app/preffileformat.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/enigma.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 // A counted string holds at most 127 plain bytes. A longer string setting is written cut at
 // a character boundary in its own field, so every reader finds the fields it expects, and
 // whole in a block after the last field, which this reader puts back over the cut value.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Quitting in order: every board and binder is asked in tab order and any may cancel; only
 // when all agree are the application's files written, in a fixed order.
-#include "app/panehost.h"
+#include "common/panehost.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/recent.h"
 
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "app/preffile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"

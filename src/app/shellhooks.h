@@ -1,6 +1,6 @@
 #pragma once
 // The services of neighbouring parts of the program that the main window calls: document
-// opening and recent items, the preference files, find in files, page setup, the key
+// opening and recent items, the preference files, find in files, the key
 // assignment window. Each is a hook that its owner installs at start-up; an empty hook
 // does nothing, so the shell runs before its neighbours exist.
 #include <QString>
@@ -42,7 +42,6 @@ struct ShellHooks {
     // A stored folder path as a native path. Empty: the stored path is taken as it is.
     std::function<QString(const QString &stored)> asAbsPosix;
 
-    std::function<void()> PageSetup;
     std::function<void()> HelpKey;
 };
 

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
-#include "app/appsettings.h"
-#include "app/globals.h"
+#include "common/appsettings.h"
+#include "common/globals.h"
 #include "app/pagesetup.h"
 #include "app/startupfont.h"
-#include "app/startupundo.h"
+#include "document/undofolder.h"
 #include "app/textcolorfile.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"

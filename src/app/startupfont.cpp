@@ -1,6 +1,6 @@
 #include "app/startupfont.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
 #include <QFontDatabase>
 #include <QStringList>

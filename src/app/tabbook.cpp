@@ -1,6 +1,6 @@
 #include "app/tabbook.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
 #include <algorithm>
 #include <cmath>

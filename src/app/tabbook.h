@@ -6,7 +6,7 @@
 // Pages keep the order in which tabs were added (page 0 is the empty page); the strip's order
 // is pDocumentIndex, which only a drag changes. Arrays indexed by page or tab position leave
 // element 0 unused, so their last index is the number of tabs.
-#include "app/panehost.h"
+#include "common/panehost.h"
 
 #include <QString>
 

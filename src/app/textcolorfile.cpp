@@ -1,8 +1,8 @@
 #include "app/textcolorfile.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/preffile.h"
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/trace.h"
 
 namespace pinloft {

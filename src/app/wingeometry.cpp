@@ -1,6 +1,6 @@
 #include "app/wingeometry.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
 namespace pinloft {
 

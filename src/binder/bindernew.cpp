@@ -1,7 +1,7 @@
 #include "binder/bindernew.h"
 
-#include "app/appsettings.h"
-#include "app/pagesetup.h"
+#include "common/appsettings.h"
+#include "common/printdialog.h"
 #include "binder/bindersave.h"
 #include "common/cautiondlg.h"
 #include "common/platformhelpers.h"

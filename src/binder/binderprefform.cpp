@@ -1,6 +1,6 @@
 #include "binder/binderprefform.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 

@@ -1,6 +1,6 @@
 #include "binder/binderscan.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
 #include "common/filekinds.h"

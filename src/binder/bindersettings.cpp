@@ -1,6 +1,6 @@
 #include "binder/bindersettings.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/conversions.h"
 #include "common/typecodes.h"
 

@@ -1,7 +1,7 @@
 #include "binder/binderundo.h"
 
-#include "app/startupundo.h"
-#include "common/binarystream.h"
+#include "document/undofolder.h"
+#include "platform/binarystream.h"
 #include "common/trace.h"
 #include "document/pageundoid.h"
 #include "platform/container.h"

@@ -1,6 +1,6 @@
 #include "common/bundletools.h"
 
-#include "app/preffile.h"
+#include "common/preffolder.h"
 #include "common/findercomments.h"
 #include "common/pathnotation.h"
 #include "common/textencoding.h"

@@ -1,6 +1,6 @@
 #include "common/filekinds.h"
 
-#include "app/filetypes.h"
+#include "common/filetypes.h"
 #include "common/filenames.h"
 #include "common/typecodes.h"
 

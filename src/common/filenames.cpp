@@ -1,6 +1,6 @@
 #include "common/filenames.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/conversions.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "common/legacystyle.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/macjapanese.h"

@@ -30,7 +30,7 @@ std::optional<QString> decodeByName(const QByteArray &bytes, TextEncoding encodi
     return std::nullopt;
 }
 
-std::optional<QByteArray> encodeByName(const QString &text, TextEncoding encoding)
+std::optional<QByteArray> encodeByNameAsIs(const QString &text, TextEncoding encoding)
 {
     QByteArray bytes;
     QStringEncoder encoder(icuName(encoding), QStringConverter::Flag::Stateless);
@@ -63,6 +63,44 @@ QString decodeUtf16(const QByteArray &bytes, TextEncoding order)
     QStringDecoder decoder(order == TextEncoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                            QStringConverter::Flag::Stateless);
     return decoder.decode(body);
+}
+
+// One character (a code point, as one or two UTF-16 units) at a time.
+template <typename Visit>
+void forEachCharacter(const QString &text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        visit(QStringView(text).mid(i, length));
+        i += length;
+    }
+}
+
+// True when the converter by name holds the character: it comes back from a round trip.
+bool holdsByName(QStringView character, TextEncoding encoding)
+{
+    if (character.size() == 1 && character.front().isSurrogate())
+        return false;
+    const std::optional<QByteArray> bytes = encodeByNameAsIs(character.toString(), encoding);
+    return bytes && decodeByName(*bytes, encoding) == character;
+}
+
+// The converters by name write what they cannot hold in their own way (ISO-2022-JP a SUB
+// control, EUC-JP a private-use code); here it becomes '?' as in every other encoding.
+std::optional<QByteArray> encodeByName(const QString &text, TextEncoding encoding)
+{
+    const std::optional<QByteArray> whole = encodeByNameAsIs(text, encoding);
+    if (!whole || decodeByName(*whole, encoding) == text)
+        return whole;
+    QString held;
+    held.reserve(text.size());
+    forEachCharacter(text, [&](QStringView c) {
+        if (holdsByName(c, encoding))
+            held += c;
+        else
+            held += u'?';
+    });
+    return encodeByNameAsIs(held, encoding);
 }
 
 std::optional<QString> decode(const QByteArray &bytes, TextEncoding encoding)
@@ -204,6 +242,25 @@ QString gEncDecode(const QByteArray &bytes, TextEncoding encoding)
 QByteArray gEncEncode(const QString &text, TextEncoding encoding)
 {
     return encode(text, encoding).value_or(text.toUtf8());
+}
+
+qsizetype gEncUnencodable(const QString &text, TextEncoding encoding)
+{
+    const bool unicode = encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf16BE
+                         || encoding == TextEncoding::Utf16LE;
+    const bool byName = encoding == TextEncoding::Iso2022Jp || encoding == TextEncoding::EucJp;
+    // Most texts come back whole; only the others are looked at character by character.
+    const bool whole = !unicode && gEncDecode(gEncEncode(text, encoding), encoding) == text;
+    qsizetype count = 0;
+    forEachCharacter(text, [&](QStringView c) {
+        if (c.size() == 1 && c.front().isSurrogate())
+            ++count; // a lone surrogate, which no encoding holds
+        else if (unicode || whole || c == u"?")
+            return;
+        else if (byName ? !holdsByName(c, encoding) : encodeMacJapanese(c.toString()) == "?")
+            ++count;
+    });
+    return count;
 }
 
 QByteArray gEncTextEtc(const QByteArray &text, const QString &sourceName, const QString &targetName)

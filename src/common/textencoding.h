@@ -27,6 +27,10 @@ TextEncoding gEncGet(const QString &name);
 QString gEncDecode(const QByteArray &bytes, TextEncoding encoding);
 QByteArray gEncEncode(const QString &text, TextEncoding encoding);
 
+// How many characters of text the encoding cannot hold (gEncEncode writes each as '?'). A
+// lone surrogate counts in every encoding.
+qsizetype gEncUnencodable(const QString &text, TextEncoding encoding);
+
 // The text converted from the source encoding to the target. Two names of the same encoding
 // give the input back unchanged. The source name may be "Auto": the encoding is guessed.
 QByteArray gEncText(const QByteArray &text, const QString &sourceName, const QString &targetName);

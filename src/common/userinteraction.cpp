@@ -67,6 +67,29 @@ std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &r
     return nextAnswer(rowAnswers);
 }
 
+namespace {
+bool answerPrinter(std::deque<ScriptedUserInteraction::PrinterAnswer> &queue, QPrinter &printer)
+{
+    if (queue.empty())
+        return false;
+    const ScriptedUserInteraction::PrinterAnswer answer = queue.front();
+    queue.pop_front();
+    return answer && answer(printer);
+}
+} // namespace
+
+bool ScriptedUserInteraction::runPrintDialog(QPrinter &printer, QObject *)
+{
+    ++printDialogs;
+    return answerPrinter(printAnswers, printer);
+}
+
+bool ScriptedUserInteraction::runPageSetup(QPrinter &printer, QObject *)
+{
+    ++pageSetups;
+    return answerPrinter(pageSetupAnswers, printer);
+}
+
 bool gAppMenuDsbl()
 {
     return menuDisableDepth > 0;

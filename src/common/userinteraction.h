@@ -9,8 +9,11 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QPrinter;
 
 namespace pinloft {
 
@@ -83,6 +86,21 @@ public:
         Q_UNUSED(request);
         return std::nullopt;
     }
+    // The print dialog on printer (which holds the job's page setup and takes the user's
+    // choices); true when the user asked to print.
+    virtual bool runPrintDialog(QPrinter &printer, QObject *parent)
+    {
+        Q_UNUSED(printer);
+        Q_UNUSED(parent);
+        return false;
+    }
+    // The page-setup sheet on printer; true when the user confirmed the changed setup.
+    virtual bool runPageSetup(QPrinter &printer, QObject *parent)
+    {
+        Q_UNUSED(printer);
+        Q_UNUSED(parent);
+        return false;
+    }
 };
 
 // The service in use; the application installs the widget implementation at start-up.
@@ -101,12 +119,21 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    bool runPrintDialog(QPrinter &printer, QObject *parent) override;
+    bool runPageSetup(QPrinter &printer, QObject *parent) override;
 
     std::deque<CautionAnswer> cautionAnswers;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> rowAnswers;
     QList<FileRequest> fileRequests;
     QList<ChoiceRequest> rowRequests;
+    // Answers of the print dialog and the page-setup sheet: each may change the printer (its
+    // output file, paper) and returns whether the user went on. None left: cancelled.
+    using PrinterAnswer = std::function<bool(QPrinter &)>;
+    std::deque<PrinterAnswer> printAnswers;
+    std::deque<PrinterAnswer> pageSetupAnswers;
+    int printDialogs = 0;
+    int pageSetups = 0;
     std::deque<ColourAnswer> colourAnswers;
     QList<CautionBox> cautions;
     QList<ColourRequest> colourRequests;

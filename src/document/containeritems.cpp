@@ -1,6 +1,6 @@
 #include "document/containeritems.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/styledtext.h"
 
 namespace pinloft {

@@ -192,8 +192,8 @@ void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qin
         if (isFigureKind(kind) && groups.shown(f.gno.value_or(0)) && !figureOutside(visible, f, xOffset, yOffset, scale))
             DrawCanvasFigure(doc, kind, n, g, xOffset, yOffset, scale);
     }
-    if (doc.pParea && doc.printRect)
-        doc.printRect(g);
+    if (doc.pParea && doc.printArea)
+        DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
 }
 
 QSize offScrSize(const DrawSettings &s, const QSize &canvas, qint64 width, qint64 height)

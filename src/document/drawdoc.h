@@ -1,11 +1,12 @@
 #pragma once
 // What the painters of a document read: its records and the settings that drawing uses. The
 // document fills one of these for each pass; the painters keep nothing of it.
+#include "document/printarea.h"
 #include "document/records.h"
 
 #include <QString>
 
-#include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -47,8 +48,11 @@ struct DrawDoc {
     DrawSettings settings;
     bool pGrid = false;  // the grid is shown
     bool pParea = false; // the print-area overlay is shown
-    // Draws the print-area overlay; it restores what it changes on the painter.
-    std::function<void(QPainter &)> printRect;
+    // The print-area overlay, drawn last while pParea is set.
+    std::optional<PrintAreaOverlay> printArea;
+    // Drawn for paper or PDF: text cards leave out their backgrounds when the document
+    // prints without them.
+    bool printing = false;
 
     qint64 itemCount() const;
     qint64 figureCount() const;

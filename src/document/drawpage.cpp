@@ -1,6 +1,7 @@
 #include "document/drawpage.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
+#include "common/printdialog.h"
 #include "document/drawcanvas.h"
 #include "document/page.h"
 #include "document/pagedraw.h"
@@ -21,6 +22,9 @@ DrawDoc drawDocOf(const Page &page)
     doc.settings = DrawSettings::fromPref(page.pPref, page.pPrefS);
     doc.pGrid = page.pGrid;
     doc.pParea = page.pParea;
+    // Read afresh at every paint: a changed page setup, setting or clock shows at once.
+    if (page.pParea)
+        doc.printArea = printAreaOverlay(page, gPrintDialog().printInfo, QDateTime::currentDateTime());
     // The grid and whole-view greys come from the colour table once start-up has filled it.
     const auto &gClr = gAppSettings().gClr;
     if (gClr[12] != 0 || gClr[13] != 0) {

@@ -1,6 +1,6 @@
 #include "document/drawtext.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/conversions.h"
 #include "common/styledtext.h"
 #include "common/textfile.h"
@@ -192,9 +192,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const qint64 bkclr = item.bkclr.value_or(-1);
     g.save();
     g.setClipRect(box, Qt::IntersectClip);
-    if (printing && s.printWithoutBackground)
-        g.fillRect(box, Qt::white);
-    else if (bkclr >= 0)
+    if (bkclr >= 0 && !(printing && s.printWithoutBackground))
         g.fillRect(box, gClrItoC(bkclr));
     bool wrap = false;
     const QString text = DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
@@ -212,7 +210,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
     const qint64 bkclr = item.bkclr.value_or(-1);
-    if (bkclr > 0)
+    if (bkclr > 0 && !(doc.printing && s.printWithoutBackground))
         g.fillRect(box, gClrItoC(bkclr));
 
     const std::optional<AttributedString> stored = decodeItemA(item);
@@ -289,13 +287,13 @@ void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
     if (item.kind.value_or(QString()) == QLatin1String("text"))
         paintStyledCard(doc, n, g, box);
     else
-        paintPlainCard(doc, n, g, box, false);
+        paintPlainCard(doc, n, g, box, doc.printing);
     DrawCanvasBox(doc, n, g, xOffset, yOffset, scale);
 }
 
 void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale)
 {
-    paintPlainCard(doc, n, g, scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale), false);
+    paintPlainCard(doc, n, g, scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale), doc.printing);
     DrawCanvasBox(doc, n, g, xOffset, yOffset, scale);
 }
 

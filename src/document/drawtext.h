@@ -36,8 +36,9 @@ QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 f
 QString plainCardText(const ItemRecord &item);
 
 // The plain face of item n in box on g, clipped to the box: the background by "bkclr" (0 and
-// more a colour, -1 and below what is beneath shows through), then the text in the document
-// font in black from 3 pixels in.
+// more a colour, -1 and below what is beneath shows through; none when printing a document
+// that prints without backgrounds), then the text in the document font in black from 3
+// pixels in.
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing);
 // The face of a text card ("text") in box on g, clipped to the box: the background when
 // "bkclr" is above 0, the styled text (or, without styles, the plain text in the document

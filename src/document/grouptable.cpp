@@ -1,6 +1,6 @@
 #include "document/grouptable.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/oldformat.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "document/oldformat.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/textencoding.h"
 #include "document/enigma.h"
 

@@ -2,7 +2,7 @@
 // Reading the older document formats: the field helpers they share and the record stream of
 // the oldest single file (type "Panl"). The readers only parse: they fill plain values and
 // leave the document alone, so a file that turns out damaged half-way changes nothing.
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/records.h"
 
 #include <QByteArray>

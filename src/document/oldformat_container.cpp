@@ -1,6 +1,6 @@
 #include "document/oldformat_container.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/oldformat.h"
 
 namespace pinloft {

@@ -4,7 +4,7 @@
 // leaves no half-loaded board behind.
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "common/bundletools.h"
 #include "common/cautiondlg.h"

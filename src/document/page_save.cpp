@@ -1,7 +1,7 @@
 // Save, Save As and Save as Template, and the writer of the current bundle format.
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"

@@ -2,7 +2,7 @@
 // the second settings and group 0.
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "document/pagehost.h"
 #include "document/pageundoid.h"

@@ -1,7 +1,7 @@
 // Import of a plain text file as a board of text cards.
 #include "document/page.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
 #include "document/textimport.h"

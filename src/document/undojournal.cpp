@@ -1,6 +1,6 @@
 #include "document/undojournal.h"
 
-#include "app/startupundo.h"
+#include "document/undofolder.h"
 #include "common/trace.h"
 #include "document/page.h"
 #include "document/pagehost.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Field writers and readers of undo step files, over the big-endian binary stream. The first
 // failure sticks and carries a description for the trace; later calls do nothing.
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/undorecord.h"
 
 #include <QByteArray>

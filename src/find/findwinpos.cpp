@@ -1,6 +1,6 @@
 #include "find/findwinpos.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "platform/extattr.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "output/tablefile.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/textencoding.h"

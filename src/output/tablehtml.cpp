@@ -2,7 +2,7 @@
 // cells per table row, sized like the table picture.
 #include "output/tablefile.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/conversions.h"
 
 namespace pinloft {

@@ -2,7 +2,7 @@
 #include "output/tablefile.h"
 #include "output/tablepaint.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/trace.h"
 

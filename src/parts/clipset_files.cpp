@@ -2,8 +2,8 @@
 // clip set, the package writer and the palette's Open, Save As and Save As Default.
 #include "parts/clipset.h"
 
-#include "app/appsettings.h"
-#include "app/preffile.h"
+#include "common/appsettings.h"
+#include "common/preffolder.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
 #include "common/pathnotation.h"

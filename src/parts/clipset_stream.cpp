@@ -4,7 +4,7 @@
 // the data cannot hold, and a stream that ends early is unreadable as a whole.
 #include "parts/clipset.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/bundletools.h"
 #include "common/cautiondlg.h"
 #include "common/textencoding.h"

@@ -1,6 +1,6 @@
 #include "platform/container.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,11 +1,11 @@
 #pragma once
 // Small documents made on the spot for the opening tests: current-format bundles (whole or
 // damaged), oldest-format headers, and a fake main window that records what the opener does.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/docopen.h"
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "app/preffile.h"
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/cocoaserialize.h"
 #include "document/enigma.h"
 #include "document/page.h"

@@ -1,4 +1,4 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
 #include "app/shellhooks.h"

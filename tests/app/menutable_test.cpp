@@ -1,5 +1,5 @@
 #include "app/commandrouting.h"
-#include "app/menutable.h"
+#include "common/menutable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,25 +1,15 @@
 #pragma once
 // Shared set-up of the preference tests: built-in defaults filled as at start-up, a scripted
 // user-interaction service, and the preference folder of this test process.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/preffile.h"
 #include "common/userinteraction.h"
+#include "support/settingsutil.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace pinloft::test {
-
-inline void fillDefaults()
-{
-    InitColor();
-    InitColorTxt();
-    InitColorBG();
-    InitColorChip();
-    InitDefaults();
-    InitPref();
-    InitPref2();
-}
 
 struct PrefsFixture : ::testing::Test {
     ScriptedUserInteraction *ui = nullptr;

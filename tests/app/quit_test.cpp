@@ -1,4 +1,4 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "common/userinteraction.h"

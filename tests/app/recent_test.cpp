@@ -1,4 +1,4 @@
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "app/preffile.h"
 #include "app/recent.h"
 #include "common/pathnotation.h"

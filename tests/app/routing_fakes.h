@@ -1,7 +1,7 @@
 #pragma once
 // A pane that records what reaches it, for the main window's tests.
-#include "app/menutable.h"
-#include "app/panehost.h"
+#include "common/menutable.h"
+#include "common/panehost.h"
 
 #include <QStringList>
 

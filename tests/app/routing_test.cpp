@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/commandrouting.h"
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "routing_fakes.h"
 
 #include <gtest/gtest.h>

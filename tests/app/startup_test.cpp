@@ -1,7 +1,7 @@
-#include "app/globals.h"
+#include "common/globals.h"
 #include "app/pagesetup.h"
 #include "app/startup.h"
-#include "app/startupundo.h"
+#include "document/undofolder.h"
 #include "prefstestutil.h"
 #include "support/testutil.h"
 

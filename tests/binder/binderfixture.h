@@ -1,8 +1,8 @@
 #pragma once
 // A binder folder of document packages in a temporary folder, loaded into a BinderContents,
 // with scripted answers to its questions and an undo folder for its journal.
-#include "app/preffile.h"
-#include "app/startupundo.h"
+#include "common/preffolder.h"
+#include "document/undofolder.h"
 #include "binder/bindercontents.h"
 #include "common/userinteraction.h"
 

@@ -1,7 +1,7 @@
 #include "binderfixture.h"
 
-#include "app/appsettings.h"
-#include "app/pagesetup.h"
+#include "common/appsettings.h"
+#include "common/printdialog.h"
 #include "common/platformhelpers.h"
 #include "document/page.h"
 #include "support/testutil.h"

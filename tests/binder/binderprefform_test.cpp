@@ -2,7 +2,7 @@
 
 #include "binderfixture.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/userinteraction.h"
 
 #include <gtest/gtest.h>

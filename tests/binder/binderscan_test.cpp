@@ -2,7 +2,7 @@
 
 #include "binderfixture.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
 #include "document/enigma.h"

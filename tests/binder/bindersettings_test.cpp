@@ -1,6 +1,6 @@
 #include "binder/bindersettings.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "support/testutil.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/userinteraction.h"

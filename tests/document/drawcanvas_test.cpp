@@ -248,7 +248,7 @@ TEST(DrawCanvasTest, PrintAreaOverlayComesLast)
     DrawFixture f;
     f.figure(QStringLiteral("rect"), 0, 0, 20, 20, 5, 0x0000FF, 0x0000FF);
     f.doc.pParea = true;
-    f.doc.printRect = [](QPainter &g) { g.fillRect(QRect(0, 0, 5, 5), QColor(255, 0, 0)); };
+    f.doc.printArea = PrintAreaOverlay{QRectF(2, 2, 10, 10), QString(), QString(), QString()};
     EXPECT_EQ(pixelAt(render(f, 30, 30), 2, 2), kRed);
     f.doc.pParea = false;
     EXPECT_EQ(pixelAt(render(f, 30, 30), 2, 2), kBlue);

@@ -2,7 +2,7 @@
 // inside it (header, settings, items, group, effect).
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/bundletools.h"
 #include "common/styledtext.h"
 #include "common/stylerun_maker.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Builds files of the older document formats from their published layouts, so the readers
 // are tested against bytes made independently of them.
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "document/enigma.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // damaged files, and the pictures and style runs from the resource fork.
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/bundletools.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"

@@ -1,6 +1,6 @@
 #include "document/page.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/userinteraction.h"
 #include "document/pagetesthost.h"
 #include "document/pageundoid.h"

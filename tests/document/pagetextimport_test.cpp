@@ -1,7 +1,7 @@
 #include "document/page.h"
 
-#include "app/appsettings.h"
-#include "app/globals.h"
+#include "common/appsettings.h"
+#include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
 #include "support/testutil.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A document with a pane stand-in that records the journal's calls, in a private undo folder.
-#include "app/preffile.h"
-#include "app/startupundo.h"
+#include "common/preffolder.h"
+#include "document/undofolder.h"
 #include "document/page.h"
 #include "document/pagetesthost.h"
 #include "document/undojournal.h"

@@ -1,7 +1,7 @@
 #include "output/tablefile.h"
 #include "output/tablepaint.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
 #include "document/linkresolve.h"

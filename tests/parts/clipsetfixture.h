@@ -1,6 +1,6 @@
 #pragma once
 // A palette with scripted answers and a private preference folder.
-#include "app/preffile.h"
+#include "common/preffolder.h"
 #include "common/userinteraction.h"
 #include "parts/clipset.h"
 

@@ -1,7 +1,7 @@
 // Writing a clip set as a package and reading it back.
 #include "clipsetfixture.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "document/cocoaserialize.h"
 #include "parts/partentry.h"
 #include "support/testutil.h"

@@ -1,8 +1,8 @@
 // Which clip set the palette opens at start-up, and what it writes at quit.
 #include "clipsetfixture.h"
 
-#include "app/appsettings.h"
-#include "common/binarystream.h"
+#include "common/appsettings.h"
+#include "platform/binarystream.h"
 #include "parts/partentry.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"

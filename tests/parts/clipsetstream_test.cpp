@@ -1,7 +1,7 @@
 // The record stream of older clip sets, on bytes made here.
 #include "clipsetfixture.h"
 
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 #include "common/bundletools.h"
 #include "parts/partentry.h"
 #include "support/testutil.h"

@@ -1,6 +1,17 @@
 // Test entry point: every test process gets a private home and configuration folder, so
-// nothing a test writes touches the user's files or another test's, and runs headless.
+// nothing a test writes touches the user's files or another test's, and runs headless. The
+// application object is the least the tested layer needs (see tests/CMakeLists.txt).
+#if defined(PINLOFT_TEST_APP_WIDGETS)
 #include <QApplication>
+using TestApplication = QApplication;
+#elif defined(PINLOFT_TEST_APP_CORE)
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +33,6 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

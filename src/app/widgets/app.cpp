@@ -1,6 +1,6 @@
 #include "app/widgets/app.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "app/wingeometry.h"

@@ -1,6 +1,6 @@
 #include "app/widgets/containerpalette.h"
 
-#include "app/panehost.h"
+#include "common/panehost.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 // The find panel as the pane of a tab of the main window.
-#include "app/panehost.h"
+#include "common/panehost.h"
 
 #include <QWidget>
 

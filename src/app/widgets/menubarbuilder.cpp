@@ -1,6 +1,6 @@
 #include "app/widgets/menubarbuilder.h"
 
-#include "app/menutable.h"
+#include "common/menutable.h"
 
 #include <QMenu>
 #include <QMenuBar>

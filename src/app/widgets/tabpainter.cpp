@@ -1,6 +1,6 @@
 #include "app/widgets/tabpainter.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "common/conversions.h"
 
 #include <QFont>

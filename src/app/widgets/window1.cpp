@@ -1,9 +1,9 @@
 #include "app/widgets/window1.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/commandrouting.h"
-#include "app/filetypes.h"
-#include "app/menutable.h"
+#include "common/filetypes.h"
+#include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
 #include "app/preffile.h"
@@ -17,6 +17,7 @@
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/maintoolbar.h"
 #include "app/widgets/menubarbuilder.h"
+#include "app/widgets/pagesetupsheet.h"
 #include "app/widgets/partspaletteslot.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
@@ -326,7 +327,7 @@ bool Window1::runCommand(const QString &name, qint64 index)
         } else if (name == QLatin1String("FileClose"))
             CloseFile(m_book.pDocIdxCurrent);
         else if (name == QLatin1String("FilePageSetup"))
-            callHook(h.PageSetup);
+            PageSetup(this);
         else if (name == QLatin1String("FindFindFile"))
             GenWinFindF();
         else if (name == QLatin1String("WinPrevTab"))

@@ -1,6 +1,6 @@
 #include "app/widgets/windowfindhost.h"
 
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/docopen.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/window1.h"

@@ -1,6 +1,10 @@
 #include "board/widgets/documentviewpane.h"
 
+#include "common/menutable.h"
 #include "document/pagedraw.h"
+#include "document/pdfexport.h"
+#include "document/textexport.h"
+#include "document/widgets/printcommand.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -87,6 +91,34 @@ bool DocumentViewPane::InitApp()
     }
     static_cast<SheetView *>(widget())->fitToSheet();
     return loaded;
+}
+
+void DocumentViewPane::actionMenu(const QString &name)
+{
+    if (name == u"FileExport") {
+        SaveExportTxt(m_page, m_title, window());
+    } else if (name == u"FileExportPDF") {
+        SaveExportPDFNSX(m_page, m_title, window());
+    } else if (name == u"FilePrint") {
+        PrintFileNS(m_page, window());
+    } else if (name == u"DocPrintRect") {
+        m_page.pParea = !m_page.pParea;
+        widget()->update();
+    }
+}
+
+void DocumentViewPane::enableMenuItems(MenuModel &menu)
+{
+    // "FileExportHTML" stays disabled until the page HTML export exists.
+    for (const char *name : {"FileExport", "FileExportPDF", "FilePrint", "DocPrintRect"})
+        menu.setEnabled(QString::fromLatin1(name), true);
+    setToggleMenuCaption(menu);
+}
+
+void DocumentViewPane::setToggleMenuCaption(MenuModel &menu)
+{
+    menu.setText(QStringLiteral("DocPrintRect"),
+                 m_page.pParea ? QStringLiteral("印刷可能領域を非表示") : QStringLiteral("印刷可能領域を表示"));
 }
 
 QSize DocumentViewPane::canvasSize() const

@@ -2,7 +2,7 @@
 // A document tab that shows its document and nothing more: the pane documents open into
 // until the board pane exists. It owns the document, loads it (or imports a text file) and
 // paints it through the document drawing hook, scrolled when larger than the tab.
-#include "app/panehost.h"
+#include "common/panehost.h"
 #include "document/page.h"
 #include "document/pagehost.h"
 
@@ -43,6 +43,10 @@ public:
     void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override;
     // The item marked by the last showFoundItem; 0 for none.
     qint64 foundItem() const { return m_found; }
+    // The export and printing commands of the File menu, and the printable-area overlay.
+    void actionMenu(const QString &name) override;
+    void enableMenuItems(MenuModel &menu) override;
+    void setToggleMenuCaption(MenuModel &menu) override;
 
     // PageHost
     QSize canvasSize() const override;

@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -128,6 +130,22 @@ std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &req
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return popup->currentText();
+}
+
+bool WidgetUserInteraction::runPrintDialog(QPrinter &printer, QObject *parent)
+{
+    AppMenuDisabler menusOff;
+    QPrintDialog dialog(&printer, parentWidget(parent));
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool WidgetUserInteraction::runPageSetup(QPrinter &printer, QObject *parent)
+{
+    AppMenuDisabler menusOff;
+    QPageSetupDialog dialog(&printer, parentWidget(parent));
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace pinloft

@@ -1,6 +1,7 @@
 #pragma once
 // The user-interaction service on Qt widgets: message boxes, the colour dialog, the file
-// dialogs (which take a document bundle folder as one file) and the one-popup chooser.
+// dialogs (which take a document bundle folder as one file), the one-popup chooser, the print
+// dialog and the page-setup sheet.
 #include "common/userinteraction.h"
 
 namespace pinloft {
@@ -13,6 +14,8 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    bool runPrintDialog(QPrinter &printer, QObject *parent) override;
+    bool runPageSetup(QPrinter &printer, QObject *parent) override;
 };
 
 } // namespace pinloft

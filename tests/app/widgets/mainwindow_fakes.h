@@ -1,6 +1,6 @@
 #pragma once
 // Panes that are widgets, and the settings the tab strip draws with, for the window's tests.
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "../routing_fakes.h"
 
 #include <QLabel>

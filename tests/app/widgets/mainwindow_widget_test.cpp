@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/commandrouting.h"
-#include "app/menutable.h"
+#include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/shellhooks.h"
 #include "app/widgets/app.h"

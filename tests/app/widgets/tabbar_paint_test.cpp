@@ -1,4 +1,4 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 #include "app/tabbook.h"
 #include "app/widgets/canvasback.h"
 #include "mainwindow_fakes.h"

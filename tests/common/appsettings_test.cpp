@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
-#include "app/globals.h"
-#include "prefstestutil.h"
+#include "common/appsettings.h"
+#include "common/globals.h"
+#include "support/settingsutil.h"
 
 #include <gtest/gtest.h>
 

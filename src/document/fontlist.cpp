@@ -1,4 +1,4 @@
-#include "common/fontlist.h"
+#include "document/fontlist.h"
 
 #include "document/cocoaserialize.h"
 

@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
+#include "common/appsettings.h"
 
-#include "app/globals.h"
+#include "common/globals.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "app/menutable.h"
+#include "common/menutable.h"
 
 #include "common/trace.h"
 

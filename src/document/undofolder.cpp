@@ -1,6 +1,6 @@
-#include "app/startupundo.h"
+#include "document/undofolder.h"
 
-#include "app/preffile.h"
+#include "common/preffolder.h"
 #include "common/trace.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "common/binarystream.h"
+#include "platform/binarystream.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "board/widgets/boardcanvas.h"
 
-#include "../document/drawfixture.h"
+#include "../../document/drawfixture.h"
 
 #include <QPainter>
 #include <QScrollBar>

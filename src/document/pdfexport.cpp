@@ -1,0 +1,139 @@
+#include "document/pdfexport.h"
+
+#include "common/cautiondlg.h"
+#include "common/filenames.h"
+#include "document/page.h"
+#include "document/exportfile.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace pinloft {
+
+namespace {
+
+// Far beyond any sheet; keeps a page size the writer can hold.
+constexpr qint64 kMaxPageSide = 200000;
+
+QPageSize pageSizeOf(const DocArea &area)
+{
+    const double w = double(qBound<qint64>(1, area.width(), kMaxPageSide));
+    const double h = double(qBound<qint64>(1, area.height(), kMaxPageSide));
+    return QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch);
+}
+
+bool loadForExport(Page &page)
+{
+    if (!page.LoadContent())
+        return false;
+    page.LinkItemGet();
+    return true;
+}
+
+QString pdfFileName(const QString &chosen)
+{
+    return gSameText(gExtractExtn(gFileNameOf(chosen)), QStringLiteral("pdf")) ? chosen : chosen + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+PdfBook::PdfBook(QIODevice *device, const QString &title) : m_writer(std::make_unique<QPdfWriter>(device))
+{
+    // One device unit per point, and no margins: the painter's origin is the page's corner.
+    m_writer->setResolution(72);
+    m_writer->setTitle(title);
+    m_writer->setCreator(QStringLiteral("Pinloft"));
+    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout());
+}
+
+PdfBook::~PdfBook()
+{
+    finish();
+}
+
+bool PdfBook::addPage(const PageSnapshot &doc, const DocArea &area, const HeaderFooterTexts &texts)
+{
+    const QPageSize size = pageSizeOf(area);
+    // The size applies to the page that begins next.
+    m_writer->setPageSize(size);
+    const PrintPlacement placement{QRectF(QPointF(0, 0), size.size(QPageSize::Point)),
+                                   QPointF(double(area.left), double(area.top))};
+    return m_job->printSnapshot(doc, placement, texts);
+}
+
+bool PdfBook::finish()
+{
+    return m_job->finish();
+}
+
+int PdfBook::pageCount() const
+{
+    return m_job->pageCount();
+}
+
+bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts &texts)
+{
+    return book.addPage(PageSnapshot::of(page), pdfPageArea(page), texts);
+}
+
+std::optional<QString> writePdfFile(const QString &path, const QString &title,
+                                    const std::function<bool(PdfBook &)> &add)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    {
+        PdfBook book(&file, title);
+        if (!add(book) || book.pageCount() == 0 || !book.finish()) {
+            file.cancelWriting();
+            return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("PDFのページを作れませんでした。");
+        }
+    }
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void SaveExportPDFNSX(const Page &page, const QString &tabTitle, QObject *parent)
+{
+    const QString name = nameWithoutExtension(tabTitle);
+    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("application/pdf"), tabTitle, parent);
+    if (!chosen)
+        return;
+    const QString path = pdfFileName(*chosen);
+    const HeaderFooterTexts texts = headerFooterTexts(page, name, QDateTime::currentDateTime());
+    const PageSnapshot snapshot = PageSnapshot::of(page);
+    const DocArea area = pdfPageArea(page);
+    const std::optional<QString> failure = writePdfFile(path, name, [&](PdfBook &book) {
+        return book.addPage(snapshot, area, texts);
+    });
+    if (failure)
+        gCautionDlg1(parent, QStringLiteral("PDFファイルを書き出せませんでした。"), *failure);
+}
+
+bool InitAppBinderPDF(PdfBook &book, Page &page, bool loadFirst, const HeaderFooterTexts &texts)
+{
+    if (loadFirst && !loadForExport(page))
+        return false;
+    return SaveExportPDFNSX1(book, page, texts);
+}
+
+DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst)
+{
+    Q_UNUSED(number)
+    Q_UNUSED(count)
+    if (loadFirst && !loadForExport(page))
+        return {DocumentPdfResult::NotLoaded, {}};
+    const QString name = page.pDoc.isEmpty() ? untitledName() : nameWithoutExtension(gFileNameOf(page.pDoc));
+    const HeaderFooterTexts texts = headerFooterTexts(page, name, QDateTime::currentDateTime());
+    const std::optional<QString> failure = writePdfFile(path, name, [&](PdfBook &book) {
+        return SaveExportPDFNSX1(book, page, texts);
+    });
+    if (failure)
+        return {DocumentPdfResult::WriteFailed, *failure};
+    return {};
+}
+
+} // namespace pinloft

@@ -1,0 +1,46 @@
+#pragma once
+// One print job: documents printed one after the other onto one paged device (a printer, or
+// a PDF writer standing in for one), each on a page of its own, placed by the rule of
+// printarea.h on the paper of the job's page layout.
+#include "document/headerfooter.h"
+#include "document/pageview.h"
+#include "document/printarea.h"
+
+#include <QPageLayout>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace pinloft {
+
+class Page;
+
+class PrintJob
+{
+public:
+    // The device's painter must have its origin at the paper's corner (a printer in full-page
+    // mode, a writer without margins); layout gives the paper and the margins that place the
+    // documents.
+    PrintJob(QPagedPaintDevice &device, const QPageLayout &layout);
+    ~PrintJob();
+    PrintJob(const PrintJob &) = delete;
+    PrintJob &operator=(const PrintJob &) = delete;
+
+    // Prints the document on the next page; false when the device could not take it.
+    bool printDocument(const Page &page, const HeaderFooterTexts &texts);
+    bool printSnapshot(const PageSnapshot &doc, const PrintPlacement &placement, const HeaderFooterTexts &texts);
+    // Ends the job; false when the device reported a failure. A job without pages prints
+    // nothing.
+    bool finish();
+    int pageCount() const { return m_pages; }
+
+private:
+    QPagedPaintDevice &m_device;
+    QPageLayout m_layout;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+};
+
+} // namespace pinloft

@@ -1,0 +1,99 @@
+#include "document/widgets/printcommand.h"
+
+#include "common/printdialog.h"
+#include "common/cautiondlg.h"
+#include "common/userinteraction.h"
+#include "document/page.h"
+
+namespace pinloft {
+
+namespace {
+
+// The job's paper as the dialog left it, placed by the page setup's margins.
+QPageLayout jobLayout(const QPrinter &printer)
+{
+    const QPageLayout chosen = printer.pageLayout();
+    return QPageLayout(chosen.pageSize(), chosen.orientation(), gPrintDialog().printInfo.margins(QPageLayout::Point),
+                       QPageLayout::Point);
+}
+
+void reportFailure(QObject *parent)
+{
+    gCautionDlg1(parent, QStringLiteral("印刷できませんでした。"), QString());
+}
+
+bool failed(const QPrinter &printer)
+{
+    return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
+}
+
+} // namespace
+
+void preparePrinter(QPrinter &printer)
+{
+    printer.setPageLayout(gPrintDialog().printInfo);
+}
+
+void PrintFileNS(const Page &page, QObject *parent)
+{
+    const HeaderFooterTexts texts = headerFooterTexts(page, printTitle(page), QDateTime::currentDateTime());
+    const PageSnapshot snapshot = PageSnapshot::of(page);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    if (!gUi().runPrintDialog(printer, parent))
+        return;
+    const QPageLayout layout = jobLayout(printer);
+    printer.setFullPage(true);
+    PrintJob job(printer, layout);
+    const bool printed = job.printSnapshot(snapshot, printPlacement(page, layout), texts);
+    if (!job.finish() || !printed || failed(printer))
+        reportFailure(parent);
+}
+
+BinderPrint::BinderPrint(QObject *parent) : m_parent(parent), m_printer(QPrinter::HighResolution)
+{
+    preparePrinter(m_printer);
+}
+
+BinderPrint::~BinderPrint() = default;
+
+bool BinderPrint::begin()
+{
+    if (!gUi().runPrintDialog(m_printer, m_parent))
+        return false;
+    const QPageLayout layout = jobLayout(m_printer);
+    m_printer.setFullPage(true);
+    m_job = std::make_unique<PrintJob>(m_printer, layout);
+    return true;
+}
+
+void BinderPrint::PrintFileFromBinderNS(const Page &page, qint64 headerChoice, const HeaderFooterTexts &texts)
+{
+    Q_UNUSED(headerChoice)
+    if (m_job && !m_job->printDocument(page, texts))
+        m_failed = true;
+}
+
+bool BinderPrint::InitAppBinderPrintNS(Page &page, qint64 headerChoice, const HeaderFooterTexts &texts)
+{
+    if (!page.LoadContent())
+        return false;
+    page.LinkItemGet();
+    PrintFileFromBinderNS(page, headerChoice, texts);
+    return true;
+}
+
+bool BinderPrint::finish()
+{
+    if (!m_job)
+        return false;
+    const bool ended = m_job->finish();
+    m_job.reset();
+    if (!ended || m_failed || failed(m_printer)) {
+        reportFailure(m_parent);
+        return false;
+    }
+    return true;
+}
+
+} // namespace pinloft

@@ -1,0 +1,230 @@
+#include "document/pdfexport.h"
+
+#include "common/appsettings.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
+#include "drawfixture.h"
+#include "exportfixture.h"
+#include "pagetesthost.h"
+#include "support/testutil.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+// A report page: a title card, a vertical card, a picture, a filled rectangle under a card,
+// an arrow and a framed link card.
+ExportDoc reportDocument()
+{
+    ExportDoc d(400, 300);
+    d.figure(QStringLiteral("rect"), 10, 200, 150, 290, 2, 0x000080, 0xFFE0A0);
+    d.styledCard(20, 30, 250, 40, QStringLiteral("横書きの見出し"));
+    d.styledCard(330, 30, 40, 200, QStringLiteral("縦書きです"), 1);
+    ItemRecord &picture = d.card(QStringLiteral("pict"), 200, 120, 80, 60);
+    picture.pict = solidPicture(80, 60, QColor(0, 0, 255));
+    ItemRecord &link = d.card(QStringLiteral("textFile"), 20, 220, 120, 40, QStringLiteral("リンク先の本文"));
+    link.frame = 1;
+    link.bkclr = 0xFFFFFF;
+    d.figure(QStringLiteral("lineTE"), 40, 120, 180, 150, 2, 0xFF0000);
+    return d;
+}
+
+QString extractedText(const QString &pdf)
+{
+    const std::optional<QByteArray> text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    return text ? QString::fromUtf8(*text).remove(QRegularExpression(QStringLiteral("\\s"))) : QString();
+}
+
+// The board's own picture of the document at scale 1, without grid or overlay.
+QImage boardPicture(const Page &page, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    DrawCanvas2(drawDocOf(page), g, false, 0, 0, w, h, 1.0);
+    return image;
+}
+
+bool near(const QColor &a, const QColor &b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue())) / 3.0;
+        }
+    return sum / (a.width() * a.height());
+}
+
+class PdfExportTest : public ScriptedPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedPageTest::SetUp();
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            GTEST_SKIP() << "poppler-utils are not installed";
+    }
+    QTemporaryDir dir;
+    QString file(const QString &name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(PdfExportTest, DocumentPageHoldsEveryCardInReadingOrderAtTheSheetSize)
+{
+    ExportDoc d = reportDocument();
+    d.page.pPref[45] = 101;
+    d.page.pPrefS[3] = QStringLiteral("社外秘");
+    chooserAnswer = file(QStringLiteral("report"));
+    SaveExportPDFNSX(d.page, QStringLiteral("週報.v2.pnlds"), nullptr);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].suggestedName, QStringLiteral("週報.v2"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("application/pdf"));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    const QString pdf = file(QStringLiteral("report.pdf"));
+    const std::optional<PdfInfo> info = pdfInfo(pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 1);
+    ASSERT_EQ(info->sizes.size(), 1);
+    EXPECT_EQ(info->sizes[0], QSizeF(400, 300));
+
+    const QString text = extractedText(pdf);
+    const QStringList order{QStringLiteral("週報.v2"), QStringLiteral("横書きの見出し"), QStringLiteral("縦書きです"),
+                            QStringLiteral("リンク先の本文"), QStringLiteral("社外秘")};
+    qsizetype at = -1;
+    for (const QString &part : order) {
+        const qsizetype found = text.indexOf(part);
+        EXPECT_GT(found, at) << qPrintable(part) << " in " << qPrintable(text);
+        at = qMax(at, found);
+    }
+}
+
+TEST_F(PdfExportTest, PageRenderedAt50DpiMatchesTheBoard)
+{
+    const ExportDoc d = reportDocument();
+    chooserAnswer = file(QStringLiteral("plain.pdf"));
+    SaveExportPDFNSX(d.page, QStringLiteral("plain"), nullptr);
+    const std::optional<QByteArray> png =
+        poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), file(QStringLiteral("plain.pdf"))});
+    ASSERT_TRUE(png.has_value());
+    QImage page;
+    ASSERT_TRUE(page.loadFromData(*png, "PNG"));
+    page = page.convertToFormat(QImage::Format_RGB32);
+    const QImage board = boardPicture(d.page, 400, 300)
+                             .scaled(page.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB32);
+    EXPECT_NEAR(page.width(), 400 * 50 / 72.0, 1);
+    EXPECT_NEAR(page.height(), 300 * 50 / 72.0, 1);
+    EXPECT_LT(meanDifference(page, board), 4.0);
+    // The blue picture card sits where the board has it.
+    EXPECT_TRUE(near(page.pixelColor(int(240 * 50.0 / 72), int(150 * 50.0 / 72)), QColor(0, 0, 255)));
+}
+
+TEST_F(PdfExportTest, UnboundedSheetsTakeTheirContentsAndEmptyOnesOneSheet)
+{
+    ExportDoc d(300, 200);
+    d.page.pPref[5] = 999;
+    chooserAnswer = file(QStringLiteral("empty.pdf"));
+    SaveExportPDFNSX(d.page, QStringLiteral("空"), nullptr);
+    std::optional<PdfInfo> info = pdfInfo(file(QStringLiteral("empty.pdf")));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 1);
+    EXPECT_EQ(info->sizes.value(0), QSizeF(300, 200));
+
+    ItemRecord &corner = d.card(QStringLiteral("pict"), -40, -20, 20, 20);
+    corner.pict = solidPicture(20, 20, QColor(255, 0, 0));
+    d.card(QStringLiteral("text"), 500, 100, 60, 30, QStringLiteral("遠く"));
+    chooserAnswer = file(QStringLiteral("wide.pdf"));
+    SaveExportPDFNSX(d.page, QStringLiteral("広い"), nullptr);
+    info = pdfInfo(file(QStringLiteral("wide.pdf")));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->sizes.value(0), QSizeF(600, 150));
+    const std::optional<QByteArray> png =
+        poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), file(QStringLiteral("wide.pdf"))});
+    ASSERT_TRUE(png.has_value());
+    QImage page;
+    ASSERT_TRUE(page.loadFromData(*png, "PNG"));
+    EXPECT_TRUE(near(page.pixelColor(2, 2), QColor(255, 0, 0))); // the card at (-40, -20) is the page's corner
+    EXPECT_TRUE(extractedText(file(QStringLiteral("wide.pdf"))).contains(QStringLiteral("遠く")));
+}
+
+TEST_F(PdfExportTest, CancelWritesNothingAndAFailedWriteIsReported)
+{
+    const ExportDoc d = reportDocument();
+    SaveExportPDFNSX(d.page, QStringLiteral("x"), nullptr);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    chooserAnswer = file(QStringLiteral("no/such/folder/x.pdf"));
+    SaveExportPDFNSX(d.page, QStringLiteral("x"), nullptr);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("PDFファイルを書き出せませんでした。"));
+    EXPECT_FALSE(ui->cautions[0].explanation.isEmpty());
+}
+
+TEST_F(PdfExportTest, BinderDocumentsGoIntoOneFileEachAtItsOwnSize)
+{
+    gAppSettings() = AppSettings{};
+    ExportDoc first = reportDocument();
+    ExportDoc second(200, 500);
+    second.styledCard(10, 10, 150, 40, QStringLiteral("二枚目"));
+    ExportDoc missing;
+    missing.page.pIdxPath = file(QStringLiteral("gone.pnlds"));
+
+    QFile out(file(QStringLiteral("binder.pdf")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    {
+        PdfBook book(&out, QStringLiteral("バインダ"));
+        EXPECT_TRUE(InitAppBinderPDF(book, first.page, false, {QStringLiteral("1枚目"), QString(), QString()}));
+        EXPECT_FALSE(InitAppBinderPDF(book, missing.page, true, {}));
+        EXPECT_TRUE(InitAppBinderPDF(book, second.page, false, {QString(), QString(), QStringLiteral("- 2 -")}));
+        EXPECT_EQ(book.pageCount(), 2);
+        EXPECT_TRUE(book.finish());
+    }
+    out.close();
+    const std::optional<PdfInfo> info = pdfInfo(out.fileName());
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 2);
+    EXPECT_EQ(info->sizes, (QList<QSizeF>{QSizeF(400, 300), QSizeF(200, 500)}));
+    const QString text = extractedText(out.fileName());
+    EXPECT_LT(text.indexOf(QStringLiteral("1枚目")), text.indexOf(QStringLiteral("二枚目")));
+    EXPECT_TRUE(text.contains(QStringLiteral("-2-")));
+}
+
+TEST_F(PdfExportTest, BinderHtmlPdfModeWritesOneFilePerDocument)
+{
+    ExportDoc d = reportDocument();
+    d.page.pPref[45] = 1;
+    d.page.pDoc = file(QStringLiteral("計画.final.pnlds"));
+    const DocumentPdfResult written = InitAppBinderHTMLPDF(d.page, file(QStringLiteral("p0007.pdf")), 7, 9, false);
+    EXPECT_EQ(written.status, DocumentPdfResult::Written);
+    const QString text = extractedText(file(QStringLiteral("p0007.pdf")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("計画.final"))) << qPrintable(text);
+
+    ExportDoc gone;
+    gone.page.pIdxPath = file(QStringLiteral("gone.pnlds"));
+    EXPECT_EQ(InitAppBinderHTMLPDF(gone.page, file(QStringLiteral("p0008.pdf")), 8, 9, true).status,
+              DocumentPdfResult::NotLoaded);
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("p0008.pdf"))));
+    const DocumentPdfResult failed = InitAppBinderHTMLPDF(d.page, file(QStringLiteral("none/p0009.pdf")), 9, 9, false);
+    EXPECT_EQ(failed.status, DocumentPdfResult::WriteFailed);
+    EXPECT_FALSE(failed.detail.isEmpty());
+}
