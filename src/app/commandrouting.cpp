@@ -201,8 +201,6 @@ bool commandHasHandler(const QString &name, const Pane *current)
         {"FileOpenBind", bool(h.DocOpenBind)},
         {"FileInport", bool(h.DocOpenInport)},
         {"FileRecentItem", bool(h.FileRecentItem)},
-        {"FindFindFile", bool(h.makeFindPanel) || bool(h.showFindWindow)},
-        {"WinFindF", bool(h.showFindWindow)},
         {"HelpKey", bool(h.HelpKey)},
     };
     for (const auto &n : neighbours)
@@ -220,6 +218,15 @@ void EnableMenuItemsPass(MenuModel &menu, const WindowMenuState &state)
     for (const CommandInfo &c : commandTable())
         if (menu.isEnabled(c.name) && !commandHasHandler(c.name, state.current))
             menu.setEnabled(c.name, false);
+}
+
+void EnableMenuItemsFindWindow(MenuModel &menu, bool findNext)
+{
+    menu.resetEnabling();
+    EnableMenuItemsApp(menu);
+    menu.setEnabled(QStringLiteral("FileClose"), true);
+    menu.setEnabled(QStringLiteral("FindFindNext"), findNext);
+    menu.setEnabled(QStringLiteral("WinFindF"), true);
 }
 
 QString toolbarForwardedCommand(qint64 tag)

@@ -61,6 +61,9 @@ struct WindowMenuState {
 void EnableMenuItemsPass(MenuModel &menu, const WindowMenuState &state);
 void EnableMenuItemsApp(MenuModel &menu);
 void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state);
+// The pass while the find window is the active window: the application's items, Close,
+// Find Next while a hit is shown, and the window's own Window menu item.
+void EnableMenuItemsFindWindow(MenuModel &menu, bool findNext);
 
 // The toolbar's tags.
 enum ToolbarTag : qint64 {

@@ -3,6 +3,7 @@
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/headercheck.h"
+#include "common/panehost.h"
 #include "app/previous.h"
 #include "app/recent.h"
 #include "common/bundlefile.h"
@@ -159,8 +160,10 @@ void RestorePrevious()
 void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64 position, const QString &text)
 {
     const qint64 tab = DocOpen2(kind, path);
-    if (tab > 0 && gFindAtHit)
-        gFindAtHit(tab, item, position, text);
+    if (tab <= 0 || !gHost)
+        return;
+    if (Pane *pane = gHost->paneAt(tab); pane && pane->paneKind() == PaneBoard)
+        pane->showFoundItem(item, position, text);
 }
 
 qint64 classifyOpenedPath(const QString &path)

@@ -13,6 +13,8 @@
 
 namespace pinloft {
 
+class Pane;
+
 // What a new board tab is made from.
 struct BoardOpenRequest {
     QString path;         // native path; empty for an untitled document
@@ -31,6 +33,8 @@ public:
     // The tab position (1 and up) showing path, -1 for none.
     virtual qint64 ChkWinOpen(const QString &path) const = 0;
     virtual void showTab(qint64 position) = 0;
+    // The pane of the tab at a position; none for a position without a tab.
+    virtual Pane *paneAt(qint64 position) const = 0;
     // Makes the board tab and loads its document; answers the new tab's position, or 0 when
     // the document could not be loaded, in which case no page and no tab are left behind.
     virtual qint64 openBoard(const BoardOpenRequest &request) = 0;
@@ -58,11 +62,10 @@ QString gDisplayName(const QString &path);
 // Opens path as kind ("doc" or "bind") or brings its tab forward. Answers the tab position
 // that shows it afterwards, 0 when nothing opened (refused, cancelled, failed).
 qint64 DocOpen2(const QString &kind, const QString &path);
-// Opens a hit of find in files and continues the board's find there; the find is skipped
-// when the document did not open.
+// Opens a hit of find in files and has the board that shows it show the item
+// (Pane::showFoundItem); nothing more happens when the document did not open (the user
+// declined, the file is gone or unreadable), so no other board in front is searched.
 void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64 position, const QString &text);
-// Set by the board: continues its find at a hit in the tab at a position.
-inline std::function<void(qint64 tab, qint64 item, qint64 position, const QString &text)> gFindAtHit;
 
 // Whether the file is locked against saving (read-only, or its bundle's data file is).
 bool gFileLocked(const QString &path);

@@ -41,10 +41,6 @@ struct ShellHooks {
     // A stored folder path as a native path. Empty: the stored path is taken as it is.
     std::function<QString(const QString &stored)> asAbsPosix;
 
-    // Find in files: a new panel for a tab (a widget that is a Pane), its window of its own.
-    std::function<Pane *()> makeFindPanel;
-    std::function<void()> showFindWindow;
-
     std::function<void()> HelpKey;
 };
 

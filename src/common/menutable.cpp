@@ -238,8 +238,10 @@ MenuModel::State *MenuModel::find(const QString &name)
 
 void MenuModel::changed(const QString &name)
 {
-    if (m_listener)
-        m_listener(name);
+    // A listener may remove itself while being called: iterate over a copy.
+    const auto listeners = m_listeners;
+    for (const auto &l : listeners)
+        l.second(name);
 }
 
 bool MenuModel::isEnabled(const QString &name) const
@@ -314,6 +316,22 @@ MenuModel &MainMenuBar()
 {
     static MenuModel model;
     return model;
+}
+
+} // namespace pinloft
+
+namespace pinloft {
+
+qint64 MenuModel::addListener(std::function<void(const QString &)> listener)
+{
+    const qint64 key = m_nextListener++;
+    m_listeners.emplace_back(key, std::move(listener));
+    return key;
+}
+
+void MenuModel::removeListener(qint64 key)
+{
+    std::erase_if(m_listeners, [key](const auto &l) { return l.first == key; });
 }
 
 } // namespace pinloft

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace pinloft {
@@ -69,7 +70,10 @@ public:
     void setRecentCaptions(const QStringList &captions);
 
     // Called with the name of every entry whose state changed ("FileRecentItem" for the family).
-    void setListener(std::function<void(const QString &)> listener) { m_listener = std::move(listener); }
+    // Each menu bar built from the model (the main window's, the find window's) listens;
+    // addListener answers the key that removeListener takes.
+    qint64 addListener(std::function<void(const QString &)> listener);
+    void removeListener(qint64 key);
 
     // Names asked for that the bar does not have: a misspelt command name shows up here.
     QStringList unknownNames() const { return m_unknown; }
@@ -87,7 +91,8 @@ private:
     QHash<QString, State> m_state;
     QStringList m_recent{kRecentNone};
     QStringList m_unknown;
-    std::function<void(const QString &)> m_listener;
+    std::vector<std::pair<qint64, std::function<void(const QString &)>>> m_listeners;
+    qint64 m_nextListener = 1;
 };
 
 // The application's one menu bar state.

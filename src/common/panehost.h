@@ -7,6 +7,7 @@
 namespace pinloft {
 
 class MenuModel;
+class Page;
 
 // What a tab holds, as GetBrdBnd answers it.
 enum PaneKind : qint64 { PaneNone = 0, PaneBoard = 1, PaneBinder = 2, PaneFind = 5 };
@@ -45,6 +46,20 @@ public:
     // The board's figure tool, written only by the figure palette.
     virtual void setDrawMode(qint64 tool) { Q_UNUSED(tool); }
     virtual qint64 drawMode() const { return 0; }
+
+    // A board's document (ContainerBoard.pPage), read by find in files; none for other panes.
+    virtual const Page *boardPage() const { return nullptr; }
+    // Find in files opened this board at a hit (GenFindDlgFromFind): show item itemNo (from 1)
+    // selected and scrolled into view; a board with its own find also selects the first
+    // occurrence of the words (a search text, split as the find splits it) in the item's
+    // text from position (counted from 0). An item number the document does not have is
+    // ignored.
+    virtual void showFoundItem(qint64 itemNo, qint64 position, const QString &words)
+    {
+        Q_UNUSED(itemNo);
+        Q_UNUSED(position);
+        Q_UNUSED(words);
+    }
 
     // The find-in-files panel: next match in its preview, and whether there is a hit shown.
     virtual void showNextText() {}

@@ -49,6 +49,10 @@ std::optional<ArchivedText> DecodeNSData(const QByteArray &data, qint64 scramble
 QByteArray attributedArchive(const AttributedString &text);
 std::optional<AttributedString> attributedFromArchive(const QByteArray &archive);
 
+// Only the text of an archive, without decoding its attributes: what a search needs from
+// thousands of cards. Nothing when the data is no attributed-string archive.
+std::optional<QString> attributedPlainText(const QByteArray &archive);
+
 // Fills the document with the text, applying paragraph alignment to its blocks.
 void setArchivedTextDocument(QTextDocument &document, const AttributedString &text);
 

@@ -3,6 +3,7 @@
 // damaged), oldest-format headers, and a fake main window that records what the opener does.
 #include "common/appsettings.h"
 #include "app/docopen.h"
+#include "common/panehost.h"
 #include "app/preffile.h"
 #include "platform/binarystream.h"
 #include "document/cocoaserialize.h"
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+
+#include <memory>
 
 namespace pinloft::test {
 
@@ -59,6 +62,18 @@ inline QByteArray oldestHeader(const QString &headerText, qint32 count, qint32 p
     return bytes;
 }
 
+// A board pane that records where find in files showed it an item.
+class FoundItemPane : public Pane
+{
+public:
+    PaneKind paneKind() const override { return PaneBoard; }
+    void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override
+    {
+        shown.append(QStringLiteral("%1/%2/%3").arg(itemNo).arg(position).arg(words));
+    }
+    QStringList shown;
+};
+
 // The main window as the opener sees it, without widgets.
 class FakeOpenHost : public DocOpenHost
 {
@@ -67,6 +82,7 @@ public:
         QString kind;
         QString path;
         BoardOpenRequest request;
+        std::shared_ptr<FoundItemPane> pane = std::make_shared<FoundItemPane>();
     };
     std::vector<Tab> tabs;     // tab position i is tabs[i - 1]
     qint64 current = 0;
@@ -84,6 +100,10 @@ public:
         return -1;
     }
     void showTab(qint64 position) override { current = position; }
+    Pane *paneAt(qint64 position) const override
+    {
+        return position >= 1 && size_t(position) <= tabs.size() ? tabs[size_t(position) - 1].pane.get() : nullptr;
+    }
     qint64 openBoard(const BoardOpenRequest &request) override
     {
         if (failingPaths.contains(request.path))

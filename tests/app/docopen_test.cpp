@@ -129,17 +129,15 @@ TEST_F(DocOpening, RefusedOrFailedDocumentsLeaveNoTabAndNoRecentEntry)
 TEST_F(DocOpening, FindHitContinuesOnlyWhereTheDocumentOpened)
 {
     const QString a = document("A.pnlds");
-    QStringList finds;
-    gFindAtHit = [&](qint64 tab, qint64 item, qint64 pos, const QString &text) {
-        finds << QStringLiteral("%1/%2/%3/%4").arg(tab).arg(item).arg(pos).arg(text);
-    };
     DocOpen2("doc", "");
     DocOpen2FindF("doc", a, 3, 7, "語");
     DocOpen2FindF("doc", a, 4, 0, "語"); // already open: its own tab, not the one in front
     ASSERT_TRUE(test::makeTaggedBundle(path("Wrong.pnlds"), "x"));
-    DocOpen2FindF("doc", path("Wrong.pnlds"), 1, 0, "語");
-    EXPECT_EQ(finds, (QStringList{"2/3/7/語", "2/4/0/語"}));
-    gFindAtHit = {};
+    host.showTab(1);
+    DocOpen2FindF("doc", path("Wrong.pnlds"), 1, 0, "語"); // refused: the board in front is left alone
+    ASSERT_EQ(host.tabs.size(), 2u);
+    EXPECT_EQ(host.tabs[1].pane->shown, (QStringList{"3/7/語", "4/0/語"}));
+    EXPECT_TRUE(host.tabs[0].pane->shown.isEmpty());
 }
 
 TEST_F(DocOpening, HandedOverPathsAreClassified)

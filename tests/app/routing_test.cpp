@@ -75,7 +75,6 @@ TEST(Routing, EnablingTable)
     // The neighbours that carry out New and Find in files are there.
     gShellHooks() = ShellHooks{};
     gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
-    gShellHooks().makeFindPanel = [] { return static_cast<Pane *>(nullptr); };
     FakePane board(PaneBoard);
     board.enables = {QStringLiteral("FileClose"), QStringLiteral("EditUndo")};
     FakePane find(PaneFind);
@@ -112,8 +111,7 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     gShellHooks() = ShellHooks{};
     gAppSettings().gPrefS[19] = QStringLiteral("/docs");
     FakePane board(PaneBoard);
-    const QStringList neighbours{QStringLiteral("HelpKey"),
-                                 QStringLiteral("FindFindFile"), QStringLiteral("FileOpen")};
+    const QStringList neighbours{QStringLiteral("HelpKey"), QStringLiteral("FileOpen")};
     MenuModel menu;
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
     for (const QString &name : neighbours)
@@ -131,7 +129,6 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
 
     ShellHooks &h = gShellHooks();
     h.HelpKey = [] {};
-    h.showFindWindow = [] {};
     h.DocOpen = [] {};
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
     for (const QString &name : neighbours)

@@ -41,6 +41,12 @@ public:
     QString panePath() const override { return board().page.pDoc; }
     bool pChanged() const override { return board().pChanged(); }
     void actionMenu(const QString &name) override { board().ActionMenuBoard(name); }
+    // Find in files reads the open document from memory and continues the board's find at a hit.
+    const Page *boardPage() const override { return &board().page; }
+    void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override
+    {
+        board().GenFindDlgFromFind(itemNo, position, words);
+    }
     void enableMenuItems(MenuModel &menu) override;
     void actionKeyDown(const QString &key) override;
     bool closeWin() override { return board().CloseWin(); }

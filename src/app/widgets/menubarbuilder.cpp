@@ -51,13 +51,13 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
         }
         }
     }
-    model.setListener([this](const QString &name) { sync(name); });
+    m_listenerKey = model.addListener([this](const QString &name) { sync(name); });
     syncAll();
 }
 
 MenuBarBuilder::~MenuBarBuilder()
 {
-    m_model.setListener({});
+    m_model.removeListener(m_listenerKey);
 }
 
 void MenuBarBuilder::syncAll()

@@ -37,6 +37,7 @@ private:
     void rebuildRecent();
 
     MenuModel &m_model;
+    qint64 m_listenerKey = 0;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QList<QAction *> m_recent;

@@ -20,6 +20,11 @@ void WindowDocOpenHost::showTab(qint64 position)
     m_window.showTab(position);
 }
 
+Pane *WindowDocOpenHost::paneAt(qint64 position) const
+{
+    return m_window.book().paneAt(position);
+}
+
 qint64 WindowDocOpenHost::addPane(Pane *pane)
 {
     m_window.addTab(pane, dynamic_cast<QWidget *>(pane));
@@ -98,17 +103,9 @@ void installDocumentOpening(Window1 &window)
 {
     auto *host = new WindowDocOpenHost(window);
     setDocOpenHost(host);
-    // A hit of find in files continues the board's own find in the tab it opened.
-    gFindAtHit = [&window](qint64 tab, qint64 item, qint64 position, const QString &text) {
-        Pane *pane = nullptr;
-        if (window.GetBrdBnd(tab, &pane) == PaneBoard)
-            if (auto *board = dynamic_cast<BoardTab *>(pane))
-                board->board().GenFindDlgFromFind(item, position, text);
-    };
     QObject::connect(&window, &QObject::destroyed, [host] {
         if (docOpenHost() == host)
             setDocOpenHost(nullptr);
-        gFindAtHit = nullptr;
         delete host;
     });
 }

@@ -20,6 +20,7 @@ public:
 
     qint64 ChkWinOpen(const QString &path) const override;
     void showTab(qint64 position) override;
+    Pane *paneAt(qint64 position) const override;
     qint64 openBoard(const BoardOpenRequest &request) override;
     qint64 openBinder(const QString &path, const QString &title) override;
     void StatusTBDocSet(bool open) override;

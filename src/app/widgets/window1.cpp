@@ -6,11 +6,14 @@
 #include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
+#include "app/preffile.h"
 #include "app/shellhooks.h"
 #include "app/timerdlg.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/containerpalette.h"
+#include "app/widgets/findtabpane.h"
+#include "app/widgets/windowfindhost.h"
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/maintoolbar.h"
 #include "app/widgets/menubarbuilder.h"
@@ -20,12 +23,15 @@
 #include "common/conversions.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
+#include "find/widgets/containerfindf.h"
+#include "find/widgets/findwin.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
@@ -72,6 +78,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 {
     gWindow = this;
     setObjectName(QStringLiteral("Window1"));
+    m_findHost = std::make_unique<WindowFindHost>(*this);
     setWindowTitle(kWindowTitle + QStringLiteral("[*]"));
 
     m_menus = new MenuBarBuilder(menuBar(), MainMenuBar(), this);
@@ -110,6 +117,8 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 
 Window1::~Window1()
 {
+    // The find window reads the open documents through this window.
+    delete m_findWin.data();
     qApp->removeEventFilter(this);
     if (gWindow == this)
         gWindow = nullptr;
@@ -181,12 +190,12 @@ Pane *Window1::GetDestBoard(const QString &path)
 
 void Window1::GenWinFindF()
 {
-    const ShellHooks &h = gShellHooks();
-    if (gAppSettings().gPref2[15] != 0) {
-        MainMenuBar().setVisible(QStringLiteral("WinFindF"), true);
-        callHook(h.showFindWindow);
+    if (gAppSettings().gPref2[pref2::FindInWindow] != 0) {
+        GenWinFindWin();
+        m_findWin->ContainerFindF1()->TextField1()->setFocus();
         return;
     }
+    // At most one find tab: a second choice brings it forward.
     for (qint64 i = 1; i <= m_book.tabCount(); ++i) {
         Pane *pane = nullptr;
         if (m_book.GetBrdBnd(i, &pane) == PaneFind) {
@@ -196,12 +205,63 @@ void Window1::GenWinFindF()
             return;
         }
     }
-    Pane *panel = h.makeFindPanel ? h.makeFindPanel() : nullptr;
-    if (!panel)
-        return;
-    addTab(panel, dynamic_cast<QWidget *>(panel));
+    auto *panel = new FindTabPane(*m_findHost);
+    connect(panel->panel(), &ContainerFindF::findNextChanged, this, &Window1::requestMenuUpdate);
+    addTab(panel, panel);
     m_findCont = panel;
     panel->focusSearchField();
+}
+
+FindWin *Window1::findWindow() const
+{
+    return m_findWin;
+}
+
+void Window1::GenWinFindWin()
+{
+    MainMenuBar().setVisible(QStringLiteral("WinFindF"), true);
+    showFindWindow();
+}
+
+void Window1::showFindWindow()
+{
+    if (!m_findWin) {
+        m_findWin = new FindWin(*m_findHost, gPrefFolderPath());
+        // The find window carries the application's menu bar too.
+        auto *menus = new MenuBarBuilder(m_findWin->menuBar(), MainMenuBar(), m_findWin);
+        connect(menus, &MenuBarBuilder::commandTriggered, this,
+                [this](const QString &name, qint64 index) { runFindWinCommand(name, index); });
+        connect(menus, &MenuBarBuilder::aboutToShowMenu, this, &Window1::updateMenus);
+        connect(m_findWin, &FindWin::closed, this, [] { MainMenuBar().setVisible(QStringLiteral("WinFindF"), false); });
+        connect(m_findWin, &FindWin::activated, this, [this](bool active) {
+            if (active) {
+                MainMenuBar().setChecked(QStringLiteral("WinWindow1"), false);
+                MainMenuBar().setChecked(QStringLiteral("WinFindF"), true);
+            }
+            requestMenuUpdate();
+        });
+        connect(m_findWin->ContainerFindF1(), &ContainerFindF::findNextChanged, this, &Window1::requestMenuUpdate);
+    }
+    MainMenuBar().setVisible(QStringLiteral("WinFindF"), true);
+    m_findWin->show();
+    m_findWin->raise();
+    m_findWin->activateWindow();
+}
+
+void Window1::runFindWinCommand(const QString &name, qint64 index)
+{
+    const CommandInfo *info = findCommand(name);
+    if (!info || !m_findWin)
+        return;
+    if (name == QLatin1String("FindFindNext"))
+        m_findWin->ContainerFindF1()->ShowNextText();
+    else if (name == QLatin1String("FileClose"))
+        m_findWin->hide(); // hidden, not closed: the hits stay
+    else if (info->route == CommandRoute::Clipboard)
+        clipboardFallback(name);
+    else if (info->route != CommandRoute::Forward)
+        runCommand(name, index); // no board lives in the find window
+    requestMenuUpdate();
 }
 
 void Window1::PagePanel1_Change(qint64 page)
@@ -275,7 +335,7 @@ bool Window1::runCommand(const QString &name, qint64 index)
         else if (name == QLatin1String("WinNextTab"))
             ChangeTab(1);
         else if (name == QLatin1String("WinFindF"))
-            callHook(h.showFindWindow);
+            showFindWindow();
         else if (name == QLatin1String("WinCollapse"))
             showMinimized();
         else if (name == QLatin1String("WinZoom"))
@@ -310,6 +370,10 @@ void Window1::clipboardFallback(const QString &name)
 void Window1::updateMenus()
 {
     m_menuUpdatePending = false;
+    if (m_findWin && m_findWin->isActiveWindow()) {
+        EnableMenuItemsFindWindow(MainMenuBar(), m_findWin->ContainerFindF1()->pFindNext());
+        return;
+    }
     WindowMenuState state;
     state.contentsChanged = isWindowModified();
     state.current = currentPane();

@@ -6,8 +6,10 @@
 #include "app/tabbook.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QStackedWidget;
@@ -16,6 +18,8 @@ namespace pinloft {
 
 class CanvasBack;
 class ContainerPalette;
+class FindWin;
+class WindowFindHost;
 class KeyCatcher;
 class MainToolbar;
 class MenuBarBuilder;
@@ -55,7 +59,12 @@ public:
     void CloseFile(qint64 position);
     void ChangeTab(qint64 step);
     Pane *GetDestBoard(const QString &path);
+    // Find in files: the panel as a tab or in the find window, by the settings.
     void GenWinFindF();
+    void GenWinFindWin();
+    // Shows the find window, making it when there is none.
+    void showFindWindow();
+    FindWin *findWindow() const;
 
     // Commands: the handler of a menu item by name; answers the handler's result.
     bool runCommand(const QString &name, qint64 index = 0);
@@ -99,6 +108,8 @@ private:
     void startupAction();
     void openChecked(const QString &path);
     void clipboardFallback(const QString &name);
+    // A command chosen in the find window's menu bar.
+    void runFindWinCommand(const QString &name, qint64 index);
     qint64 panelWidth() const;
 
     TabBook m_book;
@@ -109,6 +120,8 @@ private:
     MainToolbar *m_toolbar = nullptr;
     MenuBarBuilder *m_menus = nullptr;
     Pane *m_findCont = nullptr;  // pFindCont
+    std::unique_ptr<WindowFindHost> m_findHost;
+    QPointer<FindWin> m_findWin;
     bool m_minimized = false;
     bool m_quitting = false;
     bool m_menuUpdatePending = false;

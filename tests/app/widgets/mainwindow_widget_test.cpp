@@ -269,15 +269,13 @@ TEST_F(Shell, OwnerNameLeavesTheTitleWhenSwitchedOff)
 
 TEST_F(Shell, FindPanelTabIsMadeOnce)
 {
-    int made = 0;
-    gShellHooks().makeFindPanel = [&]() -> Pane * {
-        ++made;
-        return new FakeWidgetPane(PaneFind, QString());
-    };
     add(PaneBoard, QStringLiteral("A"));
     window->runCommand(QStringLiteral("FindFindFile"));
     add(PaneBoard, QStringLiteral("B"));
     window->runCommand(QStringLiteral("FindFindFile"));
+    int made = 0;
+    for (qint64 i = 1; i <= window->book().tabCount(); ++i)
+        made += window->GetBrdBnd(i) == PaneFind ? 1 : 0;
     EXPECT_EQ(made, 1);
     EXPECT_EQ(window->book().pDocIdxCurrent, 2);
     EXPECT_EQ(window->GetBrdBnd(2), PaneFind);

@@ -1,0 +1,54 @@
+#pragma once
+// The items of one document as find in files reads them: from a document file of any
+// format, without making a document, or from the records of a document open in a tab.
+// Only what the search needs is kept: each item's kind and, for text items, the plain text.
+// Item numbers are the document's own: entry n is item n, deleted slots included.
+#include "document/records.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pinloft {
+
+struct FindItemRecord {
+    QString kind; // "text", "del", "pict", ...
+    QString text; // text items only: "item", else the plain text of "itemA", else empty
+};
+
+struct FindDocument {
+    QList<FindItemRecord> pCItem{FindItemRecord{}}; // element 0 holds no item
+    qint64 pCIcnt = 0;
+};
+
+enum class FindReadStatus {
+    Read,         // a reader ran; it may have found no items
+    Unregistered, // no reader takes this kind of file
+};
+
+class FindPrefilter;
+
+// FindContent2: the items of a document file or package. A file that cannot be read, or
+// that is damaged, gives the items read before the damage (none when its header is wrong).
+// With a prefilter, a current-format document that cannot match is not unarchived: its
+// list stays empty.
+FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter = nullptr);
+// The readers behind it, by format: the data file of a current package (a keyed archive),
+// a single-file container (the data file of an older package or a "Pnl2" file) and the
+// oldest single file ("Panl").
+void FindContent2II(const QString &dataFile, FindDocument &out);
+void FindContent2II(const QByteArray &archive, FindDocument &out);
+void FindContent2new(const QString &containerFile, FindDocument &out);
+void FindContent2old(const QString &file, FindDocument &out);
+
+// FindContentTab: the items of an open document, from its records in memory (unsaved
+// changes included). The styled text is taken rather than "item", which the board may not
+// keep current while editing.
+FindDocument FindContentTab(const ItemRecords &items, qint64 count);
+
+// The text of item n; nothing when the document has no such text item (any more).
+std::optional<QString> gFindItemText(const FindDocument &doc, qint64 n);
+
+} // namespace pinloft

@@ -1,0 +1,48 @@
+#pragma once
+// A quick look at the raw bytes of a current-format data file before it is parsed: when one
+// of the search words cannot be anywhere in the file, no card of it can hold all the words,
+// and the file need not be unarchived. The test may let a file through that holds no match
+// (it then is read as usual); it never turns away a file that holds one.
+//
+// Card texts lie in the binary property list as ASCII or UTF-16 (big-endian) strings, or as
+// UTF-8 bytes. A word is looked for in its UTF-8 and UTF-16 forms, with ASCII letters in
+// either case. Words whose letters have case forms outside ASCII are not looked for at all,
+// nor is any word in a file that holds a text property list, whose escapes and base64 hide
+// the text.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QStringList>
+
+#include <array>
+
+namespace pinloft {
+
+class FindPrefilter
+{
+public:
+    explicit FindPrefilter(const QStringList &words);
+
+    // False only when some word certainly does not occur in any text of the data.
+    bool mayMatch(QByteArrayView data) const;
+
+private:
+    // One byte pattern, compared with ASCII letters folded to lower case.
+    struct Pattern {
+        QByteArray lowered;
+        bool hasLetters = false; // without ASCII letters the bytes are compared as they are
+        std::array<qsizetype, 256> shift{};
+    };
+    struct Word {
+        Pattern utf8;
+        Pattern utf16;
+        bool foldsFromOutsideAscii = false; // holds s or k, which U+017F and U+212A fold to
+    };
+    static Pattern makePattern(const QByteArray &bytes);
+    static bool contains(QByteArrayView data, const Pattern &pattern);
+
+    QList<Word> m_words;
+    bool m_usable = false;
+};
+
+} // namespace pinloft

@@ -1,0 +1,236 @@
+#include "find/findsearch.h"
+
+#include "find/findmatch.h"
+#include "find/findprefilter.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
+#include <QThread>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace pinloft {
+
+namespace {
+
+constexpr int kMaxReaders = 4;
+constexpr qint64 kProgressInterval = 50; // milliseconds between progress reports
+
+struct DocumentResult {
+    QList<FindHit> hits;
+    bool unregistered = false;
+};
+
+QString canonical(const QString &path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+// The documents of a folder search, read by several threads and reported in walk order.
+class FolderSearch
+{
+public:
+    FolderSearch(const FindRequest &request, const std::atomic<bool> &cancel, const FindSink &sink)
+        : m_request(request), m_cancel(cancel), m_sink(sink), m_prefilter(request.words)
+    {
+        for (qsizetype i = 0; i < request.openDocuments.size(); ++i) {
+            const QString path = canonical(request.openDocuments[i].path);
+            if (!path.isEmpty() && !m_tabs.contains(path))
+                m_tabs.insert(path, i);
+        }
+    }
+
+    FindSummary run()
+    {
+        FindSummary summary;
+        summary.walk = FindFiles2(m_request.folder, [this](const QString &path) { m_paths.append(path); }, m_cancel);
+        if (summary.walk == FindWalkResult::NoFolder)
+            return summary;
+        m_results.resize(size_t(m_paths.size()));
+        m_clock.start();
+        report(summary);
+        const int wanted = m_request.threads > 0 ? m_request.threads
+                                                 : std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
+        const int helpers = std::min<int>(wanted, int(m_paths.size())) - 1;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < helpers; ++i)
+            threads.emplace_back([this, &summary] { work(summary); });
+        work(summary);
+        for (std::thread &t : threads)
+            t.join();
+        summary.cancelled = summary.walk == FindWalkResult::Cancelled || m_cancel.load();
+        summary.documents = m_reported;
+        return summary;
+    }
+
+private:
+    void work(FindSummary &summary)
+    {
+        for (;;) {
+            if (m_cancel.load(std::memory_order_relaxed))
+                return;
+            const qsizetype i = m_next.fetch_add(1);
+            if (i >= m_paths.size())
+                return;
+            DocumentResult result = searchDocument(m_paths[i]);
+            const std::lock_guard lock(m_mutex);
+            m_results[size_t(i)] = std::move(result);
+            report(summary);
+        }
+    }
+
+    DocumentResult searchDocument(const QString &path)
+    {
+        DocumentResult result;
+        FindDocument doc;
+        if (const auto tab = m_tabs.constFind(path); tab != m_tabs.cend()) {
+            const FindTabSnapshot &open = m_request.openDocuments[*tab];
+            doc = FindContentTab(open.items, open.count);
+        } else if (FindContent2(path, doc, &m_prefilter) == FindReadStatus::Unregistered) {
+            result.unregistered = true;
+            return result;
+        }
+        const QString name = QFileInfo(path).fileName();
+        for (const qint64 n : FindContent3(doc, m_request.words))
+            result.hits.append(FindHit{name, n, path, 0, -1});
+        return result;
+    }
+
+    // Hands on, under the lock, what is complete from the front of the walk order.
+    void report(FindSummary &summary)
+    {
+        QList<FindHit> batch;
+        while (size_t(m_reported) < m_results.size() && m_results[size_t(m_reported)]) {
+            DocumentResult &r = *m_results[size_t(m_reported)];
+            batch.append(r.hits);
+            if (r.unregistered)
+                summary.unregistered.append(m_paths[m_reported]);
+            m_results[size_t(m_reported)].reset();
+            ++m_reported;
+        }
+        summary.hits += batch.size();
+        if (!batch.isEmpty() && m_sink.hits)
+            m_sink.hits(batch);
+        const bool done = m_reported == m_paths.size();
+        if (m_sink.progress && (done || m_clock.elapsed() - m_lastProgress >= kProgressInterval)) {
+            m_lastProgress = m_clock.elapsed();
+            m_sink.progress(m_reported, m_paths.size());
+        }
+    }
+
+    const FindRequest &m_request;
+    const std::atomic<bool> &m_cancel;
+    const FindSink &m_sink;
+    const FindPrefilter m_prefilter;
+    QHash<QString, qsizetype> m_tabs;
+    QStringList m_paths;
+    std::vector<std::optional<DocumentResult>> m_results;
+    std::atomic<qsizetype> m_next{0};
+    std::mutex m_mutex;
+    qint64 m_reported = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastProgress = -kProgressInterval;
+};
+
+FindSummary searchOpenDocuments(const FindRequest &request, const std::atomic<bool> &cancel, const FindSink &sink)
+{
+    FindSummary summary;
+    const qint64 total = request.openDocuments.size();
+    for (qint64 i = 0; i < total; ++i) {
+        if (cancel.load()) {
+            summary.cancelled = true;
+            break;
+        }
+        const FindTabSnapshot &open = request.openDocuments[i];
+        const FindDocument doc = FindContentTab(open.items, open.count);
+        QList<FindHit> hits;
+        for (const qint64 n : FindContent3(doc, request.words))
+            hits.append(FindHit{open.title, n, QString(), open.tab, i});
+        ++summary.documents;
+        summary.hits += hits.size();
+        if (!hits.isEmpty() && sink.hits)
+            sink.hits(hits);
+        if (sink.progress)
+            sink.progress(i + 1, total);
+    }
+    return summary;
+}
+
+} // namespace
+
+QList<qint64> FindContent3(const FindDocument &doc, const QStringList &words)
+{
+    QList<qint64> candidates;
+    if (words.isEmpty())
+        return candidates;
+    const qint64 n = std::min<qint64>(doc.pCIcnt, doc.pCItem.size() - 1);
+    for (qint64 i = 1; i <= n; ++i) {
+        const FindItemRecord &item = doc.pCItem[i];
+        if (item.kind == u"text" && gFindWordAt(item.text, words.first(), 0) > 0)
+            candidates.append(i);
+    }
+    for (qsizetype w = 1; w < words.size() && !candidates.isEmpty(); ++w)
+        candidates.removeIf([&](qint64 i) { return gFindWordAt(doc.pCItem[i].text, words[w], 0) == 0; });
+    return candidates;
+}
+
+FindSummary runFindSearch(const FindRequest &request, const std::atomic<bool> &cancel, const FindSink &sink)
+{
+    if (request.words.isEmpty())
+        return {};
+    if (request.mode == FindScopeOpen)
+        return searchOpenDocuments(request, cancel, sink);
+    return FolderSearch(request, cancel, sink).run();
+}
+
+FindSearchJob::FindSearchJob(QObject *parent) : QObject(parent) {}
+
+FindSearchJob::~FindSearchJob()
+{
+    cancel();
+    join();
+}
+
+bool FindSearchJob::start(FindRequest request)
+{
+    if (m_running)
+        return false;
+    join();
+    m_running = true;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    // The worker posts to this object; posts still queued when it is destroyed are dropped.
+    m_thread = std::thread([this, request = std::move(request), cancel = m_cancel] {
+        FindSink sink;
+        sink.hits = [this](const QList<FindHit> &hits) {
+            QMetaObject::invokeMethod(this, [this, hits] { Q_EMIT hitsFound(hits); }, Qt::QueuedConnection);
+        };
+        sink.progress = [this](qint64 done, qint64 total) {
+            QMetaObject::invokeMethod(this, [this, done, total] { Q_EMIT progress(done, total); }, Qt::QueuedConnection);
+        };
+        const FindSummary summary = runFindSearch(request, *cancel, sink);
+        QMetaObject::invokeMethod(this, [this, summary] {
+            m_running = false;
+            join();
+            Q_EMIT finished(summary);
+        }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void FindSearchJob::cancel()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+}
+
+void FindSearchJob::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+} // namespace pinloft

@@ -1,0 +1,44 @@
+#pragma once
+// FindWin: the find window, the find panel in a window of its own. It opens where it was
+// last closed (the file "findWin3" in the preference folder), kept on a screen, and writes
+// its place when it is closed or the program quits while it exists. Close (Command-W) only
+// hides it, with its hits and preview kept.
+#include <QMainWindow>
+
+namespace pinloft {
+
+class ContainerFindF;
+class FindHost;
+
+class FindWin : public QMainWindow
+{
+    Q_OBJECT
+public:
+    FindWin(FindHost &host, const QString &prefFolder, QWidget *parent = nullptr);
+
+    ContainerFindF *ContainerFindF1() const { return m_panel; }
+    bool pMinimize() const { return m_minimize; }
+
+    // Event_Open: the saved place, if any, on a screen.
+    void placeFromFile();
+    // SaveWinPos.
+    void SaveWinPos();
+
+Q_SIGNALS:
+    // The window has been closed for good (not merely hidden).
+    void closed();
+    // It has become the active window, or stopped being it.
+    void activated(bool active);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    ContainerFindF *m_panel = nullptr;
+    QString m_prefFolder;
+    bool m_minimize = false;
+    bool m_saved = false;
+};
+
+} // namespace pinloft

@@ -1,0 +1,79 @@
+#include "find/findmatch.h"
+#include "find/findprefilter.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+using namespace pinloft;
+
+namespace {
+
+QByteArray utf16be(const QString &s)
+{
+    QByteArray out;
+    for (QChar c : s)
+        out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    return out;
+}
+
+// Bytes standing around the text, as in a data file.
+QByteArray inFile(const QByteArray &text)
+{
+    return QByteArray("bplist00\x10\x20") + text + QByteArray("\x00\x01\x02", 3);
+}
+
+} // namespace
+
+TEST(FindPrefilter, NeverTurnsAwayATextThatMatches)
+{
+    // Every text holds the words as the card's search would find them; in every form in
+    // which a card's text can be stored, the file must get through.
+    struct Case {
+        QString text;
+        QStringList words;
+    } cases[] = {
+        {"Apple pie", {"APPLE", "pie"}},
+        {"りんごとみかん", {"みかん", "りんご"}},
+        {"ﾊﾝｶｸ カタカナ", {"ﾊﾝｶｸ"}},
+        {"mixed Ｆｕｌｌ width", {"ｆｕｌｌ"}},   // full-width letters: not prefiltered
+        {"Ärger", {"ärger"}},                    // letters with case beyond ASCII
+        {QStringLiteral("\u017Fun"), {"sun"}},          // long s folds onto s
+        {QStringLiteral("\u212Aelvin"), {"kelvin"}},    // the Kelvin sign onto k
+        {"a<b & c", {"<b", "&"}},                // escaped in text property lists
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(gFindAllWords(c.text, c.words)) << qPrintable(c.text);
+        const FindPrefilter filter(c.words);
+        for (const QByteArray &stored : {inFile(utf16be(c.text)), inFile(c.text.toUtf8())})
+            EXPECT_TRUE(filter.mayMatch(stored)) << qPrintable(c.text);
+    }
+}
+
+TEST(FindPrefilter, TurnsAwayFilesWithoutAWord)
+{
+    const FindPrefilter filter({"Apple", "みかん"});
+    EXPECT_FALSE(filter.mayMatch(inFile(utf16be("apple only"))));
+    EXPECT_FALSE(filter.mayMatch(inFile(QByteArray("APPLE ") + utf16be("りんご"))));
+    EXPECT_TRUE(filter.mayMatch(inFile(QByteArray("APPLE ") + utf16be("みかん"))));
+    // Texts of a text property list hide behind escapes: such files always get through.
+    EXPECT_TRUE(filter.mayMatch("<?xml version=\"1.0\"?><plist><string>&#12415;</string></plist>"));
+    EXPECT_TRUE(FindPrefilter({}).mayMatch("anything"));
+}
+
+TEST(FindPrefilter, OnlyTheTwoKnownLettersFoldOntoAscii)
+{
+    // The filter relies on this: apart from U+017F and U+212A, no character outside ASCII
+    // matches an ASCII letter, and nothing matches a caseless CJK character but itself.
+    for (char32_t c = 0x80; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString s = QString(QChar(char16_t(c)));
+        const QChar folded = QChar(char16_t(c)).toCaseFolded();
+        if (folded.unicode() < 0x80)
+            EXPECT_TRUE(c == 0x017F || c == 0x212A) << std::hex << unsigned(c);
+        for (const char16_t cjk : {u'あ', u'ア', u'語', u'ｱ', u'１'})
+            if (c != cjk)
+                EXPECT_NE(s.compare(QString(QChar(cjk)), Qt::CaseInsensitive), 0) << std::hex << unsigned(c);
+    }
+}
