@@ -9,6 +9,7 @@
 #include "document/rsrcpictures.h"
 #include "platform/appledouble.h"
 #include "platform/container.h"
+#include "platform/regularfile.h"
 #include "platform/resourcefork.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ bool readPrefStream(const QString &containerPath, qint64 &w, qint64 &h)
 QImage previewOf(const QString &item)
 {
     if (gEvaluateBundle(item))
-        return QImage(QDir(item).filePath(QStringLiteral("PICT/1127.png")));
+        return regularfile::picture(QDir(item).filePath(QStringLiteral("PICT/1127.png")));
     const std::optional<QByteArray> fork = appledouble::readResourceFork(item);
     if (!fork)
         return {};
