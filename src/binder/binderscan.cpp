@@ -10,6 +10,7 @@
 #include "document/rsrcpictures.h"
 #include "platform/appledouble.h"
 #include "platform/container.h"
+#include "platform/regularfile.h"
 #include "platform/resourcefork.h"
 
 #include <QCollator>

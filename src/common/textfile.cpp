@@ -1,6 +1,7 @@
 #include "common/textfile.h"
 
 #include "common/textencoding.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,15 +21,17 @@ const QString kShiftJis = QStringLiteral("Shift-JIS");
 // The platform line end; LF on this system.
 const QString kPlatformLineEnd = QStringLiteral("\n");
 
+// Text files larger than this are not read whole.
+constexpr qint64 kMaxTextFile = qint64(512) << 20;
+
+// Only a plain file is read: a FIFO or device in a linked file's place must not hang the
+// program or feed it without end.
 std::optional<QByteArray> readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    regularfile::Result file = regularfile::read(path, kMaxTextFile);
+    if (!file.ok())
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(file.bytes);
 }
 
 TextFileText failure(TextReadStatus status)
@@ -155,7 +158,7 @@ TextFileText gFileReadAll(const QString &path)
 QString gFileReadAllBOM(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return QString();
     return bomName(file.read(3));
 }

@@ -7,6 +7,7 @@
 #include "common/textencoding.h"
 #include "common/textfile.h"
 #include "platform/bplistreader.h"
+#include "platform/regularfile.h"
 #include "platform/xmlplistreader.h"
 
 #include <QDir>
@@ -73,10 +74,10 @@ QString gLocationText(const QString &file)
         if (resources->contains(kLocationResource))
             return gUnifyCRLF1(QString::fromUtf8(gEncUTF8alt(resources->value(kLocationResource), QStringLiteral("UTF-8"))));
     }
-    QFile plist(file);
-    if (plist.size() > kMaxLocationFileSize || !plist.open(QIODevice::ReadOnly))
+    const regularfile::Result plist = regularfile::read(file, kMaxLocationFileSize);
+    if (!plist.ok())
         return QString();
-    return gUnifyCRLF1(urlOfPlist(plist.readAll()));
+    return gUnifyCRLF1(urlOfPlist(plist.bytes));
 }
 
 QString linkChooserFilter(const QString &kind)
@@ -107,7 +108,7 @@ QString linkTargetText(const QString &kind, const QString &target)
 QImage linkTargetPicture(const QString &kind, const QString &target)
 {
     if (kind == u"pictFile")
-        return gEvaluatePicFormat(QImage(target));
+        return gEvaluatePicFormat(regularfile::picture(target));
     if (kind == u"tbloFile" && tableDrawer())
         return gEvaluatePicFormat(tableDrawer()(target));
     return QImage();

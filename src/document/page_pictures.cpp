@@ -32,9 +32,6 @@ QString pictureName(qint64 k)
     return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
 }
 
-// Pictures larger than this are not ours; a bundle may hold anything under the name.
-constexpr qint64 kMaxPictureFile = qint64(256) << 20;
-
 bool writePng(const QImage &picture, const QString &path, QString *error)
 {
     QByteArray bytes;
@@ -48,12 +45,6 @@ bool writePng(const QImage &picture, const QString &path, QString *error)
     return durable::writeFile(path, bytes, error);
 }
 
-// The picture in a plain file of the bundle; a FIFO or device under its name is not opened.
-QImage readPicture(const QString &path)
-{
-    const regularfile::Result file = regularfile::read(path, kMaxPictureFile);
-    return file.ok() ? QImage::fromData(file.bytes) : QImage();
-}
 
 } // namespace
 
@@ -68,7 +59,7 @@ void Page::LoadContentRscs()
         ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
-        QImage picture = readPicture(folder.filePath(pictureName(k)));
+        QImage picture = regularfile::picture(folder.filePath(pictureName(k)));
         if (picture.isNull())
             item.pict.reset();
         else

@@ -7,6 +7,7 @@
 #include "document/rsrcpictures.h"
 #include "parts/partentry.h"
 #include "platform/durablefile.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -93,7 +94,7 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
     QMap<qint16, QByteArray> resources;
     if (!pDirName.isEmpty()) {
         const QDir folder(QDir(clipSet).filePath(QString::fromLatin1(kClipSetPictureFolder)));
-        picture = [folder](qint64 number) { return pictureOrNothing(QImage(numberedFile(folder, number))); };
+        picture = [folder](qint64 number) { return pictureOrNothing(regularfile::picture(numberedFile(folder, number))); };
     } else {
         const auto fork = gGetResourceFork(clipSet, QByteArrayLiteral("PICT"));
         if (!fork)

@@ -83,6 +83,12 @@ Result read(const QString &path, qint64 maxBytes)
     return r;
 }
 
+QImage picture(const QString &path, qint64 maxBytes)
+{
+    const Result file = read(path, maxBytes);
+    return file.ok() ? QImage::fromData(file.bytes) : QImage();
+}
+
 bool isPlainFile(const QString &path)
 {
     struct stat st {};

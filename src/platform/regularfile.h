@@ -4,6 +4,7 @@
 // regular file (after following links) is refused before it is opened, and the size is
 // checked on the opened file, so nothing can swap a device in between.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 namespace pinloft::regularfile {
@@ -20,6 +21,13 @@ struct Result {
 
 // The file's bytes, at most maxBytes of them.
 Result read(const QString &path, qint64 maxBytes);
+
+// Pictures larger than this are not taken from a file.
+inline constexpr qint64 kMaxPictureFile = qint64(256) << 20;
+
+// The picture in a plain file (a FIFO or device under a picture's name is never opened); a
+// null image when there is none.
+QImage picture(const QString &path, qint64 maxBytes = kMaxPictureFile);
 
 // Whether the path names a regular file, the link itself when it is a link (lstat).
 bool isPlainFile(const QString &path);

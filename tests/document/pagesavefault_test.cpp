@@ -164,6 +164,27 @@ TEST_F(SaveFaultTest, AFifoInsideTheBundleIsLeftOutAndTheSaveEnds)
     EXPECT_EQ(cardsAt(bundle), 3);
 }
 
+TEST_F(SaveFaultTest, FifosAsPicturesOrLinkedFilesDoNotHangTheOpening)
+{
+    const QString bundle = dir.filePath("Plan.pnlds");
+    page.pCItem.append(pictureCard(1));
+    ItemRecord text = textCard(2, QString());
+    text.kind = QStringLiteral("textFile");
+    text.path = dir.filePath("linked.txt");
+    ItemRecord picture = textCard(3, QString());
+    picture.kind = QStringLiteral("pictFile");
+    picture.path = dir.filePath("linked.png");
+    page.pCItem.append({text, picture});
+    page.pCIcnt = 3;
+    ASSERT_TRUE(saveAt(bundle));
+    ASSERT_TRUE(QFile::remove(bundle + "/PICT/1128.png"));
+    for (const QString &fifo : QStringList{bundle + "/PICT/1128.png", *text.path, *picture.path})
+        ASSERT_TRUE(test::makeFifo(fifo));
+    qint64 cards = -1;
+    ASSERT_TRUE(test::endsWithin(20s, [&] { cards = cardsAt(bundle); })) << "opening hangs on a FIFO";
+    EXPECT_EQ(cards, 3);
+}
+
 TEST_F(SaveFaultTest, ScratchFoldersOfEndedProgramsGoAtTheNextSave)
 {
     const QString bundle = dir.filePath("Plan.pnlds");
