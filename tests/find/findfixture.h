@@ -22,11 +22,11 @@ namespace pinloft::test {
 // One card: "text:…" a text card (styled text), "plain:…" a text card with plain text only,
 // "link:…" a linked text file whose caption is the text, "pict" a picture card, "del" a
 // deleted slot.
-inline ItemRecord findCard(const QString &spec, qint64 n)
+inline ItemRecord findCard(const QString &description, qint64 n)
 {
     ItemRecord item;
-    const QString kind = spec.section(u':', 0, 0);
-    const QString text = spec.section(u':', 1);
+    const QString kind = description.section(u':', 0, 0);
+    const QString text = description.section(u':', 1);
     item.gno = 0;
     item.x = 20 + 160 * ((n - 1) % 5);
     item.y = 20 + 90 * ((n - 1) / 5);
