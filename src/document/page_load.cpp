@@ -7,6 +7,7 @@
 #include "common/filenames.h"
 #include "document/cocoaserialize.h"
 #include "document/pagehost.h"
+#include "platform/filedates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +24,7 @@ const QString kUnknownFormat = QStringLiteral("この形式の書類には対応
 
 QDateTime creationDate(const QString &item)
 {
-    const QFileInfo info(item);
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    return fileCreationDate(QFileInfo(item));
 }
 
 } // namespace
