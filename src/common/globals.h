@@ -12,11 +12,6 @@ inline qint64 gOSver = 0;    // macOS major * 100 + minor; 0 on other systems
 inline bool gBigSur = false; // macOS 11 and later
 inline bool gTahoe = false;  // macOS 26 and later
 
-// Documents handed over before the main window is ready, replayed by its set-up.
-inline QList<QString> gOpnPath{QString()};
-inline QList<qint64> gOpnKind{0};
-inline bool gOpnFlg = false;
-inline bool gOpnFlg2 = false;
 // Binder printing applies it when set; nothing sets it.
 inline QString gPgSet;
 
