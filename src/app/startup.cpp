@@ -8,7 +8,6 @@
 #include "app/textcolorfile.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
-#include "document/enigma.h"
 
 #include <exception>
 
@@ -35,16 +34,12 @@ void runStep(const StartupHooks &hooks, const char *name, const std::function<vo
 void InitVal()
 {
     gGetOSInfo();
-    gCR = QStringLiteral("\n");
-    gSP = QStringLiteral(":");
-    gPass = QString::fromLatin1(Enigma::kStringKey);
     gDefFont = GetSystemFont();
-    gTic = gTickCount();
 }
 
 void InitApp(const StartupHooks &hooks)
 {
-    runStep(hooks, "TickCount", [] { gTicDbg = gTickCount(); });
+    runStep(hooks, "TickCount", [] { gTickCount(); }); // starts the program's tick clock
     runStep(hooks, "GetOSInfo", gGetOSInfo);
     runStep(hooks, "InitVal", InitVal);
     runStep(hooks, "InitColor", InitColor);

@@ -15,7 +15,7 @@ struct StartupHooks {
     std::function<void(const char *step)> onStep;
 };
 
-// Sets gCR, gSP, gPass, gDefFont and gTic.
+// Reads the system version and sets gDefFont.
 void InitVal();
 
 // The sixteen steps in their order. A step that fails is traced and the rest still run, so

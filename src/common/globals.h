@@ -5,21 +5,13 @@
 
 namespace pinloft {
 
-inline QString gCR;      // the platform's line end
-inline QString gSP;      // ":", where the preferences dialog splits paths into popup rows
-inline QString gPass;    // the scrambler's preference key; nothing reads it
+inline const QString gCR = QStringLiteral("\n"); // the platform's line end
+inline const QString gSP = QStringLiteral(":");  // where the preferences dialog splits paths into popup rows
 inline QString gDefFont; // the default font name; never empty after start-up
-inline qint64 gTicDbg = 0;
-inline qint64 gTic = 0;
 inline qint64 gOSver = 0;    // macOS major * 100 + minor; 0 on other systems
 inline bool gBigSur = false; // macOS 11 and later
 inline bool gTahoe = false;  // macOS 26 and later
 
-// Documents handed over before the main window is ready, replayed by its set-up.
-inline QList<QString> gOpnPath{QString()};
-inline QList<qint64> gOpnKind{0};
-inline bool gOpnFlg = false;
-inline bool gOpnFlg2 = false;
 // Binder printing applies it when set; nothing sets it.
 inline QString gPgSet;
 

@@ -1,5 +1,6 @@
 #include "common/textfile.h"
 
+#include "common/globals.h"
 #include "common/textencoding.h"
 #include "platform/regularfile.h"
 
@@ -17,9 +18,6 @@ const QString kUtf8 = QStringLiteral("UTF-8");
 const QString kUtf16 = QStringLiteral("UTF-16");
 const QString kUtf16LE = QStringLiteral("UTF-16LE");
 const QString kShiftJis = QStringLiteral("Shift-JIS");
-
-// The platform line end; LF on this system.
-const QString kPlatformLineEnd = QStringLiteral("\n");
 
 // Text files larger than this are not read whole.
 constexpr qint64 kMaxTextFile = qint64(512) << 20;
@@ -195,7 +193,7 @@ QString gEstimateCR(const QString &text)
         return QStringLiteral("\n");
     if (lf > 0 && lf == cr)
         return QStringLiteral("\r\n");
-    return kPlatformLineEnd;
+    return gCR;
 }
 
 } // namespace pinloft

@@ -22,7 +22,7 @@ namespace {
 
 QString platformLineEnd()
 {
-    return gCR.isEmpty() ? QStringLiteral("\n") : gCR;
+    return gCR;
 }
 
 QFont documentFont(const QString &name, qint64 size)

@@ -1,6 +1,7 @@
 #include "document/fontlist.h"
 
 #include "document/cocoaserialize.h"
+#include "platform/filedates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,8 +158,7 @@ bool gFontListLoadSerial(const QString &folder)
         return false;
     {
         QMutexLocker lock(&state().mutex);
-        const QDateTime born = file.birthTime();
-        state().cacheDate = born.isValid() ? born : file.lastModified();
+        state().cacheDate = fileCreationDate(file);
     }
     const ArchiveRoot root = CocoaSerialize::LoadData(file.filePath());
     QString tag;

@@ -1,5 +1,6 @@
 #include "document/linkresolve.h"
 
+#include "document/cardkinds.h"
 #include "common/bundletools.h"
 #include "common/findercomments.h"
 #include "common/pathnotation.h"
@@ -46,10 +47,7 @@ QString urlOfPlist(const QByteArray &data)
 
 bool gIsLinkKind(const QString &kind)
 {
-    static const QStringList kinds{QStringLiteral("textFile"), QStringLiteral("pictFile"), QStringLiteral("tbloFile"),
-                                   QStringLiteral("child"),    QStringLiteral("binder"),   QStringLiteral("webFile"),
-                                   QStringLiteral("mailFile")};
-    return kinds.contains(kind);
+    return cardkind::isLink(kind);
 }
 
 bool gIsPictureLinkKind(const QString &kind)

@@ -2,6 +2,7 @@
 
 #include "platform/binarystream.h"
 #include "common/textencoding.h"
+#include "document/cardkinds.h"
 #include "document/enigma.h"
 
 #include <QStringList>
@@ -89,10 +90,7 @@ std::optional<FigureRecord> readFigure(BinaryReader &in)
 
 bool gOldLinkKind(const QString &kind)
 {
-    static const QStringList kinds{QStringLiteral("textFile"), QStringLiteral("pictFile"), QStringLiteral("tbloFile"),
-                                   QStringLiteral("child"),    QStringLiteral("binder"),   QStringLiteral("webFile"),
-                                   QStringLiteral("mailFile")};
-    return kinds.contains(kind);
+    return cardkind::isLink(kind);
 }
 
 bool gOldScaleKind(const QString &kind)

@@ -9,6 +9,7 @@
 #include "document/cocoaserialize.h"
 #include "document/documentkind.h"
 #include "document/pagehost.h"
+#include "platform/filedates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,9 +28,7 @@ const QString kUnknownFormat = QStringLiteral("この形式の書類には対応
 
 QDateTime creationDate(const QString &item)
 {
-    const QFileInfo info(item);
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    return fileCreationDate(QFileInfo(item));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "document/pagehost.h"
 #include "document/rsrcpictures.h"
 #include "platform/container.h"
+#include "platform/filedates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,9 +86,7 @@ QString utf8(const QByteArray &bytes) { return QString::fromUtf8(bytes); }
 
 QDateTime creationDate(const QString &item)
 {
-    const QFileInfo info(item);
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    return fileCreationDate(QFileInfo(item));
 }
 
 // Classic text with its style runs as the program's styled text; stretches no run covers

@@ -11,7 +11,7 @@ namespace {
 
 QString lineEnd()
 {
-    return gCR.isEmpty() ? QStringLiteral("\n") : gCR;
+    return gCR;
 }
 
 // Table texts are plain text: markup characters in them are shown, never obeyed.

@@ -9,6 +9,7 @@
 #include "common/pathnotation.h"
 #include "common/trace.h"
 #include "document/pagebundle.h"
+#include "platform/filedates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,9 +61,7 @@ QString documentFolder()
 
 QDateTime creationDate(const QString &path)
 {
-    const QFileInfo info(path);
-    const QDateTime born = info.birthTime();
-    return born.isValid() ? born : info.lastModified();
+    return fileCreationDate(QFileInfo(path));
 }
 
 } // namespace

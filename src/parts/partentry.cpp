@@ -1,6 +1,7 @@
 #include "parts/partentry.h"
 
 #include "common/filenames.h"
+#include "document/cardkinds.h"
 
 #include <QRegularExpression>
 
@@ -11,12 +12,6 @@
 namespace pinloft {
 
 namespace {
-
-const std::array<QLatin1StringView, 11> kKinds{
-    QLatin1StringView("text"),     QLatin1StringView("text2"),    QLatin1StringView("pict"),
-    QLatin1StringView("textFile"), QLatin1StringView("pictFile"), QLatin1StringView("tbloFile"),
-    QLatin1StringView("child"),    QLatin1StringView("binder"),   QLatin1StringView("webFile"),
-    QLatin1StringView("mailFile"), QLatin1StringView("del")};
 
 bool oneOf(const QString &kind, std::initializer_list<const char *> kinds)
 {
@@ -48,7 +43,7 @@ bool partHasPicture(const QString &kind)
 
 bool partIsLinkKind(const QString &kind)
 {
-    return oneOf(kind, {"textFile", "pictFile", "tbloFile", "child", "binder", "webFile", "mailFile"});
+    return cardkind::isLink(kind, Qt::CaseInsensitive);
 }
 
 bool partHasItemText(const QString &kind)
@@ -59,7 +54,7 @@ bool partHasItemText(const QString &kind)
 QString partKind(const PartEntry &entry)
 {
     const QString kind = partText(entry.kind);
-    for (const QLatin1StringView k : kKinds) {
+    for (const QLatin1StringView k : cardkind::All) {
         if (gSameText(kind, k))
             return k;
     }

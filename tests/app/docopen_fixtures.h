@@ -131,8 +131,10 @@ public:
 };
 
 // The preference folder of the test's private configuration folder.
+// An empty preference folder, also when an earlier test of the same process left files in it.
 inline QString makePrefFolder()
 {
+    QDir(gPrefFolderPath()).removeRecursively();
     QDir().mkpath(gPrefFolderPath());
     return gPrefFolderPath();
 }

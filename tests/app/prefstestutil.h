@@ -22,6 +22,8 @@ struct PrefsFixture : ::testing::Test {
         setUserInteraction(std::move(service));
         fillDefaults();
         folder = gPrefFolderPath();
+        // Every test starts without a preference folder, also when the suite runs in one process.
+        QDir(folder).removeRecursively();
     }
     void makeFolder() const { QDir().mkpath(folder); }
     QString file(const QString &name) const { return folder + QLatin1Char('/') + name; }

@@ -77,10 +77,11 @@ TEST_F(LinkRefreshTest, ExistingTargetsRefreshWithoutAsking)
     ASSERT_TRUE(page.pCItem[2].pict);
     EXPECT_EQ(page.pCItem[2].pict->size(), QSize(4, 3));
     EXPECT_EQ(page.pCItem[3], before[3]);
-    if (comments)
-        EXPECT_EQ(page.pCItem[4].item, QStringLiteral("綴りのメモ"));
     EXPECT_EQ(page.pCItem[5].item, QStringLiteral("https://example.com/"));
     EXPECT_EQ(page.pCItem[6], before[6]);
+    if (!comments)
+        GTEST_SKIP() << "no user extended attributes on this file system: the binder's comment was not checked";
+    EXPECT_EQ(page.pCItem[4].item, QStringLiteral("綴りのメモ"));
 }
 
 TEST_F(LinkRefreshTest, EachAnswerToTheMissingTargetQuestion)

@@ -49,9 +49,10 @@ TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
     EXPECT_FALSE(QFile::exists(bundle + "/PICT/1129.png"));
     EXPECT_EQ(test::readFile(bundle + "/notes/keep.txt"), "mine");
-    if (comments)
-        EXPECT_EQ(gGetComment(bundle), QStringLiteral("メモ"));
     EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
+    if (!comments)
+        GTEST_SKIP() << "no user extended attributes on this file system: the comment was not checked";
+    EXPECT_EQ(gGetComment(bundle), QStringLiteral("メモ"));
 }
 
 TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)

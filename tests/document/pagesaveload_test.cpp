@@ -264,8 +264,10 @@ TEST_F(SaveLoadTest, FailedSaveIsReportedAndTheDocumentStaysChanged)
 
     // Save As to a place that cannot hold a bundle.
     chooserAnswer = impossible;
+    const QString pathBefore = page.pIdxPath;
     EXPECT_FALSE(page.SaveBDB(QStringLiteral("名称未設定"), false));
     EXPECT_TRUE(page.pDoc.isEmpty());
+    EXPECT_EQ(page.pIdxPath, pathBefore) << "a failed Save As leaves the document where it was";
     EXPECT_TRUE(host.changed);
     EXPECT_TRUE(host.savedPaths.isEmpty());
     ASSERT_EQ(ui->cautions.size(), 1);

@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         gAppSettings() = AppSettings{};
-        gCR = QStringLiteral("\n");
         page.InitApp();
         page.pPref[1] = 14;
         page.pPrefS[1] = QStringLiteral("Osaka");

@@ -23,6 +23,8 @@ struct ClipSetFixture : ::testing::Test {
         auto service = std::make_unique<ScriptedUserInteraction>();
         ui = service.get();
         setUserInteraction(std::move(service));
+        // A fresh preference folder for every test, also when the suite runs in one process.
+        QDir(gPrefFolderPath()).removeRecursively();
         QDir().mkpath(gPrefFolderPath());
         palette.chooser = [this](const PartsChooserRequest &request) -> std::optional<QString> {
             chooserRequests.append(request);

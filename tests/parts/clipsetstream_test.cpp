@@ -77,6 +77,14 @@ TEST_F(ClipSetStream, EveryRecordKindFillsTheKeysOfItsTail)
 
     const PartEntry &text = palette.pCItem[1];
     EXPECT_EQ(partText(text.item), u"line\rnext");
+    // The fields in stream order: kind, frame, colour, locked, effect, flags. The text record
+    // is locked without effect, the picture link the other way round.
+    EXPECT_EQ(text.frame, PlistValue(QStringLiteral("1")));
+    EXPECT_EQ(text.bkclr, PlistValue(QStringLiteral("255")));
+    EXPECT_EQ(text.locked, PlistValue(QStringLiteral("1")));
+    EXPECT_EQ(text.effect, PlistValue(QStringLiteral("0")));
+    EXPECT_EQ(palette.pCItem[3].locked, PlistValue(QStringLiteral("0")));
+    EXPECT_EQ(palette.pCItem[3].effect, PlistValue(QStringLiteral("1")));
     EXPECT_EQ(text.uflg, PlistValue(QStringLiteral("2")));
     EXPECT_EQ(text.effStr, PlistValue(QStringLiteral("")));
     EXPECT_EQ(text.selected, PlistValue(false));

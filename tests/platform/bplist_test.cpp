@@ -47,9 +47,10 @@ QByteArray python(const QString &script, const QByteArray &input, bool *ran)
     return p.readAllStandardOutput();
 }
 
-// Builds a minimal binary plist by hand: objects given as raw bytes, one-byte references
-// and offsets, object 0 on top.
-QByteArray handMade(const QList<QByteArray> &objects, int top = 0, quint64 countOverride = 0)
+// Builds a minimal binary plist by hand: objects given as raw bytes, one-byte offsets,
+// references of refSize bytes, object 0 on top. The offset table follows the last object
+// directly, so the last object's bytes end where the table begins.
+QByteArray handMade(const QList<QByteArray> &objects, int top = 0, quint64 countOverride = 0, int refSize = 1)
 {
     QByteArray out("bplist00");
     QList<int> offsets;
@@ -62,7 +63,7 @@ QByteArray handMade(const QList<QByteArray> &objects, int top = 0, quint64 count
         out.append(char(off));
     QByteArray trailer(32, '\0');
     trailer[6] = 1;
-    trailer[7] = 1;
+    trailer[7] = char(refSize);
     qToBigEndian<quint64>(countOverride ? countOverride : quint64(objects.size()), trailer.data() + 8);
     qToBigEndian<quint64>(quint64(top), trailer.data() + 16);
     qToBigEndian<quint64>(quint64(table), trailer.data() + 24);
@@ -166,11 +167,66 @@ TEST(Bplist, DamagedDataIsRefused)
         {"unknown marker", handMade({QByteArray("\x70", 1)})},
         {"object count beyond the table", handMade({QByteArray("\x09", 1)}, 0, 1000000)},
         {"top beyond the objects", handMade({QByteArray("\x09", 1)}, 3)},
+        {"top equal to the object count", handMade({QByteArray("\x09", 1)}, 1)},
         {"array holding itself", selfArray},
         {"two arrays holding each other", loop},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(bplist::read(c.data).has_value()) << c.name;
+}
+
+TEST(Bplist, CountsAreMeasuredInElementsNotBytes)
+{
+    // A UTF-16 string of three characters needs six bytes; five are one short.
+    const QByteArray utf16(QByteArray("\x63\x00\x41\x00\x42\x00\x43", 7));
+    const std::optional<PlistValue> fits = bplist::read(handMade({utf16}));
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->toText(), QStringLiteral("ABC"));
+    EXPECT_FALSE(bplist::read(handMade({utf16.left(6)})).has_value());
+
+    // An array of three two-byte references needs six bytes; five are one short.
+    const QByteArray refs(QByteArray("\xA3\x00\x01\x00\x01\x00\x01", 7));
+    const std::optional<PlistValue> array = bplist::read(handMade({refs, QByteArray("\x09", 1)}, 0, 0, 2));
+    ASSERT_TRUE(array);
+    EXPECT_EQ(array->array().size(), 3u);
+    EXPECT_FALSE(bplist::read(handMade({QByteArray("\x09", 1), refs.left(6)}, 1, 0, 2)).has_value());
+}
+
+TEST(Bplist, SixteenByteIntegerIsReadFromItsLowHalf)
+{
+    // What Python writes for 2^63 + 5: the high eight bytes zero, the value in the low eight.
+    QByteArray big("\x14", 1);
+    big += QByteArray(8, '\0');
+    big += QByteArray("\x80\x00\x00\x00\x00\x00\x00\x05", 8);
+    const std::optional<PlistValue> v = bplist::read(handMade({big}));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(quint64(v->toInteger()), (quint64(1) << 63) + 5);
+}
+
+TEST(Bplist, CountsAroundTheExtendedHeaderRoundTrip)
+{
+    // Up to 14 elements the count sits in the marker; from 15 on it follows as an integer.
+    for (int n : {14, 15, 16}) {
+        PlistArray items;
+        PlistDictionary dict;
+        for (int i = 0; i < n; ++i) {
+            items.emplace_back(qint64(i));
+            dict.append(QStringLiteral("k%1").arg(i), PlistValue(qint64(i)));
+        }
+        PlistDictionary root;
+        root.append(QStringLiteral("ascii"), QString(n, u'a'));
+        root.append(QStringLiteral("utf16"), QString(n, u'字'));
+        root.append(QStringLiteral("data"), QByteArray(n, '\x7f'));
+        root.append(QStringLiteral("array"), PlistValue(items));
+        root.append(QStringLiteral("dict"), PlistValue(dict));
+        const PlistValue v(root);
+        const QByteArray bytes = bplist::write(v);
+        const QByteArray header = n < 15 ? QByteArray(1, char(0x50 | n)) : QByteArray("\x5F\x10", 2) + char(n);
+        EXPECT_TRUE(bytes.contains(QByteArray(header + QByteArray(n, 'a')))) << n;
+        const std::optional<PlistValue> back = bplist::read(bytes);
+        ASSERT_TRUE(back) << n;
+        EXPECT_TRUE(*back == v) << n;
+    }
 }
 
 TEST(Bplist, DeepNestingIsRefusedButSharingIsNot)

@@ -17,6 +17,14 @@ using TestApplication = QGuiApplication;
 
 #include <cstdlib>
 
+// Leaks that the leak checker of the sanitizer build reports in libraries rather than in this
+// program: Qt keeps the fontconfig patterns of its font fallback for the whole run. fontconfig
+// is built without frame pointers, so the quick stack walk often ends inside it.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:QFontEngineMultiFontConfig\nleak:libfontconfig.so\n";
+}
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;

@@ -34,6 +34,8 @@ struct Shell : ::testing::Test {
     void SetUp() override
     {
         test::fillShellColours();
+        // The open-document queue waits for the window again, whatever an earlier test left.
+        gOpenDocQueue() = OpenDocQueue{};
         auto ui = std::make_unique<ScriptedUserInteraction>();
         scripted = ui.get();
         setUserInteraction(std::move(ui));
