@@ -179,6 +179,9 @@ public:
     // undo use.
     void MoveZeroPopint();
     void MoveZeroPopint2(qint64 dx, qint64 dy);
+    // Interim press on the canvas (board_band_interim.cpp): selects the object under the pointer
+    // (true) or starts a band on empty canvas (false).
+    bool interimCanvasPress(qint64 x, qint64 y);
 
     // --- List view (board_list.cpp) ---
     struct ListRow {
