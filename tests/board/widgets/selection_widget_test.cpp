@@ -2,6 +2,7 @@
 // ten cards, the five moving together and back with undo, select all and delete and undo,
 // aligning to the grid, and the selection marks on the canvas.
 #include "../boardfixture.h"
+#include "fakeshell.h"
 
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
@@ -18,20 +19,6 @@ using namespace pinloft;
 using namespace pinloft::test;
 
 namespace {
-
-class Shell : public BoardShell
-{
-public:
-    void showSaveState(bool) override {}
-    void focusBoardKeys() override {}
-    QObject *dialogParent() const override { return nullptr; }
-    void documentRenamed(const QString &, const QString &) override {}
-    void setMenuCaption(const QString &, const QString &) override {}
-    qint64 paletteTool() const override { return 0; }
-    void selectPaletteTool(qint64) override {}
-    QSize printableSize() const override { return {559, 783}; }
-    void printDocument(const Page &) override {}
-};
 
 class SelectionPaneTest : public ::testing::Test
 {
@@ -91,7 +78,7 @@ protected:
     qint64 x(qint64 n) { return pane.board().page.pCItem[n].x.value_or(0); }
     bool live(qint64 n) { return pane.board().page.pCItem[n].kind != QStringLiteral("del"); }
 
-    Shell shell;
+    FakeShell shell;
     ContainerBoard pane{shell};
     QList<qint64> cards;
 };
