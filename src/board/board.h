@@ -155,6 +155,9 @@ public:
     void FigureGridOn();
     void ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
     void FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
+    // repainted and marked changed.
+    void commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom);
     // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
     // drag point moves its end, the release selects what lies wholly inside.
     void bandPress(qint64 x, qint64 y);
