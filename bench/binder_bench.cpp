@@ -49,7 +49,6 @@ const QString &binderFolder()
     static QTemporaryDir dir;
     static bool made = false;
     if (!made) {
-        installDrawCanvas2();
         Page page;
         page.InitApp();
         page.pPref[3] = 595;

@@ -14,7 +14,6 @@
 #include "document/fontlist.h"
 #include "common/pathnotation.h"
 #include "common/userinteraction.h"
-#include "document/drawpage.h"
 #include "document/pagechooser.h"
 #include "output/tablefile.h"
 #include "platform/container.h"
@@ -23,7 +22,6 @@ namespace pinloft {
 
 void installApplicationHooks()
 {
-    installDrawCanvas2();
     installTableFileDrawer();
 
     ShellHooks &h = gShellHooks();

@@ -109,7 +109,7 @@ public:
     // The pictures of picture items and the preview, into the bundle folder given.
     bool SaveContentRscs(const QString &bundle, QString *error) const;
 
-    // Draws the document with the installed drawer (see pagedraw.h).
+    // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
     // The preview picture of the bundle: one fifth of the sheet, without grid.
     QImage previewPicture() const;

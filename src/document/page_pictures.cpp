@@ -2,7 +2,7 @@
 // bundle's preview.
 #include "document/page.h"
 
-#include "document/pagedraw.h"
+#include "document/drawpage.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
 
@@ -110,7 +110,7 @@ QImage Page::previewPicture() const
 
 void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const
 {
-    pageDrawer()(*this, painter, PageDrawArea{originX, originY, scale, grid});
+    DrawCanvas2(*this, painter, PageDrawArea{originX, originY, scale, grid});
 }
 
 } // namespace pinloft

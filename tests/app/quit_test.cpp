@@ -2,6 +2,7 @@
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "routing_fakes.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,7 @@ struct QuitSequence : ::testing::Test {
         h.SavePinfo = rec("pinfo");
         h.SaveFontList = rec("fontList");
         h.SaveClr = rec("txtclr");
-        auto ui = std::make_unique<ScriptedUserInteraction>();
-        scripted = ui.get();
-        setUserInteraction(std::move(ui));
+        scripted = test::installScriptedUi();
     }
     std::function<void()> geometry()
     {

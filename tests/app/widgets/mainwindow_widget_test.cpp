@@ -12,6 +12,7 @@
 #include "app/widgets/partspaletteslot.h"
 #include "app/widgets/window1.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "mainwindow_fakes.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,7 @@ struct Shell : ::testing::Test {
         test::fillShellColours();
         // The open-document queue waits for the window again, whatever an earlier test left.
         gOpenDocQueue() = OpenDocQueue{};
-        auto ui = std::make_unique<ScriptedUserInteraction>();
-        scripted = ui.get();
-        setUserInteraction(std::move(ui));
+        scripted = test::installScriptedUi();
         window = std::make_unique<Window1>();
         app = std::make_unique<App>(*window);
         window->resize(1000, 700);
