@@ -4,7 +4,6 @@
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/quitsequence.h"
-#include "app/shellhooks.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/helpbrowser.h"
@@ -77,15 +76,12 @@ QStringList App::creditLines()
 
 bool App::handle(const QString &name)
 {
-    const ShellHooks &h = gShellHooks();
     if (name == QLatin1String("AppleAbout")) {
         ShowAboutPanel();
     } else if (name == QLatin1String("EditPref")) {
         EditPref();
     } else if (name == QLatin1String("FileQuit")) {
         requestQuit();
-    } else if (name == QLatin1String("HelpKey")) {
-        callHook(h.HelpKey);
     } else if (name == QLatin1String("HelpHome")) {
         ConnectHP();
     } else if (name == QLatin1String("HelpReadme")) {
