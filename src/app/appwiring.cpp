@@ -20,7 +20,9 @@ void AppInitApp()
     StartupHooks startup;
     // The find-in-files window item shows only while that window is used.
     startup.initMenu = [] { MainMenuBar().setVisible(QStringLiteral("WinFindF"), false); };
-    startup.initFontList = [] { FontList::InitFontList(gPrefFolderPath(), gAppSettings().gPref2[8]); };
+    startup.initFontList = [] {
+        FontList::InitFontList(gPrefFolderPath(), gAppSettings().gPref2[pref2::NoFontCache]);
+    };
     InitApp(startup);
 }
 

@@ -32,7 +32,7 @@ const QString kUntitled = QStringLiteral("名称未設定");
 
 QString documentFolder(bool evenWhenEmpty)
 {
-    const QString stored = gAppSettings().gPrefS[19];
+    const QString stored = gAppSettings().gPrefS[prefS::DocumentFolder];
     if (stored.isEmpty() && !evenWhenEmpty)
         return {};
     return asAbsPosix(stored);
@@ -215,7 +215,7 @@ QString DocOpenInportEnc(const QString &path)
     ggOpenText(path, name, way, false);
     if (way == u"BOM" || way == u"tag")
         return name;
-    switch (gAppSettings().gPref[80]) {
+    switch (gAppSettings().gPref[pref::TextEncodingIn]) {
     case 1: {
         ChoiceRequest request;
         request.parent = gHost ? gHost->dialogParent() : nullptr;

@@ -23,7 +23,7 @@ qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption
         box.alternateCaption = alternateCaption;
     box.message = message;
     box.explanation = explanation;
-    box.beep = gAppSettings().gPref[4] == 1;
+    box.beep = gAppSettings().gPref[pref::Beep] == 1;
     if (box.beep)
         gUi().beep();
 

@@ -5,6 +5,7 @@
 #include "document/drawpage.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
+#include "document/exportprefs.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -93,8 +94,8 @@ bool Page::SaveContentRscs(const QString &bundle, QString *error) const
 
 QImage Page::previewPicture() const
 {
-    const int w = int(std::trunc(double(pPref[3]) / 5.0));
-    const int h = int(std::trunc(double(pPref[4]) / 5.0));
+    const int w = int(std::trunc(double(pPref[docpref::SheetWidth]) / 5.0));
+    const int h = int(std::trunc(double(pPref[docpref::SheetHeight]) / 5.0));
     if (w <= 0 || h <= 0)
         return {};
     QImage preview(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -104,7 +105,7 @@ QImage Page::previewPicture() const
     if (!pOffScr.isNull() && !pGrid)
         painter.drawImage(QRect(0, 0, w, h), pOffScr);
     else // the board's picture shows the grid, or there is none: draw the sheet afresh
-        DrawCanvas(painter, pPref[29], pPref[30], 0.2, false);
+        DrawCanvas(painter, pPref[docpref::MinX], pPref[docpref::MinY], 0.2, false);
     return preview;
 }
 

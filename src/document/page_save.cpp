@@ -10,6 +10,7 @@
 #include "document/pagebundle.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
+#include "document/exportprefs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
     request.mode = FileChooserRequest::Mode::SaveFile;
     request.parent = page.pBrd ? page.pBrd->parentWindow() : nullptr;
     request.filter = QStringLiteral("PanelDs");
-    request.initialFolder = linkNativePath(gAppSettings().gPrefS[19]);
+    request.initialFolder = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
     request.suggestedName = suggestedName;
     std::optional<QString> chosen = gChooseFile(request);
     // The bundle is recognised by its extension, so a name typed without it gets it.
@@ -143,13 +144,13 @@ void Page::SaveBDBrscs()
 {
     if (pBrd) {
         const PageViewState v = pBrd->viewState();
-        pPref2[1] = v.left;
-        pPref2[2] = v.top;
-        pPref2[3] = v.width;
-        pPref2[4] = v.height;
-        pPref2[5] = v.separator;
-        pPref2[6] = v.scrollX;
-        pPref2[7] = v.scrollY;
+        pPref2[docpref2::PaneLeft] = v.left;
+        pPref2[docpref2::PaneTop] = v.top;
+        pPref2[docpref2::PaneWidth] = v.width;
+        pPref2[docpref2::PaneHeight] = v.height;
+        pPref2[docpref2::Separator] = v.separator;
+        pPref2[docpref2::ScrollX] = v.scrollX;
+        pPref2[docpref2::ScrollY] = v.scrollY;
     }
     if (!pDoc.isEmpty())
         SaveContent(kModeOpenPref);

@@ -559,13 +559,16 @@ void Window1::startupAction()
 {
     const AppSettings &s = gAppSettings();
     const ShellHooks &h = gShellHooks();
-    const QString folder = h.asAbsPosix ? h.asAbsPosix(s.gPrefS[19]) : s.gPrefS[19];
-    switch (s.gPref[12]) {
+    const QString &stored = s.gPrefS[prefS::DocumentFolder];
+    const QString folder = h.asAbsPosix ? h.asAbsPosix(stored) : stored;
+    switch (s.gPref[pref::StartupAction]) {
     case 1:
         callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), QString());
         break;
     case 2:
-        openChecked(folder.isEmpty() || s.gPrefS[14].isEmpty() ? QString() : QDir(folder).filePath(s.gPrefS[14]));
+        openChecked(folder.isEmpty() || s.gPrefS[prefS::StartupDocument].isEmpty()
+                        ? QString()
+                        : QDir(folder).filePath(s.gPrefS[prefS::StartupDocument]));
         break;
     case 3: {
         // The same chooser as the Open command, so bundle folders are picked as one document.
