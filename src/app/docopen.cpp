@@ -120,10 +120,9 @@ qint64 DocOpen2(const QString &kind, const QString &rawPath)
         request.dateM = dateM;
         request.title = path.isEmpty() ? kUntitled : displayName;
         if (!path.isEmpty() && gFileLocked(path)) {
-            const qint64 answer = gCautionDlg(nullptr, 2, QStringLiteral("開く"), QStringLiteral("キャンセル"), QString(),
-                                              QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
-                                              QStringLiteral("この操作は取り消しできません。"));
-            if (answer == 0)
+            if (!gConfirmDlg(nullptr, QStringLiteral("開く"),
+                             QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
+                             QStringLiteral("この操作は取り消しできません。")))
                 return 0;
             request.locked = true;
         }

@@ -105,10 +105,8 @@ QString gBinderNumberName(qint64 n, const QString &oldName)
 
 void BinderContents::ItemRenum()
 {
-    if (gCautionDlg(parent, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
-                    QStringLiteral("本当に連番化しますか？"),
-                    QStringLiteral("この操作は取り消しできません。"))
-        != 1)
+    if (!gConfirmDlg(parent, QStringLiteral("実行"), QStringLiteral("本当に連番化しますか？"),
+                     QStringLiteral("この操作は取り消しできません。")))
         return;
     ItemRenum2();
     call(hooks.layout);

@@ -38,6 +38,12 @@ void gCautionDlg1(QObject *parent, const QString &message, const QString &explan
     gCautionDlg(parent, 1, QStringLiteral("OK"), QString(), QString(), message, explanation);
 }
 
+bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &message,
+                 const QString &explanation)
+{
+    return gCautionDlg(parent, 2, actionCaption, QStringLiteral("キャンセル"), QString(), message, explanation) == 1;
+}
+
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent)
 {
     ColourRequest request;

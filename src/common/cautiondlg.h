@@ -13,6 +13,9 @@ qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption
                    const QString &message, const QString &explanation);
 // One "OK" button; for errors and notices.
 void gCautionDlg1(QObject *parent, const QString &message, const QString &explanation);
+// An "are you sure?" question: the action and "キャンセル"; true when the action was chosen.
+bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &message,
+                 const QString &explanation);
 // Runs the colour chooser on a colour integer; true when confirmed (colour is then the
 // chosen integer, -1 for the transparent chip), false and colour unchanged when cancelled.
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent);

@@ -148,10 +148,8 @@ void App::EditPref()
 
 void App::ConnectHP()
 {
-    const qint64 answer = gCautionDlg(&m_window, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-                                      QStringLiteral("Pinloftのホームページに接続しますか？"),
-                                      QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。"));
-    if (answer == 1)
+    if (gConfirmDlg(&m_window, QStringLiteral("接続する"), QStringLiteral("Pinloftのホームページに接続しますか？"),
+                    QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。")))
         QDesktopServices::openUrl(QUrl(homePage()));
 }
 
