@@ -9,7 +9,7 @@
 
 namespace pinloft {
 
-qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
+CautionAnswer gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
                    const QString &cancelCaption, const QString &alternateCaption,
                    const QString &message, const QString &explanation)
 {
@@ -41,7 +41,8 @@ void gCautionDlg1(QObject *parent, const QString &message, const QString &explan
 bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &message,
                  const QString &explanation)
 {
-    return gCautionDlg(parent, 2, actionCaption, QStringLiteral("キャンセル"), QString(), message, explanation) == 1;
+    return gCautionDlg(parent, 2, actionCaption, QStringLiteral("キャンセル"), QString(), message, explanation)
+           == CautionAction;
 }
 
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent)

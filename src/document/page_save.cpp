@@ -127,9 +127,9 @@ bool Page::SaveContent(const QString &mode)
         setModificationTime(pDoc, pDateM);
         return true;
     }
-    QString error;
-    if (!SaveContent2s(mode, pDoc, &error)) {
-        reportSaveFailure(error + u'\n' + pDoc);
+    const Result saved = SaveContent2s(mode, pDoc);
+    if (!saved) {
+        reportSaveFailure(saved.message() + u'\n' + pDoc);
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -165,24 +165,21 @@ bool Page::SaveAsTmpl(const QString &target)
             return false;
         bundle = *chosen;
     }
-    QString error;
-    if (!SaveContent2s(kModeTemplate, bundle, &error)) {
-        reportSaveFailure(error + u'\n' + bundle);
+    const Result saved = SaveContent2s(kModeTemplate, bundle);
+    if (!saved) {
+        reportSaveFailure(saved.message() + u'\n' + bundle);
         return false;
     }
     return true;
 }
 
-bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *error)
+Result Page::SaveContent2s(const QString &mode, const QString &bundle)
 {
     const bool templ = mode == kModeTemplate;
     if (!templ && mode != kModeNew && mode != kModeOpen)
-        return true; // other modes write nothing
-    if (bundle.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("保存先がありません。");
-        return false;
-    }
+        return Result::success(); // other modes write nothing
+    if (bundle.isEmpty())
+        return Result::failure(QStringLiteral("保存先がありません。"));
 
     // The data file keeps its hidden-extension state; one stored under an older name is
     // replaced by "DataFork".
@@ -195,21 +192,25 @@ bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *er
         }
     }
     const BundleFiller fill = [&](const QString &folder, QString *why) {
-        if (!SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden, why))
-            return false;
-        return templ || SaveContentRscs(folder, why);
+        Result written = SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden);
+        if (written && !templ)
+            written = SaveContentRscs(folder);
+        if (!written && why)
+            *why = written.message();
+        return written.ok();
     };
     QStringList skipped;
-    if (!gReplaceBundle(bundle, owned, fill, error, &skipped))
-        return false;
+    QString error;
+    if (!gReplaceBundle(bundle, owned, fill, &error, &skipped))
+        return Result::failure(error, bundle);
     if (!skipped.isEmpty())
         reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, bundle, skipped);
     if (mode != kModeOpen)
         gSetExtensionHidden(bundle, true);
-    return true;
+    return Result::success();
 }
 
-bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension, QString *error) const
+Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const
 {
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
@@ -229,7 +230,10 @@ bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExten
         serial.AddDictionaryBoardG(pGroup);
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    return serial.SaveData(dataFile, hideExtension, created, error);
+    QString error;
+    if (!serial.SaveData(dataFile, hideExtension, created, &error))
+        return Result::failure(error, dataFile);
+    return Result::success();
 }
 
 void Page::reportSaveFailure(const QString &explanation)

@@ -46,7 +46,7 @@ inline bool makeBinderDocument(const QString &bundle, qint64 index)
     card.item = QStringLiteral("書類 %1").arg(index);
     page.pCItem.append(card);
     page.pCIcnt = 1;
-    return page.SaveContent2s(QStringLiteral("new"), bundle);
+    return page.SaveContent2s(QStringLiteral("new"), bundle).ok();
 }
 
 // A binder folder of count real documents named "書類01.pnlds", "書類02.pnlds", ...

@@ -390,7 +390,7 @@ TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
     EXPECT_EQ(read.pPrefSMore, QStringList({QStringLiteral("十二番目"), QStringLiteral("13th")}));
     EXPECT_EQ(read.pPrefS2More, QStringList{QStringLiteral("二十二")});
     read.pPrefS[1] = QStringLiteral("Osaka");
-    ASSERT_TRUE(read.SaveContentSerial(bundle() + "/DataFork", false, false, nullptr));
+    ASSERT_TRUE(read.SaveContentSerial(bundle() + "/DataFork", false, false).ok());
 
     const ArchiveRoot root = CocoaSerialize::LoadData(bundle() + "/DataFork");
     QStringList strings;
