@@ -29,8 +29,9 @@ QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
     if (key == QLatin1String("makeFig")) {
-        if (undo && (page.pDIcnt < 1 || page.pDIcnt >= page.pDItem.size()))
-            return QStringLiteral("no figure to take back");
+        if (undo && (page.pDIcnt < 1 || page.pDIcnt >= page.pDItem.size()
+                     || record.value(u"no").toInteger() != page.pDIcnt))
+            return QStringLiteral("figure %1 is not the newest").arg(record.value(u"no").toInteger());
         return {};
     }
     if (undoLayout(QStringLiteral("fig"), key).isEmpty())

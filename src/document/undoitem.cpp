@@ -39,8 +39,11 @@ QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
     if (key == QLatin1String("makeItem")) {
-        if (undo && (page.pCIcnt < 1 || page.pCIcnt >= page.pCItem.size()))
-            return QStringLiteral("no item to take back");
+        // Only the newest item can be taken back: the step made it, and later steps that made
+        // others have been undone before.
+        if (undo && (page.pCIcnt < 1 || page.pCIcnt >= page.pCItem.size()
+                     || record.value(u"no").toInteger() != page.pCIcnt))
+            return QStringLiteral("item %1 is not the newest").arg(record.value(u"no").toInteger());
         return {};
     }
     // An editor change names its item but does not touch it; unknown keys touch nothing.
@@ -136,6 +139,8 @@ void apply(Page &page, const UndoRecord &r, bool undo)
     if (key == QLatin1String("makeItem")) {
         // The newest item is the one the step made: steps are replayed in order.
         if (undo) {
+            if (host)
+                host->UndoItemTakenBack(page.pCIcnt);
             page.pCItem.removeLast();
             --page.pCIcnt;
         } else {
