@@ -6,6 +6,7 @@
 // commands, the in-place editor, views, list view, contextual menu, find and keys.
 #include "board/boardselect.h"
 #include "board/boardstate.h"
+#include "board/boardundo.h"
 #include "board/boardview.h"
 #include "document/drawfeedback.h"
 #include "document/page.h"
@@ -197,6 +198,20 @@ public:
     // Takes the rows' selection into the objects, matching rows by object number.
     void SetSelFromList(const ListSelection &items, const ListSelection &figures);
 
+    // --- Groups and undo records (board_groups.cpp, board_undo.cpp) ---
+    // The records of new objects: one step each, recorded by the makers when asked to.
+    void MakeItemUndo(qint64 no, const UndoItemMake &values);
+    void MakeFigure2Undo(qint64 no, const UndoFigureMake &values);
+    // The settings dialogs, confirmed: one step with the object's values before and the
+    // dialog's after, recorded before the driver writes them into the object. The item is the
+    // current item (pCsel); a figure is named.
+    void ItemPrefUndo(const ItemPrefChoice &choice);
+    void FigurePrefUndo(qint64 no, const FigurePrefChoice &choice);
+    // Makers of objects at a view position (items) or document position (figures); interim
+    // forms until the board's object operations land.
+    void MakeItem(const UndoItemMake &values, bool undo);
+    void MakeFigure2(const UndoFigureMake &values, bool undo);
+
     // --- View modes and tool strip (board_views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
@@ -239,6 +254,10 @@ public:
     void savedAs(const QString &path, const QString &title) override;
     void UndoSize() override;
     void UndoZero(qint64 dx, qint64 dy) override;
+    void UndoReload(qint64 n) override;
+    void UndoRedoMakeItem(const UndoItemMake &values) override;
+    void MakeFigure2Redo(const UndoFigureMake &values) override;
+    void UndoItemTakenBack(qint64 n) override;
     void UndoEditorSetText(const std::optional<QByteArray> &styledText) override;
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;

@@ -9,6 +9,7 @@
 #include "board/boardmenu.h"
 #include "board/boardshell.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/attributedarchive.h"
 #include "document/pagechooser.h"
 
@@ -106,9 +107,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
         InitUndoFolder();
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         setFileChooser([this](const FileChooserRequest &request) {
             chooserRequests.append(request);
             if (chooserAnswers.empty())
