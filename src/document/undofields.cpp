@@ -207,10 +207,16 @@ UndoRecord readUndoObject(UndoFieldReader &in, const QString &kind, const UndoPi
     return record;
 }
 
-QString undoCheckMade(qint64 count, qint64 size, bool undo, const QString &what)
+QString undoCheckMade(qint64 count, qint64 size, qint64 made, bool undo, const QString &what)
 {
-    if (undo && (count < 1 || count >= size))
+    if (!undo)
+        return {};
+    if (count < 1 || count >= size)
         return QStringLiteral("no ") + what + QStringLiteral(" to take back");
+    // Only the newest object can be taken back: the step made it, and later steps that made
+    // others have been undone before.
+    if (made != count)
+        return QStringLiteral("%1 %2 is not the newest").arg(what).arg(made);
     return {};
 }
 

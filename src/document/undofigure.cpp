@@ -26,7 +26,8 @@ QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
     if (key == QLatin1String("makeFig"))
-        return undoCheckMade(page.pDIcnt, page.pDItem.size(), undo, QStringLiteral("figure"));
+        return undoCheckMade(page.pDIcnt, page.pDItem.size(),
+                             record.value(u"no").toInteger(), undo, QStringLiteral("figure"));
     if (undoLayout(QStringLiteral("fig"), key).isEmpty())
         return {};
     return undoCheckFigureNumber(page, record.value(u"no").toInteger());

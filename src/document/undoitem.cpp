@@ -36,7 +36,8 @@ QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
     if (key == QLatin1String("makeItem"))
-        return undoCheckMade(page.pCIcnt, page.pCItem.size(), undo, QStringLiteral("item"));
+        return undoCheckMade(page.pCIcnt, page.pCItem.size(),
+                             record.value(u"no").toInteger(), undo, QStringLiteral("item"));
     // An editor change names its item but does not touch it; unknown keys touch nothing.
     if (key == QLatin1String("edit") || undoLayout(QStringLiteral("item"), key).isEmpty())
         return {};
@@ -130,6 +131,8 @@ void apply(Page &page, const UndoRecord &r, bool undo)
     if (key == QLatin1String("makeItem")) {
         // The newest item is the one the step made: steps are replayed in order.
         if (undo) {
+            if (host)
+                host->UndoItemTakenBack(page.pCIcnt);
             page.pCItem.removeLast();
             --page.pCIcnt;
         } else {

@@ -62,7 +62,7 @@ void writeUndoObject(UndoFieldWriter &out, const UndoRecord &record, const QStri
 UndoRecord readUndoObject(UndoFieldReader &in, const QString &kind, const UndoPictures &pictures);
 // Taking back the making of an object needs the newest one to exist: count objects are
 // numbered 1 to count in a list of size entries. Empty when it does.
-QString undoCheckMade(qint64 count, qint64 size, bool undo, const QString &what);
+QString undoCheckMade(qint64 count, qint64 size, qint64 made, bool undo, const QString &what);
 
 // The value of the side being replayed.
 inline PlistValue undoSide(const UndoRecord &record, bool undo, const QString &before, const QString &after)

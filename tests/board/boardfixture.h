@@ -49,6 +49,16 @@ public:
     QPoint scrollPosition() const override { return scroll; }
     void requestPaint(qint64 phase) override { paints.append(phase); }
     void documentResized() override { ++resized; }
+    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) override
+    {
+        barsH = h;
+        barsV = v;
+        if (h)
+            scroll.setX(int(h->scroll));
+        if (v)
+            scroll.setY(int(v->scroll));
+    }
+    std::optional<ScrollAxis> barsH, barsV;
     void viewModeChanged() override { ++modeChanges; }
     ListSelection listSelection(bool f) const override { return f ? figures : items; }
     QTextDocument &editorDocument() override { return editor; }

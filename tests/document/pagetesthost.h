@@ -30,6 +30,13 @@ public:
         savedPaths.append(path);
         savedTitles.append(title);
     }
+    // Documents of these tests record no steps that a replay would bring back.
+    void UndoSize() override {}
+    void UndoZero(qint64, qint64) override {}
+    void UndoReload(qint64) override {}
+    void UndoRedoMakeItem(const UndoItemMake &) override {}
+    void MakeFigure2Redo(const UndoFigureMake &) override {}
+    void UndoItemTakenBack(qint64) override {}
 };
 
 // Answers the document's questions from scripts: caution boxes from ui's queue, choosers with
