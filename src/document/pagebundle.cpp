@@ -183,9 +183,9 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
         for (const QString &name : names) {
             if (ownedEntries.contains(name))
                 continue;
-            QString why;
-            if (!filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped, &why)) {
-                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + why);
+            const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped);
+            if (!copied) {
+                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
                 ok = false;
                 break;
             }

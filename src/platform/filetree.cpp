@@ -166,9 +166,12 @@ bool removeTree(const QString &path)
     return ok;
 }
 
-bool copyTree(const QString &from, const QString &to, QStringList *skipped, QString *error)
+Result copyTree(const QString &from, const QString &to, QStringList *skipped)
 {
-    return copyEntry(from, to, QFileInfo(from).fileName(), skipped, error);
+    QString error;
+    if (!copyEntry(from, to, QFileInfo(from).fileName(), skipped, &error))
+        return Result::failure(error, from);
+    return Result::success();
 }
 
 } // namespace pinloft::filetree

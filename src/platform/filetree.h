@@ -2,6 +2,8 @@
 // Copying and removing folder trees without ever going through a link, and without opening
 // anything that is not a plain file or folder: a link is copied or removed as the link it is,
 // a FIFO, device or socket is left alone.
+#include "platform/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,8 @@ bool removeTree(const QString &path);
 
 // Copies the folder tree from into the new path to: folders, plain files (written and flushed
 // to the disk, every step checked) and links as links. Anything else is left out and its path
-// is added to skipped. False with a reason in error when something could not
-// be copied. Paths in skipped start with from's own name.
-bool copyTree(const QString &from, const QString &to, QStringList *skipped, QString *error);
+// is added to skipped. A failure says what could not be copied. Paths in skipped start with
+// from's own name.
+Result copyTree(const QString &from, const QString &to, QStringList *skipped);
 
 } // namespace pinloft::filetree

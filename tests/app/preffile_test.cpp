@@ -301,9 +301,12 @@ TEST_F(PrefsFixture, OlderFileIsBroughtUpToDate)
 TEST_F(PrefsFixture, UndoFolderKeepsOnlyWhatRunningProgramsHold)
 {
     const QString undo = file(QStringLiteral("undo"));
-    InitUndoFolder(); // no preference folder: nothing
+    // No preference folder: nothing is made (an earlier test of the same run may have made
+    // this program's folder already; it stays as it was).
+    const QString before = gUndoProcessFolder();
+    InitUndoFolder();
     EXPECT_FALSE(QFileInfo::exists(undo));
-    EXPECT_TRUE(gUndoProcessFolder().isEmpty());
+    EXPECT_EQ(gUndoProcessFolder(), before);
 
     makeFolder();
     // Left by a run that ended abnormally: a folder whose lock names a program that is gone.

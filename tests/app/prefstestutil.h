@@ -19,6 +19,8 @@ struct PrefsFixture : ::testing::Test {
     void SetUp() override
     {
         ui = test::installScriptedUi();
+        // Fresh settings: values an earlier test of the same run kept (chip colours) are gone.
+        gAppSettings() = AppSettings{};
         fillDefaults();
         folder = gPrefFolderPath();
         // Every test starts without a preference folder, also when the suite runs in one process.

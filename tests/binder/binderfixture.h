@@ -17,13 +17,6 @@
 
 namespace pinloft::test {
 
-// Installs a scripted question service and returns it.
-inline ScriptedUserInteraction *installScriptedUi()
-{
-    ScriptedUserInteraction *ui = test::installScriptedUi();
-    return ui;
-}
-
 // A real document, as the program saves it: an A4 sheet (595 x 842) filled by one card in a
 // colour of its own, so that its preview (119 x 168) tells the documents apart.
 inline bool makeBinderDocument(const QString &bundle, qint64 index)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
@@ -146,10 +147,9 @@ TEST(FileTree, CopyLeavesOutFifosAndKeepsLinksAsLinks)
     ASSERT_TRUE(test::makeFifo(dir.filePath("from/notes/pipe")));
     ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("from/zero")));
     QStringList skipped;
-    QString error;
-    bool copied = false;
-    ASSERT_TRUE(test::endsWithin(10s, [&] { copied = filetree::copyTree(dir.filePath("from"), dir.filePath("to"), &skipped, &error); }));
-    ASSERT_TRUE(copied) << error.toStdString();
+    std::optional<Result> copied;
+    ASSERT_TRUE(test::endsWithin(10s, [&] { copied = filetree::copyTree(dir.filePath("from"), dir.filePath("to"), &skipped); }));
+    ASSERT_TRUE(copied && copied->ok()) << (copied ? copied->message().toStdString() : std::string());
     EXPECT_EQ(skipped, QStringList{"from/notes/pipe"});
     EXPECT_EQ(test::readFile(dir.filePath("to/notes/a.txt")), "a");
     EXPECT_EQ(filetree::kindOf(dir.filePath("to/notes/pipe")), filetree::Kind::Missing);

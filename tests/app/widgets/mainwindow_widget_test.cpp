@@ -2,6 +2,7 @@
 #include "app/commandrouting.h"
 #include "common/menutable.h"
 #include "app/opendocqueue.h"
+#include "app/recent.h"
 #include "app/shellhooks.h"
 #include "app/widgets/app.h"
 #include "app/widgets/canvasback.h"
@@ -292,7 +293,10 @@ TEST_F(Shell, RecentItemsFamily)
     qint64 chosen = -1;
     gShellHooks().FileRecentItem = [&](qint64 index) { chosen = index; };
     window->updateMenus(); // the family is live now that someone opens its items
-    MainMenuBar().setRecentCaptions({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    // The newest item comes first.
+    for (const char *name : {"c", "b", "a"})
+        gRecentList().MenuAddRecent(QStringLiteral("/docs/%1.pnlds").arg(QLatin1String(name)),
+                                    QStringLiteral("%1.pnlds").arg(QLatin1String(name)));
     QList<QAction *> recent = window->menus()->recentActions();
     ASSERT_EQ(recent.size(), 3);
     EXPECT_EQ(recent[2]->objectName(), QStringLiteral("FileRecentItem"));
