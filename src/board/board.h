@@ -156,6 +156,9 @@ public:
     void FigureGridOn();
     void ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
     void FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
+    // repainted and marked changed.
+    void commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom);
     // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
     // drag point moves its end, the release selects what lies wholly inside.
     void bandPress(qint64 x, qint64 y);
@@ -180,6 +183,9 @@ public:
     // undo use.
     void MoveZeroPopint();
     void MoveZeroPopint2(qint64 dx, qint64 dy);
+    // Interim press on the canvas (board_band_interim.cpp): selects the object under the pointer
+    // (true) or starts a band on empty canvas (false).
+    bool interimCanvasPress(qint64 x, qint64 y);
 
     // --- List view (board_list.cpp) ---
     struct ListRow {

@@ -67,51 +67,78 @@ qint64 Board::ObjectGridOnY(qint64 y, qint64 mode) const
     return gridSnap(y, pref(docpref::GridPitchY), mode);
 }
 
+namespace {
+
+// An object's edges after snapping: left, top, right, bottom.
+struct Edges {
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Snaps item n onto the grid, with its "move" record.
+Edges snapItem(Board &b, qint64 n, qint64 mode)
+{
+    ItemRecord &item = b.page.pCItem[n];
+    const qint64 x = b.ObjectGridOnX(item.x.value_or(0), mode);
+    const qint64 y = b.ObjectGridOnY(item.y.value_or(0), mode);
+    b.pUndo.append(itemMoveRecord(n, item, x, y));
+    item.x = x;
+    item.y = y;
+    return {x, y, x + item.w.value_or(0), y + item.h.value_or(0)};
+}
+
+// Snaps both end points of figure n, each by itself, with its "move" record; the edges keep the
+// end points' order (x1, y1, x2, y2).
+Edges snapFigure(Board &b, qint64 n, qint64 mode)
+{
+    FigureRecord &figure = b.page.pDItem[n];
+    const qint64 x1 = b.ObjectGridOnX(figure.x1.value_or(0), mode);
+    const qint64 y1 = b.ObjectGridOnY(figure.y1.value_or(0), mode);
+    const qint64 x2 = b.ObjectGridOnX(figure.x2.value_or(0), mode);
+    const qint64 y2 = b.ObjectGridOnY(figure.y2.value_or(0), mode);
+    b.pUndo.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
+    figure.x1 = x1;
+    figure.y1 = y1;
+    figure.x2 = x2;
+    figure.y2 = y2;
+    return {x1, y1, x2, y2};
+}
+
+// The sheet's bounds, widened over what is snapped.
+void startAtSheet(const Board &b, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+{
+    left = b.pref(docpref::MinX);
+    top = b.pref(docpref::MinY);
+    right = b.pref(docpref::MaxX);
+    bottom = b.pref(docpref::MaxY);
+}
+
+void widen(qint64 &left, qint64 &top, qint64 &right, qint64 &bottom, const Edges &e)
+{
+    left = std::min({left, e.left, e.right});
+    top = std::min({top, e.top, e.bottom});
+    right = std::max({right, e.left, e.right});
+    bottom = std::max({bottom, e.top, e.bottom});
+}
+
+} // namespace
+
 void Board::ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    left = pref(docpref::MinX);
-    top = pref(docpref::MinY);
-    right = pref(docpref::MaxX);
-    bottom = pref(docpref::MaxY);
+    startAtSheet(*this, left, top, right, bottom);
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        ItemRecord &item = page.pCItem[n];
-        if (!isLive(item.kind) || !item.selected.value_or(false))
-            continue;
-        const qint64 x = ObjectGridOnX(item.x.value_or(0), mode);
-        const qint64 y = ObjectGridOnY(item.y.value_or(0), mode);
-        pUndo.append(itemMoveRecord(n, item, x, y));
-        item.x = x;
-        item.y = y;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + item.w.value_or(0));
-        bottom = std::max(bottom, y + item.h.value_or(0));
+        const ItemRecord &item = page.pCItem[n];
+        if (isLive(item.kind) && item.selected.value_or(false))
+            widen(left, top, right, bottom, snapItem(*this, n, mode));
     }
 }
 
 void Board::FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    left = pref(docpref::MinX);
-    top = pref(docpref::MinY);
-    right = pref(docpref::MaxX);
-    bottom = pref(docpref::MaxY);
+    startAtSheet(*this, left, top, right, bottom);
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        FigureRecord &figure = page.pDItem[n];
-        if (!isLive(figure.kind) || !figure.selected.value_or(false))
-            continue;
-        const qint64 x1 = ObjectGridOnX(figure.x1.value_or(0), mode);
-        const qint64 y1 = ObjectGridOnY(figure.y1.value_or(0), mode);
-        const qint64 x2 = ObjectGridOnX(figure.x2.value_or(0), mode);
-        const qint64 y2 = ObjectGridOnY(figure.y2.value_or(0), mode);
-        pUndo.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
-        figure.x1 = x1;
-        figure.y1 = y1;
-        figure.x2 = x2;
-        figure.y2 = y2;
-        left = std::min(left, std::min(x1, x2));
-        top = std::min(top, std::min(y1, y2));
-        right = std::max(right, std::max(x1, x2));
-        bottom = std::max(bottom, std::max(y1, y2));
+        const FigureRecord &figure = page.pDItem[n];
+        if (isLive(figure.kind) && figure.selected.value_or(false))
+            widen(left, top, right, bottom, snapFigure(*this, n, mode));
     }
 }
 
@@ -121,26 +148,12 @@ void Board::ItemGridOn()
     if (st.pCmode == 0 || page.pCIcnt < 1)
         return;
     const qint64 mode = itemGridMode(pref(docpref::GridUse));
-    qint64 left = 0, top = 0, right = 0, bottom = 0;
-    if (st.pCmode == 1 && st.pDmode == 0 && st.pCsel >= 1 && st.pCsel < page.pCItem.size()) {
-        ItemRecord &item = page.pCItem[st.pCsel];
-        const qint64 x = ObjectGridOnX(item.x.value_or(0), mode);
-        const qint64 y = ObjectGridOnY(item.y.value_or(0), mode);
-        pUndo.append(itemMoveRecord(st.pCsel, item, x, y));
-        item.x = x;
-        item.y = y;
-        left = x;
-        top = y;
-        right = x + item.w.value_or(0);
-        bottom = y + item.h.value_or(0);
-    } else {
-        ItemGridOnSelect(mode, left, top, right, bottom);
-    }
-    RemakePageSize(left, top, right, bottom);
-    UndoPut(page, pUndo);
-    pUndo.clear();
-    m_view.requestPaint(1);
-    wChanged(true);
+    Edges e;
+    if (st.pCmode == 1 && st.pDmode == 0 && st.pCsel >= 1 && st.pCsel < page.pCItem.size())
+        e = snapItem(*this, st.pCsel, mode);
+    else
+        ItemGridOnSelect(mode, e.left, e.top, e.right, e.bottom);
+    commitAlignment(e.left, e.top, e.right, e.bottom);
 }
 
 void Board::FigureGridOn()
@@ -149,25 +162,16 @@ void Board::FigureGridOn()
     if (st.pDmode == 0 || page.pDIcnt < 1)
         return;
     const qint64 mode = figureGridMode(pref(docpref::GridUse));
-    qint64 left = 0, top = 0, right = 0, bottom = 0;
-    if (st.pCmode == 0 && st.pDmode == 1 && st.pDsel >= 1 && st.pDsel < page.pDItem.size()) {
-        FigureRecord &figure = page.pDItem[st.pDsel];
-        const qint64 x1 = ObjectGridOnX(figure.x1.value_or(0), mode);
-        const qint64 y1 = ObjectGridOnY(figure.y1.value_or(0), mode);
-        const qint64 x2 = ObjectGridOnX(figure.x2.value_or(0), mode);
-        const qint64 y2 = ObjectGridOnY(figure.y2.value_or(0), mode);
-        pUndo.append(figureMoveRecord(st.pDsel, figure, x1, y1, x2, y2));
-        figure.x1 = x1;
-        figure.y1 = y1;
-        figure.x2 = x2;
-        figure.y2 = y2;
-        left = x1;
-        top = y1;
-        right = x2;
-        bottom = y2;
-    } else {
-        FigureGridOnSelect(mode, left, top, right, bottom);
-    }
+    Edges e;
+    if (st.pCmode == 0 && st.pDmode == 1 && st.pDsel >= 1 && st.pDsel < page.pDItem.size())
+        e = snapFigure(*this, st.pDsel, mode);
+    else
+        FigureGridOnSelect(mode, e.left, e.top, e.right, e.bottom);
+    commitAlignment(e.left, e.top, e.right, e.bottom);
+}
+
+void Board::commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
     RemakePageSize(left, top, right, bottom);
     UndoPut(page, pUndo);
     pUndo.clear();

@@ -182,4 +182,76 @@ TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
     EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
 }
 
+// Leaving the list view: rows are matched to objects by their numbers, whatever lies between.
+TEST_F(SelectionTest, ListRowsBecomeTheSelectionByObjectNumber)
+{
+    const qint64 locked = addCard(QStringLiteral("固定"), 0, 0);
+    item(locked).locked = true;
+    const qint64 a = addCard(QStringLiteral("一"), 0, 0);
+    const qint64 gone = addCard(QStringLiteral("消"), 0, 0);
+    item(gone).kind = QStringLiteral("del");
+    item(gone).selected = true;
+    const qint64 b = addCard(QStringLiteral("二"), 0, 0);
+    const qint64 hidden = addCard(QStringLiteral("隠"), 0, 0);
+    item(hidden).gno = 7;
+    item(b).selected = true;
+    const qint64 f = addFigure(QStringLiteral("line"), 0, 0, 5, 5);
+
+    // The lists show the live objects; the user selected the locked, the first and the hidden
+    // card and the figure.
+    view.items = {{locked, a, b, hidden}, {locked, a, hidden}};
+    view.figures = {{f}, {f}};
+    board.st.pMode = ViewList;
+    board.SegmentedControl1_Action(0);
+
+    EXPECT_FALSE(selected(locked)) << "a locked card keeps what it had";
+    EXPECT_TRUE(selected(a));
+    EXPECT_FALSE(selected(b));
+    EXPECT_FALSE(selected(hidden)) << "a card of a hidden group is never selected";
+    EXPECT_TRUE(selected(gone)) << "a deleted slot is not touched";
+    EXPECT_TRUE(figure(f).selected.value_or(false));
+    // The modes follow what the lists selected.
+    EXPECT_EQ(board.st.pCmode, 1);
+    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_EQ(board.st.pDmode, 1);
+    EXPECT_EQ(board.st.pDsel, f);
+}
+
+TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
+{
+    const qint64 typed = addCard(QStringLiteral("書きかけ"), 0, 0);
+    const qint64 a = addCard(QStringLiteral("一"), 100, 0);
+    const qint64 b = addCard(QStringLiteral("二"), 200, 0);
+    const qint64 f = addFigure(QStringLiteral("rect"), 0, 100, 50, 150, true);
+    board.openEditorOnItem(typed, false);
+    type(QStringLiteral("足す"));
+    item(a).selected = true;
+    item(b).selected = true;
+    board.st.pCmode = 2;
+    board.st.pDmode = 1;
+    board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+
+    EXPECT_EQ(cardText(typed).string(), QStringLiteral("書きかけ足す")) << "the typed text is stored, not lost";
+    EXPECT_EQ(item(typed).kind, QStringLiteral("text"));
+    EXPECT_EQ(item(a).kind, QStringLiteral("del"));
+    EXPECT_EQ(item(b).kind, QStringLiteral("del"));
+    EXPECT_EQ(figure(f).kind, QStringLiteral("del"));
+    EXPECT_FALSE(board.ed.pEdit);
+
+    // One Undo brings back all three, with their kinds.
+    board.run(QStringLiteral("EditUndo"));
+    EXPECT_EQ(item(a).kind, QStringLiteral("text"));
+    EXPECT_EQ(item(b).kind, QStringLiteral("text"));
+    EXPECT_EQ(figure(f).kind, QStringLiteral("rect"));
+
+    // A mode that claims a selection the keys no longer hold deletes nothing and records nothing.
+    item(a).selected = false;
+    item(b).selected = false;
+    figure(f).selected = false;
+    const qint64 position = board.page.pUndoPos;
+    board.ObjectDeleteSelect();
+    EXPECT_EQ(board.page.pUndoPos, position);
+    EXPECT_EQ(item(a).kind, QStringLiteral("text"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "board/widgets/boardlistpage.h"
 
 #include "board/board.h"
+#include "board/boardlayout.h"
 #include "document/drawfeedback.h"
 
 #include <QHeaderView>
@@ -176,10 +177,11 @@ void BoardListPage::layoutLists()
     const int w = qMax(0, width() - 2);
     const qint64 lowest = std::max(kListTop + 20, height() - kBottomMargin - 40);
     const int bar = int(std::clamp<qint64>(m_separator, kListTop + 20, lowest));
-    m_items->setGeometry(2, kListTop, w, bar - kListTop);
-    m_bar->setGeometry(0, bar, w + 2, kBarHeight);
-    const int below = bar + kBarHeight;
-    m_figures->setGeometry(2, below, w, qMax(0, height() - below - kBottomMargin));
+    // The lists end one pixel short of the right-hand column, as the pane's layout has it.
+    const ListLayout l = listLayout(w + 2 + kSideColumnWidth + 1, height(), 2, kListTop, bar, kBarHeight);
+    m_items->setGeometry(2, kListTop, int(l.width), int(l.itemsHeight));
+    m_bar->setGeometry(0, int(l.barTop), int(l.width) + 2, kBarHeight);
+    m_figures->setGeometry(2, int(l.figuresTop), int(l.width), int(l.figuresHeight));
 }
 
 } // namespace pinloft

@@ -289,6 +289,10 @@ void ContainerBoard::showOpenHand()
 void ContainerBoard::canvasPressed(QMouseEvent *event)
 {
     m_board.canvasPressed();
+    if (event->button() == Qt::LeftButton) {
+        const QPoint p = event->position().toPoint();
+        m_board.interimCanvasPress(p.x(), p.y());
+    }
     // Board keys keep reaching the board after a click on the canvas.
     if (event->button() == Qt::LeftButton)
         m_shell.focusBoardKeys();
@@ -296,13 +300,19 @@ void ContainerBoard::canvasPressed(QMouseEvent *event)
 
 void ContainerBoard::canvasReleased(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (m_board.sel.bandActive)
+        m_board.bandRelease();
+    else
         m_board.canvasReleasedOnEmpty();
 }
 
 void ContainerBoard::canvasMoved(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton)
+        m_board.bandDrag(p.x(), p.y());
     const QPoint scroll = scrollPosition();
     m_side->setCoordinates(QStringLiteral("[%1,%2]")
                                .arg(p.x() + scroll.x() + m_board.st.pOSXmin)

@@ -1,6 +1,7 @@
 // The board pane on a real widget: the canvas shows the document, a double click opens the
 // in-place editor over a card, typing goes into it and a click outside stores it.
 #include "../boardfixture.h"
+#include "fakeshell.h"
 
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
@@ -22,25 +23,6 @@ using namespace pinloft;
 using namespace pinloft::test;
 
 namespace {
-
-class FakeShell : public BoardShell
-{
-public:
-    int keyFocus = 0; // the window's key catcher took the focus
-    QList<bool> saveStates;
-    QHash<QString, QString> captions;
-    qint64 tool = 0;
-
-    void showSaveState(bool changed) override { saveStates.append(changed); }
-    void focusBoardKeys() override { ++keyFocus; }
-    QObject *dialogParent() const override { return nullptr; }
-    void documentRenamed(const QString &, const QString &) override {}
-    void setMenuCaption(const QString &name, const QString &caption) override { captions.insert(name, caption); }
-    qint64 paletteTool() const override { return tool; }
-    void selectPaletteTool(qint64 t) override { tool = t; }
-    QSize printableSize() const override { return {559, 783}; }
-    void printDocument(const Page &) override {}
-};
 
 class PaneTest : public ::testing::Test
 {

@@ -1,0 +1,161 @@
+// The selection on the board widget, driven by the mouse and keys: a rubber band around five of
+// ten cards, the five moving together and back with undo, select all and delete and undo,
+// aligning to the grid, and the selection marks on the canvas.
+#include "../boardfixture.h"
+#include "fakeshell.h"
+
+#include "board/boardprefs.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/containerboard.h"
+#include "document/undojournal.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTest>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class SelectionPaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+        pane.resize(900, 640);
+        Board &b = pane.board();
+        b.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(b.InitApp());
+        // Ten cards in two rows of five: the top row at y 40, the bottom row at y 200.
+        for (int row = 0; row < 2; ++row)
+            for (int col = 0; col < 5; ++col)
+                cards << card(30 + col * 110, 40 + row * 160, 80, 50);
+        pane.documentResized();
+        pane.show();
+        QApplication::processEvents();
+    }
+    qint64 card(qint64 x, qint64 y, qint64 w, qint64 h)
+    {
+        ItemRecord item;
+        item.kind = QStringLiteral("text");
+        item.gno = 0;
+        item.x = x, item.y = y, item.w = w, item.h = h, item.uflg = 0;
+        item.frame = 1;
+        item.bkclr = 0xFFFFFF;
+        item.selected = false;
+        item.locked = false;
+        item.itemA = EncodeNSData(AttributedString(QStringLiteral("札")), 0);
+        Page &page = pane.board().page;
+        page.pCItem.append(item);
+        return ++page.pCIcnt;
+    }
+    QWidget *canvas() { return pane.CanvasBack(); }
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = from + (to - from) * i / steps;
+            QMouseEvent move(QEvent::MouseMove, p, canvas()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(canvas(), &move);
+        }
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+    QList<qint64> selectedCards()
+    {
+        QList<qint64> out;
+        for (qint64 n : cards)
+            if (pane.board().page.pCItem[n].selected.value_or(false))
+                out << n;
+        return out;
+    }
+    qint64 x(qint64 n) { return pane.board().page.pCItem[n].x.value_or(0); }
+    bool live(qint64 n) { return pane.board().page.pCItem[n].kind != QStringLiteral("del"); }
+
+    FakeShell shell;
+    ContainerBoard pane{shell};
+    QList<qint64> cards;
+};
+
+TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
+{
+    drag(QPoint(10, 20), QPoint(600, 110));
+    EXPECT_EQ(selectedCards(), cards.mid(0, 5));
+    Board &b = pane.board();
+    EXPECT_EQ(b.st.pCmode, 2);
+
+    // The commit of a drag of the first card 40 to the right, as the release of that drag makes it.
+    BoardDragState dragged;
+    dragged.pCdrg = cards[0];
+    dragged.pRSx = x(cards[0]) + 40;
+    dragged.pRSy = 40;
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
+    b.pUndo.clear();
+    b.ItemDoneSelect(true, dragged, left, top, right, bottom);
+    b.FigureDoneSelect(false, dragged, left, top, right, bottom);
+    b.RemakePageSize(left, top, right, bottom);
+    ASSERT_TRUE(UndoPut(b.page, b.pUndo));
+    b.pUndo.clear();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(x(cards[i]), 30 + i * 110 + 40);
+    EXPECT_EQ(x(cards[5]), 30) << "the bottom row stays";
+
+    b.run(QStringLiteral("EditUndo"));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(x(cards[i]), 30 + i * 110);
+}
+
+TEST_F(SelectionPaneTest, SelectAllDeleteAndUndo)
+{
+    Board &b = pane.board();
+    b.run(QStringLiteral("DocSelectObj"));
+    EXPECT_EQ(selectedCards().size(), 10);
+    b.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    for (qint64 n : cards)
+        EXPECT_FALSE(live(n));
+    EXPECT_EQ(b.page.pUndoPos, 1) << "one step for the whole selection";
+    b.run(QStringLiteral("EditUndo"));
+    for (qint64 n : cards)
+        EXPECT_TRUE(live(n));
+    b.run(QStringLiteral("EditRedo"));
+    EXPECT_FALSE(live(cards[9]));
+}
+
+TEST_F(SelectionPaneTest, AlignTheBandSelectionToTheGrid)
+{
+    Board &b = pane.board();
+    b.page.pPref[docpref::GridPitchX] = 20;
+    b.page.pPref[docpref::GridPitchY] = 20;
+    b.page.pPref[docpref::GridUse] = 2;
+    drag(QPoint(10, 150), QPoint(600, 280));
+    ASSERT_EQ(selectedCards(), cards.mid(5, 5));
+    b.run(QStringLiteral("DocSetGridAll"));
+    for (int i = 5; i < 10; ++i) {
+        EXPECT_EQ(x(cards[i]) % 20, 0);
+        EXPECT_EQ(b.page.pCItem[cards[i]].y, 200);
+    }
+    EXPECT_EQ(x(cards[5]), 40);
+    EXPECT_EQ(x(cards[0]), 30) << "the top row was not selected";
+}
+
+TEST_F(SelectionPaneTest, SelectedCardsShowTheirMarks)
+{
+    pane.board().run(QStringLiteral("DocSelectItem"));
+    QApplication::processEvents();
+    const QImage shot = canvas()->grab().toImage();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    // The handle: 10 x 10 inside the first card's bottom right corner (110, 90).
+    EXPECT_EQ(shot.pixelColor(105, 85), highlight);
+    // The frame 2 pixels outside its left edge.
+    EXPECT_EQ(shot.pixelColor(28, 60), highlight);
+    // No mark far from any card.
+    EXPECT_NE(shot.pixelColor(20, 150), highlight);
+}
+
+} // namespace
