@@ -65,6 +65,8 @@ const BoardCommandTable &boardCommandTable()
         installBoardDocCommands(t);
         installBoardFindCommands(t);
         installBoardExportCommands(t);
+        installBoardGroupCommands(t);
+        installBoardObjectsInterimCommands(t);
         return t;
     }();
     return table;

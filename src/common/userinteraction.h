@@ -106,6 +106,13 @@ public:
         Q_UNUSED(request);
         return std::nullopt;
     }
+    // The same choice where rows may repeat: the chosen row's index (every row is a row, "-"
+    // included), or nothing when cancelled.
+    virtual std::optional<qint64> chooseRowIndex(const ChoiceRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
     // The print dialog on printer (which holds the job's page setup and takes the user's
     // choices); true when the user asked to print.
     virtual bool runPrintDialog(QPrinter &printer, QObject *parent)
@@ -150,6 +157,7 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    std::optional<qint64> chooseRowIndex(const ChoiceRequest &request) override;
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
@@ -163,6 +171,7 @@ public:
     QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> rowAnswers;
+    std::deque<std::optional<qint64>> rowIndexAnswers;
     QList<FileRequest> fileRequests;
     QList<ChoiceRequest> rowRequests;
     // Answers of the print dialog and the page-setup sheet: each may change the printer (its
