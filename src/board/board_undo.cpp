@@ -81,11 +81,6 @@ void Board::MakeFigure2Redo(const UndoFigureMake &values)
     MakeFigure2(values, false);
 }
 
-void Board::UndoZero(qint64 dx, qint64 dy)
-{
-    MoveZeroPopint2(dx, dy);
-}
-
 void Board::UndoReload(qint64 n)
 {
     // The restored path belongs to the record's own item, whatever is selected now.

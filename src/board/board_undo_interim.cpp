@@ -75,34 +75,6 @@ void Board::MakeFigure2(const UndoFigureMake &v, bool undo)
     wChanged(true);
 }
 
-void Board::MoveZeroPopint2(qint64 dx, qint64 dy)
-{
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        ItemRecord &item = page.pCItem[n];
-        if (item.kind == cardkind::Deleted)
-            continue;
-        item.x = item.x.value_or(0) - dx;
-        item.y = item.y.value_or(0) - dy;
-    }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        FigureRecord &figure = page.pDItem[n];
-        if (figure.kind == figurekind::Deleted)
-            continue;
-        figure.x1 = figure.x1.value_or(0) - dx;
-        figure.x2 = figure.x2.value_or(0) - dx;
-        figure.y1 = figure.y1.value_or(0) - dy;
-        figure.y2 = figure.y2.value_or(0) - dy;
-    }
-    st.pOSXmin -= dx;
-    st.pOSXmax -= dx;
-    st.pOSYmin -= dy;
-    st.pOSYmax -= dy;
-    page.pPref[docpref::MinX] = st.pOSXmin;
-    page.pPref[docpref::MinY] = st.pOSYmin;
-    page.pPref[docpref::MaxX] = st.pOSXmax;
-    page.pPref[docpref::MaxY] = st.pOSYmax;
-}
-
 void installBoardObjectsInterimCommands(BoardCommandTable &table)
 {
     // A new text card where the contextual menu was opened.

@@ -45,8 +45,7 @@ protected:
         const Page &p = board.page;
         Snapshot s{p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt, {}};
         const QString file = dir.filePath(QStringLiteral("data"));
-        QString error;
-        EXPECT_TRUE(board.page.SaveContentSerial(file, false, false, &error)) << error.toStdString();
+        EXPECT_TRUE(board.page.SaveContentSerial(file, false, false).ok());
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         s.saved = f.readAll();

@@ -1,6 +1,7 @@
 #pragma once
 // A pane stand-in for document tests: records what the document tells its pane.
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
 
@@ -45,9 +46,7 @@ class ScriptedPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         setFileChooser([this](const FileChooserRequest &request) {
             requests.append(request);
             return chooserAnswer;
