@@ -2,6 +2,7 @@
 // they keep what the undo records and their replay rely on.
 #include "board/board.h"
 
+#include "board/boardcommands.h"
 #include "board/boardprefs.h"
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
@@ -72,6 +73,24 @@ void Board::MakeFigure2(const UndoFigureMake &v, bool undo)
         MakeFigure2Undo(page.pDIcnt, v);
     fullRepaint();
     wChanged(true);
+}
+
+void installBoardObjectsInterimCommands(BoardCommandTable &table)
+{
+    // A new text card where the contextual menu was opened.
+    table.action(QStringLiteral("MakeItemNew"), [](Board &b) {
+        UndoItemMake v;
+        v.itemkind = QString(cardkind::Text);
+        const QPoint scroll = b.view().scrollPosition();
+        v.x = b.st.pXnew - scroll.x();
+        v.y = b.st.pYnew - scroll.y();
+        v.w = 150;
+        v.h = 60;
+        v.frame = 1;
+        v.bkclr = 0xFFFFFF;
+        v.st = QStringLiteral("カード %1").arg(b.page.pCIcnt + 1);
+        b.MakeItem(v, true);
+    });
 }
 
 } // namespace pinloft

@@ -66,6 +66,8 @@ const BoardCommandTable &boardCommandTable()
         installBoardFindCommands(t);
         installBoardExportCommands(t);
         installBoardSelectCommands(t);
+        installBoardGroupCommands(t);
+        installBoardObjectsInterimCommands(t);
         return t;
     }();
     return table;

@@ -60,6 +60,9 @@ public:
     // Scrolls the editor so the line holding a character position shows.
     virtual void showEditorPosition(qint64 position) = 0;
 
+    // The board filled its group panel (ContainerGroup1) anew: show its rows.
+    virtual void groupListChanged() = 0;
+
     // The space bar: the canvas shows the open hand.
     virtual void showOpenHand() = 0;
 

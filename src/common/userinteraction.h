@@ -106,6 +106,13 @@ public:
         Q_UNUSED(request);
         return std::nullopt;
     }
+    // The same choice where rows may repeat: the chosen row's index (every row is a row, "-"
+    // included), or nothing when cancelled.
+    virtual std::optional<qint64> chooseRowIndex(const ChoiceRequest &request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
     // The print dialog on printer (which holds the job's page setup and takes the user's
     // choices); true when the user asked to print.
     virtual bool runPrintDialog(QPrinter &printer, QObject *parent)

@@ -73,6 +73,8 @@ public:
     qint64 editorSelectionLength() const override { return selLength; }
     void showEditorPosition(qint64) override {}
     void showOpenHand() override { ++openHands; }
+    void groupListChanged() override { ++groupFills; }
+    int groupFills = 0;
     void showSaveState(bool changed) override { saveStates.append(changed); }
     void focusBoardKeys() override { ++keysFocus; }
     QObject *dialogParent() const override { return nullptr; }

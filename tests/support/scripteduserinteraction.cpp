@@ -49,6 +49,12 @@ std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &r
     return nextAnswer(rowAnswers);
 }
 
+std::optional<qint64> ScriptedUserInteraction::chooseRowIndex(const ChoiceRequest &request)
+{
+    rowRequests.append(request);
+    return nextAnswer(rowIndexAnswers);
+}
+
 namespace {
 bool answerPrinter(std::deque<ScriptedUserInteraction::PrinterAnswer> &queue, QPrinter &printer)
 {

@@ -14,6 +14,7 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    std::optional<qint64> chooseRowIndex(const ChoiceRequest &request) override;
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
@@ -27,6 +28,7 @@ public:
     QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;
     std::deque<std::optional<QString>> rowAnswers;
+    std::deque<std::optional<qint64>> rowIndexAnswers;
     QList<FileRequest> fileRequests;
     QList<ChoiceRequest> rowRequests;
     // Answers of the print dialog and the page-setup sheet: each may change the printer (its

@@ -5,6 +5,7 @@
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
+#include "board/widgets/grouppanel.h"
 #include "common/conversions.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/drawpage.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTextBlock>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -50,6 +52,9 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_divider->setFrameShape(QFrame::VLine);
     m_divider->setFrameShadow(QFrame::Sunken);
     m_side = new BoardSideBar(this);
+    m_groupPanel = new GroupPanel(m_board.groupPanel, m_side->ContainerGroup1());
+    (new QVBoxLayout(m_side->ContainerGroup1()))->addWidget(m_groupPanel);
+    m_side->ContainerGroup1()->layout()->setContentsMargins(0, 0, 0, 0);
 
     m_editor = new VerticalTextArea(this);
     m_editor->setObjectName(QStringLiteral("EditField1"));
@@ -279,6 +284,12 @@ void ContainerBoard::showEditorPosition(qint64 position)
 {
     // The editor keeps its caret in view by itself: the selection just made is shown.
     Q_UNUSED(position);
+}
+
+void ContainerBoard::groupListChanged()
+{
+    if (m_groupPanel)
+        m_groupPanel->refresh();
 }
 
 void ContainerBoard::showOpenHand()

@@ -20,6 +20,7 @@ namespace pinloft {
 class BoardCanvas;
 class BoardListPage;
 class BoardSideBar;
+class GroupPanel;
 class VerticalTextArea;
 
 class ContainerBoard : public QWidget, public BoardView
@@ -57,6 +58,7 @@ public:
     qint64 editorSelectionLength() const override;
     void showEditorPosition(qint64 position) override;
     void showOpenHand() override;
+    void groupListChanged() override;
     BoardShell &shell() const override { return m_shell; }
 
 protected:
@@ -85,6 +87,7 @@ private:
     BoardCanvas *m_canvas = nullptr;
     BoardListPage *m_lists = nullptr;
     BoardSideBar *m_side = nullptr;
+    GroupPanel *m_groupPanel = nullptr;
     QFrame *m_divider = nullptr;
     VerticalTextArea *m_editor = nullptr;
     qint64 m_editorOrientation = -1;

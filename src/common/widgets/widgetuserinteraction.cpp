@@ -79,16 +79,20 @@ std::optional<QString> WidgetUserInteraction::chooseFile(const FileRequest &requ
     return chosen;
 }
 
-std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &request)
+namespace {
+
+// The popup dialog of a row choice; "-" rows are separators when separators is set. The
+// chosen row's index in the popup, or -1 when cancelled.
+int runChoice(QWidget *parent, const ChoiceRequest &request, bool separators, QString *text)
 {
-    QDialog dialog(parentWidget(request.parent));
+    QDialog dialog(parent);
     dialog.setWindowTitle(request.title);
     dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(&dialog);
     auto *popup = new QComboBox(&dialog);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
     for (const QString &row : request.rows) {
-        if (row == u"-")
+        if (separators && row == u"-")
             popup->insertSeparator(popup->count());
         else
             popup->addItem(row);
@@ -103,8 +107,29 @@ std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &req
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    if (text)
+        *text = popup->currentText();
+    return popup->currentIndex();
+}
+
+} // namespace
+
+std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &request)
+{
+    QString text;
+    if (runChoice(parentWidget(request.parent), request, true, &text) < 0)
         return std::nullopt;
-    return popup->currentText();
+    return text;
+}
+
+std::optional<qint64> WidgetUserInteraction::chooseRowIndex(const ChoiceRequest &request)
+{
+    AppMenuDisabler menusOff;
+    const int row = runChoice(parentWidget(request.parent), request, false, nullptr);
+    if (row < 0)
+        return std::nullopt;
+    return row;
 }
 
 bool WidgetUserInteraction::runPrintDialog(QPrinter &printer, QObject *parent)

@@ -14,6 +14,7 @@ public:
     ColourAnswer chooseColour(const ColourRequest &request) override;
     std::optional<QString> chooseFile(const FileRequest &request) override;
     std::optional<QString> chooseRow(const ChoiceRequest &request) override;
+    std::optional<qint64> chooseRowIndex(const ChoiceRequest &request) override;
     bool runPrintDialog(QPrinter &printer, QObject *parent) override;
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;

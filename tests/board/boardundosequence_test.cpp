@@ -1,0 +1,220 @@
+// A long random run of board changes, undone to the start and redone to the end: the document
+// must come back record for record and byte for byte at both ends.
+#include "boardfixture.h"
+
+#include "document/undojournal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+struct Snapshot {
+    ItemRecords items;
+    FigureRecords figures;
+    GroupRecords groups;
+    qint64 itemCount = 0, figureCount = 0;
+    QByteArray saved;
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+};
+
+class BoardUndoSequence : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        GroupRecord zero;
+        zero.gno = 0, zero.gnam = QStringLiteral("未分類"), zero.gact = true;
+        board.page.pGroup = {zero};
+        addCard(QStringLiteral("最初のカード"), 20, 20);
+        addCard(QStringLiteral("二枚目"), 200, 40);
+        FigureRecord &line = board.page.pDItem[addFigure("line", 10, 300, 200, 320)];
+        line.pen = 1, line.color = 0, line.colorF = -1;
+        board.ActiveGroup2();
+    }
+
+    Snapshot snapshot()
+    {
+        const Page &p = board.page;
+        Snapshot s{p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt, {}};
+        const QString file = dir.filePath(QStringLiteral("data"));
+        EXPECT_TRUE(board.page.SaveContentSerial(file, false, false).ok());
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        s.saved = f.readAll();
+        return s;
+    }
+
+    qint64 pick(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(random); }
+
+    // Live objects to act on; 0 when there is none.
+    qint64 someItem()
+    {
+        QList<qint64> live;
+        for (qint64 n = 1; n <= board.page.pCIcnt; ++n)
+            if (board.page.pCItem[n].kind != u"del")
+                live << n;
+        return live.isEmpty() ? 0 : live[pick(0, live.size() - 1)];
+    }
+    qint64 someFigure()
+    {
+        return board.page.pDIcnt < 1 ? 0 : pick(1, board.page.pDIcnt);
+    }
+
+    // The item settings dialog confirmed with new values: the record first, then the driver's
+    // writes as the dialog makes them.
+    void itemSettings(qint64 n)
+    {
+        board.st.pCsel = n;
+        ItemRecord &item = board.page.pCItem[n];
+        ItemPrefChoice c;
+        c.groupIndex = pick(0, board.page.pGroup.size() - 1);
+        c.x = item.x.value_or(0) + pick(-50, 50);
+        c.y = item.y.value_or(0) + pick(-50, 50);
+        c.w = pick(40, 300);
+        c.h = pick(20, 200);
+        c.frame = pick(0, 1);
+        c.bkclr = pick(0, 0xFFFFFF);
+        c.locked = pick(0, 4) == 0;
+        c.uflg = pick(0, 2);
+        board.ItemPrefUndo(c);
+        const GroupRecord &g = board.page.pGroup[c.groupIndex];
+        item.gno = g.gno;
+        item.x = c.x, item.y = c.y, item.w = c.w, item.h = c.h;
+        item.frame = c.frame, item.bkclr = c.bkclr, item.locked = c.locked, item.uflg = c.uflg;
+        if (!g.gact.value_or(false) || c.locked)
+            item.selected = false;
+    }
+
+    void figureSettings(qint64 n)
+    {
+        FigureRecord &fig = board.page.pDItem[n];
+        FigurePrefChoice c;
+        c.groupIndex = pick(0, board.page.pGroup.size() - 1);
+        c.x1 = pick(0, 500), c.y1 = pick(0, 500), c.x2 = pick(0, 500), c.y2 = pick(0, 500);
+        c.colorF = pick(-1, 0xFF);
+        c.colorL = pick(0, 0xFFFFFF);
+        c.pen = pick(1, 8);
+        const bool line = fig.kind != u"rect" && fig.kind != u"oval";
+        c.kindCode = line ? pick(1, 3) : 0;
+        board.FigurePrefUndo(n, c);
+        const GroupRecord &g = board.page.pGroup[c.groupIndex];
+        if (line)
+            fig.kind = QStringList{"line", "lineTE", "lineTB"}[c.kindCode - 1];
+        fig.gno = g.gno;
+        fig.x1 = c.x1, fig.y1 = c.y1, fig.x2 = c.x2, fig.y2 = c.y2;
+        fig.pen = c.pen, fig.color = c.colorL;
+        fig.colorF = line ? -1 : c.colorF;
+        if (!g.gact.value_or(false))
+            fig.selected = false;
+    }
+
+    void step()
+    {
+        ContainerGroup &panel = board.groupPanel;
+        switch (pick(0, 9)) {
+        case 0:
+        case 1: {
+            UndoItemMake v;
+            v.itemkind = pick(0, 1) ? QStringLiteral("text") : QStringLiteral("text2");
+            v.x = pick(0, 600), v.y = pick(0, 600), v.w = 120, v.h = 50;
+            v.bkclr = 0xFFFFFF;
+            v.selected = pick(0, 1);
+            v.st = QStringLiteral("カード%1").arg(pick(0, 999));
+            view.scroll = QPoint(int(pick(0, 100)), int(pick(0, 100)));
+            board.MakeItem(v, true);
+            break;
+        }
+        case 2: {
+            UndoFigureMake v;
+            v.kind = QStringList{"line", "lineTE", "lineTB", "rect", "oval"}[pick(0, 4)];
+            v.pen = pick(1, 5), v.color = pick(0, 0xFFFFFF), v.colorF = pick(-1, 0xFFFFFF);
+            v.x1 = pick(0, 500), v.y1 = pick(0, 500), v.x2 = pick(0, 500), v.y2 = pick(0, 500);
+            board.MakeFigure2(v, true);
+            break;
+        }
+        case 3:
+        case 4:
+            if (const qint64 n = someItem())
+                itemSettings(n);
+            break;
+        case 5:
+            if (const qint64 n = someFigure())
+                figureSettings(n);
+            break;
+        case 6:
+            panel.BevelNew_Action();
+            break;
+        case 7: {
+            const qint64 row = pick(0, panel.rows.size() - 1);
+            panel.rows[row].shown = !panel.rows[row].shown;
+            panel.Listbox1_CellAction(row, 0);
+            break;
+        }
+        case 8: {
+            const qint64 row = pick(0, panel.rows.size() - 1);
+            panel.Listbox1_CellGotFocus(row, 2);
+            panel.rows[row].name = QStringLiteral("組%1").arg(pick(0, 99));
+            panel.Listbox1_CellLostFocus(row, 2);
+            break;
+        }
+        case 9:
+            if (panel.rows.size() > 1) {
+                panel.Listbox1_Change(pick(1, panel.rows.size() - 1));
+                ui->cautionAnswers = {CautionAction};
+                panel.BevelDel_Action();
+            }
+            break;
+        }
+    }
+
+    QTemporaryDir dir;
+    std::mt19937 random{20261214};
+};
+
+TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
+{
+    const Snapshot start = snapshot();
+    for (int k = 0; k < 300; ++k)
+        step();
+    const Snapshot end = snapshot();
+    const qint64 steps = board.page.pUndoPos;
+    ASSERT_GT(steps, 200);
+    ASSERT_EQ(board.page.pUndoMax, steps);
+
+    for (qint64 k = 0; k < steps; ++k) {
+        view.scroll = QPoint(int(pick(0, 300)), int(pick(0, 300)));
+        board.undoRedo(true);
+    }
+    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_FALSE(board.page.pUndo);
+    EXPECT_TRUE(board.page.pRedo);
+    const Snapshot undone = snapshot();
+    EXPECT_EQ(undone.items, start.items);
+    EXPECT_EQ(undone.figures, start.figures);
+    EXPECT_EQ(undone.groups, start.groups);
+    EXPECT_EQ(undone, start);
+
+    for (qint64 k = 0; k < steps; ++k) {
+        view.scroll = QPoint(int(pick(0, 300)), int(pick(0, 300)));
+        board.undoRedo(false);
+    }
+    EXPECT_EQ(board.page.pUndoPos, steps);
+    EXPECT_EQ(board.page.pUndoMax, steps) << "replays recorded nothing";
+    const Snapshot redone = snapshot();
+    EXPECT_EQ(redone.items, end.items);
+    EXPECT_EQ(redone.figures, end.figures);
+    EXPECT_EQ(redone.groups, end.groups);
+    EXPECT_EQ(redone, end);
+    EXPECT_TRUE(view.groupFills > 0);
+    EXPECT_EQ(board.groupPanel.rows.size(), end.groups.size());
+}
+
+} // namespace
