@@ -3,6 +3,7 @@
 #include "board/boardcommands.h"
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
+#include "board/widgets/boarddrop.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "common/conversions.h"
@@ -83,6 +84,8 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
         m_board.st.pSepY = m_lists->mapTo(this, QPoint(0, int(top))).y();
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
+
+    new BoardDropTarget(m_board, m_canvas->CanvasBack());
 
     m_drawDoc = drawDocOf(m_board.page);
     m_canvas->setDocument(&m_drawDoc);

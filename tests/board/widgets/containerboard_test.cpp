@@ -39,6 +39,7 @@ public:
     void selectPaletteTool(qint64 t) override { tool = t; }
     QSize printableSize() const override { return {559, 783}; }
     void printDocument(const Page &) override {}
+    void DocOpen2(const QString &, const QString &) override {}
 };
 
 class PaneTest : public ::testing::Test
