@@ -2,7 +2,6 @@
 // for it (or for a new object at the point), and what each entry does. Entries whose
 // operation the board does not have are left out, as entries that do not apply are.
 #include "board/board.h"
-#include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "board/boardcommands.h"
 
@@ -57,9 +56,32 @@ bool isLive(const std::optional<QString> &kind)
 
 UndoRecord framePrefRecord(qint64 n, const ItemRecord &item, qint64 frameAfter)
 {
-    ItemRecord after = item;
-    after.frame = frameAfter;
-    return itemPrefRecord(n, item, after);
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), QStringLiteral("item"))
+        .set(QStringLiteral("no"), n)
+        .set(QStringLiteral("key"), QStringLiteral("pref"))
+        .set(QStringLiteral("itemkind"), item.kind.value_or(QString()));
+    if (item.pict)
+        r.setPicture(QStringLiteral("pictB"), *item.pict);
+    for (const char side : {'B', 'A'}) {
+        const auto key = [side](const char *name) -> QString {
+            return QString::fromLatin1(name) + QLatin1Char(side);
+        };
+        r.set(key("gno"), item.gno.value_or(0))
+            .set(key("x"), item.x.value_or(0))
+            .set(key("y"), item.y.value_or(0))
+            .set(key("w"), item.w.value_or(0))
+            .set(key("h"), item.h.value_or(0))
+            .set(key("frame"), side == 'B' ? item.frame.value_or(0) : frameAfter)
+            .set(key("bkclr"), item.bkclr.value_or(0))
+            .set(key("selected"), item.selected.value_or(false))
+            .set(key("locked"), item.locked.value_or(false))
+            .set(key("scale"), item.scale.value_or(0))
+            .set(key("path"), item.path.value_or(QString()))
+            .set(key("enco"), item.enco.value_or(QString()))
+            .set(key("uflg"), item.uflg.value_or(0));
+    }
+    return r;
 }
 
 } // namespace

@@ -23,24 +23,6 @@ bool fillable(const QString &kind)
     return kind == figurekind::Rect || kind == figurekind::Oval;
 }
 
-UndoRecord makeFigureRecord(qint64 n, const FigureRecord &f)
-{
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("fig"))
-        .set(QStringLiteral("no"), n)
-        .set(QStringLiteral("key"), QStringLiteral("makeFig"))
-        .set(QStringLiteral("figkind"), f.kind.value_or(QString()))
-        .set(QStringLiteral("x1"), f.x1.value_or(0))
-        .set(QStringLiteral("y1"), f.y1.value_or(0))
-        .set(QStringLiteral("x2"), f.x2.value_or(0))
-        .set(QStringLiteral("y2"), f.y2.value_or(0))
-        .set(QStringLiteral("pen"), f.pen.value_or(0))
-        .set(QStringLiteral("color"), f.color.value_or(0))
-        .set(QStringLiteral("selected"), f.selected.value_or(false))
-        .set(QStringLiteral("colorF"), f.colorF.value_or(-1));
-    return r;
-}
-
 const QString kLineKinds[] = {QString(figurekind::Line), QString(figurekind::LineTE), QString(figurekind::LineTB)};
 
 } // namespace
@@ -63,9 +45,7 @@ qint64 groupRowOf(const Page &page, qint64 gno)
 
 const GroupRecord *groupAtRow(const Page &page, qint64 row)
 {
-    if (page.pGroup.isEmpty())
-        return nullptr;
-    return &page.pGroup[row >= 0 && row < page.pGroup.size() ? row : 0];
+    return row >= 0 && row < page.pGroup.size() ? &page.pGroup[row] : nullptr;
 }
 
 QString figurePrefRefusal(const FigurePrefForm &form)
@@ -92,13 +72,13 @@ void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 co
     f.color = color;
     f.selected = selected;
     f.colorF = fillable(kind) ? colorF : -1;
-    if (withUndo && !UndoPut(page, {makeFigureRecord(n, f)}))
-        return;
     if (page.pDItem.size() <= n)
         page.pDItem.resize(n + 1);
     page.pDItem[n] = std::move(f);
     page.pDIcnt = n;
-    growSheetFor(*this, x1, y1, x2, y2);
+    if (withUndo)
+        MakeFigure2Undo(n, UndoFigureMake{kind, pen, color, colorF, x1, y1, x2, y2, selected});
+    RemakePageSize(x1, y1, x2, y2);
     documentChanged(*this);
 }
 
@@ -171,35 +151,13 @@ void Board::FigurePrefApply(const FigurePrefForm &answer)
     const GroupRecord *group = groupAtRow(page, checked.pNo);
     const QString kindAfter = checked.pKind >= 1 && checked.pKind <= 3 && !fillable(kind) ? kLineKinds[checked.pKind - 1]
                                                                                           : kind;
-    const bool selectedAfter = group && !group->gact.value_or(true) ? false : f.selected.value_or(false);
+    const bool selectedAfter = group && !group->gact.value_or(false) ? false : f.selected.value_or(false);
 
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("fig"))
-        .set(QStringLiteral("no"), st.pDsel)
-        .set(QStringLiteral("key"), QStringLiteral("pref"))
-        .set(QStringLiteral("figkindB"), kind)
-        .set(QStringLiteral("gnoB"), f.gno.value_or(0))
-        .set(QStringLiteral("x1B"), f.x1.value_or(0))
-        .set(QStringLiteral("y1B"), f.y1.value_or(0))
-        .set(QStringLiteral("x2B"), f.x2.value_or(0))
-        .set(QStringLiteral("y2B"), f.y2.value_or(0))
-        .set(QStringLiteral("penB"), f.pen.value_or(0))
-        .set(QStringLiteral("colorB"), f.color.value_or(0))
-        .set(QStringLiteral("colorFB"), f.colorF.value_or(-1))
-        .set(QStringLiteral("selectedB"), f.selected.value_or(false))
-        .set(QStringLiteral("figkindA"), kindAfter)
-        .set(QStringLiteral("gnoA"), group ? group->gno.value_or(0) : 0)
-        .set(QStringLiteral("x1A"), checked.pX1)
-        .set(QStringLiteral("y1A"), checked.pY1)
-        .set(QStringLiteral("x2A"), checked.pX2)
-        .set(QStringLiteral("y2A"), checked.pY2)
-        .set(QStringLiteral("penA"), checked.pPen)
-        .set(QStringLiteral("colorA"), checked.pColorL)
-        .set(QStringLiteral("colorFA"), checked.pColorF)
-        .set(QStringLiteral("selectedA"), selectedAfter);
-    if (!UndoPut(page, {r}))
-        return;
-    f.gno = group ? group->gno.value_or(0) : 0;
+    FigurePrefUndo(st.pDsel, FigurePrefChoice{checked.pNo, checked.pX1, checked.pY1, checked.pX2, checked.pY2,
+                                              checked.pColorF, checked.pColorL, checked.pPen,
+                                              fillable(kind) ? 0 : checked.pKind});
+    if (group)
+        f.gno = group->gno.value_or(0);
     f.x1 = checked.pX1;
     f.y1 = checked.pY1;
     f.x2 = checked.pX2;

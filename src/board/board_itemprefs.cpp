@@ -53,39 +53,7 @@ bool readsTarget(const QString &kind)
     return kind == cardkind::TextFile || kind == cardkind::PictFile || kind == cardkind::TbloFile;
 }
 
-void setPrefHalf(UndoRecord &r, char side, const ItemRecord &item)
-{
-    const auto key = [side](const char *name) -> QString { return QString::fromLatin1(name) + QLatin1Char(side); };
-    r.set(key("gno"), item.gno.value_or(0))
-        .set(key("x"), item.x.value_or(0))
-        .set(key("y"), item.y.value_or(0))
-        .set(key("w"), item.w.value_or(0))
-        .set(key("h"), item.h.value_or(0))
-        .set(key("frame"), item.frame.value_or(0))
-        .set(key("bkclr"), item.bkclr.value_or(0))
-        .set(key("selected"), item.selected.value_or(false))
-        .set(key("locked"), item.locked.value_or(false))
-        .set(key("scale"), item.scale.value_or(0))
-        .set(key("path"), item.path.value_or(QString()))
-        .set(key("enco"), item.enco.value_or(QString()))
-        .set(key("uflg"), item.uflg.value_or(0));
-}
-
 } // namespace
-
-UndoRecord itemPrefRecord(qint64 n, const ItemRecord &before, const ItemRecord &after)
-{
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("item"))
-        .set(QStringLiteral("no"), n)
-        .set(QStringLiteral("key"), QStringLiteral("pref"))
-        .set(QStringLiteral("itemkind"), before.kind.value_or(QString()));
-    setPrefHalf(r, 'B', before);
-    setPrefHalf(r, 'A', after);
-    if (before.pict)
-        r.setPicture(QStringLiteral("pictB"), *before.pict);
-    return r;
-}
 
 std::optional<ItemPrefForm> Board::ItemPrefFill() const
 {
@@ -140,7 +108,8 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
     const GroupRecord *group = groupAtRow(page, answer.pNo);
 
     ItemRecord after = item;
-    after.gno = group ? group->gno.value_or(0) : 0;
+    if (group)
+        after.gno = group->gno.value_or(0);
     after.x = answer.pX;
     after.y = answer.pY;
     after.w = std::max(answer.pW, pref(objpref::MinWidth));
@@ -148,7 +117,7 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
     after.frame = answer.pFrame == 1 ? 1 : 0;
     after.bkclr = answer.pColor;
     after.locked = answer.pLock;
-    if ((group && !group->gact.value_or(true)) || answer.pLock)
+    if ((group && !group->gact.value_or(false)) || answer.pLock)
         after.selected = false;
     // Each kind takes only the settings it has.
     if (kind == cardkind::Text)
@@ -164,11 +133,19 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
     if (newPicture)
         after.pict = answer.pPic;
 
-    UndoRecord r = itemPrefRecord(n, item, after);
-    if (newPicture)
-        r.setPicture(QStringLiteral("pictA"), answer.pPic);
-    if (!UndoPut(page, {r}))
-        return;
+    ItemPrefChoice choice;
+    choice.groupIndex = answer.pNo;
+    choice.x = after.x.value_or(0), choice.y = after.y.value_or(0);
+    choice.w = after.w.value_or(0), choice.h = after.h.value_or(0);
+    choice.frame = after.frame.value_or(0);
+    choice.bkclr = after.bkclr.value_or(0);
+    choice.locked = answer.pLock;
+    choice.uflg = after.uflg.value_or(0);
+    choice.path = after.path.value_or(QString());
+    choice.picture = newPicture ? answer.pPic : QImage();
+    choice.scale = after.scale.value_or(0);
+    choice.enco = after.enco.value_or(QString());
+    ItemPrefUndo(choice);
 
     const bool pathChanged = after.path != item.path;
     const bool encodingChanged = after.enco != item.enco;

@@ -9,7 +9,6 @@
 #include "common/attributedstring.h"
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
-#include "document/undojournal.h"
 
 #include <algorithm>
 
@@ -24,35 +23,6 @@ bool isKindOf(const QString &kind, std::initializer_list<QLatin1StringView> kind
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-UndoRecord makeItemRecord(qint64 n, const QString &kind, const ItemRecord &item, const QString &text,
-                          const QByteArray &style)
-{
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("item"))
-        .set(QStringLiteral("no"), n)
-        .set(QStringLiteral("key"), QStringLiteral("makeItem"))
-        .set(QStringLiteral("itemkind"), kind)
-        .set(QStringLiteral("x"), item.x.value_or(0))
-        .set(QStringLiteral("y"), item.y.value_or(0))
-        .set(QStringLiteral("w"), item.w.value_or(0))
-        .set(QStringLiteral("h"), item.h.value_or(0))
-        .set(QStringLiteral("frame"), item.frame.value_or(0))
-        .set(QStringLiteral("bkclr"), item.bkclr.value_or(0))
-        .set(QStringLiteral("selected"), item.selected.value_or(false))
-        .set(QStringLiteral("locked"), item.locked.value_or(false))
-        .set(QStringLiteral("st"), text)
-        .set(QStringLiteral("sy"), style)
-        .set(QStringLiteral("scale"), item.scale.value_or(0))
-        .set(QStringLiteral("path"), item.path.value_or(QString()))
-        .set(QStringLiteral("ef"), item.effect.value_or(false))
-        .set(QStringLiteral("efs"), item.effStr.value_or(QString()))
-        .set(QStringLiteral("uflg"), item.uflg.value_or(0))
-        .set(QStringLiteral("attr"), item.itemA ? PlistValue(*item.itemA) : PlistValue());
-    if (item.pict)
-        r.setPicture(QStringLiteral("p"), *item.pict);
-    return r;
-}
-
 } // namespace
 
 QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg)
@@ -61,6 +31,12 @@ QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 ufl
         gAttrStringGenWithParam(text, board.page.pPrefS[docprefS::FontName], double(board.pref(docpref::FontSize)),
                                 Qt::black, 999, uflg == 1 ? 1 : 0);
     return EncodeNSData(styled, 0);
+}
+
+void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h)
+{
+    if (board.ObjectResizeSheet(x, y, w, h))
+        board.view().documentResized();
 }
 
 void documentChanged(Board &board)
@@ -119,15 +95,29 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
     if (cardkind::isLink(kind))
         item.path = path;
 
-    // The step goes first: a card whose making cannot be recorded is not made.
-    if (withUndo && !UndoPut(page, {makeItemRecord(n, kind, item, text, styleStored)}))
-        return;
+    UndoItemMake made;
+    if (withUndo) {
+        made.itemkind = kind;
+        made.x = x, made.y = y, made.w = w, made.h = h;
+        made.frame = frame, made.bkclr = bkclr;
+        made.selected = selected, made.locked = locked;
+        made.st = text;
+        made.sy = styleStored;
+        made.picture = item.pict.value_or(QImage());
+        made.scale = scale;
+        made.path = item.path.value_or(QString());
+        made.ef = effect, made.efs = effStr;
+        made.uflg = uflg;
+        made.attr = item.itemA;
+    }
     if (page.pCItem.size() <= n)
         page.pCItem.resize(n + 1);
     page.pCItem[n] = std::move(item);
     page.pCIcnt = n;
+    if (withUndo)
+        MakeItemUndo(n, made);
 
-    growSheetFor(*this, x, y, x + w, y + h);
+    RemakePageSize(x, y, x + w, y + h);
     documentChanged(*this);
 }
 

@@ -66,6 +66,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardFindCommands(t);
         installBoardExportCommands(t);
         installBoardObjectCommands(t);
+        installBoardSelectCommands(t);
         return t;
     }();
     return table;

@@ -7,11 +7,8 @@ namespace pinloft {
 
 class Board;
 
-// Grows a sheet of unbounded size to take the rectangle spanned by two corners, given in any
-// order; a sheet of fixed size stays.
-void growSheetFor(Board &board, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
-// Widens the document's object bounds to the rectangle (x, y, w, h) of an object whose
-// settings changed, and fits the scroll bars when they grew; only for a sheet of unbounded size.
+// Widens the object bounds of a sheet of unbounded size to the rectangle of an object whose
+// settings changed, and fits the view to them when they grew.
 void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h);
 
 // The archived styled text of a card holding text: the text in the document's font and size,
@@ -34,7 +31,7 @@ struct GroupRecord;
 // the first group with that number (0 when none has it).
 QStringList groupNames(const Page &page);
 qint64 groupRowOf(const Page &page, qint64 gno);
-// The group record of a popup row; the first group for a row outside the list.
+// The group record of a popup row; none for a row outside the list (the object keeps its group).
 const GroupRecord *groupAtRow(const Page &page, qint64 row);
 
 } // namespace pinloft
@@ -44,9 +41,6 @@ const GroupRecord *groupAtRow(const Page &page, qint64 row);
 
 namespace pinloft {
 
-// The settings record ("pref") of item n changing from before to after; the before picture
-// rides along, since undo puts it back.
-UndoRecord itemPrefRecord(qint64 n, const ItemRecord &before, const ItemRecord &after);
 
 // Gives object n of records (items "item", figures "fig") the kind "del", recorded first as
 // one undo step; false when nothing was deleted.

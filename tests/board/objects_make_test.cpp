@@ -198,9 +198,22 @@ TEST_F(ObjectsMake, UndoTakesBackTheLastMadeObject)
     board.page.pDItem[1].kind = "del";
     board.MakeFigure2("oval", 1, 0, 0xFF, 10, 10, 60, 70, false, true);
     EXPECT_EQ(board.page.pDIcnt, 2); // a deleted slot is never reused
+    const FigureRecords figures = board.page.pDItem;
+    view.scroll = QPoint(15, 25);
+    board.MakeItem("text", 10, 20, 100, 50, 1, 0xFFFFFF, false, false, "文字", QByteArray(), QImage(), 0, QString(),
+                   false, QString(), 0, true, std::nullopt);
+    const ItemRecords items = board.page.pCItem;
+    board.undoRedo(true);
     board.undoRedo(true);
     EXPECT_EQ(board.page.pDIcnt, 1);
+    EXPECT_EQ(board.page.pCIcnt, 0);
     EXPECT_EQ(board.page.pDItem.size(), 2);
+    // Redo makes them again under the same numbers, where they were, without new steps.
+    board.undoRedo(false);
+    board.undoRedo(false);
+    EXPECT_EQ(board.page.pDItem, figures);
+    EXPECT_EQ(board.page.pCItem, items);
+    EXPECT_EQ(board.page.pUndoMax, 2);
 }
 
 TEST_F(ObjectsMake, AnUnboundedSheetGrowsAroundFiguresDrawnInAnyDirection)
