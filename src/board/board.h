@@ -4,6 +4,7 @@
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
 // commands, the in-place editor, views, list view, contextual menu, find and keys.
+#include "board/boardobjects.h"
 #include "board/boardselect.h"
 #include "board/boardstate.h"
 #include "board/boardundo.h"
@@ -101,6 +102,66 @@ public:
     // The document drawn again into its picture, background erased.
     void fullRepaint();
     void undoRedo(bool undo);
+
+    // --- Board objects (board_make.cpp, board_figures.cpp, board_linkmake.cpp, board_drop.cpp,
+    //     board_itemprefs.cpp, board_figureprefs.cpp, board_links.cpp) ---
+    // Makes item pCIcnt + 1; x, y are a canvas point (the scroll position is added). Text
+    // cards always get their styled text ("itemA"), made from the text when none is given.
+    void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
+                  bool selected, bool locked, const QString &text, const QByteArray &style, const QImage &picture,
+                  qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
+                  bool withUndo, const std::optional<QByteArray> &itemA);
+    void MakeItemNew(qint64 x, qint64 y);
+    void DocNewPos();
+    // The background of a new card: its kind's colour, or the document's when it follows it.
+    qint64 newItemBackground(int ownColour, int followFlag) const;
+    void MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo, const std::optional<QByteArray> &itemA);
+    void MakeItemPict(const QImage &picture, qint64 x, qint64 y);
+    void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
+                     qint64 y2, bool selected, bool withUndo);
+    // A figure drawn with the palette's tool from (x1, y1) to (x2, y2), document coordinates.
+    void MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+    // Link cards from files; false when nothing was made (the user has been told why).
+    bool MakeItemTextF(const QString &file, qint64 x, qint64 y);
+    bool MakeItemPictF(const QString &file, qint64 x, qint64 y);
+    bool MakeItemTbloF(const QString &file, qint64 x, qint64 y);
+    bool MakeItemBinderF(const QString &folder, qint64 x, qint64 y);
+    bool MakeItemChildF(const QString &file, qint64 x, qint64 y);
+    bool MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y);
+    // The card that fits the file.
+    void MakeItemLink(const QString &file, qint64 x, qint64 y);
+    // New text (0), link (1), child (2) or binder (3) card at a canvas point.
+    void MakeItemOpen(qint64 type, qint64 x, qint64 y);
+    std::optional<QString> MakeItemOpenDrg(const QString &filter);
+    // Drops: each dragged thing goes to the operation that makes objects of it.
+    void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
+    void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
+    void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
+    void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
+    // Settings of the current item and figure: what the dialog shows, and applying its answer
+    // as one undo step. Nothing when not exactly one of its class is selected.
+    std::optional<ItemPrefForm> ItemPrefFill() const;
+    void ItemPrefApply(const ItemPrefForm &answer);
+    std::optional<FigurePrefForm> FigurePrefFill() const;
+    void FigurePrefApply(const FigurePrefForm &answer);
+    void ItemDelete();
+    void FigureDelete();
+    void ItemBkClr();
+    void ItemSizeFit();
+    void LinkExpand();
+    void LinkExpandText();
+    void LinkExpandPict();
+    void LinkLaunch();
+    void LinkLaunchBind();
+    // Reads the current link card's target again; quiet: a missing target ends it silently.
+    void LinkReload(bool quiet);
+    static bool LinkReload2(const QString &file, const QString &encoding, QString &text);
+    bool LinkReloadSearch();
+    QString LinkReloadDlg();
+    // A picture or table link card; false after telling the user the file gave no picture.
+    bool makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable);
+    // Reads the target of card n again; false when it was not read.
+    bool reloadLink(qint64 n, bool quiet);
 
     // --- The in-place editor (board_editor.cpp, board_editorcommit.cpp) ---
     void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
@@ -229,10 +290,6 @@ public:
     // current item (pCsel); a figure is named.
     void ItemPrefUndo(const ItemPrefChoice &choice);
     void FigurePrefUndo(qint64 no, const FigurePrefChoice &choice);
-    // Makers of objects at a view position (items) or document position (figures); interim
-    // forms until the board's object operations land.
-    void MakeItem(const UndoItemMake &values, bool undo);
-    void MakeFigure2(const UndoFigureMake &values, bool undo);
 
     // --- View modes and tool strip (board_views.cpp) ---
     void SegmentedControl1_Action(qint64 index);

@@ -5,10 +5,7 @@
 
 #include "board/boardprefs.h"
 #include "document/cardkinds.h"
-#include "document/linkresolve.h"
 #include "document/undojournal.h"
-
-#include <QFileInfo>
 
 namespace pinloft {
 
@@ -73,36 +70,15 @@ void Board::UndoRedoMakeItem(const UndoItemMake &values)
     const QPoint scroll = m_view.scrollPosition();
     inView.x -= scroll.x();
     inView.y -= scroll.y();
-    MakeItem(inView, false);
+    MakeItem(inView.itemkind, inView.x, inView.y, inView.w, inView.h, inView.frame, inView.bkclr, inView.selected,
+             inView.locked, inView.st, inView.sy, inView.picture, inView.scale, inView.path, inView.ef, inView.efs,
+             inView.uflg, false, inView.attr);
 }
 
 void Board::MakeFigure2Redo(const UndoFigureMake &values)
 {
-    MakeFigure2(values, false);
-}
-
-void Board::UndoReload(qint64 n)
-{
-    // The restored path belongs to the record's own item, whatever is selected now.
-    if (n < 1 || n > page.pCIcnt || n >= page.pCItem.size())
-        return;
-    ItemRecord &item = page.pCItem[n];
-    const QString kind = item.kind.value_or(QString());
-    if (!gIsLinkKind(kind))
-        return;
-    const QString target = linkNativePath(item.path.value_or(QString()));
-    if (target.isEmpty() || !QFileInfo::exists(target))
-        return;
-    if (gIsPictureLinkKind(kind)) {
-        const QImage picture = linkTargetPicture(kind, target);
-        if (picture.isNull())
-            item.pict.reset();
-        else
-            item.pict = picture;
-    } else {
-        item.item = linkTargetText(kind, target);
-    }
-    fullRepaint();
+    MakeFigure2(values.kind, values.pen, values.color, values.colorF, values.x1, values.y1, values.x2, values.y2,
+                values.selected, false);
 }
 
 void Board::UndoItemTakenBack(qint64 n)

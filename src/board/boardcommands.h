@@ -57,10 +57,9 @@ void installBoardEditCommands(BoardCommandTable &table);
 void installBoardDocCommands(BoardCommandTable &table);
 void installBoardFindCommands(BoardCommandTable &table);
 void installBoardExportCommands(BoardCommandTable &table);
+void installBoardObjectCommands(BoardCommandTable &table);
 void installBoardSelectCommands(BoardCommandTable &table);
 void installBoardGroupCommands(BoardCommandTable &table);
-// Interim: the new-card command until the object commands of the board land.
-void installBoardObjectsInterimCommands(BoardCommandTable &table);
 
 // The table of every board command.
 const BoardCommandTable &boardCommandTable();

@@ -65,9 +65,9 @@ const BoardCommandTable &boardCommandTable()
         installBoardDocCommands(t);
         installBoardFindCommands(t);
         installBoardExportCommands(t);
+        installBoardObjectCommands(t);
         installBoardSelectCommands(t);
         installBoardGroupCommands(t);
-        installBoardObjectsInterimCommands(t);
         return t;
     }();
     return table;

@@ -32,6 +32,9 @@ public:
     virtual QSize printableSize() const = 0;
     // Prints the document through the print dialog.
     virtual void printDocument(const Page &page) = 0;
+    // Opens a board document ("doc") or a binder folder ("bind") in a tab, or brings its tab
+    // to the front when it is open already.
+    virtual void DocOpen2(const QString &kind, const QString &path) = 0;
 };
 
 } // namespace pinloft

@@ -32,7 +32,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     const QSet<QString> always{"FileClose", "FileSaveTmpl", "DocNewFig", "DocNewFigNone", "DocNewFigLine",
                                "DocNewFigLineTE", "DocNewFigLineTB", "DocNewFigRect", "DocNewFigOval",
                                "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportPDF", "FilePrint",
-                               "DocSelectGrp"};
+                               "DocSelectGrp", "DocNewText", "DocNewLink", "DocNewChild", "DocNewBind"};
     struct Case {
         const char *what;
         std::function<void(Board &)> set;

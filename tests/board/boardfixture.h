@@ -90,6 +90,8 @@ public:
     QSize printableSize() const override { return printable; }
     void printDocument(const Page &) override { ++printed; }
     int printed = 0;
+    void DocOpen2(const QString &kind, const QString &path) override { opened << kind + u' ' + path; }
+    QStringList opened;
 };
 
 // The menu as the enabling pass leaves it.

@@ -54,6 +54,16 @@ protected:
         v.x1 = 5, v.y1 = 6, v.x2 = 70, v.y2 = 80;
         return v;
     }
+    // The board's makers, given the values of a record.
+    void makeItem(const UndoItemMake &v)
+    {
+        board.MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, v.selected, v.locked, v.st, v.sy, v.picture,
+                       v.scale, v.path, v.ef, v.efs, v.uflg, true, v.attr);
+    }
+    void makeFigure(const UndoFigureMake &v)
+    {
+        board.MakeFigure2(v.kind, v.pen, v.color, v.colorF, v.x1, v.y1, v.x2, v.y2, v.selected, true);
+    }
     // Undo, expecting `before`, then redo, expecting `after`.
     void expectUndoRedo(const Snapshot &before, const Snapshot &after)
     {
@@ -68,7 +78,7 @@ TEST_F(BoardUndo, ANewItemIsRecordedAtItsDocumentPositionAndComesBackThereUnderI
 {
     view.scroll = QPoint(300, 200);
     const Snapshot before = snapshot();
-    board.MakeItem(textItem("カード", 10, 10), true);
+    makeItem(textItem("カード", 10, 10));
     ASSERT_EQ(board.page.pCIcnt, 1);
     EXPECT_EQ(board.page.pCItem[1].x, 310);
     EXPECT_EQ(board.page.pCItem[1].y, 210);
@@ -90,7 +100,7 @@ TEST_F(BoardUndo, AStyledTextItemIsRecordedAsMadeAndRemadeAsAText)
 {
     UndoItemMake v = textItem("太字", 0, 0, "text2");
     v.attr = EncodeNSData(AttributedString(QStringLiteral("太字")), 0);
-    board.MakeItem(v, true);
+    makeItem(v);
     const Snapshot after = snapshot();
     EXPECT_EQ(board.page.pCItem[1].kind, "text");
     expectUndoRedo({board.page.pCItem.mid(0, 1), {FigureRecord{}}, after.groups, 0, 0}, after);
@@ -107,7 +117,7 @@ TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         const Snapshot before = snapshot();
-        board.MakeFigure2(figure(c.kind, c.fill), true);
+        makeFigure(figure(c.kind, c.fill));
         const Snapshot after = snapshot();
         EXPECT_EQ(board.page.pDItem[board.page.pDIcnt].colorF, c.recorded);
         // The view scroll plays no part for figures.
@@ -119,7 +129,7 @@ TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
 
 TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
 {
-    board.MakeItem(textItem("編集中", 0, 0), true);
+    makeItem(textItem("編集中", 0, 0));
     board.openEditorOnItem(1, false);
     ASSERT_TRUE(board.ed.pEdit);
     board.st.pCsel = 1;
@@ -133,8 +143,8 @@ TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
 
 TEST_F(BoardUndo, OnlyTheNewestObjectIsTakenBack)
 {
-    board.MakeItem(textItem("一", 0, 0), true);
-    board.MakeFigure2(figure("rect", 1), true);
+    makeItem(textItem("一", 0, 0));
+    makeFigure(figure("rect", 1));
     // Objects appended behind the journal's back: the steps no longer name the newest ones.
     addCard(QStringLiteral("外"), 50, 50);
     addFigure("oval", 0, 0, 9, 9);

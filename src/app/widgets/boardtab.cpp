@@ -2,6 +2,7 @@
 
 #include "common/menutable.h"
 #include "common/printdialog.h"
+#include "app/docopen.h"
 #include "app/recent.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/containerpalette.h"
@@ -78,6 +79,11 @@ QSize WindowBoardShell::printableSize() const
 void WindowBoardShell::printDocument(const Page &page)
 {
     PrintFileNS(page, dialogParent());
+}
+
+void WindowBoardShell::DocOpen2(const QString &kind, const QString &path)
+{
+    pinloft::DocOpen2(kind, path);
 }
 
 void BoardTab::enableMenuItems(MenuModel &menu)

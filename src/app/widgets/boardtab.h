@@ -24,6 +24,7 @@ public:
     void selectPaletteTool(qint64 tool) override;
     QSize printableSize() const override;
     void printDocument(const Page &page) override;
+    void DocOpen2(const QString &kind, const QString &path) override;
 
 private:
     Window1 &m_window;

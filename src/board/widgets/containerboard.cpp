@@ -3,6 +3,7 @@
 #include "board/boardcommands.h"
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
+#include "board/widgets/boarddrop.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/grouppanel.h"
@@ -89,6 +90,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
+    new BoardDropTarget(m_board, m_canvas->CanvasBack());
     m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
 

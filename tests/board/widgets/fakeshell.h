@@ -26,6 +26,7 @@ public:
     void selectPaletteTool(qint64 t) override { tool = t; }
     QSize printableSize() const override { return {559, 783}; }
     void printDocument(const Page &) override {}
+    void DocOpen2(const QString &, const QString &) override {}
 };
 
 } // namespace pinloft::test

@@ -1,0 +1,263 @@
+// Link cards: turning a link into a plain card, opening its target, and reading its target
+// again (choosing a new one when it has gone).
+#include "board/board.h"
+#include "board/boardobjects_p.h"
+
+#include "board/boardobjectprefs.h"
+#include "board/boardshell.h"
+#include "board/desktopservice.h"
+#include "common/cautiondlg.h"
+#include "common/textfile.h"
+#include "common/userinteraction.h"
+#include "document/cardkinds.h"
+#include "document/linkresolve.h"
+#include "document/undojournal.h"
+
+#include <QFileInfo>
+
+namespace pinloft {
+
+namespace objpref = docpref::objects;
+
+namespace {
+
+const QString kTargetMissing = QStringLiteral("リンク先が見つかりません。");
+
+// The native path of a card's target when it exists; empty otherwise.
+QString existingTarget(const ItemRecord &item)
+{
+    const QString native = linkNativePath(item.path.value_or(QString()));
+    return !native.isEmpty() && QFileInfo::exists(native) ? native : QString();
+}
+
+QString reloadFilter(const QString &kind)
+{
+    if (kind == cardkind::TextFile)
+        return QStringLiteral("text/any;text/any/x");
+    if (kind == cardkind::PictFile)
+        return QStringLiteral("image/jpeg;image/pict;image/png;image/gif;image/photoshop;image/tiff");
+    if (kind == cardkind::TbloFile)
+        return QStringLiteral("Tabulo");
+    return {};
+}
+
+} // namespace
+
+// --- Expanding ---
+
+void Board::LinkExpand()
+{
+    LinkExpandText();
+    LinkExpandPict();
+}
+
+static bool confirmExpansion(QObject *parent)
+{
+    return gCautionDlg(parent, 2, QStringLiteral("展開"), QStringLiteral("キャンセル"), QString(),
+                       QStringLiteral("このアイテムを本当に展開しますか？"),
+                       QStringLiteral("この操作は取り消しできません。"))
+           == 1;
+}
+
+void Board::LinkExpandText()
+{
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+        return;
+    ItemRecord &item = page.pCItem[st.pCsel];
+    if (item.kind.value_or(QString()) != cardkind::TextFile)
+        return;
+    if (!confirmExpansion(m_view.shell().dialogParent()))
+        return;
+    const QString text = item.item.value_or(QString());
+    item.kind = QString(cardkind::Text);
+    item.item = text;
+    item.style = InitTextStyle2(text, page.pStyleInit);
+    // A text card shows its styled text: it is made from the text the link last read.
+    item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
+    item.bkclr = pref(objpref::TextBackground);
+    item.path.reset();
+    documentChanged(*this);
+}
+
+void Board::LinkExpandPict()
+{
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+        return;
+    ItemRecord &item = page.pCItem[st.pCsel];
+    const QString kind = item.kind.value_or(QString());
+    if (kind != cardkind::PictFile && kind != cardkind::TbloFile)
+        return;
+    if (!confirmExpansion(m_view.shell().dialogParent()))
+        return;
+    item.kind = QString(cardkind::Pict);
+    item.bkclr = pref(objpref::PictBackground);
+    item.path.reset();
+    documentChanged(*this);
+}
+
+// --- Opening ---
+
+void Board::LinkLaunch()
+{
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+        return;
+    const ItemRecord &item = page.pCItem[st.pCsel];
+    const QString kind = item.kind.value_or(QString());
+    const bool file = kind == cardkind::TextFile || kind == cardkind::PictFile || kind == cardkind::TbloFile;
+    const bool address = kind == cardkind::WebFile || kind == cardkind::MailFile;
+    if (!file && !address && kind != cardkind::Child)
+        return;
+    QObject *parent = m_view.shell().dialogParent();
+    const QString target = existingTarget(item);
+    if (target.isEmpty()) {
+        gCautionDlg1(parent, kTargetMissing, QString());
+        return;
+    }
+    if (kind == cardkind::Child) {
+        m_view.shell().DocOpen2(QStringLiteral("doc"), target);
+        return;
+    }
+    QUrl url;
+    if (address) {
+        // The location file's address goes to the URL handler, never the file itself, which
+        // the desktop might run.
+        QString text = gLocationText(target);
+        if (text.isEmpty())
+            text = item.item.value_or(QString());
+        const std::optional<QUrl> openable = openableAddress(text);
+        if (!openable) {
+            gCautionDlg1(parent, QStringLiteral("このアドレスは開けません。"),
+                         QStringLiteral("開けるのは http、https、mailto のアドレスだけです。"));
+            return;
+        }
+        url = *openable;
+    } else {
+        if (const QString refusal = linkTargetRefusal(target); !refusal.isEmpty()) {
+            gCautionDlg1(parent, refusal, target);
+            return;
+        }
+        url = QUrl::fromLocalFile(target);
+    }
+    if (!gDesktop().openUrl(url))
+        gCautionDlg1(parent, QStringLiteral("リンク先を開けませんでした。"), url.toDisplayString());
+}
+
+void Board::LinkLaunchBind()
+{
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+        return;
+    const ItemRecord &item = page.pCItem[st.pCsel];
+    if (item.kind.value_or(QString()) != cardkind::Binder)
+        return;
+    const QString target = existingTarget(item);
+    if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        gCautionDlg1(m_view.shell().dialogParent(), kTargetMissing, QString());
+        return;
+    }
+    m_view.shell().DocOpen2(QStringLiteral("bind"), target);
+}
+
+// --- Reloading ---
+
+void Board::LinkReload(bool quiet)
+{
+    if (st.pCmode != 1)
+        return;
+    reloadLink(st.pCsel, quiet);
+}
+
+void Board::UndoReload(qint64 n)
+{
+    reloadLink(n, true);
+}
+
+bool Board::reloadLink(qint64 n, bool quiet)
+{
+    if (n < 1 || n >= page.pCItem.size())
+        return false;
+    QString target = existingTarget(page.pCItem[n]);
+    if (target.isEmpty()) {
+        // Choosing a new target belongs to the card the user is looking at.
+        if (quiet || n != st.pCsel || !LinkReloadSearch())
+            return false;
+        target = linkNativePath(page.pCItem[n].path.value_or(QString()));
+    }
+    ItemRecord &item = page.pCItem[n];
+    const QString kind = item.kind.value_or(QString());
+    QObject *parent = m_view.shell().dialogParent();
+    if (kind == cardkind::TextFile) {
+        QString text;
+        if (!LinkReload2(target, item.enco.value_or(QStringLiteral("auto")), text)) {
+            gCautionDlg1(parent, QStringLiteral("テキストデータが読めません。"), QString());
+            return false;
+        }
+        item.item = text;
+    } else if (kind == cardkind::PictFile || kind == cardkind::TbloFile) {
+        const QImage picture = linkTargetPicture(kind, target);
+        if (picture.isNull()) {
+            gCautionDlg1(parent,
+                         kind == cardkind::PictFile ? QStringLiteral("画像データが読めません。")
+                                                    : QStringLiteral("Tabuloデータが読めません。"),
+                         QString());
+            return false;
+        }
+        item.pict = picture;
+    }
+    fullRepaint();
+    return true;
+}
+
+bool Board::LinkReload2(const QString &file, const QString &encoding, QString &text)
+{
+    TextFileText read;
+    if (encoding == u"auto" || encoding.isEmpty()) {
+        QString name, method;
+        read = ggOpenText(file, name, method, false);
+    } else {
+        read = ggOpenTextReadAll(file, encoding);
+    }
+    // A failed read is a failure: its message never becomes the card's text.
+    if (read.status != TextReadStatus::Ok)
+        return false;
+    text = gUnifyCRLF1(read.text);
+    return true;
+}
+
+bool Board::LinkReloadSearch()
+{
+    if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+        return false;
+    ItemRecord &item = page.pCItem[st.pCsel];
+    const std::optional<QString> chosen = MakeItemOpenDrg(reloadFilter(item.kind.value_or(QString())));
+    if (!chosen)
+        return false;
+    const QString stored = linkStoredPath(*chosen);
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), QStringLiteral("item"))
+        .set(QStringLiteral("no"), st.pCsel)
+        .set(QStringLiteral("key"), QStringLiteral("linkCng"))
+        .set(QStringLiteral("before"), item.path.value_or(QString()))
+        .set(QStringLiteral("after"), stored);
+    if (!UndoPut(page, {r}))
+        return false;
+    item.path = stored;
+    wChanged(true);
+    return true;
+}
+
+QString Board::LinkReloadDlg()
+{
+    ChoiceRequest request;
+    request.parent = m_view.shell().dialogParent();
+    request.title = QStringLiteral("エンコーディングを指定");
+    request.rows = {QStringLiteral("デフォルト"), QStringLiteral("-"),      QStringLiteral("Shift-JIS"),
+                    QStringLiteral("UTF-8"),      QStringLiteral("UTF-16"), QStringLiteral("-"),
+                    QStringLiteral("JIS"),        QStringLiteral("EUC")};
+    request.actionCaption = QStringLiteral("実行");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    const AppMenuDisabler modal;
+    const std::optional<QString> row = gUi().chooseRow(request);
+    return row ? *row : QStringLiteral("nil");
+}
+
+} // namespace pinloft

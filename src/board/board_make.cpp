@@ -1,0 +1,177 @@
+// Making cards: the one maker every card comes from, new empty text cards and where cards
+// from the menu go, and cards made from text and pictures with the document's defaults.
+#include "board/board.h"
+#include "board/boardobjects_p.h"
+
+#include "board/boardcommands.h"
+#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
+#include "common/attributedstring.h"
+#include "document/attributedarchive.h"
+#include "document/cardkinds.h"
+
+#include <algorithm>
+
+namespace pinloft {
+
+namespace objpref = docpref::objects;
+
+namespace {
+
+bool isKindOf(const QString &kind, std::initializer_list<QLatin1StringView> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+} // namespace
+
+QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg)
+{
+    const AttributedString styled =
+        gAttrStringGenWithParam(text, board.page.pPrefS[docprefS::FontName], double(board.pref(docpref::FontSize)),
+                                Qt::black, 999, uflg == 1 ? 1 : 0);
+    return EncodeNSData(styled, 0);
+}
+
+void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h)
+{
+    if (board.ObjectResizeSheet(x, y, w, h))
+        board.view().documentResized();
+}
+
+void documentChanged(Board &board)
+{
+    board.fullRepaint();
+    board.wChanged(true);
+}
+
+void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
+                     bool selected, bool locked, const QString &text, const QByteArray &style,
+                     const QImage &picture, qint64 scale, const QString &path, bool effect, const QString &effStr,
+                     qint64 uflg, bool withUndo, const std::optional<QByteArray> &itemA)
+{
+    const QPoint scroll = m_view.scrollPosition();
+    x += scroll.x();
+    y += scroll.y();
+    const qint64 n = page.pCIcnt + 1;
+
+    ItemRecord item;
+    item.kind = kind;
+    item.gno = 0;
+    item.frame = frame;
+    item.bkclr = bkclr;
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.selected = selected;
+    item.locked = locked;
+    item.uflg = uflg;
+    item.effect = effect;
+    if (effect)
+        item.effStr = effStr;
+
+    QByteArray styleStored = style;
+    if (kind == cardkind::Text || kind == cardkind::Text2) {
+        // A palette part ("text2") brings its styled-text string; a plain text gets the
+        // document's font and size.
+        if (kind == cardkind::Text && style.isEmpty())
+            styleStored = InitTextStyle2(text, page.pStyleInit);
+        item.item = text;
+        item.style = styleStored;
+        item.itemA = itemA ? *itemA : cardStyledArchive(*this, text, uflg);
+        item.kind = QString(cardkind::Text);
+    } else if (isKindOf(kind, {cardkind::TextFile, cardkind::Child, cardkind::WebFile, cardkind::MailFile,
+                               cardkind::Binder})) {
+        item.item = text;
+    }
+    if (kind == cardkind::TextFile)
+        item.enco = QStringLiteral("auto");
+    if (isKindOf(kind, {cardkind::Pict, cardkind::PictFile, cardkind::TbloFile})) {
+        if (!picture.isNull())
+            item.pict = picture;
+        item.scale = scale;
+    }
+    if (cardkind::isLink(kind))
+        item.path = path;
+
+    UndoItemMake made;
+    if (withUndo) {
+        made.itemkind = kind;
+        made.x = x, made.y = y, made.w = w, made.h = h;
+        made.frame = frame, made.bkclr = bkclr;
+        made.selected = selected, made.locked = locked;
+        made.st = text;
+        made.sy = styleStored;
+        made.picture = item.pict.value_or(QImage());
+        made.scale = scale;
+        made.path = item.path.value_or(QString());
+        made.ef = effect, made.efs = effStr;
+        made.uflg = uflg;
+        made.attr = item.itemA;
+    }
+    if (page.pCItem.size() <= n)
+        page.pCItem.resize(n + 1);
+    page.pCItem[n] = std::move(item);
+    page.pCIcnt = n;
+    if (withUndo)
+        MakeItemUndo(n, made);
+
+    RemakePageSize(x, y, x + w, y + h);
+    documentChanged(*this);
+}
+
+qint64 Board::newItemBackground(int ownColour, int followFlag) const
+{
+    if (pref(followFlag) != 1)
+        return pref(ownColour);
+    return pref(objpref::DocumentFollowsWindow) == 1 ? pref(objpref::WindowBackground)
+                                                     : pref(objpref::DocumentBackground);
+}
+
+void Board::MakeItemNew(qint64 x, qint64 y)
+{
+    qint64 px = x, py = y;
+    if (unbounded()) {
+        px += st.pOSXmin;
+        py += st.pOSYmin;
+    }
+    MakeItem(QString(cardkind::Text), px, py, pref(objpref::NewWidth), pref(objpref::NewHeight),
+             pref(objpref::Frame), newItemBackground(objpref::TextBackground, objpref::TextFollows), false, false,
+             QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
+    if (page.pCIcnt > 0 && page.pCItem[page.pCIcnt].kind == QString(cardkind::Text))
+        EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
+}
+
+void Board::DocNewPos()
+{
+    if (st.pSgX < 0) {
+        st.pSgX = pref(objpref::FirstX);
+        st.pSgY = pref(objpref::FirstY);
+        return;
+    }
+    st.pSgX += pref(objpref::StepX);
+    if (st.pSgX + pref(objpref::NewWidth) > pref(docpref::SheetWidth))
+        st.pSgX = pref(objpref::FirstX);
+    st.pSgY += pref(objpref::StepY);
+    if (st.pSgY + pref(objpref::NewHeight) > pref(docpref::SheetHeight))
+        st.pSgY = pref(objpref::FirstY);
+}
+
+void Board::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
+                         const std::optional<QByteArray> &itemA)
+{
+    MakeItem(QString(cardkind::Text), x, y, pref(objpref::NewWidth), pref(objpref::NewHeight), pref(objpref::Frame),
+             newItemBackground(objpref::TextBackground, objpref::TextFollows), false, false, text, QByteArray(),
+             QImage(), 0, QString(), false, QString(), 0, withUndo, itemA);
+}
+
+void Board::MakeItemPict(const QImage &picture, qint64 x, qint64 y)
+{
+    MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(objpref::MinWidth)),
+             std::max<qint64>(picture.height(), pref(objpref::MinHeight)), pref(objpref::Frame),
+             newItemBackground(objpref::PictBackground, objpref::PictFollows), false, false, QString(), QByteArray(),
+             picture, 100, QString(), false, QString(), 0, true, std::nullopt);
+}
+
+} // namespace pinloft

@@ -1,0 +1,83 @@
+// The board's commands for making, opening, reloading, expanding and deleting objects, by the
+// names of the menu items and of the contextual menu's operations.
+#include "board/board.h"
+#include "board/boardcommands.h"
+
+#include "document/cardkinds.h"
+
+namespace pinloft {
+
+namespace {
+
+// The kind of the first selected live card while exactly one card is selected; the link
+// items of the menu follow it.
+QString selectedCardKind(const Board &b)
+{
+    if (b.st.pCmode != 1)
+        return {};
+    for (qint64 n = 1; n <= b.page.pCIcnt && n < b.page.pCItem.size(); ++n) {
+        const ItemRecord &item = b.page.pCItem[n];
+        if (item.kind.value_or(QString()) != cardkind::Deleted && item.selected.value_or(false))
+            return item.kind.value_or(QString());
+    }
+    return {};
+}
+
+bool fileLinkSelected(const Board &b)
+{
+    const QString kind = selectedCardKind(b);
+    return kind == cardkind::TextFile || kind == cardkind::PictFile || kind == cardkind::TbloFile;
+}
+
+// A new object at the contextual click: pXnew, pYnew hold the sheet point, the makers take a
+// canvas point.
+void makeAtContextPoint(Board &b, qint64 type)
+{
+    const QPoint scroll = b.view().scrollPosition();
+    const qint64 x = b.st.pXnew - scroll.x();
+    const qint64 y = b.st.pYnew - scroll.y();
+    if (type == 0)
+        b.MakeItemNew(x, y);
+    else
+        b.MakeItemOpen(type, x, y);
+}
+
+} // namespace
+
+void installBoardObjectCommands(BoardCommandTable &table)
+{
+    const char *newItems[] = {"DocNewText", "DocNewLink", "DocNewChild", "DocNewBind"};
+    for (qint64 type = 0; type < 4; ++type)
+        table.add(QString::fromLatin1(newItems[type]), [type](Board &b) {
+            b.DocNewPos();
+            b.MakeItemOpen(type, b.st.pSgX, b.st.pSgY);
+        });
+
+    table.add(QStringLiteral("DocLinkOpen"), [](Board &b) { b.LinkLaunch(); }, fileLinkSelected);
+    table.add(QStringLiteral("DocLinkReload"), [](Board &b) { b.LinkReload(false); }, fileLinkSelected);
+    table.add(QStringLiteral("DocLinkExpand"), [](Board &b) { b.LinkExpand(); }, fileLinkSelected).caption =
+        [](const Board &b) -> std::optional<QString> {
+        if (!fileLinkSelected(b))
+            return std::nullopt;
+        return selectedCardKind(b) == cardkind::TbloFile ? QStringLiteral("画像として展開...")
+                                                         : QStringLiteral("リンクを展開...");
+    };
+    table.add(QStringLiteral("DocItemDel"), [](Board &b) { b.ItemDelete(); },
+              [](const Board &b) { return b.st.pCmode == 1; });
+    table.add(QStringLiteral("DocFigDel"), [](Board &b) { b.FigureDelete(); },
+              [](const Board &b) { return b.st.pDmode == 1; });
+
+    table.action(QStringLiteral("MakeItemNew"), [](Board &b) { makeAtContextPoint(b, 0); });
+    table.action(QStringLiteral("MakeItemOpenLink"), [](Board &b) { makeAtContextPoint(b, 1); });
+    table.action(QStringLiteral("MakeItemOpenChild"), [](Board &b) { makeAtContextPoint(b, 2); });
+    table.action(QStringLiteral("ItemDelete"), [](Board &b) { b.ItemDelete(); });
+    table.action(QStringLiteral("FigureDelete"), [](Board &b) { b.FigureDelete(); });
+    table.action(QStringLiteral("ItemBkClr"), [](Board &b) { b.ItemBkClr(); });
+    table.action(QStringLiteral("ItemSizeFit"), [](Board &b) { b.ItemSizeFit(); });
+    table.action(QStringLiteral("LinkLaunch"), [](Board &b) { b.LinkLaunch(); });
+    table.action(QStringLiteral("LinkLaunchBind"), [](Board &b) { b.LinkLaunchBind(); });
+    table.action(QStringLiteral("LinkReload"), [](Board &b) { b.LinkReload(false); });
+    table.action(QStringLiteral("LinkExpand"), [](Board &b) { b.LinkExpand(); });
+}
+
+} // namespace pinloft

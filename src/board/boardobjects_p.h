@@ -1,0 +1,64 @@
+#pragma once
+// Helpers shared by the board's object operations (board_make.cpp and its neighbours).
+#include <QByteArray>
+#include <QString>
+
+namespace pinloft {
+
+class Board;
+
+// Widens the object bounds of a sheet of unbounded size to the rectangle of an object whose
+// settings changed, and fits the view to them when they grew.
+void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h);
+
+// The archived styled text of a card holding text: the text in the document's font and size,
+// black, with vertical glyph forms when uflg is 1.
+QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg);
+
+// The document changed: draw it again and mark it.
+void documentChanged(Board &board);
+
+} // namespace pinloft
+
+#include <QStringList>
+
+namespace pinloft {
+
+class Page;
+struct GroupRecord;
+
+// The group popup of the settings dialogs: one row per group, in list order, and the row of
+// the first group with that number (0 when none has it).
+QStringList groupNames(const Page &page);
+qint64 groupRowOf(const Page &page, qint64 gno);
+// The group record of a popup row; none for a row outside the list (the object keeps its group).
+const GroupRecord *groupAtRow(const Page &page, qint64 row);
+
+} // namespace pinloft
+
+#include "document/page.h"
+#include "document/undojournal.h"
+
+namespace pinloft {
+
+
+// Gives object n of records (items "item", figures "fig") the kind "del", recorded first as
+// one undo step; false when nothing was deleted.
+template <typename Records>
+bool deleteObject(Page &page, Records &records, qint64 n, const QString &objectClass)
+{
+    if (n < 1 || n >= records.size() || records[n].kind.value_or(QString()) == QLatin1String("del"))
+        return false;
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), objectClass)
+        .set(QStringLiteral("no"), n)
+        .set(QStringLiteral("key"), QStringLiteral("del"))
+        .set(QStringLiteral("before"), records[n].kind.value_or(QString()))
+        .set(QStringLiteral("after"), QStringLiteral("del"));
+    if (!UndoPut(page, {r}))
+        return false;
+    records[n].kind = QStringLiteral("del");
+    return true;
+}
+
+} // namespace pinloft

@@ -1,0 +1,238 @@
+// Link cards: made from files, opened, reloaded and expanded.
+#include "objectsfixture.h"
+
+#include "document/linkresolve.h"
+
+#include <QDir>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class ObjectsLinks : public ObjectsTest
+{
+protected:
+    qint64 linkTo(const QString &kind, const QString &path)
+    {
+        const qint64 n = addCard(AttributedString(QStringLiteral("old")), 10, 10, 100, 50, 0, kind);
+        board.page.pCItem[n].path = linkStoredPath(path);
+        board.page.pCItem[n].itemA.reset();
+        current(n);
+        return n;
+    }
+    QString webloc(const QString &name, const QString &url)
+    {
+        return file(name, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                         "<dict><key>URL</key><string>%1</string></dict></plist>\n")
+                              .arg(url)
+                              .toUtf8());
+    }
+};
+
+TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
+{
+    QDir(dir.path()).mkdir("binder");
+    const QString folder = dir.filePath("binder");
+    QDir(dir.path()).mkdir("child.pnlds");
+    struct Case {
+        QString path;
+        const char *kind;
+        QString text;
+        qint64 background;
+    } cases[] = {
+        {file("a.txt", "\xEF\xBB\xBFline1\r\nline2"), "textFile", "line1\nline2", 0xDDEEFF},
+        {file("s.txt", "\x82\xA0\x82\xA2\r"), "textFile", "あい\n", 0xDDEEFF}, // Shift-JIS, CR line end
+        {picture("p.png", 5, 5), "pictFile", "", 0xDDEEFF},
+        {webloc("w.webloc", "https://example.org/"), "webFile", "https://example.org/", 0xDDEEFF},
+        {folder, "binder", "", 0xBBBBBB},
+        {dir.filePath("child.pnlds"), "child", "", 0xCCCCCC},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const qint64 before = board.page.pCIcnt;
+        board.MakeItemLink(c.path, 5, 5);
+        ASSERT_EQ(board.page.pCIcnt, before + 1);
+        const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.path, linkStoredPath(c.path));
+        EXPECT_EQ(r.item.value_or(QString()), c.text);
+        EXPECT_EQ(r.bkclr, c.background);
+    }
+    // A linked picture smaller than the minimum makes a card of the minimum size.
+    EXPECT_EQ(board.page.pCItem[3].w, 20);
+    EXPECT_EQ(board.page.pCItem[3].scale, 100);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    ui->cautions.clear();
+    board.MakeItemLink(file("x.unknownkind", "?"), 0, 0);
+    board.MakeItemPictF(file("broken.png", "no picture"), 0, 0);
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[0].message, "未対応のファイルタイプです。");
+    EXPECT_EQ(ui->cautions[1].message, "画像データが読めません。");
+    EXPECT_EQ(board.page.pCIcnt, 6);
+}
+
+TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
+{
+    board.pIdxPath = dir.filePath("self.pnlds");
+    QDir(dir.path()).mkdir("self.pnlds");
+    chooserAnswers.push_back(board.pIdxPath);
+    board.MakeItemOpen(2, 50, 40);
+    EXPECT_EQ(board.page.pCIcnt, 0);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
+    // A cancelled chooser makes nothing and says nothing; types outside 0..3 do nothing.
+    board.MakeItemOpen(1, 0, 0);
+    board.MakeItemOpen(4, 0, 0);
+    board.MakeItemOpen(-1, 0, 0);
+    EXPECT_EQ(board.page.pCIcnt, 0);
+    EXPECT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(chooserRequests.size(), 2);
+    EXPECT_EQ(chooserRequests[1].filter.left(9), "text/any;");
+}
+
+TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
+{
+    QDir(dir.path()).mkdir("folder");
+    QDir(dir.path()).mkdir("doc.pnlds");
+    const QString exe = file("tool", QByteArray("\x7F" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'));
+    QFile::setPermissions(exe, QFile::permissions(exe) | QFileDevice::ExeOwner);
+    struct Case {
+        const char *kind;
+        QString path;
+        QString opened; // a URL the desktop got, a tab opened, or empty: refused
+    } cases[] = {
+        {"child", dir.filePath("doc.pnlds"), "doc " + dir.filePath("doc.pnlds")},
+        {"textFile", file("note.txt", "hello"), QUrl::fromLocalFile(dir.filePath("note.txt")).toString()},
+        {"textFile", exe, ""},
+        {"textFile", file("run.sh", "#!/bin/sh\necho hi\n"), ""},
+        {"textFile", file("script.txt", "#!/bin/sh\necho hi\n"), ""},
+        {"pictFile", file("app.desktop", "[Desktop Entry]\nExec=xterm\n"), ""},
+        {"webFile", webloc("good.webloc", "https://example.org/a"), "https://example.org/a"},
+        {"mailFile", webloc("m.mailloc", "mailto:someone@example.org"), "mailto:someone@example.org"},
+        {"webFile", webloc("js.webloc", "javascript:alert(1)"), ""},
+        {"webFile", webloc("file.webloc", "file:///bin/sh"), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        opened.clear();
+        view.opened.clear();
+        ui->cautions.clear();
+        linkTo(c.kind, c.path);
+        board.LinkLaunch();
+        QStringList got = view.opened;
+        for (const QUrl &u : opened)
+            got.append(u.toString());
+        EXPECT_EQ(got, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
+        EXPECT_EQ(ui->cautions.size(), c.opened.isEmpty() ? 1 : 0);
+    }
+    // A binder opens in a tab; a missing one says so.
+    linkTo("binder", dir.filePath("folder"));
+    view.opened.clear();
+    board.LinkLaunchBind();
+    EXPECT_EQ(view.opened, QStringList{"bind " + dir.filePath("folder")});
+    ui->cautions.clear();
+    linkTo("binder", dir.filePath("gone"));
+    board.LinkLaunchBind();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "リンク先が見つかりません。");
+    // With two cards selected nothing happens.
+    linkTo("textFile", dir.filePath("note.txt"));
+    board.st.pCmode = 2;
+    opened.clear();
+    board.LinkLaunch();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ObjectsLinks, AFailedReadKeepsTheOldTextAndTellsTheUser)
+{
+    const QString txt = file("t.txt", "first");
+    const qint64 n = linkTo("textFile", txt);
+    board.page.pCItem[n].enco = "auto";
+    board.LinkReload(false);
+    EXPECT_EQ(board.page.pCItem[n].item, "first");
+
+    // A folder under the file's name cannot be read as text.
+    QFile::remove(txt);
+    QDir(dir.path()).mkdir("t.txt");
+    board.LinkReload(false);
+    EXPECT_EQ(board.page.pCItem[n].item, "first");
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, "テキストデータが読めません。");
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(ObjectsLinks, UndoingANewTargetReloadsTheCardTheRecordNames)
+{
+    const QString a = file("a.txt", "from a");
+    const QString b = file("b.txt", "from b");
+    const qint64 n = linkTo("textFile", dir.filePath("missing.txt"));
+    const qint64 other = linkTo("textFile", a);
+    board.page.pCItem[other].item = "other";
+    current(n);
+    chooserAnswers.push_back(b);
+    board.LinkReload(false);
+    EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(b));
+    EXPECT_EQ(board.page.pCItem[n].item, "from b");
+    ASSERT_EQ(steps(), 1);
+    EXPECT_EQ(chooserRequests.last().filter, "text/any;text/any/x");
+
+    // Another card is current when the step is undone and redone.
+    QFile::copy(a, dir.filePath("missing.txt"));
+    current(other);
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(dir.filePath("missing.txt")));
+    EXPECT_EQ(board.page.pCItem[n].item, "from a");
+    EXPECT_EQ(board.page.pCItem[other].item, "other");
+    board.undoRedo(false);
+    EXPECT_EQ(board.page.pCItem[n].item, "from b");
+    EXPECT_EQ(chooserRequests.size(), 1); // no chooser while a step is replayed
+}
+
+TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
+{
+    const qint64 n = linkTo("textFile", file("e.txt", "展開"));
+    board.page.pCItem[n].item = "展開";
+    ui->cautionAnswers.push_back(CautionCancel);
+    board.LinkExpand();
+    EXPECT_EQ(board.page.pCItem[n].kind, "textFile");
+    ui->cautionAnswers.push_back(CautionAction);
+    board.LinkExpand();
+    const ItemRecord &r = board.page.pCItem[n];
+    EXPECT_EQ(r.kind, "text");
+    EXPECT_FALSE(r.path.has_value());
+    EXPECT_EQ(r.bkclr, 0xFFFFEE);
+    EXPECT_EQ(cardText(n).string(), "展開");
+    EXPECT_EQ(ui->cautions.size(), 2); // asked once per expansion
+    EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(ObjectsLinks, ExpandingAPictureLinkKeepsItsPicture)
+{
+    const qint64 n = linkTo("tbloFile", dir.filePath("t.tbu"));
+    board.page.pCItem[n].pict = QImage(8, 8, QImage::Format_RGB32);
+    board.page.pCItem[n].scale = 50;
+    ui->cautionAnswers.push_back(CautionAction);
+    board.run("DocLinkExpand");
+    EXPECT_EQ(board.page.pCItem[n].kind, "pict");
+    EXPECT_EQ(board.page.pCItem[n].scale, 50);
+    EXPECT_EQ(board.page.pCItem[n].bkclr, 0xEEEEEE);
+    EXPECT_FALSE(board.page.pCItem[n].path.has_value());
+}
+
+TEST_F(ObjectsLinks, TheLinkMenuItemsFollowTheSelectedCard)
+{
+    const qint64 t = linkTo("tbloFile", dir.filePath("t.tbu"));
+    RecordingMenu menu;
+    board.EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains("DocLinkReload"));
+    EXPECT_EQ(menu.captions.value("DocLinkExpand"), "画像として展開...");
+    board.page.pCItem[t].kind = "webFile";
+    RecordingMenu web;
+    board.EnableMenuItemsBoard(web);
+    EXPECT_FALSE(web.enabled.contains("DocLinkOpen"));
+    EXPECT_TRUE(web.enabled.contains("DocItemDel"));
+}
+
+} // namespace
