@@ -58,6 +58,7 @@ void installBoardDocCommands(BoardCommandTable &table);
 void installBoardFindCommands(BoardCommandTable &table);
 void installBoardExportCommands(BoardCommandTable &table);
 void installBoardSelectCommands(BoardCommandTable &table);
+void installBoardMouseCommands(BoardCommandTable &table);
 
 // The table of every board command.
 const BoardCommandTable &boardCommandTable();

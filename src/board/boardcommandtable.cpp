@@ -66,6 +66,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardFindCommands(t);
         installBoardExportCommands(t);
         installBoardSelectCommands(t);
+        installBoardMouseCommands(t);
         return t;
     }();
     return table;
