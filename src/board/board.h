@@ -6,6 +6,7 @@
 // commands, the in-place editor, views, list view, contextual menu, find and keys.
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
+#include "board/boardmouse.h"
 #include "board/boardstate.h"
 #include "board/boardundo.h"
 #include "board/containergroup.h"
@@ -57,6 +58,7 @@ public:
     EditorState ed;
     FindState find;
     UndoStep pUndo;
+    BoardMouse mouse;
 
     // Set by the opener before InitApp.
     QString pIdxPath;
@@ -179,9 +181,46 @@ public:
     // Selects the whole text of the open editor (EditSelectAll).
     void selectAllInEditor();
 
+    // --- Mouse on the board (board_mouse*.cpp) ---
+    // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken
+    // (its drags and release follow); false leaves it to the contextual menu.
+    bool Event_MouseDown(qint64 x, qint64 y, MouseKeys keys);
+    void Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys);
+    void Event_MouseUp(qint64 x, qint64 y, MouseKeys keys);
+    void Event_MouseMove(qint64 x, qint64 y);
+    bool Event_MouseWheel(qint64 deltaX, qint64 deltaY);
+    bool MouseDownSingle(qint64 x, qint64 y, MouseKeys keys);
+    bool MouseDownItem(qint64 x, qint64 y, MouseKeys keys);
+    bool MouseDownFigure(qint64 x, qint64 y, MouseKeys keys);
+    bool MouseDownNew(qint64 x, qint64 y, MouseKeys keys);
+    void MouseDownDouble(qint64 x, qint64 y);
+    // Hit tests at a sheet point: the selection mode that results (0, 1 or 2).
+    qint64 ItemNoGet(qint64 x, qint64 y, MouseKeys keys);
+    qint64 FigureNoGet(qint64 x, qint64 y, MouseKeys keys);
+    // Hover at a document point: true when a selected object is under it.
+    void MouseMoveObject(qint64 x, qint64 y);
+    bool MouseMoveItem(qint64 px, qint64 py);
+    bool MouseMoveFigure(qint64 px, qint64 py);
+    // Drag outlines, and their commits at the release.
+    void ItemMove();
+    void ItemResize();
+    void FigureMove();
+    void FigureResize();
+    void ItemDone();
+    qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
+    void ItemIncludeDone(qint64 no, qint64 target);
+    void FigureDone();
+    // One auto-scroll step for the gesture's points; true when the view moved.
+    bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
+    void autoScrollTick();
+    // Tab stepping through the items and figures.
+    void ItemSelectToggle();
+    void FigureSelectToggle();
+    void setPointer(PointerShape shape);
+    // The figure being drawn is shown once the pointer has a point.
+    void DrawTempLine();
+
     // --- Clicks on the canvas that open and close the editor (board_clicks.cpp) ---
-    void canvasPressed();
-    void canvasReleasedOnEmpty();
     void CanvasBack_DoubleClick(qint64 x, qint64 y);
     // The sheet point of a canvas point: through the fit scale in the whole view.
     QPoint sheetPointOf(qint64 x, qint64 y) const;
@@ -245,9 +284,6 @@ public:
     // undo use.
     void MoveZeroPopint();
     void MoveZeroPopint2(qint64 dx, qint64 dy);
-    // Interim press on the canvas (board_band_interim.cpp): selects the object under the pointer
-    // (true) or starts a band on empty canvas (false).
-    bool interimCanvasPress(qint64 x, qint64 y);
 
     // --- List view (board_list.cpp) ---
     struct ListRow {

@@ -1,41 +1,49 @@
-// The clicks on the canvas that open and close the in-place editor: a double click on a text
-// card opens it there, a click on empty canvas stores and hides it.
+// The double click on the canvas: a text card opens in the in-place editor there, a link card
+// opens its target. (A click on empty canvas stores and hides the editor: see board_mouse.cpp.)
 #include "board/board.h"
 
 #include "board/boardprefs.h"
+#include "document/cardkinds.h"
 #include "document/drawcanvas.h"
 #include "document/drawgeom.h"
 #include "document/drawpage.h"
 
 namespace pinloft {
 
-void Board::canvasPressed()
-{
-    st.pEditDbl = false;
-}
-
-void Board::canvasReleasedOnEmpty()
-{
-    if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
-        return;
-    // The release that ends a double click leaves the editor it opened alone.
-    if (st.pEditDbl)
-        return;
-    EditFieldDone();
-    EditFieldDisable();
-    m_view.requestPaint(1);
-}
-
 void Board::CanvasBack_DoubleClick(qint64 x, qint64 y)
 {
     st.pEditDbl = true;
+    // The double click is no drag: its release commits nothing.
+    mouse.pressed = false;
     EditFieldDone();
     EditFieldDisable();
+    ItemUnSelect();
     m_view.requestPaint(3);
+    MouseDownDouble(x, y);
+}
+
+void Board::MouseDownDouble(qint64 x, qint64 y)
+{
+    // The card under the pointer answers, not the one an earlier hover prepared for a drag.
+    mouse.pCkind = 0;
+    mouse.drag.pCdrg = 0;
+    mouse.pObjMove = false;
     const QPoint sheet = sheetPointOf(x, y);
-    const qint64 n = itemAt(sheet.x(), sheet.y());
-    if (n > 0 && page.pCItem[n].kind.value_or(QString()) == QLatin1String("text"))
-        openEditorOnItem(n, true);
+    const qint64 r = ItemNoGet(sheet.x(), sheet.y(), MouseKeys{});
+    st.pCmode = r;
+    if (r != 1 || st.pCsel < 1) {
+        if (r != 1)
+            st.pCsel = 0;
+        return;
+    }
+    setPointer(PointerShape::Arrow);
+    const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
+    if (kind == cardkind::Text)
+        openEditorOnItem(st.pCsel, true);
+    else if (kind == cardkind::Binder)
+        run(QStringLiteral("LinkLaunchBind"));
+    else if (cardkind::isLink(kind))
+        run(QStringLiteral("LinkLaunch"));
 }
 
 QPoint Board::sheetPointOf(qint64 x, qint64 y) const

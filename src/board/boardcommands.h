@@ -60,6 +60,7 @@ void installBoardExportCommands(BoardCommandTable &table);
 void installBoardObjectCommands(BoardCommandTable &table);
 void installBoardSelectCommands(BoardCommandTable &table);
 void installBoardGroupCommands(BoardCommandTable &table);
+void installBoardMouseCommands(BoardCommandTable &table);
 
 // The table of every board command.
 const BoardCommandTable &boardCommandTable();

@@ -68,6 +68,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardObjectCommands(t);
         installBoardSelectCommands(t);
         installBoardGroupCommands(t);
+        installBoardMouseCommands(t);
         return t;
     }();
     return table;

@@ -2,6 +2,8 @@
 // What a board asks of the pane that shows it (and, through it, of the main window). The board
 // (board.h) holds the document and every piece of state; the pane implements this and only
 // shows what the board says. Tests implement it without a window.
+#include "board/boardmouse.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -65,6 +67,12 @@ public:
 
     // The space bar: the canvas shows the open hand.
     virtual void showOpenHand() = 0;
+
+    // The mouse: the pointer over the canvas, the scroll bars' state, and setting a bar's
+    // value as the user would (the bar keeps it in its range and the view follows).
+    virtual void setPointerShape(PointerShape shape) = 0;
+    virtual ScrollBarsState scrollBars() const = 0;
+    virtual void setScrollBar(bool vertical, qint64 value) = 0;
 
     // The main window around the pane.
     virtual BoardShell &shell() const = 0;

@@ -76,7 +76,9 @@ QHash<QString, UndoLayout> buildLayouts()
     l.insert(QStringLiteral("item/edit"), twoStyled);
     l.insert(QStringLiteral("item/efSet"), moveXY + UndoLayout{{F::Styled, "itemA"}});
     l.insert(QStringLiteral("item/textS"), moveXY + twoStyled);
-    l.insert(QStringLiteral("item/textP"), twoStyled);
+    // A joined card: its attributed text, plain text and styled-text string on both sides.
+    l.insert(QStringLiteral("item/textP"), twoStyled + sides(F::Text, {"beforeItem", "afterItem"})
+                                               + sides(F::Bytes, {"beforeStyle", "afterStyle"}));
     l.insert(QStringLiteral("item/linkCng"), sides(F::Text, {"before", "after"}));
     l.insert(QStringLiteral("item/pref"),
              UndoLayout{{F::Step, "step"}, {F::Picture, "pictB"}, {F::Picture, "pictA"}, {F::PString, "itemkind"}}

@@ -187,6 +187,9 @@ void apply(Page &page, const UndoRecord &r, bool undo)
         }
     } else if (key == QLatin1String("textP")) {
         item.itemA = styledText(side("before", "after"));
+        item.item = side("beforeItem", "afterItem").toText();
+        const QByteArray style = side("beforeStyle", "afterStyle").toBytes();
+        item.style = style.isEmpty() ? std::nullopt : std::optional<QByteArray>(style);
     } else if (key == QLatin1String("linkCng")) {
         item.path = side("before", "after").toText();
         if (host)

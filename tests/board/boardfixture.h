@@ -75,6 +75,17 @@ public:
     void showOpenHand() override { ++openHands; }
     void groupListChanged() override { ++groupFills; }
     int groupFills = 0;
+    void setPointerShape(PointerShape s) override { shape = s; }
+    ScrollBarsState scrollBars() const override { return bars; }
+    void setScrollBar(bool vertical, qint64 value) override
+    {
+        // A bar keeps its value within its range.
+        const qint64 maximum = vertical ? bars.vMaximum : bars.hMaximum;
+        const int v = int(qBound<qint64>(0, value, maximum));
+        (vertical ? scroll.ry() : scroll.rx()) = v;
+    }
+    PointerShape shape = PointerShape::Arrow;
+    ScrollBarsState bars;
     void showSaveState(bool changed) override { saveStates.append(changed); }
     void focusBoardKeys() override { ++keysFocus; }
     QObject *dialogParent() const override { return nullptr; }

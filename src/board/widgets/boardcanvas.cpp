@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace pinloft {
 
@@ -43,6 +44,7 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override { Q_EMIT m_owner->canvasDoubleClicked(event); }
     void leaveEvent(QEvent *) override { Q_EMIT m_owner->canvasLeft(); }
+    void wheelEvent(QWheelEvent *event) override { Q_EMIT m_owner->canvasWheel(event); }
     void contextMenuEvent(QContextMenuEvent *event) override
     {
         Q_EMIT m_owner->canvasContextMenu(event->pos(), event->globalPos());

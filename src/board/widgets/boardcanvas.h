@@ -83,6 +83,8 @@ public:
     void DrawCanvasDrag(qint64 x, qint64 y);
     // The end of a drag: the next hand scroll starts with a new anchor.
     void dragEnded();
+    // The space bar is down: a drag moves the view.
+    bool spaceHeld() const { return m_space; }
 
     // Paints the canvas as its paint event does, consuming the request.
     void paintCanvas(QPainter &g);
@@ -97,6 +99,7 @@ Q_SIGNALS:
     void canvasMoved(QMouseEvent *event);
     void canvasLeft();
     void canvasContextMenu(const QPoint &position, const QPoint &globalPosition);
+    void canvasWheel(QWheelEvent *event);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -18,6 +18,9 @@
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <climits>
 
 #include <algorithm>
 
@@ -66,6 +69,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
     connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
     connect(m_canvas, &BoardCanvas::canvasMoved, this, &ContainerBoard::canvasMoved);
+    connect(m_canvas, &BoardCanvas::canvasWheel, this, &ContainerBoard::canvasWheel);
     connect(m_canvas, &BoardCanvas::canvasLeft, this, [this] { m_side->setCoordinates(QStringLiteral("[-,-]")); });
     connect(m_canvas, &BoardCanvas::canvasDoubleClicked, this, [this](QMouseEvent *event) {
         const QPoint p = event->position().toPoint();
@@ -185,7 +189,34 @@ QPoint ContainerBoard::scrollPosition() const
 void ContainerBoard::requestPaint(qint64 phase)
 {
     refreshDrawDoc();
+    handDragState(phase);
     m_canvas->requestPaint(phase);
+}
+
+void ContainerBoard::handDragState(qint64 phase)
+{
+    BoardDragState &to = m_canvas->state;
+    BoardDragState &from = m_board.mouse.drag;
+    to.pCodDD = from.pCodDD;
+    to.pCodS = from.pCodS;
+    to.pCodC = from.pCodC;
+    to.pCodD = from.pCodD;
+    to.pCdrg = from.pCdrg;
+    to.pDdrg = from.pDdrg;
+    to.pDkind = from.pDkind;
+    to.pRSx = from.pRSx;
+    to.pRSy = from.pRSy;
+    to.pRSw = from.pRSw;
+    to.pRSh = from.pRSh;
+    to.pRSflg = from.pRSflg;
+    to.pDrawMode = m_board.st.pDrawMode;
+    // The outline request is one-shot: it goes with this paint, and any other paint drops it.
+    if (!from.pDrawKind.isEmpty()) {
+        to.pDrawKind = from.pDrawKind;
+        from.pDrawKind.clear();
+    } else if (phase != BoardCanvas::FullPaint) {
+        to.pDrawKind.clear();
+    }
 }
 
 void ContainerBoard::documentResized()
@@ -299,13 +330,54 @@ void ContainerBoard::showOpenHand()
     m_canvas->CanvasBack()->setCursor(Qt::OpenHandCursor);
 }
 
+MouseKeys ContainerBoard::mouseKeys(const QMouseEvent *event) const
+{
+    MouseKeys keys;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    keys.shift = mods & Qt::ShiftModifier;
+    keys.command = mods & Qt::ControlModifier;
+    keys.option = mods & Qt::AltModifier;
+    keys.contextual = event->button() == Qt::RightButton;
+    keys.pan = m_canvas->spaceHeld();
+    return keys;
+}
+
+void ContainerBoard::setPointerShape(PointerShape shape)
+{
+    QWidget *area = m_canvas->CanvasBack();
+    switch (shape) {
+    case PointerShape::OpenHand:
+        area->setCursor(Qt::OpenHandCursor);
+        break;
+    case PointerShape::ClosedHand:
+        area->setCursor(Qt::ClosedHandCursor);
+        break;
+    case PointerShape::AllDirections:
+        area->setCursor(Qt::SizeAllCursor);
+        break;
+    case PointerShape::Arrow:
+        area->unsetCursor();
+        break;
+    }
+}
+
+ScrollBarsState ContainerBoard::scrollBars() const
+{
+    const QScrollBar *h = m_canvas->ScrollBarH();
+    const QScrollBar *v = m_canvas->ScrollBarV();
+    return {h->isEnabled(), v->isEnabled(), h->maximum(), v->maximum()};
+}
+
+void ContainerBoard::setScrollBar(bool vertical, qint64 value)
+{
+    QScrollBar *bar = vertical ? m_canvas->ScrollBarV() : m_canvas->ScrollBarH();
+    bar->setValue(int(std::clamp<qint64>(value, INT_MIN, INT_MAX)));
+}
+
 void ContainerBoard::canvasPressed(QMouseEvent *event)
 {
-    m_board.canvasPressed();
-    if (event->button() == Qt::LeftButton) {
-        const QPoint p = event->position().toPoint();
-        m_board.interimCanvasPress(p.x(), p.y());
-    }
+    const QPoint p = event->position().toPoint();
+    m_board.Event_MouseDown(p.x(), p.y(), mouseKeys(event));
     // Board keys keep reaching the board after a click on the canvas.
     if (event->button() == Qt::LeftButton)
         m_shell.focusBoardKeys();
@@ -313,23 +385,29 @@ void ContainerBoard::canvasPressed(QMouseEvent *event)
 
 void ContainerBoard::canvasReleased(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (m_board.sel.bandActive)
-        m_board.bandRelease();
-    else
-        m_board.canvasReleasedOnEmpty();
+    const QPoint p = event->position().toPoint();
+    m_board.Event_MouseUp(p.x(), p.y(), mouseKeys(event));
 }
 
 void ContainerBoard::canvasMoved(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton)
-        m_board.bandDrag(p.x(), p.y());
     const QPoint scroll = scrollPosition();
     m_side->setCoordinates(QStringLiteral("[%1,%2]")
                                .arg(p.x() + scroll.x() + m_board.st.pOSXmin)
                                .arg(p.y() + scroll.y() + m_board.st.pOSYmin));
+    if (event->buttons() & Qt::LeftButton)
+        m_board.Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
+    else
+        m_board.Event_MouseMove(p.x(), p.y());
+}
+
+void ContainerBoard::canvasWheel(QWheelEvent *event)
+{
+    // One notch (120) scrolls three steps; a wheel turned away from the user scrolls up.
+    const QPoint delta = event->angleDelta();
+    m_board.Event_MouseWheel(-delta.x() / 40, -delta.y() / 40);
+    event->accept();
 }
 
 void ContainerBoard::canvasContextMenu(const QPoint &position, const QPoint &globalPosition)

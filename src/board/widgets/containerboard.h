@@ -13,6 +13,7 @@
 
 class QFrame;
 class QMouseEvent;
+class QWheelEvent;
 class QStackedWidget;
 
 namespace pinloft {
@@ -59,6 +60,9 @@ public:
     void showEditorPosition(qint64 position) override;
     void showOpenHand() override;
     void groupListChanged() override;
+    void setPointerShape(PointerShape shape) override;
+    ScrollBarsState scrollBars() const override;
+    void setScrollBar(bool vertical, qint64 value) override;
     BoardShell &shell() const override { return m_shell; }
 
 protected:
@@ -75,6 +79,10 @@ private:
     void canvasPressed(QMouseEvent *event);
     void canvasReleased(QMouseEvent *event);
     void canvasMoved(QMouseEvent *event);
+    void canvasWheel(QWheelEvent *event);
+    MouseKeys mouseKeys(const QMouseEvent *event) const;
+    // The board's drag geometry and outline request go to the canvas with each paint request.
+    void handDragState(qint64 phase);
     void canvasContextMenu(const QPoint &position, const QPoint &globalPosition);
     void listRowMenu(bool figures, qint64 number, const QPoint &globalPosition);
     void runMenu(const QStringList &captions, const QPoint &globalPosition);

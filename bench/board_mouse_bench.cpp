@@ -1,0 +1,156 @@
+// A card dragged across a board of 10,000 cards: the frames of the drag outline and the commit
+// at the release, beside the view's plain repaint of the same board in the same run.
+// Run with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "board/board.h"
+#include "board/boardshell.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/containerboard.h"
+#include "common/preffolder.h"
+#include "document/attributedarchive.h"
+#include "document/undofolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace pinloft;
+
+namespace {
+
+class BenchShell : public BoardShell
+{
+public:
+    void showSaveState(bool) override {}
+    void focusBoardKeys() override {}
+    QObject *dialogParent() const override { return nullptr; }
+    void documentRenamed(const QString &, const QString &) override {}
+    void setMenuCaption(const QString &, const QString &) override {}
+    qint64 paletteTool() const override { return 0; }
+    void selectPaletteTool(qint64) override {}
+    QSize printableSize() const override { return {559, 783}; }
+    void printDocument(const Page &) override {}
+};
+
+// One pane showing 10,000 cards, the first of them selected, under the pointer at (60, 50).
+struct BigBoard {
+    BenchShell shell;
+    ContainerBoard pane{shell};
+    QImage target{1400, 900, QImage::Format_ARGB32_Premultiplied};
+
+    BigBoard()
+    {
+        pane.resize(1400, 900);
+        Board &b = pane.board();
+        b.pTitle = QStringLiteral("bench");
+        b.InitApp();
+        QRandomGenerator random(7);
+        for (int i = 0; i < 10000; ++i) {
+            ItemRecord r;
+            r.kind = QStringLiteral("text");
+            r.gno = 0;
+            r.x = i == 0 ? 40 : random.bounded(1200);
+            r.y = i == 0 ? 30 : random.bounded(800);
+            r.w = 80 + random.bounded(120);
+            r.h = 40 + random.bounded(80);
+            r.bkclr = 0xFFFFE0;
+            r.frame = 1;
+            r.selected = i == 0;
+            r.locked = false;
+            r.item = QStringLiteral("カード %1").arg(i);
+            r.itemA = EncodeNSData(AttributedString(*r.item), 0);
+            b.page.pCItem.append(r);
+            ++b.page.pCIcnt;
+        }
+        b.st.pCmode = 1;
+        b.st.pCsel = 1;
+        pane.documentResized();
+        b.st.pEoffs = true;
+        pane.canvas()->pEoffs = true;
+    }
+    void paint()
+    {
+        QPainter g(&target);
+        pane.canvas()->paintCanvas(g);
+    }
+};
+
+BigBoard &bigBoard()
+{
+    static BigBoard board;
+    return board;
+}
+
+void BM_PlainRepaint(benchmark::State &state)
+{
+    BigBoard &b = bigBoard();
+    for (auto _ : state) {
+        b.pane.requestPaint(BoardCanvas::NormalRepaint);
+        b.paint();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
+
+// One frame of the drag: the drag event with its outline and the paint that shows it.
+void BM_DragOutlineFrame(benchmark::State &state)
+{
+    BigBoard &b = bigBoard();
+    Board &board = b.pane.board();
+    board.Event_MouseMove(60, 50);
+    board.Event_MouseDown(60, 50, {});
+    qint64 step = 0;
+    for (auto _ : state) {
+        ++step;
+        board.Event_MouseDrag(60 + step % 600, 50 + step % 300, {});
+        b.paint();
+    }
+    board.Event_MouseUp(60, 50, {});
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DragOutlineFrame)->Unit(benchmark::kMillisecond);
+
+// The release of a drag: the move committed as an undo step and the board drawn anew.
+void BM_DragCommit(benchmark::State &state)
+{
+    BigBoard &b = bigBoard();
+    Board &board = b.pane.board();
+    qint64 x = 60;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.Event_MouseMove(x, 50);
+        board.Event_MouseDown(x, 50, {});
+        board.Event_MouseDrag(x + 20, 50, {});
+        state.ResumeTiming();
+        board.Event_MouseUp(x + 20, 50, {});
+        b.paint();
+        x += 20;
+        if (x > 1000) {
+            state.PauseTiming();
+            board.page.pCItem[1].x = 40;
+            x = 60;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DragCommit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    QDir().mkpath(gPrefFolderPath());
+    InitUndoFolder();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,132 @@
+// Hit tests of a press: the item or figure under a sheet point becomes the current one and
+// the selection follows the keys held; figures' boxes and end-point handles.
+#include "board/board.h"
+
+#include "board/board_mouse_p.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
+#include "document/undojournal.h"
+
+namespace pinloft {
+
+namespace {
+
+qint64 selectionMode(qint64 count)
+{
+    return count == 0 ? 0 : (count == 1 ? 1 : 2);
+}
+
+} // namespace
+
+qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
+{
+    // The hover has found a selected item under the pointer: the press works on it.
+    if (mouse.pCkind != 0)
+        return 1;
+    st.pCsel = 0;
+    bool found = false;
+    const DrawDoc doc = drawDocOf(page);
+    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+        if (!DrawCanvasGroup(doc, false, i))
+            continue;
+        ItemRecord &item = page.pCItem[i];
+        if (isDeleted(item) || ed.pEdit)
+            continue;
+        if (!keys.shift)
+            item.selected = false;
+        if (found)
+            continue;
+        const qint64 left = item.x.value_or(0) - st.pOSXoff;
+        const qint64 top = item.y.value_or(0) - st.pOSYoff;
+        if (!(left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0)))
+            continue;
+        // Command unlocks the item it hits; an unlocked item has nothing to record.
+        if (keys.command && item.locked.value_or(false)) {
+            UndoRecord r;
+            r.set(QStringLiteral("kind"), QStringLiteral("item"))
+                .set(QStringLiteral("no"), i)
+                .set(QStringLiteral("key"), QStringLiteral("lock"))
+                .set(QStringLiteral("before"), true)
+                .set(QStringLiteral("after"), false);
+            if (UndoPut(page, {r})) {
+                item.locked = false;
+                wChanged(true);
+            }
+        }
+        if (!item.locked.value_or(false)) {
+            st.pCsel = i;
+            item.selected = true;
+            found = true;
+        }
+    }
+    if (ed.pEdit)
+        return 0;
+    qint64 count = 0;
+    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i)
+        if (!isDeleted(page.pCItem[i]) && page.pCItem[i].selected.value_or(false))
+            ++count;
+    return selectionMode(count);
+}
+
+qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
+{
+    if (mouse.drag.pDkind != 0)
+        return 1;
+    st.pDsel = 0;
+    bool found = false;
+    const DrawDoc doc = drawDocOf(page);
+    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+        if (!DrawCanvasGroup(doc, true, n))
+            continue;
+        FigureRecord &figure = page.pDItem[n];
+        if (isDeleted(figure))
+            continue;
+        const FigureRect box = FigureDimension(figure, mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
+        if (!keys.shift)
+            figure.selected = false;
+        if (found)
+            continue;
+        const qint64 right = box.left + box.width, bottom = box.top + box.height;
+        if (!(box.left <= x && x <= right && box.top <= y && y <= bottom))
+            continue;
+        // Rectangles and ovals answer only on the band along their outline.
+        if (isBoxFigure(figure) && !(x <= box.left + 4 || x >= right - 4 || y <= box.top + 4 || y >= bottom - 4))
+            continue;
+        st.pDsel = n;
+        figure.selected = true;
+        found = true;
+    }
+    if (ed.pEdit)
+        return 0;
+    qint64 count = 0;
+    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n)
+        if (!isDeleted(page.pDItem[n]) && page.pDItem[n].selected.value_or(false))
+            ++count;
+    return selectionMode(count);
+}
+
+std::optional<FigureHandles> FigureGetHandle(const FigureRecord &figure)
+{
+    if (isDeleted(figure))
+        return std::nullopt;
+    const qint64 x1 = figure.x1.value_or(0), y1 = figure.y1.value_or(0);
+    const qint64 x2 = figure.x2.value_or(0), y2 = figure.y2.value_or(0);
+    FigureHandles h;
+    h.left = qMin(x1, x2);
+    h.top = qMin(y1, y2);
+    h.width = qMax<qint64>(qAbs(x2 - x1), 4);
+    h.height = qMax<qint64>(qAbs(y2 - y1), 4);
+    // Each square reaches from its end point towards the other one.
+    const auto axis = [](qint64 a, qint64 b, qint64 &from1, qint64 &to1, qint64 &from2, qint64 &to2) {
+        if (a < b) {
+            from1 = a, to1 = a + 10, from2 = b - 10, to2 = b;
+        } else {
+            from1 = a - 10, to1 = a, from2 = b, to2 = b + 10;
+        }
+    };
+    axis(x1, x2, h.handle1[0], h.handle1[2], h.handle2[0], h.handle2[2]);
+    axis(y1, y2, h.handle1[1], h.handle1[3], h.handle2[1], h.handle2[3]);
+    return h;
+}
+
+} // namespace pinloft

@@ -1,0 +1,395 @@
+// The mouse on the board without a window: hit tests, hover, drags committed as one undo
+// step, auto-scroll at the edge, joining cards and stepping the selection.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "common/appsettings.h"
+
+#include <QTimer>
+#include "document/undojournal.h"
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class BoardMouseTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        board.page.pPref[docpref::MinObjectWidth] = 20;
+        board.page.pPref[docpref::MinObjectHeight] = 20;
+    }
+
+    // A gesture as the pane delivers it: the pointer arrives, presses, moves in steps and
+    // lets go.
+    void drag(QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4)
+    {
+        board.Event_MouseMove(from.x(), from.y());
+        board.Event_MouseDown(from.x(), from.y(), keys);
+        for (int i = 1; i <= steps; ++i) {
+            const QPoint p = from + (to - from) * i / steps;
+            board.Event_MouseDrag(p.x(), p.y(), keys);
+        }
+        board.Event_MouseUp(to.x(), to.y(), keys);
+    }
+    void click(QPoint at, MouseKeys keys = {}) { drag(at, at, keys, 0); }
+
+    ItemRecord &item(qint64 n) { return board.page.pCItem[n]; }
+    FigureRecord &figure(qint64 n) { return board.page.pDItem[n]; }
+};
+
+TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheLowestUnlockedNumberWins)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100); // 150 x 60
+    const qint64 b = addCard(QStringLiteral("b"), 120, 120);
+    struct Case {
+        QPoint at;
+        qint64 result, current;
+    } cases[] = {
+        {{100, 100}, 1, a}, {{250, 160}, 1, a}, {{251, 160}, 1, b}, {{99, 100}, 0, 0}, {{130, 130}, 1, a},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(board.ItemNoGet(c.at.x(), c.at.y(), {}), c.result) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.st.pCsel, c.current);
+    }
+    // A locked card is passed over for the one beneath it.
+    item(a).locked = true;
+    EXPECT_EQ(board.ItemNoGet(130, 130, {}), 1);
+    EXPECT_EQ(board.st.pCsel, b);
+    EXPECT_FALSE(item(a).selected.value_or(false));
+    // Shift adds to the selection.
+    board.ItemNoGet(105, 105, {}); // nothing: a is locked and b is not there
+    item(a).locked = false;
+    board.ItemNoGet(105, 105, {});
+    EXPECT_EQ(board.ItemNoGet(300, 175, MouseKeys{.shift = true}), 1);
+    EXPECT_EQ(board.ItemNoGet(130, 175, MouseKeys{.shift = true}), 2);
+}
+
+TEST_F(BoardMouseTest, CommandUnlocksTheHitCardAsOneStepAndRecordsNothingForAnUnlockedOne)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    const MouseKeys command{.command = true};
+    EXPECT_EQ(board.ItemNoGet(110, 110, command), 1);
+    EXPECT_EQ(board.page.pUndoPos, 0) << "no empty lock step";
+    EXPECT_FALSE(board.pChanged());
+
+    item(a).locked = true;
+    EXPECT_EQ(board.ItemNoGet(110, 110, command), 1);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_FALSE(item(a).locked.value_or(true));
+    EXPECT_TRUE(board.pChanged());
+    board.undoRedo(true);
+    EXPECT_TRUE(item(a).locked.value_or(false));
+}
+
+TEST_F(BoardMouseTest, RectanglesAnswerOnTheirOutlineBandAndLinesOnTheirWholeBox)
+{
+    const qint64 rect = addFigure(QStringLiteral("rect"), 10, 10, 110, 60);
+    const qint64 line = addFigure(QStringLiteral("line"), 200, 50, 202, 300);
+    struct Case {
+        QPoint at;
+        qint64 hit;
+    } cases[] = {
+        {{14, 30}, rect},  {{106, 30}, rect}, {{50, 14}, rect},   {{50, 56}, rect}, {{15, 30}, 0},
+        {{105, 30}, 0},    {{50, 35}, 0},     {{198, 200}, line}, {{204, 200}, line}, {{197, 200}, 0},
+        {{205, 200}, 0},
+    };
+    for (const Case &c : cases) {
+        board.FigureNoGet(c.at.x(), c.at.y(), {});
+        EXPECT_EQ(board.st.pDsel, c.hit) << c.at.x() << "," << c.at.y();
+    }
+}
+
+TEST_F(BoardMouseTest, FigureHandlesReachFromEachEndTowardsTheOther)
+{
+    FigureRecord f;
+    f.kind = QStringLiteral("line");
+    f.x1 = 50, f.y1 = 30, f.x2 = 10, f.y2 = 10;
+    const auto h = FigureGetHandle(f);
+    ASSERT_TRUE(h);
+    EXPECT_EQ((std::array<qint64, 4>{h->left, h->top, h->width, h->height}), (std::array<qint64, 4>{10, 10, 40, 20}));
+    EXPECT_EQ(h->handle1, (std::array<qint64, 4>{40, 20, 50, 30}));
+    EXPECT_EQ(h->handle2, (std::array<qint64, 4>{10, 10, 20, 20}));
+    f.x1 = 20, f.y1 = 10, f.x2 = 20, f.y2 = 100;
+    EXPECT_EQ(FigureGetHandle(f)->width, 4);
+    EXPECT_EQ(FigureGetHandle(f)->handle1, (std::array<qint64, 4>{10, 10, 20, 20}));
+    f.kind = QStringLiteral("del");
+    EXPECT_FALSE(FigureGetHandle(f));
+}
+
+TEST_F(BoardMouseTest, HoverPreparesAMoveOnTheBodyAndAResizeInTheCorner)
+{
+    const qint64 a = addCard(AttributedString(QStringLiteral("a")), 100, 100, 80, 40);
+    item(a).selected = true;
+    const qint64 r = addFigure(QStringLiteral("rect"), 300, 0, 400, 60, true);
+    struct Case {
+        QPoint at;
+        qint64 ckind, dkind;
+        PointerShape shape;
+    } cases[] = {
+        {{175, 135}, 2, 0, PointerShape::AllDirections},
+        {{170, 135}, 1, 0, PointerShape::OpenHand},
+        {{100, 120}, 0, 0, PointerShape::Arrow},
+        {{305, 5}, 0, 2, PointerShape::AllDirections},
+        {{395, 55}, 0, 3, PointerShape::AllDirections},
+        {{302, 30}, 0, 1, PointerShape::OpenHand},
+        {{350, 30}, 0, 0, PointerShape::Arrow}, // the inside of a rectangle
+    };
+    for (const Case &c : cases) {
+        board.Event_MouseMove(c.at.x(), c.at.y());
+        EXPECT_EQ(board.mouse.pCkind, c.ckind) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.mouse.drag.pDkind, c.dkind) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(view.shape, c.shape) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.mouse.drag.pDdrg, c.dkind ? r : 0);
+    }
+    // Scrolled, the hover works on document points.
+    view.scroll = {50, 50};
+    board.Event_MouseMove(125, 85);
+    EXPECT_EQ(board.mouse.pCkind, 2);
+}
+
+TEST_F(BoardMouseTest, ADragOfASelectedCardIsOneMoveStepThatUndoPutsBack)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    const qint64 b = addCard(QStringLiteral("b"), 400, 300);
+    click({110, 110}); // selects; the first press never drags
+    EXPECT_EQ(item(a).x, 100);
+    EXPECT_EQ(board.page.pUndoPos, 0);
+
+    drag({110, 110}, {310, 130});
+    EXPECT_EQ(item(a).x, 300);
+    EXPECT_EQ(item(a).y, 120);
+    EXPECT_EQ(item(b).x, 400);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_TRUE(board.pChanged());
+    EXPECT_EQ(view.paints.last(), 1);
+
+    // A click without motion on the moved card commits nothing, not the last outline again.
+    click({310, 130});
+    EXPECT_EQ(item(a).x, 300);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+
+    board.undoRedo(true);
+    EXPECT_EQ(item(a).x, 100);
+    EXPECT_EQ(item(a).y, 100);
+    board.undoRedo(false);
+    EXPECT_EQ(item(a).x, 300);
+}
+
+TEST_F(BoardMouseTest, AMultipleSelectionMovesTogetherItemsBeforeFigures)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    const qint64 b = addCard(QStringLiteral("b"), 100, 300);
+    const qint64 f = addFigure(QStringLiteral("line"), 400, 100, 450, 150, true);
+    item(a).selected = true;
+    item(b).selected = true;
+    board.st.pCmode = 2;
+    board.st.pDmode = 1;
+    drag({110, 110}, {160, 90});
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(std::make_pair(*item(a).x, *item(a).y), std::make_pair(150LL, 80LL));
+    EXPECT_EQ(std::make_pair(*item(b).x, *item(b).y), std::make_pair(150LL, 280LL));
+    EXPECT_EQ(std::make_pair(*figure(f).x1, *figure(f).y2), std::make_pair(450LL, 130LL));
+    EXPECT_TRUE(item(a).selected.value_or(false) && item(b).selected.value_or(false));
+    board.undoRedo(true);
+    EXPECT_EQ(item(b).y, 300);
+    EXPECT_EQ(figure(f).x1, 400);
+}
+
+TEST_F(BoardMouseTest, AResizeStopsAtTheMinimumSizeAndKeepsTheCorner)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100); // 150 x 60
+    item(a).selected = true;
+    board.st.pCmode = 1;
+    drag({245, 155}, {0, 0});
+    EXPECT_EQ(item(a).x, 100);
+    EXPECT_EQ(item(a).w, 20);
+    EXPECT_EQ(item(a).h, 20);
+    board.undoRedo(true);
+    EXPECT_EQ(item(a).w, 150);
+    drag({245, 155}, {295, 185});
+    EXPECT_EQ(item(a).w, 200);
+    EXPECT_EQ(item(a).h, 90);
+}
+
+TEST_F(BoardMouseTest, AFigureEndDragThatWouldCollapseItIsRefused)
+{
+    const qint64 f = addFigure(QStringLiteral("rect"), 100, 100, 200, 160, true);
+    board.st.pDmode = 1;
+    drag({195, 155}, {103, 102}); // end point 2 to 3 by 2 from end point 1
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("図形の最小値以下にはリサイズできません。"));
+    EXPECT_EQ(figure(f).x2, 200);
+    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_FALSE(board.pChanged());
+
+    // Wide enough in one direction is enough; the end point may cross the other one.
+    drag({195, 155}, {35, 160});
+    EXPECT_EQ(figure(f).x2, 40);
+    EXPECT_EQ(figure(f).y2, 165);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+}
+
+TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoint)
+{
+    view.bars = {true, true, 12, 0};
+    view.scroll = {8, 0};
+    std::array<qint64, 4> p{100, 50, 3, 50};
+    EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
+    EXPECT_EQ(view.scroll.x(), 3);
+    EXPECT_EQ(p, (std::array<qint64, 4>{105, 50, 3, 50})) << "the pointer stays where it is";
+    EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
+    EXPECT_EQ(view.scroll.x(), 0);
+    EXPECT_EQ(p[0], 108) << "the anchor moves by the step taken, not by 5";
+    EXPECT_FALSE(board.autoScrollStep(p, 3, 50));
+    // At the right edge up to the bar's maximum; exactly on the margin takes no step.
+    EXPECT_FALSE(board.autoScrollStep(p, 463 - 10, 50));
+    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
+    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
+    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
+    EXPECT_EQ(view.scroll.x(), 12);
+    EXPECT_FALSE(board.autoScrollStep(p, 463 - 9, 50));
+    // A disabled bar never moves.
+    view.bars.vEnabled = false;
+    EXPECT_FALSE(board.autoScrollStep(p, 200, 0));
+}
+
+TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScroll)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    item(a).selected = true;
+    board.st.pCmode = 1;
+    view.bars = {true, true, 100, 0};
+    view.scroll = {20, 0};
+    board.Event_MouseMove(130, 110);
+    board.Event_MouseDown(130, 110, {});
+    board.Event_MouseDrag(-40, 110, {}); // outside the canvas
+    ASSERT_TRUE(board.mouse.autoScroll && board.mouse.autoScroll->isActive());
+    for (int i = 0; i < 10 && board.mouse.autoScroll->isActive(); ++i)
+        board.autoScrollTick(); // until nothing is left to scroll: then the timer stops
+    EXPECT_EQ(view.scroll.x(), 0);
+    EXPECT_FALSE(board.mouse.autoScroll->isActive());
+    board.Event_MouseUp(-40, 110, {});
+    // The card followed the pointer by its move on the canvas plus the 20 scrolled.
+    EXPECT_EQ(item(a).x, 100 - 170 - 20);
+}
+
+TEST_F(BoardMouseTest, JoiningTwoTextCardsIsOneStepThatUndoGivesBackWhole)
+{
+    const qint64 big = addCard(AttributedString(QStringLiteral("xyz")), 100, 100, 300, 200);
+    const qint64 small = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
+    const ItemRecord bigBefore = item(big);
+    item(small).selected = true;
+    board.st.pCmode = 1;
+    drag({510, 110}, {160, 160}); // lands at (150, 150), strictly inside
+    EXPECT_EQ(item(small).kind, QStringLiteral("del"));
+    EXPECT_FALSE(item(small).selected.value_or(true));
+    EXPECT_EQ(item(big).item, QStringLiteral("xyz\nabc"));
+    EXPECT_EQ(cardText(big).string(), QStringLiteral("xyz\nabc"));
+    EXPECT_EQ(item(big).x, 100);
+    EXPECT_EQ(item(big).w, 300);
+    EXPECT_EQ(item(small).x, 500) << "a dropped card is not moved";
+    EXPECT_EQ(board.page.pUndoPos, 1);
+
+    board.undoRedo(true);
+    EXPECT_EQ(item(small).kind, QStringLiteral("text"));
+    EXPECT_EQ(item(big).item, bigBefore.item);
+    EXPECT_EQ(item(big).itemA, bigBefore.itemA);
+    board.undoRedo(false);
+    EXPECT_EQ(item(big).item, QStringLiteral("xyz\nabc"));
+    EXPECT_EQ(item(small).kind, QStringLiteral("del"));
+}
+
+TEST_F(BoardMouseTest, OtherDropsAndEdgeTouchesMoveNothingOrMoveNormally)
+{
+    const qint64 big = addCard(AttributedString(QStringLiteral("p")), 100, 100, 300, 200, 0, QStringLiteral("pict"));
+    const qint64 small = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
+    item(small).selected = true;
+    board.st.pCmode = 1;
+    drag({510, 110}, {160, 160}); // inside a picture card: nothing happens
+    EXPECT_EQ(item(small).x, 500);
+    EXPECT_EQ(item(big).kind, QStringLiteral("pict"));
+    EXPECT_EQ(board.page.pUndoPos, 0);
+    drag({510, 110}, {110, 160}); // left edge shared with the card below: an ordinary move
+    EXPECT_EQ(item(small).x, 100);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+}
+
+TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    const qint64 b = addCard(QStringLiteral("b"), 400, 100);
+    item(a).selected = true;
+    board.st.pCsel = a;
+    board.st.pCmode = 1;
+    board.Event_MouseMove(110, 110); // the hover prepares a move of a
+    board.Event_MouseMove(410, 110);
+    board.Event_MouseDown(410, 110, {});
+    board.Event_MouseUp(410, 110, {});
+    board.CanvasBack_DoubleClick(410, 110);
+    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, b);
+    board.Event_MouseDrag(300, 300, {});
+    board.Event_MouseUp(300, 300, {});
+    EXPECT_EQ(item(b).x, 400);
+    EXPECT_TRUE(board.ed.pEdit) << "the double click's release leaves the editor open";
+}
+
+TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMakesACard)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    addCard(QStringLiteral("b"), 400, 100);
+    drag({50, 50}, {300, 200});
+    EXPECT_TRUE(item(a).selected.value_or(false));
+    EXPECT_EQ(board.st.pCmode, 1);
+    EXPECT_EQ(board.st.pCsel, a);
+    click({20, 400}); // an empty click clears the selection
+    EXPECT_FALSE(item(a).selected.value_or(true));
+
+    view.scroll = {30, 40};
+    click({20, 400}, MouseKeys{.command = true});
+    ASSERT_EQ(board.page.pCIcnt, 3);
+    EXPECT_EQ(item(3).x, 50) << "canvas point plus the scroll, once";
+    EXPECT_EQ(item(3).y, 440);
+    EXPECT_TRUE(board.ed.pEdit);
+}
+
+TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
+{
+    for (int i = 0; i < 5; ++i)
+        addCard(QString::number(i), 10 + i * 160, 10);
+    item(3).locked = true;
+    item(5).kind = QStringLiteral("del");
+    QList<qint64> reached;
+    for (int i = 0; i < 5; ++i) {
+        board.ItemSelectToggle();
+        reached << board.st.pCsel;
+    }
+    EXPECT_EQ(reached, (QList<qint64>{1, 2, 4, 1, 2}));
+    const qint64 f1 = addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
+    addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
+    board.st.pDmode = 2;
+    board.ItemSelectToggle();
+    EXPECT_EQ(board.st.pDmode, 2);
+    board.FigureSelectToggle();
+    EXPECT_EQ(board.st.pDsel, f1);
+    EXPECT_EQ(board.st.pDmode, 1);
+    EXPECT_FALSE(figure(2).selected.value_or(true));
+}
+
+TEST_F(BoardMouseTest, TheWheelMovesTheEnabledBarsNineStepsAUnitUnlessTheSettingSaysNo)
+{
+    view.bars = {false, true, 500, 500};
+    EXPECT_FALSE(board.Event_MouseWheel(2, 3));
+    EXPECT_EQ(view.scroll, QPoint(0, 27));
+    gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 1;
+    board.Event_MouseWheel(0, 3);
+    EXPECT_EQ(view.scroll, QPoint(0, 27));
+    gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 0;
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Mouse gestures on the real board pane, as QTest delivers them: a card dragged with the mouse
+// moves as one undo step, a resize stops at the minimum, a click changes nothing, and a move
+// held outside the view scrolls to the sheet's edge and no further.
+#include "../boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/containerboard.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class MousePaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+        pane.resize(900, 640);
+        Board &b = pane.board();
+        b.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(b.InitApp());
+        b.page.pPref[docpref::MinObjectWidth] = 20;
+        b.page.pPref[docpref::MinObjectHeight] = 20;
+        pane.documentResized();
+        pane.show();
+        QApplication::processEvents();
+    }
+    qint64 card(qint64 x, qint64 y, qint64 w = 160, qint64 h = 60)
+    {
+        ItemRecord item;
+        item.kind = QStringLiteral("text");
+        item.gno = 0;
+        item.x = x, item.y = y, item.w = w, item.h = h;
+        item.frame = 1;
+        item.bkclr = 0xFFFFFF;
+        item.item = QStringLiteral("card");
+        item.itemA = EncodeNSData(AttributedString(QStringLiteral("card")), 0);
+        Page &page = pane.board().page;
+        page.pCItem.append(item);
+        pane.requestPaint(1);
+        return ++page.pCIcnt;
+    }
+    QWidget *canvas() { return pane.CanvasBack(); }
+    ItemRecord &item(qint64 n) { return pane.board().page.pCItem[n]; }
+
+    // Press, move in steps, release, as a hand on the mouse does.
+    void drag(QPoint from, QPoint to, int steps = 5)
+    {
+        QTest::mouseMove(canvas(), from);
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(canvas(), from + (to - from) * i / steps);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+    }
+
+    FakeBoardView shell;
+    ContainerBoard pane{shell};
+};
+
+TEST_F(MousePaneTest, ACardDraggedByHandMovesAsOneStepAndUndoPutsItBack)
+{
+    const qint64 a = card(40, 30);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50)); // select
+    const qint64 before = pane.board().page.pUndoPos;
+    drag({60, 50}, {260, 60});
+    EXPECT_EQ(item(a).x, 240);
+    EXPECT_EQ(item(a).y, 40);
+    EXPECT_EQ(pane.board().page.pUndoPos, before + 1);
+    EXPECT_EQ(canvas()->cursor().shape(), Qt::OpenHandCursor);
+
+    // A click on it afterwards changes nothing.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(260, 60));
+    EXPECT_EQ(item(a).x, 240);
+    EXPECT_EQ(pane.board().page.pUndoPos, before + 1);
+
+    pane.board().undoRedo(true);
+    EXPECT_EQ(item(a).x, 40);
+}
+
+TEST_F(MousePaneTest, TheOutlineIsPaintedWhileTheCardIsDragged)
+{
+    card(40, 30);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseMove(canvas(), QPoint(60, 50));
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseMove(canvas(), QPoint(100, 150));
+    QTest::mouseMove(canvas(), QPoint(160, 250));
+    EXPECT_EQ(pane.canvas()->state.pDrawKind, QStringLiteral("ItemMove"));
+    QImage shot(canvas()->size(), QImage::Format_ARGB32);
+    canvas()->render(&shot);
+    // The outline's top-left corner lies where the card would go: (140, 230).
+    bool outlined = false;
+    for (int x = 139; x <= 141; ++x)
+        outlined = outlined || QColor(shot.pixel(x, 260)).lightness() < 60;
+    EXPECT_TRUE(outlined);
+    EXPECT_TRUE(pane.canvas()->state.pDrawKind.isEmpty()) << "served once";
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(160, 250));
+    EXPECT_EQ(item(1).x, 140);
+}
+
+TEST_F(MousePaneTest, AResizeByTheCornerStopsAtTheMinimum)
+{
+    const qint64 a = card(40, 30);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    drag({195, 85}, {1, 1}); // (0, 0) would mean the widget's centre to QTest
+    EXPECT_EQ(item(a).w, 20);
+    EXPECT_EQ(item(a).h, 20);
+    EXPECT_EQ(item(a).x, 40);
+}
+
+TEST_F(MousePaneTest, AMoveHeldOutsideTheViewScrollsToTheSheetEdgeAndStops)
+{
+    QScrollBar *bar = pane.canvas()->ScrollBarV();
+    ASSERT_TRUE(bar->isEnabled());
+    ASSERT_GT(bar->maximum(), 0);
+    const qint64 a = card(40, 30);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseMove(canvas(), QPoint(60, 50));
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    const int below = canvas()->height() + 30;
+    QTest::mouseMove(canvas(), QPoint(60, below));
+    // The pointer rests there: the timer goes on without further events.
+    for (int i = 0; i < 400 && bar->value() < bar->maximum(); ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::qWait(100);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "never past the edge";
+    EXPECT_EQ(pane.board().view().scrollPosition().y(), bar->maximum());
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(60, below));
+    EXPECT_EQ(item(a).y, 30 + below - 50 + bar->maximum());
+    pane.board().undoRedo(true);
+    EXPECT_EQ(item(a).y, 30);
+}
+
+} // namespace
