@@ -11,7 +11,11 @@
 #include "document/undorecord.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace pinloft {
 
@@ -136,6 +140,46 @@ public:
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
+
+    // --- Clipboard and parts (board_clipboard.cpp, board_parts.cpp) ---
+    // Edit Cut, Copy and Paste of one board object; false leaves the command to the text field
+    // in focus (the in-place editor).
+    bool ActionMenuBoardFnc(const QString &name);
+    // The first selected live item or figure; 0 for none.
+    qint64 ClipboardPutI() const;
+    qint64 ClipboardPutF() const;
+    // The selected object (the first item, else the first figure) as a record with its
+    // companion values; with cut it is then deleted as one undo step. False when none is selected.
+    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<QImage> &picture,
+                      bool cut, std::optional<QByteArray> *styledText = nullptr);
+    // Makes the object of a record, moved by (dx, dy), as one undo step.
+    void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
+                      const std::optional<QImage> &picture, qint64 dx, qint64 dy,
+                      const std::optional<QByteArray> &styledText = std::nullopt);
+    // Whether the system clipboard holds a board object.
+    static bool ClipboardChk();
+    // Copies the first selected item into the parts palette.
+    void PartsCopy();
+    QImage PartsCopyTN2(qint64 n) const;
+    // Makes a card of the part selected in the parts palette.
+    void PartsPaste();
+    // Drops: a palette part, and a board object record carried as raw data. The point is in
+    // pane coordinates.
+    void MakeItemDropFennik(const QPoint &drop, const QString &dragText);
+    void MakeItemDropParts(const QPoint &drop, const QString &record, const QString &text,
+                           const QByteArray &style, const std::optional<QImage> &picture,
+                           const std::optional<QByteArray> &styledText = std::nullopt);
+    // A drop point in pane coordinates as a view position for the item maker.
+    QPoint dropViewPosition(const QPoint &drop) const;
+    // Until item making lands (board_clipboard_interim.cpp).
+    void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
+                  bool selected, bool locked, const QString &text, const QByteArray &style,
+                  const std::optional<QImage> &picture, qint64 scale, const QString &path, bool effect,
+                  const QString &effStr, qint64 uflg, bool withUndo, const std::optional<QByteArray> &attr);
+    void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1,
+                     qint64 x2, qint64 y2, bool selected, bool withUndo);
+    void UndoRedoMakeItem(const UndoItemMake &values) override;
+    void MakeFigure2Redo(const UndoFigureMake &values) override;
 
     // --- Find (board_find.cpp) ---
     SearchSel GetNextSearchString(const QString &text, const QStringList &words) const;

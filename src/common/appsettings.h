@@ -24,6 +24,7 @@ AppSettings &gAppSettings();
 // Indices that code outside the preferences dialog names.
 namespace pref {
 inline constexpr int Bound = 0;
+inline constexpr int CopyToParts = 2; // 1: Copy also puts the item into the parts palette
 inline constexpr int Beep = 4;
 inline constexpr int WheelOnScrollBarOnly = 5; // above 0: the wheel scrolls a binder only over its scroll bar
 inline constexpr int StepX = 6, StepY = 7;
