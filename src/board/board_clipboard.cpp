@@ -7,6 +7,7 @@
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
+#include "document/attributedarchive.h"
 #include "document/undojournal.h"
 
 #include <QClipboard>
@@ -45,7 +46,39 @@ UndoRecord deleteRecord(const QString &objectKind, qint64 n, const QString &befo
     return r;
 }
 
+// Where a card pasted from another program goes: near the top-left corner of the view.
+constexpr qint64 kForeignPasteX = 20, kForeignPasteY = 20;
+
 } // namespace
+
+bool Board::pasteForeign(const QMimeData &data)
+{
+    // A picture or a text of another program becomes a card of its own.
+    UndoItemMake v;
+    v.x = kForeignPasteX;
+    v.y = kForeignPasteY;
+    v.frame = 1;
+    if (data.hasImage()) {
+        v.picture = qvariant_cast<QImage>(data.imageData());
+        if (v.picture.isNull())
+            return false;
+        v.itemkind = QStringLiteral("pict");
+        v.w = v.picture.width();
+        v.h = v.picture.height();
+        v.bkclr = -1;
+        v.scale = 100;
+    } else if (data.hasText() && !data.text().isEmpty()) {
+        v.itemkind = QStringLiteral("text");
+        v.st = data.text();
+        v.w = std::max<qint64>(pref(docpref::NewItemWidth), 20);
+        v.h = std::max<qint64>(pref(docpref::NewItemHeight), 20);
+        v.bkclr = 0xFFFFFF;
+    } else {
+        return false;
+    }
+    MakeItem(v, true);
+    return true;
+}
 
 qint64 Board::ClipboardPutI() const
 {
@@ -102,13 +135,18 @@ void Board::ClipboardGet(const QString &record, const QString &text, const QByte
 {
     const BoardObjectMake made = boardObjectFromRecord(record, text, style, picture, dx, dy);
     if (made.item) {
-        const UndoItemMake &v = *made.item;
-        MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, false, v.locked, v.st, v.sy,
-                 v.picture.isNull() ? std::nullopt : std::optional<QImage>(v.picture), v.scale, v.path, v.ef,
-                 v.efs, v.uflg, true, v.itemkind == QLatin1String("text") ? styledText : std::nullopt);
+        UndoItemMake v = *made.item;
+        v.selected = false;
+        if (v.itemkind == QLatin1String("text") && styledText) {
+            // The card's own styled text when it is this text; another program's text is plain.
+            if (attributedPlainText(*styledText).value_or(QString()) == v.st)
+                v.attr = styledText;
+        }
+        MakeItem(v, true);
     } else if (made.figure) {
-        const UndoFigureMake &f = *made.figure;
-        MakeFigure2(f.kind, f.pen, f.color, f.colorF, f.x1, f.y1, f.x2, f.y2, false, true);
+        UndoFigureMake f = *made.figure;
+        f.selected = false;
+        MakeFigure2(f, true);
     }
     m_view.requestPaint(1);
 }
@@ -134,8 +172,10 @@ bool Board::ActionMenuBoardFnc(const QString &name)
 
     if (paste) {
         const QMimeData *data = clipboard->mimeData();
-        if (!data || !data->hasFormat(QString::fromLatin1(kMimeBoardRecord)))
+        if (!data)
             return false;
+        if (!data->hasFormat(QString::fromLatin1(kMimeBoardRecord)))
+            return pasteForeign(*data);
         const QString record = QString::fromUtf8(data->data(QString::fromLatin1(kMimeBoardRecord)));
         const QString text = data->hasText() ? data->text() : QString();
         const QByteArray style = data->data(QString::fromLatin1(kMimeBoardStyle));

@@ -143,10 +143,7 @@ void Board::PartsPaste()
     const std::optional<PartEntry> part = m_view.shell().partsCurrent();
     if (!part || !isPartKind(partText(part->kind)))
         return;
-    const UndoItemMake v = itemFromPart(*part, partInteger(part->x), partInteger(part->y));
-    MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, false, v.locked, v.st, v.sy,
-             v.picture.isNull() ? std::nullopt : std::optional<QImage>(v.picture), v.scale, v.path, v.ef, v.efs,
-             v.uflg, true, v.attr);
+    MakeItem(itemFromPart(*part, partInteger(part->x), partInteger(part->y)), true);
 }
 
 QPoint Board::dropViewPosition(const QPoint &drop) const
@@ -157,16 +154,13 @@ QPoint Board::dropViewPosition(const QPoint &drop) const
     return p;
 }
 
-void Board::MakeItemDropFennik(const QPoint &drop, const QString &dragText)
+void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
 {
-    const QStringList fields = dragText.split(QLatin1Char(':'));
-    if (fields.size() < 2)
-        return;
-    const std::optional<PartEntry> part = m_view.shell().partsEntry(recordInteger(fields[1]));
+    const std::optional<PartEntry> part = m_view.shell().partsEntry(entry);
     if (!part || !isPartKind(partText(part->kind)))
         return;
-    const QPoint at = dropViewPosition(drop);
-    UndoItemMake v = itemFromPart(*part, at.x(), at.y());
+    UndoItemMake v = itemFromPart(*part, x, y);
+    v.selected = partBool(part->selected);
     if (gIsLinkKind(v.itemkind)) {
         // A link shows its target as it is now; a missing target is said once and the card
         // keeps what the part holds.
@@ -182,33 +176,28 @@ void Board::MakeItemDropFennik(const QPoint &drop, const QString &dragText)
             v.st = linkTargetText(v.itemkind, target);
         }
     }
-    MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, partBool(part->selected), v.locked, v.st, v.sy,
-             v.picture.isNull() ? std::nullopt : std::optional<QImage>(v.picture), v.scale, v.path, v.ef, v.efs,
-             v.uflg, true, v.attr);
+    MakeItem(v, true);
 }
 
-void Board::MakeItemDropParts(const QPoint &drop, const QString &record, const QString &text,
-                              const QByteArray &style, const std::optional<QImage> &picture,
-                              const std::optional<QByteArray> &styledText)
+void Board::MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
+                               const std::optional<QImage> &picture, const std::optional<QByteArray> &styledText,
+                               qint64 x, qint64 y)
 {
     // The object's top-left corner lands on the drop point, whichever layout the record has.
-    const QPoint at = dropViewPosition(drop);
     const BoardObjectMake placed = boardObjectFromRecord(record, text, style, picture, 0, 0);
     qint64 left = 0, top = 0;
     if (placed.item) {
         left = placed.item->x;
         top = placed.item->y;
     } else if (placed.figure) {
-        left = std::min(placed.figure->x1, placed.figure->x2);
-        top = std::min(placed.figure->y1, placed.figure->y2);
         // Figures are stored as given; the scroll position is theirs to add.
         const QPoint scroll = m_view.scrollPosition();
-        left -= scroll.x();
-        top -= scroll.y();
+        left = std::min(placed.figure->x1, placed.figure->x2) - scroll.x();
+        top = std::min(placed.figure->y1, placed.figure->y2) - scroll.y();
     } else {
         return;
     }
-    ClipboardGet(record, text, style, picture, at.x() - left, at.y() - top, styledText);
+    ClipboardGet(record, text, style, picture, x - left, y - top, styledText);
 }
 
 } // namespace pinloft

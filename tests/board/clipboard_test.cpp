@@ -173,9 +173,9 @@ TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
     EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
 }
 
-TEST_F(ClipboardTest, TheEditorAndForeignDataAreLeftAlone)
+TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
 {
-    const qint64 n = addItem(QStringLiteral("text"));
+    qint64 n = addItem(QStringLiteral("text"));
     select(n);
     ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     // While a card is edited its editor cuts, copies and pastes text.
@@ -185,10 +185,22 @@ TEST_F(ClipboardTest, TheEditorAndForeignDataAreLeftAlone)
     EXPECT_EQ(board.page.pCIcnt, n);
     board.ed.pEdit = false;
 
-    // Text or a picture alone is another program's: not pasted onto the board.
-    QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
+    // Another program's text or picture becomes a text card or a picture card.
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain\ttext"));
     EXPECT_FALSE(Board::ClipboardChk());
-    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, n + 1);
+    EXPECT_EQ(board.page.pCItem[n + 1].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page.pCItem[n + 1].item, QStringLiteral("plain\ttext"));
+    QImage png(33, 21, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(png);
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, n + 2);
+    EXPECT_EQ(board.page.pCItem[n + 2].kind, QStringLiteral("pict"));
+    EXPECT_EQ(board.page.pCItem[n + 2].w, 33);
+    EXPECT_EQ(board.page.pCItem[n + 2].h, 21);
+    n += 2;
     // A record of no known kind makes nothing, and no undo step.
     auto *data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeBoardRecord), QByteArray("del\t1\t2"));
@@ -338,20 +350,22 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
 
 TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
 {
+    const auto drop = [this](const QString &record, const QString &text) {
+        const QPoint at = board.dropViewPosition(QPoint(100, 80));
+        board.MakeItemDropRecord(record, text, {}, std::nullopt, std::nullopt, at.x(), at.y());
+    };
     view.scroll = QPoint(40, 300);
     // Canvas top 22 in the pane: pane point (100, 80) is view point (100, 58).
-    board.MakeItemDropParts(QPoint(100, 80), QStringLiteral("text\t0\t0\t0\t0\t\t0\t500\t600\t80\t40"),
-                            QStringLiteral("dropped"), {}, std::nullopt);
+    drop(QStringLiteral("text\t0\t0\t0\t0\t\t0\t500\t600\t80\t40"), QStringLiteral("dropped"));
     ASSERT_EQ(board.page.pCIcnt, 1);
     EXPECT_EQ(board.page.pCItem[1].x, 140);
     EXPECT_EQ(board.page.pCItem[1].y, 358);
     EXPECT_EQ(board.page.pCItem[1].item, QStringLiteral("dropped"));
     // An older record is placed by its own layout, not by fixed field numbers.
-    board.MakeItemDropParts(QPoint(100, 80), QStringLiteral("text\t0\t0\t0\t500\t600\t80\t40"), QStringLiteral("old"),
-                            {}, std::nullopt);
+    drop(QStringLiteral("text\t0\t0\t0\t500\t600\t80\t40"), QStringLiteral("old"));
     EXPECT_EQ(board.page.pCItem[2].x, 140);
     EXPECT_EQ(board.page.pCItem[2].y, 358);
-    board.MakeItemDropParts(QPoint(100, 80), QStringLiteral("line\t1\t0\t500\t700\t450\t800\t-1"), {}, {}, std::nullopt);
+    drop(QStringLiteral("line\t1\t0\t500\t700\t450\t800\t-1"), {});
     ASSERT_EQ(board.page.pDIcnt, 1);
     EXPECT_EQ(board.page.pDItem[1].x2, 140);
     EXPECT_EQ(board.page.pDItem[1].y1, 358);
@@ -365,11 +379,12 @@ TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
     part.kind = QStringLiteral("pict");
     part.w = 40, part.h = 30, part.x = 9999, part.y = 9999, part.scale = 100;
     view.parts.append(part);
-    board.MakeItemDropFennik(QPoint(100, 80), QStringLiteral("from_Fennik_of_Pinloft:1:3"));
+    QPoint at = board.dropViewPosition(QPoint(100, 80));
+    board.MakeItemDropFennik(1, at.x(), at.y());
     EXPECT_EQ(board.page.pCItem[3].x, -60);
     EXPECT_EQ(board.page.pCItem[3].y, 258);
     // A number that names no part does nothing.
-    board.MakeItemDropFennik(QPoint(100, 80), QStringLiteral("from_Fennik_of_Pinloft:7"));
+    board.MakeItemDropFennik(7, at.x(), at.y());
     EXPECT_EQ(board.page.pCIcnt, 3);
 }
 
@@ -381,7 +396,7 @@ TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
     part.path = QStringLiteral("/nowhere/at/all.txt");
     part.w = 100, part.h = 40;
     view.parts.append(part);
-    board.MakeItemDropFennik(QPoint(10, 30), QStringLiteral("from_Fennik_of_Pinloft:1"));
+    board.MakeItemDropFennik(1, 10, 8);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リンク先が見つかりません。"));
     ASSERT_EQ(board.page.pCIcnt, 1);

@@ -1,10 +1,11 @@
 #include "app/widgets/app.h"
 
+#include "parts/widgets/containerparts.h"
+
 #include "app/prefdialogtransfer.h"
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/quitsequence.h"
-#include "app/shellhooks.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/helpbrowser.h"
@@ -77,15 +78,12 @@ QStringList App::creditLines()
 
 bool App::handle(const QString &name)
 {
-    const ShellHooks &h = gShellHooks();
     if (name == QLatin1String("AppleAbout")) {
         ShowAboutPanel();
     } else if (name == QLatin1String("EditPref")) {
         EditPref();
     } else if (name == QLatin1String("FileQuit")) {
         requestQuit();
-    } else if (name == QLatin1String("HelpKey")) {
-        callHook(h.HelpKey);
     } else if (name == QLatin1String("HelpHome")) {
         ConnectHP();
     } else if (name == QLatin1String("HelpReadme")) {
@@ -114,7 +112,11 @@ bool App::requestQuit()
 {
     if (m_quitting)
         return false;
+    // Runs once every tab agreed to close and the open documents and recent items are written:
+    // the parts palette writes its clip set first, then the window's place is kept.
     const auto storeGeometry = [this] {
+        if (ContainerParts *parts = m_window.partsPane())
+            parts->CloseWin();
         storeWindowGeometry(m_window.isMaximized() ? m_window.normalGeometry() : m_window.geometry(), gAppSettings());
     };
     if (AppEventCancelClose(m_window.panesInTabOrder(), storeGeometry))
@@ -152,10 +154,8 @@ void App::EditPref()
 
 void App::ConnectHP()
 {
-    const qint64 answer = gCautionDlg(&m_window, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-                                      QStringLiteral("Pinloftのホームページに接続しますか？"),
-                                      QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。"));
-    if (answer == 1)
+    if (gConfirmDlg(&m_window, QStringLiteral("接続する"), QStringLiteral("Pinloftのホームページに接続しますか？"),
+                    QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。")))
         QDesktopServices::openUrl(QUrl(homePage()));
 }
 

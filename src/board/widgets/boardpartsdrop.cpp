@@ -14,13 +14,21 @@ namespace pinloft {
 namespace {
 
 const QString kPartMarker = QStringLiteral("from_Fennik_of_Pinloft");
+// The palette's own type for the marker text; plain text holding it is taken as well.
+const QString kPartType = QStringLiteral("application/x-pinloft-fennik");
+
+QString partDragText(const QMimeData &data)
+{
+    if (data.hasFormat(kPartType))
+        return QString::fromUtf8(data.data(kPartType));
+    return data.hasText() && data.text().contains(kPartMarker) ? data.text() : QString();
+}
 
 } // namespace
 
 bool isPartsDropData(const QMimeData &data)
 {
-    return (data.hasText() && data.text().contains(kPartMarker))
-           || data.hasFormat(QString::fromLatin1(kMimeBoardRecordZ))
+    return partDragText(data).contains(kPartMarker) || data.hasFormat(QString::fromLatin1(kMimeBoardRecordZ))
            || data.hasFormat(QString::fromLatin1(kMimeBoardRecord));
 }
 
@@ -29,11 +37,12 @@ bool queuePartsDrop(ContainerBoard &pane, const QMimeData &data, const QPoint &p
     if (!isPartsDropData(data) || pane.board().st.pMode != ViewNormal)
         return false;
     QPointer<ContainerBoard> target(&pane);
-    if (data.hasText() && data.text().contains(kPartMarker)) {
-        const QString text = data.text();
-        QTimer::singleShot(0, &pane, [target, panePoint, text] {
+    const QPoint at = pane.board().dropViewPosition(panePoint);
+    if (const QString marker = partDragText(data); marker.contains(kPartMarker)) {
+        const qint64 entry = recordInteger(marker.section(QLatin1Char(':'), 1, 1));
+        QTimer::singleShot(0, &pane, [target, at, entry] {
             if (target)
-                target->board().MakeItemDropFennik(panePoint, text);
+                target->board().MakeItemDropFennik(entry, at.x(), at.y());
         });
         return true;
     }
@@ -48,9 +57,9 @@ bool queuePartsDrop(ContainerBoard &pane, const QMimeData &data, const QPoint &p
     std::optional<QByteArray> styled;
     if (data.hasFormat(QString::fromLatin1(kMimeBoardStyledText)))
         styled = data.data(QString::fromLatin1(kMimeBoardStyledText));
-    QTimer::singleShot(0, &pane, [target, panePoint, record, text, style, picture, styled] {
+    QTimer::singleShot(0, &pane, [target, at, record, text, style, picture, styled] {
         if (target)
-            target->board().MakeItemDropParts(panePoint, record, text, style, picture, styled);
+            target->board().MakeItemDropRecord(record, text, style, picture, styled, at.x(), at.y());
     });
     return true;
 }

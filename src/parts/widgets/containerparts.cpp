@@ -376,6 +376,7 @@ void ContainerParts::startDrag(qint64 x, qint64 y)
         return;
     auto *data = new QMimeData;
     data->setText(partDragText(drag->entryNumber));
+    data->setData(QStringLiteral("application/x-pinloft-fennik"), partDragText(drag->entryNumber).toUtf8());
     auto *qdrag = new QDrag(m_canvas);
     qdrag->setMimeData(data);
     if (const PartEntry *e = entryAt(pCsel); e && e->thumb && !e->thumb->isNull())
