@@ -17,9 +17,13 @@
 #include "document/undorecord.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QPoint>
 #include <QString>
 
+class QMimeData;
 class QPainter;
+#include <optional>
 
 namespace pinloft {
 
@@ -331,6 +335,42 @@ public:
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
+
+    // --- Clipboard and parts (board_clipboard.cpp, board_parts.cpp) ---
+    // Edit Cut, Copy and Paste of one board object; false leaves the command to the text field
+    // in focus (the in-place editor).
+    bool ActionMenuBoardFnc(const QString &name);
+    // The first selected live item or figure; 0 for none.
+    qint64 ClipboardPutI() const;
+    qint64 ClipboardPutF() const;
+    // The selected object (the first item, else the first figure) as a record with its
+    // companion values; with cut it is then deleted as one undo step. False when none is selected.
+    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<QImage> &picture,
+                      bool cut, std::optional<QByteArray> *styledText = nullptr);
+    // Makes the object of a record, moved by (dx, dy), as one undo step.
+    void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
+                      const std::optional<QImage> &picture, qint64 dx, qint64 dy,
+                      const std::optional<QByteArray> &styledText = std::nullopt);
+    // Paste of another program's picture or text: a picture card or a text card.
+    bool pasteForeign(const QMimeData &data);
+    // Whether the system clipboard holds a board object.
+    static bool ClipboardChk();
+    // Copies the first selected item into the parts palette.
+    void PartsCopy();
+    QImage PartsCopyTN2(qint64 n) const;
+    // Makes a card of the part selected in the parts palette.
+    void PartsPaste();
+    // Drops: a palette part, and a board object record carried as raw data. The point is in
+    // pane coordinates.
+    // Drops at a view position (the drop point on the canvas, plus the sheet's origin on an
+    // unbounded sheet): a palette part by its entry number, and a board object record with its
+    // companion values, placed with its top-left corner there.
+    void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
+    void MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
+                            const std::optional<QImage> &picture, const std::optional<QByteArray> &styledText,
+                            qint64 x, qint64 y);
+    // A drop point in pane coordinates as that view position.
+    QPoint dropViewPosition(const QPoint &drop) const;
 
     // --- Find (board_find.cpp) ---
     SearchSel GetNextSearchString(const QString &text, const QStringList &words) const;

@@ -61,6 +61,7 @@ void installBoardObjectCommands(BoardCommandTable &table);
 void installBoardSelectCommands(BoardCommandTable &table);
 void installBoardGroupCommands(BoardCommandTable &table);
 void installBoardMouseCommands(BoardCommandTable &table);
+void installBoardPartsCommands(BoardCommandTable &table);
 
 // The table of every board command.
 const BoardCommandTable &boardCommandTable();

@@ -69,6 +69,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardSelectCommands(t);
         installBoardGroupCommands(t);
         installBoardMouseCommands(t);
+        installBoardPartsCommands(t);
         return t;
     }();
     return table;

@@ -3,8 +3,12 @@
 // keyboard focus for board keys, the window questions are modal to, a document saved under a
 // new name (recent items, tab titles), menu captions, the figure palette and the page setup.
 // The main window implements it; the pane is given it when it is made.
+#include "document/records.h"
+
 #include <QSize>
 #include <QString>
+
+#include <optional>
 
 class QObject;
 
@@ -35,6 +39,16 @@ public:
     // Opens a board document ("doc") or a binder folder ("bind") in a tab, or brings its tab
     // to the front when it is open already.
     virtual void DocOpen2(const QString &kind, const QString &path) = 0;
+    // The parts palette of the main window. Appends a part (the palette's MakeItem, which
+    // redraws it); the part the last press in the palette hit; the live part of an entry
+    // number. None where the window has no palette.
+    virtual void partsAdd(const PartEntry &entry) { Q_UNUSED(entry) }
+    virtual std::optional<PartEntry> partsCurrent() const { return std::nullopt; }
+    virtual std::optional<PartEntry> partsEntry(qint64 number) const
+    {
+        Q_UNUSED(number)
+        return std::nullopt;
+    }
 };
 
 } // namespace pinloft

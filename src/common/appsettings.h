@@ -26,6 +26,7 @@ namespace pref {
 inline constexpr int Bound = 0;
 inline constexpr int FigureToolOnce = 3; // 1: the figure palette goes back to no tool after a figure
 inline constexpr int ChildDropFront = 1; // 1: after a drop onto a child card its document stays in front
+inline constexpr int CopyToParts = 2; // 1: Copy also puts the item into the parts palette
 inline constexpr int Beep = 4;
 inline constexpr int WheelOnScrollBarOnly = 5; // above 0: the wheel scrolls a binder only over its scroll bar
 inline constexpr int StepX = 6, StepY = 7;

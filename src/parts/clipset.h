@@ -78,6 +78,9 @@ public:
     bool pThumbAlpha = false;
     // A clip set that could not be read; never written over, so its data survive.
     QString pUnreadable;
+    // An older clip set from outside the preference folder that the entries came from: the
+    // default clip set is not replaced by them at quit without asking.
+    QString pOlderSource;
 
     // Cell geometry and the cell cursor (the next appended entry's cell).
     qint64 pSw = 40, pSh = 30, pDx0 = 10, pDy0 = 5, pDx = 20, pDy = 20;

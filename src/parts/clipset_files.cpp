@@ -181,8 +181,11 @@ void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
     }
     // A clip set of an older form (or a plain file, whatever its name) is never written
     // over: the next save makes the default package instead.
+    pOlderSource.clear();
     if (form != kCurrentPackageForm || !QFileInfo(file).isDir()) {
         pDoc.reset();
+        if (!gSameText(normalPath(QFileInfo(file).absolutePath()), normalPath(gPrefFolderPath())))
+            pOlderSource = file;
     } else if (atStartup && !gSameText(normalPath(QFileInfo(file).absolutePath()), normalPath(gPrefFolderPath()))) {
         pTitle = pDirName;
     }
@@ -200,6 +203,13 @@ void ClipSet::LoadFile()
 
 void ClipSet::OpenFile()
 {
+    // Opening replaces the entries: unsaved ones are not dropped without a word.
+    if (pChanged
+        && gCautionDlg(pWindow, 2, QStringLiteral("開く"), QStringLiteral("キャンセル"), QString(),
+                       QStringLiteral("拡張クリップボードの変更は保存されていません。"),
+                       QStringLiteral("別のファイルを開くと、保存されていない変更は失われます。"))
+               != 1)
+        return;
     PartsChooserRequest request;
     request.mode = PartsChooserRequest::Mode::OpenFile;
     request.parent = pWindow;
@@ -218,7 +228,10 @@ void ClipSet::SaveFile(bool askName)
         request.filter = QStringLiteral("FennikDs");
         request.initialFolder = documentFolder();
         request.suggestedName = pTitle;
-        if (std::optional<QString> chosen = choose(request)) {
+        std::optional<QString> chosen = choose(request);
+        if (!chosen)
+            return; // cancelled: nothing is written
+        {
             // Only a name with the package extension is read back as a package.
             if (!hasPackageExtension(*chosen))
                 *chosen += u'.' + kPackageExtension;
@@ -258,6 +271,12 @@ void ClipSet::SaveAsDefault()
 void ClipSet::CloseWin()
 {
     if (!pChanged)
+        return;
+    if (!pDoc && !pOlderSource.isEmpty() && QFileInfo::exists(defaultClipSetPath())
+        && gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("保存しない"), QString(),
+                       QStringLiteral("デフォルトの拡張クリップボードを置き換えますか？"),
+                       QStringLiteral("古い形式のファイルから読み込んだ内容で、デフォルトのファイルを上書きします。"))
+               != 1)
         return;
     QString error;
     if (!SaveContent(&error))

@@ -4,6 +4,7 @@
 
 #include "common/conversions.h"
 #include "document/drawtext.h"
+#include "document/partthumb.h"
 #include "parts/partentry.h"
 
 #include <QPainter>
@@ -34,16 +35,7 @@ QRect thumbnailBox(qint64 w, qint64 h)
 {
     if (w <= 0 || h <= 0)
         return {};
-    const double fx = double(w) / kThumbW;
-    const double fy = double(h) / kThumbH;
-    if (fy > fx) {
-        const int width = int(std::trunc(double(w) / fy));
-        const int height = int(std::trunc(double(h) / fy));
-        return QRect((kThumbW - width) / 2, 0, width, height);
-    }
-    const int width = int(std::trunc(double(w) / fx));
-    const int height = int(std::trunc(double(h) / fx));
-    return QRect(0, (kThumbH - height) / 2, width, height);
+    return partThumbnailBox(w, h);
 }
 
 void ClipSet::LoadContentRscs2()

@@ -103,6 +103,15 @@ public:
     int printed = 0;
     void DocOpen2(const QString &kind, const QString &path) override { opened << kind + u' ' + path; }
     QStringList opened;
+    // The parts palette: the parts added, and the part the last press in it hit.
+    QList<PartEntry> parts;
+    std::optional<PartEntry> currentPart;
+    void partsAdd(const PartEntry &entry) override { parts.append(entry); }
+    std::optional<PartEntry> partsCurrent() const override { return currentPart; }
+    std::optional<PartEntry> partsEntry(qint64 number) const override
+    {
+        return number >= 1 && number <= parts.size() ? std::optional<PartEntry>(parts[number - 1]) : std::nullopt;
+    }
 };
 
 // The menu as the enabling pass leaves it.

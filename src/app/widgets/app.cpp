@@ -1,5 +1,7 @@
 #include "app/widgets/app.h"
 
+#include "parts/widgets/containerparts.h"
+
 #include "app/prefdialogtransfer.h"
 #include "common/appsettings.h"
 #include "common/filetypes.h"
@@ -110,7 +112,11 @@ bool App::requestQuit()
 {
     if (m_quitting)
         return false;
+    // Runs once every tab agreed to close and the open documents and recent items are written:
+    // the parts palette writes its clip set first, then the window's place is kept.
     const auto storeGeometry = [this] {
+        if (ContainerParts *parts = m_window.partsPane())
+            parts->CloseWin();
         storeWindowGeometry(m_window.isMaximized() ? m_window.normalGeometry() : m_window.geometry(), gAppSettings());
     };
     if (AppEventCancelClose(m_window.panesInTabOrder(), storeGeometry))

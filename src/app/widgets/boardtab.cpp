@@ -1,5 +1,8 @@
 #include "app/widgets/boardtab.h"
 
+#include "parts/partentry.h"
+#include "parts/widgets/containerparts.h"
+
 #include "common/menutable.h"
 #include "common/printdialog.h"
 #include "app/docopen.h"
@@ -103,6 +106,30 @@ void BoardTab::actionKeyDown(const QString &key)
     KeyModifiers modifiers;
     modifiers.shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     board().ActionKeyDownBoard(key, modifiers);
+}
+
+void WindowBoardShell::partsAdd(const PartEntry &e)
+{
+    ContainerParts *pane = m_window.partsPane();
+    if (!pane)
+        return;
+    pane->clipSet().MakeItem(partText(e.kind), partInt(e.x), partInt(e.y), partInt(e.w), partInt(e.h),
+                             partInt(e.frame), partInt(e.bkclr), false, partBool(e.locked), partText(e.item),
+                             e.style.value_or(QByteArray()), e.pict, partInt(e.scale), partText(e.path), e.thumb,
+                             partBool(e.effect), partText(e.effStr), partInt(e.uflg), e.itemA);
+    pane->entriesChanged();
+}
+
+std::optional<PartEntry> WindowBoardShell::partsCurrent() const
+{
+    ContainerParts *pane = m_window.partsPane();
+    return pane ? pane->currentPart() : std::nullopt;
+}
+
+std::optional<PartEntry> WindowBoardShell::partsEntry(qint64 number) const
+{
+    ContainerParts *pane = m_window.partsPane();
+    return pane ? pane->partByNumber(number) : std::nullopt;
 }
 
 } // namespace pinloft

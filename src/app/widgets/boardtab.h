@@ -25,6 +25,9 @@ public:
     QSize printableSize() const override;
     void printDocument(const Page &page) override;
     void DocOpen2(const QString &kind, const QString &path) override;
+    void partsAdd(const PartEntry &entry) override;
+    std::optional<PartEntry> partsCurrent() const override;
+    std::optional<PartEntry> partsEntry(qint64 number) const override;
 
 private:
     Window1 &m_window;
@@ -42,6 +45,7 @@ public:
     QString panePath() const override { return board().page.pDoc; }
     bool pChanged() const override { return board().pChanged(); }
     void actionMenu(const QString &name) override { board().ActionMenuBoard(name); }
+    bool actionMenuFnc(const QString &name) override { return board().ActionMenuBoardFnc(name); }
     // Find in files reads the open document from memory and continues the board's find at a hit.
     const Page *boardPage() const override { return &board().page; }
     void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override

@@ -19,6 +19,9 @@
 #include "app/widgets/menubarbuilder.h"
 #include "app/widgets/pagesetupsheet.h"
 #include "app/widgets/partspaletteslot.h"
+#include "common/filetypes.h"
+#include "parts/clipset.h"
+#include "parts/widgets/containerparts.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/trace.h"
@@ -97,6 +100,23 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     m_canvas = new CanvasBack(m_book, area);
     m_palette = new ContainerPalette(area);
     m_parts = new PartsPaletteSlot(area);
+    m_clipSet = std::make_unique<ClipSet>();
+    m_clipSet->chooser = [](const PartsChooserRequest &asked) {
+        const FileTypes::DialogFilter filter = FileTypes::dialogFilter(asked.filter);
+        FileRequest request;
+        request.mode = asked.mode == PartsChooserRequest::Mode::SaveFile     ? FileRequest::Mode::SaveFile
+                       : asked.mode == PartsChooserRequest::Mode::OpenFolder ? FileRequest::Mode::OpenFolder
+                                                                             : FileRequest::Mode::OpenFile;
+        request.parent = asked.parent;
+        request.title = asked.prompt;
+        request.nameFilters = filter.nameFilters;
+        request.bundleExtensions = filter.bundleExtensions;
+        request.initialFolder = asked.initialFolder;
+        request.suggestedName = asked.suggestedName;
+        return gUi().chooseFile(request);
+    };
+    m_partsPane = new ContainerParts(*m_clipSet);
+    m_parts->setContent(m_partsPane);
     area->canvas = m_canvas;
     area->palette = m_palette;
     area->parts = m_parts;
@@ -540,6 +560,7 @@ void Window1::InitApp()
     m_canvas->closePictures().InitCloseBtnPic();
     MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
     SetOwnerName();
+    m_partsPane->InitApp();
     show();
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
 

@@ -24,6 +24,8 @@ class KeyCatcher;
 class MainToolbar;
 class MenuBarBuilder;
 class PartsPaletteSlot;
+class ContainerParts;
+class ClipSet;
 
 class Window1 : public QMainWindow
 {
@@ -40,6 +42,8 @@ public:
     KeyCatcher *EditField1() const { return m_keys; }
     ContainerPalette *ContainerPalette1() const { return m_palette; }
     PartsPaletteSlot *ContainerParts1() const { return m_parts; }
+    // The parts palette itself, inside its slot.
+    ContainerParts *partsPane() const { return m_partsPane; }
     MainToolbar *toolbar() const { return m_toolbar; }
     MenuBarBuilder *menus() const { return m_menus; }
     TabBook &book() { return m_book; }
@@ -123,6 +127,8 @@ private:
     KeyCatcher *m_keys = nullptr;
     ContainerPalette *m_palette = nullptr;
     PartsPaletteSlot *m_parts = nullptr;
+    std::unique_ptr<ClipSet> m_clipSet;
+    ContainerParts *m_partsPane = nullptr;
     MainToolbar *m_toolbar = nullptr;
     MenuBarBuilder *m_menus = nullptr;
     Pane *m_findCont = nullptr;  // pFindCont

@@ -4,6 +4,7 @@
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"
+#include "board/widgets/boardpartsdrop.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/grouppanel.h"
@@ -46,6 +47,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_pages->setObjectName(QStringLiteral("PagePanel1"));
     m_boardPage = new QWidget(m_pages);
     m_canvas = new BoardCanvas(m_boardPage);
+    new BoardPartsDropFilter(*this, m_canvas);
     m_canvas->setObjectName(QStringLiteral("CanvasBack"));
     m_lists = new BoardListPage(m_pages);
     m_pages->addWidget(m_boardPage);

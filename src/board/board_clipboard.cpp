@@ -1,0 +1,221 @@
+// Edit Cut, Copy and Paste of one board object through the system clipboard. The object goes
+// out as its board object record beside its plain text, style data and picture, so that other
+// programs get the text and the picture; Paste makes a new object from the record.
+#include "board/board.h"
+
+#include "board/boardprefs.h"
+#include "board/boardrecord.h"
+#include "board/boardshell.h"
+#include "common/appsettings.h"
+#include "document/attributedarchive.h"
+#include "document/undojournal.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace pinloft {
+
+namespace {
+
+template <typename Records>
+qint64 firstSelected(const Records &records, qint64 count)
+{
+    for (qint64 n = 1; n <= count && n < records.size(); ++n) {
+        if (records[n].kind.value_or(QString()) == QLatin1String("del"))
+            continue;
+        if (records[n].selected.value_or(false))
+            return n;
+    }
+    return 0;
+}
+
+QClipboard *systemClipboard()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
+
+UndoRecord deleteRecord(const QString &objectKind, qint64 n, const QString &before)
+{
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), objectKind)
+        .set(QStringLiteral("no"), n)
+        .set(QStringLiteral("key"), QStringLiteral("del"))
+        .set(QStringLiteral("before"), before)
+        .set(QStringLiteral("after"), QStringLiteral("del"));
+    return r;
+}
+
+// Where a card pasted from another program goes: near the top-left corner of the view.
+constexpr qint64 kForeignPasteX = 20, kForeignPasteY = 20;
+
+} // namespace
+
+bool Board::pasteForeign(const QMimeData &data)
+{
+    // A picture or a text of another program becomes a card of its own.
+    UndoItemMake v;
+    v.x = kForeignPasteX;
+    v.y = kForeignPasteY;
+    v.frame = 1;
+    if (data.hasImage()) {
+        v.picture = qvariant_cast<QImage>(data.imageData());
+        if (v.picture.isNull())
+            return false;
+        v.itemkind = QStringLiteral("pict");
+        v.w = v.picture.width();
+        v.h = v.picture.height();
+        v.bkclr = -1;
+        v.scale = 100;
+    } else if (data.hasText() && !data.text().isEmpty()) {
+        v.itemkind = QStringLiteral("text");
+        v.st = data.text();
+        v.w = std::max<qint64>(pref(docpref::NewItemWidth), 20);
+        v.h = std::max<qint64>(pref(docpref::NewItemHeight), 20);
+        v.bkclr = 0xFFFFFF;
+    } else {
+        return false;
+    }
+    MakeItem(v, true);
+    return true;
+}
+
+qint64 Board::ClipboardPutI() const
+{
+    return firstSelected(page.pCItem, page.pCIcnt);
+}
+
+qint64 Board::ClipboardPutF() const
+{
+    return firstSelected(page.pDItem, page.pDIcnt);
+}
+
+bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<QImage> &picture,
+                         bool cut, std::optional<QByteArray> *styledText)
+{
+    // One object per clipboard: the first selected item, else the first selected figure. Cut
+    // deletes exactly the object that went onto the clipboard.
+    BoardObjectValues values;
+    UndoRecord removal;
+    if (const qint64 n = ClipboardPutI()) {
+        values = boardObjectValues(page.pCItem[n]);
+        removal = deleteRecord(QStringLiteral("item"), n, page.pCItem[n].kind.value_or(QString()));
+    } else if (const qint64 m = ClipboardPutF()) {
+        values = boardObjectValues(page.pDItem[m]);
+        removal = deleteRecord(QStringLiteral("fig"), m, page.pDItem[m].kind.value_or(QString()));
+    } else {
+        return false;
+    }
+    record = values.record;
+    text = values.text;
+    style = values.style;
+    picture = values.picture;
+    if (styledText)
+        *styledText = values.styledText;
+    if (!cut)
+        return true;
+
+    // Cut is an ordinary deletion: one undo step, and the document has changed. When the step
+    // cannot be recorded the object stays.
+    if (!UndoPut(page, {removal}))
+        return true;
+    const qint64 n = removal.value(u"no").toInteger();
+    if (removal.kind() == QLatin1String("item"))
+        page.pCItem[n].kind = QStringLiteral("del");
+    else
+        page.pDItem[n].kind = QStringLiteral("del");
+    wChanged(true);
+    m_view.requestPaint(1);
+    return true;
+}
+
+void Board::ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
+                         const std::optional<QImage> &picture, qint64 dx, qint64 dy,
+                         const std::optional<QByteArray> &styledText)
+{
+    const BoardObjectMake made = boardObjectFromRecord(record, text, style, picture, dx, dy);
+    if (made.item) {
+        UndoItemMake v = *made.item;
+        v.selected = false;
+        if (v.itemkind == QLatin1String("text") && styledText) {
+            // The card's own styled text when it is this text; another program's text is plain.
+            if (attributedPlainText(*styledText).value_or(QString()) == v.st)
+                v.attr = styledText;
+        }
+        MakeItem(v, true);
+    } else if (made.figure) {
+        UndoFigureMake f = *made.figure;
+        f.selected = false;
+        MakeFigure2(f, true);
+    }
+    m_view.requestPaint(1);
+}
+
+bool Board::ClipboardChk()
+{
+    const QClipboard *clipboard = systemClipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasFormat(QString::fromLatin1(kMimeBoardRecord));
+}
+
+bool Board::ActionMenuBoardFnc(const QString &name)
+{
+    const bool cut = name == QLatin1String("EditCut");
+    const bool copy = name == QLatin1String("EditCopy");
+    const bool paste = name == QLatin1String("EditPaste");
+    // While a card is edited in place the editor cuts, copies and pastes its own text.
+    if ((!cut && !copy && !paste) || ed.pEdit)
+        return false;
+    QClipboard *clipboard = systemClipboard();
+    if (!clipboard)
+        return false;
+
+    if (paste) {
+        const QMimeData *data = clipboard->mimeData();
+        if (!data)
+            return false;
+        if (!data->hasFormat(QString::fromLatin1(kMimeBoardRecord)))
+            return pasteForeign(*data);
+        const QString record = QString::fromUtf8(data->data(QString::fromLatin1(kMimeBoardRecord)));
+        const QString text = data->hasText() ? data->text() : QString();
+        const QByteArray style = data->data(QString::fromLatin1(kMimeBoardStyle));
+        std::optional<QImage> picture;
+        if (data->hasImage())
+            picture = qvariant_cast<QImage>(data->imageData());
+        std::optional<QByteArray> styledText;
+        if (data->hasFormat(QString::fromLatin1(kMimeBoardStyledText)))
+            styledText = data->data(QString::fromLatin1(kMimeBoardStyledText));
+        const QString source = QString::fromUtf8(data->data(QString::fromLatin1(kMimeBoardSource)));
+        qint64 dx = 0, dy = 0;
+        if (!page.pDoc.isEmpty() && source == page.pDoc) {
+            dx = pref(docpref::NewItemStepX);
+            dy = pref(docpref::NewItemStepY);
+        }
+        ClipboardGet(record, text, style, picture, dx, dy, styledText);
+        return true;
+    }
+
+    QString record, text;
+    QByteArray style;
+    std::optional<QImage> picture;
+    std::optional<QByteArray> styledText;
+    const bool found = ClipboardPut(record, text, style, picture, cut, &styledText);
+    if (found) {
+        auto *data = new QMimeData;
+        data->setData(QString::fromLatin1(kMimeBoardRecord), record.toUtf8());
+        data->setText(text);
+        data->setData(QString::fromLatin1(kMimeBoardStyle), style);
+        if (styledText)
+            data->setData(QString::fromLatin1(kMimeBoardStyledText), *styledText);
+        if (picture)
+            data->setImageData(*picture);
+        if (copy)
+            data->setData(QString::fromLatin1(kMimeBoardSource), page.pDoc.toUtf8());
+        clipboard->setMimeData(data);
+    }
+    if (copy && gAppSettings().gPref[pref::CopyToParts] == 1)
+        PartsCopy();
+    return found;
+}
+
+} // namespace pinloft

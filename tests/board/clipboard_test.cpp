@@ -1,0 +1,408 @@
+// Cut, Copy and Paste of board objects through the system clipboard, the board object record,
+// the board's side of the parts palette and the drops of parts and raw records.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "board/boardrecord.h"
+#include "common/appsettings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace pinloft::test {
+namespace {
+
+class ClipboardTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        QGuiApplication::clipboard()->clear();
+        gAppSettings().gPref[pref::CopyToParts] = 0;
+    }
+
+    qint64 addItem(const QString &kind)
+    {
+        ItemRecord r;
+        r.kind = kind;
+        r.gno = 0;
+        r.x = 40;
+        r.y = 70;
+        r.w = 120;
+        r.h = 64;
+        r.frame = 1;
+        r.bkclr = 0x336699;
+        r.locked = true;
+        r.selected = false;
+        r.uflg = 0;
+        r.effect = false;
+        if (kind == u"text") {
+            AttributedString text(QStringLiteral("見出し\tと本文"));
+            r.item = text.string();
+            r.itemA = EncodeNSData(text, 0);
+        } else if (kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile") {
+            QImage picture(30, 20, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            r.pict = picture;
+            r.scale = 50;
+        } else {
+            r.item = QStringLiteral("見出し ") + kind;
+        }
+        if (kind != u"text" && kind != u"pict") {
+            r.path = QStringLiteral("/tmp/gone/リンク先");
+            if (kind == u"textFile")
+                r.enco = QStringLiteral("auto");
+        }
+        board.page.pCItem.append(r);
+        return ++board.page.pCIcnt;
+    }
+
+    void select(qint64 item, qint64 figure = 0)
+    {
+        for (qint64 n = 1; n <= board.page.pCIcnt; ++n)
+            board.page.pCItem[n].selected = n == item;
+        for (qint64 n = 1; n <= board.page.pDIcnt; ++n)
+            board.page.pDItem[n].selected = n == figure;
+    }
+
+    const QMimeData &clipboard() const { return *QGuiApplication::clipboard()->mimeData(); }
+
+    // The item with what a copy may change set to the original's.
+    static ItemRecord comparable(ItemRecord r, const ItemRecord &like)
+    {
+        r.selected = like.selected;
+        r.enco = like.enco;
+        r.style = like.style;
+        r.effStr = like.effStr;
+        return r;
+    }
+};
+
+TEST_F(ClipboardTest, CopyThenPasteGivesAnEqualObjectOfEveryKind)
+{
+    const QStringList kinds{"text", "textFile", "pict", "pictFile", "tbloFile", "child", "webFile", "mailFile", "binder"};
+    for (const QString &kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        const qint64 n = addItem(kind);
+        select(n);
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+        select(0);
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        ASSERT_EQ(board.page.pCIcnt, n + 1);
+        const ItemRecord &copy = board.page.pCItem[n + 1];
+        const ItemRecord &original = board.page.pCItem[n];
+        EXPECT_EQ(copy.selected, std::optional<bool>(false));
+        EXPECT_EQ(comparable(copy, original), original);
+    }
+    for (const QString &kind : {QStringLiteral("line"), QStringLiteral("rect")}) {
+        const qint64 m = addFigure(kind, -30, 10, 90, 140);
+        board.page.pDItem[m].pen = 3;
+        board.page.pDItem[m].color = 0xFF0000;
+        board.page.pDItem[m].colorF = kind == u"rect" ? 0x00FF00 : -1;
+        select(0, m);
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+        select(0);
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        FigureRecord copy = board.page.pDItem[board.page.pDIcnt];
+        copy.selected = board.page.pDItem[m].selected;
+        EXPECT_EQ(copy, board.page.pDItem[m]) << kind.toStdString();
+    }
+}
+
+TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
+{
+    const qint64 text = addItem(QStringLiteral("text"));
+    select(text);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    EXPECT_EQ(clipboard().text(), QStringLiteral("見出し\tと本文"));
+    EXPECT_FALSE(clipboard().hasImage());
+    EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
+              QStringLiteral("text"));
+
+    const qint64 pict = addItem(QStringLiteral("pict"));
+    select(pict);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    EXPECT_TRUE(clipboard().hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(clipboard().imageData()).size(), QSize(30, 20));
+    EXPECT_TRUE(clipboard().text().isEmpty());
+}
+
+TEST_F(ClipboardTest, PasteIntoItsOwnSavedDocumentStepsAside)
+{
+    const qint64 n = addItem(QStringLiteral("child"));
+    board.page.pPref[docpref::NewItemStepX] = 30;
+    board.page.pPref[docpref::NewItemStepY] = 5;
+    board.page.pDoc = QStringLiteral("/tmp/doc.pnlds");
+    view.scroll = QPoint(200, 100);
+    select(n);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCItem[n + 1].x, 40 + 30 + 200);
+    EXPECT_EQ(board.page.pCItem[n + 1].y, 70 + 5 + 100);
+
+    // Another document (or an untitled one) takes the copy where it was.
+    board.page.pDoc = QStringLiteral("/tmp/other.pnlds");
+    view.scroll = QPoint();
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCItem[n + 2].x, 40);
+    EXPECT_EQ(board.page.pCItem[n + 2].y, 70);
+}
+
+TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
+{
+    const qint64 item = addItem(QStringLiteral("text"));
+    const qint64 figure = addFigure(QStringLiteral("oval"), 0, 0, 10, 10);
+    // With an item and a figure selected, the clipboard and the cut take the same one object.
+    select(item, figure);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page.pDItem[figure].kind, QStringLiteral("oval"));
+    EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
+              QStringLiteral("text"));
+    EXPECT_TRUE(board.pChanged());
+    EXPECT_TRUE(board.page.pUndo);
+
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("text"));
+
+    // A second cut right after finds nothing once the object is gone.
+    select(0);
+    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+}
+
+TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
+{
+    qint64 n = addItem(QStringLiteral("text"));
+    select(n);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    // While a card is edited its editor cuts, copies and pastes text.
+    board.ed.pEdit = true;
+    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCIcnt, n);
+    board.ed.pEdit = false;
+
+    // Another program's text or picture becomes a text card or a picture card.
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain\ttext"));
+    EXPECT_FALSE(Board::ClipboardChk());
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, n + 1);
+    EXPECT_EQ(board.page.pCItem[n + 1].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page.pCItem[n + 1].item, QStringLiteral("plain\ttext"));
+    QImage png(33, 21, QImage::Format_RGB32);
+    png.fill(Qt::blue);
+    QGuiApplication::clipboard()->setImage(png);
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, n + 2);
+    EXPECT_EQ(board.page.pCItem[n + 2].kind, QStringLiteral("pict"));
+    EXPECT_EQ(board.page.pCItem[n + 2].w, 33);
+    EXPECT_EQ(board.page.pCItem[n + 2].h, 21);
+    n += 2;
+    // A record of no known kind makes nothing, and no undo step.
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kMimeBoardRecord), QByteArray("del\t1\t2"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    EXPECT_TRUE(Board::ClipboardChk());
+    const bool undoBefore = board.page.pUndo;
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCIcnt, n);
+    EXPECT_EQ(board.page.pUndo, undoBefore);
+}
+
+TEST(BoardObjectRecord, FieldsAndLayouts)
+{
+    ItemRecord text;
+    text.kind = QStringLiteral("text");
+    text.x = -12, text.y = 7, text.w = 100, text.h = 50, text.frame = 1, text.bkclr = -1, text.uflg = 2;
+    text.locked = false, text.effect = false, text.effStr = QStringLiteral("hidden");
+    EXPECT_EQ(boardObjectRecord(text), QStringLiteral("text\t1\t-1\t0\t0\t\t2\t-12\t7\t100\t50"));
+    text.effect = true;
+    EXPECT_EQ(boardObjectRecord(text).count(u'\t'), 10);
+    EXPECT_EQ(recordField(boardObjectRecord(text), 6), QStringLiteral("hidden"));
+
+    ItemRecord table;
+    table.kind = QStringLiteral("tbloFile");
+    table.scale = 75, table.path = QStringLiteral("/a/b");
+    EXPECT_EQ(recordField(boardObjectRecord(table), 12), QStringLiteral("75"));
+    EXPECT_EQ(recordField(boardObjectRecord(table), 13), QStringLiteral("/a/b"));
+
+    FigureRecord line;
+    line.kind = QStringLiteral("line"), line.pen = 2, line.color = 5, line.x1 = 1, line.y1 = 2, line.x2 = 3,
+    line.y2 = 4, line.colorF = -1;
+    EXPECT_EQ(boardObjectRecord(line), QStringLiteral("line\t2\t5\t1\t2\t3\t4\t-1"));
+
+    struct Case {
+        const char *record;
+        qint64 dx;
+        qint64 x, y, w, h;
+        bool locked;
+        qint64 uflg;
+    } cases[] = {
+        {"text\t0\t0\t1\t1\tfx\t1\t10.9\t20\t30\t40", 0, 10, 20, 30, 40, true, 1}, // current layout
+        {"text\t0\t0\t1.9\t-10.9\t20\t30\t40", 0, -10, 20, 30, 40, true, 0},      // older layout
+        {"text\t0\t0\t0.9\t7.6\t20\t30\t40\textra\tmore", 5, 12, 20, 30, 40, false, 0}, // fits neither
+        {"text\t0\t0\tword\t5\t6\t7\t8", 0, 5, 6, 7, 8, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record);
+        const BoardObjectMake made =
+            boardObjectFromRecord(QString::fromUtf8(c.record), QStringLiteral("t"), {}, std::nullopt, c.dx, 0);
+        ASSERT_TRUE(made.item);
+        EXPECT_EQ(made.item->x, c.x);
+        EXPECT_EQ(made.item->y, c.y);
+        EXPECT_EQ(made.item->w, c.w);
+        EXPECT_EQ(made.item->h, c.h);
+        EXPECT_EQ(made.item->locked, c.locked);
+        EXPECT_EQ(made.item->uflg, c.uflg);
+    }
+    const BoardObjectMake older = boardObjectFromRecord(QStringLiteral("pictFile\t0\t0\t0\t1\t2\t3\t4\t25\t/p"), {}, {},
+                                                        std::nullopt, 0, 0);
+    ASSERT_TRUE(older.item);
+    EXPECT_EQ(older.item->scale, 25);
+    EXPECT_EQ(older.item->path, QStringLiteral("/p"));
+    EXPECT_FALSE(older.item->ef);
+
+    const BoardObjectMake figure =
+        boardObjectFromRecord(QStringLiteral("rect\t2\t3\t1\t2\t3\t4\t99"), {}, {}, std::nullopt, 10, 20);
+    ASSERT_TRUE(figure.figure);
+    EXPECT_EQ(figure.figure->x1, 11);
+    EXPECT_EQ(figure.figure->y2, 24);
+    EXPECT_EQ(figure.figure->colorF, 99);
+    EXPECT_EQ(figure.figure->pen, 2);
+    EXPECT_FALSE(boardObjectFromRecord(QString(), {}, {}, std::nullopt, 0, 0).item);
+}
+
+TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
+{
+    AttributedString styled(QStringLiteral("太字の部品"));
+    const qint64 n = addCard(styled, 40, 50, 120, 64);
+    board.page.pCItem[n].effect = true;
+    board.page.pCItem[n].effStr = QStringLiteral("fx");
+    const qint64 fig = addFigure(QStringLiteral("rect"), 0, 0, 5, 5, true);
+    Q_UNUSED(fig);
+    select(n, fig);
+    gAppSettings().gPref[pref::CopyToParts] = 1;
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_EQ(view.parts.size(), 1);
+    const PartEntry part = view.parts[0];
+    EXPECT_EQ(part.kind, PlistValue(QStringLiteral("text2")));
+    EXPECT_EQ(part.itemA, board.page.pCItem[n].itemA);
+    EXPECT_EQ(part.effect, PlistValue(false));
+    ASSERT_TRUE(part.thumb);
+    EXPECT_EQ(part.thumb->size(), QSize(40, 30));
+    // Cut never copies into the palette.
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_EQ(view.parts.size(), 1);
+    board.undoRedo(true);
+
+    // Nothing current in the palette: nothing pasted.
+    board.PartsPaste();
+    EXPECT_EQ(board.page.pCIcnt, n);
+    view.currentPart = part;
+    view.scroll = QPoint(300, 200);
+    board.PartsPaste();
+    ASSERT_EQ(board.page.pCIcnt, n + 1);
+    const ItemRecord &pasted = board.page.pCItem[n + 1];
+    EXPECT_EQ(pasted.kind, QStringLiteral("text"));
+    EXPECT_EQ(pasted.item, styled.string());
+    EXPECT_EQ(pasted.itemA, board.page.pCItem[n].itemA);
+    EXPECT_EQ(pasted.x, 340);
+    EXPECT_EQ(pasted.y, 250);
+    EXPECT_EQ(pasted.selected, false);
+
+    // And back into the palette: the same part.
+    select(n + 1);
+    board.PartsCopy();
+    ASSERT_EQ(view.parts.size(), 2);
+    PartEntry again = view.parts[1];
+    again.x = part.x;
+    again.y = part.y;
+    EXPECT_EQ(again, part);
+}
+
+TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
+{
+    PartEntry part;
+    part.kind = QStringLiteral("text");
+    part.item = QStringLiteral("plain part");
+    part.x = QStringLiteral("5"), part.y = QStringLiteral("6"), part.w = QStringLiteral("70"), part.h = QStringLiteral("30");
+    part.frame = QStringLiteral("1"), part.bkclr = QStringLiteral("255"), part.locked = QStringLiteral("True");
+    view.currentPart = part;
+    board.PartsPaste();
+    ItemRecord r = board.page.pCItem[board.page.pCIcnt];
+    EXPECT_EQ(r.item, QStringLiteral("plain part"));
+    EXPECT_EQ(r.locked, true);
+    EXPECT_EQ(r.effect, false);
+    EXPECT_FALSE(r.effStr);
+    EXPECT_EQ(r.uflg, 0);
+
+    part.effect = QStringLiteral("True"), part.effStr = QStringLiteral("glow"), part.uflg = QStringLiteral("1");
+    view.currentPart = part;
+    board.PartsPaste();
+    r = board.page.pCItem[board.page.pCIcnt];
+    EXPECT_EQ(r.effect, true);
+    EXPECT_EQ(r.effStr, QStringLiteral("glow"));
+    EXPECT_EQ(r.uflg, 1);
+}
+
+TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
+{
+    const auto drop = [this](const QString &record, const QString &text) {
+        const QPoint at = board.dropViewPosition(QPoint(100, 80));
+        board.MakeItemDropRecord(record, text, {}, std::nullopt, std::nullopt, at.x(), at.y());
+    };
+    view.scroll = QPoint(40, 300);
+    // Canvas top 22 in the pane: pane point (100, 80) is view point (100, 58).
+    drop(QStringLiteral("text\t0\t0\t0\t0\t\t0\t500\t600\t80\t40"), QStringLiteral("dropped"));
+    ASSERT_EQ(board.page.pCIcnt, 1);
+    EXPECT_EQ(board.page.pCItem[1].x, 140);
+    EXPECT_EQ(board.page.pCItem[1].y, 358);
+    EXPECT_EQ(board.page.pCItem[1].item, QStringLiteral("dropped"));
+    // An older record is placed by its own layout, not by fixed field numbers.
+    drop(QStringLiteral("text\t0\t0\t0\t500\t600\t80\t40"), QStringLiteral("old"));
+    EXPECT_EQ(board.page.pCItem[2].x, 140);
+    EXPECT_EQ(board.page.pCItem[2].y, 358);
+    drop(QStringLiteral("line\t1\t0\t500\t700\t450\t800\t-1"), {});
+    ASSERT_EQ(board.page.pDIcnt, 1);
+    EXPECT_EQ(board.page.pDItem[1].x2, 140);
+    EXPECT_EQ(board.page.pDItem[1].y1, 358);
+    EXPECT_EQ(board.page.pDItem[1].x1, 190);
+
+    // A palette part on an unbounded sheet whose minimum is (-200, -100).
+    board.page.pPref[docpref::Paper] = docpref::PaperUnbounded;
+    board.page.pPref[docpref::MinX] = -200;
+    board.page.pPref[docpref::MinY] = -100;
+    PartEntry part;
+    part.kind = QStringLiteral("pict");
+    part.w = 40, part.h = 30, part.x = 9999, part.y = 9999, part.scale = 100;
+    view.parts.append(part);
+    QPoint at = board.dropViewPosition(QPoint(100, 80));
+    board.MakeItemDropFennik(1, at.x(), at.y());
+    EXPECT_EQ(board.page.pCItem[3].x, -60);
+    EXPECT_EQ(board.page.pCItem[3].y, 258);
+    // A number that names no part does nothing.
+    board.MakeItemDropFennik(7, at.x(), at.y());
+    EXPECT_EQ(board.page.pCIcnt, 3);
+}
+
+TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
+{
+    PartEntry part;
+    part.kind = QStringLiteral("textFile");
+    part.item = QStringLiteral("kept text");
+    part.path = QStringLiteral("/nowhere/at/all.txt");
+    part.w = 100, part.h = 40;
+    view.parts.append(part);
+    board.MakeItemDropFennik(1, 10, 8);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リンク先が見つかりません。"));
+    ASSERT_EQ(board.page.pCIcnt, 1);
+    EXPECT_EQ(board.page.pCItem[1].kind, QStringLiteral("textFile"));
+    EXPECT_EQ(board.page.pCItem[1].item, QStringLiteral("kept text"));
+}
+
+} // namespace
+} // namespace pinloft::test

@@ -1,0 +1,118 @@
+// The palette on screen: its column of cells, selecting, moving and deleting parts, the tips,
+// the contextual menu and its scroll range.
+#include "../clipsetfixture.h"
+
+#include "parts/partentry.h"
+#include "parts/widgets/containerparts.h"
+
+#include <QScrollBar>
+
+namespace pinloft::test {
+namespace {
+
+struct PaletteView : ClipSetFixture {
+    std::unique_ptr<ContainerParts> pane;
+
+    void SetUp() override
+    {
+        ClipSetFixture::SetUp();
+        pane = std::make_unique<ContainerParts>(palette);
+        pane->resize(115, 390);
+        pane->show();
+        pane->InitApp();
+        for (const char *text : {"one", "two", "three", "four"})
+            addPart(QStringLiteral("text"), QString::fromLatin1(text));
+        pane->entriesChanged();
+    }
+    QString textAt(qint64 position) const { return partText(palette.pCItem[palette.pCId[position]].item); }
+    // A press and a release at the middle of the cell of a display position.
+    void click(qint64 position)
+    {
+        const qint64 y = 5 + 50 * (position - 1) + 15;
+        pane->MouseDownItem(30, y, false);
+        pane->MouseUp(30, y);
+        pane->MouseMove(30, y);
+    }
+};
+
+TEST_F(PaletteView, CellsHitTestsAndTips)
+{
+    // Cells at (10, 5 + 50 n); the caption gap and the edges are no cell.
+    EXPECT_EQ(pane->ItemInclude(30, 60), 2);
+    EXPECT_EQ(pane->ItemInclude(30, 40), 0);
+    EXPECT_EQ(pane->ItemInclude(10, 60), 0);
+    EXPECT_EQ(pane->contentHeight(), 255);
+    EXPECT_EQ(pane->tipAt(30, 110), QStringLiteral("three"));
+    EXPECT_TRUE(pane->tipAt(30, 140).isEmpty());
+
+    click(2);
+    EXPECT_TRUE(pane->pCidxFlg);
+    EXPECT_EQ(pane->pCsel, 2);
+    ASSERT_TRUE(pane->currentPart());
+    EXPECT_EQ(partText(pane->currentPart()->item), QStringLiteral("two"));
+    // Pressing empty canvas leaves no part current and none selected.
+    pane->MouseMove(80, 300);
+    pane->MouseDownItem(80, 300, false);
+    pane->MouseUp(80, 300);
+    EXPECT_FALSE(pane->currentPart());
+    for (qint64 i = 1; i <= palette.pCIcnt; ++i)
+        EXPECT_FALSE(partBool(palette.pCItem[i].selected));
+}
+
+TEST_F(PaletteView, MovingWithTheModifierReordersAndMarksChanged)
+{
+    palette.pChanged = false;
+    click(1);
+    // The pointer rests on the selected part: a press arms the move, the release drops it.
+    pane->MouseMove(30, 20);
+    ASSERT_TRUE(pane->MouseDownItem(30, 20, false));
+    pane->armMove();
+    pane->MouseUp(30, 5 + 50 * 2 + 15);
+    EXPECT_EQ(textAt(1), QStringLiteral("two"));
+    EXPECT_EQ(textAt(2), QStringLiteral("three"));
+    EXPECT_EQ(textAt(3), QStringLiteral("one"));
+    EXPECT_TRUE(palette.pChanged);
+}
+
+TEST_F(PaletteView, DeleteAsksAndCloseTheGap)
+{
+    click(2);
+    EXPECT_EQ(pane->contextMenuCaptions(), (QStringList{"削除...", "編集..."}));
+    ui->cautionAnswers.push_back(CautionCancel);
+    pane->ContextualMenuAction(QStringLiteral("削除..."));
+    EXPECT_EQ(partKind(palette.pCItem[2]), QStringLiteral("text"));
+
+    palette.pChanged = false;
+    click(2);
+    ui->cautionAnswers.push_back(CautionAction);
+    pane->ContextualMenuAction(QStringLiteral("削除..."));
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[1].message, QStringLiteral("本当に削除しますか？"));
+    EXPECT_EQ(partKind(palette.pCItem[2]), QStringLiteral("del"));
+    EXPECT_TRUE(palette.pChanged);
+    // The third part moves up into the freed cell; a drop naming the deleted part finds none.
+    EXPECT_EQ(pane->tipAt(30, 60), QStringLiteral("three"));
+    EXPECT_FALSE(pane->partByNumber(2));
+    EXPECT_TRUE(pane->partByNumber(3));
+
+    pane->MouseMove(80, 300);
+    pane->MouseDownItem(80, 300, false);
+    EXPECT_EQ(pane->contextMenuCaptions(), (QStringList{"設定...", "-", "開く...", "別名で保存..."}));
+}
+
+TEST_F(PaletteView, ScrollRangeFollowsTheContent)
+{
+    pane->resize(115, 100);
+    // Content 255 in a canvas of 100.
+    EXPECT_TRUE(pane->ScrollBarV()->isEnabled());
+    EXPECT_EQ(pane->ScrollBarV()->maximum(), 155);
+    pane->ScrollBarV()->setValue(50);
+    EXPECT_EQ(pane->pScrY(), 50);
+    EXPECT_EQ(pane->tipAt(30, 10), QStringLiteral("two"));
+    pane->resize(115, 400);
+    EXPECT_FALSE(pane->ScrollBarV()->isEnabled());
+    EXPECT_EQ(pane->pScrY(), 0);
+}
+
+} // namespace
+} // namespace pinloft::test
