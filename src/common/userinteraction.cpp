@@ -1,5 +1,12 @@
 #include "common/userinteraction.h"
 
+#include "common/boardwinpreffields.h"
+#include "common/figureprefdlgfields.h"
+#include "common/itemprefdlgfields.h"
+#include "common/seldeldlgfields.h"
+
+#include <QImage>
+
 #include <thread>
 
 namespace pinloft {
@@ -96,6 +103,84 @@ std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &reque
 {
     textRequests.append(request);
     return nextAnswer(textAnswers);
+}
+
+void UserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runFigurePref(FigurePrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runSelDel(SelDelDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+namespace {
+
+template <typename Fields>
+void answerDialog(std::deque<std::function<void(Fields &)>> &answers, Fields &fields, int &shown)
+{
+    ++shown;
+    fields.pReturn = false;
+    if (answers.empty())
+        return;
+    const auto answer = std::move(answers.front());
+    answers.pop_front();
+    answer(fields);
+}
+
+} // namespace
+
+void ScriptedUserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    answerDialog(itemPrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runFigurePref(FigurePrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    answerDialog(figurePrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runSelDel(SelDelDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    answerDialog(selDelAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    answerDialog(boardWinPrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runPictureExport(const QImage &picture, QObject *parent)
+{
+    Q_UNUSED(parent);
+    ++dialogsShown;
+    pictureExports.append(picture.size());
+}
+
+std::optional<QString> ScriptedUserInteraction::chooseFont(const QString &displayName, QObject *parent)
+{
+    Q_UNUSED(displayName);
+    Q_UNUSED(parent);
+    return nextAnswer(fontAnswers);
 }
 
 bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
