@@ -138,7 +138,7 @@ void EnableMenuItemsApp(MenuModel &menu)
     for (const char *name : {"AppleAbout", "FileNew", "FileOpen", "FileOpenBind", "FileInport",
                              "FilePageSetup", "FileQuit", "EditPref"})
         menu.setEnabled(QString::fromLatin1(name), true);
-    if (!gAppSettings().gPrefS[19].isEmpty())
+    if (!gAppSettings().gPrefS[prefS::DocumentFolder].isEmpty())
         menu.setEnabled(QStringLiteral("FindFindFile"), true);
     menu.setEnabled(QStringLiteral("HelpHome"), true);
     menu.setEnabled(QStringLiteral("HelpKey"), true);
@@ -201,7 +201,6 @@ bool commandHasHandler(const QString &name, const Pane *current)
         {"FileOpenBind", bool(h.DocOpenBind)},
         {"FileInport", bool(h.DocOpenInport)},
         {"FileRecentItem", bool(h.FileRecentItem)},
-        {"HelpKey", bool(h.HelpKey)},
     };
     for (const auto &n : neighbours)
         if (name == QLatin1String(n.name))

@@ -1,7 +1,6 @@
 // "書類の設定...": the document settings window loaded from the document, and after "保存" its
 // values stored into the document's settings and applied to the open board.
 #include "board/board.h"
-#include "board/boarddialogs_interim.h"
 #include "board/boardshell.h"
 
 #include "common/boardwinpreffields.h"
@@ -42,7 +41,7 @@ void Board::applyBoardWinPref(const BoardWinPrefFields &d)
         page.pPref[docpref::Styled] = styled;
     }
     InitEditField1(pref(docpref::Styled) >= 1);
-    GenPrefDlg2(*this, size.paper, size.mode);
+    GenPrefDlg2(size.paper, size.mode);
     if (unbounded()) {
         st.viewPopupEnabled = true;
     } else {

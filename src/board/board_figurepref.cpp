@@ -1,7 +1,7 @@
 // The figure settings command: the dialog filled from the current figure, and its answer
 // applied to the figure as one undo step.
 #include "board/board.h"
-#include "board/boarddialogs_interim.h"
+#include "board/boardundo.h"
 #include "board/boardshell.h"
 
 #include "common/figureprefdlgfields.h"
@@ -62,19 +62,18 @@ void Board::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
 {
     if (!d.pReturn || !liveFigure(*this, n))
         return;
-    FigurePrefAfter after;
+    FigurePrefChoice after;
     after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
     after.x1 = d.pX1;
     after.y1 = d.pY1;
     after.x2 = d.pX2;
     after.y2 = d.pY2;
     after.pen = d.pPen;
-    after.color = d.pColorL;
+    after.colorL = d.pColorL;
     FigureRecord &fig = page.pDItem[n];
     after.colorF = d.filled() ? d.pColorF : fig.colorF.value_or(-1);
     after.kindCode = d.pKind;
-    if (!FigurePrefUndo(page, n, after))
-        return;
+    FigurePrefUndo(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         fig.gno = group->gno.value_or(0);
@@ -83,7 +82,7 @@ void Board::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
     fig.x2 = after.x2;
     fig.y2 = after.y2;
     fig.pen = after.pen;
-    fig.color = after.color;
+    fig.color = after.colorL;
     fig.colorF = after.colorF;
     static const char *const kinds[] = {"line", "lineTE", "lineTB"};
     if (d.pKind >= 1 && d.pKind <= 3)

@@ -2,7 +2,7 @@
 // to the item as one undo step.
 #include "board/board.h"
 #include "board/boardcommands.h"
-#include "board/boarddialogs_interim.h"
+#include "board/boardundo.h"
 #include "board/boardshell.h"
 
 #include "common/itemprefdlgfields.h"
@@ -104,7 +104,7 @@ void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     const QString kind = item.kind.value_or(QString());
     const bool pictureKind = isKind(kind, {"pict", "pictFile", "tbloFile"});
     const bool textKind = kind == QLatin1String("text");
-    ItemPrefAfter after;
+    ItemPrefChoice after;
     after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
     after.x = d.pX;
     after.y = d.pY;
@@ -115,12 +115,12 @@ void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     after.locked = d.pLock;
     after.uflg = textKind ? d.pUflg : item.uflg.value_or(0);
     after.path = d.pPath.isEmpty() ? item.path.value_or(QString()) : d.pPath;
-    after.pict = d.pPic;
+    after.picture = d.pPic.value_or(QImage());
     after.scale = pictureKind && d.pIndex >= 0 && d.pIndex < itemScaleValues().size() ? itemScaleValues().at(d.pIndex)
                                                                                        : item.scale.value_or(0);
     after.enco = (!textKind && !pictureKind) ? itemEncodingOfRow(d.pEnc) : item.enco.value_or(QString());
-    if (!ItemPrefUndo(page, n, after))
-        return;
+    st.pCsel = n;
+    ItemPrefUndo(after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         item.gno = group->gno.value_or(0);

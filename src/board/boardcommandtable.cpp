@@ -65,6 +65,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardDocCommands(t);
         installBoardFindCommands(t);
         installBoardExportCommands(t);
+        installBoardSelectCommands(t);
         installBoardDialogCommands(t);
         return t;
     }();

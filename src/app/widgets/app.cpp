@@ -4,7 +4,6 @@
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/quitsequence.h"
-#include "app/shellhooks.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/helpbrowser.h"
@@ -120,10 +119,8 @@ void App::EditPref()
 
 void App::ConnectHP()
 {
-    const qint64 answer = gCautionDlg(&m_window, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-                                      QStringLiteral("Pinloftのホームページに接続しますか？"),
-                                      QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。"));
-    if (answer == 1)
+    if (gConfirmDlg(&m_window, QStringLiteral("接続する"), QStringLiteral("Pinloftのホームページに接続しますか？"),
+                    QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。")))
         QDesktopServices::openUrl(QUrl(homePage()));
 }
 

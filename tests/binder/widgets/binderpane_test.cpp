@@ -6,6 +6,7 @@
 #include "binder/widgets/containerbinder.h"
 #include "binder/widgets/filenamedlg.h"
 #include "binder/widgets/filenewdlg.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QCheckBox>

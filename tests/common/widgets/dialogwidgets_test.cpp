@@ -2,6 +2,7 @@
 // window (written to PINLOFT_DIALOG_SHOTS when that names a folder).
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "common/widgets/boardwinpref.h"
 #include "common/widgets/colordlg.h"
 #include "common/widgets/figureprefdlg.h"
