@@ -5,7 +5,7 @@
 #include "app/widgets/app.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
-#include "common/widgets/widgetuserinteraction.h"
+#include "document/widgets/documentuserinteraction.h"
 
 #include <QApplication>
 
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
     pinloft::installQtTranslations(app);
-    pinloft::setUserInteraction(std::make_unique<pinloft::WidgetUserInteraction>());
+    pinloft::setUserInteraction(std::make_unique<pinloft::DocumentUserInteraction>());
 
     // One program per user: a second start hands its files to the first and ends. Listening
     // starts before the start-up sequence, whose messages wait for the user: a second start

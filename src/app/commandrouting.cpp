@@ -54,7 +54,7 @@ std::vector<CommandInfo> buildCommands()
         {QStringLiteral("WinFindF"), R::Window, true},
         {QStringLiteral("AppleAbout"), R::App, true},
         {QStringLiteral("HelpHome"), R::App, true},
-        {QStringLiteral("HelpKey"), R::None, false}, // the key assignment window is not built
+        {QStringLiteral("HelpKey"), R::App, true},
         {QStringLiteral("HelpReadme"), R::App, true},
         {QStringLiteral("HelpHelpbook"), R::App, true},
     };
@@ -141,6 +141,7 @@ void EnableMenuItemsApp(MenuModel &menu)
     if (!gAppSettings().gPrefS[prefS::DocumentFolder].isEmpty())
         menu.setEnabled(QStringLiteral("FindFindFile"), true);
     menu.setEnabled(QStringLiteral("HelpHome"), true);
+    menu.setEnabled(QStringLiteral("HelpKey"), true);
 }
 
 void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state)

@@ -27,6 +27,10 @@ class QPainter;
 
 namespace pinloft {
 
+struct BoardWinPrefFields;
+struct FigurePrefDlgFields;
+struct ItemPrefDlgFields;
+struct SelDelDlgFields;
 class BoardCommandTable;
 class BoardMenu;
 
@@ -378,6 +382,30 @@ public:
     void GenFindDlg2(qint64 start, qint64 position);
     void GenFindDlg1(const QString &text);
     void GenFindDlgFromFind(qint64 item, qint64 position, const QString &text);
+
+    // --- Dialogs (board_itempref.cpp, board_figurepref.cpp, board_seldel.cpp,
+    //     board_exportpic.cpp, board_docpref.cpp) ---
+    // The item settings dialog for the current item: filled, run, and applied as one step.
+    void ItemPref();
+    ItemPrefDlgFields itemPrefFields(qint64 n) const;
+    void applyItemPref(qint64 n, const ItemPrefDlgFields &d);
+    // The figure settings dialog for the current figure.
+    void FigurePref();
+    FigurePrefDlgFields figurePrefFields(qint64 n) const;
+    void applyFigurePref(qint64 n, const FigurePrefDlgFields &d);
+    // Delete by condition: the objects the ticked conditions name become "del" in one step.
+    void GenSelDelDlg();
+    // How many objects the conditions marked deleted.
+    qint64 deleteByCondition(const SelDelDlgFields &d);
+    // The picture export dialog over a copy of the board's picture.
+    void GenPreviewGDlg();
+    // The document settings window: loaded, run, stored and applied.
+    void GenPrefDlg();
+    BoardWinPrefFields boardWinPrefFields() const;
+    void applyBoardWinPref(const BoardWinPrefFields &d);
+    // The group names in list order, and the row of an object's group (0 when none matches).
+    QStringList groupNames() const;
+    qint64 GroupIndex(qint64 gno) const;
 
     // --- Contextual menu (board_context.cpp) ---
     // Chooses the selected item or figure under a canvas point as the current object.

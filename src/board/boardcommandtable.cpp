@@ -70,6 +70,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardGroupCommands(t);
         installBoardMouseCommands(t);
         installBoardPartsCommands(t);
+        installBoardDialogCommands(t);
         return t;
     }();
     return table;

@@ -1,5 +1,12 @@
 #include "common/userinteraction.h"
 
+#include "common/boardwinpreffields.h"
+#include "common/figureprefdlgfields.h"
+#include "common/itemprefdlgfields.h"
+#include "common/seldeldlgfields.h"
+
+#include <QImage>
+
 #include <thread>
 
 namespace pinloft {
@@ -31,6 +38,30 @@ void setUserInteraction(std::unique_ptr<UserInteraction> s)
 {
     if (s)
         service() = std::move(s);
+}
+
+void UserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runFigurePref(FigurePrefDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runSelDel(SelDelDlgFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
+}
+
+void UserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObject *parent)
+{
+    Q_UNUSED(parent);
+    fields.pReturn = false;
 }
 
 bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +15,15 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPrinter;
 
 namespace pinloft {
+
+struct BoardWinPrefFields;
+struct FigurePrefDlgFields;
+struct ItemPrefDlgFields;
+struct SelDelDlgFields;
 
 // A caution box: message dialog with one, two or three buttons.
 struct CautionBox {
@@ -139,6 +146,26 @@ public:
     // takes longer than a moment. The work must touch no widget and nothing the event loop
     // may change. False when the user stopped it. This base runs it without a window.
     virtual bool runLongTask(const ProgressRequest &request, const LongTask &work);
+
+    // The board's settings dialogs, run modally within parent on fields their driver filled;
+    // they leave the answer in pReturn and the result properties. This base cancels.
+    virtual void runItemPref(ItemPrefDlgFields &fields, QObject *parent);
+    virtual void runFigurePref(FigurePrefDlgFields &fields, QObject *parent);
+    virtual void runSelDel(SelDelDlgFields &fields, QObject *parent);
+    virtual void runBoardWinPref(BoardWinPrefFields &fields, QObject *parent);
+    // The picture export dialog over a copy of the board's picture; it writes the file itself.
+    virtual void runPictureExport(const QImage &picture, QObject *parent)
+    {
+        Q_UNUSED(picture);
+        Q_UNUSED(parent);
+    }
+    // The font chooser sheet for a font display name; the chosen display name, or nothing.
+    virtual std::optional<QString> chooseFont(const QString &displayName, QObject *parent)
+    {
+        Q_UNUSED(displayName);
+        Q_UNUSED(parent);
+        return std::nullopt;
+    }
 };
 
 // The service in use; the application installs the widget implementation at start-up.

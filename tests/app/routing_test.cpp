@@ -116,10 +116,10 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     MenuModel menu;
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("FileOpen")));
-    // The key assignment window does not exist: never enabled, in the find window either.
-    EXPECT_FALSE(menu.isEnabled(QStringLiteral("HelpKey")));
+    // The key assignment window needs no service: enabled, in the find window too.
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("HelpKey")));
     EnableMenuItemsFindWindow(menu, false);
-    EXPECT_FALSE(menu.isEnabled(QStringLiteral("HelpKey")));
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("HelpKey")));
     // A pane that handles nothing: its automatic items go dark too.
     struct ViewOnly : FakePane {
         ViewOnly() : FakePane(PaneBoard) {}

@@ -32,7 +32,8 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     const QSet<QString> always{"FileClose", "FileSaveTmpl", "DocNewFig", "DocNewFigNone", "DocNewFigLine",
                                "DocNewFigLineTE", "DocNewFigLineTB", "DocNewFigRect", "DocNewFigOval",
                                "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportPDF", "FilePrint",
-                               "DocSelectGrp", "DocNewText", "DocNewLink", "DocNewChild", "DocNewBind"};
+                               "DocSelectGrp", "DocNewText", "DocNewLink", "DocNewChild", "DocNewBind",
+                               "FileExportPic", "DocSelDel", "DocPref"};
     struct Case {
         const char *what;
         std::function<void(Board &)> set;

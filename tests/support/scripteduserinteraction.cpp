@@ -1,5 +1,12 @@
 #include "support/scripteduserinteraction.h"
 
+#include "common/boardwinpreffields.h"
+#include "common/figureprefdlgfields.h"
+#include "common/itemprefdlgfields.h"
+#include "common/seldeldlgfields.h"
+
+#include <QImage>
+
 #include <thread>
 
 namespace pinloft {
@@ -104,5 +111,52 @@ ScriptedUserInteraction *installScriptedUi()
 }
 
 } // namespace test
+
+namespace {
+
+template <typename Fields>
+void answerDialog(std::deque<std::function<void(Fields &)>> &answers, Fields &fields, int &shown)
+{
+    ++shown;
+    fields.pReturn = false;
+    if (answers.empty())
+        return;
+    const auto answer = std::move(answers.front());
+    answers.pop_front();
+    answer(fields);
+}
+
+} // namespace
+
+void ScriptedUserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *)
+{
+    answerDialog(itemPrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runFigurePref(FigurePrefDlgFields &fields, QObject *)
+{
+    answerDialog(figurePrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runSelDel(SelDelDlgFields &fields, QObject *)
+{
+    answerDialog(selDelAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObject *)
+{
+    answerDialog(boardWinPrefAnswers, fields, dialogsShown);
+}
+
+void ScriptedUserInteraction::runPictureExport(const QImage &picture, QObject *)
+{
+    ++dialogsShown;
+    pictureExports.append(picture.size());
+}
+
+std::optional<QString> ScriptedUserInteraction::chooseFont(const QString &, QObject *)
+{
+    return nextAnswer(fontAnswers);
+}
 
 } // namespace pinloft

@@ -20,6 +20,22 @@ public:
     std::optional<QString> askText(const TextRequest &request) override;
 
     bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
+    void runItemPref(ItemPrefDlgFields &fields, QObject *parent) override;
+    void runFigurePref(FigurePrefDlgFields &fields, QObject *parent) override;
+    void runSelDel(SelDelDlgFields &fields, QObject *parent) override;
+    void runBoardWinPref(BoardWinPrefFields &fields, QObject *parent) override;
+    void runPictureExport(const QImage &picture, QObject *parent) override;
+    std::optional<QString> chooseFont(const QString &displayName, QObject *parent) override;
+
+    // The user's work in each dialog: it acts on the fields through the dialog's handlers and
+    // ends with a button. None left: the dialog is cancelled.
+    std::deque<std::function<void(ItemPrefDlgFields &)>> itemPrefAnswers;
+    std::deque<std::function<void(FigurePrefDlgFields &)>> figurePrefAnswers;
+    std::deque<std::function<void(SelDelDlgFields &)>> selDelAnswers;
+    std::deque<std::function<void(BoardWinPrefFields &)>> boardWinPrefAnswers;
+    std::deque<std::optional<QString>> fontAnswers;
+    QList<QSize> pictureExports; // the size of each picture handed to the export dialog
+    int dialogsShown = 0;
 
     std::deque<CautionAnswer> cautionAnswers;
     QList<ProgressRequest> progressRequests;

@@ -12,6 +12,7 @@
 #include "app/widgets/window1.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
+#include "common/widgets/helpwindows.h"
 #include "prefs/widgets/prefdlg.h"
 
 #include <QApplication>
@@ -23,40 +24,6 @@
 #include <QVBoxLayout>
 
 namespace pinloft {
-
-namespace {
-
-// The About box: the version, the build kind and the credits; a click anywhere closes it.
-class AboutPanel : public QDialog
-{
-public:
-    explicit AboutPanel(QWidget *parent) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("AboutPanel"));
-        setWindowTitle(QStringLiteral("Pinloft IIについて"));
-        auto *layout = new QVBoxLayout(this);
-        auto *name = new QLabel(QStringLiteral("Pinloft II"), this);
-        QFont big = name->font();
-        big.setPixelSize(24);
-        big.setBold(true);
-        name->setFont(big);
-        StaticText1 = new QLabel(this);
-        Label1 = new QLabel(this);
-        StaticText2 = new QLabel(this);
-        for (QLabel *l : {name, StaticText1, Label1, StaticText2}) {
-            l->setAlignment(Qt::AlignHCenter);
-            layout->addWidget(l);
-        }
-    }
-    QLabel *StaticText1;
-    QLabel *Label1;
-    QLabel *StaticText2;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override { accept(); }
-};
-
-} // namespace
 
 App::App(Window1 &window, QObject *parent) : QObject(parent), m_window(window)
 {
@@ -84,6 +51,10 @@ bool App::handle(const QString &name)
         EditPref();
     } else if (name == QLatin1String("FileQuit")) {
         requestQuit();
+    } else if (name == QLatin1String("HelpKey")) {
+        HelpWin *help = HelpWin::instance(&m_window);
+        help->raise();
+        help->activateWindow();
     } else if (name == QLatin1String("HelpHome")) {
         ConnectHP();
     } else if (name == QLatin1String("HelpReadme")) {
@@ -131,7 +102,7 @@ bool App::requestQuit()
 void App::ShowAboutPanel()
 {
     AboutPanel about(&m_window);
-    about.StaticText1->setText(QStringLiteral("Ver. 1.3.4"));
+    about.StaticText1->setText(QStringLiteral("Ver. ") + QStringLiteral("1.3.4"));
     about.Label1->setText(QStringLiteral("Universal Application"));
     about.StaticText2->setText(creditLines().join(QStringLiteral("\n\n")) + QLatin1Char('\n'));
     AppMenuDisabler modal;

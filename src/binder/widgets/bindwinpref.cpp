@@ -231,17 +231,10 @@ void BindWinPref::SetDefault1()
 
 void BindWinPref::BevelButton1_Action()
 {
-    ChoiceRequest request;
-    request.parent = this;
-    request.title = QStringLiteral("フォント");
-    request.rows = QFontDatabase::families();
-    request.selected = std::max<qint64>(request.rows.indexOf(m_font->text()), 0);
-    request.actionCaption = QStringLiteral("OK");
-    request.cancelCaption = QStringLiteral("キャンセル");
     std::optional<QString> chosen;
     {
         AppMenuDisabler modal;
-        chosen = gUi().chooseRow(request);
+        chosen = gUi().chooseFont(m_font->text(), this);
     }
     if (chosen)
         m_font->setText(*chosen);

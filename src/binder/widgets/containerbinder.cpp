@@ -7,6 +7,7 @@
 #include "binder/widgets/filenewdlg.h"
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
+#include "common/widgets/popupcocoa.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -122,7 +123,11 @@ void ContainerBinder::makeSidePanel()
     right(label(this, QStringLiteral("設定"), 10), QRect(587, 102, 52, 20));
     right(label(this, QStringLiteral("表示"), 12), QRect(532, 122, 100, 20));
 
-    m_caption = new QComboBox(this);
+    auto *popup = new PopupCocoa(this);
+    popup->SetupCocoaPopup(QStringLiteral("bezelStyle"), qint64(12));
+    popup->SetupCocoaPopup(QStringLiteral("cell.arrowPosition"), qint64(2));
+    popup->SetupCocoaPopup(QStringLiteral("alignment"), qint64(2));
+    m_caption = popup;
     m_caption->setObjectName(QStringLiteral("PopupMenu1"));
     m_caption->addItems({QStringLiteral("ファイル名"), QStringLiteral("コメント欄")});
     m_caption->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,7 @@
 #include "board/widgets/boardsidebar.h"
 
 #include "common/bundleimages.h"
+#include "common/widgets/popupcocoa.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -76,7 +77,11 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
     line(this, 120);
 
     QLabel *viewHeading = label(this, QStringLiteral("表示"), 532, 122, 100, 12);
-    m_viewPopup = new QComboBox(this);
+    auto *popup = new PopupCocoa(this);
+    popup->SetupCocoaPopup(QStringLiteral("bezelStyle"), qint64(12));
+    popup->SetupCocoaPopup(QStringLiteral("cell.arrowPosition"), qint64(2));
+    popup->SetupCocoaPopup(QStringLiteral("alignment"), qint64(2));
+    m_viewPopup = popup;
     m_viewPopup->setObjectName(QStringLiteral("PopupMenu1"));
     m_viewPopup->addItems({QStringLiteral("実寸表示"), QStringLiteral("全体表示")});
     m_viewPopup->setGeometry(532 - kFormLeft, 143, 100, 22);

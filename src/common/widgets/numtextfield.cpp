@@ -17,4 +17,10 @@ NumTextField::NumTextField(QWidget *parent) : QLineEdit(parent)
     }
 }
 
+void NumTextField::allowSign()
+{
+    setMaxLength(7);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,6}")), this));
+}
+
 } // namespace pinloft

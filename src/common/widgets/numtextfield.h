@@ -12,6 +12,8 @@ public:
     explicit NumTextField(QWidget *parent = nullptr);
     // A lower limit the owner gives the field; the field itself does not read it.
     qint64 Limit = 0;
+    // Coordinates may be negative: a leading minus is taken as well.
+    void allowSign();
 };
 
 } // namespace pinloft

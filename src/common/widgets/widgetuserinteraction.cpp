@@ -1,13 +1,20 @@
 #include "common/widgets/widgetuserinteraction.h"
 
 #include "common/widgets/bundlefiledialog.h"
+#include "common/widgets/boardwinpref.h"
+#include "common/widgets/colordlg.h"
+#include "common/widgets/fieldmirror.h"
+#include "common/widgets/figureprefdlg.h"
+#include "common/widgets/finddlg.h"
+#include "common/widgets/itemprefdlg.h"
+#include "common/widgets/previewgdlg.h"
+#include "common/widgets/seldeldlg.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -61,10 +68,16 @@ CautionAnswer WidgetUserInteraction::caution(const CautionBox &box)
 
 ColourAnswer WidgetUserInteraction::chooseColour(const ColourRequest &request)
 {
-    const QColor colour = QColorDialog::getColor(request.initial, parentWidget(request.parent), request.prompt);
+    ColorDlg dialog(parentWidget(request.parent));
+    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.pColor = request.initial;
+    dialog.pCaption = request.prompt;
+    dialog.pTrnEnb = request.allowTransparent;
+    dialog.exec();
     ColourAnswer answer;
-    answer.confirmed = colour.isValid();
-    answer.colour = colour;
+    answer.confirmed = dialog.pReturn;
+    answer.transparent = dialog.pTnspt;
+    answer.colour = dialog.pColor;
     return answer;
 }
 
@@ -117,10 +130,17 @@ int runChoice(QWidget *parent, const ChoiceRequest &request, bool separators, QS
 
 std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &request)
 {
-    QString text;
-    if (runChoice(parentWidget(request.parent), request, true, &text) < 0)
+    EncSetDlg dialog(parentWidget(request.parent));
+    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    if (!request.rows.isEmpty())
+        fillPopup(dialog.PopupMenu1, request.rows);
+    dialog.PopupMenu1->setCurrentIndex(int(request.selected));
+    dialog.exec();
+    if (!dialog.pReturn)
         return std::nullopt;
-    return text;
+    return dialog.PopupMenu1->currentText();
 }
 
 std::optional<qint64> WidgetUserInteraction::chooseRowIndex(const ChoiceRequest &request)
@@ -150,28 +170,12 @@ bool WidgetUserInteraction::runPageSetup(QPrinter &printer, QObject *parent)
 
 std::optional<QString> WidgetUserInteraction::askText(const TextRequest &request)
 {
-    QDialog dialog(parentWidget(request.parent));
-    dialog.setWindowTitle(request.title);
+    FindDlg dialog(parentWidget(request.parent));
     dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(request.label, &dialog));
-    auto *field = new QLineEdit(&dialog);
-    field->setObjectName(QStringLiteral("EditField1"));
-    layout->addWidget(field);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(request.cancelCaption, QDialogButtonBox::RejectRole);
-    QPushButton *action = buttons->addButton(request.actionCaption, QDialogButtonBox::AcceptRole);
-    action->setDefault(true);
-    action->setEnabled(false);
-    QObject::connect(field, &QLineEdit::textChanged, action, [action](const QString &text) {
-        action->setEnabled(!text.isEmpty());
-    });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted || field->text().isEmpty())
+    dialog.exec();
+    if (!dialog.pReturn)
         return std::nullopt;
-    return field->text();
+    return dialog.pFtxt;
 }
 
 bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
@@ -203,6 +207,35 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
     loop.exec();
     worker->wait();
     return !stop;
+}
+
+void WidgetUserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)
+{
+    ItemPrefDlg::run(fields, parentWidget(parent));
+}
+
+void WidgetUserInteraction::runFigurePref(FigurePrefDlgFields &fields, QObject *parent)
+{
+    FigurePrefDlg::run(fields, parentWidget(parent));
+}
+
+void WidgetUserInteraction::runSelDel(SelDelDlgFields &fields, QObject *parent)
+{
+    SelDelDlg::run(fields, parentWidget(parent));
+}
+
+void WidgetUserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObject *parent)
+{
+    BoardWinPref::run(fields, parentWidget(parent));
+}
+
+void WidgetUserInteraction::runPictureExport(const QImage &picture, QObject *parent)
+{
+    PreviewGDlg dialog(parentWidget(parent));
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.pPic = picture;
+    dialog.InitApp();
+    dialog.exec();
 }
 
 } // namespace pinloft

@@ -19,6 +19,11 @@ public:
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
     bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
+    void runItemPref(ItemPrefDlgFields &fields, QObject *parent) override;
+    void runFigurePref(FigurePrefDlgFields &fields, QObject *parent) override;
+    void runSelDel(SelDelDlgFields &fields, QObject *parent) override;
+    void runBoardWinPref(BoardWinPrefFields &fields, QObject *parent) override;
+    void runPictureExport(const QImage &picture, QObject *parent) override;
 };
 
 } // namespace pinloft

@@ -1,0 +1,66 @@
+// "書類の設定...": the document settings window loaded from the document, and after "保存" its
+// values stored into the document's settings and applied to the open board.
+#include "board/board.h"
+#include "board/boardshell.h"
+
+#include "common/boardwinpreffields.h"
+#include "common/cautiondlg.h"
+#include "common/userinteraction.h"
+#include "document/exportprefs.h"
+
+namespace pinloft {
+
+BoardWinPrefFields Board::boardWinPrefFields() const
+{
+    BoardWinPrefFields d = BoardWinPrefFields::initial();
+    if (!loadBoardWinPref(d, page.pPref, page.pPrefS))
+        gCautionDlg1(m_view.shell().dialogParent(), undefinedFontSizeMessage(), QString());
+    return d;
+}
+
+void Board::applyBoardWinPref(const BoardWinPrefFields &d)
+{
+    if (!d.pReturn)
+        return;
+    const SizeChoice size = readSizeChoice(d);
+    storeBoardWinPref(d, page.pPref, page.pPrefS);
+    fullRepaint();
+    wChanged(true);
+
+    const qint64 styled = size.styled ? 1 : 0;
+    if (pref(docpref::Styled) == 1 && styled == 0) {
+        const qint64 answer = gCautionDlg(m_view.shell().dialogParent(), 2, QStringLiteral("変更する"),
+                                          QStringLiteral("キャンセル"), QString(),
+                                          QStringLiteral("変更すると、スタイル情報は全て失われます。本当に変更しますか？"),
+                                          QStringLiteral("この操作は取り消しできません。"));
+        if (answer == CautionAction) {
+            page.pPref[docpref::Styled] = 0;
+            fullRepaint();
+        }
+    } else {
+        page.pPref[docpref::Styled] = styled;
+    }
+    InitEditField1(pref(docpref::Styled) >= 1);
+    GenPrefDlg2(size.paper, size.mode);
+    if (unbounded()) {
+        st.viewPopupEnabled = true;
+    } else {
+        st.viewRow = 0;
+        st.viewPopupEnabled = false;
+    }
+    m_view.viewModeChanged();
+    m_view.documentResized();
+}
+
+void Board::GenPrefDlg()
+{
+    EditFieldDone();
+    BoardWinPrefFields d = boardWinPrefFields();
+    {
+        AppMenuDisabler modal;
+        gUi().runBoardWinPref(d, m_view.shell().dialogParent());
+    }
+    applyBoardWinPref(d);
+}
+
+} // namespace pinloft

@@ -1,0 +1,17 @@
+#pragma once
+// A dialog's widgets as a mirror of its fields (common/dialogfields.h): showing the fields in
+// the widgets found by object name, and reading the user's changes back. Fields without a
+// widget keep their values. Popup rows "-" become separators.
+#include "common/dialogfields.h"
+
+class QComboBox;
+class QWidget;
+
+namespace pinloft {
+
+void showFields(QWidget *root, const DialogFields &f);
+void pullFields(QWidget *root, DialogFields &f);
+// Fills a popup with rows, "-" rows as separators.
+void fillPopup(QComboBox *popup, const QStringList &rows);
+
+} // namespace pinloft

@@ -1,0 +1,112 @@
+#include "common/widgets/helpwindows.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace pinloft {
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, QRect r, int pixelSize, Qt::Alignment alignment, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(r);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    l->setFont(font);
+    l->setAlignment(alignment | Qt::AlignTop);
+    return l;
+}
+
+void colour(QLabel *l, QColor c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c.lighter(160));
+    l->setPalette(p);
+}
+
+} // namespace
+
+QString HelpWin::leftColumn()
+{
+    const QString indent(4, QChar(0x3000));
+    return QStringList{QStringLiteral("option + tab"), QStringLiteral("shift + tab"), QString(),
+                       QStringLiteral("option + クリック"), QString(), QStringLiteral("shift + オブジェクト"),
+                       indent + QStringLiteral("クリック"), QString(), QStringLiteral("cmd + オブジェクト"),
+                       indent + QStringLiteral("クリック"), QString(), QStringLiteral("delete"), QString(), QString(),
+                       QStringLiteral("esc")}
+        .join(QLatin1Char('\n'));
+}
+
+QString HelpWin::rightColumn()
+{
+    return QStringList{QStringLiteral("：アイテムの順次選択"), QStringLiteral("：図形の順次選択"), QString(),
+                       QStringLiteral("：テキストアイテムの新規作成"), QString(), QStringLiteral("：オブジェクトの複数選択"),
+                       QString(), QString(), QStringLiteral("：ロックされたアイテムの選択"), QString(), QString(),
+                       QStringLiteral("：オブジェクトの削除"), QStringLiteral("（ただしオブジェクト選択時のみ）"), QString(),
+                       QStringLiteral("：図形選択を「なし」に")}
+        .join(QLatin1Char('\n'));
+}
+
+HelpWin::HelpWin(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("HelpWin"));
+    setWindowTitle(QStringLiteral("キーアサインについて"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(360, 265);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(255, 255, 191));
+    setPalette(p);
+    StaticText1 = label(this, "StaticText1", {5, 5, 350, 20}, 12, Qt::AlignHCenter,
+                        QStringLiteral("ショートカット以外のキー入力操作は以下の通りです。"));
+    StaticText3 = label(this, "StaticText3", {20, 40, 105, 215}, 10, Qt::AlignLeft, leftColumn());
+    StaticText8 = label(this, "StaticText8", {125, 40, 210, 215}, 10, Qt::AlignLeft, rightColumn());
+    for (QLabel *l : {StaticText1, StaticText3, StaticText8})
+        colour(l, Qt::black);
+}
+
+HelpWin *HelpWin::instance(QWidget *parent)
+{
+    static QPointer<HelpWin> open;
+    if (!open) {
+        open = new HelpWin(parent);
+        open->show();
+    }
+    return open;
+}
+
+AboutPanel::AboutPanel(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutPanel"));
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(420, 260);
+    StaticText3 = label(this, "StaticText3", {110, 18, 200, 50}, 32, Qt::AlignHCenter, QStringLiteral("Pinloft II"));
+    colour(StaticText3, QColor(0, 0, 255));
+    Label1 = label(this, "Label1", {120, 65, 180, 20}, 10, Qt::AlignHCenter, QStringLiteral("Universal Application"));
+    QFont italic = Label1->font();
+    italic.setItalic(true);
+    Label1->setFont(italic);
+    colour(Label1, QColor(0, 51, 102));
+    Label1->setEnabled(false);
+    StaticText1 = label(this, "StaticText1", {140, 102, 140, 16}, 12, Qt::AlignHCenter, {});
+    colour(StaticText1, QColor(0, 51, 102));
+    StaticText2 = label(this, "StaticText2", {40, 142, 340, 110}, 10, Qt::AlignHCenter, {});
+    colour(StaticText2, QColor(51, 0, 0));
+    for (QLabel *l : {StaticText1, StaticText2, StaticText3, Label1})
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AboutPanel::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    hide();
+    done(Accepted);
+}
+
+} // namespace pinloft

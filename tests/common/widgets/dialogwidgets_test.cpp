@@ -1,0 +1,303 @@
+// The dialog windows over their fields: what the user's clicks do, and a picture of each
+// window (written to PINLOFT_DIALOG_SHOTS when that names a folder).
+#include "common/appsettings.h"
+#include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
+#include "common/widgets/boardwinpref.h"
+#include "common/widgets/colordlg.h"
+#include "common/widgets/figureprefdlg.h"
+#include "common/widgets/finddlg.h"
+#include "common/widgets/helpwindows.h"
+#include "common/widgets/itemprefdlg.h"
+#include "common/widgets/popupcocoa.h"
+#include "common/widgets/previewgdlg.h"
+#include "common/widgets/progressdlg.h"
+#include "common/widgets/seldeldlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace pinloft;
+
+namespace {
+
+// Grabs the window; keeps the picture when asked to, and checks it is not blank.
+void shoot(QWidget &window, const QString &name)
+{
+    window.ensurePolished();
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GE(picture.width(), window.width());
+    const QString folder = qEnvironmentVariable("PINLOFT_DIALOG_SHOTS");
+    if (!folder.isEmpty())
+        picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+template <typename W>
+W *child(QWidget &window, const char *name)
+{
+    W *w = window.findChild<W *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+ItemPrefDlgFields textCard()
+{
+    ItemPrefDlgFields d = ItemPrefDlgFields::initial();
+    d.pKind = QStringLiteral("text");
+    d.page = 1;
+    d.f.texts["StaticText1"] = QStringLiteral("種別 : テキスト");
+    d.f.texts["StaticText7"] = QStringLiteral("アイテム番号 : 3");
+    d.f.texts["EditField1"] = QStringLiteral("40");
+    d.f.texts["EditField2"] = QStringLiteral("60");
+    d.f.texts["EditField3"] = QStringLiteral("150");
+    d.f.texts["EditField4"] = QStringLiteral("80");
+    d.f.popupRows["PopupMenu2"] = {QStringLiteral("未分類"), QStringLiteral("メモ")};
+    d.f.rows["PopupMenu2"] = 0;
+    ItemPref_RadioButton(d, true);
+    d.pColor = 0xFFEE99;
+    d.f.enabled["CheckBox4"] = false;
+    ItemPref_CheckBox2(d, false);
+    return d;
+}
+
+TEST(DialogWidgets, ItemSettingsMirrorTheirFieldsAndReadThemBack)
+{
+    ItemPrefDlgFields d = textCard();
+    ItemPrefDlg dialog(d);
+    EXPECT_EQ(child<QLineEdit>(dialog, "EditField3")->text(), QStringLiteral("150"));
+    EXPECT_FALSE(child<QCheckBox>(dialog, "CheckBox4")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "CheckBox3")->isVisibleTo(&dialog));
+    shoot(dialog, QStringLiteral("itemprefdlg"));
+    // A coordinate takes a minus; a size does not.
+    QLineEdit *x = child<QLineEdit>(dialog, "EditField1");
+    x->clear();
+    QTest::keyClicks(x, QStringLiteral("-25"));
+    QLineEdit *w = child<QLineEdit>(dialog, "EditField3");
+    w->clear();
+    QTest::keyClicks(w, QStringLiteral("-7"));
+    QTest::mouseClick(child<QCheckBox>(dialog, "CheckBox2"), Qt::LeftButton);
+    EXPECT_EQ(d.pUflg, 1);
+    QTest::mouseClick(child<QPushButton>(dialog, "PushButton2"), Qt::LeftButton);
+    EXPECT_TRUE(d.pReturn);
+    EXPECT_EQ(d.pX, -25);
+    EXPECT_EQ(d.pW, 7);
+    EXPECT_EQ(d.pFrame, 1);
+}
+
+TEST(DialogWidgets, FigureSettingsStayOpenOnARefusal)
+{
+    FigurePrefDlgFields d = FigurePrefDlgFields::initial();
+    d.pKname = QStringLiteral("rect");
+    d.f.texts["StaticText1"] = QStringLiteral("種別 : rect");
+    d.f.texts["StaticText4"] = QStringLiteral("終点座標x : ");
+    d.f.texts["StaticText5"] = QStringLiteral("終点座標y : ");
+    for (const auto &[field, value] : {std::pair{"EditField1", "10"}, {"EditField2", "10"}, {"EditField3", "200"}, {"EditField4", "120"}})
+        d.f.texts[field] = QString::fromLatin1(value);
+    d.f.popupRows["PopupMenu3"] = {QStringLiteral("未分類")};
+    d.f.rows["PopupMenu3"] = 0;
+    d.f.popupRows["PopupMenu2"] = figurePenRows(true);
+    d.f.enabled["PopupMenu1"] = false;
+    FigurePref_PopupMenu2(d, 1);
+    d.pColorL = 0x000080;
+    d.pColorF = -1;
+    d.pLimX = d.pLimY = 20;
+    FigurePrefDlg dialog(d);
+    EXPECT_EQ(child<QComboBox>(dialog, "PopupMenu2")->count(), 7);
+    shoot(dialog, QStringLiteral("figureprefdlg"));
+}
+
+TEST(DialogWidgets, ColourChooserPicksChipsByTheirInnerPixels)
+{
+    EXPECT_EQ(ColorDlg::chipAt(20, 25, true), -1); // the first column is not the chip's
+    EXPECT_EQ(ColorDlg::chipAt(39, 39, true), 0);
+    EXPECT_EQ(ColorDlg::chipAt(51, 51, true), 7);
+    EXPECT_EQ(ColorDlg::chipAt(150, 90, true), 16);
+    EXPECT_EQ(ColorDlg::chipAt(150, 90, false), -1);
+    gAppSettings().gClrTxt[3] = 0xF20884;
+    ColorDlg dialog;
+    dialog.pTrnEnb = true;
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(115, 25));
+    EXPECT_EQ(dialog.pIndex, 3);
+    shoot(dialog, QStringLiteral("colordlg"));
+    QTest::mouseClick(dialog.PushButton2, Qt::LeftButton);
+    EXPECT_TRUE(dialog.pReturn);
+    EXPECT_EQ(dialog.pColor, QColor(0xF2, 0x08, 0x84));
+    EXPECT_FALSE(dialog.pTnspt);
+}
+
+TEST(DialogWidgets, FindNeedsAWord)
+{
+    FindDlg dialog;
+    EXPECT_FALSE(dialog.PushButton2->isEnabled());
+    QTest::keyClicks(dialog.EditField1, QStringLiteral("  "));
+    dialog.EditField1->insert(QStringLiteral("　"));
+    EXPECT_FALSE(dialog.PushButton2->isEnabled()); // spaces alone are no word
+    dialog.EditField1->insert(QStringLiteral("語"));
+    EXPECT_TRUE(dialog.PushButton2->isEnabled());
+    shoot(dialog, QStringLiteral("finddlg"));
+    QTest::mouseClick(dialog.PushButton2, Qt::LeftButton);
+    EXPECT_TRUE(dialog.pReturn);
+    EXPECT_EQ(dialog.pFtxt, QStringLiteral("  　語"));
+    EncSetDlg encodings;
+    EXPECT_EQ(encodings.PopupMenu1->count(), 8);
+    shoot(encodings, QStringLiteral("encsetdlg"));
+}
+
+TEST(DialogWidgets, DeleteByConditionSections)
+{
+    SelDelDlgFields d = SelDelDlgFields::initial();
+    d.f.enabled["CheckItem"] = true;
+    d.f.enabled["CheckDraw"] = true;
+    SelDelDlg dialog(d);
+    QPushButton *remove = child<QPushButton>(dialog, "PushButton2");
+    QTest::mouseClick(child<QCheckBox>(dialog, "CheckDraw"), Qt::LeftButton);
+    EXPECT_FALSE(remove->isEnabled());
+    QTest::mouseClick(child<QCheckBox>(dialog, "CheckSmall"), Qt::LeftButton);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(dialog, "PopupMenu1")->isEnabled());
+    shoot(dialog, QStringLiteral("seldeldlg"));
+    QTest::mouseClick(child<QCheckBox>(dialog, "CheckDraw"), Qt::LeftButton);
+    EXPECT_FALSE(child<QCheckBox>(dialog, "CheckSmall")->isChecked());
+    EXPECT_FALSE(child<QComboBox>(dialog, "PopupMenu1")->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+}
+
+TEST(DialogWidgets, PictureExportSizesItsWindowAndCutsTheRectangle)
+{
+    PreviewGDlg wide;
+    wide.pPic = QImage(601, 401, QImage::Format_RGB32);
+    wide.pPic.fill(Qt::darkCyan);
+    wide.InitApp();
+    EXPECT_EQ(wide.size(), QSize(445, 305));
+    EXPECT_EQ(wide.Canvas1->size(), QSize(300, 200));
+    shoot(wide, QStringLiteral("previewgdlg"));
+
+    PreviewGDlg small;
+    small.pPic = QImage(100, 100, QImage::Format_RGB32);
+    small.pPic.fill(Qt::white);
+    small.pPic.setPixel(10, 20, qRgb(255, 0, 0));
+    small.InitApp();
+    EXPECT_EQ(small.size(), QSize(195, 305));
+    EXPECT_EQ(small.EditField1->x(), 130);
+    EXPECT_EQ(small.exportPart().size(), QSize(100, 100));
+    small.EditField1->setText(QStringLiteral("10"));
+    small.EditField2->setText(QStringLiteral("20.9"));
+    small.EditField3->setText(QStringLiteral("110"));
+    small.EditField4->setText(QStringLiteral("70"));
+    const QImage part = small.exportPart();
+    EXPECT_EQ(part.size(), QSize(100, 50));
+    EXPECT_EQ(part.pixel(0, 0), qRgb(255, 0, 0));
+    small.EditField3->setText(QStringLiteral("10"));
+    EXPECT_TRUE(small.exportPart().isNull());
+
+    PreviewGDlg tall;
+    tall.pPic = QImage(100, 592, QImage::Format_RGB32);
+    tall.InitApp();
+    EXPECT_EQ(tall.height(), 331);
+}
+
+TEST(DialogWidgets, DocumentSettingsWindowHasEveryPage)
+{
+    BoardWinPrefFields d = BoardWinPrefFields::initial();
+    std::array<qint64, 81> pref{};
+    pref[1] = 12, pref[8] = 150, pref[9] = 60, pref[11] = 0xDDEEFF, pref[12] = 0xFFFFFF, pref[31] = 1, pref[35] = 20;
+    pref[36] = 20, pref[41] = 10, pref[42] = 10, pref[43] = 1, pref[44] = 1, pref[50] = 1, pref[52] = 1, pref[53] = 110000;
+    std::array<QString, 11> prefS;
+    prefS[1] = QStringLiteral("Noto Sans CJK JP");
+    loadBoardWinPref(d, pref, prefS);
+    BoardWinPref dialog(d);
+    auto *tabs = child<QTabWidget>(dialog, "TabPanel1");
+    ASSERT_EQ(tabs->count(), 7);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(child<QLineEdit>(dialog, "TextField1")->isReadOnly());
+    for (int page = 0; page < 7; ++page) {
+        dialog.showPage(page);
+        shoot(dialog, QStringLiteral("boardwinpref-%1").arg(page + 1));
+    }
+    // The whole-picture form greys the options of the slices form.
+    dialog.showPage(5);
+    QTest::mouseClick(child<QWidget>(dialog, "RadioButton10"), Qt::LeftButton);
+    EXPECT_FALSE(child<QCheckBox>(dialog, "CheckBox15")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "CheckBox14")->isEnabled());
+    // The font chooser's answer goes into the font name.
+    auto service = std::make_unique<ScriptedUserInteraction>();
+    service->fontAnswers = {QStringLiteral("IPAGothic")};
+    setUserInteraction(std::move(service));
+    dialog.showPage(0);
+    QTest::mouseClick(child<QPushButton>(dialog, "BevelButton1"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(dialog, "TextField1")->text(), QStringLiteral("IPAGothic"));
+    QTest::mouseClick(child<QPushButton>(dialog, "Save"), Qt::LeftButton);
+    EXPECT_TRUE(d.pReturn);
+    EXPECT_EQ(d.f.text("TextField1"), QStringLiteral("IPAGothic"));
+    setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+}
+
+TEST(DialogWidgets, PopupSettingsByKeyPath)
+{
+    PopupCocoa popup;
+    EXPECT_EQ(popup.PopupStyle, 1);
+    EXPECT_EQ(popup.ArrowPosition, 2);
+    EXPECT_EQ(popup.TextAlignment, 2);
+    struct Case {
+        const char *path;
+        QVariant value;
+        bool sent;
+    } cases[] = {
+        {"alignment", qint64(0), true},      {"setAlignment:", qint64(1), true}, {"bezelStyle", qint64(12), true},
+        {"cell.arrowPosition", true, true},  {"frame.arrowPosition", qint64(1), false},
+        {"settings", qint64(1), false},      {"alignment", 1.5, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(popup.SetupCocoaPopup(QString::fromLatin1(c.path), c.value), c.sent) << c.path;
+    EXPECT_EQ(popup.TextAlignment, 1);
+    EXPECT_EQ(popup.PopupStyle, 12);
+    EXPECT_EQ(popup.ArrowPosition, 1);
+    popup.addItems({QStringLiteral("実寸表示"), QStringLiteral("全体表示")});
+    popup.resize(100, 22);
+    shoot(popup, QStringLiteral("popupcocoa"));
+}
+
+TEST(DialogWidgets, KeyHelpAboutAndProgressWindows)
+{
+    HelpWin *help = HelpWin::instance(nullptr);
+    EXPECT_EQ(HelpWin::instance(nullptr), help); // the same window, not a second one
+    const QStringList left = HelpWin::leftColumn().split(QLatin1Char('\n'));
+    const QStringList right = HelpWin::rightColumn().split(QLatin1Char('\n'));
+    ASSERT_EQ(left.size(), 15);
+    ASSERT_EQ(right.size(), 15);
+    EXPECT_EQ(left[6], QString(4, QChar(0x3000)) + QStringLiteral("クリック"));
+    EXPECT_EQ(right[14], QStringLiteral("：図形選択を「なし」に"));
+    shoot(*help, QStringLiteral("helpwin"));
+    help->close();
+
+    AboutPanel about;
+    about.StaticText1->setText(QStringLiteral("Ver. 1.3.4"));
+    about.StaticText2->setText(QStringLiteral("Pinloft プロジェクト\n\nLinux 版（Qt 6）\n"));
+    shoot(about, QStringLiteral("aboutpanel"));
+    about.show();
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(about.isVisible());
+
+    ProgressDlg *progress = ProgressDlg::instance();
+    EXPECT_EQ(progress->ProgressBar1->maximum(), 100);
+    progress->ProgressBar1->setMaximum(4);
+    progress->ProgressBar1->setValue(2);
+    progress->close(); // the user cannot close it
+    EXPECT_TRUE(progress->isVisible());
+    shoot(*progress, QStringLiteral("progressdlg"));
+    closeProgressDlg();
+    EXPECT_EQ(ProgressDlg::instance()->ProgressBar1->maximum(), 100);
+    closeProgressDlg();
+}
+
+} // namespace
