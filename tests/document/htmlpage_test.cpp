@@ -8,6 +8,8 @@
 
 #include <QDirIterator>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -448,4 +450,47 @@ TEST(HtmlSafeTest, LinksAndText)
     EXPECT_EQ(htmlLines(QStringLiteral("a<\r\nb\rc\n\"'&")), QStringLiteral("a&lt;<BR>b<BR>c<BR>&quot;&#39;&amp;"));
     EXPECT_EQ(htmlFileLink(QStringLiteral("0001/p 1#?.html")), QStringLiteral("0001/p%201%23%3F.html"));
     EXPECT_EQ(htmlFileLink(QStringLiteral("目次.html")), QStringLiteral("%E7%9B%AE%E6%AC%A1.html"));
+}
+
+// The hostile page loaded by a real browser: nothing the cards hold runs.
+TEST_F(HtmlPageTest, BrowserRunsNoScriptFromTheCards)
+{
+    const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium is not installed";
+    ExportDoc d(400, 200);
+    const QString mark = QStringLiteral("document.body.setAttribute('data-ran','1')");
+    d.card(QStringLiteral("text"), 0, 0, 100, 50, QStringLiteral("<script>") + mark + QStringLiteral("</script>"));
+    d.card(QStringLiteral("text"), 100, 0, 100, 50, QStringLiteral("\"><img src=x onerror=\"") + mark + u'"' + u'>');
+    d.card(QStringLiteral("webFile"), 200, 0, 100, 50, QStringLiteral("javascript:") + mark);
+    d.card(QStringLiteral("mailFile"), 300, 0, 100, 50, QStringLiteral("mailto:x\" onmouseover=\"") + mark);
+    const auto dumpDom = [&](const QString &page) {
+        QProcess chromium;
+        chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                                 QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+                                 QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString()});
+        EXPECT_TRUE(chromium.waitForFinished(120000));
+        return QString::fromUtf8(chromium.readAllStandardOutput());
+    };
+    // The check itself: a page with a script of its own shows the mark.
+    {
+        QFile control(path(QStringLiteral("control.html")));
+        ASSERT_TRUE(control.open(QIODevice::WriteOnly));
+        control.write(("<html><body><script>" + mark + "</script></body></html>").toUtf8());
+    }
+    ASSERT_TRUE(dumpDom(path(QStringLiteral("control.html"))).contains(QStringLiteral("data-ran=\"1\"")));
+    for (qint64 mode : {0, 1}) {
+        HtmlExportJob job = jobFor(d.page, path(QStringLiteral("b%1.html").arg(mode)), mode);
+        job.pTitle = QStringLiteral("</TITLE><script>") + mark + QStringLiteral("</script>");
+        ASSERT_TRUE(HTMLexport(job).Export().written);
+        QStringList pages{job.pHTML};
+        if (mode == 0)
+            pages << path(QStringLiteral("t0001.html"));
+        for (const QString &page : pages) {
+            const QString dom = dumpDom(page);
+            ASSERT_TRUE(dom.contains(QStringLiteral("<body"))) << page.toStdString();
+            EXPECT_FALSE(dom.contains(QStringLiteral("data-ran=\"1\""))) << dom.toStdString();
+            EXPECT_FALSE(dom.contains(QStringLiteral("<script"))) << dom.toStdString();
+        }
+    }
 }
