@@ -49,8 +49,11 @@ void startHtmlExport(HtmlExportJob job, QObject *parent, std::function<void(cons
     auto shared = std::make_shared<HtmlExportJob>(std::move(job));
     QThread *thread = QThread::create([shared, cancel, result] { *result = HTMLexport(*shared, cancel.get()).Export(); });
     QCoreApplication *app = QCoreApplication::instance();
-    if (running().empty())
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopHtmlExports, Qt::UniqueConnection);
+    static bool stopAtQuit = false;
+    if (!stopAtQuit) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopHtmlExports);
+        stopAtQuit = true;
+    }
     running().push_back({thread, cancel});
     const QPointer<QObject> owner(parent);
     // The thread's end is delivered to the interface thread, where the cautions are shown.
