@@ -49,7 +49,6 @@ const QString &binderFolder()
     static QTemporaryDir dir;
     static bool made = false;
     if (!made) {
-        installDrawCanvas2();
         Page page;
         page.InitApp();
         page.pPref[3] = 595;
@@ -68,7 +67,7 @@ const QString &binderFolder()
         page.pCItem.append(card);
         page.pCIcnt = 1;
         const QString model = dir.filePath(QStringLiteral("model"));
-        page.SaveContent2s(QStringLiteral("new"), model);
+        (void)page.SaveContent2s(QStringLiteral("new"), model);
         QStringList files;
         for (QDirIterator it(model, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
             files.append(QDir(model).relativeFilePath(it.next()));

@@ -98,7 +98,7 @@ void buildCorpus()
         page.pCIcnt = kCards;
         QDir().mkpath(docsFolder() + part);
         QDir().mkpath(textFolder() + part);
-        page.SaveContent2s(QStringLiteral("new"), docsFolder() + part + QStringLiteral("/doc%1.pnlds").arg(d, 4, 10, QLatin1Char('0')));
+        (void)page.SaveContent2s(QStringLiteral("new"), docsFolder() + part + QStringLiteral("/doc%1.pnlds").arg(d, 4, 10, QLatin1Char('0')));
         QFile text(textFolder() + part + QStringLiteral("/doc%1.txt").arg(d, 4, 10, QLatin1Char('0')));
         if (text.open(QIODevice::WriteOnly))
             text.write(lines);

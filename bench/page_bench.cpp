@@ -52,7 +52,7 @@ void BM_SaveDocument(benchmark::State &state)
     Page page = makeDocument();
     page.pDoc = dir.filePath("Big.pnlds");
     for (auto _ : state)
-        benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc));
+        benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
 }
 BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 
@@ -60,7 +60,7 @@ void BM_LoadDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString bundle = dir.filePath("Big.pnlds");
-    makeDocument().SaveContent2s(QStringLiteral("new"), bundle);
+    (void)makeDocument().SaveContent2s(QStringLiteral("new"), bundle);
     for (auto _ : state) {
         Page page;
         page.InitApp();

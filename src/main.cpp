@@ -1,7 +1,6 @@
 #include "app/appwiring.h"
 #include "app/opendocqueue.h"
 #include "app/qttranslations.h"
-#include "app/shellhooks.h"
 #include "app/singleinstance.h"
 #include "app/widgets/app.h"
 #include "app/widgets/opendialogs.h"
@@ -34,7 +33,7 @@ int main(int argc, char **argv)
 
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
-    pinloft::callHook(pinloft::gShellHooks().AppInitApp);
+    pinloft::AppInitApp();
 
     pinloft::Window1 window;
     pinloft::App application(window);

@@ -54,7 +54,7 @@ std::vector<CommandInfo> buildCommands()
         {QStringLiteral("WinFindF"), R::Window, true},
         {QStringLiteral("AppleAbout"), R::App, true},
         {QStringLiteral("HelpHome"), R::App, true},
-        {QStringLiteral("HelpKey"), R::App, true},
+        {QStringLiteral("HelpKey"), R::None, false}, // the key assignment window is not built
         {QStringLiteral("HelpReadme"), R::App, true},
         {QStringLiteral("HelpHelpbook"), R::App, true},
     };
@@ -138,10 +138,9 @@ void EnableMenuItemsApp(MenuModel &menu)
     for (const char *name : {"AppleAbout", "FileNew", "FileOpen", "FileOpenBind", "FileInport",
                              "FilePageSetup", "FileQuit", "EditPref"})
         menu.setEnabled(QString::fromLatin1(name), true);
-    if (!gAppSettings().gPrefS[19].isEmpty())
+    if (!gAppSettings().gPrefS[prefS::DocumentFolder].isEmpty())
         menu.setEnabled(QStringLiteral("FindFindFile"), true);
     menu.setEnabled(QStringLiteral("HelpHome"), true);
-    menu.setEnabled(QStringLiteral("HelpKey"), true);
 }
 
 void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state)
@@ -201,7 +200,6 @@ bool commandHasHandler(const QString &name, const Pane *current)
         {"FileOpenBind", bool(h.DocOpenBind)},
         {"FileInport", bool(h.DocOpenInport)},
         {"FileRecentItem", bool(h.FileRecentItem)},
-        {"HelpKey", bool(h.HelpKey)},
     };
     for (const auto &n : neighbours)
         if (name == QLatin1String(n.name))

@@ -18,7 +18,7 @@ enum class CommandRoute {
     FindNext,   // the find panel shows its next match, any other pane gets the name
     Window,     // a handler of the main window itself
     App,        // a handler of the application object
-    None,       // no handler (EditClear)
+    None,       // no handler (EditClear, HelpKey)
 };
 
 struct CommandInfo {

@@ -32,7 +32,7 @@ const QString kUntitled = QStringLiteral("名称未設定");
 
 QString documentFolder(bool evenWhenEmpty)
 {
-    const QString stored = gAppSettings().gPrefS[19];
+    const QString stored = gAppSettings().gPrefS[prefS::DocumentFolder];
     if (stored.isEmpty() && !evenWhenEmpty)
         return {};
     return asAbsPosix(stored);
@@ -120,10 +120,9 @@ qint64 DocOpen2(const QString &kind, const QString &rawPath)
         request.dateM = dateM;
         request.title = path.isEmpty() ? kUntitled : displayName;
         if (!path.isEmpty() && gFileLocked(path)) {
-            const qint64 answer = gCautionDlg(nullptr, 2, QStringLiteral("開く"), QStringLiteral("キャンセル"), QString(),
-                                              QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
-                                              QStringLiteral("この操作は取り消しできません。"));
-            if (answer == 0)
+            if (!gConfirmDlg(nullptr, QStringLiteral("開く"),
+                             QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
+                             QStringLiteral("この操作は取り消しできません。")))
                 return 0;
             request.locked = true;
         }
@@ -215,7 +214,7 @@ QString DocOpenInportEnc(const QString &path)
     ggOpenText(path, name, way, false);
     if (way == u"BOM" || way == u"tag")
         return name;
-    switch (gAppSettings().gPref[80]) {
+    switch (gAppSettings().gPref[pref::TextEncodingIn]) {
     case 1: {
         ChoiceRequest request;
         request.parent = gHost ? gHost->dialogParent() : nullptr;

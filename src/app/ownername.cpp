@@ -8,12 +8,12 @@ OwnerNameDisplay ownerNameDisplay(const AppSettings &settings)
 {
     OwnerNameDisplay d;
     d.title = kWindowTitle;
-    const qint64 mode = settings.gPref[87];
-    const QString &name = settings.gPrefS[2];
+    const qint64 mode = settings.gPref[pref::OwnerDisplay];
+    const QString &name = settings.gPrefS[prefS::OwnerName];
     if (mode == 1 && !name.isEmpty()) {
         d.labelsVisible = true;
         d.name = name;
-        d.colour = settings.gPref[88];
+        d.colour = settings.gPref[pref::OwnerColour];
     } else if (mode == 2) {
         d.title = kWindowTitle + QStringLiteral("\u3000所有者：") + name;
     }

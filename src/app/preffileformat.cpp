@@ -180,11 +180,11 @@ QByteArray WritePref3(const AppSettings &settings)
     w.scrambled(kPref3Tag);
     // Both number forms of the settings (plain and the "########" pattern) are the plain
     // decimal digits for every value this program stores.
-    const qint64 n1 = qBound<qint64>(0, settings.gPref[0], kPrefBound) + 1;
+    const qint64 n1 = qBound<qint64>(0, settings.gPref[pref::Bound], kPrefBound) + 1;
     w.number(n1);
     for (qint64 i = 0; i < n1; ++i)
         w.number(settings.gPref[size_t(i)]);
-    const qint64 n2 = qBound<qint64>(0, settings.gPref2[0], kPref2Bound) + 1;
+    const qint64 n2 = qBound<qint64>(0, settings.gPref2[pref2::Bound], kPref2Bound) + 1;
     w.number(n2);
     for (qint64 i = 0; i < n2; ++i)
         w.number(settings.gPref2[size_t(i)]);

@@ -15,9 +15,8 @@ bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder)
             return true;
     }
     const ShellHooks &h = gShellHooks();
-    callHook(h.SavePrevious);
-    callHook(h.SaveRecent);
-    callHook(h.PartsCloseWin);
+    callHook("SavePrevious", h.SavePrevious);
+    callHook("SaveRecent", h.SaveRecent);
     return false;
 }
 
@@ -28,10 +27,10 @@ bool AppCloseApp(const std::vector<Pane *> &panesInTabOrder, const std::function
     const ShellHooks &h = gShellHooks();
     if (storeGeometry)
         storeGeometry();
-    callHook(h.WritePref);
-    callHook(h.SavePinfo);
-    callHook(h.SaveFontList);
-    callHook(h.SaveClr);
+    callHook("WritePref", h.WritePref);
+    callHook("SavePinfo", h.SavePinfo);
+    callHook("SaveFontList", h.SaveFontList);
+    callHook("SaveClr", h.SaveClr);
     return false;
 }
 

@@ -9,7 +9,7 @@
 namespace pinloft {
 
 // Window1.CloseApp: true when a pane cancelled (then nothing is written); otherwise writes the
-// list of open documents and the recent items and lets the parts palette save.
+// list of open documents and the recent items.
 bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder);
 
 // App.CloseApp: the panes, then the preferences (storeGeometry first puts the main window's

@@ -1,20 +1,17 @@
 #pragma once
 // The services of neighbouring parts of the program that the main window calls: document
-// opening and recent items, the preference files, find in files, the key
-// assignment window. Each is a hook that its owner installs at start-up; an empty hook
-// does nothing, so the shell runs before its neighbours exist.
+// opening and recent items, the preference files. A new ShellHooks holds the program's own
+// functions, so the program runs them by default; tests replace single members to watch the
+// window's calls. A member that is emptied is a missing service: callHook reports it and the
+// enabling pass disables the command that needs it.
 #include <QString>
 
 #include <functional>
 
 namespace pinloft {
 
-class Pane;
-
 struct ShellHooks {
-    // The application's start-up sequence (settings, colour tables, preference files), run
-    // before the main window is made.
-    std::function<void()> AppInitApp;
+    ShellHooks();
 
     // Document opening and recent items.
     std::function<void(const QString &kind, const QString &path)> DocOpen2;  // "doc" or "bind"
@@ -27,8 +24,6 @@ struct ShellHooks {
     std::function<void()> RestorePrevious;
     std::function<void()> SavePrevious;
     std::function<void()> SaveRecent;
-    // The parts palette saves its clip set when it has changed.
-    std::function<void()> PartsCloseWin;
     // The open-document event's classification of a path: 1 document, 2 binder, 3 document by
     // file kind, 4 folder as binder, 0 unregistered. Empty: the built-in rule by extension.
     std::function<qint64(const QString &path)> classifyOpenedPath;
@@ -40,18 +35,22 @@ struct ShellHooks {
     std::function<void()> SaveClr;
     // A stored folder path as a native path. Empty: the stored path is taken as it is.
     std::function<QString(const QString &stored)> asAbsPosix;
-
-    std::function<void()> HelpKey;
 };
 
 ShellHooks &gShellHooks();
 
-// Calls a hook when one is installed.
+// A service that is missing where the program needs it: a programming error, fatal in a debug
+// build and logged in a release build.
+void reportMissingHook(const char *name);
+
+// Calls a hook; reports it as missing when it was emptied.
 template <typename Hook, typename... Args>
-void callHook(const Hook &hook, Args &&...args)
+void callHook(const char *name, const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
+    else
+        reportMissingHook(name);
 }
 
 } // namespace pinloft

@@ -168,7 +168,7 @@ void TabBook::showTab(qint64 position)
 void TabBook::GetCloseBtnCod(qint64 tab, qint64 &left, qint64 &top, qint64 &size) const
 {
     size = kCloseSize;
-    switch (gAppSettings().gPref2[9]) {
+    switch (gAppSettings().gPref2[pref2::TabLayout]) {
     case 1:
         left = (tab - 1) * pTabWidth + 4;
         break;

@@ -7,10 +7,10 @@ namespace pinloft {
 QRect InitWinPos(const QRect &designed, const QSize &minimum, const AppSettings &settings)
 {
     QRect r = designed;
-    const qint64 left = settings.gPref2[1];
-    const qint64 top = settings.gPref2[2];
-    const qint64 width = settings.gPref2[3];
-    const qint64 height = settings.gPref2[4];
+    const qint64 left = settings.gPref2[pref2::WindowLeft];
+    const qint64 top = settings.gPref2[pref2::WindowTop];
+    const qint64 width = settings.gPref2[pref2::WindowWidth];
+    const qint64 height = settings.gPref2[pref2::WindowHeight];
     if (left > 0)
         r.moveLeft(int(left));
     if (top > 0)
@@ -26,10 +26,10 @@ QRect InitWinPos(const QRect &designed, const QSize &minimum, const AppSettings 
 
 void storeWindowGeometry(const QRect &geometry, AppSettings &settings)
 {
-    settings.gPref2[1] = geometry.left();
-    settings.gPref2[2] = geometry.top();
-    settings.gPref2[3] = geometry.width();
-    settings.gPref2[4] = geometry.height();
+    settings.gPref2[pref2::WindowLeft] = geometry.left();
+    settings.gPref2[pref2::WindowTop] = geometry.top();
+    settings.gPref2[pref2::WindowWidth] = geometry.width();
+    settings.gPref2[pref2::WindowHeight] = geometry.height();
 }
 
 } // namespace pinloft

@@ -105,10 +105,8 @@ QString gBinderNumberName(qint64 n, const QString &oldName)
 
 void BinderContents::ItemRenum()
 {
-    if (gCautionDlg(parent, 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
-                    QStringLiteral("本当に連番化しますか？"),
-                    QStringLiteral("この操作は取り消しできません。"))
-        != 1)
+    if (!gConfirmDlg(parent, QStringLiteral("実行"), QStringLiteral("本当に連番化しますか？"),
+                     QStringLiteral("この操作は取り消しできません。")))
         return;
     ItemRenum2();
     call(hooks.layout);
@@ -161,23 +159,23 @@ bool BinderContents::SaveBinder(bool ask, bool reload)
 {
     bool save = !ask;
     if (ask && pChanged) {
-        const qint64 answer = gCautionDlg(
+        const CautionAnswer answer = gCautionDlg(
             parent, 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"), QStringLiteral("保存しない"),
             QStringLiteral("「") + pTitle + QStringLiteral("」フォルダは編集されています。保存しますか？"), QString());
-        if (answer == 0)
+        if (answer == CautionCancel)
             return true;
-        save = answer == 1;
+        save = answer == CautionAction;
     }
     if (save) {
         if (model.pChanged2) {
-            const qint64 answer = gCautionDlg(
+            const CautionAnswer answer = gCautionDlg(
                 parent, 3, QStringLiteral("連番化"), QStringLiteral("キャンセル"), QStringLiteral("しない"),
                 QStringLiteral("「") + pTitle
                     + QStringLiteral("」フォルダはファイルの順番が変更されています。保存時に連番化しますか？"),
                 QStringLiteral("この操作は取り消しできません。"));
-            if (answer == 0)
+            if (answer == CautionCancel)
                 return true;
-            if (answer == 1)
+            if (answer == CautionAction)
                 ItemRenum2();
         }
         lastSaveReport = {};

@@ -7,6 +7,7 @@
 #include "common/platformhelpers.h"
 #include "common/typecodes.h"
 #include "document/page.h"
+#include "document/exportprefs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,23 +43,23 @@ NewDocumentResult GenFileNewDlg3(const QString &folder, const QString &name, con
     page.InitApp();
     if (templ.isEmpty()) {
         const AppSettings &app = gAppSettings();
-        page.pPref2[1] = 29;
-        page.pPref2[2] = 48;
-        if (app.gPref[31] == 0) {
+        page.pPref2[docpref2::PaneLeft] = 29;
+        page.pPref2[docpref2::PaneTop] = 48;
+        if (app.gPref[pref::SizeMode] == 0) {
             qint64 w = 0;
             qint64 h = 0;
             if (gGetPaperSize(gPrintDialog().printInfo, w, h)) {
-                page.pPref[5] = app.gPref[30];
+                page.pPref[docpref::Paper] = app.gPref[pref::Paper];
             } else {
-                page.pPref[5] = 0;
-                page.pPref[33] = 1;
+                page.pPref[docpref::Paper] = 0;
+                page.pPref[docpref::SizeMode] = 1;
             }
-            page.pPref[3] = w;
-            page.pPref[4] = h;
+            page.pPref[docpref::SheetWidth] = w;
+            page.pPref[docpref::SheetHeight] = h;
         }
-        page.pPref2[3] = page.pPref[3] + 15;
-        page.pPref2[4] = page.pPref[4] + 40;
-        page.pPref2[5] = 150;
+        page.pPref2[docpref2::PaneWidth] = page.pPref[docpref::SheetWidth] + 15;
+        page.pPref2[docpref2::PaneHeight] = page.pPref[docpref::SheetHeight] + 40;
+        page.pPref2[docpref2::Separator] = 150;
     } else {
         const QString source = dir.filePath(templ);
         if (!gBinderNameUsable(templ) || !QFileInfo::exists(source)) {

@@ -51,12 +51,12 @@ BinderPrefForm FillPrefForm(const BinderSettings &s)
 void SetDefault1(BinderPrefForm &form)
 {
     const AppSettings &app = gAppSettings();
-    form.prefix = app.gPrefS[4].left(1);
-    form.fontName = app.gPrefS[5];
-    SetFontSize(form, app.gPref[55]);
-    form.colour = app.gPref[54];
-    form.mode = modeRow(app.gPref[57]);
-    form.title = gConvIB(app.gPref[58], false);
+    form.prefix = app.gPrefS[prefS::BinderHidePrefix].left(1);
+    form.fontName = app.gPrefS[prefS::BinderFont];
+    SetFontSize(form, app.gPref[pref::BinderFontSize]);
+    form.colour = app.gPref[pref::BinderBackground];
+    form.mode = modeRow(app.gPref[pref::BinderOutput]);
+    form.title = gConvIB(app.gPref[pref::BinderTitle], false);
 }
 
 void StorePrefForm(const BinderPrefForm &form, BinderSettings &s)

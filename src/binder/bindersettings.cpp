@@ -17,14 +17,14 @@ BinderSettings BinderSettings::InitPref()
 {
     const AppSettings &app = gAppSettings();
     BinderSettings s;
-    s.pPrefix = app.gPrefS[4];
-    s.pFname = app.gPrefS[5];
-    s.pFsize = app.gPref[55];
-    s.pBkClr = app.gPref[54];
-    s.pHead = app.gPref[56];
-    s.pFoot = app.gPrefS[7];
-    s.pHTMmode = app.gPref[57];
-    s.pHTMttl = gConvIB(app.gPref[58], false);
+    s.pPrefix = app.gPrefS[prefS::BinderHidePrefix];
+    s.pFname = app.gPrefS[prefS::BinderFont];
+    s.pFsize = app.gPref[pref::BinderFontSize];
+    s.pBkClr = app.gPref[pref::BinderBackground];
+    s.pHead = app.gPref[pref::BinderHeader];
+    s.pFoot = app.gPrefS[prefS::BinderFooter];
+    s.pHTMmode = app.gPref[pref::BinderOutput];
+    s.pHTMttl = gConvIB(app.gPref[pref::BinderTitle], false);
     return s;
 }
 

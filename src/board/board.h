@@ -4,14 +4,19 @@
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
 // commands, the in-place editor, views, list view, contextual menu, find and keys.
+#include "board/boardselect.h"
 #include "board/boardstate.h"
+#include "board/boardundo.h"
 #include "board/boardview.h"
+#include "document/drawfeedback.h"
 #include "document/page.h"
 #include "document/pagehost.h"
 #include "document/undorecord.h"
 
 #include <QDateTime>
 #include <QString>
+
+class QPainter;
 
 namespace pinloft {
 
@@ -121,6 +126,61 @@ public:
     // The live text or link item under a sheet point, topmost first; 0 for none.
     qint64 itemAt(qint64 sx, qint64 sy) const;
 
+    // --- Selection, grid and sheet (board_select*.cpp, board_grid.cpp, board_band.cpp,
+    //     board_marks.cpp, board_sheet*.cpp, board_origin.cpp) ---
+    SelectState sel;
+    // Clear the "selected" of every live item (figure).
+    void ItemUnSelect();
+    void FigureUnSelect();
+    // Select every live, unlocked item (live figure) of a shown group: 0 none selected, 1 one
+    // (its number in only), 2 several. Nothing is cleared.
+    qint64 ItemSelectAll(qint64 &only);
+    qint64 FigureSelectAll(qint64 &only);
+    // The menu's select-all commands (DocSelectObj, DocSelectItem, DocSelectFig).
+    void DocSelectObj();
+    void DocSelectItem();
+    void DocSelectFig();
+    // The selection follows a dragged object: flag says the dragged object is of the operation's
+    // own class. Appends one "move" record per moved object to pUndo and widens the bounds
+    // (left, top, right, bottom) over them.
+    void ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
+                        qint64 &bottom);
+    void FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
+                          qint64 &bottom);
+    // The Delete key on a selection of several objects: one undo step.
+    void ObjectDeleteSelect();
+    // Grid snapping with the document's pitches, and aligning the selection to the grid.
+    qint64 ObjectGridOnX(qint64 x, qint64 mode) const;
+    qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
+    void ItemGridOn();
+    void FigureGridOn();
+    void ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    void FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
+    // drag point moves its end, the release selects what lies wholly inside.
+    void bandPress(qint64 x, qint64 y);
+    void bandDrag(qint64 x, qint64 y);
+    void bandRelease();
+    void DrawTempLineS();
+    void MouseDownSelScope();
+    // The selection marks (and a band being dragged) over the canvas.
+    void DrawCanvasSelect2(QPainter &g) const;
+    // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
+    // "size" record to pUndo.
+    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+    // Widens the bounds of an unbounded sheet over the object rectangle; true when one moved.
+    bool ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h);
+    // The document settings' new sheet size, the test whether objects would lie outside it,
+    // and the sheet shrunk to its objects ("DocSizeFit").
+    void SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMode);
+    bool SetSizeWinFlow(qint64 width, qint64 height) const;
+    void GenPrefDlg2(qint64 paper, qint64 mode);
+    void RemakePageMin();
+    // Moves the origin to the extent's top-left corner ("DocZero"), and the shift it and its
+    // undo use.
+    void MoveZeroPopint();
+    void MoveZeroPopint2(qint64 dx, qint64 dy);
+
     // --- List view (board_list.cpp) ---
     struct ListRow {
         qint64 number = 0;
@@ -131,6 +191,20 @@ public:
     QList<ListRow> SetListFigure() const;
     // Takes the rows' selection into the objects, matching rows by object number.
     void SetSelFromList(const ListSelection &items, const ListSelection &figures);
+
+    // --- Groups and undo records (board_groups.cpp, board_undo.cpp) ---
+    // The records of new objects: one step each, recorded by the makers when asked to.
+    void MakeItemUndo(qint64 no, const UndoItemMake &values);
+    void MakeFigure2Undo(qint64 no, const UndoFigureMake &values);
+    // The settings dialogs, confirmed: one step with the object's values before and the
+    // dialog's after, recorded before the driver writes them into the object. The item is the
+    // current item (pCsel); a figure is named.
+    void ItemPrefUndo(const ItemPrefChoice &choice);
+    void FigurePrefUndo(qint64 no, const FigurePrefChoice &choice);
+    // Makers of objects at a view position (items) or document position (figures); interim
+    // forms until the board's object operations land.
+    void MakeItem(const UndoItemMake &values, bool undo);
+    void MakeFigure2(const UndoFigureMake &values, bool undo);
 
     // --- View modes and tool strip (board_views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
@@ -173,6 +247,11 @@ public:
     PageViewState viewState() const override;
     void savedAs(const QString &path, const QString &title) override;
     void UndoSize() override;
+    void UndoZero(qint64 dx, qint64 dy) override;
+    void UndoReload(qint64 n) override;
+    void UndoRedoMakeItem(const UndoItemMake &values) override;
+    void MakeFigure2Redo(const UndoFigureMake &values) override;
+    void UndoItemTakenBack(qint64 n) override;
     void UndoEditorSetText(const std::optional<QByteArray> &styledText) override;
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;

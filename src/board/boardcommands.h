@@ -57,6 +57,7 @@ void installBoardEditCommands(BoardCommandTable &table);
 void installBoardDocCommands(BoardCommandTable &table);
 void installBoardFindCommands(BoardCommandTable &table);
 void installBoardExportCommands(BoardCommandTable &table);
+void installBoardSelectCommands(BoardCommandTable &table);
 
 // The table of every board command.
 const BoardCommandTable &boardCommandTable();

@@ -65,6 +65,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardDocCommands(t);
         installBoardFindCommands(t);
         installBoardExportCommands(t);
+        installBoardSelectCommands(t);
         return t;
     }();
     return table;

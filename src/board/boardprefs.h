@@ -14,6 +14,8 @@ inline constexpr int MaxX = 27, MaxY = 28, MinX = 29, MinY = 30; // the sheet bo
 inline constexpr int StyledText = 31;           // 0 plain text, otherwise styled text
 inline constexpr int SizeMode = 33;             // 0 the sheet follows the page setup
 inline constexpr int GridShown = 39;            // the grid is shown when the document opens
+inline constexpr int GridUse = 40;              // 0 items on even lines, 1 on odd lines, 2 any line
+inline constexpr int GridPitchX = 41, GridPitchY = 42;
 
 } // namespace pinloft::docpref
 

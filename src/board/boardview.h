@@ -8,6 +8,10 @@
 #include <QSize>
 #include <QString>
 
+#include "document/scrollgeom.h"
+
+#include <optional>
+
 class QTextDocument;
 
 namespace pinloft {
@@ -35,6 +39,10 @@ public:
     virtual void requestPaint(qint64 phase) = 0;
     // The document's sheet or settings changed: fit the canvas and the scroll bars again.
     virtual void documentResized() = 0;
+    // The sheet grew: the scroll bars of the axes given take their new state (enabled, maximum,
+    // knob and the scroll position), without their change handlers running; the canvas takes
+    // the board's document extent and view offsets.
+    virtual void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) = 0;
     // The view mode, the view popup or the list page must be shown anew.
     virtual void viewModeChanged() = 0;
 

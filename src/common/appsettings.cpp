@@ -176,7 +176,7 @@ void InitPref2()
 void InitPref2Of(AppSettings &settings)
 {
     auto &p = settings.gPref2;
-    std::fill(p.begin(), p.begin() + 16, 0);
+    std::fill(p.begin(), p.end(), 0); // also: no chip colour kept from an earlier run
     p[pref2::Bound] = kPref2Bound;
     p[pref2::ChipDocument] = 5;
     p[pref2::ChipBinder] = 4;

@@ -40,6 +40,7 @@ inline constexpr int EditorBackground = 40, WindowBackground = 41, DocumentBackg
 inline constexpr int TextItemBackground = 44, PictureItemBackground = 46, LinkItemBackground = 48;
 inline constexpr int ChildItemBackground = 50, BinderItemBackground = 52;
 inline constexpr int BinderBackground = 54, BinderFontSize = 55, BinderHeader = 56, BinderOutput = 57;
+inline constexpr int BinderTitle = 58; // stored inverted: 0 takes the folder name as the HTML title
 inline constexpr int GridUse = 61, GridPitchX = 62, GridPitchY = 63;
 inline constexpr int GridMultiplierX = 64, GridMultiplierY = 65;
 inline constexpr int HeaderFooter = 66;

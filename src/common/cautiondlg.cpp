@@ -9,7 +9,7 @@
 
 namespace pinloft {
 
-qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
+CautionAnswer gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
                    const QString &cancelCaption, const QString &alternateCaption,
                    const QString &message, const QString &explanation)
 {
@@ -23,7 +23,7 @@ qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption
         box.alternateCaption = alternateCaption;
     box.message = message;
     box.explanation = explanation;
-    box.beep = gAppSettings().gPref[4] == 1;
+    box.beep = gAppSettings().gPref[pref::Beep] == 1;
     if (box.beep)
         gUi().beep();
 
@@ -36,6 +36,13 @@ qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption
 void gCautionDlg1(QObject *parent, const QString &message, const QString &explanation)
 {
     gCautionDlg(parent, 1, QStringLiteral("OK"), QString(), QString(), message, explanation);
+}
+
+bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &message,
+                 const QString &explanation)
+{
+    return gCautionDlg(parent, 2, actionCaption, QStringLiteral("キャンセル"), QString(), message, explanation)
+           == CautionAction;
 }
 
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent)

@@ -1,18 +1,23 @@
 #pragma once
 // The modal questions of the whole program: caution boxes and the colour chooser call.
+#include "common/userinteraction.h"
+
 #include <QObject>
 #include <QString>
 
 namespace pinloft {
 
-// Returns 1 for the action button, -1 for the alternate button, 0 otherwise. Beeps first
-// when gPref(4) is 1. With a parent the box is modal to it and the application menu is
-// disabled meanwhile.
-qint64 gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
+// Answers CautionAction (1) for the action button, CautionAlternate (-1) for the alternate
+// button, CautionCancel (0) otherwise. Beeps first when gPref(4) is 1. With a parent the box
+// is modal to it and the application menu is disabled meanwhile.
+CautionAnswer gCautionDlg(QObject *parent, qint64 buttons, const QString &actionCaption,
                    const QString &cancelCaption, const QString &alternateCaption,
                    const QString &message, const QString &explanation);
 // One "OK" button; for errors and notices.
 void gCautionDlg1(QObject *parent, const QString &message, const QString &explanation);
+// An "are you sure?" question: the action and "キャンセル"; true when the action was chosen.
+bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &message,
+                 const QString &explanation);
 // Runs the colour chooser on a colour integer; true when confirmed (colour is then the
 // chosen integer, -1 for the transparent chip), false and colour unchanged when cancelled.
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent);

@@ -65,7 +65,7 @@ bool gExtensionVisible()
 
 void gFileAddExtF(QString &item, const QString &extension)
 {
-    if (gAppSettings().gPref[86] == 0)
+    if (gAppSettings().gPref[pref::AddExtension] == 0)
         return;
     const QFileInfo info(QDir::cleanPath(item));
     QString body;

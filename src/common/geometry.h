@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QtGlobal>
 
+#include <cstddef>
+
 namespace pinloft {
 
 struct NSRect {
@@ -43,6 +45,13 @@ struct TVMargin {
     double bottom = 0;
     bool operator==(const TVMargin &) const = default;
 };
+
+// Every field is eight bytes wide and they follow each other in order, as in the platform's
+// structures.
+static_assert(sizeof(NSRect) == 32 && offsetof(NSRect, height) == 24);
+static_assert(sizeof(NSPoint) == 16 && sizeof(NSSize) == 16);
+static_assert(sizeof(NSRange) == 16 && offsetof(NSRange, length) == 8);
+static_assert(sizeof(TVMargin) == 32 && offsetof(TVMargin, bottom) == 24);
 
 // The makers store their arguments as given: negative sizes are not normalised.
 constexpr NSRect NSMakeRect(double x, double y, double width, double height)

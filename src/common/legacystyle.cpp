@@ -68,7 +68,7 @@ QString TextAreaLegacyStyle::GetFontName(qint64 number) const
     const qsizetype at = fontID.indexOf(number);
     if (at >= 0 && at < fontNam.size())
         return fontNam[at];
-    return gAppSettings().gPrefS[1];
+    return gAppSettings().gPrefS[prefS::DefaultFont];
 }
 
 LegacyStyledText TextAreaLegacyStyle::SetLegacyStyledText(const QByteArray &text, const QByteArray &style) const

@@ -135,50 +135,10 @@ public:
 };
 
 // The service in use; the application installs the widget implementation at start-up.
-// Until then (and in tests that install none) a scripted service answers Cancel.
+// Until then a silent service answers Cancel and chooses nothing.
 UserInteraction &gUi();
 // Installs a service; the previous one is destroyed.
 void setUserInteraction(std::unique_ptr<UserInteraction> service);
-
-// A service for tests: records what was asked and answers from queues (Cancel and a
-// cancelled colour chooser when a queue is empty).
-class ScriptedUserInteraction : public UserInteraction
-{
-public:
-    void beep() override { ++beeps; }
-    CautionAnswer caution(const CautionBox &box) override;
-    ColourAnswer chooseColour(const ColourRequest &request) override;
-    std::optional<QString> chooseFile(const FileRequest &request) override;
-    std::optional<QString> chooseRow(const ChoiceRequest &request) override;
-    bool runPrintDialog(QPrinter &printer, QObject *parent) override;
-    bool runPageSetup(QPrinter &printer, QObject *parent) override;
-    std::optional<QString> askText(const TextRequest &request) override;
-
-    bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
-
-    std::deque<CautionAnswer> cautionAnswers;
-    QList<ProgressRequest> progressRequests;
-    bool stopLongTasks = false; // as if the user pressed cancel at once
-    std::deque<std::optional<QString>> textAnswers;
-    QList<TextRequest> textRequests;
-    std::deque<std::optional<QString>> fileAnswers;
-    std::deque<std::optional<QString>> rowAnswers;
-    QList<FileRequest> fileRequests;
-    QList<ChoiceRequest> rowRequests;
-    // Answers of the print dialog and the page-setup sheet: each may change the printer (its
-    // output file, paper) and returns whether the user went on. None left: cancelled.
-    using PrinterAnswer = std::function<bool(QPrinter &)>;
-    std::deque<PrinterAnswer> printAnswers;
-    std::deque<PrinterAnswer> pageSetupAnswers;
-    int printDialogs = 0;
-    int pageSetups = 0;
-    std::deque<ColourAnswer> colourAnswers;
-    QList<CautionBox> cautions;
-    QList<ColourRequest> colourRequests;
-    int beeps = 0;
-    // gAppMenuDsbl as it was while each caution box was up.
-    QList<bool> menuDisabledDuringCaution;
-};
 
 // While any modal dialog, file dialog, colour chooser or sheet is up the application refuses
 // to quit. A depth counter, so nested dialogs do not clear it early.

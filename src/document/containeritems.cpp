@@ -64,17 +64,9 @@ std::optional<OldItem> readItem(BinaryReader &in, bool &unified)
             r.style = *styledString;
         }
         r.item = styled.text();
-    } else if (gOldLinkKind(kind)) {
-        item.alias = in.readBytes32();
-        if (!item.alias)
-            return std::nullopt;
     }
-    if (gOldScaleKind(kind)) {
-        const std::optional<QByteArray> scale = in.readPString();
-        if (!scale)
-            return std::nullopt;
-        r.scale = gOldNumber(*scale);
-    }
+    if (!gReadOldItemTail(in, item))
+        return std::nullopt;
     return item;
 }
 

@@ -24,24 +24,37 @@ qint64 DrawDoc::figureCount() const
 
 namespace {
 
-// The shown state of each group number: the first record with the number decides.
+// The shown state of a group number: the first record with the number decides; a number
+// without a record is hidden.
+bool groupShown(const GroupRecords *groups, qint64 gno)
+{
+    if (!groups)
+        return false;
+    for (const GroupRecord &g : *groups) {
+        if (g.gno.value_or(0) == gno)
+            return g.gact.value_or(false);
+    }
+    return false;
+}
+
+// groupShown for every object of one pass, looked up once per group number.
 class GroupVisibility
 {
 public:
-    explicit GroupVisibility(const GroupRecords *groups)
+    explicit GroupVisibility(const GroupRecords *groups) : m_groups(groups) {}
+    bool shown(qint64 gno) const
     {
-        if (!groups)
-            return;
-        for (const GroupRecord &g : *groups) {
-            const qint64 gno = g.gno.value_or(0);
-            if (!m_shown.contains(gno))
-                m_shown.insert(gno, g.gact.value_or(false));
-        }
+        const auto known = m_shown.constFind(gno);
+        if (known != m_shown.cend())
+            return *known;
+        const bool shown = groupShown(m_groups, gno);
+        m_shown.insert(gno, shown);
+        return shown;
     }
-    bool shown(qint64 gno) const { return m_shown.value(gno, false); }
 
 private:
-    QHash<qint64, bool> m_shown;
+    const GroupRecords *m_groups;
+    mutable QHash<qint64, bool> m_shown;
 };
 
 void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
@@ -113,13 +126,7 @@ bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, 
 bool DrawCanvasGroup(const DrawDoc &doc, bool isFigure, qint64 n)
 {
     const qint64 gno = isFigure ? (*doc.pDItem)[n].gno.value_or(0) : (*doc.pCItem)[n].gno.value_or(0);
-    if (!doc.pGroup)
-        return false;
-    for (const GroupRecord &g : *doc.pGroup) {
-        if (g.gno.value_or(0) == gno)
-            return g.gact.value_or(false);
-    }
-    return false;
+    return groupShown(doc.pGroup, gno);
 }
 
 void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint64 ox, qint64 oy)

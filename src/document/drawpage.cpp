@@ -4,7 +4,6 @@
 #include "common/printdialog.h"
 #include "document/drawcanvas.h"
 #include "document/page.h"
-#include "document/pagedraw.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -40,13 +39,6 @@ void DrawCanvas2(const Page &page, QPainter &painter, const PageDrawArea &area)
     const qint64 width = device ? device->width() : 0;
     const qint64 height = device ? device->height() : 0;
     DrawCanvas2(drawDocOf(page), painter, area.grid, area.originX, area.originY, width, height, area.scale);
-}
-
-void installDrawCanvas2()
-{
-    setPageDrawer([](const Page &page, QPainter &painter, const PageDrawArea &area) {
-        DrawCanvas2(page, painter, area);
-    });
 }
 
 } // namespace pinloft

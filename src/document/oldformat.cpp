@@ -1,6 +1,7 @@
 #include "document/oldformat.h"
 
 #include "platform/binarystream.h"
+#include "common/numberscan.h"
 #include "common/textencoding.h"
 #include "document/cardkinds.h"
 #include "document/enigma.h"
@@ -13,8 +14,6 @@
 namespace pinloft {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<ItemRecord> readHead(BinaryReader &in)
 {
@@ -51,17 +50,8 @@ std::optional<OldItem> readItem(BinaryReader &in)
             return std::nullopt;
         item.text = *text;
     }
-    if (gOldLinkKind(kind)) {
-        item.alias = in.readBytes32();
-        if (!item.alias)
-            return std::nullopt;
-    }
-    if (gOldScaleKind(kind)) {
-        const std::optional<QByteArray> scale = in.readPString();
-        if (!scale)
-            return std::nullopt;
-        item.record.scale = gOldNumber(*scale);
-    }
+    if (!gReadOldItemTail(in, item))
+        return std::nullopt;
     return item;
 }
 
@@ -98,37 +88,29 @@ bool gOldScaleKind(const QString &kind)
     return kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile";
 }
 
+bool gReadOldItemTail(BinaryReader &in, OldItem &item)
+{
+    const QString kind = item.record.kind.value_or(QString());
+    if (gOldLinkKind(kind)) {
+        item.alias = in.readBytes32();
+        if (!item.alias)
+            return false;
+    }
+    if (gOldScaleKind(kind)) {
+        const std::optional<QByteArray> scale = in.readPString();
+        if (!scale)
+            return false;
+        item.record.scale = gOldNumber(*scale);
+    }
+    return true;
+}
+
 qint64 gOldNumber(const QByteArray &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    const qsizetype digitsFrom = i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i;
-    bool any = i > digitsFrom;
-    if (i < text.size() && text[i] == '.') {
-        const qsizetype fractionFrom = ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i;
-        any = any || i > fractionFrom;
-    }
-    if (!any)
+    const NumberSpan span = gScanNumber(text, true);
+    if (!span.found)
         return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        qsizetype j = i + 1;
-        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
-            ++j;
-        const qsizetype exponentFrom = j;
-        while (j < text.size() && isDigit(text[j]))
-            ++j;
-        if (j > exponentFrom)
-            i = j;
-    }
-    const QByteArray number = text.mid(start, i - start).toLower();
+    const QByteArray number = text.mid(span.start, span.end - span.start).toLower();
     bool ok = false;
     double value = std::trunc(number.toDouble(&ok));
     if (!ok) // beyond the range of doubles: tiny with a negative exponent, else huge

@@ -52,6 +52,10 @@ struct OldItem {
     QByteArray text;                 // text items: the stored bytes (Shift-JIS)
 };
 
+// The end of an item record in both older layouts, by the item's kind: the alias data of a
+// link, then the scale. False when the data ends first.
+bool gReadOldItemTail(BinaryReader &in, OldItem &item);
+
 // The data fork of an oldest-format document.
 struct OldBoard {
     OldHeader header;

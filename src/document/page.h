@@ -7,6 +7,7 @@
 // A text card keeps its plain text under "item" and its styled-text string (common/styledtext.h)
 // under "style"; "itemA", the archived attributed text, is made from the latter.
 #include "document/records.h"
+#include "platform/result.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -104,12 +105,12 @@ public:
     bool SaveAsTmpl(const QString &target = QString());
     // Writes the bundle for "new", "open" or "tmpl" (data file, and for the first two the
     // pictures and preview) beside the old one and swaps it in when complete.
-    bool SaveContent2s(const QString &mode, const QString &bundle, QString *error = nullptr);
-    bool SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension, QString *error) const;
+    Result SaveContent2s(const QString &mode, const QString &bundle);
+    Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const;
     // The pictures of picture items and the preview, into the bundle folder given.
-    bool SaveContentRscs(const QString &bundle, QString *error) const;
+    Result SaveContentRscs(const QString &bundle) const;
 
-    // Draws the document with the installed drawer (see pagedraw.h).
+    // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
     // The preview picture of the bundle: one fifth of the sheet, without grid.
     QImage previewPicture() const;

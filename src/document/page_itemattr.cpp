@@ -4,6 +4,7 @@
 #include "common/styledtext.h"
 #include "common/styledtextdocument.h"
 #include "document/attributedarchive.h"
+#include "document/exportprefs.h"
 
 #include <QTextDocument>
 
@@ -17,7 +18,7 @@ void Page::LoadContentItemAttr()
         ItemRecord &item = pCItem[n];
         if (item.kind.value_or(QString()) != u"text")
             continue;
-        setStyledText(area, gStyleSetAlt(item.style.value_or(QByteArray()), pPrefS[1]));
+        setStyledText(area, gStyleSetAlt(item.style.value_or(QByteArray()), pPrefS[docprefS::FontName]));
         item.itemA = EncodeNSData(gAttrStringGetPtr(area), 0);
     }
 }

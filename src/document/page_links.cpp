@@ -45,17 +45,17 @@ std::optional<QString> Page::LinkItemGetAlt(qint64 n, const QString &kind, const
     if (target && QFileInfo::exists(*target))
         return target;
     QObject *parent = pBrd ? pBrd->parentWindow() : nullptr;
-    const qint64 answer =
+    const CautionAnswer answer =
         gCautionDlg(parent, 3, QStringLiteral("探す"), QStringLiteral("後で"), QStringLiteral("削除"),
                     QStringLiteral("リンク先のファイルが見つかりません。"), pCItem[n].path.value_or(QString()));
-    if (answer == -1) {
+    if (answer == CautionAlternate) {
         pCItem[n].kind = QStringLiteral("del");
         // The deletion lasts only when saved, so the board must ask about it.
         if (pBrd)
             pBrd->wChanged(true);
         return std::nullopt;
     }
-    if (answer != 1)
+    if (answer != CautionAction)
         return std::nullopt;
 
     FileChooserRequest request;

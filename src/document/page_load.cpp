@@ -10,6 +10,7 @@
 #include "document/documentkind.h"
 #include "document/pagehost.h"
 #include "platform/filedates.h"
+#include "document/exportprefs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,8 +158,8 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
     pCIcnt = pCItem.size() - 1;
     pDIcnt = pDItem.size() - 1;
     // The bounds are facts about the arrays, whatever the file said.
-    pPref2[0] = 20;
-    pPrefS2[0] = QStringLiteral("20");
+    pPref2[docpref2::Bound] = docpref2::kBound;
+    pPrefS2[docpref2::Bound] = QStringLiteral("20");
     ensureGroupZero();
 
     if (ver1) // no encodings were stored: linked text files are detected when read

@@ -19,6 +19,7 @@
 #include "document/rsrcpictures.h"
 #include "platform/container.h"
 #include "platform/filedates.h"
+#include "document/exportprefs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,16 +115,16 @@ StyledText styledFromLegacy(const LegacyStyledText &legacy, double plainSize)
 void LoadOldBoardRenew(Page &page, qint64 version)
 {
     const AppSettings &settings = gAppSettings();
-    if (page.pPref[0] != kCurrentPrefBound) {
-        page.pPref[0] = kCurrentPrefBound;
-        page.pPref[41] = settings.gPref[62];
-        page.pPref[42] = settings.gPref[63];
-        page.pPref[43] = settings.gPref[64];
-        page.pPref[44] = settings.gPref[65];
+    if (page.pPref[docpref::Bound] != kCurrentPrefBound) {
+        page.pPref[docpref::Bound] = kCurrentPrefBound;
+        page.pPref[docpref::GridPitchX] = settings.gPref[pref::GridPitchX];
+        page.pPref[docpref::GridPitchY] = settings.gPref[pref::GridPitchY];
+        page.pPref[docpref::GridMultiplierX] = settings.gPref[pref::GridMultiplierX];
+        page.pPref[docpref::GridMultiplierY] = settings.gPref[pref::GridMultiplierY];
         page.pCaution = 1;
     }
     if (version < 2)
-        page.pPref[22] = settings.gClr[27];
+        page.pPref[docpref::BinderItemBackground] = settings.gClr[27];
 }
 
 } // namespace
@@ -170,7 +171,7 @@ bool Page::LoadOldBoard()
         if (item.kind.value_or(QString()) != u"text")
             continue;
         const StyledText styled = styledFromLegacy(
-            legacy.SetLegacyStyledText(board.items[n - 1].text, item.style.value_or(QByteArray())), double(pPref[1]));
+            legacy.SetLegacyStyledText(board.items[n - 1].text, item.style.value_or(QByteArray())), double(pPref[docpref::FontSize]));
         item.item = styled.text();
         item.style = gStyleGet(styled);
     }

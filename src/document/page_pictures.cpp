@@ -2,9 +2,10 @@
 // bundle's preview.
 #include "document/page.h"
 
-#include "document/pagedraw.h"
+#include "document/drawpage.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
+#include "document/exportprefs.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,17 +33,17 @@ QString pictureName(qint64 k)
     return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
 }
 
-bool writePng(const QImage &picture, const QString &path, QString *error)
+Result writePng(const QImage &picture, const QString &path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(picture)) {
-        if (error)
-            *error = QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName();
-        return false;
-    }
-    return durable::writeFile(path, bytes, error);
+    if (!QImageWriter(&buffer, "png").write(picture))
+        return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
+    QString error;
+    if (!durable::writeFile(path, bytes, &error))
+        return Result::failure(error, path);
+    return Result::success();
 }
 
 
@@ -68,14 +69,11 @@ void Page::LoadContentRscs()
     }
 }
 
-bool Page::SaveContentRscs(const QString &bundle, QString *error) const
+Result Page::SaveContentRscs(const QString &bundle) const
 {
     const QDir folder(QDir(bundle).filePath(kPictureFolder));
-    if (!folder.exists() && !QDir().mkpath(folder.path())) {
-        if (error)
-            *error = QStringLiteral("PICTフォルダを作れません。");
-        return false;
-    }
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        return Result::failure(QStringLiteral("PICTフォルダを作れません。"), folder.path());
     // A picture item without a picture still uses up its number; the new bundle holds no
     // file under it, so no older picture can take its place.
     qint64 k = 0;
@@ -83,18 +81,23 @@ bool Page::SaveContentRscs(const QString &bundle, QString *error) const
         const ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
-        if (item.pict && !item.pict->isNull() && !writePng(*item.pict, folder.filePath(pictureName(k)), error))
-            return false;
+        if (item.pict && !item.pict->isNull()) {
+            const Result written = writePng(*item.pict, folder.filePath(pictureName(k)));
+            if (!written)
+                return written;
+        }
         ++k;
     }
     const QImage preview = previewPicture();
-    return preview.isNull() || writePng(preview, folder.filePath(kPreviewName), error);
+    if (preview.isNull())
+        return Result::success();
+    return writePng(preview, folder.filePath(kPreviewName));
 }
 
 QImage Page::previewPicture() const
 {
-    const int w = int(std::trunc(double(pPref[3]) / 5.0));
-    const int h = int(std::trunc(double(pPref[4]) / 5.0));
+    const int w = int(std::trunc(double(pPref[docpref::SheetWidth]) / 5.0));
+    const int h = int(std::trunc(double(pPref[docpref::SheetHeight]) / 5.0));
     if (w <= 0 || h <= 0)
         return {};
     QImage preview(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -104,13 +107,13 @@ QImage Page::previewPicture() const
     if (!pOffScr.isNull() && !pGrid)
         painter.drawImage(QRect(0, 0, w, h), pOffScr);
     else // the board's picture shows the grid, or there is none: draw the sheet afresh
-        DrawCanvas(painter, pPref[29], pPref[30], 0.2, false);
+        DrawCanvas(painter, pPref[docpref::MinX], pPref[docpref::MinY], 0.2, false);
     return preview;
 }
 
 void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const
 {
-    pageDrawer()(*this, painter, PageDrawArea{originX, originY, scale, grid});
+    DrawCanvas2(*this, painter, PageDrawArea{originX, originY, scale, grid});
 }
 
 } // namespace pinloft

@@ -10,6 +10,7 @@
 #include "document/pagebundle.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
+#include "document/exportprefs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
     request.mode = FileChooserRequest::Mode::SaveFile;
     request.parent = page.pBrd ? page.pBrd->parentWindow() : nullptr;
     request.filter = QStringLiteral("PanelDs");
-    request.initialFolder = linkNativePath(gAppSettings().gPrefS[19]);
+    request.initialFolder = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
     request.suggestedName = suggestedName;
     std::optional<QString> chosen = gChooseFile(request);
     // The bundle is recognised by its extension, so a name typed without it gets it.
@@ -126,9 +127,9 @@ bool Page::SaveContent(const QString &mode)
         setModificationTime(pDoc, pDateM);
         return true;
     }
-    QString error;
-    if (!SaveContent2s(mode, pDoc, &error)) {
-        reportSaveFailure(error + u'\n' + pDoc);
+    const Result saved = SaveContent2s(mode, pDoc);
+    if (!saved) {
+        reportSaveFailure(saved.message() + u'\n' + pDoc);
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -143,13 +144,13 @@ void Page::SaveBDBrscs()
 {
     if (pBrd) {
         const PageViewState v = pBrd->viewState();
-        pPref2[1] = v.left;
-        pPref2[2] = v.top;
-        pPref2[3] = v.width;
-        pPref2[4] = v.height;
-        pPref2[5] = v.separator;
-        pPref2[6] = v.scrollX;
-        pPref2[7] = v.scrollY;
+        pPref2[docpref2::PaneLeft] = v.left;
+        pPref2[docpref2::PaneTop] = v.top;
+        pPref2[docpref2::PaneWidth] = v.width;
+        pPref2[docpref2::PaneHeight] = v.height;
+        pPref2[docpref2::Separator] = v.separator;
+        pPref2[docpref2::ScrollX] = v.scrollX;
+        pPref2[docpref2::ScrollY] = v.scrollY;
     }
     if (!pDoc.isEmpty())
         SaveContent(kModeOpenPref);
@@ -164,24 +165,21 @@ bool Page::SaveAsTmpl(const QString &target)
             return false;
         bundle = *chosen;
     }
-    QString error;
-    if (!SaveContent2s(kModeTemplate, bundle, &error)) {
-        reportSaveFailure(error + u'\n' + bundle);
+    const Result saved = SaveContent2s(kModeTemplate, bundle);
+    if (!saved) {
+        reportSaveFailure(saved.message() + u'\n' + bundle);
         return false;
     }
     return true;
 }
 
-bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *error)
+Result Page::SaveContent2s(const QString &mode, const QString &bundle)
 {
     const bool templ = mode == kModeTemplate;
     if (!templ && mode != kModeNew && mode != kModeOpen)
-        return true; // other modes write nothing
-    if (bundle.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("保存先がありません。");
-        return false;
-    }
+        return Result::success(); // other modes write nothing
+    if (bundle.isEmpty())
+        return Result::failure(QStringLiteral("保存先がありません。"));
 
     // The data file keeps its hidden-extension state; one stored under an older name is
     // replaced by "DataFork".
@@ -194,21 +192,25 @@ bool Page::SaveContent2s(const QString &mode, const QString &bundle, QString *er
         }
     }
     const BundleFiller fill = [&](const QString &folder, QString *why) {
-        if (!SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden, why))
-            return false;
-        return templ || SaveContentRscs(folder, why);
+        Result written = SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden);
+        if (written && !templ)
+            written = SaveContentRscs(folder);
+        if (!written && why)
+            *why = written.message();
+        return written.ok();
     };
     QStringList skipped;
-    if (!gReplaceBundle(bundle, owned, fill, error, &skipped))
-        return false;
+    QString error;
+    if (!gReplaceBundle(bundle, owned, fill, &error, &skipped))
+        return Result::failure(error, bundle);
     if (!skipped.isEmpty())
         reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, bundle, skipped);
     if (mode != kModeOpen)
         gSetExtensionHidden(bundle, true);
-    return true;
+    return Result::success();
 }
 
-bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension, QString *error) const
+Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const
 {
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
@@ -228,7 +230,10 @@ bool Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExten
         serial.AddDictionaryBoardG(pGroup);
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    return serial.SaveData(dataFile, hideExtension, created, error);
+    QString error;
+    if (!serial.SaveData(dataFile, hideExtension, created, &error))
+        return Result::failure(error, dataFile);
+    return Result::success();
 }
 
 void Page::reportSaveFailure(const QString &explanation)

@@ -6,6 +6,7 @@
 #include "common/cautiondlg.h"
 #include "document/pagehost.h"
 #include "document/pageundoid.h"
+#include "document/exportprefs.h"
 
 namespace pinloft {
 
@@ -44,8 +45,8 @@ void Page::InitPref()
             h = canvas.height();
         }
     } else if (paper >= 0 && paper < kPaperCount) {
-        w = g[20 + 2 * paper];
-        h = g[21 + 2 * paper];
+        w = g[pref::PaperFirst + 2 * paper];
+        h = g[pref::PaperFirst + 1 + 2 * paper];
     }
 
     // Pairs cross over: the application's new-item position and size (35..38) are the
@@ -62,25 +63,25 @@ void Page::InitPref()
         {43, 64}, {44, 65}, {45, 66}, {50, 70}, {51, 71}, {52, 72}, {53, 73}, {54, 74},
         {55, 75}, {56, 76}, {57, 77}, {58, 78}, {62, 82}, {63, 83},
     };
-    pPref[0] = 80;
+    pPref[docpref::Bound] = docpref::kBound;
     pPref[2] = 0;
-    pPref[3] = w;
-    pPref[4] = h;
+    pPref[docpref::SheetWidth] = w;
+    pPref[docpref::SheetHeight] = h;
     for (const Copy &c : kCopies)
         pPref[c.document] = g[c.application];
     pPref[24] = pPref[25] = pPref[26] = 0;
     // The sheet bounds start as the rectangle (0, 0)-(W, H).
-    pPref[27] = w;
-    pPref[28] = h;
-    pPref[29] = 0;
-    pPref[30] = 0;
+    pPref[docpref::MaxX] = w;
+    pPref[docpref::MaxY] = h;
+    pPref[docpref::MinX] = 0;
+    pPref[docpref::MinY] = 0;
     pPref[80] = 0;
 
     const auto &gs = gAppSettings().gPrefS;
-    pPrefS[0] = QStringLiteral("10");
-    pPrefS[1] = gs[1];
+    pPrefS[docprefS::Bound] = QStringLiteral("10");
+    pPrefS[docprefS::FontName] = gs[prefS::DefaultFont];
     pPrefS[2].clear();
-    pPrefS[3] = gs[6];
+    pPrefS[docprefS::HeaderFooterText] = gs[prefS::HeaderText];
     for (int i = 4; i <= 10; ++i)
         pPrefS[i].clear();
 }
@@ -92,11 +93,11 @@ void Page::InitPref2()
 
 void Page::setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2)
 {
-    pref2[0] = 20;
-    for (int i = 1; i <= 7; ++i)
+    pref2[docpref2::Bound] = docpref2::kBound;
+    for (int i = docpref2::PaneLeft; i <= docpref2::ScrollY; ++i)
         pref2[i] = 0;
     pref2[20] = 0;
-    prefS2[0] = QStringLiteral("20");
+    prefS2[docpref2::Bound] = QStringLiteral("20");
     prefS2[20].clear();
 }
 

@@ -5,6 +5,7 @@
 #include "common/styledtext.h"
 #include "common/textencoding.h"
 #include "document/textimport.h"
+#include "document/exportprefs.h"
 
 #include <QFile>
 
@@ -27,26 +28,26 @@ bool Page::LoadFileText()
 
 void Page::LoadFileText2(const QString &text, qint64 x, qint64 y)
 {
-    qint64 background = pPref[14];
-    if (pPref[15] == 1)
-        background = pPref[13] == 1 ? pPref[11] : pPref[12];
+    qint64 background = pPref[docpref::TextItemBackground];
+    if (pPref[docpref::TextItemFollowsDocument] == 1)
+        background = pPref[docpref::FollowWindow] == 1 ? pPref[docpref::WindowBackground] : pPref[docpref::DocumentBackground];
     ItemRecord item;
     item.kind = QStringLiteral("text");
     item.gno = 0;
-    item.frame = pPref[32];
+    item.frame = pPref[docpref::NewItemFrame];
     item.bkclr = background;
     item.x = x;
     item.y = y;
-    item.w = pPref[8];
-    item.h = pPref[9];
+    item.w = pPref[docpref::NewItemWidth];
+    item.h = pPref[docpref::NewItemHeight];
     item.selected = false;
     item.locked = false;
     item.uflg = 0;
     item.effect = false;
     // The card's text in the document's font and size; pStyleInit is not applied.
     StyleRun run;
-    run.size = double(pPref[1]);
-    run.font = pPrefS[1];
+    run.size = double(pPref[docpref::FontSize]);
+    run.font = pPrefS[docprefS::FontName];
     run.text = text;
     item.item = text;
     item.style = gStyleGet(StyledText{{run}});

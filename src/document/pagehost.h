@@ -64,16 +64,21 @@ public:
     // it among the recent items and redraws the tab bar.
     virtual void savedAs(const QString &path, const QString &title) = 0;
 
-    // What undo and redo need of the pane. None of them records a step of its own.
+    // What undo and redo need of the pane. None of them records a step of its own; every
+    // pane that shows a document must answer them.
     // The sheet settings were restored: lay the pane out again for them.
-    virtual void UndoSize() {}
-    // Shift every object and the view extent by (dx, dy), as moving the origin does.
-    virtual void UndoZero(qint64 dx, qint64 dy) { Q_UNUSED(dx) Q_UNUSED(dy) }
-    // Read the linked file of item n again (its path or encoding was restored).
-    virtual void UndoReload(qint64 n) { Q_UNUSED(n) }
+    virtual void UndoSize() = 0;
+    // Shift every object and the view extent by (-dx, -dy), as moving the origin does.
+    virtual void UndoZero(qint64 dx, qint64 dy) = 0;
+    // Read the linked file of item n again (its path or encoding was restored); a missing
+    // file leaves the item as it is, without a question.
+    virtual void UndoReload(qint64 n) = 0;
     // Make an item (appended as the next number) or a figure again, without recording it.
-    virtual void UndoRedoMakeItem(const UndoItemMake &values) { Q_UNUSED(values) }
-    virtual void MakeFigure2Redo(const UndoFigureMake &values) { Q_UNUSED(values) }
+    virtual void UndoRedoMakeItem(const UndoItemMake &values) = 0;
+    virtual void MakeFigure2Redo(const UndoFigureMake &values) = 0;
+    // Item n, the newest, is about to be taken back: the pane lets go of it (an editor open
+    // on it closes without recording).
+    virtual void UndoItemTakenBack(qint64 n) = 0;
     // The in-place editor: its content (none empties it), its place and size, a nudge that
     // makes it lay its text out again, and whether the pane counts it as open.
     virtual void UndoEditorSetText(const std::optional<QByteArray> &styledText) { Q_UNUSED(styledText) }

@@ -67,9 +67,7 @@ bool acceptLosses(const TextExportFile &file, QObject *parent)
     const QString message = QStringLiteral("選んだエンコーディングで表せない文字が %1 文字あります。").arg(file.lostCharacters());
     const QString explanation = QStringLiteral("含まれるテキストアイテム: %1\nこれらの文字は「?」として書き出されます。")
                                     .arg(names.join(QStringLiteral("、")));
-    return gCautionDlg(parent, 2, QStringLiteral("書き出す"), QStringLiteral("キャンセル"), QString(), message,
-                       explanation)
-           == 1;
+    return gConfirmDlg(parent, QStringLiteral("書き出す"), message, explanation);
 }
 
 QString textFileName(const QString &chosen)

@@ -184,15 +184,16 @@ void readUndoFields(UndoFieldReader &in, UndoRecord &record, const UndoLayout &l
     }
 }
 
-void writeUndoObjectHeader(UndoFieldWriter &out, const UndoRecord &record, const QString &kind)
+void writeUndoObject(UndoFieldWriter &out, const UndoRecord &record, const QString &kind, UndoPictures &pictures)
 {
     out.beginRecord(record);
     out.pstring(kind);
     out.pstringOf(QStringLiteral("no"));
     out.pstringOf(QStringLiteral("key"));
+    writeUndoFields(out, record, undoLayout(kind, record.key()), pictures);
 }
 
-UndoRecord readUndoObjectHeader(UndoFieldReader &in, const QString &kind)
+UndoRecord readUndoObject(UndoFieldReader &in, const QString &kind, const UndoPictures &pictures)
 {
     UndoRecord record;
     record.set(QStringLiteral("kind"), kind);
@@ -202,7 +203,21 @@ UndoRecord readUndoObjectHeader(UndoFieldReader &in, const QString &kind)
     if (in.ok() && !number)
         in.fail(QStringLiteral("an object number that is no number: ") + no.left(20));
     in.pstringTo(record, QStringLiteral("key"));
+    readUndoFields(in, record, undoLayout(kind, record.key()), pictures);
     return record;
+}
+
+QString undoCheckMade(qint64 count, qint64 size, qint64 made, bool undo, const QString &what)
+{
+    if (!undo)
+        return {};
+    if (count < 1 || count >= size)
+        return QStringLiteral("no ") + what + QStringLiteral(" to take back");
+    // Only the newest object can be taken back: the step made it, and later steps that made
+    // others have been undone before.
+    if (made != count)
+        return QStringLiteral("%1 %2 is not the newest").arg(what).arg(made);
+    return {};
 }
 
 QString undoCheckItemNumber(const Page &page, qint64 n)

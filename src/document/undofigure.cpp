@@ -14,25 +14,20 @@ bool filled(const QString &kind)
 
 void put(UndoFieldWriter &out, const UndoRecord &record, UndoPictures &pictures)
 {
-    writeUndoObjectHeader(out, record, QStringLiteral("fig"));
-    writeUndoFields(out, record, undoLayout(QStringLiteral("fig"), record.key()), pictures);
+    writeUndoObject(out, record, QStringLiteral("fig"), pictures);
 }
 
 UndoRecord get(UndoFieldReader &in, const UndoPictures &pictures)
 {
-    UndoRecord record = readUndoObjectHeader(in, QStringLiteral("fig"));
-    readUndoFields(in, record, undoLayout(QStringLiteral("fig"), record.key()), pictures);
-    return record;
+    return readUndoObject(in, QStringLiteral("fig"), pictures);
 }
 
 QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
-    if (key == QLatin1String("makeFig")) {
-        if (undo && (page.pDIcnt < 1 || page.pDIcnt >= page.pDItem.size()))
-            return QStringLiteral("no figure to take back");
-        return {};
-    }
+    if (key == QLatin1String("makeFig"))
+        return undoCheckMade(page.pDIcnt, page.pDItem.size(),
+                             record.value(u"no").toInteger(), undo, QStringLiteral("figure"));
     if (undoLayout(QStringLiteral("fig"), key).isEmpty())
         return {};
     return undoCheckFigureNumber(page, record.value(u"no").toInteger());

@@ -69,8 +69,12 @@ void removeIfAbandoned(const QString &undo, const QString &name)
 
 void InitUndoFolder()
 {
-    if (!gPrefFolderExists())
+    if (!gPrefFolderExists()) {
+        // Without a preference folder there is no undo folder either: a folder of an earlier
+        // call went with it.
+        processFolder() = ProcessFolder{};
         return;
+    }
     const QString undo = gPrefFolderPath() + QStringLiteral("/undo");
     // A link (or anything else) in the folder's place is replaced by a real folder; what it
     // points at is not touched.

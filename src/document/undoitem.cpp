@@ -24,25 +24,20 @@ std::optional<QImage> pictureOrNone(const QImage &picture)
 
 void put(UndoFieldWriter &out, const UndoRecord &record, UndoPictures &pictures)
 {
-    writeUndoObjectHeader(out, record, QStringLiteral("item"));
-    writeUndoFields(out, record, undoLayout(QStringLiteral("item"), record.key()), pictures);
+    writeUndoObject(out, record, QStringLiteral("item"), pictures);
 }
 
 UndoRecord get(UndoFieldReader &in, const UndoPictures &pictures)
 {
-    UndoRecord record = readUndoObjectHeader(in, QStringLiteral("item"));
-    readUndoFields(in, record, undoLayout(QStringLiteral("item"), record.key()), pictures);
-    return record;
+    return readUndoObject(in, QStringLiteral("item"), pictures);
 }
 
 QString check(const Page &page, const UndoRecord &record, bool undo)
 {
     const QString key = record.key();
-    if (key == QLatin1String("makeItem")) {
-        if (undo && (page.pCIcnt < 1 || page.pCIcnt >= page.pCItem.size()))
-            return QStringLiteral("no item to take back");
-        return {};
-    }
+    if (key == QLatin1String("makeItem"))
+        return undoCheckMade(page.pCIcnt, page.pCItem.size(),
+                             record.value(u"no").toInteger(), undo, QStringLiteral("item"));
     // An editor change names its item but does not touch it; unknown keys touch nothing.
     if (key == QLatin1String("edit") || undoLayout(QStringLiteral("item"), key).isEmpty())
         return {};
@@ -136,6 +131,8 @@ void apply(Page &page, const UndoRecord &r, bool undo)
     if (key == QLatin1String("makeItem")) {
         // The newest item is the one the step made: steps are replayed in order.
         if (undo) {
+            if (host)
+                host->UndoItemTakenBack(page.pCIcnt);
             page.pCItem.removeLast();
             --page.pCIcnt;
         } else {

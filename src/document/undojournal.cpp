@@ -36,23 +36,16 @@ const UndoKind *kindNamed(const QString &name)
     return nullptr;
 }
 
-// Steps handed over while a step of the same document is replayed (a link reload may ask
-// the user for a file and record that choice); they are recorded once the replay is done.
-struct Replay {
-    const Page *page;
-    QList<UndoStep> deferred;
-};
-QList<Replay> &replays()
+// The documents whose step is being replayed. What a replay changes is the step itself, so
+// a step handed over meanwhile (a link reload that asks for a file) is not recorded.
+QList<const Page *> &replays()
 {
-    static QList<Replay> list;
+    static QList<const Page *> list;
     return list;
 }
-Replay *replayOf(const Page &page)
+bool replaying(const Page &page)
 {
-    for (Replay &replay : replays())
-        if (replay.page == &page)
-            return &replay;
-    return nullptr;
+    return replays().contains(&page);
 }
 
 UndoStatus failure(Page &page, const QString &detail)
@@ -167,24 +160,14 @@ UndoStatus replay(Page &page, qint64 number, bool undo)
     if (!problem.isEmpty())
         return failure(page, QStringLiteral("step %1 not replayed: %2").arg(number).arg(problem));
 
-    replays().append(Replay{&page, {}});
+    struct Replaying {
+        const Page *page;
+        explicit Replaying(const Page *p) : page(p) { replays().append(p); }
+        ~Replaying() { replays().removeOne(page); }
+    } guard(&page);
     for (const UndoRecord &record : step)
         kindNamed(record.kind())->apply(page, record, undo);
     return {};
-}
-
-// Ends the replay of the page and records what was handed over meanwhile.
-void finishReplay(Page &page)
-{
-    QList<UndoStep> deferred;
-    for (qsizetype k = 0; k < replays().size(); ++k) {
-        if (replays()[k].page == &page) {
-            deferred = replays().takeAt(k).deferred;
-            break;
-        }
-    }
-    for (const UndoStep &step : deferred)
-        (void)UndoPut(page, step);
 }
 
 } // namespace
@@ -213,10 +196,8 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
 {
     if (step.isEmpty())
         return {};
-    if (Replay *replay = replayOf(page)) {
-        replay->deferred.append(step);
+    if (replaying(page))
         return {};
-    }
     const qint64 number = page.pUndoPos + 1;
     QString problem;
     if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
@@ -243,7 +224,7 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
 
 UndoStatus EditUndo(Page &page)
 {
-    if (!page.pUndo || page.pUndoPos < 1 || replayOf(page))
+    if (!page.pUndo || page.pUndoPos < 1 || replaying(page))
         return {};
     UndoStatus status = replay(page, page.pUndoPos, true);
     if (!status)
@@ -251,13 +232,12 @@ UndoStatus EditUndo(Page &page)
     --page.pUndoPos;
     page.pUndo = page.pUndoPos > 0;
     page.pRedo = page.pUndoPos != page.pUndoMax;
-    finishReplay(page);
     return status;
 }
 
 UndoStatus EditRedo(Page &page)
 {
-    if (!page.pRedo || page.pUndoPos >= page.pUndoMax || replayOf(page))
+    if (!page.pRedo || page.pUndoPos >= page.pUndoMax || replaying(page))
         return {};
     UndoStatus status = replay(page, page.pUndoPos + 1, false);
     if (!status)
@@ -265,7 +245,6 @@ UndoStatus EditRedo(Page &page)
     ++page.pUndoPos;
     page.pUndo = page.pUndoPos > 0;
     page.pRedo = page.pUndoPos != page.pUndoMax;
-    finishReplay(page);
     return status;
 }
 

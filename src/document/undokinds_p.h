@@ -55,10 +55,14 @@ void writeUndoFields(UndoFieldWriter &out, const UndoRecord &record, const UndoL
 void readUndoFields(UndoFieldReader &in, UndoRecord &record, const UndoLayout &layout,
                     const UndoPictures &pictures);
 
-// The header of item and figure records: kind, object number as decimal text, key.
-void writeUndoObjectHeader(UndoFieldWriter &out, const UndoRecord &record, const QString &kind);
-// Reads the number and the key behind the kind.
-UndoRecord readUndoObjectHeader(UndoFieldReader &in, const QString &kind);
+// Item and figure records: kind, object number as decimal text, key, then the fields of the
+// key's layout.
+void writeUndoObject(UndoFieldWriter &out, const UndoRecord &record, const QString &kind, UndoPictures &pictures);
+// Reads the number, the key and the key's fields behind the kind.
+UndoRecord readUndoObject(UndoFieldReader &in, const QString &kind, const UndoPictures &pictures);
+// Taking back the making of an object needs the newest one to exist: count objects are
+// numbered 1 to count in a list of size entries. Empty when it does.
+QString undoCheckMade(qint64 count, qint64 size, qint64 made, bool undo, const QString &what);
 
 // The value of the side being replayed.
 inline PlistValue undoSide(const UndoRecord &record, bool undo, const QString &before, const QString &after)

@@ -3,6 +3,7 @@
 #include "platform/binarystream.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
+#include "common/numberscan.h"
 #include "common/textencoding.h"
 #include "common/trace.h"
 
@@ -43,27 +44,11 @@ qint64 truncToInt64(double value)
 
 double tabuloTextValue(const QByteArray &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9')
-            digits = true;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (!digits)
+    const NumberSpan span = gScanNumber(text, false);
+    if (!span.found)
         return 0;
     bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
+    const double value = text.mid(span.start, span.end - span.start).toDouble(&ok);
     return ok ? value : 0;
 }
 

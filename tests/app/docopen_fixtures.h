@@ -37,7 +37,7 @@ inline bool makeDocument(const QString &bundle, qint64 cards = 3)
         page.pCItem.append(item);
     }
     page.pCIcnt = page.pCItem.size() - 1;
-    return page.SaveContent2s(QStringLiteral("new"), bundle);
+    return page.SaveContent2s(QStringLiteral("new"), bundle).ok();
 }
 
 // A bundle whose data file is an archive holding only a header with this tag.

@@ -7,6 +7,7 @@
 #include "app/singleinstance.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
 
@@ -29,9 +30,7 @@ class DocOpening : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         gAppSettings() = AppSettings{};
         gRecentList().pRecentDict.clear();
         setDocOpenHost(&host);

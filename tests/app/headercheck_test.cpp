@@ -1,6 +1,7 @@
 #include "app/headercheck.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "../platform/forkbuilder.h"
 #include "support/testutil.h"
@@ -23,9 +24,7 @@ class HeaderCheck : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
     }
     void TearDown() override { setContainerHeaderReader({}); }
     QString path(const QString &name) const { return dir.filePath(name); }

@@ -6,6 +6,7 @@
 #include "app/timerdlg.h"
 #include "app/wingeometry.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,7 @@ TEST(MainWindowGeometry, SavedValuesAndMinimum)
 
 TEST(MainWindowDeferredCaution, WorkerRequestsShowOneBoxWithTheLastPair)
 {
-    auto ui = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *scripted = ui.get();
-    setUserInteraction(std::move(ui));
+    ScriptedUserInteraction *scripted = test::installScriptedUi();
     QObject window;
     TimerDlg1().setWindow(&window);
     std::thread worker([] {
@@ -105,9 +104,7 @@ TEST(MainWindowOpenQueue, QueuedUntilReadyThenImmediate)
         if (path.endsWith(QLatin1String("a.pnlds")))
             q.openDocument(dir.path() + QStringLiteral("/late.pnld"));
     };
-    auto ui = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *scripted = ui.get();
-    setUserInteraction(std::move(ui));
+    ScriptedUserInteraction *scripted = test::installScriptedUi();
 
     EXPECT_FALSE(q.replay());  // nothing queued: the start-up action runs
     q.openDocument(dir.path() + QStringLiteral("/a.pnlds"));

@@ -4,6 +4,7 @@
 #include "common/appsettings.h"
 #include "app/preffile.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "support/settingsutil.h"
 
 #include <QDir>
@@ -17,9 +18,7 @@ struct PrefsFixture : ::testing::Test {
 
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         fillDefaults();
         folder = gPrefFolderPath();
         // Every test starts without a preference folder, also when the suite runs in one process.

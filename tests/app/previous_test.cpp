@@ -1,6 +1,7 @@
 #include "app/docopen.h"
 #include "app/previous.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
 
@@ -40,7 +41,7 @@ class Previous : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+        test::installScriptedUi();
         prefs = test::makePrefFolder();
         setDocOpenHost(&host);
     }

@@ -2,6 +2,7 @@
 #include "app/quitsequence.h"
 #include "app/shellhooks.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "routing_fakes.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,13 @@ struct QuitSequence : ::testing::Test {
         const auto rec = [this](const char *what) { return [this, what] { written << QString::fromLatin1(what); }; };
         h.SavePrevious = rec("previous");
         h.SaveRecent = rec("recent");
-        h.PartsCloseWin = rec("parts");
         h.WritePref = rec("pref3");
         h.SavePinfo = rec("pinfo");
         h.SaveFontList = rec("fontList");
         h.SaveClr = rec("txtclr");
-        auto ui = std::make_unique<ScriptedUserInteraction>();
-        scripted = ui.get();
-        setUserInteraction(std::move(ui));
+        scripted = test::installScriptedUi();
     }
+    void TearDown() override { gShellHooks() = ShellHooks{}; }
     std::function<void()> geometry()
     {
         return [this] { written << QStringLiteral("geometry"); };
@@ -55,10 +54,10 @@ TEST_F(QuitSequence, AllAgreeWritesInOrderAndSkipsTheFindPanel)
     find.cancelClose = true;  // never asked
     EXPECT_FALSE(AppEventCancelClose({&a, &find, &c}, geometry()));
     EXPECT_TRUE(find.calls.isEmpty());
-    EXPECT_EQ(written, (QStringList{"previous", "recent", "parts", "geometry", "pref3", "pinfo", "fontList", "txtclr"}));
+    EXPECT_EQ(written, (QStringList{"previous", "recent", "geometry", "pref3", "pinfo", "fontList", "txtclr"}));
     written.clear();
     EXPECT_FALSE(AppEventCancelClose({}, geometry()));  // no tab: straight to the files
-    EXPECT_EQ(written.size(), 8);
+    EXPECT_EQ(written.size(), 7);
 }
 
 TEST_F(QuitSequence, RefusedWithABeepWhileAModalDialogIsUp)

@@ -3,6 +3,7 @@
 #include "app/recent.h"
 #include "common/pathnotation.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
 
@@ -126,9 +127,7 @@ TEST_F(Recent, ChoosingAnEntryOpensWhatItIsNow)
     list.MenuAddRecent(plain, "plain");
     list.MenuAddRecent(binder, "Binder");
     list.MenuAddRecent(bundle, "Doc.pnlds");
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = service.get();
-    setUserInteraction(std::move(service));
+    ScriptedUserInteraction *ui = test::installScriptedUi();
     for (qint64 i = -1; i <= 4; ++i)
         list.FileRecentItem(i);
     EXPECT_EQ(opened, (QStringList{"doc:Doc.pnlds", "bind:Binder", "doc:plain"}));

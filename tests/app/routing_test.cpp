@@ -108,14 +108,18 @@ TEST(Routing, EnablingTable)
 
 TEST(Routing, NoItemIsEnabledWithoutAHandler)
 {
+    // A service that went missing: the command that needs it is disabled.
     gShellHooks() = ShellHooks{};
+    gShellHooks().DocOpen = {};
     gAppSettings().gPrefS[19] = QStringLiteral("/docs");
     FakePane board(PaneBoard);
-    const QStringList neighbours{QStringLiteral("HelpKey"), QStringLiteral("FileOpen")};
     MenuModel menu;
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
-    for (const QString &name : neighbours)
-        EXPECT_FALSE(menu.isEnabled(name)) << name.toStdString();
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("FileOpen")));
+    // The key assignment window does not exist: never enabled, in the find window either.
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("HelpKey")));
+    EnableMenuItemsFindWindow(menu, false);
+    EXPECT_FALSE(menu.isEnabled(QStringLiteral("HelpKey")));
     // A pane that handles nothing: its automatic items go dark too.
     struct ViewOnly : FakePane {
         ViewOnly() : FakePane(PaneBoard) {}
@@ -127,12 +131,10 @@ TEST(Routing, NoItemIsEnabledWithoutAHandler)
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
     EXPECT_TRUE(menu.isEnabled(QStringLiteral("FileExportPDF")));
 
-    ShellHooks &h = gShellHooks();
-    h.HelpKey = [] {};
-    h.DocOpen = [] {};
+    // The program's own services are there from the start.
+    gShellHooks() = ShellHooks{};
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
-    for (const QString &name : neighbours)
-        EXPECT_TRUE(menu.isEnabled(name)) << name.toStdString();
+    EXPECT_TRUE(menu.isEnabled(QStringLiteral("FileOpen")));
     // Every item the bar enables has someone behind it.
     for (const CommandInfo &c : commandTable())
         if (menu.isEnabled(c.name))

@@ -5,6 +5,7 @@
 #include "document/undofolder.h"
 #include "binder/bindercontents.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/drawpage.h"
 #include "document/page.h"
 
@@ -16,20 +17,10 @@
 
 namespace pinloft::test {
 
-// Installs a scripted question service and returns it.
-inline ScriptedUserInteraction *installScriptedUi()
-{
-    auto s = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = s.get();
-    setUserInteraction(std::move(s));
-    return ui;
-}
-
 // A real document, as the program saves it: an A4 sheet (595 x 842) filled by one card in a
 // colour of its own, so that its preview (119 x 168) tells the documents apart.
 inline bool makeBinderDocument(const QString &bundle, qint64 index)
 {
-    installDrawCanvas2();
     Page page;
     page.InitApp();
     page.pPref[3] = 595;
@@ -48,7 +39,7 @@ inline bool makeBinderDocument(const QString &bundle, qint64 index)
     card.item = QStringLiteral("書類 %1").arg(index);
     page.pCItem.append(card);
     page.pCIcnt = 1;
-    return page.SaveContent2s(QStringLiteral("new"), bundle);
+    return page.SaveContent2s(QStringLiteral("new"), bundle).ok();
 }
 
 // A binder folder of count real documents named "書類01.pnlds", "書類02.pnlds", ...

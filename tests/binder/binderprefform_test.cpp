@@ -4,6 +4,7 @@
 
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 
 #include <gtest/gtest.h>
 

@@ -167,6 +167,9 @@ TEST_F(BinderSave, ReloadKeepsTheOrderQuestion)
     binder.model.pChanged2 = true;
     ui->cautionAnswers = {CautionAlternate};
     binder.SaveBinder(false, true);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(names(), (QStringList{"a.pnlds", "b.pnlds"}));
     EXPECT_TRUE(binder.model.pChanged2);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/binarystream.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/enigma.h"
 #include "platform/container.h"
 #include "../common/xattrprobe.h"

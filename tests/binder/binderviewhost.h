@@ -5,6 +5,7 @@
 
 #include "common/appsettings.h"
 #include "binder/binderview.h"
+#include "support/scripteduserinteraction.h"
 
 #include <deque>
 

@@ -9,6 +9,7 @@
 #include "board/boardmenu.h"
 #include "board/boardshell.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/attributedarchive.h"
 #include "document/pagechooser.h"
 
@@ -48,6 +49,16 @@ public:
     QPoint scrollPosition() const override { return scroll; }
     void requestPaint(qint64 phase) override { paints.append(phase); }
     void documentResized() override { ++resized; }
+    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) override
+    {
+        barsH = h;
+        barsV = v;
+        if (h)
+            scroll.setX(int(h->scroll));
+        if (v)
+            scroll.setY(int(v->scroll));
+    }
+    std::optional<ScrollAxis> barsH, barsV;
     void viewModeChanged() override { ++modeChanges; }
     ListSelection listSelection(bool f) const override { return f ? figures : items; }
     QTextDocument &editorDocument() override { return editor; }
@@ -96,9 +107,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
         InitUndoFolder();
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         setFileChooser([this](const FileChooserRequest &request) {
             chooserRequests.append(request);
             if (chooserAnswers.empty())

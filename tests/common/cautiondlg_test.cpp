@@ -2,6 +2,7 @@
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -13,9 +14,7 @@ struct CautionDlgTest : ::testing::Test {
     ScriptedUserInteraction *ui = nullptr;
     void SetUp() override
     {
-        auto s = std::make_unique<ScriptedUserInteraction>();
-        ui = s.get();
-        setUserInteraction(std::move(s));
+        ui = test::installScriptedUi();
         gAppSettings().gPref[4] = 0;
     }
 };

@@ -30,12 +30,3 @@ TEST(Geometry, NegativeSizesAreNotNormalised)
     EXPECT_EQ(toQRectF(r).width(), -10);
     EXPECT_EQ(NSMakeSize(-1, -2), (NSSize{-1, -2}));
 }
-
-TEST(Geometry, LayoutMatchesThePlatformStructures)
-{
-    // Every field is eight bytes wide and they follow each other in order.
-    static_assert(sizeof(NSRect) == 32 && offsetof(NSRect, height) == 24);
-    static_assert(sizeof(NSPoint) == 16 && sizeof(NSSize) == 16);
-    static_assert(sizeof(NSRange) == 16 && offsetof(NSRange, length) == 8);
-    static_assert(sizeof(TVMargin) == 32 && offsetof(TVMargin, bottom) == 24);
-}

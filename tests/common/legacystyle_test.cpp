@@ -1,6 +1,7 @@
 #include "common/appsettings.h"
 #include "common/legacystyle.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 
 #include "support/testutil.h"
 
@@ -60,9 +61,7 @@ struct LegacyStyleTest : ::testing::Test {
 
     void SetUp() override
     {
-        auto s = std::make_unique<ScriptedUserInteraction>();
-        ui = s.get();
-        setUserInteraction(std::move(s));
+        ui = test::installScriptedUi();
         gAppSettings().gPrefS[1] = "DefaultFont";
         const QString list = dir.filePath("fontID.txt");
         ASSERT_TRUE(test::writeFile(list, "3\tGeneva\n20\tTimes\n3\tSecond Geneva\n16384\t\x82\xA8\x82\xA9\n"));

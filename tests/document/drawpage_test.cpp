@@ -1,7 +1,6 @@
 #include "document/drawpage.h"
 
 #include "document/page.h"
-#include "document/pagedraw.h"
 
 #include <QPainter>
 
@@ -16,6 +15,10 @@ TEST(DrawPageTest, DocumentsDrawThroughThePass)
     page.pPref[12] = 0x00FF00;
     page.pPref[29] = 100;
     page.pPref[30] = 100;
+    page.pPref[41] = 10; // grid pitch and multiplier across and down
+    page.pPref[42] = 10;
+    page.pPref[43] = 1;
+    page.pPref[44] = 1;
     ItemRecord card;
     card.kind = QStringLiteral("pict");
     card.x = 110;
@@ -34,15 +37,23 @@ TEST(DrawPageTest, DocumentsDrawThroughThePass)
     EXPECT_EQ(doc.settings.minX, 100);
     EXPECT_EQ(doc.itemCount(), 1);
 
-    installDrawCanvas2();
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
+    const auto draw = [&page](bool grid) {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::black);
         QPainter g(&image);
-        page.DrawCanvas(g, 100, 100, 1.0, false);
-    }
-    setPageDrawer({});
-    EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 255, 0));
-    EXPECT_EQ(image.pixelColor(15, 15), QColor(255, 0, 0));
-    EXPECT_EQ(image.pixelColor(30, 5), QColor(0, 255, 0));
+        page.DrawCanvas(g, 100, 100, 1.0, grid);
+        return image;
+    };
+    const QImage plain = draw(false);
+    EXPECT_EQ(plain.pixelColor(5, 5), QColor(0, 255, 0));
+    EXPECT_EQ(plain.pixelColor(15, 15), QColor(255, 0, 0));
+    EXPECT_EQ(plain.pixelColor(30, 5), QColor(0, 255, 0));
+
+    // The grid is the pass's own: some pixel of the sheet turns grid grey.
+    const QImage gridded = draw(true);
+    bool greyFound = false;
+    for (int y = 0; y < gridded.height() && !greyFound; ++y)
+        for (int x = 0; x < gridded.width() && !greyFound; ++x)
+            greyFound = gridded.pixelColor(x, y) == QColor(0xBF, 0xBF, 0xBF);
+    EXPECT_TRUE(greyFound);
 }

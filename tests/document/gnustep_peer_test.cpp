@@ -161,7 +161,7 @@ TEST(GnustepPeer, LongerStringSettingsSurviveASave)
     EXPECT_EQ(page.pPrefS[10], QStringLiteral("s10"));
     EXPECT_EQ(page.pPrefSMore, QStringList({QStringLiteral("十二"), QStringLiteral("s12")}));
     page.pPrefS[1] = QStringLiteral("Osaka");
-    ASSERT_TRUE(page.SaveContentSerial(data, false, false, nullptr));
+    ASSERT_TRUE(page.SaveContentSerial(data, false, false).ok());
 
     const QString dump = run(peer, {QStringLiteral("read"), data}, &code);
     EXPECT_EQ(code, 0);

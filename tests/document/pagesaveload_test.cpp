@@ -220,6 +220,11 @@ TEST_F(SaveLoadTest, PreviewIsAFifthOfTheSheetWithoutGrid)
             painter.drawLine(x, 0, x, 481);
     }
     page.pGrid = true;
+    // A grid pitch that the drawing pass would show if it drew the grid into the preview.
+    page.pPref[41] = 10;
+    page.pPref[42] = 10;
+    page.pPref[43] = 1;
+    page.pPref[44] = 1;
     chooserAnswer = bundle();
     ASSERT_TRUE(page.SaveBDB(QString(), true));
     const QImage preview(bundle() + "/PICT/1127.png");
@@ -385,7 +390,7 @@ TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
     EXPECT_EQ(read.pPrefSMore, QStringList({QStringLiteral("十二番目"), QStringLiteral("13th")}));
     EXPECT_EQ(read.pPrefS2More, QStringList{QStringLiteral("二十二")});
     read.pPrefS[1] = QStringLiteral("Osaka");
-    ASSERT_TRUE(read.SaveContentSerial(bundle() + "/DataFork", false, false, nullptr));
+    ASSERT_TRUE(read.SaveContentSerial(bundle() + "/DataFork", false, false).ok());
 
     const ArchiveRoot root = CocoaSerialize::LoadData(bundle() + "/DataFork");
     QStringList strings;

@@ -1,6 +1,7 @@
 #pragma once
 // A pane stand-in for document tests: records what the document tells its pane.
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
 
@@ -29,6 +30,13 @@ public:
         savedPaths.append(path);
         savedTitles.append(title);
     }
+    // Documents of these tests record no steps that a replay would bring back.
+    void UndoSize() override {}
+    void UndoZero(qint64, qint64) override {}
+    void UndoReload(qint64) override {}
+    void UndoRedoMakeItem(const UndoItemMake &) override {}
+    void MakeFigure2Redo(const UndoFigureMake &) override {}
+    void UndoItemTakenBack(qint64) override {}
 };
 
 // Answers the document's questions from scripts: caution boxes from ui's queue, choosers with
@@ -38,9 +46,7 @@ class ScriptedPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         setFileChooser([this](const FileChooserRequest &request) {
             requests.append(request);
             return chooserAnswer;

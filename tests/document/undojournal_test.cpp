@@ -246,20 +246,16 @@ TEST_F(UndoJournalTest, RecordsThatCannotBeWrittenAreRefused)
     }
 }
 
-TEST_F(UndoJournalTest, StepHandedOverDuringAReplayIsRecordedAfterIt)
+TEST_F(UndoJournalTest, AStepHandedOverDuringAReplayIsNotRecorded)
 {
-    // The pane's link reload asks for a file and records the choice while the step replays.
+    // The pane's link reload asks for a file and hands the choice over while the step replays:
+    // the replay is the change, and the steps above it stay.
     struct ReloadingHost : test::UndoHost {
-        bool asked = false;
         void UndoReload(qint64 n) override
         {
             UndoHost::UndoReload(n);
-            if (asked)
-                return;
-            asked = true;
-            ASSERT_TRUE(UndoPut(*page, {rec({{"kind", s("item")}, {"no", n}, {"key", s("linkCng")},
+            EXPECT_TRUE(UndoPut(*page, {rec({{"kind", s("item")}, {"no", n}, {"key", s("linkCng")},
                                              {"before", s("/old")}, {"after", s("/chosen")}})}));
-            page->pCItem[n].path = s("/chosen");
         }
     } reloading;
     reloading.page = &page;
@@ -270,11 +266,13 @@ TEST_F(UndoJournalTest, StepHandedOverDuringAReplayIsRecordedAfterIt)
     ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
     ASSERT_TRUE(EditUndo(page));
     ASSERT_TRUE(EditUndo(page));
-    // The undo finished at position 0, then the choice became step 1 and dropped the redo.
-    expectPosition(1, 1);
-    EXPECT_EQ(page.pCItem[1].path, s("/chosen"));
-    ASSERT_TRUE(EditUndo(page));
+    expectPosition(0, 2);
     EXPECT_EQ(page.pCItem[1].path, s("/old"));
+    EXPECT_TRUE(page.pRedo);
+    ASSERT_TRUE(EditRedo(page));
+    expectPosition(1, 2);
+    EXPECT_EQ(page.pCItem[1].path, s("/new"));
+    EXPECT_EQ(reloading.reloads.size(), 2);
 }
 
 } // namespace

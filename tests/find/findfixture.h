@@ -70,7 +70,7 @@ inline bool makeCurrentDocument(const QString &bundle, const QStringList &cards)
     page.InitApp();
     page.pCItem = findCards(cards);
     page.pCIcnt = page.pCItem.size() - 1;
-    return page.SaveContent2s(QStringLiteral("new"), bundle);
+    return page.SaveContent2s(QStringLiteral("new"), bundle).ok();
 }
 
 // The "items" file of the container formats: text cards and picture cards.

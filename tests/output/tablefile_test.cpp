@@ -4,6 +4,7 @@
 #include "platform/binarystream.h"
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/linkresolve.h"
 #include "support/testutil.h"
 
@@ -260,9 +261,7 @@ TEST(TableFileLoad, DamagedCountsAreRefusedWithoutAllocating)
 
 TEST(TableFileLoad, EntryPointsGiveNothingForAMissingFile)
 {
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = service.get();
-    setUserInteraction(std::move(service));
+    ScriptedUserInteraction *ui = test::installScriptedUi();
     const QString missing = QDir::temp().filePath(QStringLiteral("no-such-table.tbu"));
     EXPECT_TRUE(Tabulo().OpenAsTabulo(missing).isNull());
     EXPECT_TRUE(Tabulo().OpenAsTabuloHTML(missing).isEmpty());

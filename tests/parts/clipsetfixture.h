@@ -2,6 +2,7 @@
 // A palette with scripted answers and a private preference folder.
 #include "common/preffolder.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "parts/clipset.h"
 
 #include <QDir>
@@ -20,9 +21,7 @@ struct ClipSetFixture : ::testing::Test {
 
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
         // A fresh preference folder for every test, also when the suite runs in one process.
         QDir(gPrefFolderPath()).removeRecursively();
         QDir().mkpath(gPrefFolderPath());

@@ -1,6 +1,7 @@
 // The preferences window's logic on its fields: enabling, resets, the general page's paths
 // and the checks before saving.
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "prefs/prefdialogfields.h"
 #include "prefs/prefenabling.h"
 #include "prefs/prefgeneral.h"
@@ -20,9 +21,7 @@ struct PrefLogic : ::testing::Test {
 
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedUserInteraction>();
-        ui = service.get();
-        setUserInteraction(std::move(service));
+        ui = test::installScriptedUi();
     }
     bool on(const char *name) const { return isOn(f, QLatin1String(name)); }
     bool enabled(const char *name) const { return isEnabled(f, QLatin1String(name)); }

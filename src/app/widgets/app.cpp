@@ -4,7 +4,6 @@
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/quitsequence.h"
-#include "app/shellhooks.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/helpbrowser.h"
@@ -77,15 +76,12 @@ QStringList App::creditLines()
 
 bool App::handle(const QString &name)
 {
-    const ShellHooks &h = gShellHooks();
     if (name == QLatin1String("AppleAbout")) {
         ShowAboutPanel();
     } else if (name == QLatin1String("EditPref")) {
         EditPref();
     } else if (name == QLatin1String("FileQuit")) {
         requestQuit();
-    } else if (name == QLatin1String("HelpKey")) {
-        callHook(h.HelpKey);
     } else if (name == QLatin1String("HelpHome")) {
         ConnectHP();
     } else if (name == QLatin1String("HelpReadme")) {
@@ -152,10 +148,8 @@ void App::EditPref()
 
 void App::ConnectHP()
 {
-    const qint64 answer = gCautionDlg(&m_window, 2, QStringLiteral("接続する"), QStringLiteral("キャンセル"), QString(),
-                                      QStringLiteral("Pinloftのホームページに接続しますか？"),
-                                      QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。"));
-    if (answer == 1)
+    if (gConfirmDlg(&m_window, QStringLiteral("接続する"), QStringLiteral("Pinloftのホームページに接続しますか？"),
+                    QStringLiteral("ブラウザを起動して、") + homePage() + QStringLiteral(" にアクセスします。")))
         QDesktopServices::openUrl(QUrl(homePage()));
 }
 

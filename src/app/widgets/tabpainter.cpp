@@ -30,7 +30,7 @@ void CloseButtonPictures::InitCloseBtnPic()
 
 void paintTab(QPainter &p, qint64 x0, qint64 tw, const TabLook &look)
 {
-    const qint64 layout = gAppSettings().gPref2[9];
+    const qint64 layout = gAppSettings().gPref2[pref2::TabLayout];
     const int x = int(x0);
     const int w = int(tw);
     p.save();

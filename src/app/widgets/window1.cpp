@@ -183,7 +183,7 @@ void Window1::ChangeTab(qint64 step)
 
 Pane *Window1::GetDestBoard(const QString &path)
 {
-    callHook(gShellHooks().DocOpen2, QStringLiteral("doc"), path);
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), path);
     Pane *pane = currentPane();
     return pane && pane->paneKind() == PaneBoard ? pane : nullptr;
 }
@@ -289,7 +289,6 @@ bool Window1::runCommand(const QString &name, qint64 index)
     const CommandInfo *info = findCommand(name);
     if (!info)
         return false;
-    const ShellHooks &h = gShellHooks();
     bool handled = info->handled;
     switch (info->route) {
     case CommandRoute::Forward:
@@ -309,45 +308,12 @@ bool Window1::runCommand(const QString &name, qint64 index)
     case CommandRoute::None:
         break;
     case CommandRoute::Window:
-        if (name == QLatin1String("FileNew"))
-            callHook(h.DocOpen2, QStringLiteral("doc"), QString());
-        else if (name == QLatin1String("FileOpen"))
-            callHook(h.DocOpen);
-        else if (name == QLatin1String("FileOpenBind"))
-            callHook(h.DocOpenBind);
-        else if (name == QLatin1String("FileInport"))
-            callHook(h.DocOpenInport);
-        else if (name == QLatin1String("FileRecentItem"))
-            callHook(h.FileRecentItem, index);
-        else if (name == QLatin1String("FileRecentClear")) {
-            if (h.MenuClearRecent)
-                h.MenuClearRecent();
-            else
-                MainMenuBar().setRecentCaptions({});
-        } else if (name == QLatin1String("FileClose"))
-            CloseFile(m_book.pDocIdxCurrent);
-        else if (name == QLatin1String("FilePageSetup"))
-            PageSetup(this);
-        else if (name == QLatin1String("FindFindFile"))
-            GenWinFindF();
-        else if (name == QLatin1String("WinPrevTab"))
-            ChangeTab(-1);
-        else if (name == QLatin1String("WinNextTab"))
-            ChangeTab(1);
-        else if (name == QLatin1String("WinFindF"))
-            showFindWindow();
-        else if (name == QLatin1String("WinCollapse"))
-            showMinimized();
-        else if (name == QLatin1String("WinZoom"))
-            isMaximized() ? showNormal() : showMaximized();
-        else if (name == QLatin1String("WinReset"))
-            ResetWinGeo();
-        else if (name == QLatin1String("ViewAppear")) {
-            m_toolbar->setVisible(!m_toolbar->isVisible());
-            MainMenuBar().setText(name, m_toolbar->isVisible() ? QStringLiteral("ツールバーを隠す")
-                                                               : QStringLiteral("ツールバーを表示"));
-        } else if (name == QLatin1String("ViewCustomize"))
-            m_toolbar->customize();
+        for (const WindowCommand &command : windowCommands()) {
+            if (name == QLatin1String(command.name)) {
+                command.run(*this, index);
+                break;
+            }
+        }
         break;
     }
     requestMenuUpdate();
@@ -421,13 +387,13 @@ void Window1::ToolbarItemClicked(qint64 tag)
     const ShellHooks &h = gShellHooks();
     switch (tag) {
     case TagNew:
-        callHook(h.DocOpen2, QStringLiteral("doc"), QString());
+        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), QString());
         break;
     case TagOpen:
-        callHook(h.DocOpen);
+        callHook("DocOpen", h.DocOpen);
         break;
     case TagOpenBinder:
-        callHook(h.DocOpenBind);
+        callHook("DocOpenBind", h.DocOpenBind);
         break;
     case TagSave:
     case TagSaveAs:
@@ -566,7 +532,7 @@ void Window1::changeEvent(QEvent *event)
 void Window1::InitApp()
 {
     const ShellHooks &h = gShellHooks();
-    callHook(h.OpenRecent);
+    callHook("OpenRecent", h.OpenRecent);
     StatusTBDocSet(false);
     StatusSaveSet(false);
     InitWinPos();
@@ -579,7 +545,7 @@ void Window1::InitApp()
 
     OpenDocQueue &queue = gOpenDocQueue();
     queue.opener = [](const QString &kind, const QString &path) {
-        callHook(gShellHooks().DocOpen2, kind, path);
+        callHook("DocOpen2", gShellHooks().DocOpen2, kind, path);
     };
     if (!queue.replay())
         startupAction();
@@ -593,13 +559,16 @@ void Window1::startupAction()
 {
     const AppSettings &s = gAppSettings();
     const ShellHooks &h = gShellHooks();
-    const QString folder = h.asAbsPosix ? h.asAbsPosix(s.gPrefS[19]) : s.gPrefS[19];
-    switch (s.gPref[12]) {
+    const QString &stored = s.gPrefS[prefS::DocumentFolder];
+    const QString folder = h.asAbsPosix ? h.asAbsPosix(stored) : stored;
+    switch (s.gPref[pref::StartupAction]) {
     case 1:
-        callHook(h.DocOpen2, QStringLiteral("doc"), QString());
+        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), QString());
         break;
     case 2:
-        openChecked(folder.isEmpty() || s.gPrefS[14].isEmpty() ? QString() : QDir(folder).filePath(s.gPrefS[14]));
+        openChecked(folder.isEmpty() || s.gPrefS[prefS::StartupDocument].isEmpty()
+                        ? QString()
+                        : QDir(folder).filePath(s.gPrefS[prefS::StartupDocument]));
         break;
     case 3: {
         // The same chooser as the Open command, so bundle folders are picked as one document.
@@ -621,7 +590,7 @@ void Window1::startupAction()
         break;
     }
     case 4:
-        callHook(h.RestorePrevious);
+        callHook("RestorePrevious", h.RestorePrevious);
         break;
     default:
         break;
@@ -636,7 +605,7 @@ void Window1::openChecked(const QString &path)
         return;
     }
     // Links are followed to the document itself.
-    callHook(gShellHooks().DocOpen2, QStringLiteral("doc"), info.canonicalFilePath());
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), info.canonicalFilePath());
 }
 
 } // namespace pinloft

@@ -110,6 +110,12 @@ private:
     void clipboardFallback(const QString &name);
     // A command chosen in the find window's menu bar.
     void runFindWinCommand(const QString &name, qint64 index);
+    // The commands the window carries out itself, by name (window1commands.cpp).
+    struct WindowCommand {
+        const char *name;
+        void (*run)(Window1 &window, qint64 index);
+    };
+    static const std::vector<WindowCommand> &windowCommands();
     qint64 panelWidth() const;
 
     TabBook m_book;

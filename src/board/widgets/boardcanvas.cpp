@@ -151,6 +151,21 @@ void BoardCanvas::ScrollEnable(bool resizeCanvas, qint64 availableW, qint64 docu
     apply(m_barV, pEscrV, v, state.pScrY, pOSYmax, visibleH);
 }
 
+void BoardCanvas::setScrollAxis(Qt::Orientation orientation, const ScrollAxis &axis)
+{
+    const bool horizontal = orientation == Qt::Horizontal;
+    QScrollBar *bar = horizontal ? m_barH : m_barV;
+    bool &guard = horizontal ? pEscrH : pEscrV;
+    const int visible = horizontal ? m_area->width() : m_area->height();
+    guard = true;
+    bar->setEnabled(axis.enabled);
+    bar->setMaximum(int(gBound(0, axis.maximum, INT_MAX)));
+    bar->setPageStep(axis.knob ? qMax(1, visible) : 20);
+    bar->setValue(int(gBound(0, axis.scroll, INT_MAX)));
+    guard = false;
+    (horizontal ? state.pScrX : state.pScrY) = axis.scroll;
+}
+
 void BoardCanvas::DrawCanvasFitScr(bool normalView)
 {
     if (!normalView) {

@@ -8,6 +8,7 @@
 // sheet costs no more than the canvas.
 #include "document/drawdoc.h"
 #include "document/drawfeedback.h"
+#include "document/scrollgeom.h"
 
 #include <QImage>
 #include <QWidget>
@@ -64,6 +65,8 @@ public:
     // Fits both scroll bars, and with resizeCanvas the canvas, to the document.
     void ScrollEnable(bool resizeCanvas, qint64 availableW, qint64 documentW, qint64 visibleW, qint64 availableH,
                       qint64 documentH, qint64 visibleH);
+    // One bar as the board set it after the sheet grew, with the scroll position it shows.
+    void setScrollAxis(Qt::Orientation orientation, const ScrollAxis &axis);
     // false: scroll bars off for the whole view; true: fitted to the extent for the normal view.
     void DrawCanvasFitScr(bool normalView);
     // Fits the bars to the document as the pane's layout does for the current view.

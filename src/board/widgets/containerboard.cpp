@@ -84,6 +84,9 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
+    m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
+    m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
+
     m_drawDoc = drawDocOf(m_board.page);
     m_canvas->setDocument(&m_drawDoc);
     layoutPane();
@@ -118,13 +121,47 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
     if (m_board.st.pResize)
         return;
     layoutPane();
+    takeExtentFromCanvas();
     m_board.DrawCanvasSelectEF();
+}
+
+void ContainerBoard::takeExtentFromCanvas()
+{
+    // Where the sheet fits in the canvas the extent reaches to the canvas's edge.
+    BoardState &st = m_board.st;
+    if (!m_board.unbounded() || st.pMode != ViewNormal)
+        return;
+    st.pOSXmax = m_canvas->pOSXmax;
+    st.pOSYmax = m_canvas->pOSYmax;
+    st.pOSWidth = st.pOSXmax - st.pOSXmin;
+    st.pOSHeight = st.pOSYmax - st.pOSYmin;
 }
 
 void ContainerBoard::refreshDrawDoc()
 {
     m_drawDoc = drawDocOf(m_board.page);
     m_canvas->pEoffs = m_board.st.pEoffs;
+    syncExtent();
+}
+
+void ContainerBoard::syncExtent()
+{
+    const BoardState &st = m_board.st;
+    m_canvas->state.pOSXoff = st.pOSXoff;
+    m_canvas->state.pOSYoff = st.pOSYoff;
+    m_canvas->pOSXmin = st.pOSXmin;
+    m_canvas->pOSYmin = st.pOSYmin;
+    m_canvas->pOSXmax = st.pOSXmax;
+    m_canvas->pOSYmax = st.pOSYmax;
+}
+
+void ContainerBoard::setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v)
+{
+    syncExtent();
+    if (h)
+        m_canvas->setScrollAxis(Qt::Horizontal, *h);
+    if (v)
+        m_canvas->setScrollAxis(Qt::Vertical, *v);
 }
 
 QRect ContainerBoard::canvasRect() const
@@ -150,12 +187,9 @@ void ContainerBoard::documentResized()
     pal.setColor(QPalette::Window, gClrItoC(m_board.pref(docpref::WindowBackground)));
     setPalette(pal);
     refreshDrawDoc();
-    m_canvas->state.pOSXoff = m_board.st.pOSXoff;
-    m_canvas->state.pOSYoff = m_board.st.pOSYoff;
-    m_canvas->pOSXmin = m_board.st.pOSXmin;
-    m_canvas->pOSYmin = m_board.st.pOSYmin;
     m_canvas->setDocument(&m_drawDoc);
     layoutPane();
+    takeExtentFromCanvas();
 }
 
 void ContainerBoard::viewModeChanged()

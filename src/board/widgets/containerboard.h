@@ -46,6 +46,7 @@ public:
     QPoint scrollPosition() const override;
     void requestPaint(qint64 phase) override;
     void documentResized() override;
+    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) override;
     void viewModeChanged() override;
     ListSelection listSelection(bool figures) const override;
     QTextDocument &editorDocument() override;
@@ -64,6 +65,10 @@ protected:
 private:
     void layoutPane();
     void refreshDrawDoc();
+    // The canvas takes the board's document extent and view offsets.
+    void syncExtent();
+    // The extent as the canvas's fitting carried it out to the canvas.
+    void takeExtentFromCanvas();
     void showLists();
     void canvasPressed(QMouseEvent *event);
     void canvasReleased(QMouseEvent *event);

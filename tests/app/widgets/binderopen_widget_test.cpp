@@ -12,6 +12,7 @@
 #include "app/widgets/boardtab.h"
 #include "mainwindow_fakes.h"
 #include "support/testutil.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QStackedWidget>

@@ -13,6 +13,7 @@
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/maintoolbar.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "document/pagebundle.h"
 #include "mainwindow_fakes.h"
 #include "support/testutil.h"
@@ -34,9 +35,7 @@ struct OpeningWindow : ::testing::Test {
     {
         gAppSettings() = AppSettings{};
         test::fillShellColours();
-        auto ui = std::make_unique<ScriptedUserInteraction>();
-        scripted = ui.get();
-        setUserInteraction(std::move(ui));
+        scripted = test::installScriptedUi();
         installApplicationHooks();
         gRecentList() = RecentList{};
         gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };

@@ -2,6 +2,7 @@
 #include "app/widgets/helpbrowser.h"
 #include "app/widgets/window1.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "mainwindow_fakes.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@ using namespace pinloft;
 
 TEST(MainWindowAppCommands, AboutHelpAndHomePage)
 {
-    auto ui = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *scripted = ui.get();
-    setUserInteraction(std::move(ui));
+    ScriptedUserInteraction *scripted = test::installScriptedUi();
     Window1 window;
     App app(window);
 

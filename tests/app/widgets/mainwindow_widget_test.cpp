@@ -12,6 +12,7 @@
 #include "app/widgets/partspaletteslot.h"
 #include "app/widgets/window1.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "mainwindow_fakes.h"
 
 #include <gtest/gtest.h>
@@ -36,9 +37,7 @@ struct Shell : ::testing::Test {
         test::fillShellColours();
         // The open-document queue waits for the window again, whatever an earlier test left.
         gOpenDocQueue() = OpenDocQueue{};
-        auto ui = std::make_unique<ScriptedUserInteraction>();
-        scripted = ui.get();
-        setUserInteraction(std::move(ui));
+        scripted = test::installScriptedUi();
         window = std::make_unique<Window1>();
         app = std::make_unique<App>(*window);
         window->resize(1000, 700);
@@ -50,6 +49,7 @@ struct Shell : ::testing::Test {
         window->setQuitting(true);
         app.reset();
         window.reset();
+        gShellHooks() = ShellHooks{};
     }
     FakeWidgetPane *add(PaneKind kind, const QString &title)
     {
@@ -80,11 +80,11 @@ TEST_F(Shell, EmptyWindow)
     EXPECT_FALSE(action("FileSave")->isEnabled());
     EXPECT_FALSE(action("FileClose")->isEnabled());
     EXPECT_FALSE(action("WinNextTab")->isEnabled());
-    // Nothing opens documents in this window yet: New does nothing, so it is off.
-    EXPECT_FALSE(action("FileNew")->isEnabled());
-    gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
-    window->updateMenus();
+    // New opens through the program's own opener; without it New would do nothing and is off.
     EXPECT_TRUE(action("FileNew")->isEnabled());
+    gShellHooks().DocOpen2 = {};
+    window->updateMenus();
+    EXPECT_FALSE(action("FileNew")->isEnabled());
     // The preferences window needs nothing installed: the item and the button are live.
     EXPECT_TRUE(action("EditPref")->isEnabled());
     EXPECT_TRUE(button(TagPref)->isEnabled());

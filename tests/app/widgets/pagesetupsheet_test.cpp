@@ -2,6 +2,7 @@
 
 #include "app/pagesetup.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -12,9 +13,7 @@ using namespace pinloft;
 
 TEST(PageSetupSheetTest, ConfirmedChoicesBecomeTheSavedPageSetup)
 {
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = service.get();
-    setUserInteraction(std::move(service));
+    ScriptedUserInteraction *ui = test::installScriptedUi();
     gPrintDialog() = PrintDialogState{defaultPageLayout(), false};
     const QPageLayout before = gPrintDialog().printInfo;
 

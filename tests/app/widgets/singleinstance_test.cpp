@@ -5,6 +5,7 @@
 #include "app/singleinstance.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "common/widgets/widgetuserinteraction.h"
 #include "support/testutil.h"
 
@@ -68,7 +69,7 @@ TEST_F(SingleInstanceTest, AHandOverThatRaisesABoxAnsweredLaterDoesNotCrashTheRe
         second.join();
         EXPECT_TRUE(forwarded);
     }
-    setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+    test::installScriptedUi();
 }
 
 TEST_F(SingleInstanceTest, ThreeStartsAtOnceGiveOneRunningProgram)
@@ -207,9 +208,7 @@ TEST(SingleInstancePlace, TheSocketLiesInAPrivateFolderOfTheUser)
 
 TEST(HandedOverFiles, AThousandUnknownFilesGiveOneBox)
 {
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = service.get();
-    setUserInteraction(std::move(service));
+    ScriptedUserInteraction *ui = test::installScriptedUi();
     QTemporaryDir dir;
     QStringList files;
     for (int i = 0; i < 1000; ++i) {

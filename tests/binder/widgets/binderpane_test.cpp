@@ -8,6 +8,7 @@
 #include "binder/widgets/filenamedlg.h"
 #include "binder/widgets/filenewdlg.h"
 #include "document/pagechooser.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,6 +8,7 @@
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/containerboard.h"
 #include "common/widgets/verticaltextarea.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
         InitUndoFolder();
-        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+        test::installScriptedUi();
         pane.resize(900, 640);
         Board &b = pane.board();
         b.pTitle = QStringLiteral("名称未設定");

@@ -1,6 +1,7 @@
 // The small controls of the settings windows: colour swatch, numeric field, colour-chip
 // popup, preferences toolbar and the animated resize.
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "common/widgets/clrcanvas.h"
 #include "common/widgets/numtextfield.h"
 #include "common/widgets/popupcolorchip.h"
@@ -18,10 +19,7 @@ namespace {
 
 ScriptedUserInteraction *scripted()
 {
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    ScriptedUserInteraction *ui = service.get();
-    setUserInteraction(std::move(service));
-    return ui;
+    return test::installScriptedUi();
 }
 
 ColourAnswer picked(const QColor &colour)

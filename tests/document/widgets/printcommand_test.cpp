@@ -3,6 +3,7 @@
 #include "common/printdialog.h"
 #include "document/exportfixture.h"
 #include "document/pagetesthost.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QPageSize>
 #include <QRegularExpression>

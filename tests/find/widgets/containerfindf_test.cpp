@@ -1,6 +1,7 @@
 #include "../findfixture.h"
 
 #include "common/userinteraction.h"
+#include "support/scripteduserinteraction.h"
 #include "find/widgets/containerfindf.h"
 
 #include <gtest/gtest.h>
@@ -67,9 +68,7 @@ public:
 struct FindPanel : ::testing::Test {
     void SetUp() override
     {
-        auto scripted = std::make_unique<ScriptedUserInteraction>();
-        ui = scripted.get();
-        setUserInteraction(std::move(scripted));
+        ui = test::installScriptedUi();
         host.folder = dir.filePath("Docs");
         ASSERT_TRUE(test::makeCurrentDocument(host.folder + "/One.pnlds", {"text:Apple pie and pears", "text:none"}));
         ASSERT_TRUE(test::makeCurrentDocument(host.folder + "/Two.pnlds", {"pict", "text:ABC apple abc PIE"}));

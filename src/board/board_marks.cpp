@@ -1,0 +1,80 @@
+// The selection marks over the board canvas: a frame with a corner handle around each selected
+// item, an outline with a handle at each end of each selected figure, in the highlight colour;
+// and the rubber band while it is dragged.
+#include "board/board.h"
+
+#include "board/boardprefs.h"
+#include "document/drawgeom.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+namespace pinloft {
+
+namespace {
+
+// The canvas position of document points: at full size from the scroll position and view
+// offsets, or through the whole view's scale.
+struct MarkMapping {
+    double scale = 1.0;
+    qint64 originX = 0, originY = 0;
+    QPointF at(qint64 x, qint64 y) const { return {double(x - originX) * scale, double(y - originY) * scale}; }
+    double length(qint64 v) const { return double(v) * scale; }
+};
+
+} // namespace
+
+void Board::DrawCanvasSelect2(QPainter &g) const
+{
+    MarkMapping map;
+    const QPoint scroll = m_view.scrollPosition();
+    map.originX = scroll.x() + st.pOSXoff;
+    map.originY = scroll.y() + st.pOSYoff;
+    if (st.pMode == ViewWhole && unbounded()) {
+        const QSize canvas = m_view.canvasRect().size();
+        const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
+                                      canvas.width(), canvas.height());
+        if (fit && fit->scale > 0) {
+            map.scale = fit->scale;
+            map.originX = pref(docpref::MinX);
+            map.originY = pref(docpref::MinY);
+        }
+    }
+
+    g.save();
+    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    g.setPen(QPen(highlight, 2));
+    g.setBrush(Qt::NoBrush);
+    const QString del = QStringLiteral("del");
+    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
+        const ItemRecord &item = page.pCItem[n];
+        if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
+            continue;
+        const qint64 x = item.x.value_or(0), y = item.y.value_or(0), w = item.w.value_or(0), h = item.h.value_or(0);
+        const QPointF corner = map.at(x, y);
+        g.drawRect(QRectF(corner.x() - 2, corner.y() - 2, map.length(w) + 4, map.length(h) + 4));
+        const QPointF end = map.at(x + w, y + h);
+        g.fillRect(QRectF(end.x() - 10, end.y() - 10, 10, 10), highlight);
+    }
+    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+        const FigureRecord &f = page.pDItem[n];
+        if (f.kind.value_or(QString()) == del || !f.selected.value_or(false))
+            continue;
+        const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);
+        g.drawRect(QRectF(map.at(x1, y1), map.at(x2, y2)).normalized());
+        // Each handle has a corner on its end point and lies toward the other end; on equal
+        // coordinates handle 1 lies left of (above) its point and handle 2 right of (below).
+        const QPointF p1 = map.at(x1, y1), p2 = map.at(x2, y2);
+        g.fillRect(QRectF(p1.x() - (x1 < x2 ? 0 : 10), p1.y() - (y1 < y2 ? 0 : 10), 10, 10), highlight);
+        g.fillRect(QRectF(p2.x() - (x1 < x2 ? 10 : 0), p2.y() - (y1 < y2 ? 10 : 0), 10, 10), highlight);
+    }
+    if (sel.bandActive && sel.bandDragged) {
+        const auto &c = sel.pCodS;
+        g.setPen(QPen(QColor(0, 0, 0), 0));
+        g.drawRect(QRectF(QPointF(c[0], c[1]), QPointF(c[2], c[3])).normalized());
+    }
+    g.restore();
+}
+
+} // namespace pinloft

@@ -1,0 +1,56 @@
+// The Delete key on a selection of several objects: every selected live object of a class that
+// has a selection becomes "del", all in one undo step.
+#include "board/board.h"
+
+#include "document/undojournal.h"
+
+namespace pinloft {
+
+namespace {
+
+UndoRecord deleteRecord(const QString &kind, qint64 n, const std::optional<QString> &before)
+{
+    UndoRecord r;
+    r.set(QStringLiteral("kind"), kind);
+    r.set(QStringLiteral("no"), n);
+    r.set(QStringLiteral("key"), QStringLiteral("del"));
+    r.set(QStringLiteral("before"), before.value_or(QString()));
+    r.set(QStringLiteral("after"), QStringLiteral("del"));
+    return r;
+}
+
+} // namespace
+
+void Board::ObjectDeleteSelect()
+{
+    UndoStep step;
+    const QString del = QStringLiteral("del");
+    if (st.pCmode > 0) {
+        // The text being typed is kept, whether or not its card goes with the selection.
+        EditFieldDone();
+        EditFieldDisable();
+        for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
+            ItemRecord &item = page.pCItem[n];
+            if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
+                continue;
+            step.append(deleteRecord(QStringLiteral("item"), n, item.kind));
+            item.kind = del;
+        }
+    }
+    if (st.pDmode > 0) {
+        for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+            FigureRecord &figure = page.pDItem[n];
+            if (figure.kind.value_or(QString()) == del || !figure.selected.value_or(false))
+                continue;
+            step.append(deleteRecord(QStringLiteral("fig"), n, figure.kind));
+            figure.kind = del;
+        }
+    }
+    if (step.isEmpty())
+        return;
+    UndoPut(page, step);
+    m_view.requestPaint(1);
+    wChanged(true);
+}
+
+} // namespace pinloft

@@ -1,0 +1,43 @@
+#pragma once
+// The selection's own state beside the board's modes and current objects (boardstate.h): the
+// rubber band and the displacement of the last selection move. Also the arithmetic of the
+// selection and sheet operations that needs no board: grid snapping, the sheet-growth code and
+// the scroll bars of a grown sheet.
+#include "document/records.h"
+#include "document/undorecord.h"
+
+#include <QtGlobal>
+
+#include <array>
+
+namespace pinloft {
+
+struct SelectState {
+    // The rubber band in canvas pixels: start corner (0, 1) and latest drag point (2, 3). A band
+    // exists only between its press and its release; a corner on row or column 0 counts.
+    std::array<qint64, 4> pCodS{};
+    bool bandActive = false;
+    bool bandDragged = false;
+    // The displacement of the current selection move, for the second class of objects.
+    qint64 pRSx2 = 0, pRSy2 = 0;
+};
+
+// Which grid lines a coordinate may snap to.
+enum GridLines : qint64 { GridEven = 0, GridOdd = 1, GridAny = 2 };
+
+// c moved onto the nearest allowed line of pitch p (ties: the larger coordinate). Lines are the
+// whole multiples of p, negative ones included; a pitch below 1 snaps nothing.
+qint64 gridSnap(qint64 c, qint64 pitch, qint64 mode);
+
+// The line mode of items and of figures for the document's grid use.
+qint64 itemGridMode(qint64 gridUse);
+qint64 figureGridMode(qint64 gridUse);
+
+// Digit `position` (1 units .. 4 thousands) of a sheet-growth code; any other position: code.
+qint64 RemakePageSizeVal(qint64 code, qint64 position);
+
+// The "move" records of an item and a figure: the stored coordinates before, the new ones after.
+UndoRecord itemMoveRecord(qint64 n, const ItemRecord &item, qint64 x, qint64 y);
+UndoRecord figureMoveRecord(qint64 n, const FigureRecord &figure, qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+
+} // namespace pinloft

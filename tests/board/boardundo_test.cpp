@@ -1,0 +1,195 @@
+// The undo records of new objects and of the settings dialogs, and the board's answers to
+// the replay: each record kind taken from a snapshot through the board's operation, undone
+// back to the snapshot and redone to the state after it.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "document/undojournal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+struct Snapshot {
+    ItemRecords items;
+    FigureRecords figures;
+    GroupRecords groups;
+    qint64 itemCount = 0, figureCount = 0;
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+};
+
+class BoardUndo : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+    }
+    Snapshot snapshot() const
+    {
+        const Page &p = board.page;
+        return {p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt};
+    }
+    static UndoItemMake textItem(const QString &text, qint64 x, qint64 y, const QString &kind = "text")
+    {
+        UndoItemMake v;
+        v.itemkind = kind;
+        v.x = x, v.y = y, v.w = 120, v.h = 40;
+        v.bkclr = 0xFFFFFF;
+        v.st = text;
+        return v;
+    }
+    static UndoFigureMake figure(const QString &kind, qint64 fill)
+    {
+        UndoFigureMake v;
+        v.kind = kind;
+        v.pen = 2;
+        v.color = 0x123456;
+        v.colorF = fill;
+        v.x1 = 5, v.y1 = 6, v.x2 = 70, v.y2 = 80;
+        return v;
+    }
+    // Undo, expecting `before`, then redo, expecting `after`.
+    void expectUndoRedo(const Snapshot &before, const Snapshot &after)
+    {
+        board.undoRedo(true);
+        EXPECT_EQ(snapshot(), before) << "undo";
+        board.undoRedo(false);
+        EXPECT_EQ(snapshot(), after) << "redo";
+    }
+};
+
+TEST_F(BoardUndo, ANewItemIsRecordedAtItsDocumentPositionAndComesBackThereUnderItsNumber)
+{
+    view.scroll = QPoint(300, 200);
+    const Snapshot before = snapshot();
+    board.MakeItem(textItem("カード", 10, 10), true);
+    ASSERT_EQ(board.page.pCIcnt, 1);
+    EXPECT_EQ(board.page.pCItem[1].x, 310);
+    EXPECT_EQ(board.page.pCItem[1].y, 210);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    const Snapshot after = snapshot();
+
+    board.undoRedo(true);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(board.page.pCItem.size(), 1) << "the slot goes, no deleted slot is left";
+    // Redone somewhere else in the view, the item lands where it was made.
+    view.scroll = QPoint(0, 0);
+    board.undoRedo(false);
+    EXPECT_EQ(snapshot(), after);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page.pUndoMax, 1) << "redoing records nothing";
+}
+
+TEST_F(BoardUndo, AStyledTextItemIsRecordedAsMadeAndRemadeAsAText)
+{
+    UndoItemMake v = textItem("太字", 0, 0, "text2");
+    v.attr = EncodeNSData(AttributedString(QStringLiteral("太字")), 0);
+    board.MakeItem(v, true);
+    const Snapshot after = snapshot();
+    EXPECT_EQ(board.page.pCItem[1].kind, "text");
+    expectUndoRedo({board.page.pCItem.mid(0, 1), {FigureRecord{}}, after.groups, 0, 0}, after);
+    EXPECT_EQ(board.page.pCItem[1].itemA, v.attr);
+}
+
+TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
+{
+    struct Case {
+        const char *kind;
+        qint64 fill, recorded;
+    } cases[] = {{"line", 0xFF0000, -1}, {"lineTE", 0, -1}, {"lineTB", 7, -1}, {"rect", 0xFF0000, 0xFF0000},
+                 {"oval", 0x00FF00, 0x00FF00}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Snapshot before = snapshot();
+        board.MakeFigure2(figure(c.kind, c.fill), true);
+        const Snapshot after = snapshot();
+        EXPECT_EQ(board.page.pDItem[board.page.pDIcnt].colorF, c.recorded);
+        // The view scroll plays no part for figures.
+        view.scroll = QPoint(40, 40);
+        expectUndoRedo(before, after);
+        view.scroll = QPoint();
+    }
+}
+
+TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
+{
+    board.MakeItem(textItem("編集中", 0, 0), true);
+    board.openEditorOnItem(1, false);
+    ASSERT_TRUE(board.ed.pEdit);
+    board.st.pCsel = 1;
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pCIcnt, 0);
+    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, 0);
+    EXPECT_EQ(board.st.pCsel, 0);
+    EXPECT_TRUE(view.editor.isEmpty());
+}
+
+TEST_F(BoardUndo, OnlyTheNewestObjectIsTakenBack)
+{
+    board.MakeItem(textItem("一", 0, 0), true);
+    board.MakeFigure2(figure("rect", 1), true);
+    // Objects appended behind the journal's back: the steps no longer name the newest ones.
+    addCard(QStringLiteral("外"), 50, 50);
+    addFigure("oval", 0, 0, 9, 9);
+    const Snapshot before = snapshot();
+    board.undoRedo(true);
+    EXPECT_EQ(snapshot(), before) << "the figure step names figure 1, not 2";
+    EXPECT_EQ(board.page.pUndoPos, 2);
+}
+
+TEST_F(BoardUndo, AnOriginMoveShiftsTheObjectsBackAndForth)
+{
+    addCard(QStringLiteral("カード"), 100, 100);
+    addFigure("line", 10, 20, 30, 40);
+    UndoRecord r;
+    r.set("kind", QStringLiteral("all")).set("key", QStringLiteral("zeroMove")).set("x", qint64(-120)).set("y", qint64(40));
+    ASSERT_TRUE(UndoPut(board.page, {r}));
+    board.undoRedo(true); // UndoZero(120, -40): every object moves by (-120, 40)
+    EXPECT_EQ(board.page.pCItem[1].x, -20);
+    EXPECT_EQ(board.page.pCItem[1].y, 140);
+    EXPECT_EQ(board.page.pDItem[1].x2, -90);
+    EXPECT_EQ(board.page.pDItem[1].y1, 60);
+    EXPECT_EQ(board.pref(docpref::MinX), board.st.pOSXmin);
+    board.undoRedo(false);
+    EXPECT_EQ(board.page.pCItem[1].x, 100);
+    EXPECT_EQ(board.page.pDItem[1].y2, 40);
+}
+
+TEST_F(BoardUndo, ALinkChangeReadsTheRestoredFileOfItsOwnItemAndRecordsNothing)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt");
+    for (const auto &[path, text] : {std::pair{a, "old text"}, std::pair{b, "new text"}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    const qint64 n = addCard(AttributedString(QStringLiteral("x")), 0, 0, 100, 50, 0, QStringLiteral("textFile"));
+    addCard(QStringLiteral("other"), 200, 0);
+    board.page.pCItem[n].path = b;
+    board.st.pCsel = 2; // another item is current
+    UndoRecord r;
+    r.set("kind", QStringLiteral("item")).set("no", n).set("key", QStringLiteral("linkCng"));
+    r.set("before", a).set("after", b);
+    ASSERT_TRUE(UndoPut(board.page, {r}));
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pCItem[n].item, "old text");
+    EXPECT_EQ(board.page.pCItem[2].item, "other");
+    EXPECT_EQ(board.page.pUndoMax, 1);
+    EXPECT_TRUE(board.page.pRedo);
+    // A restored path whose file is gone leaves the item as it is.
+    QFile::remove(b);
+    board.undoRedo(false);
+    EXPECT_EQ(board.page.pCItem[n].path, b);
+    EXPECT_EQ(board.page.pCItem[n].item, "old text");
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// Selecting on a board: select-all by class with its modes, and the selection following a
+// dragged object as one undo step.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+#include "document/undojournal.h"
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class SelectionTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        GroupRecord hidden;
+        hidden.gno = 7;
+        hidden.gnam = QStringLiteral("隠す");
+        hidden.gact = false;
+        board.page.pGroup.append(hidden);
+    }
+    ItemRecord &item(qint64 n) { return board.page.pCItem[n]; }
+    FigureRecord &figure(qint64 n) { return board.page.pDItem[n]; }
+    bool selected(qint64 n) { return item(n).selected.value_or(false); }
+};
+
+// What each select-all command leaves, over one document with every kind of object that it
+// must skip: a deleted item, a locked one, one of a hidden group.
+TEST_F(SelectionTest, SelectAllCommandsSetModesAndSkipWhatCannotBeSelected)
+{
+    struct Case {
+        const char *command;
+        int liveItems, liveFigures;
+        qint64 cmode, dmode;
+        bool currentItem, currentFigure; // the one selected object became current
+    };
+    const Case cases[] = {
+        {"DocSelectObj", 2, 1, 2, 1, false, true},
+        {"DocSelectObj", 1, 2, 1, 2, true, false},
+        {"DocSelectObj", 0, 1, 0, 1, false, true},
+        {"DocSelectItem", 1, 2, 1, 0, true, false},
+        {"DocSelectFig", 2, 1, 0, 1, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command);
+        board.page.pCItem = {ItemRecord{}};
+        board.page.pCIcnt = 0;
+        board.page.pDItem = {FigureRecord{}};
+        board.page.pDIcnt = 0;
+        board.st.pCmode = board.st.pDmode = board.st.pCsel = board.st.pDsel = 0;
+        const qint64 deleted = addCard(QStringLiteral("消した"), 0, 0);
+        item(deleted).kind = QStringLiteral("del");
+        item(deleted).selected = false;
+        const qint64 locked = addCard(QStringLiteral("固定"), 10, 0);
+        item(locked).locked = true;
+        item(locked).selected = true;
+        const qint64 hidden = addCard(QStringLiteral("隠れ"), 20, 0);
+        item(hidden).gno = 7;
+        QList<qint64> items, figures;
+        for (int i = 0; i < c.liveItems; ++i)
+            items << addCard(QStringLiteral("札"), 100 * i, 100);
+        for (int i = 0; i < c.liveFigures; ++i)
+            figures << addFigure(QStringLiteral("line"), 0, 200 + 10 * i, 50, 200 + 10 * i, true);
+        figure(figures.first()).selected = false;
+        board.run(QString::fromLatin1(c.command));
+
+        EXPECT_EQ(board.st.pCmode, c.cmode);
+        EXPECT_EQ(board.st.pDmode, c.dmode);
+        EXPECT_EQ(board.st.pCsel, c.currentItem ? items.first() : 0);
+        EXPECT_EQ(board.st.pDsel, c.currentFigure ? figures.first() : 0);
+        EXPECT_FALSE(selected(deleted)) << "a deleted slot is not selected again";
+        const bool itemsSelected = QLatin1String(c.command) != QLatin1String("DocSelectFig");
+        EXPECT_EQ(selected(locked), itemsSelected) << "a locked item keeps its selection; clearing clears it";
+        EXPECT_FALSE(selected(hidden));
+        for (qint64 n : items)
+            EXPECT_EQ(selected(n), itemsSelected);
+        for (qint64 n : figures)
+            EXPECT_EQ(figure(n).selected.value_or(false), QLatin1String(c.command) != QLatin1String("DocSelectItem"));
+        EXPECT_EQ(view.paints.value(view.paints.size() - 1), 3);
+    }
+}
+
+TEST_F(SelectionTest, SelectAllWithNothingSelectableChangesNothing)
+{
+    const qint64 n = addCard(QStringLiteral("消した"), 0, 0);
+    item(n).kind = QStringLiteral("del");
+    const qint64 f = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
+    board.st.pDmode = 1;
+    board.st.pDsel = f;
+    RecordingMenu menu;
+    board.EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains(QStringLiteral("DocSelectItem"))) << "a deleted slot still counts";
+    view.paints.clear();
+    board.run(QStringLiteral("DocSelectItem"));
+    EXPECT_TRUE(view.paints.isEmpty());
+    EXPECT_EQ(board.st.pDmode, 1);
+    EXPECT_TRUE(figure(f).selected.value_or(false)) << "the figures keep their selection";
+
+    item(n).selected = true;
+    board.ItemUnSelect();
+    EXPECT_TRUE(selected(n)) << "clearing leaves a deleted slot as it was";
+}
+
+// An item 100 x 64 at (200, 100) dragged by (30, -20) with a figure selected beside it: both
+// move by the same displacement, one record each, and the bounds enclose them.
+TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
+{
+    const qint64 a = addCard(AttributedString(QStringLiteral("動く")), 200, 100, 100, 64);
+    const qint64 gone = addCard(QStringLiteral("消した"), 0, 0);
+    const qint64 b = addCard(AttributedString(QStringLiteral("二つ目")), 400, 400, 100, 100);
+    const qint64 still = addCard(QStringLiteral("そのまま"), 50, 50);
+    item(a).selected = true;
+    item(b).selected = true;
+    item(b).locked = true;
+    item(gone).selected = true;
+    item(gone).kind = QStringLiteral("del");
+    const qint64 f = addFigure(QStringLiteral("line"), 300, 10, 120, 40, true);
+
+    BoardDragState drag;
+    drag.pCdrg = a;
+    drag.pRSx = 230;
+    drag.pRSy = 80;
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
+    board.pUndo.clear();
+    board.ItemDoneSelect(true, drag, left, top, right, bottom);
+    board.FigureDoneSelect(false, drag, left, top, right, bottom);
+
+    EXPECT_EQ(item(a).x, 230);
+    EXPECT_EQ(item(a).y, 80);
+    EXPECT_EQ(item(b).x, 430) << "a locked item moves with the selection";
+    EXPECT_EQ(item(b).y, 380);
+    EXPECT_EQ(item(still).x, 50);
+    EXPECT_EQ(item(gone).x, 0);
+    EXPECT_EQ(figure(f).x1, 330);
+    EXPECT_EQ(figure(f).x2, 150) << "the end points keep their order";
+    EXPECT_EQ(figure(f).y1, -10);
+    EXPECT_EQ((std::array<qint64, 4>{left, top, right, bottom}), (std::array<qint64, 4>{0, -10, 530, 480}));
+
+    ASSERT_EQ(board.pUndo.size(), 3);
+    const UndoRecord &first = board.pUndo[0];
+    EXPECT_EQ(first.kind(), QStringLiteral("item"));
+    EXPECT_EQ(first.value(u"no").toInteger(), a);
+    EXPECT_EQ(first.key(), QStringLiteral("move"));
+    EXPECT_EQ(first.value(u"beforeX").toInteger(), 200);
+    EXPECT_EQ(first.value(u"beforeY").toInteger(), 100);
+    EXPECT_EQ(first.value(u"afterX").toInteger(), 230);
+    EXPECT_EQ(first.value(u"afterY").toInteger(), 80);
+    EXPECT_EQ(board.pUndo[2].kind(), QStringLiteral("fig"));
+    EXPECT_EQ(board.pUndo[2].value(u"beforeX2").toInteger(), 120);
+
+    ASSERT_TRUE(UndoPut(board.page, board.pUndo));
+    ASSERT_TRUE(EditUndo(board.page));
+    EXPECT_EQ(item(a).x, 200);
+    EXPECT_EQ(item(b).y, 400);
+    EXPECT_EQ(figure(f).x1, 300);
+    ASSERT_TRUE(EditRedo(board.page));
+    EXPECT_EQ(item(a).x, 230);
+    EXPECT_EQ(figure(f).y2, 20);
+}
+
+TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
+{
+    const qint64 f = addFigure(QStringLiteral("rect"), 10, 10, 60, 40, true);
+    const qint64 a = addCard(QStringLiteral("札"), 100, 100);
+    item(a).selected = true;
+    BoardDragState drag;
+    drag.pCodD = {20, 20, 25, 50};
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
+    board.FigureDoneSelect(true, drag, left, top, right, bottom);
+    board.ItemDoneSelect(false, drag, left, top, right, bottom);
+    EXPECT_EQ(figure(f).x1, 15);
+    EXPECT_EQ(figure(f).y2, 70);
+    EXPECT_EQ(item(a).x, 105);
+    EXPECT_EQ(item(a).y, 130);
+    EXPECT_EQ(board.sel.pRSx2, 5);
+    EXPECT_EQ(board.sel.pRSy2, 30);
+    ASSERT_EQ(board.pUndo.size(), 2);
+    EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "support/scripteduserinteraction.h"
+
+#include <thread>
+
+namespace pinloft {
+
+CautionAnswer ScriptedUserInteraction::caution(const CautionBox &box)
+{
+    cautions.append(box);
+    menuDisabledDuringCaution.append(gAppMenuDsbl());
+    if (cautionAnswers.empty())
+        return CautionCancel;
+    const CautionAnswer a = cautionAnswers.front();
+    cautionAnswers.pop_front();
+    return a;
+}
+
+ColourAnswer ScriptedUserInteraction::chooseColour(const ColourRequest &request)
+{
+    colourRequests.append(request);
+    if (colourAnswers.empty())
+        return {};
+    const ColourAnswer a = colourAnswers.front();
+    colourAnswers.pop_front();
+    return a;
+}
+
+namespace {
+template <typename Answer>
+Answer nextAnswer(std::deque<Answer> &queue)
+{
+    if (queue.empty())
+        return Answer{};
+    Answer a = queue.front();
+    queue.pop_front();
+    return a;
+}
+} // namespace
+
+std::optional<QString> ScriptedUserInteraction::chooseFile(const FileRequest &request)
+{
+    fileRequests.append(request);
+    return nextAnswer(fileAnswers);
+}
+
+std::optional<QString> ScriptedUserInteraction::chooseRow(const ChoiceRequest &request)
+{
+    rowRequests.append(request);
+    return nextAnswer(rowAnswers);
+}
+
+namespace {
+bool answerPrinter(std::deque<ScriptedUserInteraction::PrinterAnswer> &queue, QPrinter &printer)
+{
+    if (queue.empty())
+        return false;
+    const ScriptedUserInteraction::PrinterAnswer answer = queue.front();
+    queue.pop_front();
+    return answer && answer(printer);
+}
+} // namespace
+
+bool ScriptedUserInteraction::runPrintDialog(QPrinter &printer, QObject *)
+{
+    ++printDialogs;
+    return answerPrinter(printAnswers, printer);
+}
+
+bool ScriptedUserInteraction::runPageSetup(QPrinter &printer, QObject *)
+{
+    ++pageSetups;
+    return answerPrinter(pageSetupAnswers, printer);
+}
+
+std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &request)
+{
+    textRequests.append(request);
+    return nextAnswer(textAnswers);
+}
+
+bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
+{
+    progressRequests.append(request);
+    std::atomic<bool> stop{stopLongTasks};
+    std::thread worker([&] { work(stop); });
+    worker.join();
+    return !stopLongTasks;
+}
+
+namespace test {
+
+ScriptedUserInteraction *installScriptedUi()
+{
+    auto service = std::make_unique<ScriptedUserInteraction>();
+    ScriptedUserInteraction *ui = service.get();
+    setUserInteraction(std::move(service));
+    return ui;
+}
+
+} // namespace test
+
+} // namespace pinloft
