@@ -1,9 +1,11 @@
-// The File menu's export and print commands of a board: text and PDF are written from the
-// document here; printing needs the print dialog, which the main window runs.
+// The File menu's export and print commands of a board: text, HTML and PDF are written from
+// the document here; printing needs the print dialog, which the main window runs.
 #include "board/board.h"
 #include "board/boardcommands.h"
 #include "board/boardshell.h"
 
+#include "document/htmlexportjob.h"
+#include "document/htmlexportrun.h"
 #include "document/pdfexport.h"
 #include "document/textexport.h"
 
@@ -14,6 +16,13 @@ void installBoardExportCommands(BoardCommandTable &table)
     table.add(QStringLiteral("FileExport"), [](Board &b) {
         b.SavePresentItem();
         SaveExportTxt(b.page, b.pTitle, b.view().shell().dialogParent());
+    });
+    // The page HTML export runs on a worker thread from a snapshot; the user goes on working.
+    table.add(QStringLiteral("FileExportHTML"), [](Board &b) {
+        b.SavePresentItem();
+        QObject *parent = b.view().shell().dialogParent();
+        if (std::optional<HtmlExportJob> job = SaveExportHTML(b.page, b.pTitle, parent))
+            startHtmlExport(std::move(*job), parent);
     });
     table.add(QStringLiteral("FileExportPDF"), [](Board &b) {
         b.SavePresentItem();

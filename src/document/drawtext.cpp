@@ -34,25 +34,6 @@ QFont documentFont(const QString &name, qint64 size)
     return font;
 }
 
-// A text card without "itemA" keeps its styled-text string in "item", one character per
-// byte. Only a string that reads as one is taken for it; anything else is plain text.
-QString textOfItemString(const QString &s)
-{
-    if (s.size() < 11)
-        return s;
-    for (QChar c : s) {
-        if (c.unicode() > 0xFF)
-            return s;
-    }
-    const QByteArray b = s.toLatin1();
-    auto flag = [&](int i) { return b[i] == 0 || b[i] == 1; };
-    if (!flag(0) || !flag(1) || !flag(2) || b[5] != 0)
-        return s;
-    bool ok = false;
-    const StyledText styled = gStyleSet(b, &ok);
-    return ok && !styled.runs.isEmpty() ? styled.text() : s;
-}
-
 QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
 {
     QList<QTextLayout::FormatRange> formats;
@@ -123,6 +104,25 @@ const ItemRecord &itemAt(const DrawDoc &doc, qint64 n)
 }
 
 } // namespace
+
+// A text card without "itemA" keeps its styled-text string in "item", one character per
+// byte. Only a string that reads as one is taken for it; anything else is plain text.
+QString textOfItemString(const QString &s)
+{
+    if (s.size() < 11)
+        return s;
+    for (QChar c : s) {
+        if (c.unicode() > 0xFF)
+            return s;
+    }
+    const QByteArray b = s.toLatin1();
+    auto flag = [&](int i) { return b[i] == 0 || b[i] == 1; };
+    if (!flag(0) || !flag(1) || !flag(2) || b[5] != 0)
+        return s;
+    bool ok = false;
+    const StyledText styled = gStyleSet(b, &ok);
+    return ok && !styled.runs.isEmpty() ? styled.text() : s;
+}
 
 std::optional<AttributedString> decodeItemA(const ItemRecord &item)
 {

@@ -31,6 +31,10 @@ std::optional<AttributedString> decodeItemA(const ItemRecord &item);
 QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 fontSize, qint64 boxWidth,
                           qint64 boxHeight, bool &wrap);
 
+// The plain text of a text card's "item" when the card has no "itemA": a styled-text
+// string is read for its characters, anything else is taken as it is.
+QString textOfItemString(const QString &s);
+
 // The text a plain card shows: a child or binder card its path, an empty line and its text;
 // any other card its "item".
 QString plainCardText(const ItemRecord &item);

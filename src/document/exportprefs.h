@@ -34,6 +34,7 @@ inline constexpr int HtmlOwnPictures = 54;
 inline constexpr int HtmlTitleOff = 55; // stored inverted: 0 means on
 inline constexpr int HtmlDocumentBackground = 56;
 inline constexpr int HtmlTables = 57;
+inline constexpr int HtmlTableBackground = 58; // table cards keep their own background
 inline constexpr int TextExportEncoding = 62; // 1: ask each time
 inline constexpr int TextExportExtras = 63;   // 1 byte-order mark, 2 XML line, 3 both
 

@@ -49,6 +49,9 @@ HtmlExportJob jobOf(const Page &page, const QString &pageFile)
     job.pWidth = pref(page, docpref::SheetWidth);
     job.pHeight = pref(page, docpref::SheetHeight);
     job.pOffScr = SaveExportHTML2(page);
+    job.documentBackground = pref(page, docpref::DocumentBackground);
+    job.tablesAsHtml = pref(page, docpref::HtmlTables) != 0;
+    job.tableOwnBackground = pref(page, docpref::HtmlTableBackground) != 0;
     if (pref(page, docpref::Paper) == docpref::PaperUnbounded) {
         job.pX = pref(page, docpref::MinX);
         job.pY = pref(page, docpref::MinY);

@@ -32,6 +32,9 @@ struct HtmlExportJob {
     bool pPict = false;             // picture cards from their own pictures
     QString pTitle;                 // page title; empty for none
     qint64 pBgclr = 0xFFFFFF;       // page background 0xRRGGBB
+    qint64 documentBackground = 0xFFFFFF; // cells of cards without a background of their own
+    bool tablesAsHtml = false;            // table cards at 100 % as HTML tables
+    bool tableOwnBackground = false;      // table cards keep their own background
 };
 
 // The page settings of a binder's first document, which a binder export in its "先頭書類の設定

@@ -31,12 +31,12 @@ bool loadForExport(Page &page)
     return true;
 }
 
+} // namespace
+
 QString pdfFileName(const QString &chosen)
 {
     return gSameText(gExtractExtn(gFileNameOf(chosen)), QStringLiteral("pdf")) ? chosen : chosen + QStringLiteral(".pdf");
 }
-
-} // namespace
 
 PdfBook::PdfBook(QIODevice *device, const QString &title) : m_writer(std::make_unique<QPdfWriter>(device))
 {

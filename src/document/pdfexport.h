@@ -45,6 +45,9 @@ private:
 // The document's page (its sheet, or its contents when the sheet is unbounded) into the book.
 bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts &texts);
 
+// The chosen file name with ".pdf" added unless it already ends so.
+QString pdfFileName(const QString &chosen);
+
 // A PDF file of pages written whole or not at all: nothing when written, else the reason.
 // add is called once with the book.
 std::optional<QString> writePdfFile(const QString &path, const QString &title,

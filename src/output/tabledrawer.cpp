@@ -1,5 +1,6 @@
 #include "output/tablefile.h"
 
+#include "document/htmlpage.h"
 #include "document/linkresolve.h"
 
 namespace pinloft {
@@ -7,6 +8,7 @@ namespace pinloft {
 void installTableFileDrawer()
 {
     setTableFileDrawer([](const QString &file) { return Tabulo().OpenAsTabulo(file); });
+    setTableFileHtml([](const QString &file) { return Tabulo().OpenAsTabuloHTML(file); });
 }
 
 } // namespace pinloft

@@ -101,7 +101,7 @@ double tabuloTextValue(const QByteArray &text);
 // Stored Shift_JIS text as text.
 QString tabuloText(const QByteArray &stored);
 
-// Lets "tbloFile" link cards show their table pictures.
+// Lets "tbloFile" link cards show their table pictures, and the HTML export write their tables.
 void installTableFileDrawer();
 
 } // namespace pinloft

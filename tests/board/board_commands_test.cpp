@@ -31,7 +31,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
 {
     const QSet<QString> always{"FileClose", "FileSaveTmpl", "DocNewFig", "DocNewFigNone", "DocNewFigLine",
                                "DocNewFigLineTE", "DocNewFigLineTB", "DocNewFigRect", "DocNewFigOval",
-                               "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportPDF", "FilePrint",
+                               "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportHTML", "FileExportPDF", "FilePrint",
                                "DocSelectGrp", "DocNewText", "DocNewLink", "DocNewChild", "DocNewBind",
                                "FileExportPic", "DocSelDel", "DocPref"};
     struct Case {

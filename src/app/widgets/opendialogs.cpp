@@ -70,6 +70,17 @@ void WindowDocOpenHost::StatusSaveSet(bool changed)
     m_window.StatusSaveSet(changed);
 }
 
+Page *WindowDocOpenHost::openDocumentPage(const QString &path)
+{
+    const qint64 position = m_window.book().ChkWinOpen(path);
+    auto *tab = position >= 0 ? dynamic_cast<BoardTab *>(m_window.book().paneAt(position)) : nullptr;
+    if (!tab)
+        return nullptr;
+    // The card being edited is part of the document as the user sees it.
+    tab->board().SavePresentItem();
+    return &tab->board().page;
+}
+
 void WindowDocOpenHost::StatusTBDocSet(bool open)
 {
     m_window.StatusTBDocSet(open);

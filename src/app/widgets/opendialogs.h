@@ -31,6 +31,7 @@ public:
     // BinderWindow
     void openDocument(const QString &path) override;
     void StatusSaveSet(bool changed) override;
+    Page *openDocumentPage(const QString &path) override;
 
 private:
     qint64 addPane(Pane *pane);

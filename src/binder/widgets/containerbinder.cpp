@@ -1,6 +1,7 @@
 #include "binder/widgets/containerbinder.h"
 
 #include "common/menutable.h"
+#include "binder/widgets/binderoutputcommands.h"
 #include "binder/widgets/bindercanvas.h"
 #include "binder/widgets/bindwinpref.h"
 #include "binder/widgets/filenamedlg.h"
@@ -164,8 +165,20 @@ void ContainerBinder::enableMenuItems(MenuModel &menu)
 {
     for (const QString &name : m_view.EnableMenuItemsBinder())
         menu.setEnabled(name, true);
-    // The binder's PDF export belongs to the export commands, which do not reach a binder yet.
-    menu.setEnabled(QStringLiteral("FileExportPDF"), false);
+    for (const char *name : {"FileExportHTML", "FileExportPDF", "FilePrint"})
+        menu.setEnabled(QString::fromLatin1(name), true);
+}
+
+void ContainerBinder::actionMenu(const QString &name)
+{
+    if (name == u"FileExportHTML")
+        SaveExportHTML(m_view, m_window, this);
+    else if (name == u"FileExportPDF")
+        SaveExportPDF(m_view, m_window, this);
+    else if (name == u"FilePrint")
+        PrintFiles(m_view, m_window, this);
+    else
+        m_view.ActionMenuBinder(name);
 }
 
 QSize ContainerBinder::canvasSize() const

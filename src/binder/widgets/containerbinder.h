@@ -4,6 +4,7 @@
 // chooser. The binder's state and logic are its BinderView; this widget lays the controls out,
 // shows the sheets and passes the main window's commands on.
 #include "common/panehost.h"
+#include "binder/binderoutput.h"
 #include "binder/binderview.h"
 
 #include <QElapsedTimer>
@@ -20,11 +21,11 @@ namespace pinloft {
 
 class BinderCanvas;
 
-// What a binder pane needs of the main window.
-class BinderWindow
+// What a binder pane needs of the main window: also the documents open in its tabs, which the
+// binder's exports and printing read as they are in memory.
+class BinderWindow : public BinderOpenDocuments
 {
 public:
-    virtual ~BinderWindow() = default;
     // Opens a document of the binder in a board tab, or shows the tab that has it.
     virtual void openDocument(const QString &path) = 0;
     // The window's save state.
@@ -54,7 +55,7 @@ public:
     QString pTitle() const override { return m_view.contents.pTitle; }
     QString panePath() const override { return m_view.contents.pIdxPath; }
     bool pChanged() const override { return m_view.contents.pChanged; }
-    void actionMenu(const QString &name) override { m_view.ActionMenuBinder(name); }
+    void actionMenu(const QString &name) override;
     bool actionMenuFnc(const QString &name) override { return m_view.ActionMenuBinderFnc(name); }
     void enableMenuItems(MenuModel &menu) override;
     bool closeWin() override { return m_view.CloseWin(geometry()); }

@@ -1,4 +1,5 @@
 #include "../binderfixture.h"
+#include "../../document/exportfixture.h"
 
 #include "common/appsettings.h"
 #include "binder/widgets/bindercanvas.h"
@@ -6,6 +7,7 @@
 #include "binder/widgets/containerbinder.h"
 #include "binder/widgets/filenamedlg.h"
 #include "binder/widgets/filenewdlg.h"
+#include "document/pagechooser.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>
@@ -32,6 +34,7 @@ public:
     QList<bool> statuses;
     void openDocument(const QString &path) override { opened.append(path); }
     void StatusSaveSet(bool changed) override { statuses.append(changed); }
+    Page *openDocumentPage(const QString &) override { return nullptr; }
 };
 
 // Runs, once the sheet that is about to open is up, what a user does in it.
@@ -256,3 +259,25 @@ TEST_F(BinderPane, TallBinderScrollsWithTheWheel)
 }
 
 } // namespace
+
+TEST_F(BinderPane, FileMenuExportsTheBinderAsASiteAndAsOnePdf)
+{
+    open(3);
+    QTemporaryDir out;
+    QStringList chosen{out.filePath("site.html"), out.filePath("all")};
+    QList<FileChooserRequest> requests;
+    setFileChooser([&](const FileChooserRequest &request) -> std::optional<QString> {
+        requests.append(request);
+        return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen.takeFirst());
+    });
+    pane->actionMenu("FileExportHTML");
+    pane->actionMenu("FileExportPDF");
+    setFileChooser({});
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].suggestedName, "B");
+    for (const char *file : {"site.html", "image/tn0001.jpg", "0001/p0001.html", "0003/image/p0003.jpg", "all.pdf"})
+        EXPECT_TRUE(QFileInfo::exists(out.filePath(file))) << file;
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    if (const std::optional<test::PdfInfo> info = test::pdfInfo(out.filePath("all.pdf")))
+        EXPECT_EQ(info->pages, 3);
+}

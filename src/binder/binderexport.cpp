@@ -1,0 +1,167 @@
+#include "binder/binderexport.h"
+
+#include "common/htmlheader.h"
+#include "document/htmlsafe.h"
+#include "document/page.h"
+#include "document/pdfexport.h"
+#include "platform/durablefile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTextStream>
+
+namespace pinloft {
+
+namespace {
+
+bool saveJpeg(const QString &path, const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return !picture.isNull() && picture.save(&buffer, "JPEG") && durable::writeFile(path, bytes);
+}
+
+} // namespace
+
+QString binderExportFailureMessage()
+{
+    return QStringLiteral("書き出せなかった書類があります。");
+}
+
+HTMLExportBinder::HTMLExportBinder(const BinderModel &model, BinderOpenDocuments &open, BinderThumbnails &thumbnails)
+    : m_model(model), m_open(open), m_thumbnails(thumbnails)
+{
+}
+
+QString HTMLExportBinder::documentName(const BinderEntry &entry) const
+{
+    return entry.name.isEmpty() ? QFileInfo(entry.path).fileName() : entry.name;
+}
+
+BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qint64)> &progress)
+{
+    m_report = {};
+    m_first.reset();
+    m_report.indexWritten = ExportTop();
+    const qint64 count = m_model.pCIcnt;
+    for (qint64 k = 1; k <= count; ++k) {
+        if (progress)
+            progress(k, count);
+        const BinderEntry &entry = m_model.at(k);
+        if (entry.kind != u"doc")
+            continue;
+        const bool done = pMode == 2 ? ExportPagePDF(k, count) : ExportPage(k, count);
+        if (!done)
+            m_report.failed << documentName(entry);
+    }
+    return m_report;
+}
+
+QString HTMLExportBinder::indexPage() const
+{
+    QString page;
+    QTextStream out(&page);
+    gHTMLHeader(out, pTitle, pBgclr);
+    const QString extension = pMode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
+    for (qint64 k = 1; k <= m_model.pCIcnt; ++k) {
+        const BinderEntry &entry = m_model.at(k);
+        if (entry.kind != u"doc")
+            continue;
+        const QString nnnn = htmlNumber(k);
+        const QString caption = captionRow == 1 ? entry.item : entry.name;
+        out << "<A href=\"" << htmlText(htmlFileLink(nnnn + QStringLiteral("/p") + nnnn + extension)) << "\"><IMG src=\""
+            << htmlText(htmlFileLink(pImageF + QStringLiteral("/tn") + nnnn + QStringLiteral(".jpg")))
+            << "\" border=\"1\" align=\"middle\"> " << htmlText(caption) << "</A><BR>\n";
+        out << "<BR>\n";
+    }
+    out << "\n</BODY>\n</HTML>\n";
+    out.flush();
+    return page;
+}
+
+bool HTMLExportBinder::ExportTop()
+{
+    if (durable::writeFile(pHTML, indexPage().toUtf8()))
+        return true;
+    m_report.cautions.push_back(cautionOutputFile());
+    return false;
+}
+
+bool HTMLExportBinder::ExportPage(qint64 k, qint64 count)
+{
+    const BinderEntry &entry = m_model.at(k);
+    Page fresh;
+    Page *page = binderDocument(entry, m_open, fresh);
+    if (!page) {
+        ExportThumbnail(k, nullptr);
+        return false;
+    }
+    // The first document follows its own settings and lends them to the others in mode 1.
+    const qint64 mode = m_first ? pMode : 0;
+    std::optional<HtmlExportJob> job =
+        SaveExportHTMLFromBinder(*page, pHTML, mode, k, count, m_first ? &*m_first : nullptr);
+    if (!m_first)
+        m_first = binderPageSettingsOf(*page);
+    bool written = false;
+    if (job) {
+        const HtmlExportResult result = HTMLexport(*job).Export();
+        m_report.cautions.insert(m_report.cautions.end(), result.cautions.begin(), result.cautions.end());
+        written = result.written;
+    }
+    ExportThumbnail(k, page == &fresh ? nullptr : page);
+    return written;
+}
+
+bool HTMLExportBinder::ExportPagePDF(qint64 k, qint64 count)
+{
+    const BinderEntry &entry = m_model.at(k);
+    const QString folder = binderDocumentFolder(pHTML, k);
+    const QString nnnn = htmlNumber(k);
+    if (!QDir().mkpath(folder)) {
+        ExportThumbnail(k, nullptr);
+        return false;
+    }
+    const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
+    Page *open = m_open.openDocumentPage(entry.path);
+    Page fresh;
+    fresh.pIdxPath = entry.path;
+    const DocumentPdfResult result = InitAppBinderHTMLPDF(open ? *open : fresh, target, k, count, !open);
+    ExportThumbnail(k, open);
+    return result.status == DocumentPdfResult::Written;
+}
+
+QImage HTMLExportBinder::thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry)
+{
+    if (open) {
+        const QImage page = SaveExportHTML2(*open);
+        const int w = page.width() / 5, h = page.height() / 5;
+        if (w > 0 && h > 0)
+            return page.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (!preview.isNull())
+        return preview;
+    const int w = entry.w > 0 && entry.w <= 4096 ? int(entry.w) : 120;
+    const int h = entry.h > 0 && entry.h <= 4096 ? int(entry.h) : 90;
+    QImage blank(w, h, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QPainter g(&blank);
+    g.setPen(Qt::black);
+    g.drawText(QPointF(8, h / 2.0), QStringLiteral("No Thumbnail"));
+    return blank;
+}
+
+void HTMLExportBinder::ExportThumbnail(qint64 k, const Page *open)
+{
+    const BinderEntry &entry = m_model.at(k);
+    const QImage preview = open ? QImage() : m_thumbnails.get(m_model.pCId[k], entry);
+    const QDir folder = QFileInfo(pHTML).dir();
+    if (!folder.mkpath(pImageF))
+        return;
+    saveJpeg(folder.filePath(pImageF + QStringLiteral("/tn") + htmlNumber(k) + QStringLiteral(".jpg")),
+             thumbnail(open, preview, entry));
+}
+
+} // namespace pinloft

@@ -1,0 +1,64 @@
+#pragma once
+// The binder's HTML export: an index page listing the documents in display order with their
+// thumbnails, and beside it one folder per document, named by its four-digit display
+// position, holding the document's page (or its PDF in the PDF mode). A document that cannot
+// be exported is reported and the others go on, each keeping its own number.
+#include "binder/binderoutput.h"
+#include "binder/binderthumbs.h"
+#include "document/htmlexportjob.h"
+#include "document/htmlpage.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace pinloft {
+
+struct BinderExportReport {
+    bool indexWritten = false;
+    QStringList failed;                // the documents not exported, by their captions
+    std::vector<HtmlCaution> cautions; // the page exports' cautions
+};
+
+class HTMLExportBinder
+{
+public:
+    HTMLExportBinder(const BinderModel &model, BinderOpenDocuments &open, BinderThumbnails &thumbnails);
+
+    QString pHTML;                               // the index file
+    qint64 pBgclr = 0xFFFFFF;
+    QString pImageF = QStringLiteral("image");
+    qint64 pMode = 0;                            // 0 own settings, 1 the first's, 2 PDF
+    QString pTitle;
+    qint64 captionRow = 0;                       // 0 file names, 1 Finder comments
+
+    // The whole export; progress (when given) hears each entry's position and the count.
+    BinderExportReport Export(const std::function<void(qint64 value, qint64 maximum)> &progress = {});
+
+    // The index page as it is written.
+    QString indexPage() const;
+    // The thumbnail of a document: the open document's page at a fifth of its size, else
+    // the binder's preview, else a white picture saying "No Thumbnail".
+    static QImage thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry);
+
+private:
+    bool ExportTop();
+    bool ExportPage(qint64 k, qint64 count);
+    bool ExportPagePDF(qint64 k, qint64 count);
+    void ExportThumbnail(qint64 k, const Page *open);
+    QString documentName(const BinderEntry &entry) const;
+
+    const BinderModel &m_model;
+    BinderOpenDocuments &m_open;
+    BinderThumbnails &m_thumbnails;
+    std::optional<BinderPageSettings> m_first;
+    BinderExportReport m_report;
+};
+
+// The caution shown after an export when some documents could not be written.
+QString binderExportFailureMessage();
+
+} // namespace pinloft

@@ -1,0 +1,107 @@
+#include "binder/binderoutput.h"
+
+#include "document/crosscheck.h"
+#include "document/exportprefs.h"
+#include "document/page.h"
+#include "document/pdfexport.h"
+
+#include <QRegularExpression>
+
+namespace pinloft {
+
+BinderPageNumber PrintGetPage(const QString &pFoot)
+{
+    BinderPageNumber form;
+    if (pFoot.count(u'$') != 1)
+        return form;
+    bool read = false;
+    for (const QString &word : pFoot.split(u' ')) {
+        if (word.contains(u'$')) {
+            // The number starts at the word's second character, its leading decimal number;
+            // what follows it in the word is not read.
+            static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]{1,18}"));
+            const QRegularExpressionMatch m = number.match(word.mid(1));
+            form.start = m.hasMatch() ? m.captured().toLongLong() : 0;
+            read = true;
+        } else if (!read) {
+            form.prefix += word + u' ';
+        } else {
+            form.suffix += u' ' + word;
+        }
+    }
+    return form;
+}
+
+HeaderFooterTexts binderPageTexts(qint64 pHead, const BinderEntry &entry, qint64 captionRow,
+                                  const BinderPageNumber &numbers, qint64 n, const QDateTime &now)
+{
+    const QString caption = captionRow == 1 ? entry.item : entry.name;
+    return headerFooterTexts(pHead, caption, numbers.footer(n), now);
+}
+
+Page *binderDocument(const BinderEntry &entry, BinderOpenDocuments &open, Page &fresh)
+{
+    if (Page *page = open.openDocumentPage(entry.path))
+        return page;
+    fresh.pIdxPath = entry.path;
+    if (!fresh.LoadContent())
+        return nullptr;
+    fresh.LinkItemGet();
+    return &fresh;
+}
+
+QStringList SaveExportPDF2(PdfBook &book, const BinderModel &model, const BinderSettings &settings, qint64 captionRow,
+                           BinderOpenDocuments &open, const std::function<void(qint64)> &progress)
+{
+    const BinderPageNumber numbers = PrintGetPage(settings.pFoot);
+    QStringList failed;
+    qint64 n = numbers.start;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i) {
+        if (progress)
+            progress(i);
+        const BinderEntry &entry = model.at(i);
+        if (entry.kind != u"doc")
+            continue;
+        const HeaderFooterTexts texts =
+            binderPageTexts(settings.pHead, entry, captionRow, numbers, n++, QDateTime::currentDateTime());
+        bool added = false;
+        if (Page *page = open.openDocumentPage(entry.path)) {
+            added = SaveExportPDFNSX1(book, *page, texts);
+        } else {
+            Page fresh;
+            fresh.pIdxPath = entry.path;
+            added = InitAppBinderPDF(book, fresh, true, texts);
+        }
+        if (!added)
+            failed << entry.name;
+    }
+    return failed;
+}
+
+bool ItemCrossChk(const BinderModel &model, qint64 pHTMmode, BinderOpenDocuments &open)
+{
+    if (pHTMmode != 0 && pHTMmode != 1)
+        return false;
+    std::optional<qint64> firstMode;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i) {
+        const BinderEntry &entry = model.at(i);
+        if (entry.kind != u"doc")
+            continue;
+        Page fresh;
+        const Page *page = binderDocument(entry, open, fresh);
+        if (!page)
+            continue;
+        const qint64 own = page->pPref[docpref::HtmlMode];
+        if (!firstMode) {
+            firstMode = own;
+            if (pHTMmode == 1 && own != 1)
+                return false; // every page follows an image-map first page
+        }
+        const qint64 effective = pHTMmode == 0 ? own : *firstMode;
+        if (effective == 1 && ItemCrossChk(*page))
+            return true;
+    }
+    return false;
+}
+
+} // namespace pinloft

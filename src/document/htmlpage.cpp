@@ -1,0 +1,236 @@
+#include "document/htmlpage.h"
+
+#include "common/htmlheader.h"
+#include "document/htmlsafe.h"
+#include "platform/durablefile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <system_error>
+
+// The spacer picture lives in a resource of the document library.
+static void initHtmlSpacerResource()
+{
+    Q_INIT_RESOURCE(htmlspacer);
+}
+
+namespace pinloft {
+
+TableFileHtml &installedTableFileHtml()
+{
+    static TableFileHtml reader;
+    return reader;
+}
+
+void setTableFileHtml(TableFileHtml reader)
+{
+    installedTableFileHtml() = std::move(reader);
+}
+
+HtmlCaution cautionOutputFile()
+{
+    return {QStringLiteral("出力ファイルを開けませんでした。"), QStringLiteral("使用中なら閉じてから再度処理して下さい。")};
+}
+
+HtmlCaution cautionSpacerMissing()
+{
+    return {QStringLiteral("dataフォルダにbg0000.gifがありません。"), QStringLiteral("手作業で配置して下さい。")};
+}
+
+HtmlCaution cautionNoMemory()
+{
+    return {QStringLiteral("領域を確保できません。メモリの割り当てを増やして再度処理してみて下さい。"), QString()};
+}
+
+bool isHtmlTextKind(const QString &kind)
+{
+    static const QStringList kinds{QStringLiteral("text"),     QStringLiteral("textFile"), QStringLiteral("webFile"),
+                                   QStringLiteral("mailFile"), QStringLiteral("child"),    QStringLiteral("binder")};
+    return kinds.contains(kind);
+}
+
+QString htmlNumber(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+HTMLexport::HTMLexport(const HtmlExportJob &job, const std::atomic<bool> *cancel) : m_job(job), m_cancel(cancel) {}
+
+qint64 HTMLexport::itemCount() const
+{
+    return std::min<qint64>(m_job.page.itemCount, m_job.page.items.size() - 1);
+}
+
+HtmlExportResult HTMLexport::Export()
+{
+    m_result = {};
+    m_failed = false;
+    const QFileInfo target(m_job.pHTML);
+    const QDir folder = target.dir();
+    // The page's files are made in a scratch folder beside the page and moved into place once
+    // all of them are written.
+    QTemporaryDir scratch(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".export-XXXXXX")));
+    if (target.fileName().isEmpty() || target.isDir() || (target.exists() && !target.isWritable()) ||
+        !scratch.isValid()) {
+        CautionDlgTimer(cautionOutputFile());
+        return m_result;
+    }
+    const QDir work(scratch.path());
+    if (!ExportPage(work)) {
+        m_result.cancelled = cancelled();
+        return m_result;
+    }
+    if (m_job.pMode == 1)
+        CopyGIF(work);
+    if (cancelled()) {
+        m_result.cancelled = true;
+        return m_result;
+    }
+    if (m_failed || !moveIntoPlace(work, folder)) {
+        CautionDlgTimer(cautionOutputFile());
+        return m_result;
+    }
+    m_result.written = true;
+    return m_result;
+}
+
+bool HTMLexport::ExportPage(const QDir &scratch)
+{
+    QString page;
+    QTextStream out(&page);
+    gHTMLHeader(out, m_job.pTitle, m_job.pBgclr);
+    if (m_job.pMode == 0)
+        Mode1(scratch, out);
+    else if (m_job.pMode == 1)
+        Mode2(scratch, out);
+    if (!m_job.pTop.isEmpty()) {
+        out << "<BR>\n";
+        out << "<A href=\"../" << htmlText(htmlFileLink(m_job.pTop)) << "\">戻る</A>\n";
+    }
+    out << "\n</BODY>\n</HTML>\n";
+    out.flush();
+    if (cancelled())
+        return false;
+    if (!writeText(scratch, QFileInfo(m_job.pHTML).fileName(), page)) {
+        CautionDlgTimer(cautionOutputFile());
+        return false;
+    }
+    return true;
+}
+
+void HTMLexport::Mode1(const QDir &scratch, QTextStream &out)
+{
+    const QString picture = m_job.pImageF + QStringLiteral("/p") + m_job.pFname + QStringLiteral(".jpg");
+    saveJpeg(scratch, picture, m_job.pOffScr);
+    const QString src = htmlText(htmlFileLink(picture));
+    if (!m_job.pTxt) {
+        out << "<IMG src=\"" << src << "\">\n";
+        return;
+    }
+    if (!TextItemExist()) {
+        out << "<IMG src=\"" << src << "\" border=\"0\">\n";
+        return;
+    }
+    out << "<IMG src=\"" << src << "\" border=\"0\" usemap=\"#umap\">\n";
+    out << "<MAP name=\"umap\">\n";
+    const QString textPage = htmlText(htmlFileLink(QStringLiteral("t") + m_job.pFname + QStringLiteral(".html")));
+    for (qint64 n = 1; n <= itemCount() && !cancelled(); ++n) {
+        const ItemRecord &item = record(n);
+        if (!isHtmlTextKind(item.kind.value_or(QString())))
+            continue;
+        const qint64 left = item.x.value_or(0) - m_job.pX;
+        const qint64 top = item.y.value_or(0) - m_job.pY;
+        out << "<AREA shape=\"rect\" href=\"" << textPage << '#' << n << "\" coords=\"" << left << ',' << top << ','
+            << left + item.w.value_or(0) << ',' << top + item.h.value_or(0) << "\">\n";
+    }
+    out << "</MAP>\n";
+    PutTextFile(scratch);
+}
+
+bool HTMLexport::TextItemExist() const
+{
+    for (qint64 n = 1; n <= itemCount(); ++n) {
+        if (isHtmlTextKind(record(n).kind.value_or(QString())))
+            return true;
+    }
+    return false;
+}
+
+bool HTMLexport::CopyGIF(const QDir &scratch)
+{
+    initHtmlSpacerResource();
+    QFile spacer(QStringLiteral(":/data/bg0000.gif"));
+    if (!spacer.exists())
+        spacer.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/bg0000.gif")));
+    if (!spacer.open(QIODevice::ReadOnly)) {
+        CautionDlgTimer(cautionSpacerMissing());
+        return false;
+    }
+    const QByteArray bytes = spacer.readAll();
+    const QString name = m_job.pImageF + QStringLiteral("/bg0000.gif");
+    if (!scratch.mkpath(m_job.pImageF) || !durable::writeFile(scratch.filePath(name), bytes)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QString folder = QFileInfo(name).path();
+    if (!picture.save(&buffer, "JPEG") || !scratch.mkpath(folder) ||
+        !durable::writeFile(scratch.filePath(name), bytes)) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QString &text)
+{
+    if (!durable::writeFile(scratch.filePath(name), text.toUtf8())) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+// Every file of the scratch folder to the same place under the target folder: the pictures
+// and the text page first, the page itself last, so a page is never there before its parts.
+bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
+{
+    const QString pageName = QFileInfo(m_job.pHTML).fileName();
+    QStringList files;
+    QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = scratch.relativeFilePath(it.next());
+        if (relative != pageName)
+            files << relative;
+    }
+    files << pageName;
+    for (const QString &relative : files) {
+        const QString to = target.filePath(relative);
+        if (!target.mkpath(QFileInfo(relative).path()))
+            return false;
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.filePath(relative)).toStdString()),
+                                std::filesystem::path(QFile::encodeName(to).toStdString()), error);
+        if (error)
+            return false;
+    }
+    durable::syncFolder(target.path());
+    return true;
+}
+
+} // namespace pinloft

@@ -1,0 +1,221 @@
+#include "binder/binderexport.h"
+#include "binder/binderoutput.h"
+
+#include "../document/exportfixture.h"
+#include "binderfixture.h"
+#include "document/pdfexport.h"
+#include "support/htmlscan.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QUrl>
+
+#include <map>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+// Documents "open in tabs", by path.
+class FakeOpen : public BinderOpenDocuments
+{
+public:
+    std::map<QString, Page *> pages;
+    Page *openDocumentPage(const QString &path) override
+    {
+        const auto it = pages.find(path);
+        return it == pages.end() ? nullptr : it->second;
+    }
+};
+
+// Every link and picture of a page resolves to a file that exists.
+void expectLinksResolve(const QString &page, QStringList *targets = nullptr, const QString &dead = QString())
+{
+    const QString html = readUtf8(page);
+    ASSERT_FALSE(html.isEmpty()) << page.toStdString();
+    const QDir folder = QFileInfo(page).dir();
+    for (const HtmlTag &tag : htmlTags(html)) {
+        for (const QString &key : {QStringLiteral("href"), QStringLiteral("src")}) {
+            if (!tag.attributes.contains(key))
+                continue;
+            const QString target = tag.attributes.value(key).section(u'#', 0, 0);
+            if (target.isEmpty())
+                continue;
+            const QString file = QUrl::fromPercentEncoding(target.toUtf8());
+            if (file == dead)
+                continue;
+            EXPECT_TRUE(QFileInfo(folder.filePath(file)).isFile()) << page.toStdString() << " -> " << target.toStdString();
+            if (targets)
+                targets->append(folder.filePath(file));
+        }
+    }
+}
+
+class BinderExportTest : public BinderFixture
+{
+protected:
+    QTemporaryDir out;
+    FakeOpen open;
+    BinderThumbnails thumbnails;
+
+    // A binder of twelve documents, the last with a name that tries to be markup.
+    void makeTwelve()
+    {
+        ASSERT_TRUE(makeBinderFolder(tmp.path(), 11));
+        ASSERT_TRUE(makeBinderDocument(dir.filePath(QStringLiteral("書類12 <b>\"&amp;.pnlds")), 12));
+        binder.Load();
+        ASSERT_EQ(binder.model.pCIcnt, 12);
+    }
+};
+
+} // namespace
+
+TEST_F(BinderExportTest, TwelveDocumentsGiveAWholeSite)
+{
+    makeTwelve();
+    // Position 2 deleted but not saved; position 5's file gone; position 7 open with changes.
+    binder.model.at(2).kind = QStringLiteral("del");
+    const QString gone = binder.model.at(5).path;
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    Page edited;
+    edited.pIdxPath = binder.model.at(7).path;
+    ASSERT_TRUE(edited.LoadContent());
+    edited.pCItem[1].item = QStringLiteral("unsaved change");
+    open.pages[binder.model.at(7).path] = &edited;
+
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = out.filePath(QStringLiteral("目次 index.html"));
+    site.pTitle = QStringLiteral("バインダ <1>");
+    std::vector<qint64> progress;
+    const BinderExportReport report = site.Export([&](qint64 v, qint64 max) {
+        EXPECT_EQ(max, 12);
+        progress.push_back(v);
+    });
+    EXPECT_TRUE(report.indexWritten);
+    EXPECT_EQ(progress.size(), 12u);
+    ASSERT_EQ(report.failed.size(), 1);
+    EXPECT_EQ(report.failed[0], binder.model.at(5).name);
+
+    QStringList pages;
+    expectLinksResolve(site.pHTML, &pages, QStringLiteral("0005/p0005.html"));
+    // The index lists every document (the missing one too, whose link is then dead, so
+    // only eleven links resolve); the deleted entry has no number and no folder.
+    const QString index = readUtf8(site.pHTML);
+    EXPECT_TRUE(index.contains(QStringLiteral("<TITLE>バインダ &lt;1&gt;</TITLE>")));
+    EXPECT_TRUE(index.contains(QStringLiteral("書類12 &lt;b&gt;&quot;&amp;amp;.pnlds</A><BR>")));
+    EXPECT_FALSE(index.contains(QStringLiteral("0002/")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("0002"))));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("0005"))));
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("0012/p0012.html"))));
+    for (const QString &page : pages) {
+        if (page.endsWith(QStringLiteral(".html")))
+            expectLinksResolve(page);
+    }
+    EXPECT_TRUE(readUtf8(out.filePath(QStringLiteral("0007/t0007.html"))).contains(QStringLiteral("unsaved change")));
+    EXPECT_TRUE(readUtf8(out.filePath(QStringLiteral("0012/p0012.html")))
+                    .contains(QStringLiteral("<A href=\"../%E7%9B%AE%E6%AC%A1%20index.html\">戻る</A>")));
+    // Thumbnails: the open document a fifth of its page, the others their previews.
+    EXPECT_EQ(QImage(out.filePath(QStringLiteral("image/tn0007.jpg"))).size(), QSize(119, 168));
+    EXPECT_FALSE(QImage(out.filePath(QStringLiteral("image/tn0001.jpg"))).isNull());
+    EXPECT_FALSE(QImage(out.filePath(QStringLiteral("image/tn0005.jpg"))).isNull());
+}
+
+TEST_F(BinderExportTest, PdfModeAndMergedPdf)
+{
+    makeTwelve();
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = out.filePath(QStringLiteral("list.html"));
+    site.pMode = 2;
+    site.captionRow = 1;
+    binder.model.at(3).item = QStringLiteral("コメント<i>");
+    const BinderExportReport report = site.Export();
+    EXPECT_TRUE(report.failed.isEmpty());
+    expectLinksResolve(site.pHTML);
+    const QString index = readUtf8(site.pHTML);
+    EXPECT_TRUE(index.contains(QStringLiteral("<A href=\"0003/p0003.pdf\"><IMG src=\"image/tn0003.jpg\" border=\"1\" align=\"middle\"> コメント&lt;i&gt;</A><BR>")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("0003/image"))));
+
+    // One merged file: a page per document, each at its sheet's size; numbering from $5.
+    binder.settings.pHead = 100;
+    binder.settings.pFoot = QStringLiteral("- $5 -");
+    const QString merged = out.filePath(QStringLiteral("all.pdf"));
+    QStringList failed;
+    const std::optional<QString> error = writePdfFile(merged, QStringLiteral("B"), [&](PdfBook &book) {
+        failed = SaveExportPDF2(book, binder.model, binder.settings, 0, open);
+        return true;
+    });
+    ASSERT_FALSE(error) << error->toStdString();
+    EXPECT_TRUE(failed.isEmpty());
+    const std::optional<PdfInfo> info = pdfInfo(merged);
+    if (!info)
+        GTEST_SKIP() << "pdfinfo is not installed";
+    EXPECT_EQ(info->pages, 12);
+    ASSERT_FALSE(info->sizes.isEmpty());
+    EXPECT_EQ(info->sizes[0], QSizeF(595, 842));
+    std::optional<QByteArray> text = poppler(QStringLiteral("pdftotext"), {merged, QStringLiteral("-")});
+    if (text) {
+        text->replace(" ", ""); // pdftotext spaces the footer its own way
+        EXPECT_TRUE(text->contains("-5-")) << text->left(300).toStdString();
+        EXPECT_TRUE(text->contains("-16-")) << text->toStdString();
+    }
+}
+
+TEST(BinderPageNumberTest, Templates)
+{
+    struct Case {
+        const char *templ;
+        const char *prefix;
+        const char *suffix;
+        qint64 start;
+    };
+    for (const Case &c : {Case{"$5", "", "", 5}, Case{"- $5 -", "- ", " -", 5}, Case{"No.  $3", "No.  ", "", 3},
+                          Case{"$07", "", "", 7}, Case{"", "", "", 1}, Case{"Page", "", "", 1},
+                          Case{"$1 / $9", "", "", 1}, Case{"$", "", "", 0}, Case{"$99999999999999999999", "", "", 999999999999999999}}) {
+        const BinderPageNumber n = PrintGetPage(QString::fromUtf8(c.templ));
+        EXPECT_EQ(n.prefix, QString::fromUtf8(c.prefix)) << c.templ;
+        EXPECT_EQ(n.suffix, QString::fromUtf8(c.suffix)) << c.templ;
+        EXPECT_EQ(n.start, c.start) << c.templ;
+    }
+    BinderEntry entry;
+    entry.name = QStringLiteral("a.pnlds");
+    entry.item = QStringLiteral("comment");
+    const BinderPageNumber form = PrintGetPage(QStringLiteral("- $5 -"));
+    const HeaderFooterTexts t = binderPageTexts(101, entry, 1, form, 6, QDateTime::currentDateTime());
+    EXPECT_EQ(t.left, QStringLiteral("comment"));
+    EXPECT_TRUE(t.right.isEmpty());
+    EXPECT_EQ(t.footer, QStringLiteral("- 6 -"));
+}
+
+TEST(BinderCrossCheckTest, OneRuleForTheBinder)
+{
+    // Three documents "open": a crossing one and two clean ones, in chosen modes.
+    ExportDoc crossing, clean, clean2;
+    crossing.card(QStringLiteral("text"), 0, 0, 100, 100);
+    crossing.card(QStringLiteral("text"), 50, 50, 100, 100);
+    FakeOpen open;
+    open.pages = {{QStringLiteral("/a"), &clean.page}, {QStringLiteral("/b"), &crossing.page}, {QStringLiteral("/c"), &clean2.page}};
+    BinderModel model;
+    for (const char *path : {"/a", "/b", "/c"}) {
+        BinderEntry e;
+        e.path = QString::fromLatin1(path);
+        model.pCItem.append(e);
+        model.pCId.append(model.pCItem.size() - 1);
+    }
+    model.pCIcnt = 3;
+    struct Case {
+        qint64 binderMode, firstMode, crossingMode;
+        bool refused;
+    };
+    for (const Case &c : {Case{0, 0, 0, false}, Case{0, 0, 1, true}, Case{0, 1, 0, false}, Case{1, 0, 1, false},
+                          Case{1, 1, 0, true}, Case{2, 1, 1, false}}) {
+        clean.page.pPref[50] = c.firstMode;
+        crossing.page.pPref[50] = c.crossingMode;
+        EXPECT_EQ(ItemCrossChk(model, c.binderMode, open), c.refused)
+            << c.binderMode << " " << c.firstMode << " " << c.crossingMode;
+    }
+    // A deleted first entry: the first document is the next one.
+    model.pCItem[1].kind = QStringLiteral("del");
+    crossing.page.pPref[50] = 1;
+    EXPECT_TRUE(ItemCrossChk(model, 1, open));
+}
