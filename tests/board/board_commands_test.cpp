@@ -31,7 +31,8 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
 {
     const QSet<QString> always{"FileClose", "FileSaveTmpl", "DocNewFig", "DocNewFigNone", "DocNewFigLine",
                                "DocNewFigLineTE", "DocNewFigLineTB", "DocNewFigRect", "DocNewFigOval",
-                               "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportPDF", "FilePrint"};
+                               "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportPDF", "FilePrint",
+                               "EditPartsPaste"};
     struct Case {
         const char *what;
         std::function<void(Board &)> set;
