@@ -183,9 +183,10 @@ void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
     // over: the next save makes the default package instead.
     pOlderSource.clear();
     if (form != kCurrentPackageForm || !QFileInfo(file).isDir()) {
-        pDoc.reset();
+        // file may be pDoc itself: read it before pDoc goes.
         if (!gSameText(normalPath(QFileInfo(file).absolutePath()), normalPath(gPrefFolderPath())))
             pOlderSource = file;
+        pDoc.reset();
     } else if (atStartup && !gSameText(normalPath(QFileInfo(file).absolutePath()), normalPath(gPrefFolderPath()))) {
         pTitle = pDirName;
     }

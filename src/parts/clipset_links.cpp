@@ -60,7 +60,6 @@ std::optional<QString> ClipSet::findAgain(qint64 no, bool folder)
     const std::optional<QString> chosen = choose(request);
     if (chosen) {
         pCItem[no].path = linkStoredPath(*chosen);
-        pChanged = true;
         return chosen;
     }
     if (gCautionDlg(pWindow, 2, QStringLiteral("削除"), QStringLiteral("今はしない"), QString(),

@@ -33,7 +33,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
                                "DocNewFigLineTE", "DocNewFigLineTB", "DocNewFigRect", "DocNewFigOval",
                                "DocGrid", "DocPrintRect", "FindFind", "FileExport", "FileExportHTML", "FileExportPDF", "FilePrint",
                                "DocSelectGrp", "DocNewText", "DocNewLink", "DocNewChild", "DocNewBind",
-                               "FileExportPic", "DocSelDel", "DocPref"};
+                               "FileExportPic", "DocSelDel", "DocPref", "EditPartsPaste"};
     struct Case {
         const char *what;
         std::function<void(Board &)> set;

@@ -77,6 +77,9 @@ protected:
         r.enco = like.enco;
         r.style = like.style;
         r.effStr = like.effStr;
+        // The maker may give a picture card an empty text; no text is the same content.
+        if (!like.item && r.item && r.item->isEmpty())
+            r.item = like.item;
         return r;
     }
 };

@@ -206,10 +206,10 @@ TEST_F(ClipSetPackage, SaveAsAddsThePackageExtensionAndRecordsTheClipSet)
     ASSERT_EQ(chooserRequests.size(), 1);
     EXPECT_EQ(chooserRequests[0].mode, PartsChooserRequest::Mode::SaveFile);
 
-    // Cancelled, with a current file: written there all the same.
+    // Cancelled, with a current file: nothing is written.
     QFile::remove(written + QStringLiteral("/Fennik"));
     palette.SaveFile(true);
-    EXPECT_TRUE(QFileInfo::exists(written + QStringLiteral("/Fennik")));
+    EXPECT_FALSE(QFileInfo::exists(written + QStringLiteral("/Fennik")));
 }
 
 } // namespace
