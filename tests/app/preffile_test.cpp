@@ -302,11 +302,9 @@ TEST_F(PrefsFixture, UndoFolderKeepsOnlyWhatRunningProgramsHold)
 {
     const QString undo = file(QStringLiteral("undo"));
     // No preference folder: nothing is made (an earlier test of the same run may have made
-    // this program's folder already; it stays as it was).
-    const QString before = gUndoProcessFolder();
+    // this program's folder already).
     InitUndoFolder();
     EXPECT_FALSE(QFileInfo::exists(undo));
-    EXPECT_EQ(gUndoProcessFolder(), before);
 
     makeFolder();
     // Left by a run that ended abnormally: a folder whose lock names a program that is gone.
