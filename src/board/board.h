@@ -121,6 +121,8 @@ public:
                   bool selected, bool locked, const QString &text, const QByteArray &style, const QImage &picture,
                   qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
                   bool withUndo, const std::optional<QByteArray> &itemA);
+    // The same from the values an undo record or a copied object holds (x, y a canvas point).
+    void MakeItem(const UndoItemMake &values, bool withUndo);
     void MakeItemNew(qint64 x, qint64 y);
     void DocNewPos();
     // The background of a new card: its kind's colour, or the document's when it follows it.
@@ -129,6 +131,7 @@ public:
     void MakeItemPict(const QImage &picture, qint64 x, qint64 y);
     void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
                      qint64 y2, bool selected, bool withUndo);
+    void MakeFigure2(const UndoFigureMake &values, bool withUndo);
     // A figure drawn with the palette's tool from (x1, y1) to (x2, y2), document coordinates.
     void MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
     // Link cards from files; false when nothing was made (the user has been told why).
@@ -146,7 +149,6 @@ public:
     // Drops: each dragged thing goes to the operation that makes objects of it.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
-    void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
     // Settings of the current item and figure: what the dialog shows, and applying its answer
     // as one undo step. Nothing when not exactly one of its class is selected.

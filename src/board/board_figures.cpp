@@ -82,6 +82,11 @@ void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 co
     documentChanged(*this);
 }
 
+void Board::MakeFigure2(const UndoFigureMake &v, bool withUndo)
+{
+    MakeFigure2(v.kind, v.pen, v.color, v.colorF, v.x1, v.y1, v.x2, v.y2, v.selected, withUndo);
+}
+
 void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 {
     static const char *const kinds[] = {"line", "lineTE", "lineTB", "rect", "oval"};
@@ -111,7 +116,7 @@ std::optional<FigurePrefForm> Board::FigurePrefFill() const
     FigurePrefForm form;
     form.pKname = f.kind.value_or(QString());
     form.heading = QStringLiteral("種別 : ") + form.pKname;
-    form.groups = groupNames(page);
+    form.groups = pinloft::groupNames(page);
     form.pNo = groupRowOf(page, f.gno.value_or(0));
     form.pLimX = pref(objpref::MinWidth);
     form.pLimY = pref(objpref::MinHeight);

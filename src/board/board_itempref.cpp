@@ -1,6 +1,7 @@
 // The item settings command: the dialog filled from the current item, and its answer applied
 // to the item as one undo step.
 #include "board/board.h"
+#include "board/boardobjects_p.h"
 #include "board/boardcommands.h"
 #include "board/boardundo.h"
 #include "board/boardshell.h"
@@ -30,10 +31,7 @@ bool liveItem(const Board &b, qint64 n)
 
 QStringList Board::groupNames() const
 {
-    QStringList names;
-    for (const GroupRecord &g : page.pGroup)
-        names.append(g.gnam.value_or(QString()));
-    return names;
+    return pinloft::groupNames(page);
 }
 
 qint64 Board::GroupIndex(qint64 gno) const

@@ -70,7 +70,7 @@ std::optional<ItemPrefForm> Board::ItemPrefFill() const
     form.page = kind == cardkind::Text ? 1 : isPictureKind(kind) ? 2 : 3;
     form.linkControls = form.page == 3 || kind == cardkind::PictFile || kind == cardkind::TbloFile;
     form.shownPath = form.linkControls ? linkNativePath(item.path.value_or(QString())) : QString();
-    form.groups = groupNames(page);
+    form.groups = pinloft::groupNames(page);
     form.pNo = groupRowOf(page, item.gno.value_or(0));
     form.pX = item.x.value_or(0);
     form.pY = item.y.value_or(0);

@@ -129,6 +129,12 @@ qint64 Board::newItemBackground(int ownColour, int followFlag) const
                                                      : pref(objpref::DocumentBackground);
 }
 
+void Board::MakeItem(const UndoItemMake &v, bool withUndo)
+{
+    MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, v.selected, v.locked, v.st, v.sy, v.picture, v.scale,
+             v.path, v.ef, v.efs, v.uflg, withUndo, v.attr);
+}
+
 void Board::MakeItemNew(qint64 x, qint64 y)
 {
     qint64 px = x, py = y;

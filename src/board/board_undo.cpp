@@ -70,15 +70,12 @@ void Board::UndoRedoMakeItem(const UndoItemMake &values)
     const QPoint scroll = m_view.scrollPosition();
     inView.x -= scroll.x();
     inView.y -= scroll.y();
-    MakeItem(inView.itemkind, inView.x, inView.y, inView.w, inView.h, inView.frame, inView.bkclr, inView.selected,
-             inView.locked, inView.st, inView.sy, inView.picture, inView.scale, inView.path, inView.ef, inView.efs,
-             inView.uflg, false, inView.attr);
+    MakeItem(inView, false);
 }
 
 void Board::MakeFigure2Redo(const UndoFigureMake &values)
 {
-    MakeFigure2(values.kind, values.pen, values.color, values.colorF, values.x1, values.y1, values.x2, values.y2,
-                values.selected, false);
+    MakeFigure2(values, false);
 }
 
 void Board::UndoItemTakenBack(qint64 n)
