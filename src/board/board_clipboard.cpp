@@ -2,6 +2,7 @@
 // out as its board object record beside its plain text, style data and picture, so that other
 // programs get the text and the picture; Paste makes a new object from the record.
 #include "board/board.h"
+#include "board/boardcommands.h"
 
 #include "board/boardprefs.h"
 #include "board/boardrecord.h"
@@ -216,6 +217,22 @@ bool Board::ActionMenuBoardFnc(const QString &name)
     if (copy && gAppSettings().gPref[pref::CopyToParts] == 1)
         PartsCopy();
     return found;
+}
+
+void installBoardClipboardCommands(BoardCommandTable &table)
+{
+    // The window runs these through the board first and hands what it leaves to the focused
+    // text field; the board only says when they can do something.
+    const auto objectChosen = [](const Board &b) { return b.ed.pEdit || b.st.pCmode > 0 || b.st.pDmode > 0; };
+    table.enableOnly(QStringLiteral("EditCut"), objectChosen);
+    table.enableOnly(QStringLiteral("EditCopy"), objectChosen);
+    table.enableOnly(QStringLiteral("EditPaste"), [](const Board &b) {
+        if (b.ed.pEdit)
+            return true;
+        const QClipboard *clipboard = systemClipboard();
+        const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+        return data && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || data->hasImage());
+    });
 }
 
 } // namespace pinloft

@@ -62,6 +62,7 @@ void installBoardSelectCommands(BoardCommandTable &table);
 void installBoardGroupCommands(BoardCommandTable &table);
 void installBoardMouseCommands(BoardCommandTable &table);
 void installBoardPartsCommands(BoardCommandTable &table);
+void installBoardClipboardCommands(BoardCommandTable &table);
 void installBoardDialogCommands(BoardCommandTable &table);
 
 // The table of every board command.

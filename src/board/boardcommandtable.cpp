@@ -70,6 +70,7 @@ const BoardCommandTable &boardCommandTable()
         installBoardGroupCommands(t);
         installBoardMouseCommands(t);
         installBoardPartsCommands(t);
+        installBoardClipboardCommands(t);
         installBoardDialogCommands(t);
         return t;
     }();

@@ -3,6 +3,8 @@
 
 #include "document/undojournal.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 using namespace pinloft;
@@ -41,11 +43,15 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     } cases[] = {
         {"a new document", [](Board &) {}, {"FileSaveAs"}},
         {"a locked document", [](Board &b) { b.pLocked = true; }, {}},
-        {"the editor open", [](Board &b) { b.ed.pEdit = true; }, {"FileSaveAs", "EditSelectAll"}},
+        {"the editor open", [](Board &b) { b.ed.pEdit = true; },
+         {"FileSaveAs", "EditSelectAll", "EditCut", "EditCopy", "EditPaste"}},
         {"a search under way", [](Board &b) { b.find.pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
         {"a step to undo", [](Board &b) { b.page.pUndo = true; }, {"FileSaveAs", "EditUndo"}},
         {"a step to redo", [](Board &b) { b.page.pRedo = true; }, {"FileSaveAs", "EditRedo"}},
     };
+    // Paste is enabled by what the clipboard holds: start from an empty one.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        app->clipboard()->clear();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Board fresh(view);
@@ -57,6 +63,14 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
         // Save belongs to the window's changed state, never to the board.
         EXPECT_FALSE(menu.enabled.contains("FileSave"));
     }
+    // A chosen card or figure can be cut and copied; paste waits for something to paste.
+    Board chosen(view);
+    chosen.page.InitApp();
+    chosen.st.pCmode = 1;
+    RecordingMenu menu;
+    chosen.EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains("EditCut") && menu.enabled.contains("EditCopy"));
+    EXPECT_FALSE(menu.enabled.contains("EditPaste"));
 }
 
 TEST_F(BoardCommands, CommandsRunByNameAndUnknownNamesDoNothing)
