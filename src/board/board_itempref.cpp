@@ -36,10 +36,7 @@ QStringList Board::groupNames() const
 
 qint64 Board::GroupIndex(qint64 gno) const
 {
-    for (qsizetype i = 0; i < page.pGroup.size(); ++i)
-        if (page.pGroup[i].gno.value_or(0) == gno)
-            return i;
-    return 0;
+    return groupRowOf(page, gno);
 }
 
 ItemPrefDlgFields Board::itemPrefFields(qint64 n) const

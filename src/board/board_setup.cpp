@@ -71,7 +71,7 @@ bool Board::InitApp()
         page.pDateM = page.pDateC;
     }
 
-    InitEditField1(pref(docpref::StyledText) >= 1);
+    InitEditField1(pref(docpref::Styled) >= 1);
     SetToggleMenuCaption();
     st.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);

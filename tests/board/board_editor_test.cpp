@@ -90,7 +90,7 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
 
 TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
 {
-    board.page.pPref[docpref::StyledText] = 1;
+    board.page.pPref[docpref::Styled] = 1;
     board.InitEditField1(true);
     const qint64 n = addCard(bold(QStringLiteral("A")), 10, 10);
     const AttributedString original = cardText(n);
@@ -134,7 +134,7 @@ TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesT
 {
     for (const bool styled : {false, true}) {
         SCOPED_TRACE(styled);
-        board.page.pPref[docpref::StyledText] = styled ? 1 : 0;
+        board.page.pPref[docpref::Styled] = styled ? 1 : 0;
         board.InitEditField1(styled);
         const qint64 n = addCard(QStringLiteral("色"), 10, 10);
         board.openEditorOnItem(n, true);
@@ -154,7 +154,7 @@ TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesT
 
 TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
 {
-    board.page.pPref[docpref::StyledText] = 0;
+    board.page.pPref[docpref::Styled] = 0;
     board.page.pPref[docpref::FontSize] = 18;
     board.page.pPrefS[docprefS::FontName] = QStringLiteral("Noto Sans CJK JP");
     board.InitEditField1(false);

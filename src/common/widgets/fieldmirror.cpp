@@ -18,6 +18,18 @@ Control *find(QWidget *root, const QString &name)
     return root->findChild<Control *>(name);
 }
 
+QStringList rowsOf(const QComboBox *popup)
+{
+    QStringList shown;
+    for (int i = 0; i < popup->count(); ++i)
+        shown.append(popup->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
+                         ? QStringLiteral("-")
+                         : popup->itemText(i));
+    return shown;
+}
+
+} // namespace
+
 void showButton(QAbstractButton *button, bool on)
 {
     if (button->isChecked() == on)
@@ -31,18 +43,6 @@ void showButton(QAbstractButton *button, bool on)
     button->setChecked(on);
     button->setAutoExclusive(exclusive);
 }
-
-QStringList rowsOf(const QComboBox *popup)
-{
-    QStringList shown;
-    for (int i = 0; i < popup->count(); ++i)
-        shown.append(popup->itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
-                         ? QStringLiteral("-")
-                         : popup->itemText(i));
-    return shown;
-}
-
-} // namespace
 
 void fillPopup(QComboBox *popup, const QStringList &rows)
 {

@@ -4,6 +4,7 @@
 // widget keep their values. Popup rows "-" become separators.
 #include "common/dialogfields.h"
 
+class QAbstractButton;
 class QComboBox;
 class QWidget;
 
@@ -11,6 +12,9 @@ namespace pinloft {
 
 void showFields(QWidget *root, const DialogFields &f);
 void pullFields(QWidget *root, DialogFields &f);
+// Turns a check box or radio button on or off without signals, also a radio button whose
+// group is left with none on.
+void showButton(QAbstractButton *button, bool on);
 // Fills a popup with rows, "-" rows as separators.
 void fillPopup(QComboBox *popup, const QStringList &rows);
 

@@ -1,6 +1,7 @@
 #include "prefs/widgets/prefmirror.h"
 
 #include "common/widgets/clrcanvas.h"
+#include "common/widgets/fieldmirror.h"
 #include "common/widgets/popupcolorchip.h"
 
 #include <QAbstractButton>
@@ -16,20 +17,6 @@ template <typename Control>
 Control *find(QWidget *root, const QString &name)
 {
     return root->findChild<Control *>(name);
-}
-
-void showButton(QAbstractButton *button, bool on)
-{
-    if (button->isChecked() == on)
-        return;
-    const QSignalBlocker quiet(button);
-    // A radio button of a group is turned off only by turning another on; the fields may
-    // hold a group with none on, as the window is made.
-    const bool exclusive = button->autoExclusive();
-    if (!on && exclusive)
-        button->setAutoExclusive(false);
-    button->setChecked(on);
-    button->setAutoExclusive(exclusive);
 }
 
 void showRows(QComboBox *popup, const QStringList &rows)
