@@ -80,14 +80,14 @@ public:
     // on it closes without recording).
     virtual void UndoItemTakenBack(qint64 n) = 0;
     // The in-place editor: its content (none empties it), its place and size, a nudge that
-    // makes it lay its text out again, and whether the pane counts it as open.
+    // makes it lay its text out again, and whether the pane counts it as open (on item n).
     virtual void UndoEditorSetText(const std::optional<QByteArray> &styledText) { Q_UNUSED(styledText) }
     virtual void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
     {
         Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)
     }
     virtual void UndoEditorReseat() {}
-    virtual void UndoEditorSetEditing(bool editing) { Q_UNUSED(editing) }
+    virtual void UndoEditorSetEditing(bool editing, qint64 n) { Q_UNUSED(editing) Q_UNUSED(n) }
     // A step could not be recorded or replayed; the document is as it was before the call.
     virtual void UndoFailed(const QString &detail) { Q_UNUSED(detail) }
 };

@@ -60,7 +60,7 @@ public:
         editorPlaces.append({left, top, width, height});
     }
     void UndoEditorReseat() override { ++reseats; }
-    void UndoEditorSetEditing(bool e) override { editing.append(e); }
+    void UndoEditorSetEditing(bool e, qint64) override { editing.append(e); }
     void UndoFailed(const QString &detail) override { failures.append(detail); }
 };
 
