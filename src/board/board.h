@@ -406,7 +406,11 @@ public:
     // The document settings window: loaded, run, stored and applied.
     void GenPrefDlg();
     BoardWinPrefFields boardWinPrefFields() const;
+    // Confirmed settings are stored, applied and recorded as one undo step.
     void applyBoardWinPref(const BoardWinPrefFields &d);
+    // Shows the document by its settings as they now are (after storing, undo or redo).
+    void showDocPref();
+    void UndoDocPref() override;
     // The group names in list order, and the row of an object's group (0 when none matches).
     QStringList groupNames() const;
     qint64 GroupIndex(qint64 gno) const;

@@ -68,6 +68,8 @@ public:
     // pane that shows a document must answer them.
     // The sheet settings were restored: lay the pane out again for them.
     virtual void UndoSize() = 0;
+    // The document settings were restored: draw, lay out and edit the board by them again.
+    virtual void UndoDocPref() = 0;
     // Shift every object and the view extent by (-dx, -dy), as moving the origin does.
     virtual void UndoZero(qint64 dx, qint64 dy) = 0;
     // Read the linked file of item n again (its path or encoding was restored); a missing

@@ -103,6 +103,7 @@ QHash<QString, UndoLayout> buildLayouts()
                               "beforeYmax", "afterWidth", "afterHeight", "afterXmin", "afterYmin",
                               "afterXmax", "afterYmax"}));
     l.insert(QStringLiteral("all/zeroMove"), sides(F::Int32, {"x", "y"}));
+    l.insert(QStringLiteral("docPref/"), sides(F::Text, {"before", "after"}));
     return l;
 }
 
