@@ -76,12 +76,14 @@ struct FolderBatch::State {
                 r = ::fdatasync(f.fd);
             } while (r != 0 && errno == EINTR);
             noteStep(DiskStep::FileFlush, f.path);
-            if ((r != 0 || ::close(f.fd) != 0) && code == 0) {
-                code = errno ? errno : EIO;
+            int failure = r != 0 ? errno : 0;
+            // A close that a signal interrupted has closed the file all the same.
+            if (::close(f.fd) != 0 && errno != EINTR && failure == 0)
+                failure = errno;
+            if (failure != 0 && code == 0) {
+                code = failure;
                 failedPath = f.path;
             }
-            if (r != 0)
-                ::close(f.fd);
         }
         files.clear();
         return code == 0;

@@ -215,9 +215,14 @@ bool KeyedUnarchiver::decode()
     m_children.reset(new quint32[m_childCount ? m_childCount : 1]);
     if (m_childCount >= kLargeBuffer / sizeof(quint32))
         adviseLargePages(m_children.get(), m_childCount * sizeof(quint32));
+    // The references' values, decoded once in the order they lie in the data: the arrays
+    // then look them up in a compact table instead of each in the data.
+    if (!charge(m_reader.objectCount() * sizeof(quint32)))
+        return false;
+    const std::vector<quint32> uidValues = m_reader.uidValues(m_objects.size());
     quint32 *out = m_children.get();
     for (const Object &array : m_pending) {
-        if (!m_reader.uids(array, m_objects.size(), out))
+        if (!m_reader.uids(array, uidValues, out))
             return false;
         out += array.count;
     }
