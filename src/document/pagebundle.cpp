@@ -107,8 +107,10 @@ int gRemoveAbandonedSaves(const QString &bundle)
     return removed;
 }
 
-bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
-                    QString *error, QStringList *skipped)
+namespace {
+
+bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                   QString *error, QStringList *skipped)
 {
     const std::optional<QString> real = realBundlePath(bundle);
     if (!real) {
@@ -167,12 +169,29 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
                 }
             }
         }
-        ok = ok && fill(fresh, error) && batch.commit(*real, replacing, error);
+        if (ok) {
+            const Result filled = fill(fresh);
+            ok = filled.ok();
+            if (!ok)
+                setReason(error, filled.message());
+        }
+        ok = ok && batch.commit(*real, replacing, error);
     }
     // After a swap the old contents lie at the scratch path; after a failure the new ones do.
     if (filetree::kindOf(fresh) != filetree::Kind::Missing)
         filetree::removeTree(fresh);
     return ok;
+}
+
+} // namespace
+
+Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                      QStringList *skipped)
+{
+    QString error;
+    if (!replaceBundle(bundle, ownedEntries, fill, &error, skipped))
+        return Result::failure(error, bundle);
+    return Result::success();
 }
 
 bool gExtensionHidden(const QString &item)

@@ -23,8 +23,10 @@ protected:
 
     static BundleFiller writing(const QByteArray &data)
     {
-        return [data](const QString &folder, QString *) {
-            return test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data);
+        return [data](const QString &folder) {
+            if (test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data))
+                return Result::success();
+            return Result::failure(QStringLiteral("cannot write ") + folder);
         };
     }
     // Only the bundle itself, no scratch folder, lies in the folder.
@@ -36,20 +38,20 @@ protected:
 
 TEST_F(ReplaceBundleTest, MakesANewBundle)
 {
-    QString error;
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), &error)) << error.toStdString();
+    const Result made = gReplaceBundle(bundle, owned, writing("one"));
+    ASSERT_TRUE(made) << made.message().toStdString();
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
     EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
 }
 
 TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
 {
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
     ASSERT_TRUE(test::writeFile(bundle + "/PICT/1129.png", "stale"));
     ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
     const bool comments = gSetComment(bundle, QStringLiteral("メモ")) == 0;
 
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("two"), nullptr));
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("two")));
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
     EXPECT_FALSE(QFile::exists(bundle + "/PICT/1129.png"));
     EXPECT_EQ(test::readFile(bundle + "/notes/keep.txt"), "mine");
@@ -61,15 +63,15 @@ TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
 
 TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
 {
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
-    const BundleFiller failing = [](const QString &folder, QString *error) {
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
+    const BundleFiller failing = [](const QString &folder) {
         test::writeFile(folder + "/DataFork", "half");
-        *error = QStringLiteral("disk full");
-        return false;
+        return Result::failure(QStringLiteral("disk full"));
     };
-    QString error;
-    EXPECT_FALSE(gReplaceBundle(bundle, owned, failing, &error));
-    EXPECT_EQ(error, QStringLiteral("disk full"));
+    const Result failed = gReplaceBundle(bundle, owned, failing);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), QStringLiteral("disk full"));
+    EXPECT_EQ(failed.detail(), bundle);
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
     EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
 }
@@ -77,10 +79,10 @@ TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
 TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
 {
     ASSERT_TRUE(test::writeFile(dir.filePath("file"), "x"));
-    QString error;
-    EXPECT_FALSE(gReplaceBundle(dir.filePath("file/Plan.pnlds"), owned, writing("one"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one"), &error));
+    const Result inFile = gReplaceBundle(dir.filePath("file/Plan.pnlds"), owned, writing("one"));
+    EXPECT_FALSE(inFile);
+    EXPECT_FALSE(inFile.message().isEmpty());
+    EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one")));
     EXPECT_EQ(test::readFile(dir.filePath("file")), "x");
     EXPECT_EQ(entries(), QStringList{"file"});
 }
@@ -118,23 +120,22 @@ private:
 TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
 {
     using durable::DiskStep;
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
     ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
     const QString parent = QFileInfo(bundle).absolutePath();
     for (const int pictures : {2, 300}) {
         SCOPED_TRACE(pictures);
-        const BundleFiller durableFiles = [pictures](const QString &folder, QString *error) {
-            if (!durable::writeFile(folder + "/DataFork", "two", error) || !QDir().mkpath(folder + "/PICT"))
-                return false;
-            for (int k = 0; k < pictures; ++k) {
-                if (!durable::writeFile(folder + QStringLiteral("/PICT/%1.png").arg(1128 + k), "png", error))
-                    return false;
-            }
-            return true;
+        const BundleFiller durableFiles = [pictures](const QString &folder) {
+            Result written = durable::writeFile(folder + "/DataFork", "two");
+            if (written && !QDir().mkpath(folder + "/PICT"))
+                return Result::failure(QStringLiteral("no PICT folder"));
+            for (int k = 0; k < pictures && written; ++k)
+                written = durable::writeFile(folder + QStringLiteral("/PICT/%1.png").arg(1128 + k), "png");
+            return written;
         };
         durable::DiskLog log;
-        QString error;
-        ASSERT_TRUE(gReplaceBundle(bundle, owned, durableFiles, &error)) << error.toStdString();
+        const Result saved = gReplaceBundle(bundle, owned, durableFiles);
+        ASSERT_TRUE(saved) << saved.message().toStdString();
         const StepOrder order{log.events()};
 
         const int files = pictures + 2; // with the carried-over note
