@@ -46,27 +46,31 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--filter", default="")
+    parser.add_argument("--cpu", action="store_true",
+                        help="compare CPU time instead of wall time (for work that never waits on the disk, "
+                             "on a machine whose other load makes wall times mostly scheduling)")
     parser.add_argument("programs", nargs="+")
     options = parser.parse_args()
 
     times = {p: {} for p in options.programs}
     counters = {p: {} for p in options.programs}
     ratios = {p: {} for p in options.programs}
+    clock = "cpu_time" if options.cpu else "real_time"
     for round_ in range(options.rounds):
         for program in options.programs:
             results = run(program, options.filter)
             for name, b in results.items():
-                times[program].setdefault(name, []).append(b["real_time"])
+                times[program].setdefault(name, []).append(b[clock])
                 for key in ("flushes", "folderFlushes", "writeBacks"):
                     if key in b:
                         counters[program].setdefault(name, {})[key] = b[key]
             for label, a, b in RATIOS:
                 if a in results and b in results:
-                    ratios[program].setdefault(label, []).append(results[a]["real_time"] / results[b]["real_time"])
+                    ratios[program].setdefault(label, []).append(results[a][clock] / results[b][clock])
         print(f"round {round_ + 1} of {options.rounds} done", file=sys.stderr)
 
     for program in options.programs:
-        print(f"== {program} (medians of {options.rounds} runs, wall time)")
+        print(f"== {program} (medians of {options.rounds} runs, {'CPU' if options.cpu else 'wall'} time)")
         for name, values in times[program].items():
             unit = "ms"
             extra = "".join(f" {k}={v:g}" for k, v in counters[program].get(name, {}).items())

@@ -103,15 +103,17 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     if (!root->charge(quint64(n) * sizeof(R)))
         return false;
     KeyMatcher matcher(keys, root->objectCount());
-    // Each record is made where it stays, right before it is filled: making them all first
-    // would pass over the whole array twice.
-    records.resize(1);
+    const qsizetype kept = records.size();
     if (records.capacity() < n + 1) {
         records.reserve(n + 1);
         adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
     }
+    records.resize(n + 1);
     for (qsizetype p = 0; p < n; ++p) {
-        R &record = records.emplace_back();
+        R &record = records[p + 1];
+        if (p + 1 < kept)
+            record = R(); // a record the destination held before; new ones start empty
+
         const ArchivedObject dict = array.at(p);
         const std::span<const quint32> keyUids = dict.keyUids();
         const std::span<const quint32> valueUids = dict.valueUids();
