@@ -9,6 +9,7 @@
 #include "document/records.h"
 #include "platform/keyedarchive.h"
 #include "platform/plistvalue.h"
+#include "platform/result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -53,10 +54,9 @@ public:
     // The archive of OutAry; nullopt before AddHeader.
     std::optional<QByteArray> SaveBytes() const;
     // Writes the archive to path through a temporary file that replaces the file only when
-    // every byte of it is on the disk, then sets the hidden-extension flag. False (with a reason in error) when
+    // every byte of it is on the disk, then sets the hidden-extension flag. A failure means
     // nothing could be written; the file at path is then unchanged.
-    bool SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
-                  QString *error = nullptr) const;
+    Result SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created) const;
 
     // Archives larger than this are not files of ours; refusing them bounds what a load may
     // allocate.

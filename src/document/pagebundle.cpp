@@ -134,8 +134,10 @@ int gRemoveAbandonedSaves(const QString &bundle)
     return removed;
 }
 
-bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
-                    QString *error, QStringList *skipped)
+namespace {
+
+bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                   QString *error, QStringList *skipped)
 {
     const std::optional<QString> real = realBundlePath(bundle);
     if (!real) {
@@ -191,7 +193,12 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
             }
         }
     }
-    ok = ok && fill(fresh, error);
+    if (ok) {
+        const Result filled = fill(fresh);
+        ok = filled.ok();
+        if (!ok)
+            setReason(error, filled.message());
+    }
     // Everything the new folder names must be on the disk before it takes the bundle's place.
     ok = ok && durable::syncFolder(fresh, error);
     if (ok) {
@@ -207,6 +214,17 @@ bool gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, cons
     if (filetree::kindOf(fresh) != filetree::Kind::Missing)
         filetree::removeTree(fresh);
     return ok;
+}
+
+} // namespace
+
+Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                      QStringList *skipped)
+{
+    QString error;
+    if (!replaceBundle(bundle, ownedEntries, fill, &error, skipped))
+        return Result::failure(error, bundle);
+    return Result::success();
 }
 
 bool gExtensionHidden(const QString &item)

@@ -96,18 +96,17 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            QString why;
-            if (!QImageWriter(&buffer, "png").write(picture)
-                || !durable::writeFile(pictures.folder + u'/' + name, png, &why))
-                return QStringLiteral("cannot write the picture ") + name + u' ' + why;
+            if (!QImageWriter(&buffer, "png").write(picture))
+                return QStringLiteral("cannot write the picture ") + name + u' ';
+            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png); !written)
+                return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
         }
     }
     const QString folder = undoStepFolder(page);
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make ") + folder;
-    QString why;
-    if (!durable::writeFile(undoStepFile(page, number), bytes, &why))
-        return QStringLiteral("cannot write step %1: %2").arg(number).arg(why);
+    if (const Result written = durable::writeFile(undoStepFile(page, number), bytes); !written)
+        return QStringLiteral("cannot write step %1: %2").arg(number).arg(written.message());
     return {};
 }
 

@@ -157,14 +157,12 @@ bool Writer::commit()
     return true;
 }
 
-bool writeFile(const QString &path, QByteArrayView bytes, QString *error)
+Result writeFile(const QString &path, QByteArrayView bytes)
 {
     Writer writer(path);
     if (writer.open() && writer.write(bytes) && writer.commit())
-        return true;
-    if (error)
-        *error = writer.errorString();
-    return false;
+        return Result::success();
+    return Result::failure(writer.errorString(), path);
 }
 
 std::optional<QString> moveAsideUnlessPlain(const QString &path)

@@ -7,6 +7,8 @@
 // fresh one is removed.
 //
 // Every file the program writes goes through here.
+#include "platform/result.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -46,8 +48,8 @@ private:
     int m_code = 0;
 };
 
-// The whole file in one call. False with the reason in error when anything failed.
-bool writeFile(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// The whole file in one call. A failure carries the writer's reason and the path.
+Result writeFile(const QString &path, QByteArrayView bytes);
 
 // When something other than a plain file lies at the path (a link, a FIFO, a device, a
 // folder), renames it to "<name>.aside-<date and time>" beside it, so that a writer neither

@@ -19,8 +19,10 @@ protected:
 
     static BundleFiller writing(const QByteArray &data)
     {
-        return [data](const QString &folder, QString *) {
-            return test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data);
+        return [data](const QString &folder) {
+            if (test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data))
+                return Result::success();
+            return Result::failure(QStringLiteral("cannot write ") + folder);
         };
     }
     // Only the bundle itself, no scratch folder, lies in the folder.
@@ -32,20 +34,20 @@ protected:
 
 TEST_F(ReplaceBundleTest, MakesANewBundle)
 {
-    QString error;
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), &error)) << error.toStdString();
+    const Result made = gReplaceBundle(bundle, owned, writing("one"));
+    ASSERT_TRUE(made) << made.message().toStdString();
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
     EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
 }
 
 TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
 {
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
     ASSERT_TRUE(test::writeFile(bundle + "/PICT/1129.png", "stale"));
     ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
     const bool comments = gSetComment(bundle, QStringLiteral("メモ")) == 0;
 
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("two"), nullptr));
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("two")));
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
     EXPECT_FALSE(QFile::exists(bundle + "/PICT/1129.png"));
     EXPECT_EQ(test::readFile(bundle + "/notes/keep.txt"), "mine");
@@ -57,15 +59,15 @@ TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
 
 TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
 {
-    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one"), nullptr));
-    const BundleFiller failing = [](const QString &folder, QString *error) {
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
+    const BundleFiller failing = [](const QString &folder) {
         test::writeFile(folder + "/DataFork", "half");
-        *error = QStringLiteral("disk full");
-        return false;
+        return Result::failure(QStringLiteral("disk full"));
     };
-    QString error;
-    EXPECT_FALSE(gReplaceBundle(bundle, owned, failing, &error));
-    EXPECT_EQ(error, QStringLiteral("disk full"));
+    const Result failed = gReplaceBundle(bundle, owned, failing);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.message(), QStringLiteral("disk full"));
+    EXPECT_EQ(failed.detail(), bundle);
     EXPECT_EQ(test::readFile(bundle + "/DataFork"), "one");
     EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
 }
@@ -73,10 +75,10 @@ TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
 TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
 {
     ASSERT_TRUE(test::writeFile(dir.filePath("file"), "x"));
-    QString error;
-    EXPECT_FALSE(gReplaceBundle(dir.filePath("file/Plan.pnlds"), owned, writing("one"), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one"), &error));
+    const Result inFile = gReplaceBundle(dir.filePath("file/Plan.pnlds"), owned, writing("one"));
+    EXPECT_FALSE(inFile);
+    EXPECT_FALSE(inFile.message().isEmpty());
+    EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one")));
     EXPECT_EQ(test::readFile(dir.filePath("file")), "x");
     EXPECT_EQ(entries(), QStringList{"file"});
 }
