@@ -47,9 +47,17 @@ void Board::DrawCanvasSelect2(QPainter &g) const
     g.setPen(QPen(highlight, 2));
     g.setBrush(Qt::NoBrush);
     const QString del = QStringLiteral("del");
+    // Objects of a hidden group keep their "selected" for when the group is shown again, but
+    // show no mark while they are not drawn.
+    const auto hidden = [this](const std::optional<qint64> &gno) {
+        for (const GroupRecord &group : page.pGroup)
+            if (group.gno.value_or(0) == gno.value_or(0))
+                return !group.gact.value_or(false);
+        return false;
+    };
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem[n];
-        if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
+        if (item.kind.value_or(QString()) == del || !item.selected.value_or(false) || hidden(item.gno))
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0), w = item.w.value_or(0), h = item.h.value_or(0);
         const QPointF corner = map.at(x, y);
@@ -59,7 +67,7 @@ void Board::DrawCanvasSelect2(QPainter &g) const
     }
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         const FigureRecord &f = page.pDItem[n];
-        if (f.kind.value_or(QString()) == del || !f.selected.value_or(false))
+        if (f.kind.value_or(QString()) == del || !f.selected.value_or(false) || hidden(f.gno))
             continue;
         const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);
         g.drawRect(QRectF(map.at(x1, y1), map.at(x2, y2)).normalized());

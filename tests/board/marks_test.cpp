@@ -62,6 +62,31 @@ TEST_F(MarksTest, ItemsAndFiguresAtFullSizeAndScrolled)
     EXPECT_FALSE(marked(image, 245, 145));
 }
 
+TEST_F(MarksTest, ObjectsOfAHiddenGroupShowNoMarkTillItIsShownAgain)
+{
+    GroupRecord zero, hiddenGroup;
+    zero.gno = 0, zero.gnam = QStringLiteral("未分類"), zero.gact = true;
+    hiddenGroup.gno = 1, hiddenGroup.gnam = QStringLiteral("組"), hiddenGroup.gact = false;
+    board.page.pGroup = {zero, hiddenGroup};
+    const qint64 a = addCard(AttributedString(QStringLiteral("札")), 100, 100, 40, 40);
+    board.page.pCItem[a].selected = true;
+    board.page.pCItem[a].gno = 1;
+    const qint64 f = addFigure(QStringLiteral("rect"), 200, 200, 260, 260, true);
+    board.page.pDItem[f].gno = 1;
+    const qint64 shownCard = addCard(AttributedString(QStringLiteral("表")), 300, 100, 40, 40);
+    board.page.pCItem[shownCard].selected = true;
+
+    // The corner handles: card (135, 135), rectangle (255, 255), shown card (335, 135).
+    QImage image = marks();
+    EXPECT_FALSE(marked(image, 135, 135));
+    EXPECT_FALSE(marked(image, 255, 255));
+    EXPECT_TRUE(marked(image, 335, 135));
+    board.page.pGroup[1].gact = true;
+    image = marks();
+    EXPECT_TRUE(marked(image, 135, 135));
+    EXPECT_TRUE(marked(image, 255, 255));
+}
+
 TEST_F(MarksTest, WholeViewMarksFollowItsScale)
 {
     auto &p = board.page.pPref;
