@@ -3,6 +3,7 @@
 #include "common/globals.h"
 #include "common/userinteraction.h"
 #include "common/widgets/backgroundswatch.h"
+#include "common/widgets/clrcanvas.h"
 #include "common/widgets/fieldmirror.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
@@ -10,6 +11,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGridLayout>
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -17,10 +22,9 @@ namespace pinloft {
 
 namespace {
 
-void sheetFlags(QDialog &dialog, int width, int height)
+void sheetFlags(QDialog &dialog)
 {
     dialog.setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog.setFixedSize(width, height);
 }
 
 bool runSheet(QDialog &dialog, QWidget *parent)
@@ -36,16 +40,25 @@ PartsWinPref::PartsWinPref(PartsWinPrefFields &fields, QWidget *parent) : QDialo
 {
     setObjectName(QStringLiteral("PartsWinPref"));
     setWindowTitle(QStringLiteral("設定"));
-    sheetFlags(*this, 270, 160);
+    sheetFlags(*this);
     FormBuilder b(this);
-    b.label("StaticText3", {15, 24, 70, 20}, QStringLiteral("フォント名"));
-    auto *fonts = b.popup("PopupMenu3", {88, 20, 160, 20}, {});
-    b.label("StaticText4", {15, 56, 90, 20}, QStringLiteral("フォントサイズ"));
-    auto *sizes = b.popup("PopupMenu4", {114, 50, 60, 20}, {});
-    b.label("StaticText2", {15, 87, 40, 20}, QStringLiteral("背景色"));
-    b.swatch("Canvas1", {60, 85, 25, 18});
-    auto *cancel = b.button("PushButton1", {82, 120, 82, 20}, QStringLiteral("キャンセル"));
-    auto *save = b.button("PushButton2", {176, 120, 70, 20}, QStringLiteral("保存"));
+    auto *column = fixedColumn(this);
+    auto *form = new QGridLayout;
+    form->addWidget(b.label("StaticText3", QStringLiteral("フォント名")), 0, 0);
+    auto *fonts = b.popup("PopupMenu3", {});
+    form->addWidget(fonts, 0, 1, 1, 2);
+    form->addWidget(b.label("StaticText4", QStringLiteral("フォントサイズ")), 1, 0);
+    auto *sizes = b.popup("PopupMenu4", {});
+    form->addWidget(sizes, 1, 1);
+    form->addWidget(b.label("StaticText2", QStringLiteral("背景色")), 2, 0);
+    ClrCanvas *swatch = b.swatch("Canvas1");
+    swatch->setFixedSize(25, 18);
+    form->addWidget(swatch, 2, 1, Qt::AlignLeft);
+    form->setColumnStretch(2, 1);
+    column->addLayout(form);
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *save = b.button("PushButton2", QStringLiteral("保存"));
+    column->addLayout(buttonRow({}, {cancel, save}));
     save->setDefault(true);
     setTabOrder(save, cancel);
     setTabOrder(cancel, fonts);
@@ -72,33 +85,49 @@ ItemInfoDlg::ItemInfoDlg(ItemInfoDlgFields &fields, QWidget *parent) : QDialog(p
 {
     setObjectName(QStringLiteral("ItemInfoDlg"));
     setWindowTitle(QStringLiteral("アイテムの設定"));
-    sheetFlags(*this, 370, 285);
+    sheetFlags(*this);
     FormBuilder b(this);
-    b.label("StaticText1", {20, 15, 160, 20}, {});
-    b.label("StaticText7", {200, 15, 100, 20}, {});
-    b.label("StaticText2", {20, 38, 100, 20}, QStringLiteral("始点座標x :"));
-    QWidget *x = b.number("EditField1", {85, 36, 80, 22}, true);
-    b.label("StaticText3", {180, 38, 100, 20}, QStringLiteral("始点座標y :"));
-    QWidget *y = b.number("EditField2", {245, 36, 80, 22}, true);
-    b.label("StaticText4", {62, 75, 30, 20}, QStringLiteral("幅 :"));
-    QWidget *w = b.number("EditField3", {85, 73, 80, 22});
-    b.label("StaticText5", {211, 75, 40, 20}, QStringLiteral("高さ :"));
-    QWidget *h = b.number("EditField4", {245, 73, 80, 22});
-    b.label("StaticText8", {50, 113, 40, 20}, QStringLiteral("倍率 :"));
-    b.popup("PopupMenu1", {85, 112, 80, 20}, {});
-    auto *fit = b.button("PushButton3", {175, 112, 150, 20}, QStringLiteral("サイズを画像に合わせる"));
-    auto *vertical = b.check("CheckBox2", {85, 142, 80, 20}, QStringLiteral("縦書き"));
-    b.separator("Separator1", {15, 168, 340, 4});
-    b.group("GroupBox1", {40, 180, 130, 50}, QStringLiteral("枠線の表示"));
-    auto *frameOn = b.radio("RadioButton1", {50, 200, 50, 20}, QStringLiteral("あり"));
-    auto *frameOff = b.radio("RadioButton2", {105, 200, 50, 20}, QStringLiteral("なし"));
-    b.label("StaticText6", {200, 198, 60, 20}, QStringLiteral("背景色 :"));
+    auto *column = fixedColumn(this);
+    column->addLayout(formRow({b.label("StaticText1", {}), b.label("StaticText7", {})}));
+    auto *place = new QGridLayout;
+    place->addWidget(rightAligned(b.label("StaticText2", QStringLiteral("始点座標x :"))), 0, 0);
+    QWidget *x = b.number("EditField1", true);
+    place->addWidget(x, 0, 1);
+    place->addWidget(rightAligned(b.label("StaticText3", QStringLiteral("始点座標y :"))), 0, 2);
+    QWidget *y = b.number("EditField2", true);
+    place->addWidget(y, 0, 3);
+    place->addWidget(rightAligned(b.label("StaticText4", QStringLiteral("幅 :"))), 1, 0);
+    QWidget *w = b.number("EditField3");
+    place->addWidget(w, 1, 1);
+    place->addWidget(rightAligned(b.label("StaticText5", QStringLiteral("高さ :"))), 1, 2);
+    QWidget *h = b.number("EditField4");
+    place->addWidget(h, 1, 3);
+    place->addWidget(rightAligned(b.label("StaticText8", QStringLiteral("倍率 :"))), 2, 0);
+    place->addWidget(b.popup("PopupMenu1", {}), 2, 1);
+    auto *fit = b.button("PushButton3", QStringLiteral("サイズを画像に合わせる"));
+    place->addWidget(fit, 2, 2, 1, 2);
+    auto *vertical = b.check("CheckBox2", QStringLiteral("縦書き"));
+    place->addWidget(vertical, 3, 1, 1, 3);
+    place->setColumnStretch(4, 1);
+    column->addLayout(place);
+    column->addWidget(b.separator("Separator1"));
+    auto *frame = b.group("GroupBox1", QStringLiteral("枠線の表示"));
+    auto *frameOn = b.radio("RadioButton1", QStringLiteral("あり"));
+    auto *frameOff = b.radio("RadioButton2", QStringLiteral("なし"));
+    auto *frameRow = new QHBoxLayout(frame);
+    frameRow->addWidget(frameOn);
+    frameRow->addWidget(frameOff);
     auto *swatch = new BackgroundSwatch(m_d.pColor, this);
     swatch->setObjectName(QStringLiteral("Canvas1"));
-    swatch->setGeometry(255, 197, 35, 20);
-    auto *lock = b.check("CheckBox1", {50, 242, 70, 20}, QStringLiteral("ロック"));
-    auto *cancel = b.button("PushButton1", {182, 245, 82, 20}, QStringLiteral("キャンセル"));
-    auto *set = b.button("PushButton2", {276, 245, 70, 20}, QStringLiteral("設定"));
+    swatch->setFixedSize(35, 20);
+    auto *looks = formRow({frame, b.label("StaticText6", QStringLiteral("背景色 :")), swatch, nullptr});
+    looks->setAlignment(swatch, Qt::AlignBottom);
+    looks->itemAt(1)->setAlignment(Qt::AlignBottom);
+    column->addLayout(looks);
+    auto *lock = b.check("CheckBox1", QStringLiteral("ロック"));
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *set = b.button("PushButton2", QStringLiteral("設定"));
+    column->addLayout(buttonRow({lock}, {cancel, set}));
     set->setDefault(true);
     setTabOrder(x, y);
     setTabOrder(y, w);
