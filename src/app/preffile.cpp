@@ -76,9 +76,8 @@ bool writePrefFolderFile(const QString &name, const QByteArray &bytes, bool pref
         plainMessage(QStringLiteral("初期設定フォルダの「%1」は通常のファイルではないので、「%2」に名前を変えて、新しいファイルを書きました。")
                          .arg(name, QFileInfo(*aside).fileName()));
     }
-    QString error;
-    if (!durable::writeFile(path, bytes, &error)) {
-        TRACE(QStringLiteral("cannot write preference file ") + name + QStringLiteral(": ") + error);
+    if (const Result written = durable::writeFile(path, bytes); !written) {
+        TRACE(QStringLiteral("cannot write preference file ") + name + QStringLiteral(": ") + written.message());
         return false;
     }
     if (prefFileType) {

@@ -89,7 +89,7 @@ bool BinderSettings::LoadPref(const QString &folder)
     return true;
 }
 
-bool BinderSettings::SavePref(const QString &folder, const QRect &pane, QString *error) const
+Result BinderSettings::SavePref(const QString &folder, const QRect &pane) const
 {
     const BinderSettings &s = *this;
     const QString path = QDir(folder).filePath(gBinderPrefName(s.pPrefix));
@@ -105,10 +105,10 @@ bool BinderSettings::SavePref(const QString &folder, const QRect &pane, QString 
         QString::number(s.pHTMmode),
         QString::number(gConvBI(s.pHTMttl, false)),
     };
-    if (!durable::writeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error))
-        return false;
+    if (Result written = durable::writeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()); !written)
+        return written;
     FolderItemEx::gSetType(path, QStringLiteral("pref"));
-    return true;
+    return Result::success();
 }
 
 } // namespace pinloft

@@ -3,6 +3,8 @@
 // header and footer and export form. They start from the application's binder settings and
 // are overlaid by the binder's own settings file, a ten-line text file named with the prefix
 // followed by "pref" in the binder folder.
+#include "platform/result.h"
+
 #include <QRect>
 #include <QString>
 
@@ -24,8 +26,8 @@ struct BinderSettings {
     // Overlays the file named with pPrefix in the folder; false (nothing changed) when there
     // is none or it cannot be read.
     bool LoadPref(const QString &folder);
-    // Writes the ten lines whole under the current prefix; false when it could not be written.
-    bool SavePref(const QString &folder, const QRect &pane, QString *error = nullptr) const;
+    // Writes the ten lines whole under the current prefix.
+    Result SavePref(const QString &folder, const QRect &pane) const;
 };
 
 // Files above this size are not binder settings files and are ignored.

@@ -264,8 +264,8 @@ bool BinderUndoJournal::UndoPut(const BinderUndoStep &step)
     const QString stepName = QStringLiteral("undo") + QString::number(pUndoMaxNew);
     files.removeIf([&](const container::NamedFile &f) { return f.name == stepName; });
     files.append({stepName, encodeBinderStep(step)});
-    if (!container::write(path, files)) {
-        TRACE(QStringLiteral("UndoPutNew0 bs nil"));
+    if (const Result written = container::write(path, files); !written) {
+        TRACE(QStringLiteral("UndoPutNew0 bs nil: ") + written.message());
         return false;
     }
     return true;

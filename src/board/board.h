@@ -146,7 +146,8 @@ public:
     // New text (0), link (1), child (2) or binder (3) card at a canvas point.
     void MakeItemOpen(qint64 type, qint64 x, qint64 y);
     std::optional<QString> MakeItemOpenDrg(const QString &filter);
-    // Drops: each dragged thing goes to the operation that makes objects of it.
+    // Drops: each dragged thing goes to the operation that makes objects of it, at a view
+    // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
@@ -219,6 +220,9 @@ public:
     void ItemDone();
     qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
     void ItemIncludeDone(qint64 no, qint64 target);
+    // The two drops that act: two text cards joined, a card moved into a child card's board.
+    void joinCards(qint64 no, qint64 target);
+    void moveIntoChild(qint64 no, qint64 target);
     void FigureDone();
     // One auto-scroll step for the gesture's points; true when the view moved.
     bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
@@ -366,8 +370,6 @@ public:
     QImage PartsCopyTN2(qint64 n) const;
     // Makes a card of the part selected in the parts palette.
     void PartsPaste();
-    // Drops: a palette part, and a board object record carried as raw data. The point is in
-    // pane coordinates.
     // Drops at a view position (the drop point on the canvas, plus the sheet's origin on an
     // unbounded sheet): a palette part by its entry number, and a board object record with its
     // companion values, placed with its top-left corner there.
@@ -404,7 +406,11 @@ public:
     // The document settings window: loaded, run, stored and applied.
     void GenPrefDlg();
     BoardWinPrefFields boardWinPrefFields() const;
+    // Confirmed settings are stored, applied and recorded as one undo step.
     void applyBoardWinPref(const BoardWinPrefFields &d);
+    // Shows the document by its settings as they now are (after storing, undo or redo).
+    void showDocPref();
+    void UndoDocPref() override;
     // The group names in list order, and the row of an object's group (0 when none matches).
     QStringList groupNames() const;
     qint64 GroupIndex(qint64 gno) const;
@@ -446,7 +452,7 @@ public:
     void UndoEditorSetText(const std::optional<QByteArray> &styledText) override;
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;
-    void UndoEditorSetEditing(bool editing) override;
+    void UndoEditorSetEditing(bool editing, qint64 n) override;
 
 private:
     // Replaces the editor's text without recording it as the user's change.

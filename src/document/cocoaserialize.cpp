@@ -83,21 +83,17 @@ std::optional<QByteArray> CocoaSerialize::SaveBytes() const
     return archiver.finish(root);
 }
 
-bool CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
-                              QString *error) const
+Result CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created) const
 {
     const std::optional<QByteArray> bytes = SaveBytes();
-    if (!bytes) {
-        if (error)
-            *error = QStringLiteral("nothing to archive");
-        return false;
-    }
+    if (!bytes)
+        return Result::failure(QStringLiteral("nothing to archive"), path);
     // The replacement file is new: carry the Finder info of the file it replaces over.
     const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
-    if (!durable::writeFile(path, *bytes, error))
-        return false;
+    if (Result written = durable::writeFile(path, *bytes); !written)
+        return written;
     SetFileAttributes(path, hideExtension, created, finderInfo);
-    return true;
+    return Result::success();
 }
 
 void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
@@ -139,6 +135,20 @@ ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QS
     if (why)
         *why = reason;
     return root;
+}
+
+QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
+{
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
+    if (!file.ok()) {
+        if (why)
+            *why = regularfile::describe(file);
+        return QString();
+    }
+    const std::optional<QString> tag = KeyedUnarchiver::peekText(file.bytes, {0, 0});
+    if (!tag && why)
+        *why = QStringLiteral("データが壊れているか、この形式ではありません。");
+    return tag.value_or(QString());
 }
 
 ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop)

@@ -9,6 +9,7 @@
 #include "document/records.h"
 #include "platform/keyedarchive.h"
 #include "platform/plistvalue.h"
+#include "platform/result.h"
 
 #include <QDateTime>
 #include <QString>
@@ -53,10 +54,9 @@ public:
     // The archive of OutAry; nullopt before AddHeader.
     std::optional<QByteArray> SaveBytes() const;
     // Writes the archive to path through a temporary file that replaces the file only when
-    // every byte of it is on the disk, then sets the hidden-extension flag. False (with a reason in error) when
+    // every byte of it is on the disk, then sets the hidden-extension flag. A failure means
     // nothing could be written; the file at path is then unchanged.
-    bool SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
-                  QString *error = nullptr) const;
+    Result SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created) const;
 
     // Archives larger than this are not files of ours; refusing them bounds what a load may
     // allocate.
@@ -69,6 +69,10 @@ public:
     static ArchiveRoot LoadData(const QString &path, LoadStatus *status = nullptr, QString *why = nullptr,
                                 const std::atomic<bool> *stop = nullptr);
     static ArchiveRoot LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
+    // The tag in the header array at index 0 of the archive in the file, read without
+    // decoding the rest: the check before a document is opened. Empty, with the reason in
+    // why, when the file cannot be read or holds no tag there.
+    static QString LoadHeaderTag(const QString &path, QString *why = nullptr);
 
     // The tag in the header array at index; empty when there is none.
     static void RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag);

@@ -68,11 +68,8 @@ private:
 enum class ItemFace { None, Text, Pict, Adrs, Child, Binder };
 enum class FigureShape { None, Line, Filled };
 
-ItemFace itemFace(const std::optional<QString> &kind)
+ItemFace itemFace(const QString &k)
 {
-    if (!kind)
-        return ItemFace::None;
-    const QString &k = *kind;
     if (k == cardkind::Text || k == cardkind::TextFile)
         return ItemFace::Text;
     if (k == cardkind::Pict || k == cardkind::PictFile || k == cardkind::TbloFile)
@@ -84,6 +81,11 @@ ItemFace itemFace(const std::optional<QString> &kind)
     if (k == cardkind::Binder)
         return ItemFace::Binder;
     return ItemFace::None;
+}
+
+ItemFace itemFace(const std::optional<QString> &kind)
+{
+    return kind ? itemFace(*kind) : ItemFace::None;
 }
 
 FigureShape figureShape(const std::optional<QString> &kind)
@@ -98,8 +100,8 @@ FigureShape figureShape(const std::optional<QString> &kind)
     return FigureShape::None;
 }
 
-void drawItem(const DrawDoc &doc, qint64 n, ItemFace face, QPainter &g, qint64 xOffset, qint64 yOffset,
-              double scale)
+void drawItemFace(const DrawDoc &doc, qint64 n, ItemFace face, QPainter &g, qint64 xOffset, qint64 yOffset,
+                  double scale)
 {
     switch (face) {
     case ItemFace::Text:
@@ -202,6 +204,12 @@ bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, 
 
 } // namespace
 
+void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
+              double scale)
+{
+    drawItemFace(doc, n, itemFace(kind), g, xOffset, yOffset, scale);
+}
+
 bool DrawCanvasGroup(const DrawDoc &doc, bool isFigure, qint64 n)
 {
     const qint64 gno = isFigure ? (*doc.pDItem)[n].gno.value_or(0) : (*doc.pCItem)[n].gno.value_or(0);
@@ -277,7 +285,7 @@ void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qin
             if (item.locked.value_or(false) != locked || !groups.shown(item.gno.value_or(0))
                 || itemOutside(visible, item, xOffset, yOffset, scale))
                 continue;
-            drawItem(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+            drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
         }
     }
     for (const qint32 n : objects.figures) {

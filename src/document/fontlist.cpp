@@ -197,7 +197,7 @@ bool gFontListSaveSerial(const QString &folder, bool force)
     archive.AddHeader(QLatin1String(kCacheTag));
     archive.AddArrayString(std::span<const QString>(names.gFontFull.constData(), names.gFontFull.size()));
     archive.AddArrayString(std::span<const QString>(names.gFontFullL.constData(), names.gFontFullL.size()));
-    return archive.SaveData(path, false, created);
+    return archive.SaveData(path, false, created).ok();
 }
 
 QString gFontOriginalName(const QString &displayName)

@@ -40,10 +40,7 @@ Result writePng(const QImage &picture, const QString &path)
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(picture))
         return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
-    QString error;
-    if (!durable::writeFile(path, bytes, &error))
-        return Result::failure(error, path);
-    return Result::success();
+    return durable::writeFile(path, bytes);
 }
 
 

@@ -191,18 +191,15 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
-    const BundleFiller fill = [&](const QString &folder, QString *why) {
+    const BundleFiller fill = [&](const QString &folder) {
         Result written = SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden);
         if (written && !templ)
             written = SaveContentRscs(folder);
-        if (!written && why)
-            *why = written.message();
-        return written.ok();
+        return written;
     };
     QStringList skipped;
-    QString error;
-    if (!gReplaceBundle(bundle, owned, fill, &error, &skipped))
-        return Result::failure(error, bundle);
+    if (Result replaced = gReplaceBundle(bundle, owned, fill, &skipped); !replaced)
+        return replaced;
     if (!skipped.isEmpty())
         reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, bundle, skipped);
     if (mode != kModeOpen)
@@ -230,10 +227,7 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
         serial.AddDictionaryBoardG(pGroup);
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    QString error;
-    if (!serial.SaveData(dataFile, hideExtension, created, &error))
-        return Result::failure(error, dataFile);
-    return Result::success();
+    return serial.SaveData(dataFile, hideExtension, created);
 }
 
 void Page::reportSaveFailure(const QString &explanation)

@@ -21,10 +21,10 @@ namespace {
 // No step the board can build comes near this; a larger file is damaged.
 constexpr qint64 kMaxStepFileBytes = qint64(512) << 20;
 
-const std::array<const UndoKind *, 5> &kinds()
+const std::array<const UndoKind *, 6> &kinds()
 {
-    static const std::array<const UndoKind *, 5> all{&undoItemKind(), &undoFigureKind(), &undoAllKind(),
-                                                     &undoGroupKind(), &undoSizeKind()};
+    static const std::array<const UndoKind *, 6> all{&undoItemKind(),  &undoFigureKind(), &undoAllKind(),
+                                                     &undoGroupKind(), &undoSizeKind(),   &undoDocPrefKind()};
     return all;
 }
 
@@ -96,18 +96,17 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            QString why;
-            if (!QImageWriter(&buffer, "png").write(picture)
-                || !durable::writeFile(pictures.folder + u'/' + name, png, &why))
-                return QStringLiteral("cannot write the picture ") + name + u' ' + why;
+            if (!QImageWriter(&buffer, "png").write(picture))
+                return QStringLiteral("cannot write the picture ") + name + u' ';
+            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png); !written)
+                return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
         }
     }
     const QString folder = undoStepFolder(page);
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make ") + folder;
-    QString why;
-    if (!durable::writeFile(undoStepFile(page, number), bytes, &why))
-        return QStringLiteral("cannot write step %1: %2").arg(number).arg(why);
+    if (const Result written = durable::writeFile(undoStepFile(page, number), bytes); !written)
+        return QStringLiteral("cannot write step %1: %2").arg(number).arg(written.message());
     return {};
 }
 

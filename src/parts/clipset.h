@@ -8,6 +8,7 @@
 // read: a folder ".fnkd" whose "Fennik" is a binary record stream, or a plain file holding
 // that stream with its pictures in the resource fork.
 #include "document/records.h"
+#include "platform/result.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -118,9 +119,9 @@ public:
     // Reads a clip set into the palette. An unreadable one changes nothing and is recorded
     // in pUnreadable.
     ClipSetLoad LoadContent(const QString &file, ClipSetForm form);
-    // Writes the palette as a current package; false with a reason when nothing was written
-    // (the clip set on disk is then as it was).
-    bool SaveContent(QString *error = nullptr);
+    // Writes the palette as a current package; on failure nothing was written (the clip set on
+    // disk is then as it was).
+    Result SaveContent();
     // Start-up load; says so when the selected clip set is unreadable.
     void LoadFile();
     // The three commands of the palette's contextual menu.
@@ -132,11 +133,11 @@ public:
 
     // --- pieces of a clip set ---
     ClipSetLoad LoadContentSerial(const QString &archive);
-    bool SaveContentSerial(const QString &archive, QString *error) const;
+    Result SaveContentSerial(const QString &archive) const;
     ClipSetLoad LoadContentBin(const QString &file);
     ClipSetLoad LoadContentBinBytes(const QByteArray &bytes);
     void LoadContentRscs(const QString &clipSet);
-    bool SaveContentRscs(const QString &package, QString *error) const;
+    Result SaveContentRscs(const QString &package) const;
 
     // --- thumbnails ---
     void LoadContentRscs2();

@@ -131,31 +131,32 @@ ClipSetLoad ClipSet::LoadContent(const QString &file, ClipSetForm form)
     return result;
 }
 
-bool ClipSet::SaveContent(QString *error)
+Result ClipSet::SaveContent()
 {
     const bool ownPackage = pDoc && hasPackageExtension(*pDoc);
     const QString target = pDoc ? *pDoc : defaultClipSetPath();
     // A clip set that could not be read is kept as it is; only an explicit Save As or Save
     // As Default may replace it.
-    if (samePath(target, pUnreadable)) {
-        if (error)
-            *error = QStringLiteral("読み込めなかったファイルには保存しません: ") + QDir::toNativeSeparators(target);
-        return false;
-    }
+    if (samePath(target, pUnreadable))
+        return Result::failure(QStringLiteral("読み込めなかったファイルには保存しません: ") + QDir::toNativeSeparators(target),
+                               target);
     if (!pDoc)
         QDir().mkpath(gPrefFolderPath());
-    const BundleFiller fill = [this](const QString &folder, QString *reason) {
-        return SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName)), reason)
-               && SaveContentRscs(folder, reason);
+    const BundleFiller fill = [this](const QString &folder) {
+        Result written = SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName)));
+        if (written)
+            written = SaveContentRscs(folder);
+        return written;
     };
-    if (!gReplaceBundle(target, {QString::fromLatin1(kClipSetArchiveName), QString::fromLatin1(kClipSetPictureFolder)},
-                        fill, error)) {
+    Result replaced = gReplaceBundle(
+        target, {QString::fromLatin1(kClipSetArchiveName), QString::fromLatin1(kClipSetPictureFolder)}, fill);
+    if (!replaced) {
         TRACE(QStringLiteral("clip set not saved: ") + target);
-        return false;
+        return replaced;
     }
     if (!ownPackage)
         lastClipSetSetting() = normalPath(target);
-    return true;
+    return Result::success();
 }
 
 void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
@@ -245,9 +246,8 @@ void ClipSet::SaveFile(bool askName)
     }
     if (!pDoc)
         return;
-    QString error;
-    if (!SaveContent(&error)) {
-        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), error);
+    if (const Result saved = SaveContent(); !saved) {
+        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), saved.message());
         return;
     }
     lastClipSetSetting() = normalPath(*pDoc);
@@ -279,9 +279,8 @@ void ClipSet::CloseWin()
                        QStringLiteral("古い形式のファイルから読み込んだ内容で、デフォルトのファイルを上書きします。"))
                != 1)
         return;
-    QString error;
-    if (!SaveContent(&error))
-        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), error);
+    if (const Result saved = SaveContent(); !saved)
+        gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), saved.message());
 }
 
 } // namespace pinloft

@@ -25,16 +25,14 @@ QString numberedFile(const QDir &folder, qint64 number)
     return folder.filePath(QString::number(number) + QStringLiteral(".png"));
 }
 
-bool savePicture(const QImage &picture, const QString &file, QString *error)
+Result savePicture(const QImage &picture, const QString &file)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (picture.save(&buffer, "PNG") && durable::writeFile(file, png, error))
-        return true;
-    if (error && error->isEmpty())
-        *error = QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file);
-    return false;
+    if (!picture.save(&buffer, "PNG"))
+        return Result::failure(QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file), file);
+    return durable::writeFile(file, png);
 }
 
 std::optional<QImage> pictureOrNothing(QImage picture)
@@ -46,10 +44,10 @@ std::optional<QImage> pictureOrNothing(QImage picture)
 
 } // namespace
 
-bool ClipSet::SaveContentRscs(const QString &package, QString *error) const
+Result ClipSet::SaveContentRscs(const QString &package) const
 {
     if (pCIcnt < 1)
-        return true;
+        return Result::success();
     const QList<qint64> order = liveOrder();
     QList<qint64> pictures;
     for (const qint64 n : order) {
@@ -57,33 +55,31 @@ bool ClipSet::SaveContentRscs(const QString &package, QString *error) const
             pictures.append(n);
     }
     // Beyond this many the picture numbers would run into the thumbnails' and overwrite them.
-    if (pictures.size() > kMaxPictureEntries) {
-        if (error)
-            *error = QStringLiteral("画像のパーツが多すぎて保存できません。");
-        return false;
-    }
+    if (pictures.size() > kMaxPictureEntries)
+        return Result::failure(QStringLiteral("画像のパーツが多すぎて保存できません。"), package);
     if (order.isEmpty())
-        return true;
+        return Result::success();
     const QDir root(package);
     if (!root.exists(QString::fromLatin1(kClipSetPictureFolder))
-        && !root.mkdir(QString::fromLatin1(kClipSetPictureFolder))) {
-        if (error)
-            *error = QStringLiteral("画像のフォルダを作れません。");
-        return false;
-    }
+        && !root.mkdir(QString::fromLatin1(kClipSetPictureFolder)))
+        return Result::failure(QStringLiteral("画像のフォルダを作れません。"), package);
     const QDir folder(root.filePath(QString::fromLatin1(kClipSetPictureFolder)));
     for (qsizetype k = 0; k < order.size(); ++k) {
         const PartEntry &e = pCItem[order[k]];
         // An entry without a thumbnail leaves its number free; the palette draws a new one.
-        if (e.thumb && !e.thumb->isNull() && !savePicture(*e.thumb, numberedFile(folder, kThumbBase + k), error))
-            return false;
+        if (!e.thumb || e.thumb->isNull())
+            continue;
+        if (Result saved = savePicture(*e.thumb, numberedFile(folder, kThumbBase + k)); !saved)
+            return saved;
     }
     for (qsizetype k = 0; k < pictures.size(); ++k) {
         const PartEntry &e = pCItem[pictures[k]];
-        if (e.pict && !e.pict->isNull() && !savePicture(*e.pict, numberedFile(folder, kPictBase + k), error))
-            return false;
+        if (!e.pict || e.pict->isNull())
+            continue;
+        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k)); !saved)
+            return saved;
     }
-    return true;
+    return Result::success();
 }
 
 void ClipSet::LoadContentRscs(const QString &clipSet)

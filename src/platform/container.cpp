@@ -100,15 +100,12 @@ std::optional<QByteArray> encode(const QList<NamedFile> &files)
     return out;
 }
 
-bool write(const QString &path, const QList<NamedFile> &files, QString *error)
+Result write(const QString &path, const QList<NamedFile> &files)
 {
     const std::optional<QByteArray> bytes = encode(files);
-    if (!bytes) {
-        if (error)
-            *error = QStringLiteral("too long a name or file");
-        return false;
-    }
-    return durable::writeFile(path, *bytes, error);
+    if (!bytes)
+        return Result::failure(QStringLiteral("too long a name or file"), path);
+    return durable::writeFile(path, *bytes);
 }
 
 } // namespace pinloft::container

@@ -7,6 +7,8 @@
 //                 data           32-bit length, then the bytes
 // All integers are big-endian. Volumes written by other programs in their own layouts are
 // not recognised: open() says so rather than guessing.
+#include "platform/result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -56,6 +58,6 @@ private:
 // not fit a 32-bit length.
 std::optional<QByteArray> encode(const QList<NamedFile> &files);
 // Writes the container whole to path (beside it first, then moved into place).
-bool write(const QString &path, const QList<NamedFile> &files, QString *error = nullptr);
+Result write(const QString &path, const QList<NamedFile> &files);
 
 } // namespace pinloft::container

@@ -6,7 +6,10 @@
 // lies there (a link too, never its target). On failure the old file is untouched and the
 // fresh one is removed.
 //
-// Every file the program writes goes through here.
+// Every file the program writes goes through here. Under the folder of a living
+// durable::FolderBatch the flush is left to the batch (see durablefolder.h).
+#include "platform/result.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -46,15 +49,16 @@ private:
     int m_code = 0;
 };
 
-// The whole file in one call. False with the reason in error when anything failed.
-bool writeFile(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+// The whole file in one call. A failure carries the writer's reason and the path.
+Result writeFile(const QString &path, QByteArrayView bytes);
 
 // When something other than a plain file lies at the path (a link, a FIFO, a device, a
 // folder), renames it to "<name>.aside-<date and time>" beside it, so that a writer neither
 // writes through it nor loses it. Answers the new path when it moved something.
 std::optional<QString> moveAsideUnlessPlain(const QString &path);
 
-// Flushes a folder's entries (names just made, renamed or removed) to the disk.
+// Flushes a folder's entries (names just made, renamed or removed) to the disk; under a
+// batch's folder, when the batch flushes.
 bool syncFolder(const QString &folder, QString *error = nullptr);
 
 // What a system error means, in words for the user ("ディスクの空き容量が足りません。").

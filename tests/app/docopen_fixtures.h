@@ -46,7 +46,7 @@ inline bool makeTaggedBundle(const QString &bundle, const QString &tag)
     QDir().mkpath(bundle);
     CocoaSerialize s;
     s.AddHeader(tag);
-    return s.SaveData(bundle + QStringLiteral("/DataFork"), false, std::nullopt);
+    return s.SaveData(bundle + QStringLiteral("/DataFork"), false, std::nullopt).ok();
 }
 
 // The start of an oldest-format file: scrambled header, count, and count integers (or a

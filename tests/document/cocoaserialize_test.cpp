@@ -334,8 +334,8 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
     CocoaSerialize s;
     s.AddHeader(QStringLiteral("ver2"));
     s.AddArrayString(QStringList{QStringLiteral("a")});
-    QString error;
-    ASSERT_TRUE(s.SaveData(path, true, QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7)), &error)) << error.toStdString();
+    const Result saved = s.SaveData(path, true, QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7)));
+    ASSERT_TRUE(saved) << saved.message().toStdString();
 
     CocoaSerialize::LoadStatus status;
     ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
@@ -356,8 +356,9 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
 
     // A failed write is reported and leaves nothing behind.
     const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/DataFork"));
-    EXPECT_FALSE(s.SaveData(unwritable, false, std::nullopt, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result refused = s.SaveData(unwritable, false, std::nullopt);
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.message().isEmpty());
     EXPECT_FALSE(QFile::exists(unwritable));
     CocoaSerialize empty;
     EXPECT_FALSE(empty.SaveData(path, false, std::nullopt));

@@ -312,7 +312,7 @@ TEST_F(SaveLoadTest, UnreadableDocumentsFailTheLoadWithAMessage)
     const auto writeTagged = [](const QString &path, const QString &tag) {
         CocoaSerialize serial;
         serial.AddHeader(tag);
-        return serial.SaveData(path, false, std::nullopt);
+        return serial.SaveData(path, false, std::nullopt).ok();
     };
     struct Case {
         const char *name;
@@ -376,7 +376,7 @@ TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
         serial.AddDictionaryBoardC(page.pCItem);
         serial.AddDictionaryBoardD(page.pDItem);
         serial.AddDictionaryBoardG(page.pGroup);
-        return serial.SaveData(bundle() + "/DataFork", false, std::nullopt);
+        return serial.SaveData(bundle() + "/DataFork", false, std::nullopt).ok();
     };
     ASSERT_TRUE(QDir().mkpath(bundle()));
     QStringList prefS(page.pPrefS.begin(), page.pPrefS.end());

@@ -94,7 +94,7 @@ inline bool makeContainerDocument(const QString &file, const QStringList &cards)
 {
     if (!makeParent(file))
         return false;
-    return container::write(file, {{"header", OldStream().header("panel:a:b:c:5").bytes()}, {"items", containerItems(cards)}});
+    return container::write(file, {{"header", OldStream().header("panel:a:b:c:5").bytes()}, {"items", containerItems(cards)}}).ok();
 }
 
 inline bool makeContainerPackage(const QString &bundle, const QStringList &cards)

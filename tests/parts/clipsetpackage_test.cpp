@@ -26,8 +26,8 @@ struct ClipSetPackage : ClipSetFixture {
     ClipSet saveAndReload()
     {
         palette.pDoc = package();
-        QString error;
-        EXPECT_TRUE(palette.SaveContent(&error)) << error.toStdString();
+        const Result saved = palette.SaveContent();
+        EXPECT_TRUE(saved) << saved.message().toStdString();
         ClipSet loaded;
         EXPECT_EQ(loaded.LoadContent(package(), loaded.decideForm(package())), ClipSetLoad::Loaded);
         return loaded;
@@ -120,9 +120,9 @@ TEST_F(ClipSetPackage, AFailedSaveLeavesTheOldPackageAndSaysWhy)
     for (qint64 i = 0; i <= kMaxPictureEntries; ++i)
         palette.MakeItem(QStringLiteral("pict"), 0, 0, 4, 3, 0, 0, false, false, {}, {}, std::nullopt, 100, {},
                          std::nullopt, false, {}, 0, std::nullopt);
-    QString error;
-    EXPECT_FALSE(palette.SaveContent(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result refused = palette.SaveContent();
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.message().isEmpty());
     EXPECT_EQ(readFile(package() + QStringLiteral("/Fennik")), before);
 }
 
@@ -174,7 +174,7 @@ TEST_F(ClipSetPackage, ArchivesThisProgramCannotReadAreUnreadableAndChangeNothin
          [&] {
              CocoaSerialize s;
              s.AddHeader(QStringLiteral("ver9"));
-             s.SaveData(archive, false, std::nullopt);
+             EXPECT_TRUE(s.SaveData(archive, false, std::nullopt));
          }},
         {"too few settings",
          [&] {
@@ -183,7 +183,7 @@ TEST_F(ClipSetPackage, ArchivesThisProgramCannotReadAreUnreadableAndChangeNothin
              s.AddArrayInteger(std::vector<qint64>(10, 1));
              s.AddArrayString(std::vector<QString>(11));
              s.AddDictionaryFennik(PartEntries(1), std::vector<qint64>{0});
-             s.SaveData(archive, false, std::nullopt);
+             EXPECT_TRUE(s.SaveData(archive, false, std::nullopt));
          }},
     };
     for (const Case &c : cases) {

@@ -36,9 +36,11 @@ TEST(DurableFile, FullDiskFailsEveryWayAndKeepsTheOldFile)
     // Large and small writes alike: the small one only fails at the flush to the disk on
     // some file systems, and must not be reported as written.
     for (const qsizetype size : {qsizetype(10), qsizetype(300 * 1024)}) {
-        QString error;
-        EXPECT_FALSE(durable::writeFile(path, QByteArray(size, 'n'), &error)) << size;
-        EXPECT_TRUE(error.contains(QStringLiteral("ディスクの空き容量が足りません。"))) << error.toStdString();
+        const Result refused = durable::writeFile(path, QByteArray(size, 'n'));
+        EXPECT_FALSE(refused) << size;
+        EXPECT_TRUE(refused.message().contains(QStringLiteral("ディスクの空き容量が足りません。")))
+            << refused.message().toStdString();
+        EXPECT_EQ(refused.detail(), path);
         EXPECT_EQ(test::readFile(path), "old settings");
         EXPECT_EQ(namesIn(disk.path()), (QStringList{"filler", "pref3"})) << "no temporary file is left";
     }
