@@ -1,32 +1,57 @@
-// Painting a large document: the visible 1920 x 1080 part of a sheet of 10,000 cards and
-// 2,000 figures, and the whole-view picture of the same sheet.
+// Painting a large document: the visible 1920 x 1080 part of a 20,000 x 20,000 sheet of 10,000
+// (and 100,000) cards with 2,000 (and 20,000) figures, and the whole-view picture of the same
+// sheet. QGraphicsScene holds the same layout and renders the same view along the same scroll
+// path in the same run, as the peer to compare with.
+#include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/wholeview.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
 
 using namespace pinloft;
 
 namespace {
 
+constexpr int kViewWidth = 1920;
+constexpr int kViewHeight = 1080;
+const QString kFontName = QStringLiteral("Noto Sans CJK JP");
+
+QColor colourOf(qint64 rgb)
+{
+    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
 struct BigDocument {
     ItemRecords items{ItemRecord{}};
     FigureRecords figures{FigureRecord{}};
     GroupRecords groups{GroupRecord{std::nullopt, 0, true}};
+    DrawCache cache;
     DrawDoc doc;
 
-    BigDocument()
+    BigDocument(int cards, int shapes)
     {
         QRandomGenerator random(7);
         const char *kinds[] = {"text", "textFile", "pict", "webFile", "child"};
         QImage picture(120, 90, QImage::Format_RGB32);
         picture.fill(QColor(90, 140, 200));
-        for (int i = 0; i < 10000; ++i) {
+        items.reserve(cards + 1);
+        for (int i = 0; i < cards; ++i) {
             ItemRecord r;
             r.kind = QString::fromLatin1(kinds[i % 5]);
             r.x = random.bounded(19800);
@@ -44,10 +69,11 @@ struct BigDocument {
                 r.pict = picture;
             items.append(r);
         }
-        const char *shapes[] = {"line", "lineTE", "lineTB", "rect", "oval"};
-        for (int i = 0; i < 2000; ++i) {
+        const char *figureKinds[] = {"line", "lineTE", "lineTB", "rect", "oval"};
+        figures.reserve(shapes + 1);
+        for (int i = 0; i < shapes; ++i) {
             FigureRecord f;
-            f.kind = QString::fromLatin1(shapes[i % 5]);
+            f.kind = QString::fromLatin1(figureKinds[i % 5]);
             f.x1 = random.bounded(19800);
             f.y1 = random.bounded(19800);
             f.x2 = *f.x1 + 20 + random.bounded(200);
@@ -66,35 +92,141 @@ struct BigDocument {
         doc.settings.unbounded = true;
         doc.settings.maxX = 20000;
         doc.settings.maxY = 20000;
-        doc.settings.fontName = QStringLiteral("Noto Sans CJK JP");
+        doc.settings.fontName = kFontName;
+        doc.cache = &cache;
     }
 };
 
-BigDocument &bigDocument()
+BigDocument &bigDocument(int cards)
 {
-    static BigDocument doc;
-    return doc;
+    static std::map<int, std::unique_ptr<BigDocument>> documents;
+    auto &doc = documents[cards];
+    if (!doc)
+        doc = std::make_unique<BigDocument>(cards, cards / 5);
+    return *doc;
 }
 
+// The same layout as items of a QGraphicsScene: a rectangle with its text for every card and
+// a line, rectangle or ellipse for every figure, in drawing order (locked cards under the
+// others, figure outlines on top).
+struct PeerScene {
+    QGraphicsScene scene;
+
+    explicit PeerScene(const BigDocument &big)
+    {
+        scene.setSceneRect(0, 0, 20000, 20000);
+        scene.setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+        QFont font(kFontName);
+        font.setPixelSize(12);
+        const QPen black(QColor(0, 0, 0), 0);
+        qreal z = 0;
+        for (const bool locked : {true, false}) {
+            for (qsizetype n = 1; n < big.items.size(); ++n) {
+                const ItemRecord &r = big.items[n];
+                if (r.locked.value_or(false) != locked)
+                    continue;
+                auto *card = scene.addRect(QRectF(0, 0, qreal(*r.w), qreal(*r.h)),
+                                           *r.frame == 1 ? black : QPen(Qt::NoPen),
+                                           *r.bkclr >= 0 ? QBrush(colourOf(*r.bkclr)) : QBrush(Qt::NoBrush));
+                card->setPos(qreal(*r.x), qreal(*r.y));
+                card->setZValue(z++);
+                auto *text = new QGraphicsSimpleTextItem(*r.item, card);
+                text->setFont(font);
+                text->setPos(3, 0);
+            }
+        }
+        for (qsizetype n = 1; n < big.figures.size(); ++n) {
+            const FigureRecord &f = big.figures[n];
+            const QRectF box = QRectF(QPointF(qreal(*f.x1), qreal(*f.y1)), QPointF(qreal(*f.x2), qreal(*f.y2)));
+            const QPen pen(colourOf(*f.color), qreal(*f.pen));
+            const QBrush fill = *f.colorF >= 0 ? QBrush(colourOf(*f.colorF)) : QBrush(Qt::NoBrush);
+            QGraphicsItem *item = nullptr;
+            if (*f.kind == QLatin1String("rect"))
+                item = scene.addRect(box, pen, fill);
+            else if (*f.kind == QLatin1String("oval"))
+                item = scene.addEllipse(box, pen, fill);
+            else
+                item = scene.addLine(QLineF(box.topLeft(), box.bottomRight()), pen);
+            item->setZValue(z++);
+        }
+    }
+};
+
+PeerScene &peerScene(int cards)
+{
+    static std::map<int, std::unique_ptr<PeerScene>> scenes;
+    auto &scene = scenes[cards];
+    if (!scene)
+        scene = std::make_unique<PeerScene>(bigDocument(cards));
+    return *scene;
+}
+
+// The scroll path: a new position every frame, as when scrolling.
+qint64 nextScroll(qint64 d)
+{
+    return (d + 997) % 18000;
+}
+
+// Second argument 0: without the document's index and kept text, every record visited and
+// every text laid out afresh.
 void BM_PaintVisibleView(benchmark::State &state)
 {
-    BigDocument &big = bigDocument();
-    QImage view(1920, 1080, QImage::Format_RGB32);
-    qint64 dx = 0;
+    BigDocument &big = bigDocument(int(state.range(0)));
+    DrawDoc doc = big.doc;
+    if (state.range(1) == 0)
+        doc.cache = nullptr;
+    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    qint64 d = 0;
     for (auto _ : state) {
-        // A new scroll position every time, as when scrolling.
-        DrawCanvas999(big.doc, view, true, dx, dx);
-        dx = (dx + 997) % 18000;
+        DrawCanvas999(doc, view, true, d, d);
+        d = nextScroll(d);
         benchmark::DoNotOptimize(view.constBits());
     }
 }
-BENCHMARK(BM_PaintVisibleView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintVisibleView)
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// Bringing the index up to date when nothing changed: the price every pass pays for
+// following the records wherever they were changed.
+void BM_IndexSync(benchmark::State &state)
+{
+    BigDocument &big = bigDocument(int(state.range(0)));
+    for (auto _ : state)
+        big.cache.index.sync(big.items, big.doc.pCIcnt, big.figures, big.doc.pDIcnt);
+}
+BENCHMARK(BM_IndexSync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_PeerSceneRender(benchmark::State &state)
+{
+    PeerScene &peer = peerScene(int(state.range(0)));
+    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    const QRectF target(0, 0, kViewWidth, kViewHeight);
+    {
+        // The scene builds its index on the first render.
+        QPainter g(&view);
+        peer.scene.render(&g, target, QRectF(0, 0, kViewWidth, kViewHeight));
+    }
+    qint64 d = 0;
+    for (auto _ : state) {
+        view.fill(Qt::white);
+        QPainter g(&view);
+        peer.scene.render(&g, target, QRectF(qreal(d), qreal(d), kViewWidth, kViewHeight));
+        g.end();
+        d = nextScroll(d);
+        benchmark::DoNotOptimize(view.constBits());
+    }
+}
+BENCHMARK(BM_PeerSceneRender)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WholeViewPicture(benchmark::State &state)
 {
-    BigDocument &big = bigDocument();
+    BigDocument &big = bigDocument(10000);
     for (auto _ : state) {
-        QImage picture = RemakeOffScrF(big.doc, QSize(1920, 1080));
+        QImage picture = RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight));
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -105,7 +237,7 @@ BENCHMARK(BM_WholeViewPicture)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 #include "document/drawcanvas.h"
 
 #include "common/conversions.h"
+#include "document/cardkinds.h"
+#include "document/drawcache.h"
 #include "document/drawfigure.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
@@ -8,7 +10,12 @@
 
 #include <QHash>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace pinloft {
 
@@ -57,29 +64,99 @@ private:
     mutable QHash<qint64, bool> m_shown;
 };
 
-} // namespace
+// What the pass draws for a kind, decided once per object.
+enum class ItemFace { None, Text, Pict, Adrs, Child, Binder };
+enum class FigureShape { None, Line, Filled };
 
-void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
-              double scale)
+ItemFace itemFace(const QString &k)
 {
-    if (kind == QLatin1String("text") || kind == QLatin1String("textFile"))
-        DrawCanvasText(doc, n, g, xOffset, yOffset, scale);
-    else if (kind == QLatin1String("pict") || kind == QLatin1String("pictFile") || kind == QLatin1String("tbloFile"))
-        DrawCanvasPict(doc, n, g, xOffset, yOffset, scale);
-    else if (kind == QLatin1String("webFile") || kind == QLatin1String("mailFile"))
-        DrawCanvasAdrs(doc, n, g, xOffset, yOffset, scale);
-    else if (kind == QLatin1String("child"))
-        DrawCanvasChild(doc, n, g, xOffset, yOffset, scale);
-    else if (kind == QLatin1String("binder"))
-        DrawCanvasBinder(doc, n, g, xOffset, yOffset, scale);
+    if (k == cardkind::Text || k == cardkind::TextFile)
+        return ItemFace::Text;
+    if (k == cardkind::Pict || k == cardkind::PictFile || k == cardkind::TbloFile)
+        return ItemFace::Pict;
+    if (k == cardkind::WebFile || k == cardkind::MailFile)
+        return ItemFace::Adrs;
+    if (k == cardkind::Child)
+        return ItemFace::Child;
+    if (k == cardkind::Binder)
+        return ItemFace::Binder;
+    return ItemFace::None;
 }
 
-namespace {
-
-bool isFigureKind(const QString &kind)
+ItemFace itemFace(const std::optional<QString> &kind)
 {
-    return kind == QLatin1String("line") || kind == QLatin1String("lineTE") || kind == QLatin1String("lineTB")
-           || kind == QLatin1String("rect") || kind == QLatin1String("oval");
+    return kind ? itemFace(*kind) : ItemFace::None;
+}
+
+FigureShape figureShape(const std::optional<QString> &kind)
+{
+    if (!kind)
+        return FigureShape::None;
+    const QString &k = *kind;
+    if (k == figurekind::Rect || k == figurekind::Oval)
+        return FigureShape::Filled;
+    if (k == figurekind::Line || k == figurekind::LineTE || k == figurekind::LineTB)
+        return FigureShape::Line;
+    return FigureShape::None;
+}
+
+void drawItemFace(const DrawDoc &doc, qint64 n, ItemFace face, QPainter &g, qint64 xOffset, qint64 yOffset,
+                  double scale)
+{
+    switch (face) {
+    case ItemFace::Text:
+        DrawCanvasText(doc, n, g, xOffset, yOffset, scale);
+        break;
+    case ItemFace::Pict:
+        DrawCanvasPict(doc, n, g, xOffset, yOffset, scale);
+        break;
+    case ItemFace::Adrs:
+        DrawCanvasAdrs(doc, n, g, xOffset, yOffset, scale);
+        break;
+    case ItemFace::Child:
+        DrawCanvasChild(doc, n, g, xOffset, yOffset, scale);
+        break;
+    case ItemFace::Binder:
+        DrawCanvasBinder(doc, n, g, xOffset, yOffset, scale);
+        break;
+    case ItemFace::None:
+        break;
+    }
+}
+
+// The objects one pass may show, ascending: from the document's index when it has one and
+// the visible area is known, else every object.
+struct PassObjects {
+    std::vector<qint32> items;
+    std::vector<qint32> figures;
+};
+
+PassObjects passObjects(const DrawDoc &doc, const QRect &visible, qint64 xOffset, qint64 yOffset, double scale)
+{
+    PassObjects objects;
+    const qint64 itemCount = doc.itemCount();
+    const qint64 figureCount = doc.figureCount();
+    if (!doc.cache || visible.isEmpty() || !(scale > 0) || !std::isfinite(scale)) {
+        objects.items.resize(size_t(itemCount));
+        std::iota(objects.items.begin(), objects.items.end(), 1);
+        objects.figures.resize(size_t(figureCount));
+        std::iota(objects.figures.begin(), objects.figures.end(), 1);
+        return objects;
+    }
+    DrawIndex &index = doc.cache->index;
+    index.sync(*doc.pCItem, itemCount, *doc.pDItem, figureCount);
+    // Target pixel p shows document coordinates from offset + p / scale; truncation moves an
+    // edge by less than a pixel, and a figure's pen and arrowheads reach past its end points
+    // by up to 2 x pen + 20 pixels: the area asked for is widened by as much.
+    const auto area = [&](double marginPixels) {
+        const double m = (marginPixels + 2) / scale + 1;
+        return DrawIndex::Area{double(xOffset) + visible.left() / scale - m, double(yOffset) + visible.top() / scale - m,
+                               double(xOffset) + visible.right() / scale + m,
+                               double(yOffset) + visible.bottom() / scale + m};
+    };
+    index.items(area(0), objects.items);
+    index.figures(area(double(2 * index.widestPen() + 20)), objects.figures);
+    return objects;
 }
 
 // The target area that can show anything, in target pixels; empty when unknown (nothing is
@@ -127,6 +204,12 @@ bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, 
 
 } // namespace
 
+void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
+              double scale)
+{
+    drawItemFace(doc, n, itemFace(kind), g, xOffset, yOffset, scale);
+}
+
 bool DrawCanvasGroup(const DrawDoc &doc, bool isFigure, qint64 n)
 {
     const qint64 gno = isFigure ? (*doc.pDItem)[n].gno.value_or(0) : (*doc.pCItem)[n].gno.value_or(0);
@@ -145,9 +228,19 @@ void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint6
     const qint64 height = size.height();
     if (firstX > width)
         return;
+    const QColor colour = gClrItoC(s.gridColour);
+    if (g.worldTransform().isIdentity() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster) {
+        // On a picture the one-pixel lines from edge to edge, both ends included, are strips:
+        // plain fills, far cheaper than stroking and the same pixels.
+        for (qint64 y = firstY; y <= height; y += sy)
+            g.fillRect(QRect(0, int(y), int(width) + 1, 1), colour);
+        for (qint64 x = firstX; x <= width; x += sx)
+            g.fillRect(QRect(int(x), 0, 1, int(height) + 1), colour);
+        return;
+    }
     g.save();
     g.setRenderHint(QPainter::Antialiasing, false);
-    g.setPen(QPen(gClrItoC(s.gridColour), 0));
+    g.setPen(QPen(colour, 0));
     for (qint64 y = firstY; y <= height; y += sy)
         g.drawLine(QPoint(0, int(y)), QPoint(int(width), int(y)));
     for (qint64 x = firstX; x <= width; x += sx)
@@ -177,34 +270,34 @@ void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qin
 
     const QRect visible = visibleArea(g, width, height);
     const GroupVisibility groups(doc.pGroup);
-    const qint64 figures = doc.figureCount();
-    const qint64 items = doc.itemCount();
+    const PassObjects objects = passObjects(doc, visible, xOffset, yOffset, scale);
 
-    for (qint64 n = 1; n <= figures; ++n) {
+    for (const qint32 n : objects.figures) {
         const FigureRecord &f = (*doc.pDItem)[n];
-        const QString kind = f.kind.value_or(QString());
-        if ((kind == QLatin1String("rect") || kind == QLatin1String("oval")) && groups.shown(f.gno.value_or(0))
+        if (figureShape(f.kind) == FigureShape::Filled && groups.shown(f.gno.value_or(0))
             && !figureOutside(visible, f, xOffset, yOffset, scale))
-            DrawCanvasFigureFill(doc, kind, n, g, xOffset, yOffset, scale);
+            DrawCanvasFigureFill(doc, *f.kind, n, g, xOffset, yOffset, scale);
     }
     // Locked cards lie under unlocked ones; within each walk the later card is on top.
     for (const bool locked : {true, false}) {
-        for (qint64 n = 1; n <= items; ++n) {
+        for (const qint32 n : objects.items) {
             const ItemRecord &item = (*doc.pCItem)[n];
             if (item.locked.value_or(false) != locked || !groups.shown(item.gno.value_or(0))
                 || itemOutside(visible, item, xOffset, yOffset, scale))
                 continue;
-            drawItem(doc, n, item.kind.value_or(QString()), g, xOffset, yOffset, scale);
+            drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
         }
     }
-    for (qint64 n = 1; n <= figures; ++n) {
+    for (const qint32 n : objects.figures) {
         const FigureRecord &f = (*doc.pDItem)[n];
-        const QString kind = f.kind.value_or(QString());
-        if (isFigureKind(kind) && groups.shown(f.gno.value_or(0)) && !figureOutside(visible, f, xOffset, yOffset, scale))
-            DrawCanvasFigure(doc, kind, n, g, xOffset, yOffset, scale);
+        if (figureShape(f.kind) != FigureShape::None && groups.shown(f.gno.value_or(0))
+            && !figureOutside(visible, f, xOffset, yOffset, scale))
+            DrawCanvasFigure(doc, *f.kind, n, g, xOffset, yOffset, scale);
     }
     if (doc.pParea && doc.printArea)
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
+    if (doc.cache)
+        doc.cache->text.endPass();
 }
 
 QSize offScrSize(const DrawSettings &s, const QSize &canvas, qint64 width, qint64 height)

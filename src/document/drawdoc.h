@@ -12,6 +12,8 @@ class QPainter;
 
 namespace pinloft {
 
+struct DrawCache;
+
 // The document settings that drawing reads, by their meaning.
 struct DrawSettings {
     qint64 fontSize = 12;               // pPref(1), pixels on the 72 dpi board
@@ -53,6 +55,9 @@ struct DrawDoc {
     // Drawn for paper or PDF: text cards leave out their backgrounds when the document
     // prints without them.
     bool printing = false;
+    // What the document keeps between passes (spatial index, laid-out card text); none: every
+    // record is visited and every text laid out afresh. Used on the thread that owns it only.
+    DrawCache *cache = nullptr;
 
     qint64 itemCount() const;
     qint64 figureCount() const;

@@ -2,11 +2,14 @@
 
 #include "common/appsettings.h"
 #include "common/printdialog.h"
+#include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/page.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThread>
 
 namespace pinloft {
 
@@ -21,6 +24,9 @@ DrawDoc drawDocOf(const Page &page)
     doc.settings = DrawSettings::fromPref(page.pPref, page.pPrefS);
     doc.pGrid = page.pGrid;
     doc.pParea = page.pParea;
+    // The screen's passes run on the program's thread; a pass elsewhere keeps nothing.
+    if (const QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
+        doc.cache = page.pDrawCache.get();
     // Read afresh at every paint: a changed page setup, setting or clock shows at once.
     if (page.pParea)
         doc.printArea = printAreaOverlay(page, gPrintDialog().printInfo, QDateTime::currentDateTime());

@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "common/verticallayout.h"
 #include "document/attributedarchive.h"
+#include "document/drawcache.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 
@@ -15,6 +16,8 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace pinloft {
 
@@ -45,30 +48,43 @@ QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
     return formats;
 }
 
-// Attributed text laid out in inner (horizontally, or vertically for uflg 1 and 2) and drawn
-// clipped to it.
-void drawAttributed(QPainter &g, const QRect &inner, const AttributedString &text, qint64 uflg,
-                    const QFont &defaultFont)
+// Attributed text laid out in a box of the given size (horizontally, or vertically for uflg
+// 1 and 2); nothing for an empty box or text.
+std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const AttributedString &text, qint64 uflg,
+                                              const QFont &defaultFont)
 {
-    if (inner.width() <= 0 || inner.height() <= 0 || text.length() == 0)
-        return;
-    VerticalLayout layout;
-    layout.setUflg(uflg == 1 || uflg == 2 ? uflg : 0);
-    layout.setFont(defaultFont);
-    layout.setTextColor(Qt::black);
-    layout.setText(text.string(), formatsOf(text));
-    layout.setBoxSize(QSizeF(inner.size()));
-    layout.doLayout();
+    if (box.width() <= 0 || box.height() <= 0 || text.length() == 0)
+        return nullptr;
+    auto layout = std::make_unique<VerticalLayout>();
+    layout->setUflg(uflg == 1 || uflg == 2 ? uflg : 0);
+    layout->setFont(defaultFont);
+    layout->setTextColor(Qt::black);
+    layout->setText(text.string(), formatsOf(text));
+    layout->setBoxSize(QSizeF(box));
+    layout->doLayout();
+    return layout;
+}
+
+void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout)
+{
     g.save();
     g.setClipRect(inner, Qt::IntersectClip);
     layout.draw(&g, QPointF(inner.topLeft()));
     g.restore();
 }
 
-// Lines of plain text from origin + (3, 0), the first baseline at the font's ascent; wrapped
-// at width when wrap is set. Lines below maxHeight are not laid out.
-void drawPlainLines(QPainter &g, const QPoint &origin, const QString &text, const QFont &font, bool wrap,
-                    int width, int maxHeight)
+// Attributed text laid out in inner and drawn clipped to it.
+void drawAttributed(QPainter &g, const QRect &inner, const AttributedString &text, qint64 uflg,
+                    const QFont &defaultFont)
+{
+    if (const auto layout = layAttributed(inner.size(), text, uflg, defaultFont))
+        drawLaidOut(g, inner, *layout);
+}
+
+// Lines of plain text, the first baseline at the font's ascent; wrapped at width when wrap is
+// set. Lines below maxHeight are not laid out.
+std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, const QFont &font, bool wrap, int width,
+                                                        int maxHeight)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList paragraphs = text.split(lineEnd);
@@ -76,25 +92,34 @@ void drawPlainLines(QPainter &g, const QPoint &origin, const QString &text, cons
         paragraphs.removeLast();
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    g.save();
-    g.setPen(QColor(0, 0, 0));
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
     double y = 0;
     for (const QString &paragraph : paragraphs) {
         if (y > maxHeight)
             break;
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        auto layout = std::make_unique<QTextLayout>(paragraph, font);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(wrap ? qMax(1, width) : 1e6);
             line.setPosition(QPointF(0, y));
             y += line.height();
             if (y > maxHeight)
                 break;
         }
-        layout.endLayout();
-        layout.draw(&g, QPointF(origin.x() + 3, origin.y()));
+        layout->endLayout();
+        layouts.push_back(std::move(layout));
     }
+    return layouts;
+}
+
+// Laid-out plain lines from origin + (3, 0), in black.
+void drawPlainLines(QPainter &g, const QPoint &origin, const std::vector<std::unique_ptr<QTextLayout>> &lines)
+{
+    g.save();
+    g.setPen(QColor(0, 0, 0));
+    for (const auto &layout : lines)
+        layout->draw(&g, QPointF(origin.x() + 3, origin.y()));
     g.restore();
 }
 
@@ -194,11 +219,25 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     g.setClipRect(box, Qt::IntersectClip);
     if (bkclr >= 0 && !(printing && s.printWithoutBackground))
         g.fillRect(box, gClrItoC(bkclr));
-    bool wrap = false;
-    const QString text = DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
-    if (!text.isEmpty())
-        drawPlainLines(g, box.topLeft(), text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3,
-                       box.height());
+    const auto layOut = [&] {
+        CardText laid;
+        bool wrap = false;
+        const QString text =
+            DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
+        if (!text.isEmpty())
+            laid.lines = layPlainLines(text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3, box.height());
+        return laid;
+    };
+    if (doc.cache) {
+        CardTextKey key;
+        key.text = plainCardText(item);
+        key.fontName = s.fontName;
+        key.fontSize = s.fontSize;
+        key.box = box.size();
+        drawPlainLines(g, box.topLeft(), doc.cache->text.text(n, std::move(key), layOut).lines);
+    } else {
+        drawPlainLines(g, box.topLeft(), layOut().lines);
+    }
     g.restore();
 }
 
@@ -213,16 +252,38 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     if (bkclr > 0 && !(doc.printing && s.printWithoutBackground))
         g.fillRect(box, gClrItoC(bkclr));
 
-    const std::optional<AttributedString> stored = decodeItemA(item);
-    AttributedString text;
-    if (s.styled && stored) {
-        text = *stored;
-    } else {
-        const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
-        text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph,
-                                       uflg);
+    const QRect inner = box.adjusted(3, 3, -3, -3);
+    if (inner.width() <= 0 || inner.height() <= 0)
+        return;
+    const auto layOut = [&] {
+        const std::optional<AttributedString> stored = decodeItemA(item);
+        AttributedString text;
+        if (s.styled && stored) {
+            text = *stored;
+        } else {
+            const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
+            text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph,
+                                           uflg);
+        }
+        CardText laid;
+        laid.styled = layAttributed(inner.size(), text, uflg, documentFont(s.fontName, s.fontSize));
+        return laid;
+    };
+    if (doc.cache) {
+        CardTextKey key;
+        key.styledFace = true;
+        key.text = item.item.value_or(QString());
+        key.itemA = item.itemA;
+        key.styled = s.styled;
+        key.fontName = s.fontName;
+        key.fontSize = s.fontSize;
+        key.uflg = uflg;
+        key.box = inner.size();
+        if (const VerticalLayout *layout = doc.cache->text.text(n, std::move(key), layOut).styled.get())
+            drawLaidOut(g, inner, *layout);
+    } else if (const CardText laid = layOut(); laid.styled) {
+        drawLaidOut(g, inner, *laid.styled);
     }
-    drawAttributed(g, box.adjusted(3, 3, -3, -3), text, uflg, documentFont(s.fontName, s.fontSize));
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

@@ -6,6 +6,7 @@
 //
 // A text card keeps its plain text under "item" and its styled-text string (common/styledtext.h)
 // under "style"; "itemA", the archived attributed text, is made from the latter.
+#include "document/drawcacheslot.h"
 #include "document/records.h"
 #include "platform/result.h"
 
@@ -62,6 +63,7 @@ public:
     bool pBinder = false;
     bool pNotFind = false;            // true once InitApp has run
     bool pParea = false;
+    DrawCacheSlot pDrawCache;         // the drawing pass's index and laid-out card text
 
     // Set-up of a new document object (once, before anything is loaded into it).
     void InitApp();

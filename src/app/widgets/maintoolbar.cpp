@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -49,7 +50,8 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
     setMovable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ButtonRow &row : kRows) {
-        auto *a = new QAction(style()->standardIcon(row.icon), QString::fromUtf8(row.label), this);
+        auto *a = new QAction(QString::fromUtf8(row.label), this);
+        m_icons.insert(a, row.icon);
         a->setObjectName(QString::fromLatin1(row.identifier));
         a->setToolTip(QString::fromUtf8(row.tip));
         a->setData(row.tag);
@@ -78,6 +80,19 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
 
     const QStringList saved = QSettings().value(kToolbarKey).toStringList();
     setShownItems(saved.isEmpty() ? defaultItems() : saved);
+    // Loading an icon takes time: the shown buttons get theirs now, the others once the
+    // window is up.
+    QTimer::singleShot(0, this, [this] {
+        for (QAction *a : std::as_const(m_buttons))
+            giveIcon(a);
+    });
+}
+
+void MainToolbar::giveIcon(QAction *button)
+{
+    const auto icon = m_icons.constFind(button);
+    if (icon != m_icons.cend() && button->icon().isNull())
+        button->setIcon(style()->standardIcon(*icon));
 }
 
 QStringList MainToolbar::allowedItems()
@@ -129,6 +144,7 @@ void MainToolbar::rebuild()
             gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             addWidget(gap);
         } else if (QAction *a = m_items.value(id)) {
+            giveIcon(a);
             addAction(a);
         }
     }

@@ -2,6 +2,7 @@
 // The main window's toolbar: eight buttons known by their tags and a search field. It only
 // reports what the user did; the main window turns that into commands.
 #include <QHash>
+#include <QStyle>
 #include <QToolBar>
 
 class QLineEdit;
@@ -34,9 +35,13 @@ Q_SIGNALS:
 private:
     void rebuild();
     void saveArrangement() const;
+    // Gives a button its icon if it has none yet.
+    void giveIcon(QAction *button);
+
 
     QHash<qint64, QAction *> m_buttons;
     QHash<QString, QAction *> m_items;  // by identifier
+    QHash<QAction *, QStyle::StandardPixmap> m_icons; // each button's icon, loaded when first shown
     QLineEdit *m_search = nullptr;
     QAction *m_searchAction = nullptr;
     QStringList m_shown;

@@ -1,0 +1,53 @@
+#!/bin/sh
+# Start-up time: the first mapped window of pinloft against that of a bare Qt main-window
+# program, started alternately on a private Xvfb display. Prints every time, both medians and
+# their ratio.
+#   bench/startup.sh [build folder (build/rel)] [runs of each (9)] [display (:77)]
+set -eu
+build=${1:-build/rel}
+runs=${2:-9}
+display=${3:-:77}
+pinloft=$build/src/pinloft
+bare=$build/bench/bare_window
+timer=$build/bench/first_map
+for f in "$pinloft" "$bare" "$timer"; do
+    [ -x "$f" ] || { echo "missing $f: build with -DPINLOFT_BENCH=ON" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT INT TERM
+sleep 1
+export DISPLAY=$display HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# One untimed start of each first. Pinloft's warns that it has no preference file; it is
+# answered and the program quit from its File menu, so that the preference files are written
+# and the timed starts are ordinary ones.
+"$pinloft" >/dev/null 2>&1 &
+first=$!
+sleep 3
+xdotool mousemove 700 410 sleep 0.3 key Return sleep 1.5
+xdotool mousemove 34 8 click 1 sleep 0.7 key Up sleep 0.3 key Return
+sleep 2
+kill "$first" 2>/dev/null || true
+wait "$first" 2>/dev/null || true
+ls "$XDG_CONFIG_HOME"/*/pref* >/dev/null 2>&1 || echo "warning: no preference file was written" >&2
+"$timer" "$bare" >/dev/null
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+: >"$work/pinloft.txt"
+: >"$work/bare.txt"
+i=0
+while [ "$i" -lt "$runs" ]; do
+    "$timer" "$bare" >>"$work/bare.txt"
+    "$timer" "$pinloft" >>"$work/pinloft.txt"
+    i=$((i + 1))
+done
+echo "bare_window: $(tr '\n' ' ' <"$work/bare.txt")"
+echo "pinloft:     $(tr '\n' ' ' <"$work/pinloft.txt")"
+b=$(median <"$work/bare.txt")
+p=$(median <"$work/pinloft.txt")
+echo "median bare_window $b s, pinloft $p s, ratio $(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.2f", p / b }')"

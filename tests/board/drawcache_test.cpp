@@ -1,0 +1,114 @@
+// The board's picture through the document's kept index and card text: after moves, deletes,
+// edits and their undo it is the picture of a pass that keeps nothing.
+#include "boardfixture.h"
+
+#include "board/boardprefs.h"
+
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
+
+#include <QPainter>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class BoardDrawCacheTest : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        // Dragging needs the document's smallest object size.
+        board.page.pPref[docpref::MinObjectWidth] = 20;
+        board.page.pPref[docpref::MinObjectHeight] = 20;
+    }
+
+    void drag(QPoint from, QPoint to)
+    {
+        board.Event_MouseMove(from.x(), from.y());
+        board.Event_MouseDown(from.x(), from.y(), {});
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint p = from + (to - from) * i / 4;
+            board.Event_MouseDrag(p.x(), p.y(), {});
+        }
+        board.Event_MouseUp(to.x(), to.y(), {});
+    }
+
+    static QImage canvas()
+    {
+        QImage image(500, 320, QImage::Format_RGB32);
+        image.fill(QColor(1, 2, 3));
+        return image;
+    }
+
+    // The document as the board draws it, the kept index and text in use.
+    QImage boardPicture() const
+    {
+        QImage image = canvas();
+        QPainter g(&image);
+        board.page.DrawCanvas(g, 0, 0, 1.0, false);
+        return image;
+    }
+
+    // The same drawn by a pass over every record, laid out afresh.
+    QImage freshPicture() const
+    {
+        QImage image = canvas();
+        QPainter g(&image);
+        DrawDoc doc = drawDocOf(board.page);
+        doc.cache = nullptr;
+        DrawCanvas2(doc, g, false, 0, 0, image.width(), image.height(), 1.0);
+        return image;
+    }
+
+    // The board's picture is the fresh one; returns it.
+    QImage expectCurrent(const char *stage)
+    {
+        const QImage shown = boardPicture();
+        EXPECT_TRUE(shown == freshPicture()) << stage;
+        return shown;
+    }
+};
+
+TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
+{
+    const qint64 a = addCard(QStringLiteral("動かすカード"), 40, 40);
+    addCard(QStringLiteral("second card"), 260, 60);
+    addFigure(QStringLiteral("rect"), 100, 200, 220, 280);
+    const QImage made = expectCurrent("as made");
+
+    // The first press selects, the next drag moves card a down and right.
+    board.Event_MouseMove(60, 60);
+    board.Event_MouseDown(60, 60, {});
+    board.Event_MouseUp(60, 60, {});
+    drag({60, 60}, {300, 210});
+    EXPECT_EQ(board.page.pCItem[a].x.value_or(0), 280);
+    const QImage moved = expectCurrent("moved");
+    EXPECT_FALSE(moved == made) << "the move shows";
+
+    board.run(QStringLiteral("EditUndo"));
+    EXPECT_EQ(board.page.pCItem[a].x.value_or(0), 40);
+    EXPECT_TRUE(expectCurrent("move undone") == made);
+    board.run(QStringLiteral("EditRedo"));
+    EXPECT_TRUE(expectCurrent("move redone") == moved);
+
+    board.page.pCItem[a].selected = true;
+    board.st.pCmode = 1;
+    board.st.pCsel = a;
+    board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("del"));
+    EXPECT_FALSE(expectCurrent("deleted") == moved);
+    board.run(QStringLiteral("EditUndo"));
+    EXPECT_TRUE(expectCurrent("delete undone") == moved);
+
+    // The text and the size of a card change in place: its text is laid out anew.
+    board.page.pCItem[a].item = QStringLiteral("新しい文");
+    board.page.pCItem[a].itemA.reset();
+    board.page.pCItem[a].w = 60;
+    expectCurrent("edited");
+}
+
+} // namespace
