@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "board/desktopservice.h"
 #include "common/cautiondlg.h"
@@ -16,8 +16,6 @@
 #include <QFileInfo>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -74,7 +72,7 @@ void Board::LinkExpandText()
     item.style = InitTextStyle2(text, page.pStyleInit);
     // A text card shows its styled text: it is made from the text the link last read.
     item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
-    item.bkclr = pref(objpref::TextBackground);
+    item.bkclr = pref(docpref::TextItemBackground);
     item.path.reset();
     documentChanged(*this);
 }
@@ -90,7 +88,7 @@ void Board::LinkExpandPict()
     if (!confirmExpansion(m_view.shell().dialogParent()))
         return;
     item.kind = QString(cardkind::Pict);
-    item.bkclr = pref(objpref::PictBackground);
+    item.bkclr = pref(docpref::PictItemBackground);
     item.path.reset();
     documentChanged(*this);
 }

@@ -3,6 +3,7 @@
 #include "common/conversions.h"
 #include "common/globals.h"
 #include "common/userinteraction.h"
+#include "parts/clipsetprefs.h"
 #include "parts/partentry.h"
 
 #include <QButtonGroup>
@@ -23,9 +24,6 @@ namespace pinloft {
 
 namespace {
 
-constexpr int kCaptionSize = 11;
-constexpr int kBackground = 12;
-constexpr int kCaptionFont = 1;
 constexpr int kScales[] = {10, 20, 25, 50, 75, 100, 200};
 
 // A swatch button that opens the colour chooser; -1 is transparent where allowed.
@@ -106,12 +104,12 @@ bool GenPartsDlg(ClipSet &palette, QWidget *parent)
     auto *form = new QFormLayout;
     auto *fonts = new QComboBox(&dialog);
     fonts->addItems(QFontDatabase::families());
-    const QString current = palette.pPrefS[kCaptionFont];
+    const QString current = palette.pPrefS[clipprefS::CaptionFont];
     fonts->setCurrentIndex(std::max(0, fonts->findText(fonts->findText(current) >= 0 ? current : gDefFont)));
     auto *sizes = new QComboBox(&dialog);
     sizes->addItems({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12")});
-    sizes->setCurrentIndex(std::max(0, sizes->findText(QString::number(palette.pPref[kCaptionSize]))));
-    auto *swatch = new SwatchButton(palette.pPref[kBackground], QStringLiteral("ウィンドウの背景色を指定して下さい。"),
+    sizes->setCurrentIndex(std::max(0, sizes->findText(QString::number(palette.pPref[clippref::CaptionSize]))));
+    auto *swatch = new SwatchButton(palette.pPref[clippref::Background], QStringLiteral("ウィンドウの背景色を指定して下さい。"),
                                     false, &dialog);
     form->addRow(QStringLiteral("フォント"), fonts);
     form->addRow(QStringLiteral("サイズ"), sizes);
@@ -122,9 +120,9 @@ bool GenPartsDlg(ClipSet &palette, QWidget *parent)
     if (!runSheet(dialog))
         return false;
     // Settings alone do not mark the palette changed.
-    palette.pPrefS[kCaptionFont] = fonts->currentText();
-    palette.pPref[kCaptionSize] = sizes->currentText().toLongLong();
-    palette.pPref[kBackground] = swatch->colour();
+    palette.pPrefS[clipprefS::CaptionFont] = fonts->currentText();
+    palette.pPref[clippref::CaptionSize] = sizes->currentText().toLongLong();
+    palette.pPref[clippref::Background] = swatch->colour();
     return true;
 }
 
