@@ -236,7 +236,7 @@ TEST_F(BoardMouseTest, AFigureEndDragThatWouldCollapseItIsRefused)
 
 TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoint)
 {
-    view.bars = {true, true, 12, 0};
+    view.setBars(true, true, 12, 0);
     view.scroll = {8, 0};
     std::array<qint64, 4> p{100, 50, 3, 50};
     EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
@@ -254,7 +254,7 @@ TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoin
     EXPECT_EQ(view.scroll.x(), 12);
     EXPECT_FALSE(board.autoScrollStep(p, 463 - 9, 50));
     // A disabled bar never moves.
-    view.bars.vEnabled = false;
+    view.bars.v.enabled = false;
     EXPECT_FALSE(board.autoScrollStep(p, 200, 0));
 }
 
@@ -263,7 +263,7 @@ TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScrol
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     item(a).selected = true;
     board.st.pCmode = 1;
-    view.bars = {true, true, 100, 0};
+    view.setBars(true, true, 100, 0);
     view.scroll = {20, 0};
     board.Event_MouseMove(130, 110);
     board.Event_MouseDown(130, 110, {});
@@ -383,7 +383,7 @@ TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
 
 TEST_F(BoardMouseTest, TheWheelMovesTheEnabledBarsNineStepsAUnitUnlessTheSettingSaysNo)
 {
-    view.bars = {false, true, 500, 500};
+    view.setBars(false, true, 500, 500);
     EXPECT_FALSE(board.Event_MouseWheel(2, 3));
     EXPECT_EQ(view.scroll, QPoint(0, 27));
     gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 1;
