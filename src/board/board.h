@@ -146,7 +146,8 @@ public:
     // New text (0), link (1), child (2) or binder (3) card at a canvas point.
     void MakeItemOpen(qint64 type, qint64 x, qint64 y);
     std::optional<QString> MakeItemOpenDrg(const QString &filter);
-    // Drops: each dragged thing goes to the operation that makes objects of it.
+    // Drops: each dragged thing goes to the operation that makes objects of it, at a view
+    // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
@@ -366,8 +367,6 @@ public:
     QImage PartsCopyTN2(qint64 n) const;
     // Makes a card of the part selected in the parts palette.
     void PartsPaste();
-    // Drops: a palette part, and a board object record carried as raw data. The point is in
-    // pane coordinates.
     // Drops at a view position (the drop point on the canvas, plus the sheet's origin on an
     // unbounded sheet): a palette part by its entry number, and a board object record with its
     // companion values, placed with its top-left corner there.

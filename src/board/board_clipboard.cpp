@@ -9,6 +9,8 @@
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "document/attributedarchive.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
 #include "document/undojournal.h"
 
 #include <QClipboard>
@@ -100,6 +102,12 @@ bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std:
     UndoRecord removal;
     if (const qint64 n = ClipboardPutI()) {
         values = boardObjectValues(page.pCItem[n]);
+        // A card without a picture of its own goes out drawn, so other programs get a picture.
+        if (!values.picture) {
+            const QImage card = DrawCanvasItemPicture(drawDocOf(page), n);
+            if (!card.isNull())
+                values.picture = card;
+        }
         removal = deleteRecord(QStringLiteral("item"), n, page.pCItem[n].kind.value_or(QString()));
     } else if (const qint64 m = ClipboardPutF()) {
         values = boardObjectValues(page.pDItem[m]);

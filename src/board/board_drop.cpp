@@ -2,6 +2,7 @@
 // thing handed to the operation that makes objects of it.
 #include "board/board.h"
 
+#include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 
@@ -12,17 +13,19 @@ namespace pinloft {
 
 namespace {
 
-// The entry number of the palette's private drag data: "from_Fennik_of_Pinloft:" and a
-// positive decimal number, nothing else.
+// The entry number of the palette's private drag data: the text holds the marker
+// "from_Fennik_of_Pinloft" and its second ":"-separated field is a positive number (its
+// integer part; "from_Fennik_of_Pinloft:12:3" names entry 12).
 std::optional<qint64> fennikEntryOf(const QByteArray &data)
 {
-    static const QByteArray marker = QByteArrayLiteral("from_Fennik_of_Pinloft:");
-    if (!data.startsWith(marker))
+    const QString text = QString::fromUtf8(data);
+    if (!text.contains(QLatin1String("from_Fennik_of_Pinloft")))
         return std::nullopt;
-    const QByteArray digits = data.mid(marker.size()).trimmed();
-    bool ok = false;
-    const qint64 entry = digits.toLongLong(&ok);
-    if (!ok || entry < 1 || digits.size() > 9)
+    const QString field = text.section(QLatin1Char(':'), 1, 1).trimmed();
+    if (field.size() > 9)
+        return std::nullopt;
+    const qint64 entry = recordInteger(field);
+    if (entry < 1)
         return std::nullopt;
     return entry;
 }
@@ -63,6 +66,28 @@ QList<BoardDragItem> boardDragItems(const QMimeData &data)
     return items;
 }
 
+namespace {
+
+// What each dragged thing becomes, tested in this order: a palette part, board object data
+// ("plfz" before "plf2"), and whatever else (a file, a picture, text) by the general drop.
+struct DropHandler {
+    bool (*takes)(const BoardDragItem &item);
+    void (*make)(Board &board, const BoardDragItem &item, qint64 x, qint64 y);
+};
+
+const DropHandler kDropHandlers[] = {
+    {[](const BoardDragItem &i) { return i.fennikEntry.has_value(); },
+     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropFennik(*i.fennikEntry, x, y); }},
+    {[](const BoardDragItem &i) { return i.plfz.has_value(); },
+     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plfz"), x, y); }},
+    {[](const BoardDragItem &i) { return i.plf2.has_value(); },
+     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plf2"), x, y); }},
+    {[](const BoardDragItem &) { return true; },
+     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDrop(i, x, y); }},
+};
+
+} // namespace
+
 void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y)
 {
     if (st.pMode != ViewNormal) {
@@ -70,19 +95,13 @@ void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64
                      QStringLiteral("リストモードまたは全体表示ではドロップできません。"), QString());
         return;
     }
-    if (unbounded()) {
-        x += st.pOSXmin;
-        y += st.pOSYmin;
-    }
     for (const BoardDragItem &item : items) {
-        if (item.fennikEntry)
-            MakeItemDropFennik(*item.fennikEntry, x, y);
-        else if (item.plfz)
-            MakeItemDropParts(item, QStringLiteral("plfz"), x, y);
-        else if (item.plf2)
-            MakeItemDropParts(item, QStringLiteral("plf2"), x, y);
-        else
-            MakeItemDrop(item, x, y);
+        for (const DropHandler &handler : kDropHandlers) {
+            if (handler.takes(item)) {
+                handler.make(*this, item, x, y);
+                break;
+            }
+        }
     }
 }
 

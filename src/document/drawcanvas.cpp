@@ -57,6 +57,8 @@ private:
     mutable QHash<qint64, bool> m_shown;
 };
 
+} // namespace
+
 void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
               double scale)
 {
@@ -71,6 +73,8 @@ void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qi
     else if (kind == QLatin1String("binder"))
         DrawCanvasBinder(doc, n, g, xOffset, yOffset, scale);
 }
+
+namespace {
 
 bool isFigureKind(const QString &kind)
 {

@@ -18,6 +18,13 @@ namespace pinloft {
 void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qint64 yOffset, qint64 width,
                  qint64 height, double scale);
 
+// Item n of the given kind as the board shows it, frame included (same mapping as DrawCanvas2).
+void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
+              double scale);
+// A picture of item n alone, its size the item's (transparent where the card is); null for a
+// deleted slot, a figure or an empty size. Other programs get it when the card is copied.
+QImage DrawCanvasItemPicture(const DrawDoc &doc, qint64 n);
+
 // True when object n (a figure when isFigure) belongs to a group that is shown; an object
 // whose group number no group record has is hidden.
 bool DrawCanvasGroup(const DrawDoc &doc, bool isFigure, qint64 n);

@@ -11,8 +11,8 @@ namespace pinloft {
 ClipSet::ClipSet()
     : pCItem(1), pCId(1, 0), pPrefS(11)
 {
-    pPref[clippref::Bound] = qint64(pPref.size()) - 1;
-    pPrefS[clipprefS::Bound] = QString::number(pPrefS.size() - 1);
+    pPref[partspref::Bound] = qint64(pPref.size()) - 1;
+    pPrefS[partsprefS::Bound] = QString::number(pPrefS.size() - 1);
 }
 
 void ClipSet::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,

@@ -121,7 +121,17 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
     select(text);
     ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     EXPECT_EQ(clipboard().text(), QStringLiteral("見出し\tと本文"));
-    EXPECT_FALSE(clipboard().hasImage());
+    // The card goes out drawn as well: its size, its background and its frame.
+    ASSERT_TRUE(clipboard().hasImage());
+    const QImage card = qvariant_cast<QImage>(clipboard().imageData());
+    EXPECT_EQ(card.size(), QSize(120, 64));
+    EXPECT_EQ(card.pixelColor(110, 55).rgb() & 0xFFFFFF, 0x336699u);
+    EXPECT_NE(card.pixelColor(0, 32).rgb() & 0xFFFFFF, 0x336699u);
+    // A paste of it is the card again, not a picture.
+    select(0);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].kind, QStringLiteral("text"));
+    EXPECT_FALSE(board.page.pCItem[board.page.pCIcnt].pict);
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("text"));
 

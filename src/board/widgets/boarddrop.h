@@ -1,25 +1,28 @@
 #pragma once
-// Takes drags over the board canvas: accepts those that hold something the board can make an
-// object of and hands a drop, at its point on the canvas, to the board.
+// The one way in for drops onto a board: the canvas takes every drag that holds something the
+// board can make an object of (palette parts, board object records, files, pictures, text),
+// as a copy so that the source keeps its data, and hands the drop to the board right after
+// the drag has ended, so that no message box opens while the drag is still in progress.
 #include <QObject>
 
 class QWidget;
 
 namespace pinloft {
 
-class Board;
+class ContainerBoard;
 
 class BoardDropTarget : public QObject
 {
 public:
-    // Watches canvas (which then accepts drops) for the board.
-    BoardDropTarget(Board &board, QWidget *canvas);
+    // Watches the pane's canvas area, which then accepts drops.
+    BoardDropTarget(ContainerBoard &pane, QWidget *canvasArea);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Board &m_board;
+    ContainerBoard &m_pane;
+    QWidget *m_area;
 };
 
 } // namespace pinloft

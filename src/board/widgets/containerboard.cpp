@@ -4,7 +4,6 @@
 #include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"
-#include "board/widgets/boardpartsdrop.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/grouppanel.h"
@@ -47,7 +46,6 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_pages->setObjectName(QStringLiteral("PagePanel1"));
     m_boardPage = new QWidget(m_pages);
     m_canvas = new BoardCanvas(m_boardPage);
-    new BoardPartsDropFilter(*this, m_canvas);
     m_canvas->setObjectName(QStringLiteral("CanvasBack"));
     m_lists = new BoardListPage(m_pages);
     m_pages->addWidget(m_boardPage);
@@ -96,7 +94,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
-    new BoardDropTarget(m_board, m_canvas->CanvasBack());
+    new BoardDropTarget(*this, m_canvas->CanvasBack());
     m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
 

@@ -1,6 +1,7 @@
 #include "common/widgets/itemprefdlg.h"
 
 #include "common/cautiondlg.h"
+#include "common/widgets/backgroundswatch.h"
 #include "common/widgets/clrcanvas.h"
 #include "common/widgets/fieldmirror.h"
 #include "common/widgets/formbuilder.h"
@@ -15,44 +16,6 @@
 #include <QStackedWidget>
 
 namespace pinloft {
-
-namespace {
-
-// The background swatch: white with a black cross for no background, else the colour.
-class BackgroundSwatch : public QWidget
-{
-public:
-    BackgroundSwatch(const qint64 &colour, QWidget *parent) : QWidget(parent), m_colour(colour) {}
-    std::function<void()> clicked;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        if (m_colour < 0) {
-            p.fillRect(rect(), Qt::white);
-            p.setPen(Qt::black);
-            p.drawLine(r.topLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomLeft());
-        } else {
-            p.fillRect(rect(), ClrCanvas::ClrItoC(m_colour));
-        }
-        p.setPen(Qt::black);
-        p.drawRect(r);
-    }
-    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent *) override
-    {
-        if (clicked)
-            clicked();
-    }
-
-private:
-    const qint64 &m_colour;
-};
-
-} // namespace
 
 ItemPrefDlg::ItemPrefDlg(ItemPrefDlgFields &fields, QWidget *parent) : QDialog(parent), m_d(fields)
 {

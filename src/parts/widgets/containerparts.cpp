@@ -85,9 +85,9 @@ std::optional<PartEntry> ContainerParts::partByNumber(qint64 number) const
 
 void ContainerParts::InitApp()
 {
-    m_set.pPref[clippref::CaptionSize] = 10;
-    m_set.pPref[clippref::Background] = kWhite;
-    m_set.pPrefS[clipprefS::CaptionFont] = gDefFont;
+    m_set.pPref[partspref::CaptionSize] = 10;
+    m_set.pPref[partspref::Background] = kWhite;
+    m_set.pPrefS[partsprefS::CaptionFont] = gDefFont;
     m_set.pCIcnt = 0;
     m_set.LoadFile();
     m_set.LinkItemGet();
@@ -144,12 +144,12 @@ void ContainerParts::resizeEvent(QResizeEvent *)
 
 void ContainerParts::DrawCanvas(QPainter &g) const
 {
-    const qint64 pref12 = m_set.pPref[clippref::Background];
+    const qint64 pref12 = m_set.pPref[partspref::Background];
     g.fillRect(QRect(0, 0, m_canvas->width(), m_canvas->height()), gClrItoC(pref12 < 0 ? kWhite : pref12));
     g.save();
     g.translate(0, -double(m_scrY));
-    QFont font(m_set.pPrefS[clipprefS::CaptionFont].isEmpty() ? gDefFont : m_set.pPrefS[clipprefS::CaptionFont]);
-    const qint64 size = m_set.pPref[clippref::CaptionSize];
+    QFont font(m_set.pPrefS[partsprefS::CaptionFont].isEmpty() ? gDefFont : m_set.pPrefS[partsprefS::CaptionFont]);
+    const qint64 size = m_set.pPref[partspref::CaptionSize];
     font.setPixelSize(int(std::clamp<qint64>(size > 0 ? size : 10, 6, 48)));
     g.setFont(font);
     for (qint64 i = 1; i <= m_set.pCIcnt; ++i) {

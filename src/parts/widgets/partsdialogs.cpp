@@ -1,192 +1,161 @@
 #include "parts/widgets/partsdialogs.h"
 
-#include "common/conversions.h"
 #include "common/globals.h"
 #include "common/userinteraction.h"
-#include "parts/clipsetprefs.h"
-#include "parts/partentry.h"
+#include "common/widgets/backgroundswatch.h"
+#include "common/widgets/fieldmirror.h"
+#include "common/widgets/formbuilder.h"
+#include "common/widgets/numtextfield.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace pinloft {
 
 namespace {
 
-constexpr int kScales[] = {10, 20, 25, 50, 75, 100, 200};
-
-// A swatch button that opens the colour chooser; -1 is transparent where allowed.
-class SwatchButton : public QPushButton
+void sheetFlags(QDialog &dialog, int width, int height)
 {
-public:
-    SwatchButton(qint64 colour, const QString &prompt, bool allowTransparent, QWidget *parent)
-        : QPushButton(parent), m_colour(colour)
-    {
-        setFixedSize(40, 20);
-        connect(this, &QPushButton::clicked, this, [this, prompt, allowTransparent] {
-            ColourRequest request;
-            request.parent = this;
-            request.initial = gClrItoC(m_colour < 0 ? 16777215 : m_colour);
-            request.prompt = prompt;
-            request.allowTransparent = allowTransparent;
-            const ColourAnswer answer = gUi().chooseColour(request);
-            if (!answer.confirmed)
-                return;
-            m_colour = answer.transparent ? -1 : qint64(answer.colour.rgb() & 0xFFFFFF);
-            refresh();
-        });
-        refresh();
-    }
-    qint64 colour() const { return m_colour; }
-
-private:
-    void refresh()
-    {
-        setText(m_colour < 0 ? QStringLiteral("×") : QString());
-        setStyleSheet(m_colour < 0 ? QStringLiteral("background: white; border: 1px solid black;")
-                                   : QStringLiteral("background: %1; border: 1px solid black;")
-                                         .arg(gClrItoC(m_colour).name()));
-    }
-    qint64 m_colour;
-};
-
-QDialogButtonBox *confirmButtons(QDialog &dialog, const QString &confirm)
-{
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QPushButton *ok = buttons->addButton(confirm, QDialogButtonBox::AcceptRole);
-    ok->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    return buttons;
+    dialog.setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    dialog.setFixedSize(width, height);
 }
 
-bool runSheet(QDialog &dialog)
+bool runSheet(QDialog &dialog, QWidget *parent)
 {
     AppMenuDisabler disabled;
-    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     return dialog.exec() == QDialog::Accepted;
-}
-
-QString kindLabel(const QString &kind)
-{
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("text"), QStringLiteral("テキスト")},
-        {QStringLiteral("text2"), QStringLiteral("テキスト")},
-        {QStringLiteral("pict"), QStringLiteral("画像")},
-        {QStringLiteral("textFile"), QStringLiteral("リンク（テキスト）")},
-        {QStringLiteral("pictFile"), QStringLiteral("リンク（画像）")},
-        {QStringLiteral("tbloFile"), QStringLiteral("リンク（Tabulo）")},
-        {QStringLiteral("child"), QStringLiteral("チャイルド")},
-        {QStringLiteral("webFile"), QStringLiteral("リンク（webページ）")},
-        {QStringLiteral("mailFile"), QStringLiteral("リンク（mailアドレス）")},
-        {QStringLiteral("binder"), QStringLiteral("リンク（バインダ）")}};
-    return labels.value(kind);
 }
 
 } // namespace
 
+PartsWinPref::PartsWinPref(PartsWinPrefFields &fields, QWidget *parent) : QDialog(parent), m_d(fields)
+{
+    setObjectName(QStringLiteral("PartsWinPref"));
+    setWindowTitle(QStringLiteral("設定"));
+    sheetFlags(*this, 270, 160);
+    FormBuilder b(this);
+    b.label("StaticText3", {15, 24, 70, 20}, QStringLiteral("フォント名"));
+    auto *fonts = b.popup("PopupMenu3", {88, 20, 160, 20}, {});
+    b.label("StaticText4", {15, 56, 90, 20}, QStringLiteral("フォントサイズ"));
+    auto *sizes = b.popup("PopupMenu4", {114, 50, 60, 20}, {});
+    b.label("StaticText2", {15, 87, 40, 20}, QStringLiteral("背景色"));
+    b.swatch("Canvas1", {60, 85, 25, 18});
+    auto *cancel = b.button("PushButton1", {82, 120, 82, 20}, QStringLiteral("キャンセル"));
+    auto *save = b.button("PushButton2", {176, 120, 70, 20}, QStringLiteral("保存"));
+    save->setDefault(true);
+    setTabOrder(save, cancel);
+    setTabOrder(cancel, fonts);
+    setTabOrder(fonts, sizes);
+    connect(save, &QPushButton::clicked, this, &PartsWinPref::accept);
+    connect(cancel, &QPushButton::clicked, this, &PartsWinPref::reject);
+    showFields(this, m_d.f);
+}
+
+void PartsWinPref::accept()
+{
+    pullFields(this, m_d.f);
+    m_d.pReturn = true;
+    done(Accepted);
+}
+
+void PartsWinPref::reject()
+{
+    m_d.pReturn = false;
+    done(Rejected);
+}
+
+ItemInfoDlg::ItemInfoDlg(ItemInfoDlgFields &fields, QWidget *parent) : QDialog(parent), m_d(fields)
+{
+    setObjectName(QStringLiteral("ItemInfoDlg"));
+    setWindowTitle(QStringLiteral("アイテムの設定"));
+    sheetFlags(*this, 370, 285);
+    FormBuilder b(this);
+    b.label("StaticText1", {20, 15, 160, 20}, {});
+    b.label("StaticText7", {200, 15, 100, 20}, {});
+    b.label("StaticText2", {20, 38, 100, 20}, QStringLiteral("始点座標x :"));
+    QWidget *x = b.number("EditField1", {85, 36, 80, 22}, true);
+    b.label("StaticText3", {180, 38, 100, 20}, QStringLiteral("始点座標y :"));
+    QWidget *y = b.number("EditField2", {245, 36, 80, 22}, true);
+    b.label("StaticText4", {62, 75, 30, 20}, QStringLiteral("幅 :"));
+    QWidget *w = b.number("EditField3", {85, 73, 80, 22});
+    b.label("StaticText5", {211, 75, 40, 20}, QStringLiteral("高さ :"));
+    QWidget *h = b.number("EditField4", {245, 73, 80, 22});
+    b.label("StaticText8", {50, 113, 40, 20}, QStringLiteral("倍率 :"));
+    b.popup("PopupMenu1", {85, 112, 80, 20}, {});
+    auto *fit = b.button("PushButton3", {175, 112, 150, 20}, QStringLiteral("サイズを画像に合わせる"));
+    auto *vertical = b.check("CheckBox2", {85, 142, 80, 20}, QStringLiteral("縦書き"));
+    b.separator("Separator1", {15, 168, 340, 4});
+    b.group("GroupBox1", {40, 180, 130, 50}, QStringLiteral("枠線の表示"));
+    auto *frameOn = b.radio("RadioButton1", {50, 200, 50, 20}, QStringLiteral("あり"));
+    auto *frameOff = b.radio("RadioButton2", {105, 200, 50, 20}, QStringLiteral("なし"));
+    b.label("StaticText6", {200, 198, 60, 20}, QStringLiteral("背景色 :"));
+    auto *swatch = new BackgroundSwatch(m_d.pColor, this);
+    swatch->setObjectName(QStringLiteral("Canvas1"));
+    swatch->setGeometry(255, 197, 35, 20);
+    auto *lock = b.check("CheckBox1", {50, 242, 70, 20}, QStringLiteral("ロック"));
+    auto *cancel = b.button("PushButton1", {182, 245, 82, 20}, QStringLiteral("キャンセル"));
+    auto *set = b.button("PushButton2", {276, 245, 70, 20}, QStringLiteral("設定"));
+    set->setDefault(true);
+    setTabOrder(x, y);
+    setTabOrder(y, w);
+    setTabOrder(w, h);
+
+    connect(fit, &QPushButton::clicked, this, [this] { handle([this](ItemInfoDlgFields &d) { ItemInfo_PushButton3(d, this); }); });
+    connect(frameOn, &QRadioButton::clicked, this, [this] { handle([](ItemInfoDlgFields &d) { ItemInfo_RadioButton1(d); }); });
+    connect(frameOff, &QRadioButton::clicked, this, [this] { handle([](ItemInfoDlgFields &d) { ItemInfo_RadioButton2(d); }); });
+    connect(lock, &QCheckBox::clicked, this, [this](bool on) { handle([on](ItemInfoDlgFields &d) { ItemInfo_CheckBox1(d, on); }); });
+    connect(vertical, &QCheckBox::clicked, this, [this](bool on) { handle([on](ItemInfoDlgFields &d) { ItemInfo_CheckBox2(d, on); }); });
+    swatch->clicked = [this, swatch] {
+        handle([this](ItemInfoDlgFields &d) { ItemInfo_Canvas1(d, this); });
+        swatch->update();
+    };
+    connect(set, &QPushButton::clicked, this, &ItemInfoDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &ItemInfoDlg::reject);
+    showFields(this, m_d.f);
+}
+
+template <typename Handler>
+void ItemInfoDlg::handle(Handler &&handler)
+{
+    pullFields(this, m_d.f);
+    handler(m_d);
+    showFields(this, m_d.f);
+}
+
+void ItemInfoDlg::accept()
+{
+    handle([](ItemInfoDlgFields &d) { ItemInfo_PushButton2(d); });
+    done(Accepted);
+}
+
+void ItemInfoDlg::reject()
+{
+    m_d.pReturn = false;
+    done(Rejected);
+}
+
 bool GenPartsDlg(ClipSet &palette, QWidget *parent)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("設定"));
-    auto *form = new QFormLayout;
-    auto *fonts = new QComboBox(&dialog);
-    fonts->addItems(QFontDatabase::families());
-    const QString current = palette.pPrefS[clipprefS::CaptionFont];
-    fonts->setCurrentIndex(std::max(0, fonts->findText(fonts->findText(current) >= 0 ? current : gDefFont)));
-    auto *sizes = new QComboBox(&dialog);
-    sizes->addItems({QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("12")});
-    sizes->setCurrentIndex(std::max(0, sizes->findText(QString::number(palette.pPref[clippref::CaptionSize]))));
-    auto *swatch = new SwatchButton(palette.pPref[clippref::Background], QStringLiteral("ウィンドウの背景色を指定して下さい。"),
-                                    false, &dialog);
-    form->addRow(QStringLiteral("フォント"), fonts);
-    form->addRow(QStringLiteral("サイズ"), sizes);
-    form->addRow(QStringLiteral("背景色"), swatch);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
-    layout->addWidget(confirmButtons(dialog, QStringLiteral("保存")));
-    if (!runSheet(dialog))
-        return false;
-    // Settings alone do not mark the palette changed.
-    palette.pPrefS[clipprefS::CaptionFont] = fonts->currentText();
-    palette.pPref[clippref::CaptionSize] = sizes->currentText().toLongLong();
-    palette.pPref[clippref::Background] = swatch->colour();
-    return true;
+    PartsWinPrefFields fields = GenPartsDlgFill(palette, QFontDatabase::families(), gDefFont, parent);
+    PartsWinPref dialog(fields, parent);
+    fields.pReturn = false;
+    runSheet(dialog, parent);
+    GenPartsDlgApply(fields, palette);
+    return fields.pReturn;
 }
 
 bool GenItemDlg(ClipSet &palette, PartEntry &part, QWidget *parent)
 {
-    Q_UNUSED(palette);
-    const QString kind = partKind(part);
-    const bool picture = partHasPicture(kind);
-    const bool text = partIsTextKind(kind);
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("アイテムの設定"));
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("種別 : ") + kindLabel(kind), &dialog));
-    auto *form = new QFormLayout;
-    const auto field = [&dialog](const PlistValue &value) {
-        auto *edit = new QLineEdit(partText(value), &dialog);
-        edit->setInputMask(QString());
-        return edit;
-    };
-    QLineEdit *x = field(part.x), *y = field(part.y), *w = field(part.w), *h = field(part.h);
-    form->addRow(QStringLiteral("X"), x);
-    form->addRow(QStringLiteral("Y"), y);
-    form->addRow(QStringLiteral("幅"), w);
-    form->addRow(QStringLiteral("高さ"), h);
-    auto *scale = new QComboBox(&dialog);
-    for (int s : kScales)
-        scale->addItem(QString::number(s) + u'%', s);
-    scale->setCurrentIndex(picture ? std::max(0, scale->findData(int(partInt(part.scale)))) : 5);
-    scale->setEnabled(picture);
-    form->addRow(QStringLiteral("倍率"), scale);
-    auto *frameOn = new QRadioButton(QStringLiteral("あり"), &dialog);
-    auto *frameOff = new QRadioButton(QStringLiteral("なし"), &dialog);
-    (partInt(part.frame) == 1 ? frameOn : frameOff)->setChecked(true);
-    auto *frames = new QHBoxLayout;
-    frames->addWidget(frameOn);
-    frames->addWidget(frameOff);
-    form->addRow(QStringLiteral("枠"), frames);
-    auto *swatch = new SwatchButton(partInt(part.bkclr), QStringLiteral("色を指定して下さい。"),
-                                    kind == u"text", &dialog);
-    form->addRow(QStringLiteral("背景色"), swatch);
-    auto *lock = new QCheckBox(QStringLiteral("ロック"), &dialog);
-    lock->setChecked(partBool(part.locked));
-    auto *vertical = new QCheckBox(QStringLiteral("縦書き"), &dialog);
-    vertical->setChecked(text && partInt(part.uflg) >= 1);
-    vertical->setEnabled(text);
-    form->addRow(lock);
-    form->addRow(vertical);
-    layout->addLayout(form);
-    layout->addWidget(confirmButtons(dialog, QStringLiteral("設定")));
-    if (!runSheet(dialog))
-        return false;
-    const auto number = [](const QLineEdit *edit) { return partInt(PlistValue(edit->text())); };
-    part.x = number(x);
-    part.y = number(y);
-    part.w = number(w);
-    part.h = number(h);
-    part.frame = qint64(frameOn->isChecked() ? 1 : 0);
-    part.bkclr = swatch->colour();
-    part.locked = lock->isChecked();
-    part.uflg = qint64(vertical->isChecked() ? 1 : 0);
-    if (lock->isChecked())
-        part.selected = false;
-    part.scale = qint64(scale->currentData().toInt());
-    return true;
+    ItemInfoDlgFields fields = GenItemDlgFill(palette, part);
+    ItemInfoDlg dialog(fields, parent);
+    fields.pReturn = false;
+    runSheet(dialog, parent);
+    GenItemDlgApply(fields, part);
+    return fields.pReturn;
 }
 
 } // namespace pinloft

@@ -16,6 +16,7 @@ public:
     QList<bool> saveStates;
     QHash<QString, QString> captions;
     qint64 tool = 0;
+    QList<PartEntry> parts; // the palette's live parts, entry numbers from 1
 
     void showSaveState(bool changed) override { saveStates.append(changed); }
     void focusBoardKeys() override { ++keyFocus; }
@@ -27,6 +28,12 @@ public:
     QSize printableSize() const override { return {559, 783}; }
     void printDocument(const Page &) override {}
     void DocOpen2(const QString &, const QString &) override {}
+    std::optional<PartEntry> partsEntry(qint64 number) const override
+    {
+        if (number < 1 || number > parts.size())
+            return std::nullopt;
+        return parts[number - 1];
+    }
 };
 
 } // namespace pinloft::test

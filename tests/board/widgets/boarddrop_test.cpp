@@ -1,0 +1,155 @@
+// Drops onto a board: what each drag is taken as, and the one way in on the canvas, where a
+// drop is accepted as a copy and carried out after the drag has ended.
+#include "../boardfixture.h"
+#include "fakeshell.h"
+
+#include "board/boardrecord.h"
+#include "board/widgets/containerboard.h"
+#include "support/scripteduserinteraction.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace pinloft::test {
+namespace {
+
+TEST(BoardDrop, EachDragIsTakenAsWhatItCarries)
+{
+    enum Taken { Nothing, Part, Plfz, Plf2, File, Picture, Text };
+    struct Case {
+        const char *what;
+        std::function<void(QMimeData &)> fill;
+        Taken taken;
+        qint64 entry = 0;
+    } cases[] = {
+        // Text from elsewhere stays text, marker or not: only the palette's own type names a part.
+        {"palette text", [](QMimeData &d) { d.setText(QStringLiteral("from_Fennik_of_Pinloft:3")); }, Text},
+        {"palette type",
+         [](QMimeData &d) { d.setData(QStringLiteral("application/x-pinloft-fennik"), "from_Fennik_of_Pinloft:3"); },
+         Part, 3},
+        {"palette type, further field",
+         [](QMimeData &d) { d.setData(QStringLiteral("application/x-pinloft-fennik"), "from_Fennik_of_Pinloft:12:3"); },
+         Part, 12},
+        {"plf2", [](QMimeData &d) { d.setData(QString::fromLatin1(kMimeBoardRecord), "text\t0"); }, Plf2},
+        {"plfz before plf2",
+         [](QMimeData &d) {
+             d.setData(QString::fromLatin1(kMimeBoardRecordZ), "rect\t1");
+             d.setData(QString::fromLatin1(kMimeBoardRecord), "text\t0");
+         },
+         Plfz},
+        {"plain text", [](QMimeData &d) { d.setText(QStringLiteral("just words")); }, Text},
+        {"a file", [](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))}); }, File},
+        {"a picture", [](QMimeData &d) { d.setImageData(QImage(4, 4, QImage::Format_RGB32)); }, Picture},
+        {"unknown data", [](QMimeData &d) { d.setData(QStringLiteral("application/x-other"), "?"); }, Nothing},
+    };
+    for (const Case &c : cases) {
+        QMimeData data;
+        c.fill(data);
+        const QList<BoardDragItem> items = boardDragItems(data);
+        if (c.taken == Nothing) {
+            EXPECT_TRUE(items.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1) << c.what;
+        const BoardDragItem &i = items[0];
+        const Taken got = i.fennikEntry ? Part
+                          : i.plfz      ? Plfz
+                          : i.plf2      ? Plf2
+                          : !i.file.isEmpty() ? File
+                          : !i.picture.isNull() ? Picture
+                                                : Text;
+        EXPECT_EQ(got, c.taken) << c.what;
+        if (c.entry)
+            EXPECT_EQ(i.fennikEntry.value_or(0), c.entry) << c.what;
+    }
+}
+
+class DropOnPane : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        ui = installScriptedUi();
+        pane.resize(900, 640);
+        pane.board().pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(pane.board().InitApp());
+        pane.documentResized();
+        pane.show();
+        QApplication::processEvents();
+    }
+    // Drops data at a point of the canvas area; the answer the drag gets.
+    Qt::DropAction drop(const QMimeData &data, QPoint at, bool *accepted = nullptr)
+    {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane.CanvasBack(), &enter);
+        QDropEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane.CanvasBack(), &event);
+        if (accepted)
+            *accepted = event.isAccepted();
+        return event.dropAction();
+    }
+    const Page &page() { return pane.board().page; }
+
+    ScriptedUserInteraction *ui = nullptr;
+    FakeShell shell;
+    ContainerBoard pane{shell};
+};
+
+TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)
+{
+    QMimeData record;
+    record.setData(QString::fromLatin1(kMimeBoardRecord), "text\t1\t16777215\t0\t0\t\t0\t500\t600\t80\t40");
+    record.setText(QStringLiteral("dropped"));
+    bool accepted = false;
+    EXPECT_EQ(drop(record, QPoint(100, 58), &accepted), Qt::CopyAction);
+    EXPECT_TRUE(accepted);
+    // Nothing is made while the drag is still in progress.
+    EXPECT_EQ(page().pCIcnt, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(page().pCIcnt, 1);
+    const QPoint expected = pane.board().dropViewPosition(pane.CanvasBack()->mapTo(&pane, QPoint(100, 58)));
+    EXPECT_EQ(page().pCItem[1].x, expected.x());
+    EXPECT_EQ(page().pCItem[1].y, 58);
+    EXPECT_EQ(page().pCItem[1].w, 80);
+    EXPECT_EQ(page().pCItem[1].item, QStringLiteral("dropped"));
+
+    // A palette part comes the same way, by its entry number.
+    PartEntry part;
+    part.kind = QStringLiteral("pict");
+    part.w = 40, part.h = 30, part.x = 9999, part.y = 9999, part.scale = 100;
+    shell.parts.append(part);
+    QMimeData palette;
+    palette.setData(QStringLiteral("application/x-pinloft-fennik"), "from_Fennik_of_Pinloft:1");
+    EXPECT_EQ(drop(palette, QPoint(10, 20)), Qt::CopyAction);
+    QApplication::processEvents();
+    ASSERT_EQ(page().pCIcnt, 2);
+    EXPECT_EQ(page().pCItem[2].kind, QStringLiteral("pict"));
+    EXPECT_EQ(page().pCItem[2].y, 20);
+
+    // Data the board can make nothing of is refused at once.
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), "?");
+    drop(other, QPoint(10, 20), &accepted);
+    EXPECT_FALSE(accepted);
+}
+
+TEST_F(DropOnPane, OutsideTheNormalViewTheRefusalIsSaidOnceAfterTheDrag)
+{
+    pane.board().st.pMode = ViewWhole;
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    drop(text, QPoint(50, 50));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    QApplication::processEvents();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リストモードまたは全体表示ではドロップできません。"));
+    EXPECT_EQ(page().pCIcnt, 0);
+}
+
+} // namespace
+} // namespace pinloft::test
