@@ -51,10 +51,8 @@ void Board::LinkExpand()
 
 static bool confirmExpansion(QObject *parent)
 {
-    return gCautionDlg(parent, 2, QStringLiteral("展開"), QStringLiteral("キャンセル"), QString(),
-                       QStringLiteral("このアイテムを本当に展開しますか？"),
-                       QStringLiteral("この操作は取り消しできません。"))
-           == 1;
+    return gConfirmDlg(parent, QStringLiteral("展開"), QStringLiteral("このアイテムを本当に展開しますか？"),
+                       QStringLiteral("この操作は取り消しできません。"));
 }
 
 void Board::LinkExpandText()

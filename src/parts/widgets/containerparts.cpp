@@ -287,9 +287,8 @@ void ContainerParts::ResetIdxItem()
 
 void ContainerParts::ItemDelete()
 {
-    if (gCautionDlg(window(), 2, QStringLiteral("削除"), QStringLiteral("キャンセル"), QString(),
-                    QStringLiteral("本当に削除しますか？"), QStringLiteral("この操作は取り消しできません。"))
-        != 1)
+    if (!gConfirmDlg(window(), QStringLiteral("削除"), QStringLiteral("本当に削除しますか？"),
+                     QStringLiteral("この操作は取り消しできません。")))
         return;
     PartEntry *e = entryAt(m_cidx);
     if (!e)
