@@ -150,10 +150,16 @@ void BM_LoadArchive(benchmark::State &state)
 
 void BM_LoadItems(benchmark::State &state)
 {
-    const ArchiveRoot root = CocoaSerialize::LoadBytes(savedBytes(int(state.range(0)), int(state.range(1))));
+    const QByteArray &bytes = savedBytes(int(state.range(0)), int(state.range(1)));
+    ArchiveRoot root;
     for (auto _ : state) {
+        // A fresh archive each round: what the records take is charged against its budget.
+        state.PauseTiming();
+        root = CocoaSerialize::LoadBytes(bytes);
+        state.ResumeTiming();
         ItemRecords items{ItemRecord()};
-        CocoaSerialize::RestoreDictionaryBoardC(root, 5, items);
+        if (!CocoaSerialize::RestoreDictionaryBoardC(root, 5, items))
+            state.SkipWithError("records not restored");
         benchmark::DoNotOptimize(items.size());
     }
 }

@@ -33,6 +33,9 @@ public:
     void selectPaletteTool(qint64) override {}
     QSize printableSize() const override { return {559, 783}; }
     void printDocument(const Page &) override {}
+    void DocOpen2(const QString &, const QString &) override {}
+    Board *GetDestBoard(const QString &) override { return nullptr; }
+    void showBoard(const Board &) override {}
 };
 
 // One pane showing 10,000 cards, the first of them selected, under the pointer at (60, 50).

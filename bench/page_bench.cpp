@@ -1,18 +1,23 @@
-// Loading and saving a large document: 10,000 items, 200 of them pictures.
+// Saving, loading and opening a large document: 10,000 or 100,000 items, 200 of them pictures.
+// Saves report the flushes they asked of the disk per save.
 #include "common/appsettings.h"
+#include "common/bundlefile.h"
+#include "document/cocoaserialize.h"
 #include "document/page.h"
+#include "platform/disklog.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace pinloft {
 namespace {
 
-constexpr int kItems = 10000;
-constexpr int kPictureEvery = kItems / 200;
+constexpr int kPictures = 200;
 
-Page makeDocument()
+Page makeDocument(int items)
 {
     gAppSettings().gPref[30] = 0;
     gAppSettings().gPref[20] = 2000;
@@ -20,9 +25,10 @@ Page makeDocument()
     Page page;
     page.InitApp();
     QImage picture(120, 90, QImage::Format_ARGB32);
-    for (int n = 1; n <= kItems; ++n) {
+    const int pictureEvery = items / kPictures;
+    for (int n = 1; n <= items; ++n) {
         ItemRecord item;
-        const bool isPicture = n % kPictureEvery == 0;
+        const bool isPicture = n % pictureEvery == 0;
         item.kind = isPicture ? QStringLiteral("pict") : QStringLiteral("text");
         item.gno = 0;
         item.frame = 1;
@@ -42,25 +48,43 @@ Page makeDocument()
         }
         page.pCItem.append(item);
     }
-    page.pCIcnt = kItems;
+    page.pCIcnt = items;
     return page;
+}
+
+// One saved bundle per size for the loads, made once.
+QString savedBundle(int items)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> made;
+    QString &bundle = made[items];
+    if (bundle.isEmpty()) {
+        bundle = dir.filePath(QStringLiteral("Big%1.pnlds").arg(items));
+        (void)makeDocument(items).SaveContent2s(QStringLiteral("new"), bundle);
+    }
+    return bundle;
 }
 
 void BM_SaveDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
-    Page page = makeDocument();
+    Page page = makeDocument(int(state.range(0)));
     page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc); // every later save replaces a bundle
+    durable::DiskLog log;
     for (auto _ : state)
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
+    const double saves = double(state.iterations());
+    state.counters["flushes"] =
+        double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
+    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
+    state.counters["writeBacks"] = double(log.count(durable::DiskStep::WriteBack)) / saves;
 }
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDocument(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const QString bundle = dir.filePath("Big.pnlds");
-    (void)makeDocument().SaveContent2s(QStringLiteral("new"), bundle);
+    const QString bundle = savedBundle(int(state.range(0)));
     for (auto _ : state) {
         Page page;
         page.InitApp();
@@ -68,7 +92,24 @@ void BM_LoadDocument(benchmark::State &state)
         benchmark::DoNotOptimize(page.LoadFile());
     }
 }
-BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Opening as the program does it: the format check on the data file, then the load.
+void BM_OpenDocument(benchmark::State &state)
+{
+    const QString bundle = savedBundle(int(state.range(0)));
+    const QString data = gBundleGetFile(bundle).value_or(QString());
+    for (auto _ : state) {
+        const QString tag = CocoaSerialize::LoadHeaderTag(data);
+        if (tag != u"ver2")
+            state.SkipWithError("no format tag");
+        Page page;
+        page.InitApp();
+        page.pIdxPath = bundle;
+        benchmark::DoNotOptimize(page.LoadFile());
+    }
+}
+BENCHMARK(BM_OpenDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pinloft

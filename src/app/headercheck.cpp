@@ -157,15 +157,14 @@ bool DocOpenHeadDocDir(const QString &item)
 
 bool DocOpenHeadDocSerial(const QString &dataFile)
 {
-    // Reading the archive is the longest part of the check: it runs on a worker.
+    // Only the format tag is read here; the load decodes the archive once. Reading a large
+    // file still takes a moment: it runs on a worker.
     QString tag;
     QString why;
     ProgressRequest request;
     request.message = QStringLiteral("「") + gFileNameOf(QFileInfo(dataFile).absolutePath()) + QStringLiteral("」を調べています…");
-    const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &stop) {
-        const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, nullptr, &why, &stop);
-        if (root)
-            CocoaSerialize::RestoreHeader(root, 0, tag);
+    const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &) {
+        tag = CocoaSerialize::LoadHeaderTag(dataFile, &why);
     });
     if (!finished)
         return false; // the user stopped it

@@ -220,6 +220,9 @@ public:
     void ItemDone();
     qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
     void ItemIncludeDone(qint64 no, qint64 target);
+    // The two drops that act: two text cards joined, a card moved into a child card's board.
+    void joinCards(qint64 no, qint64 target);
+    void moveIntoChild(qint64 no, qint64 target);
     void FigureDone();
     // One auto-scroll step for the gesture's points; true when the view moved.
     bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
@@ -403,7 +406,11 @@ public:
     // The document settings window: loaded, run, stored and applied.
     void GenPrefDlg();
     BoardWinPrefFields boardWinPrefFields() const;
+    // Confirmed settings are stored, applied and recorded as one undo step.
     void applyBoardWinPref(const BoardWinPrefFields &d);
+    // Shows the document by its settings as they now are (after storing, undo or redo).
+    void showDocPref();
+    void UndoDocPref() override;
     // The group names in list order, and the row of an object's group (0 when none matches).
     QStringList groupNames() const;
     qint64 GroupIndex(qint64 gno) const;
@@ -445,7 +452,7 @@ public:
     void UndoEditorSetText(const std::optional<QByteArray> &styledText) override;
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;
-    void UndoEditorSetEditing(bool editing) override;
+    void UndoEditorSetEditing(bool editing, qint64 n) override;
 
 private:
     // Replaces the editor's text without recording it as the user's change.

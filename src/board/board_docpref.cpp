@@ -1,5 +1,5 @@
 // "書類の設定...": the document settings window loaded from the document, and after "保存" its
-// values stored into the document's settings and applied to the open board.
+// values stored into the document's settings and applied to the open board, as one undo step.
 #include "board/board.h"
 #include "board/boardshell.h"
 
@@ -7,6 +7,8 @@
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
 #include "document/exportprefs.h"
+#include "document/undodocpref.h"
+#include "document/undojournal.h"
 
 namespace pinloft {
 
@@ -22,6 +24,7 @@ void Board::applyBoardWinPref(const BoardWinPrefFields &d)
 {
     if (!d.pReturn)
         return;
+    const DocPrefSettings before = docPrefSettingsOf(page);
     const SizeChoice size = readSizeChoice(d);
     storeBoardWinPref(d, page.pPref, page.pPrefS);
     fullRepaint();
@@ -38,8 +41,16 @@ void Board::applyBoardWinPref(const BoardWinPrefFields &d)
     } else {
         page.pPref[docpref::Styled] = styled;
     }
-    InitEditField1(pref(docpref::Styled) >= 1);
     GenPrefDlg2(size.paper, size.mode);
+    showDocPref();
+    const DocPrefSettings after = docPrefSettingsOf(page);
+    if (after != before)
+        UndoPut(page, {docPrefRecord(before, after)});
+}
+
+void Board::showDocPref()
+{
+    InitEditField1(pref(docpref::Styled) >= 1);
     if (unbounded()) {
         st.viewPopupEnabled = true;
     } else {
@@ -48,6 +59,15 @@ void Board::applyBoardWinPref(const BoardWinPrefFields &d)
     }
     m_view.viewModeChanged();
     m_view.documentResized();
+}
+
+void Board::UndoDocPref()
+{
+    // A restored sheet size needs the offsets and the picture made afresh.
+    InitOffset();
+    page.pOffScr = QImage();
+    fullRepaint();
+    showDocPref();
 }
 
 void Board::GenPrefDlg()

@@ -72,7 +72,9 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
             .set(QStringLiteral("beforeY"), beforeY)
             .set(QStringLiteral("afterX"), ed.left)
             .set(QStringLiteral("afterY"), ed.top)
-            .set(QStringLiteral("itemA"), styledValue(card.itemA));
+            .set(QStringLiteral("itemA"), styledValue(card.itemA))
+            .set(QStringLiteral("item"), card.item.value_or(QString()))
+            .set(QStringLiteral("style"), card.style.value_or(QByteArray()));
         UndoPut(page, {r});
     }
 
@@ -160,6 +162,9 @@ void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 {
     const AttributedString text = styledText ? archivedText(*styledText) : AttributedString();
     changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
+    // The next change the user makes starts from what the editor shows now, so undoing it
+    // gives back this text.
+    ed.pPrevEF = gAttrStringGetPtr(m_view.editorDocument());
 }
 
 void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
@@ -176,10 +181,12 @@ void Board::UndoEditorReseat()
     m_view.editorChanged();
 }
 
-void Board::UndoEditorSetEditing(bool editing)
+void Board::UndoEditorSetEditing(bool editing, qint64 n)
 {
     ed.pEdit = editing;
-    if (!editing)
+    if (editing)
+        ed.pIno = n;
+    else
         m_view.shell().focusBoardKeys();
 }
 

@@ -31,6 +31,8 @@ void Board::EditFieldDone()
     }
 
     const QByteArray after = EncodeNSData(current, 0);
+    const QString afterItem = current.string();
+    const QByteArray afterStyle = gStyleGet(editor);
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
@@ -40,14 +42,16 @@ void Board::EditFieldDone()
         .set(QStringLiteral("beforeX"), ed.left)
         .set(QStringLiteral("beforeY"), ed.top)
         .set(QStringLiteral("afterX"), ed.left)
-        .set(QStringLiteral("afterY"), kEditorParked);
+        .set(QStringLiteral("afterY"), kEditorParked)
+        .set(QStringLiteral("afterItem"), afterItem)
+        .set(QStringLiteral("afterStyle"), afterStyle);
     // The card keeps its text when the step cannot be recorded.
     if (!UndoPut(page, {r})) {
         m_view.editorChanged();
         return;
     }
-    card.item = current.string();
-    card.style = gStyleGet(editor);
+    card.item = afterItem;
+    card.style = afterStyle;
     card.itemA = after;
     wChanged(true);
     m_view.editorChanged();

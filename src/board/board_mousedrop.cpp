@@ -1,11 +1,18 @@
 // A card released strictly inside another card: two text cards are joined into the one below,
-// the dropped one going away, as one undo step.
+// the dropped one going away, as one undo step; any card dropped onto a child card moves into
+// the child's board, made there by that board and deleted here as one step of this board.
 #include "board/board.h"
 
 #include "board/board_mouse_p.h"
+#include "board/boardshell.h"
+#include "common/appsettings.h"
 #include "common/globals.h"
 #include "document/attributedarchive.h"
+#include "document/cardkinds.h"
+#include "document/linkresolve.h"
 #include "document/undojournal.h"
+
+#include <QFileInfo>
 
 namespace pinloft {
 
@@ -29,16 +36,62 @@ PlistValue bytesOrNull(const std::optional<QByteArray> &bytes)
     return bytes ? PlistValue(*bytes) : PlistValue();
 }
 
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo fa(a), fb(b);
+    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
+    return !ca.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// Makes the card's likeness on the receiving board at (x, y) with that board's makers, which
+// record the making in its own journal. False when that board has no new card afterwards (an
+// unreadable file, a kind no maker takes).
+bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
+{
+    const QString kind = card.kind.value_or(QString());
+    const QString file = linkNativePath(card.path.value_or(QString()));
+    const qint64 before = dest.page.pCIcnt;
+    if (kind == cardkind::Text) {
+        dest.MakeItemText(plainText(card), x, y, true, card.itemA);
+    } else if (kind == cardkind::Pict) {
+        dest.MakeItemPict(card.pict.value_or(QImage()), x, y);
+    } else if (cardkind::isLink(kind) && file.isEmpty()) {
+        return false;
+    } else if (kind == cardkind::TextFile) {
+        dest.MakeItemTextF(file, x, y);
+    } else if (kind == cardkind::WebFile || kind == cardkind::MailFile) {
+        dest.MakeItemAddress(kind, file, card.item.value_or(QString()), x, y);
+    } else if (kind == cardkind::PictFile) {
+        dest.MakeItemPictF(file, x, y);
+    } else if (kind == cardkind::TbloFile) {
+        dest.MakeItemTbloF(file, x, y);
+    } else if (kind == cardkind::Child) {
+        dest.MakeItemChildF(file, x, y);
+    } else if (kind == cardkind::Binder) {
+        dest.MakeItemBinderF(file, x, y);
+    }
+    return dest.page.pCIcnt > before;
+}
+
 } // namespace
 
 void Board::ItemIncludeDone(qint64 no, qint64 target)
 {
+    const ItemRecord &dragged = page.pCItem[no];
+    const ItemRecord &into = page.pCItem[target];
+    const QString draggedKind = dragged.kind.value_or(QString());
+    const QString targetKind = into.kind.value_or(QString());
+    if (draggedKind == cardkind::Text && targetKind == cardkind::Text)
+        joinCards(no, target);
+    else if (targetKind == cardkind::Child)
+        moveIntoChild(no, target);
+}
+
+void Board::joinCards(qint64 no, qint64 target)
+{
     ItemRecord &dragged = page.pCItem[no];
     ItemRecord &into = page.pCItem[target];
     const QString draggedKind = dragged.kind.value_or(QString());
-    const QString targetKind = into.kind.value_or(QString());
-    if (draggedKind != cardkind::Text || targetKind != cardkind::Text)
-        return;
 
     // Everything is read before anything changes.
     const QString joined = plainText(into) + gCR + plainText(dragged);
@@ -74,6 +127,51 @@ void Board::ItemIncludeDone(qint64 no, qint64 target)
     into.item = joined;
     into.style = joinedStyle;
     into.itemA = joinedArchive;
+    dragged.kind = QString(cardkind::Deleted);
+    dragged.selected = false;
+    mouse.pCkind = 0;
+    setPointer(PointerShape::Arrow);
+    mouse.pObjMove = false;
+}
+
+void Board::moveIntoChild(qint64 no, qint64 target)
+{
+    const QString childPath = linkNativePath(page.pCItem[target].path.value_or(QString()));
+    if (childPath.isEmpty())
+        return;
+    BoardShell &shell = m_view.shell();
+    Board *dest = shell.GetDestBoard(childPath);
+    // The card goes only into the child's own board: never into this board again, and not
+    // into whatever tab is in front when the child could not be opened.
+    if (!dest || dest == this || !sameFile(dest->page.pDoc, childPath)) {
+        if (dest != this)
+            shell.showBoard(*this);
+        return;
+    }
+    // Where the board's own new-card command would put its next card.
+    dest->DocNewPos();
+    qint64 x = dest->st.pSgX, y = dest->st.pSgY;
+    if (dest->unbounded()) {
+        x += dest->st.pOSXmin;
+        y += dest->st.pOSYmin;
+    }
+    const bool made = makeOnBoard(*dest, page.pCItem[no], x, y);
+    if (gAppSettings().gPref[pref::ChildDropFront] == 0)
+        shell.showBoard(*this);
+    // A card the child board did not take stays here.
+    if (!made)
+        return;
+
+    ItemRecord &dragged = page.pCItem[no];
+    UndoRecord del;
+    del.set(QStringLiteral("kind"), QStringLiteral("item"))
+        .set(QStringLiteral("no"), no)
+        .set(QStringLiteral("key"), QStringLiteral("del"))
+        .set(QStringLiteral("before"), dragged.kind.value_or(QString()))
+        .set(QStringLiteral("after"), QString(cardkind::Deleted));
+    // Without its step the card stays here too: the child holds a copy, nothing is lost.
+    if (!UndoPut(page, {del}))
+        return;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
     mouse.pCkind = 0;

@@ -14,6 +14,7 @@ class QObject;
 
 namespace pinloft {
 
+class Board;
 class Page;
 
 class BoardShell
@@ -39,6 +40,11 @@ public:
     // Opens a board document ("doc") or a binder folder ("bind") in a tab, or brings its tab
     // to the front when it is open already.
     virtual void DocOpen2(const QString &kind, const QString &path) = 0;
+    // A card dropped onto a child card: opens the child document at path in a tab (or brings
+    // its tab to the front) and answers the board of the tab then in front; none when that
+    // is no board. showBoard brings a board's tab to the front again.
+    virtual Board *GetDestBoard(const QString &path) = 0;
+    virtual void showBoard(const Board &board) = 0;
     // The parts palette of the main window. Appends a part (the palette's MakeItem, which
     // redraws it); the part the last press in the palette hit; the live part of an entry
     // number. None where the window has no palette.

@@ -137,6 +137,20 @@ ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QS
     return root;
 }
 
+QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
+{
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
+    if (!file.ok()) {
+        if (why)
+            *why = regularfile::describe(file);
+        return QString();
+    }
+    const std::optional<QString> tag = KeyedUnarchiver::peekText(file.bytes, {0, 0});
+    if (!tag && why)
+        *why = QStringLiteral("データが壊れているか、この形式ではありません。");
+    return tag.value_or(QString());
+}
+
 ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop)
 {
     ArchiveRoot root = KeyedUnarchiver::read(bytes, stop);

@@ -69,6 +69,10 @@ public:
     static ArchiveRoot LoadData(const QString &path, LoadStatus *status = nullptr, QString *why = nullptr,
                                 const std::atomic<bool> *stop = nullptr);
     static ArchiveRoot LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
+    // The tag in the header array at index 0 of the archive in the file, read without
+    // decoding the rest: the check before a document is opened. Empty, with the reason in
+    // why, when the file cannot be read or holds no tag there.
+    static QString LoadHeaderTag(const QString &path, QString *why = nullptr);
 
     // The tag in the header array at index; empty when there is none.
     static void RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag);

@@ -59,20 +59,8 @@ qint64 toInt64(double value)
     return PlistValue(value).toInteger();
 }
 
-qint64 integerOf(const ArchivedObject &value)
+qint64 integerOfNumber(const ArchivedObject &value)
 {
-    // Fast path for what writers store: an optional minus and up to 18 digits.
-    const QByteArrayView ascii = value.asciiView();
-    const qsizetype n = ascii.size();
-    const bool negative = n > 0 && ascii[0] == '-';
-    if (n > qsizetype(negative) && n <= 18) {
-        qint64 v = 0;
-        qsizetype i = negative ? 1 : 0;
-        for (; i < n && ascii[i] >= '0' && ascii[i] <= '9'; ++i)
-            v = v * 10 + (ascii[i] - '0');
-        if (i == n)
-            return negative ? -v : v;
-    }
     return toInt64(numberOf(value));
 }
 

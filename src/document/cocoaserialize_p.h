@@ -66,7 +66,24 @@ double numberOf(const ArchivedObject &value);
 // A numeric value made a 64-bit integer: truncated toward zero, clamped to the range.
 qint64 toInt64(double value);
 // The numeric value of an archived text truncated to an integer: toInt64(numberOf(value)).
-qint64 integerOf(const ArchivedObject &value);
+qint64 integerOfNumber(const ArchivedObject &value);
+// The same, with the texts that writers store (an optional minus and up to 18 digits) read
+// inline: the record readers call it for nearly every value.
+inline qint64 integerOf(const ArchivedObject &value)
+{
+    const QByteArrayView ascii = value.asciiView();
+    const qsizetype n = ascii.size();
+    const bool negative = n > 0 && ascii[0] == '-';
+    if (n > qsizetype(negative) && n <= 18) {
+        qint64 v = 0;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < n && ascii[i] >= '0' && ascii[i] <= '9'; ++i)
+            v = v * 10 + (ascii[i] - '0');
+        if (i == n)
+            return negative ? -v : v;
+    }
+    return integerOfNumber(value);
+}
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived

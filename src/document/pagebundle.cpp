@@ -2,6 +2,7 @@
 
 #include "common/typecodes.h"
 #include "platform/durablefile.h"
+#include "platform/durablefolder.h"
 #include "platform/extattr.h"
 #include "platform/filetree.h"
 
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
@@ -41,33 +41,6 @@ void setReason(QString *error, const QString &reason)
 QString systemReason(int code)
 {
     return durable::describeError(code);
-}
-
-// Exchanges two paths in one step where the file system can; else moves the old one aside,
-// moves the new one in and puts the old one back when that fails. Afterwards the old
-// contents are at fresh. Both are real folders here, never links.
-bool swapIn(const QString &fresh, const QString &target, QString *error)
-{
-    const QByteArray a = QFile::encodeName(fresh);
-    const QByteArray b = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        setReason(error, systemReason(errno));
-        return false;
-    }
-    const QString aside = fresh + QStringLiteral(".old");
-    const QByteArray c = QFile::encodeName(aside);
-    if (std::rename(b.constData(), c.constData()) != 0) {
-        setReason(error, systemReason(errno));
-        return false;
-    }
-    if (std::rename(a.constData(), b.constData()) != 0) {
-        setReason(error, systemReason(errno));
-        std::rename(c.constData(), b.constData());
-        return false;
-    }
-    return std::rename(c.constData(), a.constData()) == 0 || filetree::removeTree(aside);
 }
 
 const QString kScratchInfix = QStringLiteral(".saving-");
@@ -175,40 +148,34 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
         return false;
     }
     bool ok = true;
-    if (replacing) {
-        QFile::setPermissions(fresh, QFileInfo(*real).permissions());
-        for (const char *name : {extattr::kComment, extattr::kFinderInfo})
-            if (const auto value = extattr::read(*real, name))
-                extattr::write(fresh, name, *value);
-        const QDir old(*real);
-        const QStringList names = old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QString &name : names) {
-            if (ownedEntries.contains(name))
-                continue;
-            const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped);
-            if (!copied) {
-                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
-                ok = false;
-                break;
+    {
+        // The files written into the scratch folder are flushed together when it moves in.
+        durable::FolderBatch batch(fresh);
+        if (replacing) {
+            QFile::setPermissions(fresh, QFileInfo(*real).permissions());
+            for (const char *name : {extattr::kComment, extattr::kFinderInfo})
+                if (const auto value = extattr::read(*real, name))
+                    extattr::write(fresh, name, *value);
+            const QDir old(*real);
+            const QStringList names = old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString &name : names) {
+                if (ownedEntries.contains(name))
+                    continue;
+                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped);
+                if (!copied) {
+                    setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
+                    ok = false;
+                    break;
+                }
             }
         }
-    }
-    if (ok) {
-        const Result filled = fill(fresh);
-        ok = filled.ok();
-        if (!ok)
-            setReason(error, filled.message());
-    }
-    // Everything the new folder names must be on the disk before it takes the bundle's place.
-    ok = ok && durable::syncFolder(fresh, error);
-    if (ok) {
-        if (replacing) {
-            ok = swapIn(fresh, *real, error);
-        } else if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(*real).constData()) != 0) {
-            setReason(error, QStringLiteral("書類を置けません。") + systemReason(errno));
-            ok = false;
+        if (ok) {
+            const Result filled = fill(fresh);
+            ok = filled.ok();
+            if (!ok)
+                setReason(error, filled.message());
         }
-        ok = ok && durable::syncFolder(target.absolutePath(), error);
+        ok = ok && batch.commit(*real, replacing, error);
     }
     // After a swap the old contents lie at the scratch path; after a failure the new ones do.
     if (filetree::kindOf(fresh) != filetree::Kind::Missing)

@@ -68,6 +68,8 @@ public:
     // pane that shows a document must answer them.
     // The sheet settings were restored: lay the pane out again for them.
     virtual void UndoSize() = 0;
+    // The document settings were restored: draw, lay out and edit the board by them again.
+    virtual void UndoDocPref() = 0;
     // Shift every object and the view extent by (-dx, -dy), as moving the origin does.
     virtual void UndoZero(qint64 dx, qint64 dy) = 0;
     // Read the linked file of item n again (its path or encoding was restored); a missing
@@ -80,14 +82,14 @@ public:
     // on it closes without recording).
     virtual void UndoItemTakenBack(qint64 n) = 0;
     // The in-place editor: its content (none empties it), its place and size, a nudge that
-    // makes it lay its text out again, and whether the pane counts it as open.
+    // makes it lay its text out again, and whether the pane counts it as open (on item n).
     virtual void UndoEditorSetText(const std::optional<QByteArray> &styledText) { Q_UNUSED(styledText) }
     virtual void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
     {
         Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)
     }
     virtual void UndoEditorReseat() {}
-    virtual void UndoEditorSetEditing(bool editing) { Q_UNUSED(editing) }
+    virtual void UndoEditorSetEditing(bool editing, qint64 n) { Q_UNUSED(editing) Q_UNUSED(n) }
     // A step could not be recorded or replayed; the document is as it was before the call.
     virtual void UndoFailed(const QString &detail) { Q_UNUSED(detail) }
 };

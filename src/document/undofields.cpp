@@ -74,8 +74,11 @@ QHash<QString, UndoLayout> buildLayouts()
               {F::Text, "path"},        {F::Boolean, "ef"},    {F::Text, "efs"},      {F::Int32, "uflg"},
               {F::Styled, "attr"},      {F::Step, "step"},     {F::Picture, "p"}});
     l.insert(QStringLiteral("item/edit"), twoStyled);
-    l.insert(QStringLiteral("item/efSet"), moveXY + UndoLayout{{F::Styled, "itemA"}});
-    l.insert(QStringLiteral("item/textS"), moveXY + twoStyled);
+    // The editor's steps carry the card's plain text and styled-text string beside its
+    // attributed text, so undo and redo give the card back all three.
+    l.insert(QStringLiteral("item/efSet"),
+             moveXY + UndoLayout{{F::Styled, "itemA"}, {F::Text, "item"}, {F::Bytes, "style"}});
+    l.insert(QStringLiteral("item/textS"), moveXY + twoStyled + UndoLayout{{F::Text, "afterItem"}, {F::Bytes, "afterStyle"}});
     // A joined card: its attributed text, plain text and styled-text string on both sides.
     l.insert(QStringLiteral("item/textP"), twoStyled + sides(F::Text, {"beforeItem", "afterItem"})
                                                + sides(F::Bytes, {"beforeStyle", "afterStyle"}));
@@ -100,6 +103,7 @@ QHash<QString, UndoLayout> buildLayouts()
                               "beforeYmax", "afterWidth", "afterHeight", "afterXmin", "afterYmin",
                               "afterXmax", "afterYmax"}));
     l.insert(QStringLiteral("all/zeroMove"), sides(F::Int32, {"x", "y"}));
+    l.insert(QStringLiteral("docPref/"), sides(F::Text, {"before", "after"}));
     return l;
 }
 

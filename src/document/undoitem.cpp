@@ -70,6 +70,14 @@ void makeAgain(Page &page, const UndoRecord &r)
     page.pBrd->UndoRedoMakeItem(values);
 }
 
+// The card's plain text and styled-text string as a record of the editor's steps holds them.
+void setCardTexts(ItemRecord &item, const UndoRecord &r, const char *plain, const char *style)
+{
+    item.item = r.value(QString::fromLatin1(plain)).toText();
+    const QByteArray bytes = r.value(QString::fromLatin1(style)).toBytes();
+    item.style = bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+}
+
 // Puts the editor where the side says, sized to the item as it is now.
 void placeEditor(Page &page, const ItemRecord &item, const UndoRecord &r, bool undo)
 {
@@ -168,22 +176,29 @@ void apply(Page &page, const UndoRecord &r, bool undo)
         item.h = side("before2", "after2").toInteger();
     } else if (key == QLatin1String("efSet")) {
         const auto text = styledText(r.value(u"itemA"));
-        if (undo)
+        if (undo) {
             item.itemA = text;
+            setCardTexts(item, r, "item", "style");
+        }
         if (host) {
             placeEditor(page, item, r, undo);
             if (!undo)
                 host->UndoEditorSetText(text);
-            host->UndoEditorSetEditing(side("beforeY", "afterY").toInteger() != kEditorParked);
+            host->UndoEditorSetEditing(side("beforeY", "afterY").toInteger() != kEditorParked, no);
         }
     } else if (key == QLatin1String("textS")) {
         const auto after = styledText(r.value(u"after"));
-        if (!undo)
+        if (!undo) {
             item.itemA = after;
+            setCardTexts(item, r, "afterItem", "afterStyle");
+        }
         if (host) {
             placeEditor(page, item, r, undo);
             host->UndoEditorSetText(after);
             host->UndoEditorReseat();
+            // An editor shown open again is open on this card: what is typed there is recorded
+            // and committed, not silently dropped.
+            host->UndoEditorSetEditing(side("beforeY", "afterY").toInteger() != kEditorParked, no);
         }
     } else if (key == QLatin1String("textP")) {
         item.itemA = styledText(side("before", "after"));

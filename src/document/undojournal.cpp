@@ -21,10 +21,10 @@ namespace {
 // No step the board can build comes near this; a larger file is damaged.
 constexpr qint64 kMaxStepFileBytes = qint64(512) << 20;
 
-const std::array<const UndoKind *, 5> &kinds()
+const std::array<const UndoKind *, 6> &kinds()
 {
-    static const std::array<const UndoKind *, 5> all{&undoItemKind(), &undoFigureKind(), &undoAllKind(),
-                                                     &undoGroupKind(), &undoSizeKind()};
+    static const std::array<const UndoKind *, 6> all{&undoItemKind(),  &undoFigureKind(), &undoAllKind(),
+                                                     &undoGroupKind(), &undoSizeKind(),   &undoDocPrefKind()};
     return all;
 }
 

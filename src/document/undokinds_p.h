@@ -87,5 +87,6 @@ const UndoKind &undoFigureKind();
 const UndoKind &undoGroupKind();
 const UndoKind &undoSizeKind();
 const UndoKind &undoAllKind();
+const UndoKind &undoDocPrefKind();
 
 } // namespace pinloft

@@ -140,33 +140,44 @@ bool BplistReader::object(quint64 ref, Object &out) const
     return true;
 }
 
-bool BplistReader::uids(const Object &array, quint64 limit, quint32 *out) const
+std::vector<quint32> BplistReader::uidValues(quint64 limit) const
 {
-    if (array.kind != Kind::Array)
-        return false;
-    // Locals, so that the stores through out do not make the layout reload every round.
+    std::vector<quint32> values(static_cast<size_t>(m_objectCount));
+    // Locals, so that the stores do not make the layout reload every round.
     const uchar *data = m_data;
     const quint64 end = quint64(m_objectsEnd);
-    const uchar *refs = data + array.payload;
     const uchar *table = data + m_offsetTable;
-    const int refSize = m_refSize;
     const int offsetSize = m_offsetSize;
+    for (quint64 ref = 0; ref < m_objectCount; ++ref) {
+        const quint64 offset = readBigEndian(table + ref * quint64(offsetSize), offsetSize);
+        quint32 value = kNoUid;
+        if (offset >= 8 && offset < end) {
+            const uchar marker = data[offset];
+            const int width = (marker & 0x0F) + 1;
+            if ((marker & 0xF0) == 0x80 && width <= 8 && offset + 1 + quint64(width) <= end) {
+                const quint64 uid = readBigEndian(data + offset + 1, width);
+                if (uid < limit && uid < kNoUid)
+                    value = quint32(uid);
+            }
+        }
+        values[size_t(ref)] = value;
+    }
+    return values;
+}
+
+bool BplistReader::uids(const Object &array, const std::vector<quint32> &values, quint32 *out) const
+{
+    if (array.kind != Kind::Array || values.size() != m_objectCount)
+        return false;
+    const uchar *refs = m_data + array.payload;
+    const int refSize = m_refSize;
+    const quint32 *value = values.data();
     const quint64 objectCount = m_objectCount;
     for (quint64 i = 0; i < array.count; ++i) {
         const quint64 ref = readBigEndian(refs + i * quint64(refSize), refSize);
-        if (ref >= objectCount)
+        if (ref >= objectCount || value[ref] == kNoUid)
             return false;
-        const quint64 offset = readBigEndian(table + ref * quint64(offsetSize), offsetSize);
-        if (offset < 8 || offset >= end)
-            return false;
-        const uchar marker = data[offset];
-        const int width = (marker & 0x0F) + 1;
-        if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > end)
-            return false;
-        const quint64 uid = readBigEndian(data + offset + 1, width);
-        if (uid >= limit)
-            return false;
-        out[i] = quint32(uid);
+        out[i] = value[ref];
     }
     return true;
 }

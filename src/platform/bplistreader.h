@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <optional>
+#include <vector>
 
 namespace pinloft {
 
@@ -51,10 +52,14 @@ public:
         return ref;
     }
 
-    // The values of the archive references that make up array, each checked to be below
-    // limit, into out (room for the array's count); false when an element is anything else.
+    // For every object, by its number: the value of an archive reference below limit, else
+    // kNoUid. One pass over the objects in the order they lie in the data.
+    static constexpr quint32 kNoUid = 0xFFFFFFFF;
+    std::vector<quint32> uidValues(quint64 limit) const;
+    // The values of the archive references that make up array, looked up in uidValues'
+    // table, into out (room for the array's count); false when an element is anything else.
     // The archive reader's hot path.
-    bool uids(const Object &array, quint64 limit, quint32 *out) const;
+    bool uids(const Object &array, const std::vector<quint32> &values, quint32 *out) const;
 
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates

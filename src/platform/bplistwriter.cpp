@@ -4,6 +4,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pinloft {
@@ -56,21 +57,69 @@ uchar *putHeader(uchar *p, uchar kind, quint64 count)
 
 } // namespace
 
+// What one thread's last writer left behind.
+struct BplistWriter::Spare {
+    std::vector<Entry> objects;
+    std::vector<Ref> refs;
+    std::vector<Chunk> chunks;
+    QByteArray output; // shared with whoever took the last output, until they let it go
+};
+
+BplistWriter::Spare &BplistWriter::spare()
+{
+    thread_local Spare buffers;
+    return buffers;
+}
+
+BplistWriter::BplistWriter()
+{
+    Spare &s = spare();
+    m_objects.swap(s.objects);
+    m_refs.swap(s.refs);
+    m_freeChunks.swap(s.chunks);
+    m_objects.clear();
+    m_refs.clear();
+}
+
+BplistWriter::~BplistWriter()
+{
+    // Only the larger set is kept, should writers of one thread overlap.
+    Spare &s = spare();
+    if (m_objects.capacity() > s.objects.capacity()) {
+        s.objects.swap(m_objects);
+        s.refs.swap(m_refs);
+    }
+    for (Chunk &c : m_chunks)
+        m_freeChunks.push_back(std::move(c));
+    std::sort(m_freeChunks.begin(), m_freeChunks.end(),
+              [](const Chunk &a, const Chunk &b) { return a.size < b.size; });
+    if (s.chunks.empty())
+        s.chunks.swap(m_freeChunks);
+}
+
 uchar *BplistWriter::newLeaf(qsizetype n)
 {
-    // Leaves go into chunks that are never moved: no copying as the list grows, and memory
-    // that the allocator can reuse from one save to the next. Chunks double up to a limit, so
-    // that large documents get large chunks, backed by large pages.
+    // Leaves go into chunks that are never moved: no copying as the list grows. Chunks
+    // double up to a limit, so that large documents get large chunks, backed by large pages.
     constexpr qsizetype kChunk = qsizetype(1) << 20;
     constexpr size_t kMaxDoublings = 5;
     if (m_chunks.empty() || m_chunkUsed + n > m_chunkSize) {
-        m_chunkSize = std::max(kChunk << std::min(m_chunks.size(), kMaxDoublings), n);
-        m_chunks.emplace_back(new uchar[size_t(m_chunkSize)]);
-        if (size_t(m_chunkSize) >= kLargeBuffer)
-            adviseLargePages(m_chunks.back().get(), size_t(m_chunkSize));
+        const qsizetype wanted = std::max(kChunk << std::min(m_chunks.size(), kMaxDoublings), n);
+        // The smallest spare chunk that is large enough, else a new one.
+        const auto fit = std::lower_bound(m_freeChunks.begin(), m_freeChunks.end(), wanted,
+                                          [](const Chunk &c, qsizetype size) { return c.size < size; });
+        if (fit != m_freeChunks.end()) {
+            m_chunks.push_back(std::move(*fit));
+            m_freeChunks.erase(fit);
+        } else {
+            m_chunks.push_back({std::unique_ptr<uchar[]>(new uchar[size_t(wanted)]), wanted});
+            if (size_t(wanted) >= kLargeBuffer)
+                adviseLargePages(m_chunks.back().data.get(), size_t(wanted));
+        }
+        m_chunkSize = m_chunks.back().size;
         m_chunkUsed = 0;
     }
-    uchar *p = m_chunks.back().get() + m_chunkUsed;
+    uchar *p = m_chunks.back().data.get() + m_chunkUsed;
     reserveLarge(m_objects, 1);
     m_objects.push_back({Shape::Leaf, quint32(m_chunks.size() - 1), quint32(m_chunkUsed), quint32(n)});
     m_chunkUsed += n;
@@ -262,10 +311,25 @@ QByteArray BplistWriter::finish(Ref top) const
     for (const Entry &e : m_objects)
         tableStart += sizeOf(e);
     const int offsetSize = widthFor(tableStart);
-    QByteArray out(qsizetype(tableStart + n * quint64(offsetSize) + 32), Qt::Uninitialized);
-    uchar *const begin = reinterpret_cast<uchar *>(out.data());
-    if (size_t(out.size()) >= kLargeBuffer)
-        adviseLargePages(begin, size_t(out.size()));
+    const qsizetype size = qsizetype(tableStart + n * quint64(offsetSize) + 32);
+    // A large output is written over the last one once nobody holds that any more (and
+    // when it is not much larger, so that a small output never keeps a large buffer alive).
+    constexpr qsizetype kReusedOutput = qsizetype(1) << 20;
+    QByteArray &kept = spare().output;
+    QByteArray out;
+    uchar *begin = nullptr;
+    if (size >= kReusedOutput && kept.isDetached() && kept.capacity() >= size && kept.capacity() / 2 <= size) {
+        kept.resize(size);
+        begin = reinterpret_cast<uchar *>(kept.data()); // before it is shared: no copy
+        out = kept;
+    } else {
+        out = QByteArray(size, Qt::Uninitialized);
+        begin = reinterpret_cast<uchar *>(out.data());
+        if (size_t(size) >= kLargeBuffer)
+            adviseLargePages(begin, size_t(size));
+        if (size >= kReusedOutput)
+            kept = out;
+    }
     std::memcpy(begin, "bplist00", 8);
     uchar *w = begin + 8;
     uchar *offsets = begin + tableStart;
@@ -273,7 +337,7 @@ QByteArray BplistWriter::finish(Ref top) const
         putUnsigned(offsets, quint64(w - begin), offsetSize);
         offsets += offsetSize;
         if (e.shape == Shape::Leaf) {
-            std::memcpy(w, m_chunks[e.chunk].get() + e.start, e.length);
+            std::memcpy(w, m_chunks[e.chunk].data.get() + e.start, e.length);
             w += e.length;
             continue;
         }

@@ -20,6 +20,14 @@ class BplistWriter
 public:
     using Ref = quint32;
 
+    // A writer takes the large buffers that the thread's last writer left (their pages are
+    // touched already, so a save of a large document does not pay a page fault per 4 KB on
+    // every save) and leaves its own for the next one.
+    BplistWriter();
+    ~BplistWriter();
+    BplistWriter(const BplistWriter &) = delete;
+    BplistWriter &operator=(const BplistWriter &) = delete;
+
     Ref addNull();
     Ref addBool(bool value);
     Ref addInteger(qint64 value); // equal integers share one object
@@ -56,6 +64,13 @@ private:
         quint32 length; // bytes for leaves, references for containers
     };
 
+    struct Chunk {
+        std::unique_ptr<uchar[]> data;
+        qsizetype size = 0;
+    };
+    struct Spare;
+    static Spare &spare();
+
     uchar *newLeaf(qsizetype n);
     Ref last() const;
     Ref addDouble(uchar marker, double value);
@@ -64,7 +79,8 @@ private:
     void fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<const Ref> b);
 
     std::vector<Entry> m_objects;
-    std::vector<std::unique_ptr<uchar[]>> m_chunks;
+    std::vector<Chunk> m_chunks;
+    std::vector<Chunk> m_freeChunks; // left by an earlier writer, largest last
     qsizetype m_chunkSize = 0;
     qsizetype m_chunkUsed = 0;
     std::vector<Ref> m_refs;

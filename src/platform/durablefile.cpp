@@ -1,5 +1,9 @@
 #include "platform/durablefile.h"
 
+#include "platform/disklog.h"
+#include "platform/durable_p.h"
+#include "platform/durablefolder.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -139,14 +143,28 @@ bool Writer::commit()
 {
     if (m_failed || (m_fd < 0 && !open()))
         return false;
+    if (FolderBatch *batch = FolderBatch::holding(m_path)) {
+        // Nobody sees this folder before the batch flushes it: the name now, the flush later.
+        if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
+            return fail(errno, QStringLiteral("置き換え"));
+        noteStep(DiskStep::Rename, m_path);
+        m_fresh.clear();
+        const int fd = m_fd;
+        m_fd = -1;
+        if (!batch->adopt(fd, m_path))
+            return fail(errno, QStringLiteral("ディスクへの書き出し"));
+        return true;
+    }
     if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
         return fail(errno, QStringLiteral("ディスクへの書き出し"));
+    noteStep(DiskStep::FileFlush, m_fresh);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         return fail(errno, QStringLiteral("書き込みの終了"));
     if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
         return fail(errno, QStringLiteral("置き換え"));
+    noteStep(DiskStep::Rename, m_path);
     m_fresh.clear();
     QString why;
     if (!syncFolder(QFileInfo(m_path).absolutePath(), &why)) {
@@ -182,6 +200,15 @@ std::optional<QString> moveAsideUnlessPlain(const QString &path)
 
 bool syncFolder(const QString &folder, QString *error)
 {
+    if (FolderBatch *batch = FolderBatch::holding(folder)) {
+        batch->noteFolder(folder);
+        return true;
+    }
+    return syncFolderNow(folder, error);
+}
+
+bool syncFolderNow(const QString &folder, QString *error)
+{
     const int fd = retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         if (error)
@@ -190,6 +217,7 @@ bool syncFolder(const QString &folder, QString *error)
     }
     // Some file systems cannot sync a folder (EINVAL); their entries are as durable as they get.
     const bool ok = retrying([&] { return ::fsync(fd); }) == 0 || errno == EINVAL || errno == EROFS;
+    noteStep(DiskStep::FolderFlush, folder);
     const int code = errno;
     ::close(fd);
     if (!ok && error)

@@ -6,7 +6,8 @@
 // lies there (a link too, never its target). On failure the old file is untouched and the
 // fresh one is removed.
 //
-// Every file the program writes goes through here.
+// Every file the program writes goes through here. Under the folder of a living
+// durable::FolderBatch the flush is left to the batch (see durablefolder.h).
 #include "platform/result.h"
 
 #include <QByteArrayView>
@@ -56,7 +57,8 @@ Result writeFile(const QString &path, QByteArrayView bytes);
 // writes through it nor loses it. Answers the new path when it moved something.
 std::optional<QString> moveAsideUnlessPlain(const QString &path);
 
-// Flushes a folder's entries (names just made, renamed or removed) to the disk.
+// Flushes a folder's entries (names just made, renamed or removed) to the disk; under a
+// batch's folder, when the batch flushes.
 bool syncFolder(const QString &folder, QString *error = nullptr);
 
 // What a system error means, in words for the user ("ディスクの空き容量が足りません。").

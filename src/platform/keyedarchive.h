@@ -144,6 +144,12 @@ public:
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
                                                        const std::atomic<bool> *stop = nullptr);
 
+    // The text reached from the root through the given array positions (root[i][j]...),
+    // read from a binary archive without decoding anything else: the quick look at a
+    // file's format tag before it is opened. XML archives are decoded whole. nullopt when
+    // the path leads to anything but a text, or the archive is not sound along it.
+    static std::optional<QString> peekText(const QByteArray &data, std::initializer_list<quint32> positions);
+
     ArchivedObject root() const { return ArchivedObject(this, m_root); }
     quint32 objectCount() const { return quint32(m_objects.size()); }
     ArchivedObject object(quint32 uid) const;
@@ -172,7 +178,7 @@ private:
     bool decodeObject(quint32 uid, quint64 ref);
     int classOf(quint64 uid);
     int archiveKey(quint64 ref);
-    bool appendUids(quint64 arrayRef, quint32 &count);
+    bool listUids(quint64 arrayRef, quint32 &count);
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
     // (so reading them needs no second look-up); for containers where their references
@@ -190,7 +196,9 @@ private:
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
-    std::vector<quint32> m_children;
+    std::unique_ptr<quint32[]> m_children;
+    size_t m_childCount = 0;
+    std::vector<BplistReader::Object> m_pending; // while decoding: reference arrays to read
     static constexpr qint8 kUnknownClass = -2;
     std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none
     // By property-list object: which archive key a dictionary key is, so that each key
@@ -221,7 +229,7 @@ ArchivedObject ArchivedObject::at(qsizetype i) const
 {
     if (!isArray() || i < 0 || i >= count())
         return {};
-    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + quint32(i)]);
+    return ArchivedObject(m_archive, m_archive->m_children[m_archive->m_objects[m_uid].pos + size_t(i)]);
 }
 
 ArchivedObject ArchivedObject::keyAt(qsizetype i) const
@@ -241,7 +249,7 @@ std::span<const quint32> ArchivedObject::keyUids() const
     if (!isDictionary())
         return {};
     const auto &e = m_archive->m_objects[m_uid];
-    return {m_archive->m_children.data() + e.pos, e.count};
+    return {m_archive->m_children.get() + e.pos, e.count};
 }
 
 std::span<const quint32> ArchivedObject::valueUids() const
@@ -249,7 +257,7 @@ std::span<const quint32> ArchivedObject::valueUids() const
     if (!isDictionary())
         return {};
     const auto &e = m_archive->m_objects[m_uid];
-    return {m_archive->m_children.data() + e.pos + e.count, e.count};
+    return {m_archive->m_children.get() + e.pos + e.count, e.count};
 }
 
 QByteArrayView ArchivedObject::asciiView() const

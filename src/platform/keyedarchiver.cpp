@@ -86,6 +86,10 @@ void KeyedArchiver::expectDictionaries(size_t count, size_t fields)
     // list it adds its two arrays of references and one reference object per archived object.
     reserveLarge(m_objects, count * (fields + 1));
     m_w.expect(count * (2 * fields + 5), count * (2 * fields + 6));
+    // Records mostly hold a text and a large number of their own (a caption, a colour): room
+    // for one of each per record spares the tables rehashing as they fill.
+    m_texts.reserve(m_texts.size() + qsizetype(count));
+    m_decimals.reserve(m_decimals.size() + qsizetype(count));
 }
 
 // The class entry of archived containers, made when first needed.

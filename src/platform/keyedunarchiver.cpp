@@ -1,5 +1,6 @@
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
+#include "platform/largepages.h"
 #include "platform/xmlplistreader.h"
 
 #include <algorithm>
@@ -75,24 +76,123 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     return archive;
 }
 
+namespace {
+
+// The archive's "$objects" array and the reference of its root object, from an opened reader.
+bool archiveFrame(const BplistReader &reader, Object &objects, Object &rootUid)
+{
+    Object top, archiver, topDict;
+    if (!reader.object(reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
+        return false;
+    const auto archiverRef = reader.find(top, "$archiver");
+    const auto objectsRef = reader.find(top, "$objects");
+    const auto topRef = reader.find(top, "$top");
+    if (!archiverRef || !objectsRef || !topRef || !reader.object(*archiverRef, archiver)
+        || reader.view(archiver) != QByteArrayView("NSKeyedArchiver") || !reader.object(*objectsRef, objects)
+        || objects.kind != BplistReader::Kind::Array || !reader.object(*topRef, topDict))
+        return false;
+    const auto rootRef = reader.find(topDict, "root");
+    return rootRef && reader.object(*rootRef, rootUid) && rootUid.kind == BplistReader::Kind::Uid
+           && reader.uid(rootUid) < objects.count;
+}
+
+// Walks a binary archive from its root object by object, looking only at what it passes.
+class ArchivePath
+{
+public:
+    explicit ArchivePath(const QByteArray &data) : m_reader(data) {}
+
+    bool open()
+    {
+        Object rootUid;
+        return m_reader.open() && archiveFrame(m_reader, m_objects, rootUid) && at(rootUid, m_current, &m_uid);
+    }
+
+    // Steps into element i of the current object, an archived array.
+    bool step(quint32 i)
+    {
+        Object elements, uid;
+        if (className() != int(Kind::Array) || !value("NS.objects", elements)
+            || elements.kind != BplistReader::Kind::Array)
+            return false;
+        const auto ref = m_reader.refAt(elements, i);
+        return ref && m_reader.object(*ref, uid) && at(uid, m_current, &m_uid);
+    }
+
+    std::optional<QString> text()
+    {
+        Object o = m_current;
+        if (o.kind == BplistReader::Kind::Dictionary && (className() != int(Kind::Text) || !value("NS.string", o)))
+            return std::nullopt;
+        if ((o.kind != BplistReader::Kind::Ascii && o.kind != BplistReader::Kind::Utf16) || m_uid == 0)
+            return std::nullopt;
+        return m_reader.string(o);
+    }
+
+private:
+    // The archived object that the archive reference uid names.
+    bool at(const Object &uid, Object &out, quint64 *number = nullptr)
+    {
+        if (uid.kind != BplistReader::Kind::Uid || m_reader.uid(uid) >= m_objects.count)
+            return false;
+        if (number)
+            *number = m_reader.uid(uid);
+        const auto ref = m_reader.refAt(m_objects, m_reader.uid(uid));
+        return ref && m_reader.object(*ref, out);
+    }
+    bool value(QByteArrayView key, Object &out)
+    {
+        const auto ref = m_reader.find(m_current, key);
+        return ref && m_reader.object(*ref, out);
+    }
+    // What the current object's class decodes to, -1 for anything unknown.
+    int className()
+    {
+        Object uid, entry, name;
+        const auto ref = m_reader.find(m_current, "$class");
+        if (!ref || !m_reader.object(*ref, uid) || !at(uid, entry))
+            return -1;
+        const auto nameRef = m_reader.find(entry, "$classname");
+        if (!nameRef || !m_reader.object(*nameRef, name) || name.kind != BplistReader::Kind::Ascii)
+            return -1;
+        return kindOfClass(m_reader.view(name));
+    }
+
+    BplistReader m_reader;
+    Object m_objects;
+    Object m_current;
+    quint64 m_uid = 0;
+};
+
+} // namespace
+
+std::optional<QString> KeyedUnarchiver::peekText(const QByteArray &data, std::initializer_list<quint32> positions)
+{
+    if (!data.startsWith("bplist")) {
+        const std::shared_ptr<const KeyedUnarchiver> archive = read(data);
+        if (!archive)
+            return std::nullopt;
+        ArchivedObject o = archive->root();
+        for (const quint32 i : positions)
+            o = o.at(qsizetype(i));
+        return o.isText() ? std::optional(o.toText()) : std::nullopt;
+    }
+    ArchivePath path(data);
+    if (!path.open())
+        return std::nullopt;
+    for (const quint32 i : positions) {
+        if (!path.step(i))
+            return std::nullopt;
+    }
+    return path.text();
+}
+
 bool KeyedUnarchiver::decode()
 {
     if (!m_reader.open())
         return false;
-    Object top, objects, topDict, archiver, rootRef;
-    if (!m_reader.object(m_reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
-        return false;
-    const auto archiverRef = m_reader.find(top, "$archiver");
-    const auto objectsRef = m_reader.find(top, "$objects");
-    const auto topRef = m_reader.find(top, "$top");
-    if (!archiverRef || !objectsRef || !topRef || !m_reader.object(*archiverRef, archiver)
-        || m_reader.view(archiver) != QByteArrayView("NSKeyedArchiver")
-        || !m_reader.object(*objectsRef, objects) || objects.kind != BplistReader::Kind::Array
-        || !m_reader.object(*topRef, topDict))
-        return false;
-    const auto rootUidRef = m_reader.find(topDict, "root");
-    if (!rootUidRef || !m_reader.object(*rootUidRef, rootRef) || rootRef.kind != BplistReader::Kind::Uid
-        || objects.count > 0x7FFFFFFF || m_reader.uid(rootRef) >= objects.count)
+    Object objects, rootRef;
+    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
         return false;
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
@@ -101,7 +201,9 @@ bool KeyedUnarchiver::decode()
         return false;
     m_objects.resize(size_t(objects.count));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
-    m_children.reserve(size_t(objects.count)); // at least one reference per object is usual
+    // The containers' reference arrays are only listed on the first pass; once their total
+    // is known, the references are read into storage of that size, never grown and copied.
+    m_pending.reserve(size_t(objects.count / 4));
     constexpr quint64 kStopCheck = 0xFFFF;
     for (quint64 i = 0; i < objects.count; ++i) {
         const auto ref = m_reader.refAt(objects, i);
@@ -110,6 +212,21 @@ bool KeyedUnarchiver::decode()
         if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }
+    m_children.reset(new quint32[m_childCount ? m_childCount : 1]);
+    if (m_childCount >= kLargeBuffer / sizeof(quint32))
+        adviseLargePages(m_children.get(), m_childCount * sizeof(quint32));
+    // The references' values, decoded once in the order they lie in the data: the arrays
+    // then look them up in a compact table instead of each in the data.
+    if (!charge(m_reader.objectCount() * sizeof(quint32)))
+        return false;
+    const std::vector<quint32> uidValues = m_reader.uidValues(m_objects.size());
+    quint32 *out = m_children.get();
+    for (const Object &array : m_pending) {
+        if (!m_reader.uids(array, uidValues, out))
+            return false;
+        out += array.count;
+    }
+    std::vector<Object>().swap(m_pending);
     return true;
 }
 
@@ -132,7 +249,7 @@ int KeyedUnarchiver::classOf(quint64 uid)
     return kind;
 }
 
-bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
+bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count)
 {
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
@@ -141,12 +258,10 @@ bool KeyedUnarchiver::appendUids(quint64 arrayRef, quint32 &count)
     // references: every use is charged.
     if (!charge(array.count * sizeof(quint32)))
         return false;
-    const size_t start = m_children.size();
-    if (start + array.count > std::numeric_limits<quint32>::max())
+    if (m_childCount + array.count > std::numeric_limits<quint32>::max())
         return false;
-    m_children.resize(start + size_t(array.count));
-    if (!m_reader.uids(array, m_objects.size(), m_children.data() + start))
-        return false;
+    m_pending.push_back(array);
+    m_childCount += size_t(array.count);
     count = quint32(array.count);
     return true;
 }
@@ -264,17 +379,17 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
     };
     switch (e.kind) {
     case Kind::Array:
-        e.pos = quint32(m_children.size());
+        e.pos = quint32(m_childCount);
         e.count = 0;
-        return !values[ObjectsKey] || appendUids(*values[ObjectsKey], e.count);
+        return !values[ObjectsKey] || listUids(*values[ObjectsKey], e.count);
     case Kind::Dictionary: {
-        e.pos = quint32(m_children.size());
+        e.pos = quint32(m_childCount);
         e.count = 0;
         if (!values[KeysKey] && !values[ObjectsKey])
             return true;
         quint32 valueCount = 0;
-        return values[KeysKey] && values[ObjectsKey] && appendUids(*values[KeysKey], e.count)
-            && appendUids(*values[ObjectsKey], valueCount) && valueCount == e.count;
+        return values[KeysKey] && values[ObjectsKey] && listUids(*values[KeysKey], e.count)
+            && listUids(*values[ObjectsKey], valueCount) && valueCount == e.count;
     }
     case Kind::Text:
         return wrapped(StringKey, {BplistReader::Kind::Ascii, BplistReader::Kind::Utf16});

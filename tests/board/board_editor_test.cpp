@@ -130,6 +130,57 @@ TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
     EXPECT_EQ(board.ed.top, kEditorParked);
 }
 
+// An editing session on a plain board undone after a later step: every undo leaves the card's
+// plain text, styled-text string and attributed text telling the same text, and the editor
+// that comes back open is open on its card, so what is typed there is kept.
+TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLive)
+{
+    board.InitEditField1(false);
+    const qint64 other = addCard(QStringLiteral("other"), 300, 10);
+    const qint64 n = board.page.pCIcnt + 1;
+    board.MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
+    const ItemRecord original = board.page.pCItem[n];
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("xy"));
+    board.EditFieldDone();
+    board.EditFieldDisable();
+    const ItemRecord edited = board.page.pCItem[n];
+    EXPECT_EQ(edited.item, QStringLiteral("メモxy"));
+    // A later step on another card, then the editor on that card.
+    board.openEditorOnItem(other, true);
+    board.EditFieldDone();
+    board.EditFieldDisable();
+
+    board.undoRedo(true); // the other card's opening
+    board.undoRedo(true); // the commit: the editor is back, open on its card
+    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_EQ(board.page.pCItem[n], edited);
+    board.undoRedo(true); // "y" goes from the editor
+    EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
+    // Typing now continues from what the editor shows: its undo gives that text back.
+    QTextCursor cursor(&view.editor);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("!"));
+    board.undoRedo(true);
+    EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
+    board.undoRedo(false);
+    board.EditFieldDone();
+    EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
+    board.EditFieldDisable();
+
+    // Back to the start: the card is as it was made, all three texts.
+    while (board.page.pUndo)
+        board.undoRedo(true);
+    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_EQ(board.page.pCItem[n], original);
+    // And forward again to the newest step: the last commit's texts.
+    while (board.page.pRedo)
+        board.undoRedo(false);
+    EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
+    EXPECT_EQ(cardText(n).string(), QStringLiteral("メモx!"));
+}
+
 TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesToo)
 {
     for (const bool styled : {false, true}) {

@@ -118,6 +118,16 @@ public:
     int printed = 0;
     void DocOpen2(const QString &kind, const QString &path) override { opened << kind + u' ' + path; }
     QStringList opened;
+    // The board a drop onto a child card receives, the paths asked for, the boards shown again.
+    Board *destBoard = nullptr;
+    QStringList destPaths;
+    QList<const Board *> shownBoards;
+    Board *GetDestBoard(const QString &path) override
+    {
+        destPaths << path;
+        return destBoard;
+    }
+    void showBoard(const Board &board) override { shownBoards << &board; }
     // The parts palette: the parts added, and the part the last press in it hit.
     QList<PartEntry> parts;
     std::optional<PartEntry> currentPart;

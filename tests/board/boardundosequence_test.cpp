@@ -2,11 +2,14 @@
 // must come back record for record and byte for byte at both ends.
 #include "boardfixture.h"
 
+#include "board/boardprefs.h"
 #include "document/undojournal.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
+#include <map>
 #include <random>
 
 using namespace pinloft;
@@ -22,6 +25,42 @@ struct Snapshot {
     QByteArray saved;
     friend bool operator==(const Snapshot &, const Snapshot &) = default;
 };
+
+template <typename T>
+QString shown(const std::optional<T> &v)
+{
+    if (!v)
+        return QStringLiteral("-");
+    if constexpr (std::is_same_v<T, QString>)
+        return *v;
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        return QStringLiteral("%1 bytes").arg(v->size());
+    else if constexpr (std::is_same_v<T, QImage>)
+        return QStringLiteral("picture");
+    else
+        return QString::number(qint64(*v));
+}
+
+// Where two item lists part, field by field, for the failure message.
+std::string itemDifferences(const ItemRecords &a, const ItemRecords &b)
+{
+    QStringList out;
+    if (a.size() != b.size())
+        out << QStringLiteral("%1 slots against %2").arg(a.size()).arg(b.size());
+    for (qint64 n = 0; n < qMin(a.size(), b.size()); ++n) {
+        if (a[n] == b[n])
+            continue;
+        const ItemRecord &x = a[n], &y = b[n];
+#define FIELD(f)                                                                                                       \
+    if (x.f != y.f)                                                                                                    \
+        out << QStringLiteral("item %1 " #f ": %2 / %3").arg(n).arg(shown(x.f), shown(y.f));
+        FIELD(itemA) FIELD(kind) FIELD(item) FIELD(path) FIELD(enco) FIELD(gno) FIELD(frame) FIELD(bkclr) FIELD(x)
+        FIELD(y) FIELD(w) FIELD(h) FIELD(uflg) FIELD(scale) FIELD(selected) FIELD(locked) FIELD(effect)
+        FIELD(effStr) FIELD(style) FIELD(pict)
+#undef FIELD
+    }
+    return out.join(u'\n').toStdString();
+}
 
 class BoardUndoSequence : public BoardTest
 {
@@ -40,8 +79,16 @@ protected:
         board.ActiveGroup2();
     }
 
+    // Clicks select without a journal step (selection is where the user points, not a change
+    // the journal keeps), so both ends are compared with nothing selected.
     Snapshot snapshot()
     {
+        for (ItemRecord &item : board.page.pCItem)
+            if (item.selected)
+                item.selected = false;
+        for (FigureRecord &figure : board.page.pDItem)
+            if (figure.selected)
+                figure.selected = false;
         const Page &p = board.page;
         Snapshot s{p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt, {}};
         const QString file = dir.filePath(QStringLiteral("data"));
@@ -65,7 +112,11 @@ protected:
     }
     qint64 someFigure()
     {
-        return board.page.pDIcnt < 1 ? 0 : pick(1, board.page.pDIcnt);
+        QList<qint64> live;
+        for (qint64 n = 1; n <= board.page.pDIcnt; ++n)
+            if (board.page.pDItem[n].kind != u"del")
+                live << n;
+        return live.isEmpty() ? 0 : live[pick(0, live.size() - 1)];
     }
 
     // The item settings dialog confirmed with new values: the record first, then the driver's
@@ -116,10 +167,98 @@ protected:
             fig.selected = false;
     }
 
+    // The pointer as the pane delivers it: arrives, presses, moves in steps, lets go. Points
+    // are canvas points.
+    void gesture(QPoint from, QPoint to)
+    {
+        board.Event_MouseMove(from.x(), from.y());
+        board.Event_MouseDown(from.x(), from.y(), {});
+        for (int i = 1; i <= 3; ++i) {
+            const QPoint p = from + (to - from) * i / 3;
+            board.Event_MouseDrag(p.x(), p.y(), {});
+        }
+        board.Event_MouseUp(to.x(), to.y(), {});
+    }
+    // Scrolls a document point into view and answers it as a canvas point; none when the
+    // point lies where no scrolling reaches.
+    std::optional<QPoint> inView(qint64 x, qint64 y)
+    {
+        if (x < 0 || y < 0)
+            return std::nullopt;
+        view.scroll = QPoint(int(qMax<qint64>(0, x - 150)), int(qMax<qint64>(0, y - 150)));
+        return QPoint(int(x - view.scroll.x()), int(y - view.scroll.y()));
+    }
+    QPoint someShift() { return QPoint(int(pick(-90, 90)), int(pick(-90, 90))); }
+
+    // A card or figure chosen with a click, then dragged by its body (move) or by its resize
+    // corner or an end point (resize).
+    void mouseOnItem(qint64 n, bool resize)
+    {
+        const ItemRecord &c = board.page.pCItem[n];
+        const qint64 x = c.x.value_or(0), y = c.y.value_or(0), w = c.w.value_or(0), h = c.h.value_or(0);
+        const auto body = inView(x + 4, y + 4);
+        if (!body)
+            return;
+        gesture(*body, *body);
+        const auto from = resize ? inView(x + w - 3, y + h - 3) : inView(x + 4, y + 4);
+        if (from)
+            gesture(*from, *from + someShift());
+    }
+    void mouseOnFigure(qint64 n, bool resize)
+    {
+        const FigureRecord &f = board.page.pDItem[n];
+        const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);
+        const auto edge = inView(qMin(x1, x2) + 1, (y1 + y2) / 2);
+        if (!edge)
+            return;
+        gesture(*edge, *edge);
+        const auto towards = [](qint64 from, qint64 to) { return from + (to > from ? 4 : to < from ? -4 : 0); };
+        const auto from = resize ? inView(towards(x2, x1), towards(y2, y1)) : inView(qMin(x1, x2) + 1, (y1 + y2) / 2);
+        if (from)
+            gesture(*from, *from + someShift());
+    }
+    // Typing into a text card: the editor opened on it, keys and a backspace, then closed.
+    void typeInto(qint64 n)
+    {
+        if (board.page.pCItem[n].kind != u"text")
+            return;
+        board.openEditorOnItem(n, true);
+        QTextCursor cursor(&view.editor);
+        cursor.movePosition(pick(0, 1) ? QTextCursor::End : QTextCursor::Start);
+        for (qint64 k = pick(1, 4); k > 0; --k)
+            cursor.insertText(QString(QChar(char16_t(u'あ' + pick(0, 40)))));
+        if (pick(0, 2) == 0)
+            cursor.deletePreviousChar();
+        board.EditFieldDone();
+        board.EditFieldDisable();
+    }
+    // The delete commands: of the chosen card, of the chosen figure, of the whole selection.
+    void deleteSome()
+    {
+        switch (pick(0, 2)) {
+        case 0:
+            if (const qint64 n = someItem()) {
+                mouseOnItem(n, false);
+                board.ItemDelete();
+            }
+            break;
+        case 1:
+            if (const qint64 n = someFigure()) {
+                mouseOnFigure(n, false);
+                board.FigureDelete();
+            }
+            break;
+        default:
+            board.ObjectDeleteSelect();
+        }
+    }
+
     void step()
     {
         ContainerGroup &panel = board.groupPanel;
-        switch (pick(0, 9)) {
+        const qint64 before = board.page.pUndoPos;
+        const qint64 operation = pick(0, 15);
+        switch (operation) {
         case 0:
         case 1: {
             UndoItemMake v;
@@ -172,8 +311,30 @@ protected:
                 panel.BevelDel_Action();
             }
             break;
+        case 10:
+        case 11:
+            if (const qint64 n = someItem())
+                mouseOnItem(n, pick(0, 2) == 0);
+            break;
+        case 12:
+            if (const qint64 n = someFigure())
+                mouseOnFigure(n, pick(0, 1) == 0);
+            break;
+        case 13:
+            deleteSome();
+            break;
+        case 14:
+        case 15:
+            if (const qint64 n = someItem())
+                typeInto(n);
+            break;
         }
+        if (board.page.pUndoPos > before)
+            ++recorded[operation];
     }
+
+    // The operations that recorded at least one step, by their number in step().
+    std::map<qint64, int> recorded;
 
     QTemporaryDir dir;
     std::mt19937 random{20261214};
@@ -188,6 +349,12 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
     const qint64 steps = board.page.pUndoPos;
     ASSERT_GT(steps, 200);
     ASSERT_EQ(board.page.pUndoMax, steps);
+    // Every kind of change took part: mouse moves and resizes of cards and figures,
+    // deletions, typing.
+    EXPECT_GT(recorded[10] + recorded[11], 5);
+    EXPECT_GT(recorded[12], 2);
+    EXPECT_GT(recorded[13], 2);
+    EXPECT_GT(recorded[14] + recorded[15], 5);
 
     for (qint64 k = 0; k < steps; ++k) {
         view.scroll = QPoint(int(pick(0, 300)), int(pick(0, 300)));
@@ -197,7 +364,7 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
     EXPECT_FALSE(board.page.pUndo);
     EXPECT_TRUE(board.page.pRedo);
     const Snapshot undone = snapshot();
-    EXPECT_EQ(undone.items, start.items);
+    EXPECT_EQ(undone.items, start.items) << itemDifferences(undone.items, start.items);
     EXPECT_EQ(undone.figures, start.figures);
     EXPECT_EQ(undone.groups, start.groups);
     EXPECT_EQ(undone, start);
@@ -209,7 +376,7 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
     EXPECT_EQ(board.page.pUndoPos, steps);
     EXPECT_EQ(board.page.pUndoMax, steps) << "replays recorded nothing";
     const Snapshot redone = snapshot();
-    EXPECT_EQ(redone.items, end.items);
+    EXPECT_EQ(redone.items, end.items) << itemDifferences(redone.items, end.items);
     EXPECT_EQ(redone.figures, end.figures);
     EXPECT_EQ(redone.groups, end.groups);
     EXPECT_EQ(redone, end);

@@ -1,7 +1,8 @@
 // The board's settings dialogs through their drivers: filled from a document, read back,
-// applied as undo steps; delete by condition; the picture export's copy.
+// applied as undo steps; the document settings as one step; delete by condition; the picture export's copy.
 #include "boardfixture.h"
 
+#include "common/boardwinpreffields.h"
 #include "common/figureprefdlgfields.h"
 #include "common/itemprefdlgfields.h"
 #include "common/seldeldlgfields.h"
@@ -356,6 +357,75 @@ TEST_F(Dialogs, PictureExportGetsACopyOfTheBoardPicture)
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("プレビュー画面が生成できませんでした。"));
     EXPECT_FALSE(board.pChanged());
+}
+
+TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
+{
+    board.page.pPref[31] = 1; // styled text
+    board.page.pPrefS[1] = QStringLiteral("Noto Sans CJK JP");
+    // A first save gives the fixture's empty settings the values the window stores.
+    const auto untouched = [](BoardWinPrefFields &d) { d.pReturn = true; };
+    ui->boardWinPrefAnswers.push_back(untouched);
+    board.GenPrefDlg();
+    struct Case {
+        const char *what;
+        std::function<void(BoardWinPrefFields &)> edit;
+        std::function<void(const Page &)> check;
+    } cases[] = {
+        {"font name", [](BoardWinPrefFields &d) { d.f.texts["TextField1"] = QStringLiteral("IPAGothic"); },
+         [](const Page &p) { EXPECT_EQ(p.pPrefS[1], QStringLiteral("IPAGothic")); }},
+        {"document background", [](BoardWinPrefFields &d) { d.f.swatches["Canvas2"].Clr = 0x123456; },
+         [](const Page &p) { EXPECT_EQ(p.pPref[12], 0x123456); }},
+        {"grid pitch, 0 kept at 1", [](BoardWinPrefFields &d) {
+             d.f.texts["EditField9"] = QStringLiteral("0");
+             d.f.texts["EditField10"] = QStringLiteral("8");
+         },
+         [](const Page &p) { EXPECT_EQ(p.pPref[41], 1); EXPECT_EQ(p.pPref[42], 8); }},
+        {"unbounded sheet", [](BoardWinPrefFields &d) { d.f.setRadio({"RadioButton1", "RadioButton2", "RadioButton6"}, "RadioButton6"); },
+         [](const Page &p) { EXPECT_EQ(p.pPref[5], 999); }},
+        {"styled text off, confirmed", [this](BoardWinPrefFields &d) {
+             d.f.checks["CheckBox6"] = false;
+             ui->cautionAnswers = {CautionAction};
+         },
+         [](const Page &p) { EXPECT_EQ(p.pPref[31], 0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Page before = board.page;
+        ui->boardWinPrefAnswers.push_back([&c](BoardWinPrefFields &d) {
+            c.edit(d);
+            d.pReturn = true;
+        });
+        view.saveStates.clear();
+        board.GenPrefDlg();
+        c.check(board.page);
+        EXPECT_EQ(view.saveStates.value(0), true);
+        ASSERT_TRUE(board.page.pUndo);
+        board.undoRedo(true);
+        EXPECT_EQ(board.page.pPref, before.pPref);
+        EXPECT_EQ(board.page.pPrefS, before.pPrefS);
+        EXPECT_EQ(board.page.pUndoPos, before.pUndoPos); // the whole change was one step
+        board.undoRedo(false);
+        c.check(board.page);
+        board.undoRedo(true);
+    }
+    // Cancelled: nothing stored, nothing recorded, nothing marked.
+    const auto pref = board.page.pPref;
+    ui->boardWinPrefAnswers.push_back([](BoardWinPrefFields &d) {
+        d.f.texts["TextField1"] = QStringLiteral("IPAMincho");
+        d.pReturn = false;
+    });
+    view.saveStates.clear();
+    board.GenPrefDlg();
+    EXPECT_EQ(board.page.pPrefS[1], QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_TRUE(view.saveStates.isEmpty());
+    // Saved untouched: marked changed, but there is nothing to take back.
+    const qint64 steps = board.page.pUndoPos;
+    ui->boardWinPrefAnswers.push_back(untouched);
+    board.GenPrefDlg();
+    EXPECT_EQ(board.page.pPref, pref);
+    EXPECT_EQ(view.saveStates.value(0), true);
+    EXPECT_EQ(board.page.pUndoPos, steps);
 }
 
 TEST_F(Dialogs, MenuCommandsAreThere)

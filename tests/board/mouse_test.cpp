@@ -7,6 +7,12 @@
 
 #include <QTimer>
 #include "document/undojournal.h"
+#include "document/linkresolve.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
 
 using namespace pinloft;
 using namespace pinloft::test;
@@ -317,6 +323,127 @@ TEST_F(BoardMouseTest, OtherDropsAndEdgeTouchesMoveNothingOrMoveNormally)
     drag({510, 110}, {110, 160}); // left edge shared with the card below: an ordinary move
     EXPECT_EQ(item(small).x, 100);
     EXPECT_EQ(board.page.pUndoPos, 1);
+}
+
+// A second document open in its own tab: the child board a card is dropped into.
+struct ChildBoard {
+    FakeBoardView view;
+    Board board{view};
+    explicit ChildBoard(const QString &file)
+    {
+        board.pTitle = QStringLiteral("child");
+        EXPECT_TRUE(board.InitApp());
+        board.page.pDoc = file;
+    }
+};
+
+class ChildDropTest : public BoardMouseTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardMouseTest::SetUp();
+        childFile = dir.filePath(QStringLiteral("child.pinloft"));
+        QFile f(childFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        child = std::make_unique<ChildBoard>(childFile);
+        target = addCard(AttributedString(QStringLiteral("子")), 100, 100, 300, 200, 0, QStringLiteral("child"));
+        item(target).path = linkStoredPath(childFile);
+        card = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
+        item(card).selected = true;
+        board.st.pCmode = 1;
+    }
+    void dropIntoChild() { drag({510, 110}, {160, 160}); } // lands strictly inside the child card
+
+    QTemporaryDir dir;
+    QString childFile;
+    std::unique_ptr<ChildBoard> child;
+    qint64 target = 0, card = 0;
+};
+
+TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneStep)
+{
+    gAppSettings().gPref[pref::ChildDropFront] = 0;
+    view.destBoard = &child->board;
+    dropIntoChild();
+    ASSERT_EQ(view.destPaths, QStringList{childFile});
+
+    // Made on the child board at its first new-card place, with that board's own step.
+    const Page &cp = child->board.page;
+    ASSERT_EQ(cp.pCIcnt, 1);
+    EXPECT_EQ(cp.pCItem[1].kind, QStringLiteral("text"));
+    EXPECT_EQ(cp.pCItem[1].item, QStringLiteral("abc"));
+    EXPECT_EQ(cp.pCItem[1].x, child->board.pref(docpref::NewItemX));
+    EXPECT_EQ(cp.pCItem[1].y, child->board.pref(docpref::NewItemY));
+    EXPECT_EQ(cp.pUndoPos, 1);
+    EXPECT_TRUE(child->board.pChanged());
+    // Gone from this board, unmoved, as one step; this board is in front again.
+    EXPECT_EQ(item(card).kind, QStringLiteral("del"));
+    EXPECT_FALSE(item(card).selected.value_or(true));
+    EXPECT_EQ(item(card).x, 500);
+    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_TRUE(board.pChanged());
+    EXPECT_EQ(view.shownBoards, QList<const Board *>{&board});
+
+    board.undoRedo(true);
+    EXPECT_EQ(item(card).kind, QStringLiteral("text"));
+    EXPECT_EQ(item(card).x, 500);
+    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(cp.pCIcnt, 1) << "the child keeps its copy; its own journal undoes it";
+    board.undoRedo(false);
+    EXPECT_EQ(item(card).kind, QStringLiteral("del"));
+
+    // A second drop lands at the next step of the child's new-card places; with the setting
+    // on, the child stays in front.
+    gAppSettings().gPref[pref::ChildDropFront] = 1;
+    const qint64 other = addCard(AttributedString(QStringLiteral("def")), 500, 100, 100, 40);
+    item(other).selected = true;
+    dropIntoChild();
+    ASSERT_EQ(cp.pCIcnt, 2);
+    EXPECT_EQ(cp.pCItem[2].item, QStringLiteral("def"));
+    EXPECT_EQ(cp.pCItem[2].x, *cp.pCItem[1].x + child->board.pref(docpref::NewItemStepX));
+    EXPECT_EQ(view.shownBoards.size(), 1);
+    gAppSettings().gPref[pref::ChildDropFront] = 0;
+}
+
+TEST_F(ChildDropTest, ACardStaysWhenTheChildBoardDoesNotTakeIt)
+{
+    ChildBoard stranger(dir.filePath(QStringLiteral("other.pinloft")));
+    const QString badPicture = dir.filePath(QStringLiteral("bad.png"));
+    QFile bad(badPicture);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    struct Case {
+        const char *name;
+        Board *dest;
+        bool pictureFile;
+    } cases[] = {
+        {"the child could not be opened", nullptr, false},
+        {"the child names this board itself", &board, false},
+        {"another document came to the front", &stranger.board, false},
+        {"the child board cannot read the linked picture", &child->board, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pictureFile) {
+            item(card).kind = QStringLiteral("pictFile");
+            item(card).path = linkStoredPath(badPicture);
+        }
+        view.destBoard = c.dest;
+        ui->cautions.clear();
+        dropIntoChild();
+        EXPECT_NE(item(card).kind, QStringLiteral("del"));
+        EXPECT_EQ(item(card).x, 500);
+        EXPECT_EQ(board.page.pCIcnt, 2);
+        EXPECT_EQ(board.page.pUndoPos, 0);
+        EXPECT_EQ(child->board.page.pCIcnt, 0);
+        EXPECT_EQ(stranger.board.page.pCIcnt, 0);
+        if (c.pictureFile) {
+            ASSERT_EQ(ui->cautions.size(), 1);
+            EXPECT_EQ(ui->cautions[0].message, QStringLiteral("画像データが読めません。"));
+        }
+    }
 }
 
 TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)

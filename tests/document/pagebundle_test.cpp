@@ -1,10 +1,14 @@
 #include "document/pagebundle.h"
 
 #include "common/findercomments.h"
+#include "platform/disklog.h"
+#include "platform/durablefile.h"
 #include "support/testutil.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pinloft {
@@ -81,6 +85,93 @@ TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
     EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one")));
     EXPECT_EQ(test::readFile(dir.filePath("file")), "x");
     EXPECT_EQ(entries(), QStringList{"file"});
+}
+
+// Where each kind of disk step first and last happened in a log, and at which path.
+struct StepOrder {
+    std::vector<durable::DiskEvent> events;
+
+    int first(durable::DiskStep step, const QString &path = {}) const { return find(step, path, true); }
+    int last(durable::DiskStep step, const QString &path = {}) const { return find(step, path, false); }
+    int count(durable::DiskStep step) const
+    {
+        return int(std::count_if(events.begin(), events.end(), [&](const auto &e) { return e.step == step; }));
+    }
+
+private:
+    int find(durable::DiskStep step, const QString &path, bool first) const
+    {
+        int found = -1;
+        for (int i = 0; i < int(events.size()); ++i) {
+            if (events[size_t(i)].step == step && (path.isEmpty() || events[size_t(i)].path == path)) {
+                found = i;
+                if (first)
+                    break;
+            }
+        }
+        return found;
+    }
+};
+
+// A save writes every file, starts write-back on all of them, flushes each, flushes the new
+// folder, moves it in, and then flushes the moved folder and its parent: never a flush per
+// file, and the new name is on the disk when the save reports success. Carried-over files
+// and saves of more files than the batch keeps open follow the same order.
+TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
+{
+    using durable::DiskStep;
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
+    ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
+    const QString parent = QFileInfo(bundle).absolutePath();
+    for (const int pictures : {2, 300}) {
+        SCOPED_TRACE(pictures);
+        const BundleFiller durableFiles = [pictures](const QString &folder) {
+            Result written = durable::writeFile(folder + "/DataFork", "two");
+            if (written && !QDir().mkpath(folder + "/PICT"))
+                return Result::failure(QStringLiteral("no PICT folder"));
+            for (int k = 0; k < pictures && written; ++k)
+                written = durable::writeFile(folder + QStringLiteral("/PICT/%1.png").arg(1128 + k), "png");
+            return written;
+        };
+        durable::DiskLog log;
+        const Result saved = gReplaceBundle(bundle, owned, durableFiles);
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        const StepOrder order{log.events()};
+
+        const int files = pictures + 2; // with the carried-over note
+        EXPECT_EQ(order.count(DiskStep::WriteBack), files);
+        EXPECT_EQ(order.count(DiskStep::FileFlush), files);
+        if (pictures < 100) // one round: every write-back starts before the first flush
+            EXPECT_LT(order.last(DiskStep::WriteBack), order.first(DiskStep::FileFlush));
+        const int moved = order.last(DiskStep::Rename, bundle);
+        ASSERT_GE(moved, 0);
+        EXPECT_LT(order.last(DiskStep::FileFlush), moved);
+        // PICT, notes and the new folder before the move; the bundle and its parent after it.
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 5);
+        EXPECT_LT(order.last(DiskStep::FolderFlush, bundle + "/PICT"), 0) << "flushed under its final name";
+        EXPECT_GT(order.first(DiskStep::FolderFlush, bundle), moved);
+        EXPECT_GT(order.first(DiskStep::FolderFlush, parent), moved);
+        EXPECT_LT(order.first(DiskStep::FolderFlush), moved);
+
+        EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
+        EXPECT_EQ(test::readFile(bundle + QStringLiteral("/PICT/%1.png").arg(1127 + pictures)), "png");
+        EXPECT_EQ(test::readFile(bundle + "/notes/keep.txt"), "mine");
+        EXPECT_EQ(entries(), QStringList{"Plan.pnlds"});
+    }
+}
+
+// A file written anywhere else is still flushed, put in place and its folder flushed at once.
+TEST(DurableFile, WritesOutsideABundleFlushBeforeTheirRename)
+{
+    using durable::DiskStep;
+    QTemporaryDir dir;
+    durable::DiskLog log;
+    ASSERT_TRUE(durable::writeFile(dir.filePath("pref3"), "settings"));
+    const StepOrder order{log.events()};
+    ASSERT_EQ(order.events.size(), 3u);
+    EXPECT_EQ(order.first(DiskStep::FileFlush), 0);
+    EXPECT_EQ(order.first(DiskStep::Rename, dir.filePath("pref3")), 1);
+    EXPECT_EQ(order.first(DiskStep::FolderFlush, QFileInfo(dir.path()).absoluteFilePath()), 2);
 }
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     }
     // Documents of these tests record no steps that a replay would bring back.
     void UndoSize() override {}
+    void UndoDocPref() override {}
     void UndoZero(qint64, qint64) override {}
     void UndoReload(qint64) override {}
     void UndoRedoMakeItem(const UndoItemMake &) override {}

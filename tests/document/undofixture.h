@@ -19,6 +19,7 @@ class UndoHost : public FakePageHost
 public:
     Page *page = nullptr;
     int sizes = 0;
+    int docPrefs = 0;
     QList<std::pair<qint64, qint64>> zeros;
     QList<qint64> reloads;
     QList<UndoItemMake> madeItems;
@@ -30,6 +31,7 @@ public:
     QStringList failures;
 
     void UndoSize() override { ++sizes; }
+    void UndoDocPref() override { ++docPrefs; }
     void UndoZero(qint64 dx, qint64 dy) override { zeros.append({dx, dy}); }
     void UndoReload(qint64 n) override { reloads.append(n); }
     // Makes the item as the board does: the next number, group 0.
@@ -60,7 +62,7 @@ public:
         editorPlaces.append({left, top, width, height});
     }
     void UndoEditorReseat() override { ++reseats; }
-    void UndoEditorSetEditing(bool e) override { editing.append(e); }
+    void UndoEditorSetEditing(bool e, qint64) override { editing.append(e); }
     void UndoFailed(const QString &detail) override { failures.append(detail); }
 };
 

@@ -1,5 +1,7 @@
 #include "document/undojournal.h"
 
+#include "document/undodocpref.h"
+
 #include "document/undofixture.h"
 #include "support/testutil.h"
 
@@ -425,6 +427,36 @@ TEST_F(UndoRecordsTest, SheetSizeAndOriginMoveReplayThroughThePane)
     ASSERT_TRUE(EditUndo(page));
     ASSERT_TRUE(EditRedo(page));
     EXPECT_EQ(host.zeros, (QList<std::pair<qint64, qint64>>{{150, -40}, {-150, 40}}));
+}
+
+TEST_F(UndoRecordsTest, DocumentSettingsGoBackWholeAndADamagedSideChangesNothing)
+{
+    DocPrefSettings before = docPrefSettingsOf(page);
+    before.pref[12] = 0xFFFFFF;
+    before.prefS[1] = s("Noto Sans CJK JP");
+    DocPrefSettings after = before;
+    after.pref[12] = 0x123456;
+    after.pref[3] = 1234567890123; // wider than 32 bits
+    after.prefS[1] = s("IPA \"ゴシック\",\n2");
+    page.pPref = after.pref;
+    page.pPrefS = after.prefS;
+    ASSERT_TRUE(UndoPut(page, {docPrefRecord(before, after)}));
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(docPrefSettingsOf(page), before);
+    EXPECT_EQ(host.docPrefs, 1);
+    ASSERT_TRUE(EditRedo(page));
+    EXPECT_EQ(docPrefSettingsOf(page), after);
+
+    for (const QString &damaged : {s(""), s("{\"pref\":\"1,2\",\"prefS\":[]}"), s("[1]")})
+        EXPECT_FALSE(decodeDocPrefSettings(damaged).has_value()) << damaged.toStdString();
+    QString shortSide = encodeDocPrefSettings(before);
+    shortSide.replace(s(",0,"), s(",x,"));
+    UndoRecord bad = docPrefRecord(before, after);
+    bad.set(s("before"), shortSide);
+    ASSERT_TRUE(UndoPut(page, {bad}));
+    EXPECT_FALSE(EditUndo(page));
+    EXPECT_EQ(docPrefSettingsOf(page), after);
+    EXPECT_EQ(host.docPrefs, 2);
 }
 
 } // namespace

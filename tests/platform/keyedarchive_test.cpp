@@ -149,6 +149,46 @@ TEST(KeyedArchive, ReadsWrapperFormsFromBinaryAndXml)
     ASSERT_TRUE(archive);
     EXPECT_EQ(archive->root().at(0).toText(), QStringLiteral("ver2"));
     EXPECT_EQ(archive->root().at(1).toBytes(), QByteArray("\x00\x01", 2));
+    EXPECT_EQ(KeyedUnarchiver::peekText(xml, {0}), QStringLiteral("ver2"));
+}
+
+// The format tag is read without decoding the archive: a class nobody asks about does not
+// matter, but every object on the way is checked like a full read checks it.
+TEST(KeyedArchive, PeeksAtATextAlongArrayPositions)
+{
+    PlistArray objects = wrapperObjects();
+    objects[13] = classEntry({"NSAttributedString", "NSObject"}); // the dictionary's class: off the path
+    const QByteArray archive = archiveOf(objects);
+    ASSERT_FALSE(KeyedUnarchiver::read(archive));
+
+    const struct {
+        std::initializer_list<quint32> path;
+        std::optional<QString> text;
+    } cases[] = {
+        {{0}, QStringLiteral("plain")},
+        {{1}, QStringLiteral("可変の文字列")}, // the string wrapper
+        {{2}, std::nullopt},                    // bytes
+        {{4}, std::nullopt},                    // a dictionary
+        {{5}, std::nullopt},                    // nil
+        {{8}, std::nullopt},                    // beyond the array
+        {{0, 0}, std::nullopt},                 // into a text
+        {{}, std::nullopt},                     // the root array itself
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeyedUnarchiver::peekText(archive, c.path), c.text) << c.path.size();
+
+    auto changed = [&](int index, PlistValue v) {
+        PlistArray damaged = wrapperObjects();
+        damaged[size_t(index)] = std::move(v);
+        return archiveOf(damaged);
+    };
+    const QByteArray good = archiveOf(wrapperObjects());
+    for (const QByteArray &damaged : {archiveOf(wrapperObjects(), 1, "NSArchiver"), archiveOf(wrapperObjects(), 99),
+                                      changed(2, classEntry({"NSSet", "NSObject"})),
+                                      changed(1, dict({{"NS.objects", PlistValue(PlistArray{uid(99)})}, {"$class", uid(2)}})),
+                                      changed(1, dict({{"NS.objects", PlistValue(PlistArray{PlistValue(3)})}, {"$class", uid(2)}})),
+                                      good.left(good.size() / 2), QByteArray(200, '\x5a')})
+        EXPECT_EQ(KeyedUnarchiver::peekText(damaged, {0}), std::nullopt);
 }
 
 TEST(KeyedArchive, ReadsAnArchiveMadeByPython)

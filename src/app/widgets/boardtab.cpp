@@ -89,6 +89,25 @@ void WindowBoardShell::DocOpen2(const QString &kind, const QString &path)
     pinloft::DocOpen2(kind, path);
 }
 
+Board *WindowBoardShell::GetDestBoard(const QString &path)
+{
+    auto *tab = dynamic_cast<BoardTab *>(m_window.GetDestBoard(path));
+    return tab ? &tab->board() : nullptr;
+}
+
+void WindowBoardShell::showBoard(const Board &board)
+{
+    for (qint64 position = 1; position <= m_window.book().tabCount(); ++position) {
+        Pane *pane = nullptr;
+        m_window.GetBrdBnd(position, &pane);
+        auto *tab = dynamic_cast<BoardTab *>(pane);
+        if (tab && &tab->board() == &board) {
+            m_window.showTab(position);
+            return;
+        }
+    }
+}
+
 void BoardTab::enableMenuItems(MenuModel &menu)
 {
     MenuModelSink sink(menu);

@@ -25,6 +25,8 @@ public:
     QSize printableSize() const override;
     void printDocument(const Page &page) override;
     void DocOpen2(const QString &kind, const QString &path) override;
+    Board *GetDestBoard(const QString &path) override;
+    void showBoard(const Board &board) override;
     void partsAdd(const PartEntry &entry) override;
     std::optional<PartEntry> partsCurrent() const override;
     std::optional<PartEntry> partsEntry(qint64 number) const override;

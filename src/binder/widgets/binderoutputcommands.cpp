@@ -2,6 +2,7 @@
 
 #include "binder/binderexport.h"
 #include "common/cautiondlg.h"
+#include "common/widgets/progressdlg.h"
 #include "document/exportfile.h"
 #include "document/htmlexportrun.h"
 #include "document/page.h"
@@ -10,9 +11,12 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace pinloft {
@@ -29,6 +33,32 @@ std::unique_ptr<QProgressDialog> progressWindow(QWidget *parent, qint64 maximum)
     dialog->setValue(0);
     return dialog;
 }
+
+// The program's progress window over one of the binder's long exports: shown at once, the bar
+// advanced before each entry and painted at once (the export holds the event loop), closed at
+// the end however the export ends.
+class ExportProgress
+{
+public:
+    ExportProgress(QWidget *parent, qint64 entries) : m_window(ProgressDlg::instance(parent))
+    {
+        // A binder without entries keeps the bar empty rather than busy.
+        m_window->ProgressBar1->setMaximum(int(std::clamp<qint64>(entries, 1, std::numeric_limits<int>::max())));
+        m_window->repaint();
+    }
+    ~ExportProgress() { closeProgressDlg(); }
+    ExportProgress(const ExportProgress &) = delete;
+    ExportProgress &operator=(const ExportProgress &) = delete;
+
+    void step(qint64 value)
+    {
+        m_window->ProgressBar1->setValue(int(std::min<qint64>(value, m_window->ProgressBar1->maximum())));
+        m_window->repaint();
+    }
+
+private:
+    ProgressDlg *m_window;
+};
 
 void reportFailed(QWidget *parent, const QStringList &failed)
 {
@@ -62,8 +92,8 @@ void SaveExportHTML(BinderView &view, BinderOpenDocuments &open, QWidget *parent
         binder.pTitle = QFileInfo(c.pIdxPath).fileName();
     BinderExportReport report;
     {
-        const auto progress = progressWindow(parent, c.model.pCIcnt);
-        report = binder.Export([&](qint64 value, qint64) { progress->setValue(int(value)); });
+        ExportProgress progress(parent, c.model.pCIcnt);
+        report = binder.Export([&](qint64 value, qint64) { progress.step(value); });
     }
     showHtmlCautions(parent, report.cautions);
     reportFailed(parent, report.failed);
@@ -77,9 +107,9 @@ void SaveExportPDF(BinderView &view, BinderOpenDocuments &open, QWidget *parent)
         return;
     QStringList failed;
     const std::optional<QString> error = writePdfFile(pdfFileName(*chosen), c.pTitle, [&](PdfBook &book) {
-        const auto progress = progressWindow(parent, c.model.pCIcnt);
+        ExportProgress progress(parent, c.model.pCIcnt);
         failed = SaveExportPDF2(book, c.model, c.settings, view.captionRow(), open,
-                                [&](qint64 value) { progress->setValue(int(value)); });
+                                [&](qint64 value) { progress.step(value); });
         return true;
     });
     if (error)

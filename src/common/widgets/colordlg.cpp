@@ -2,7 +2,9 @@
 
 #include "common/appsettings.h"
 #include "common/conversions.h"
+#include "common/widgets/formbuilder.h"
 
+#include <QBoxLayout>
 #include <QColorDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,18 +17,30 @@ ColorDlg::ColorDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("ColorDlg"));
     setWindowTitle(QStringLiteral("カラーの設定"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(220, 190);
+    auto *column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    // The chips sit at the window's own coordinates: the chip area starts at its corner.
+    column->setContentsMargins(0, 0, 0, 14);
+    auto *chips = new ColorChips(this);
+    chips->setObjectName(QStringLiteral("ColorChips"));
+    column->addWidget(chips, 0, Qt::AlignLeft);
     PushButton3 = new QPushButton(QStringLiteral("カラーピッカー表示..."), this);
     PushButton3->setObjectName(QStringLiteral("PushButton3"));
-    PushButton3->setGeometry(30, 115, 150, 24);
+    PushButton3->setAutoDefault(false);
     PushButton1 = new QPushButton(QStringLiteral("キャンセル"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(32, 150, 82, 24);
+    PushButton1->setAutoDefault(false);
     PushButton2 = new QPushButton(QStringLiteral("設定"), this);
     PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(126, 150, 70, 24);
-    PushButton2->setDefault(true);
-    PushButton2->setAutoDefault(true);
+    auto *picker = new QHBoxLayout;
+    picker->setContentsMargins(20, 0, 20, 0);
+    picker->addWidget(PushButton3);
+    picker->addStretch(1);
+    column->addLayout(picker);
+    column->addSpacing(4);
+    QHBoxLayout *buttons = buttonRow({}, {PushButton1, PushButton2});
+    buttons->setContentsMargins(20, 0, 20, 0);
+    column->addLayout(buttons);
     connect(PushButton1, &QPushButton::clicked, this, [this] {
         pReturn = false;
         hide();
@@ -49,12 +63,12 @@ ColorDlg::ColorDlg(QWidget *parent) : QDialog(parent)
     });
 }
 
-QRect ColorDlg::chipRect(int k)
+QRect ColorChips::chipRect(int k)
 {
     return QRect(20 + 30 * (k % 6), 20 + 30 * (k / 6), 20, 20);
 }
 
-int ColorDlg::chipAt(int x, int y, bool transparentOffered)
+int ColorChips::chipAt(int x, int y, bool transparentOffered)
 {
     const int last = transparentOffered ? 16 : 15;
     for (int k = 0; k <= last; ++k) {
@@ -70,11 +84,19 @@ void ColorDlg::PickColor(int x, int y)
     const int k = chipAt(x, y, pTrnEnb);
     if (k >= 0)
         pIndex = k;
-    update();
+    findChild<QWidget *>(QStringLiteral("ColorChips"))->update();
 }
 
-void ColorDlg::paintEvent(QPaintEvent *)
+ColorChips::ColorChips(ColorDlg *dialog) : QWidget(dialog), m_dialog(dialog)
 {
+    // Six columns and three rows of chips with their margins.
+    setFixedSize(chipRect(5).right() + 21, chipRect(16).bottom() + 11);
+}
+
+void ColorChips::paintEvent(QPaintEvent *)
+{
+    const qint64 pIndex = m_dialog->pIndex;
+    const bool pTrnEnb = m_dialog->pTrnEnb;
     QPainter p(this);
     const auto &table = gAppSettings().gClrTxt;
     for (int k = 0; k <= 16; ++k) {
@@ -97,9 +119,9 @@ void ColorDlg::paintEvent(QPaintEvent *)
     p.drawRect(QRect(chosen.left() - 1, chosen.top() - 1, 22, 22).adjusted(1, 1, -1, -1));
 }
 
-void ColorDlg::mousePressEvent(QMouseEvent *event)
+void ColorChips::mousePressEvent(QMouseEvent *event)
 {
-    PickColor(int(event->position().x()), int(event->position().y()));
+    m_dialog->PickColor(int(event->position().x()), int(event->position().y()));
 }
 
 } // namespace pinloft

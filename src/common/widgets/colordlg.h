@@ -8,6 +8,28 @@ class QPushButton;
 
 namespace pinloft {
 
+class ColorDlg;
+
+// The chips of the colour chooser, at the top left corner of its window, so that their
+// places are window places.
+class ColorChips : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ColorChips(ColorDlg *dialog);
+    // Chip k's place.
+    static QRect chipRect(int k);
+    // The chip a press at (x, y) hits (its first column and row excluded); -1 for none.
+    static int chipAt(int x, int y, bool transparentOffered);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    ColorDlg *m_dialog;
+};
+
 class ColorDlg : public QDialog
 {
     Q_OBJECT
@@ -21,10 +43,8 @@ public:
     bool pTnspt = false;
     bool pTrnEnb = false;
 
-    // Chip k's place in the window.
-    static QRect chipRect(int k);
-    // The chip a press at (x, y) hits (its first column and row excluded); -1 for none.
-    static int chipAt(int x, int y, bool transparentOffered);
+    static QRect chipRect(int k) { return ColorChips::chipRect(k); }
+    static int chipAt(int x, int y, bool transparentOffered) { return ColorChips::chipAt(x, y, transparentOffered); }
 
     QPushButton *PushButton1; // "キャンセル"
     QPushButton *PushButton2; // "設定"
@@ -33,8 +53,6 @@ public:
     void PickColor(int x, int y);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     // No button answers Escape.
     void reject() override {}
 };

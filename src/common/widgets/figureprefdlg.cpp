@@ -6,7 +6,11 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,35 +76,48 @@ FigurePrefDlg::FigurePrefDlg(FigurePrefDlgFields &fields, QWidget *parent) : QDi
     setObjectName(QStringLiteral("FigurePrefDlg"));
     setWindowTitle(QStringLiteral("図形の設定"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(370, 283);
     FormBuilder b(this);
-    b.label("StaticText1", {25, 15, 200, 20}, {});
-    b.label("StaticText10", {20, 40, 65, 20}, QStringLiteral("グループ :"));
-    auto *group = b.popup("PopupMenu3", {85, 42, 150, 20}, {});
-    b.label("StaticText2", {12, 74, 72, 20}, QStringLiteral("始点座標x :"));
-    auto *x1 = b.number("EditField1", {85, 74, 80, 22}, true);
-    b.label("StaticText3", {172, 74, 72, 20}, QStringLiteral("始点座標y :"));
-    auto *y1 = b.number("EditField2", {245, 74, 80, 22}, true);
-    b.label("StaticText4", {12, 108, 72, 20}, {});
-    auto *x2 = b.number("EditField3", {85, 108, 80, 22}, true);
-    b.label("StaticText5", {172, 108, 72, 20}, {});
-    auto *y2 = b.number("EditField4", {245, 108, 80, 22}, true);
-    b.label("StaticText6", {20, 142, 55, 20}, QStringLiteral("線種 :"));
-    auto *kind = b.popup("PopupMenu1", {80, 144, 120, 20}, figureKindRows());
-    b.label("StaticText7", {210, 160, 58, 20}, QStringLiteral("線の色 :"));
+    auto *column = fixedColumn(this);
+    column->addWidget(b.label("StaticText1", {}));
+    auto *group = b.popup("PopupMenu3", {});
+    column->addLayout(formRow({b.label("StaticText10", QStringLiteral("グループ :")), group, nullptr}));
+    auto *ends = new QGridLayout;
+    ends->addWidget(rightAligned(b.label("StaticText2", QStringLiteral("始点座標x :"))), 0, 0);
+    auto *x1 = b.number("EditField1", true);
+    ends->addWidget(x1, 0, 1);
+    ends->addWidget(rightAligned(b.label("StaticText3", QStringLiteral("始点座標y :"))), 0, 2);
+    auto *y1 = b.number("EditField2", true);
+    ends->addWidget(y1, 0, 3);
+    ends->addWidget(rightAligned(b.label("StaticText4", {})), 1, 0);
+    auto *x2 = b.number("EditField3", true);
+    ends->addWidget(x2, 1, 1);
+    ends->addWidget(rightAligned(b.label("StaticText5", {})), 1, 2);
+    auto *y2 = b.number("EditField4", true);
+    ends->addWidget(y2, 1, 3);
+    ends->setColumnStretch(4, 1);
+    column->addLayout(ends);
+    auto *lines = new QGridLayout;
+    lines->addWidget(rightAligned(b.label("StaticText6", QStringLiteral("線種 :"))), 0, 0);
+    auto *kind = b.popup("PopupMenu1", figureKindRows());
+    lines->addWidget(kind, 0, 1);
+    lines->addWidget(rightAligned(b.label("StaticText7", QStringLiteral("線の色 :"))), 0, 2, 2, 1);
     auto *line = new FigureSwatch(m_d, false, this);
     line->setObjectName(QStringLiteral("Canvas1"));
-    line->setGeometry(270, 160, 37, 22);
-    b.label("StaticText8", {12, 176, 68, 20}, QStringLiteral("線の太さ :"));
-    auto *pen = b.popup("PopupMenu2", {80, 178, 120, 20}, {});
-    b.label("StaticText9", {12, 210, 108, 20}, QStringLiteral("塗りつぶしの色："));
+    line->setFixedSize(37, 22);
+    lines->addWidget(line, 0, 3, 2, 1);
+    lines->addWidget(rightAligned(b.label("StaticText8", QStringLiteral("線の太さ :"))), 1, 0);
+    auto *pen = b.popup("PopupMenu2", {});
+    lines->addWidget(pen, 1, 1);
+    lines->setColumnStretch(4, 1);
+    column->addLayout(lines);
     auto *fill = new FigureSwatch(m_d, true, this);
     fill->setObjectName(QStringLiteral("Canvas2"));
-    fill->setGeometry(122, 210, 37, 22);
-    auto *cancel = b.button("PushButton1", {182, 243, 82, 24}, QStringLiteral("キャンセル"));
-    auto *set = b.button("PushButton2", {276, 243, 70, 24}, QStringLiteral("設定"));
-    set->setDefault(true);
-    set->setAutoDefault(true);
+    fill->setFixedSize(37, 22);
+    column->addLayout(formRow({b.label("StaticText9", QStringLiteral("塗りつぶしの色：")), fill, nullptr}));
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *set = b.button("PushButton2", QStringLiteral("設定"));
+    column->addSpacing(6);
+    column->addLayout(buttonRow({}, {cancel, set}));
     QWidget *order[] = {x1, y1, x2, y2, kind, pen, group};
     for (int i = 0; i + 1 < 7; ++i)
         setTabOrder(order[i], order[i + 1]);

@@ -3,7 +3,9 @@
 #include "common/searchsplit.h"
 #include "common/widgets/formbuilder.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -14,14 +16,16 @@ FindDlg::FindDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FindDlg"));
     setWindowTitle(QStringLiteral("検索"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(380, 100);
     FormBuilder b(this);
-    b.label("StaticText1", {20, 22, 70, 21}, QStringLiteral("検索文字列"));
-    EditField1 = b.field("EditField1", {90, 22, 270, 21});
-    PushButton1 = b.button("PushButton1", {192, 60, 82, 24}, QStringLiteral("キャンセル"));
-    PushButton2 = b.button("PushButton2", {286, 60, 70, 24}, QStringLiteral("検索"));
-    PushButton2->setDefault(true);
-    PushButton2->setAutoDefault(true);
+    auto *column = fixedColumn(this);
+    auto *label = b.label("StaticText1", QStringLiteral("検索文字列"));
+    EditField1 = b.field("EditField1");
+    EditField1->setMinimumWidth(270);
+    column->addLayout(formRow({label, EditField1}));
+    PushButton1 = b.button("PushButton1", QStringLiteral("キャンセル"));
+    PushButton2 = b.button("PushButton2", QStringLiteral("検索"));
+    column->addSpacing(6);
+    column->addLayout(buttonRow({}, {PushButton1, PushButton2}));
     PushButton2->setEnabled(false);
     setTabOrder(EditField1, PushButton1);
     setTabOrder(PushButton1, PushButton2);
@@ -49,15 +53,17 @@ EncSetDlg::EncSetDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("EncSetDlg"));
     setWindowTitle(QStringLiteral("エンコーディングを指定"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(300, 100);
     FormBuilder b(this);
-    PopupMenu1 = b.popup("PopupMenu1", {30, 20, 180, 20},
+    auto *column = fixedColumn(this);
+    PopupMenu1 = b.popup("PopupMenu1",
                          {QStringLiteral("デフォルト"), QStringLiteral("-"), QStringLiteral("Shift-JIS"), QStringLiteral("UTF-8"),
                           QStringLiteral("UTF-16"), QStringLiteral("-"), QStringLiteral("JIS"), QStringLiteral("EUC")});
-    auto *cancel = b.button("PushButton1", {112, 60, 82, 24}, QStringLiteral("キャンセル"));
-    auto *run = b.button("PushButton2", {206, 60, 70, 24}, QStringLiteral("実行"));
-    run->setDefault(true);
-    run->setAutoDefault(true);
+    PopupMenu1->setMinimumWidth(180);
+    column->addLayout(formRow({PopupMenu1, nullptr}));
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *run = b.button("PushButton2", QStringLiteral("実行"));
+    column->addSpacing(6);
+    column->addLayout(buttonRow({}, {cancel, run}));
     connect(cancel, &QPushButton::clicked, this, [this] {
         pReturn = false;
         done(Rejected);

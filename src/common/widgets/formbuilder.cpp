@@ -4,6 +4,7 @@
 #include "common/widgets/fieldmirror.h"
 #include "common/widgets/numtextfield.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -15,86 +16,121 @@
 
 namespace pinloft {
 
-void FormBuilder::into(QWidget *parent, QPoint offset)
-{
-    m_parent = parent;
-    m_offset = offset;
-}
-
 template <typename W>
-W *FormBuilder::place(W *w, const char *name, QRect r)
+W *FormBuilder::named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
-    // Japanese captions need a little more height than the form's 20 points.
-    w->setGeometry(r.translated(-m_offset).adjusted(0, -2, 0, 2));
     return w;
 }
 
-QLabel *FormBuilder::label(const char *name, QRect r, const QString &text)
+QLabel *FormBuilder::label(const char *name, const QString &text)
 {
-    return place(new QLabel(text, m_parent), name, r);
+    return named(new QLabel(text, m_parent), name);
 }
 
-QCheckBox *FormBuilder::check(const char *name, QRect r, const QString &text)
+QCheckBox *FormBuilder::check(const char *name, const QString &text)
 {
-    return place(new QCheckBox(text, m_parent), name, r);
+    return named(new QCheckBox(text, m_parent), name);
 }
 
-QRadioButton *FormBuilder::radio(const char *name, QRect r, const QString &text)
+QRadioButton *FormBuilder::radio(const char *name, const QString &text)
 {
-    return place(new QRadioButton(text, m_parent), name, r);
+    return named(new QRadioButton(text, m_parent), name);
 }
 
-QComboBox *FormBuilder::popup(const char *name, QRect r, const QStringList &rows)
+QComboBox *FormBuilder::popup(const char *name, const QStringList &rows)
 {
-    auto *box = place(new QComboBox(m_parent), name, r);
+    auto *box = named(new QComboBox(m_parent), name);
     fillPopup(box, rows);
     return box;
 }
 
-QLineEdit *FormBuilder::field(const char *name, QRect r)
+QLineEdit *FormBuilder::field(const char *name)
 {
-    return place(new QLineEdit(m_parent), name, r);
+    return named(new QLineEdit(m_parent), name);
 }
 
-NumTextField *FormBuilder::number(const char *name, QRect r, bool signedNumber)
+NumTextField *FormBuilder::number(const char *name, bool signedNumber)
 {
-    auto *f = place(new NumTextField(m_parent), name, r);
+    auto *f = named(new NumTextField(m_parent), name);
     if (signedNumber)
         f->allowSign();
+    // Room for the digits the field admits, not more.
+    const int digits = signedNumber ? 8 : 7;
+    f->setFixedWidth(f->fontMetrics().horizontalAdvance(QLatin1Char('0')) * digits + 12);
     return f;
 }
 
-QPushButton *FormBuilder::button(const char *name, QRect r, const QString &text)
+QPushButton *FormBuilder::button(const char *name, const QString &text)
 {
-    auto *b = place(new QPushButton(text, m_parent), name, r);
+    auto *b = named(new QPushButton(text, m_parent), name);
     b->setAutoDefault(false);
     return b;
 }
 
-QGroupBox *FormBuilder::group(const char *name, QRect r, const QString &text)
+QGroupBox *FormBuilder::group(const char *name, const QString &text)
 {
-    auto *g = place(new QGroupBox(text, m_parent), name, r);
-    g->lower();
-    return g;
+    return named(new QGroupBox(text, m_parent), name);
 }
 
-ClrCanvas *FormBuilder::swatch(const char *name, QRect r)
+ClrCanvas *FormBuilder::swatch(const char *name)
 {
-    auto *c = new ClrCanvas(m_parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(r.translated(-m_offset));
+    auto *c = named(new ClrCanvas(m_parent), name);
+    c->setFixedSize(25, 18);
     return c;
 }
 
-QWidget *FormBuilder::separator(const char *name, QRect r)
+QWidget *FormBuilder::separator(const char *name)
 {
-    auto *line = new QFrame(m_parent);
-    line->setObjectName(QString::fromLatin1(name));
+    auto *line = named(new QFrame(m_parent), name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(r.translated(-m_offset));
     return line;
+}
+
+QHBoxLayout *formRow(std::initializer_list<QWidget *> widgets)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : widgets) {
+        if (w)
+            row->addWidget(w);
+        else
+            row->addStretch(1);
+    }
+    return row;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : left)
+        row->addWidget(w);
+    row->addStretch(1);
+    QPushButton *last = nullptr;
+    for (QPushButton *b : buttons) {
+        b->setMinimumWidth(std::max(b->sizeHint().width(), 70));
+        row->addWidget(b);
+        last = b;
+    }
+    if (last) {
+        last->setDefault(true);
+        last->setAutoDefault(true);
+    }
+    return row;
+}
+
+QVBoxLayout *fixedColumn(QWidget *dialog)
+{
+    auto *column = new QVBoxLayout(dialog);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->setContentsMargins(16, 14, 16, 14);
+    return column;
+}
+
+QLabel *rightAligned(QLabel *label)
+{
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
 } // namespace pinloft

@@ -1,17 +1,24 @@
 #pragma once
 // Builds a dialog's controls from its form: each control by kind, object name (the name the
-// dialog's fields use), place and caption.
-#include <QRect>
+// dialog's fields use) and caption. The dialog places them in its layouts; the helpers below
+// make the rows its forms are made of.
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace pinloft {
@@ -23,26 +30,35 @@ class FormBuilder
 {
 public:
     explicit FormBuilder(QWidget *parent) : m_parent(parent) {}
-    // Controls go into this widget from now on (a tab page); positions stay window positions
-    // less the offset.
-    void into(QWidget *parent, QPoint offset = {});
+    // Controls are made within this widget from now on (a tab or stacked page).
+    void into(QWidget *parent) { m_parent = parent; }
 
-    QLabel *label(const char *name, QRect r, const QString &text);
-    QCheckBox *check(const char *name, QRect r, const QString &text);
-    QRadioButton *radio(const char *name, QRect r, const QString &text);
-    QComboBox *popup(const char *name, QRect r, const QStringList &rows);
-    QLineEdit *field(const char *name, QRect r);
-    NumTextField *number(const char *name, QRect r, bool signedNumber = false);
-    QPushButton *button(const char *name, QRect r, const QString &text);
-    QGroupBox *group(const char *name, QRect r, const QString &text);
-    ClrCanvas *swatch(const char *name, QRect r);
-    QWidget *separator(const char *name, QRect r);
+    QLabel *label(const char *name, const QString &text);
+    QCheckBox *check(const char *name, const QString &text);
+    QRadioButton *radio(const char *name, const QString &text);
+    QComboBox *popup(const char *name, const QStringList &rows);
+    QLineEdit *field(const char *name);
+    // A numeric field sized for its digits (and a minus where signedNumber).
+    NumTextField *number(const char *name, bool signedNumber = false);
+    QPushButton *button(const char *name, const QString &text);
+    QGroupBox *group(const char *name, const QString &text);
+    ClrCanvas *swatch(const char *name);
+    QWidget *separator(const char *name);
 
 private:
     template <typename W>
-    W *place(W *w, const char *name, QRect r);
+    W *named(W *w, const char *name);
     QWidget *m_parent;
-    QPoint m_offset;
 };
+
+// A row of widgets and stretches (a null widget stands for a stretch).
+QHBoxLayout *formRow(std::initializer_list<QWidget *> widgets);
+// The closing row of a dialog: optional widgets at the left, then the buttons at the right,
+// the last one the default button.
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_list<QPushButton *> buttons);
+// A dialog's outer column; the window takes the size its contents ask for and keeps it.
+QVBoxLayout *fixedColumn(QWidget *dialog);
+// A label right-aligned before its field.
+QLabel *rightAligned(QLabel *label);
 
 } // namespace pinloft

@@ -7,7 +7,12 @@
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,64 +27,81 @@ ItemPrefDlg::ItemPrefDlg(ItemPrefDlgFields &fields, QWidget *parent) : QDialog(p
     setObjectName(QStringLiteral("ItemPrefDlg"));
     setWindowTitle(QStringLiteral("アイテムの設定"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(370, 364);
     FormBuilder b(this);
-    b.label("StaticText1", {20, 15, 170, 20}, {});
-    b.label("StaticText7", {200, 15, 160, 20}, {});
-    b.label("StaticText9", {20, 42, 60, 20}, QStringLiteral("グループ :"));
-    b.popup("PopupMenu2", {85, 44, 150, 20}, {});
-    b.label("StaticText2", {12, 77, 72, 20}, QStringLiteral("始点座標x :"));
-    b.number("EditField1", {85, 75, 80, 22}, true);
-    b.label("StaticText3", {172, 77, 72, 20}, QStringLiteral("始点座標y :"));
-    b.number("EditField2", {245, 75, 80, 22}, true);
-    b.label("StaticText4", {55, 114, 30, 20}, QStringLiteral("幅 :"));
-    b.number("EditField3", {85, 112, 80, 22});
-    b.label("StaticText5", {205, 114, 40, 20}, QStringLiteral("高さ :"));
-    b.number("EditField4", {245, 112, 80, 22});
-    b.group("GroupBox1", {20, 149, 140, 50}, QStringLiteral("枠線の表示"));
-    auto *frameOn = b.radio("RadioButton1", {30, 172, 60, 20}, QStringLiteral("あり"));
-    auto *frameOff = b.radio("RadioButton2", {90, 172, 60, 20}, QStringLiteral("なし"));
-    b.label("StaticText6", {165, 171, 52, 20}, QStringLiteral("背景色 :"));
+    auto *column = fixedColumn(this);
+    column->addLayout(formRow({b.label("StaticText1", {}), b.label("StaticText7", {})}));
+    column->addLayout(formRow({b.label("StaticText9", QStringLiteral("グループ :")), b.popup("PopupMenu2", {}), nullptr}));
+    auto *place = new QGridLayout;
+    place->addWidget(rightAligned(b.label("StaticText2", QStringLiteral("始点座標x :"))), 0, 0);
+    place->addWidget(b.number("EditField1", true), 0, 1);
+    place->addWidget(rightAligned(b.label("StaticText3", QStringLiteral("始点座標y :"))), 0, 2);
+    place->addWidget(b.number("EditField2", true), 0, 3);
+    place->addWidget(rightAligned(b.label("StaticText4", QStringLiteral("幅 :"))), 1, 0);
+    place->addWidget(b.number("EditField3"), 1, 1);
+    place->addWidget(rightAligned(b.label("StaticText5", QStringLiteral("高さ :"))), 1, 2);
+    place->addWidget(b.number("EditField4"), 1, 3);
+    place->setColumnStretch(4, 1);
+    column->addLayout(place);
+    auto *frame = b.group("GroupBox1", QStringLiteral("枠線の表示"));
+    auto *frameOn = b.radio("RadioButton1", QStringLiteral("あり"));
+    auto *frameOff = b.radio("RadioButton2", QStringLiteral("なし"));
+    auto *frameRow = new QHBoxLayout(frame);
+    frameRow->addWidget(frameOn);
+    frameRow->addWidget(frameOff);
     auto *swatch = new BackgroundSwatch(m_d.pColor, this);
     swatch->setObjectName(QStringLiteral("Canvas1"));
-    swatch->setGeometry(217, 172, 35, 20);
-    auto *lock = b.check("CheckBox1", {270, 172, 80, 20}, QStringLiteral("ロック"));
-    b.separator("Separator1", {15, 207, 340, 4});
+    swatch->setFixedSize(35, 20);
+    auto *lock = b.check("CheckBox1", QStringLiteral("ロック"));
+    auto *looks = formRow({frame, b.label("StaticText6", QStringLiteral("背景色 :")), swatch, lock, nullptr});
+    looks->setAlignment(swatch, Qt::AlignBottom);
+    looks->itemAt(1)->setAlignment(Qt::AlignBottom);
+    looks->setAlignment(lock, Qt::AlignBottom);
+    column->addLayout(looks);
+    column->addWidget(b.separator("Separator1"));
 
     PagePanel1 = new QStackedWidget(this);
     PagePanel1->setObjectName(QStringLiteral("PagePanel1"));
-    PagePanel1->setGeometry(10, 215, 350, 100);
-    const QPoint offset(10, 215);
     PagePanel1->addWidget(new QWidget(PagePanel1));
     auto *textPage = new QWidget(PagePanel1);
-    b.into(textPage, offset);
-    auto *vertical = b.check("CheckBox2", {25, 230, 100, 20}, QStringLiteral("縦書き"));
-    auto *fullWidth = b.check("CheckBox3", {130, 230, 180, 20}, QStringLiteral("半角英数を全角で表示"));
-    b.check("CheckBox4", {25, 260, 320, 20}, QStringLiteral("スムージング（背景色が無色の場合のみ設定可）"));
+    b.into(textPage);
+    auto *vertical = b.check("CheckBox2", QStringLiteral("縦書き"));
+    auto *fullWidth = b.check("CheckBox3", QStringLiteral("半角英数を全角で表示"));
+    auto *textColumn = new QVBoxLayout(textPage);
+    textColumn->addLayout(formRow({vertical, fullWidth, nullptr}));
+    textColumn->addWidget(b.check("CheckBox4", QStringLiteral("スムージング（背景色が無色の場合のみ設定可）")));
+    textColumn->addStretch(1);
     PagePanel1->addWidget(textPage);
     auto *picturePage = new QWidget(PagePanel1);
-    b.into(picturePage, offset);
-    b.label("StaticText10", {25, 225, 100, 20}, QStringLiteral("リンク先"));
-    auto *change1 = b.button("PushButton4", {262, 222, 77, 22}, QStringLiteral("変更..."));
-    b.field("EditField5", {20, 250, 330, 22})->setReadOnly(true);
-    b.label("StaticText8", {20, 288, 40, 20}, QStringLiteral("倍率 :"));
-    b.popup("PopupMenu1", {60, 290, 80, 20}, itemScaleRows());
-    auto *fit = b.button("PushButton3", {150, 288, 190, 22}, QStringLiteral("サイズを画像に合わせる"));
+    b.into(picturePage);
+    auto *change1 = b.button("PushButton4", QStringLiteral("変更..."));
+    auto *fit = b.button("PushButton3", QStringLiteral("サイズを画像に合わせる"));
+    auto *pictureColumn = new QVBoxLayout(picturePage);
+    pictureColumn->addLayout(formRow({b.label("StaticText10", QStringLiteral("リンク先")), nullptr, change1}));
+    b.field("EditField5")->setReadOnly(true);
+    pictureColumn->addWidget(picturePage->findChild<QWidget *>(QStringLiteral("EditField5")));
+    pictureColumn->addLayout(formRow({b.label("StaticText8", QStringLiteral("倍率 :")), b.popup("PopupMenu1", itemScaleRows()), nullptr, fit}));
+    pictureColumn->addStretch(1);
     PagePanel1->addWidget(picturePage);
     auto *linkPage = new QWidget(PagePanel1);
-    b.into(linkPage, offset);
-    b.label("StaticText11", {25, 225, 100, 20}, QStringLiteral("リンク先"));
-    auto *change2 = b.button("PushButton5", {262, 222, 77, 22}, QStringLiteral("変更..."));
-    b.field("EditField6", {20, 250, 330, 22})->setReadOnly(true);
-    b.label("StaticText12", {20, 288, 165, 20}, QStringLiteral("テキストエンコーディング :"));
-    b.popup("PopupMenu3", {185, 290, 110, 20}, itemEncodingRows());
+    b.into(linkPage);
+    auto *change2 = b.button("PushButton5", QStringLiteral("変更..."));
+    auto *linkColumn = new QVBoxLayout(linkPage);
+    linkColumn->addLayout(formRow({b.label("StaticText11", QStringLiteral("リンク先")), nullptr, change2}));
+    b.field("EditField6")->setReadOnly(true);
+    linkColumn->addWidget(linkPage->findChild<QWidget *>(QStringLiteral("EditField6")));
+    linkColumn->addLayout(formRow({b.label("StaticText12", QStringLiteral("テキストエンコーディング :")),
+                                   b.popup("PopupMenu3", itemEncodingRows()), nullptr}));
+    linkColumn->addStretch(1);
     PagePanel1->addWidget(linkPage);
+    for (QWidget *page : {textPage, picturePage, linkPage})
+        page->layout()->setContentsMargins(4, 4, 4, 4);
+    PagePanel1->setMinimumWidth(340);
+    column->addWidget(PagePanel1);
 
     b.into(this);
-    auto *cancel = b.button("PushButton1", {182, 324, 82, 24}, QStringLiteral("キャンセル"));
-    auto *set = b.button("PushButton2", {276, 324, 70, 24}, QStringLiteral("設定"));
-    set->setDefault(true);
-    set->setAutoDefault(true);
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *set = b.button("PushButton2", QStringLiteral("設定"));
+    column->addLayout(buttonRow({}, {cancel, set}));
 
     setTabOrder(findChild<QWidget *>(QStringLiteral("EditField1")), findChild<QWidget *>(QStringLiteral("EditField2")));
     setTabOrder(findChild<QWidget *>(QStringLiteral("EditField2")), findChild<QWidget *>(QStringLiteral("EditField3")));

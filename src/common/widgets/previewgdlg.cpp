@@ -5,7 +5,10 @@
 #include "common/userinteraction.h"
 #include "common/widgets/formbuilder.h"
 
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QImageWriter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -41,23 +44,38 @@ PreviewGDlg::PreviewGDlg(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("PreviewGDlg"));
     setWindowTitle(QStringLiteral("画像書き出し"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(350, 305);
+    auto *row = new QHBoxLayout(this);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    row->setContentsMargins(15, 15, 20, 15);
+    row->setSpacing(20);
     Canvas1 = new Preview(pPic, this);
     Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(15, 15, 205, 270);
+    Canvas1->setFixedSize(205, 270);
+    row->addWidget(Canvas1, 0, Qt::AlignTop);
     FormBuilder b(this);
-    b.label("StaticText1", {245, 16, 40, 20}, QStringLiteral("始点x"));
-    EditField1 = b.field("EditField1", {285, 15, 45, 22});
-    b.label("StaticText2", {245, 44, 40, 20}, QStringLiteral("始点y"));
-    EditField2 = b.field("EditField2", {285, 43, 45, 22});
-    b.label("StaticText3", {245, 72, 40, 20}, QStringLiteral("終点x"));
-    EditField3 = b.field("EditField3", {285, 71, 45, 22});
-    b.label("StaticText4", {245, 100, 40, 20}, QStringLiteral("終点y"));
-    EditField4 = b.field("EditField4", {285, 99, 45, 22});
-    auto *cancel = b.button("PushButton1", {248, 225, 82, 24}, QStringLiteral("キャンセル"));
-    auto *save = b.button("PushButton2", {248, 265, 82, 24}, QStringLiteral("書き出し..."));
+    auto *fields = new QGridLayout;
+    const auto corner = [&](int line, const char *label, const char *field, const QString &caption) {
+        fields->addWidget(b.label(label, caption), line, 0);
+        QLineEdit *edit = b.field(field);
+        edit->setFixedWidth(60);
+        fields->addWidget(edit, line, 1);
+        return edit;
+    };
+    EditField1 = corner(0, "StaticText1", "EditField1", QStringLiteral("始点x"));
+    EditField2 = corner(1, "StaticText2", "EditField2", QStringLiteral("始点y"));
+    EditField3 = corner(2, "StaticText3", "EditField3", QStringLiteral("終点x"));
+    EditField4 = corner(3, "StaticText4", "EditField4", QStringLiteral("終点y"));
+    auto *side = new QVBoxLayout;
+    side->addLayout(fields);
+    side->addStretch(1);
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *save = b.button("PushButton2", QStringLiteral("書き出し..."));
     save->setDefault(true);
     save->setAutoDefault(true);
+    side->addWidget(cancel);
+    side->addSpacing(12);
+    side->addWidget(save);
+    row->addLayout(side);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, [this] {
         SaveFile();
@@ -71,20 +89,9 @@ void PreviewGDlg::InitApp()
     const int H = pPic.height();
     const int w = int(std::trunc(W / 2.0));
     const int h = int(std::trunc(H / 2.0));
-    int height = this->height();
-    if (height < h + 10)
-        height = h + 35;
-    setFixedSize(w + 145, height);
-    // The controls on the right and the buttons at the bottom keep their distance to the edges.
-    const int dx = width() - 350;
-    const int dy = height - 305;
-    for (QWidget *child : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child == Canvas1)
-            continue;
-        const bool bottom = child->objectName().startsWith(QLatin1String("PushButton"));
-        child->move(child->x() + dx, child->y() + (bottom ? dy : 0));
-    }
-    Canvas1->setGeometry(15, 15, w, h);
+    // The window follows the preview: the fields and buttons keep to its right.
+    Canvas1->setFixedSize(w, h);
+    layout()->activate();
     EditField1->setText(QStringLiteral("0"));
     EditField2->setText(QStringLiteral("0"));
     EditField3->setText(QString::number(W));

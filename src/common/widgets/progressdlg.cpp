@@ -1,6 +1,7 @@
 #include "common/widgets/progressdlg.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -22,21 +23,27 @@ ProgressDlg::ProgressDlg(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(300, 68);
+    auto *grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(45, 15, 30, 10);
+    grid->setHorizontalSpacing(6);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(45, 15, 200, 12);
+    ProgressBar1->setFixedSize(200, 12);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    grid->addWidget(ProgressBar1, 0, 0, Qt::AlignLeft);
     StaticText1 = new QLabel(QStringLiteral("データを書き出しています..."), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(45, 36, 202, 22);
+    StaticText1->setMinimumWidth(202);
+    grid->addWidget(StaticText1, 1, 0);
     ChasingArrows1 = new QProgressBar(this);
     ChasingArrows1->setObjectName(QStringLiteral("ChasingArrows1"));
-    ChasingArrows1->setGeometry(250, 38, 16, 16);
+    ChasingArrows1->setFixedSize(16, 16);
     ChasingArrows1->setRange(0, 0);
     ChasingArrows1->setTextVisible(false);
+    grid->addWidget(ChasingArrows1, 1, 1);
 }
 
 ProgressDlg *ProgressDlg::instance(QWidget *parent)

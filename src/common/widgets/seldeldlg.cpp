@@ -3,6 +3,8 @@
 #include "common/widgets/fieldmirror.h"
 #include "common/widgets/formbuilder.h"
 
+#include <QBoxLayout>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,27 +16,36 @@ SelDelDlg::SelDelDlg(SelDelDlgFields &fields, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("SelDelDlg"));
     setWindowTitle(QStringLiteral("指定して削除"));
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(350, 255);
     FormBuilder b(this);
-    const std::pair<const char *, QRect> boxes[] = {
-        {"CheckItem", {15, 10, 300, 20}},   {"CheckSelItem", {35, 32, 260, 20}}, {"CheckEmp", {35, 54, 220, 20}},
-        {"CheckLink", {35, 76, 260, 20}},   {"CheckDraw", {15, 115, 300, 20}},  {"CheckSelDraw", {35, 137, 260, 20}},
-        {"CheckSmall", {35, 159, 240, 20}},
+    auto *column = fixedColumn(this);
+    // Each section: its switch, then its conditions set in under it.
+    const std::pair<const char *, const char16_t *> boxes[] = {
+        {"CheckItem", u"以下の条件を満たすアイテムを削除"}, {"CheckSelItem", u"現在選択されているアイテム"},
+        {"CheckEmp", u"空文のテキスト"},                   {"CheckLink", u"リンク先ファイルが存在しない"},
+        {"CheckDraw", u"以下の条件を満たす図形を削除"},     {"CheckSelDraw", u"現在選択されている図形"},
+        {"CheckSmall", u"幅と高さが指定値より小さい"},
     };
-    const QString captions[] = {QStringLiteral("以下の条件を満たすアイテムを削除"), QStringLiteral("現在選択されているアイテム"),
-                                QStringLiteral("空文のテキスト"), QStringLiteral("リンク先ファイルが存在しない"),
-                                QStringLiteral("以下の条件を満たす図形を削除"), QStringLiteral("現在選択されている図形"),
-                                QStringLiteral("幅と高さが指定値より小さい")};
     QList<QCheckBox *> checks;
-    for (size_t i = 0; i < std::size(boxes); ++i)
-        checks.append(b.check(boxes[i].first, boxes[i].second, captions[i]));
-    b.separator("Separator1", {12, 100, 324, 4});
-    b.popup("PopupMenu1", {52, 184, 64, 20}, selDelThresholdRows());
-    b.label("StaticText1", {120, 182, 70, 20}, QStringLiteral("ピクセル"));
-    auto *cancel = b.button("PushButton1", {162, 215, 82, 24}, QStringLiteral("キャンセル"));
-    auto *remove = b.button("PushButton2", {256, 215, 70, 24}, QStringLiteral("削除"));
-    remove->setDefault(true);
-    remove->setAutoDefault(true);
+    for (const auto &[name, caption] : boxes) {
+        QCheckBox *check = b.check(name, QString::fromUtf16(caption));
+        checks.append(check);
+        const bool section = checks.size() == 1 || checks.size() == 5;
+        if (checks.size() == 5) {
+            column->addSpacing(4);
+            column->addWidget(b.separator("Separator1"));
+            column->addSpacing(4);
+        }
+        auto *row = formRow({check, nullptr});
+        row->setContentsMargins(section ? 0 : 20, 0, 0, 0);
+        column->addLayout(row);
+    }
+    auto *threshold = formRow({b.popup("PopupMenu1", selDelThresholdRows()), b.label("StaticText1", QStringLiteral("ピクセル")), nullptr});
+    threshold->setContentsMargins(40, 0, 0, 0);
+    column->addLayout(threshold);
+    auto *cancel = b.button("PushButton1", QStringLiteral("キャンセル"));
+    auto *remove = b.button("PushButton2", QStringLiteral("削除"));
+    column->addSpacing(10);
+    column->addLayout(buttonRow({}, {cancel, remove}));
     for (QCheckBox *check : checks)
         connect(check, &QCheckBox::clicked, this, [this, check](bool on) {
             pullFields(this, m_d.f);

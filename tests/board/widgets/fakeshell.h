@@ -34,6 +34,8 @@ public:
             return std::nullopt;
         return parts[number - 1];
     }
+    Board *GetDestBoard(const QString &) override { return nullptr; }
+    void showBoard(const Board &) override {}
 };
 
 } // namespace pinloft::test

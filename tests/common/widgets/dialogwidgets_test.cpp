@@ -14,7 +14,9 @@
 #include "common/widgets/progressdlg.h"
 #include "common/widgets/seldeldlg.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +32,43 @@ using namespace pinloft;
 
 namespace {
 
-// Grabs the window; keeps the picture when asked to, and checks it is not blank.
+// The controls the user sees (the current page of tabs and stacks) by their place in the window.
+QList<std::pair<QWidget *, QRect>> shownControls(QWidget &window)
+{
+    QList<std::pair<QWidget *, QRect>> shown;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                             || qobject_cast<QLineEdit *>(w) || qobject_cast<QProgressBar *>(w)
+                             || w->objectName().startsWith(QLatin1String("Canvas"));
+        // Parts of composite controls (the line edit of a combo box, the tab bar's buttons) are
+        // laid out by their owner.
+        const bool part = w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"));
+        if (control && !part && w->isVisibleTo(&window))
+            shown.append({w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size())});
+    }
+    return shown;
+}
+
+// Grabs the window; keeps the picture when asked to, and checks it is not blank and that its
+// layout shows every control whole, inside the window and apart from the others.
 void shoot(QWidget &window, const QString &name)
 {
-    window.ensurePolished();
+    // Shown, so that the layouts of its pages and boxes have placed their controls.
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    const auto controls = shownControls(window);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const auto &[w, r] = controls[i];
+        EXPECT_TRUE(window.rect().contains(r)) << name.toStdString() << ": " << w->objectName().toStdString();
+        // Controls of a fixed size are sized on purpose; the others get the room they ask for.
+        if (w->minimumSize() != w->maximumSize())
+            EXPECT_GE(r.width(), std::min(w->minimumSizeHint().width(), w->sizeHint().width()))
+                << name.toStdString() << ": " << w->objectName().toStdString();
+        for (qsizetype j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(r.intersects(controls[j].second))
+                << name.toStdString() << ": " << w->objectName().toStdString() << " and "
+                << controls[j].first->objectName().toStdString();
+    }
     const QImage picture = window.grab().toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_GE(picture.width(), window.width());
@@ -126,7 +161,10 @@ TEST(DialogWidgets, ColourChooserPicksChipsByTheirInnerPixels)
     gAppSettings().gClrTxt[3] = 0xF20884;
     ColorDlg dialog;
     dialog.pTrnEnb = true;
-    QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(115, 25));
+    // The chips keep their places in the window.
+    QWidget *chips = child<QWidget>(dialog, "ColorChips");
+    ASSERT_EQ(chips->mapTo(&dialog, QPoint(0, 0)), QPoint(0, 0));
+    QTest::mouseClick(chips, Qt::LeftButton, {}, QPoint(115, 25));
     EXPECT_EQ(dialog.pIndex, 3);
     shoot(dialog, QStringLiteral("colordlg"));
     QTest::mouseClick(dialog.PushButton2, Qt::LeftButton);
@@ -178,8 +216,8 @@ TEST(DialogWidgets, PictureExportSizesItsWindowAndCutsTheRectangle)
     wide.pPic = QImage(601, 401, QImage::Format_RGB32);
     wide.pPic.fill(Qt::darkCyan);
     wide.InitApp();
-    EXPECT_EQ(wide.size(), QSize(445, 305));
     EXPECT_EQ(wide.Canvas1->size(), QSize(300, 200));
+    EXPECT_GT(wide.EditField1->x(), wide.Canvas1->geometry().right()); // the fields keep to its right
     shoot(wide, QStringLiteral("previewgdlg"));
 
     PreviewGDlg small;
@@ -187,8 +225,8 @@ TEST(DialogWidgets, PictureExportSizesItsWindowAndCutsTheRectangle)
     small.pPic.fill(Qt::white);
     small.pPic.setPixel(10, 20, qRgb(255, 0, 0));
     small.InitApp();
-    EXPECT_EQ(small.size(), QSize(195, 305));
-    EXPECT_EQ(small.EditField1->x(), 130);
+    EXPECT_EQ(small.Canvas1->size(), QSize(50, 50));
+    EXPECT_LT(small.width(), wide.width());
     EXPECT_EQ(small.exportPart().size(), QSize(100, 100));
     small.EditField1->setText(QStringLiteral("10"));
     small.EditField2->setText(QStringLiteral("20.9"));
@@ -203,7 +241,8 @@ TEST(DialogWidgets, PictureExportSizesItsWindowAndCutsTheRectangle)
     PreviewGDlg tall;
     tall.pPic = QImage(100, 592, QImage::Format_RGB32);
     tall.InitApp();
-    EXPECT_EQ(tall.height(), 331);
+    EXPECT_GT(tall.height(), 296); // the window grows with a tall preview
+    shoot(tall, QStringLiteral("previewgdlg-tall"));
 }
 
 TEST(DialogWidgets, DocumentSettingsWindowHasEveryPage)

@@ -82,6 +82,13 @@ TEST_F(FontSheet, OpensOnTheCurrentFontAndGivesItsDisplayNameBack)
     EXPECT_EQ(selected(sheet.Listbox2), QStringLiteral("Noto Sans CJK JP"));
     EXPECT_EQ(selected(sheet.Listbox3), QStringLiteral("Bold"));
     EXPECT_EQ(sheet.PopupMenu1->currentText(), bold);
+    // A picture of the sheet where PINLOFT_DIALOG_SHOTS names a folder.
+    const QString shots = qEnvironmentVariable("PINLOFT_DIALOG_SHOTS");
+    if (!shots.isEmpty()) {
+        sheet.show();
+        QCoreApplication::sendPostedEvents();
+        sheet.grab().save(shots + QStringLiteral("/fontpanelsheet.png"));
+    }
 
     // Another typeface of the family.
     const QList<QListWidgetItem *> regular = sheet.Listbox3->findItems(QStringLiteral("Regular"), Qt::MatchExactly);

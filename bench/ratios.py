@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Runs benchmark programs in alternation and prints the medians and the ratios within each run.
+
+The machines the benchmarks run on are shared and noisy: only ratios taken inside one run of
+one program mean much, so every ratio is computed per run and the median of those is shown.
+
+    bench/ratios.py [--rounds N] [--filter REGEX] PROGRAM [PROGRAM...]
+
+Ratios printed for archive_bench: our load against libplist's reader at each size, and the
+growth of load and save from the small to the large document; for page_bench: the growth of
+save, load and open, and open against load.
+"""
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+
+RATIOS = [
+    # (label, numerator, denominator)
+    ("load vs libplist, 10,000 items", "BM_Load/10000/1000", "BM_LibplistRead/10000/1000"),
+    ("load vs libplist, 100,000 items", "BM_Load/100000/10000", "BM_LibplistRead/100000/10000"),
+    ("archive load alone vs libplist, 10,000 items", "BM_LoadArchive/10000/1000", "BM_LibplistRead/10000/1000"),
+    ("archive load alone vs libplist, 100,000 items", "BM_LoadArchive/100000/10000", "BM_LibplistRead/100000/10000"),
+    ("load growth at 10x", "BM_Load/100000/10000", "BM_Load/10000/1000"),
+    ("save growth at 10x", "BM_Save/100000/10000", "BM_Save/10000/1000"),
+    ("document save growth at 10x", "BM_SaveDocument/100000", "BM_SaveDocument/10000"),
+    ("document load growth at 10x", "BM_LoadDocument/100000", "BM_LoadDocument/10000"),
+    ("open vs load, 10,000 items", "BM_OpenDocument/10000", "BM_LoadDocument/10000"),
+    ("open vs load, 100,000 items", "BM_OpenDocument/100000", "BM_LoadDocument/100000"),
+]
+
+
+def run(program, bench_filter):
+    args = [program, "--benchmark_format=json"]
+    if bench_filter:
+        args.append("--benchmark_filter=" + bench_filter)
+    out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    results = {}
+    for b in json.loads(out)["benchmarks"]:
+        results[b["name"]] = b
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--filter", default="")
+    parser.add_argument("--cpu", action="store_true",
+                        help="compare CPU time instead of wall time (for work that never waits on the disk, "
+                             "on a machine whose other load makes wall times mostly scheduling)")
+    parser.add_argument("programs", nargs="+")
+    options = parser.parse_args()
+
+    times = {p: {} for p in options.programs}
+    counters = {p: {} for p in options.programs}
+    ratios = {p: {} for p in options.programs}
+    clock = "cpu_time" if options.cpu else "real_time"
+    for round_ in range(options.rounds):
+        for program in options.programs:
+            results = run(program, options.filter)
+            for name, b in results.items():
+                times[program].setdefault(name, []).append(b[clock])
+                for key in ("flushes", "folderFlushes", "writeBacks"):
+                    if key in b:
+                        counters[program].setdefault(name, {})[key] = b[key]
+            for label, a, b in RATIOS:
+                if a in results and b in results:
+                    ratios[program].setdefault(label, []).append(results[a][clock] / results[b][clock])
+        print(f"round {round_ + 1} of {options.rounds} done", file=sys.stderr)
+
+    for program in options.programs:
+        print(f"== {program} (medians of {options.rounds} runs, {'CPU' if options.cpu else 'wall'} time)")
+        for name, values in times[program].items():
+            unit = "ms"
+            extra = "".join(f" {k}={v:g}" for k, v in counters[program].get(name, {}).items())
+            print(f"  {name:45s} {statistics.median(values):10.3f} {unit}{extra}")
+        for label, values in ratios[program].items():
+            print(f"  {label:45s} {statistics.median(values):8.3f}x  (runs: {', '.join(f'{v:.3f}' for v in values)})")
+    if len(options.programs) == 2:
+        first, second = options.programs
+        print(f"== {second} against {first}, per benchmark (ratio of medians)")
+        for name in times[first]:
+            if name in times[second]:
+                r = statistics.median(times[second][name]) / statistics.median(times[first][name])
+                print(f"  {name:45s} {r:8.3f}x")
+
+
+if __name__ == "__main__":
+    main()

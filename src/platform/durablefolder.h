@@ -1,0 +1,50 @@
+#pragma once
+// A folder that is filled under a scratch name and then takes the place of another one (a
+// document bundle being saved). Nobody looks into the scratch folder before it moves, so the
+// files written into it need not reach the disk one by one: while a FolderBatch lives, every
+// durable::Writer under its folder puts its file in place at once and leaves the flush to the
+// batch, and folder syncs under it are put off the same way.
+//
+// commit() then flushes everything in the order that lets the disk work on all of it at
+// once: write-back started on every file, each file's data flushed, the folders flushed; then
+// the folder moves into place and the moved folder and its parent are flushed, so that the
+// new name survives a crash.
+#include <QString>
+
+#include <memory>
+
+namespace pinloft::durable {
+
+class FolderBatch
+{
+public:
+    // folder is the scratch folder; it exists already.
+    explicit FolderBatch(const QString &folder);
+    ~FolderBatch(); // closes what was never flushed
+    FolderBatch(const FolderBatch &) = delete;
+    FolderBatch &operator=(const FolderBatch &) = delete;
+
+    const QString &folder() const;
+
+    // Flushes every file and folder written under the folder. False with a reason when the
+    // disk refused any of it.
+    bool flush(QString *error);
+    // flush(), then puts the folder at target: by exchanging the two where target exists
+    // (replacing), by renaming otherwise; then flushes the moved folder and target's parent.
+    // After an exchange the old contents lie at the scratch name.
+    bool commit(const QString &target, bool replacing, QString *error);
+
+    // The batch whose folder holds path, if any (for durable::Writer and syncFolder).
+    static FolderBatch *holding(const QString &path);
+    // A file written under the folder, in place and still open: the batch takes over the
+    // descriptor. False with errno set when a flush it had to do early failed.
+    bool adopt(int fd, const QString &path);
+    // A folder under the folder whose entries are to be flushed with the rest.
+    void noteFolder(const QString &path);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace pinloft::durable

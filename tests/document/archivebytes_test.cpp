@@ -1,0 +1,70 @@
+// The bytes of a saved archive are fixed: documents written by earlier versions and by the
+// other platform compare equal, and the writer's reused buffers never show through.
+#include "archivesample.h"
+#include "document/cocoaserialize.h"
+#include "platform/bplistwriter.h"
+
+#include "support/testutil.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pinloft {
+namespace {
+
+QByteArray fixture()
+{
+    return test::readFile(test::fixturePath(QStringLiteral("archive/document.bplist")));
+}
+
+// A property list of about size bytes, its texts made of fill.
+QByteArray largeList(char fill, int size)
+{
+    PlistArray texts;
+    for (int i = 0; i < size / 1000; ++i)
+        texts.emplace_back(QString(999, QLatin1Char(fill)) + QString::number(i));
+    return bplist::write(PlistValue(std::move(texts)));
+}
+
+TEST(ArchiveBytes, SavedBytesAreUnchanged)
+{
+    const QByteArray expected = fixture();
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(test::sampleArchive(), expected);
+    // Again, in buffers that a larger save used and left behind.
+    const QByteArray large = largeList('a', 3 << 20);
+    EXPECT_EQ(test::sampleArchive(), expected);
+    EXPECT_EQ(test::sampleArchive(), expected);
+}
+
+TEST(ArchiveBytes, AnOutputThatIsStillHeldIsNeverWrittenOver)
+{
+    const QByteArray first = largeList('a', 2 << 20);
+    const QByteArray copy(first.constData(), first.size());
+    const QByteArray second = largeList('b', 2 << 20);
+    EXPECT_EQ(first, copy);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(bplist::read(second).value_or(PlistValue()).array().front().toText().front(), u'b');
+}
+
+TEST(ArchiveBytes, TheFormatTagIsReadWithoutLoading)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("DataFork");
+    ASSERT_TRUE(test::writeFile(file, fixture()));
+    QString why;
+    EXPECT_EQ(CocoaSerialize::LoadHeaderTag(file, &why), QStringLiteral("ver2"));
+    EXPECT_TRUE(why.isEmpty());
+
+    for (const QByteArray &bytes : {fixture().left(fixture().size() - 40), QByteArray("not an archive")}) {
+        ASSERT_TRUE(test::writeFile(file, bytes));
+        EXPECT_EQ(CocoaSerialize::LoadHeaderTag(file, &why), QString());
+        EXPECT_FALSE(why.isEmpty());
+    }
+    why.clear();
+    EXPECT_EQ(CocoaSerialize::LoadHeaderTag(dir.filePath("missing"), &why), QString());
+    EXPECT_FALSE(why.isEmpty());
+}
+
+} // namespace
+} // namespace pinloft
