@@ -32,11 +32,9 @@ void Board::applyBoardWinPref(const BoardWinPrefFields &d)
 
     const qint64 styled = size.styled ? 1 : 0;
     if (pref(docpref::Styled) == 1 && styled == 0) {
-        const qint64 answer = gCautionDlg(m_view.shell().dialogParent(), 2, QStringLiteral("変更する"),
-                                          QStringLiteral("キャンセル"), QString(),
-                                          QStringLiteral("変更すると、スタイル情報は全て失われます。本当に変更しますか？"),
-                                          QStringLiteral("この操作は取り消しできません。"));
-        if (answer == CautionAction) {
+        if (gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("変更する"),
+                        QStringLiteral("変更すると、スタイル情報は全て失われます。本当に変更しますか？"),
+                        QStringLiteral("この操作は取り消しできません。"))) {
             page.pPref[docpref::Styled] = 0;
             fullRepaint();
         }

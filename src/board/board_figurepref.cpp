@@ -6,6 +6,7 @@
 
 #include "common/figureprefdlgfields.h"
 #include "common/userinteraction.h"
+#include "document/exportprefs.h"
 
 namespace pinloft {
 
@@ -25,8 +26,8 @@ FigurePrefDlgFields Board::figurePrefFields(qint64 n) const
     const QString kind = fig.kind.value_or(QString());
     DialogFields &f = d.f;
     d.pKname = kind;
-    d.pLimX = pref(35);
-    d.pLimY = pref(36);
+    d.pLimX = pref(docpref::MinObjectWidth);
+    d.pLimY = pref(docpref::MinObjectHeight);
     f.texts[QStringLiteral("StaticText1")] = QStringLiteral("種別 : ") + kind;
     f.texts[QStringLiteral("EditField1")] = QString::number(fig.x1.value_or(0));
     f.texts[QStringLiteral("EditField2")] = QString::number(fig.y1.value_or(0));

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
@@ -13,8 +13,6 @@
 #include <cmath>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -92,7 +90,7 @@ void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     static const char *const kinds[] = {"line", "lineTE", "lineTB", "rect", "oval"};
     if (st.pDrawMode < 1 || st.pDrawMode > 5)
         return;
-    if (std::abs(x1 - x2) < pref(objpref::MinWidth) && std::abs(y1 - y2) < pref(objpref::MinHeight)) {
+    if (std::abs(x1 - x2) < pref(docpref::MinObjectWidth) && std::abs(y1 - y2) < pref(docpref::MinObjectHeight)) {
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("最小サイズ以下の図形は作成できません。"), QString());
         return;
     }
@@ -118,8 +116,8 @@ std::optional<FigurePrefForm> Board::FigurePrefFill() const
     form.heading = QStringLiteral("種別 : ") + form.pKname;
     form.groups = pinloft::groupNames(page);
     form.pNo = groupRowOf(page, f.gno.value_or(0));
-    form.pLimX = pref(objpref::MinWidth);
-    form.pLimY = pref(objpref::MinHeight);
+    form.pLimX = pref(docpref::MinObjectWidth);
+    form.pLimY = pref(docpref::MinObjectHeight);
     form.pX1 = f.x1.value_or(0);
     form.pY1 = f.y1.value_or(0);
     form.pX2 = f.x2.value_or(0);
@@ -144,8 +142,8 @@ void Board::FigurePrefApply(const FigurePrefForm &answer)
     if (kind == figurekind::Deleted)
         return;
     FigurePrefForm checked = answer;
-    checked.pLimX = pref(objpref::MinWidth);
-    checked.pLimY = pref(objpref::MinHeight);
+    checked.pLimX = pref(docpref::MinObjectWidth);
+    checked.pLimY = pref(docpref::MinObjectHeight);
     // A line has no fill: its fill stays none whatever the dialog held.
     if (!fillable(kind)) {
         checked.pColorF = -1;

@@ -26,7 +26,7 @@ bool Board::CloseWin()
     if (!m_changed)
         return false;
     // A locked document is asked about too: its changes can still go to a new file.
-    const qint64 answer = gCautionDlg(m_view.shell().dialogParent(), 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"),
+    const CautionAnswer answer = gCautionDlg(m_view.shell().dialogParent(), 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"),
                                       QStringLiteral("保存しない"),
                                       QStringLiteral("「") + pTitle + QStringLiteral("」は内容が変更されています。保存しますか？"),
                                       QString());

@@ -199,10 +199,9 @@ void Board::GroupSelectDlg()
         return;
     const qint64 r = *chosen;
     if (!page.pGroup[r].gact.value_or(false)) {
-        if (gCautionDlg(parentWindow(), 2, QStringLiteral("実行"), QStringLiteral("キャンセル"), QString(),
-                        QStringLiteral("指定されたグループは現在非表示です。選択しますか？"),
-                        QStringLiteral("選択すると、グループを表示に変更します。"))
-            != 1)
+        if (!gConfirmDlg(parentWindow(), QStringLiteral("実行"),
+                         QStringLiteral("指定されたグループは現在非表示です。選択しますか？"),
+                         QStringLiteral("選択すると、グループを表示に変更します。")))
             return;
         page.pGroup[r].gact = true;
         ActiveGroup2();

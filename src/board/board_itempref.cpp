@@ -59,8 +59,8 @@ ItemPrefDlgFields Board::itemPrefFields(qint64 n) const
     f.enabled[QStringLiteral("CheckBox4")] = d.pColor < 0;
     f.checks[QStringLiteral("CheckBox4")] = d.pColor == -2;
     ItemPref_CheckBox1(d, item.locked.value_or(false));
-    d.pMinX = pref(35);
-    d.pMinY = pref(36);
+    d.pMinX = pref(docpref::MinObjectWidth);
+    d.pMinY = pref(docpref::MinObjectHeight);
     if (kind == QLatin1String("text")) {
         d.page = 1;
         const qint64 uflg = item.uflg.value_or(0);

@@ -2,7 +2,7 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
@@ -14,8 +14,6 @@
 #include <cmath>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -80,8 +78,8 @@ std::optional<ItemPrefForm> Board::ItemPrefFill() const
     form.pColor = item.bkclr.value_or(0);
     form.smoothingEnabled = form.pColor < 0;
     form.pLock = item.locked.value_or(false);
-    form.pMinX = pref(objpref::MinWidth);
-    form.pMinY = pref(objpref::MinHeight);
+    form.pMinX = pref(docpref::MinObjectWidth);
+    form.pMinY = pref(docpref::MinObjectHeight);
     if (kind == cardkind::Text) {
         // Values beyond the three the dialog knows show as plain vertical text.
         const qint64 uflg = item.uflg.value_or(0);
@@ -112,8 +110,8 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
         after.gno = group->gno.value_or(0);
     after.x = answer.pX;
     after.y = answer.pY;
-    after.w = std::max(answer.pW, pref(objpref::MinWidth));
-    after.h = std::max(answer.pH, pref(objpref::MinHeight));
+    after.w = std::max(answer.pW, pref(docpref::MinObjectWidth));
+    after.h = std::max(answer.pH, pref(docpref::MinObjectHeight));
     after.frame = answer.pFrame == 1 ? 1 : 0;
     after.bkclr = answer.pColor;
     after.locked = answer.pLock;
@@ -208,9 +206,9 @@ void Board::ItemSizeFit()
     }
     const qint64 scale = item.scale.value_or(100);
     const qint64 w = std::max<qint64>(std::llround(double(item.pict->width()) * double(scale) / 100.0),
-                                      pref(objpref::MinWidth));
+                                      pref(docpref::MinObjectWidth));
     const qint64 h = std::max<qint64>(std::llround(double(item.pict->height()) * double(scale) / 100.0),
-                                      pref(objpref::MinHeight));
+                                      pref(docpref::MinObjectHeight));
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), n)

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
@@ -19,8 +19,6 @@
 #include <algorithm>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -45,9 +43,11 @@ bool Board::MakeItemTextF(const QString &file, qint64 x, qint64 y)
         gCautionDlg1(m_view.shell().dialogParent(), kUnreadableText, QString());
         return false;
     }
-    MakeItem(QString(cardkind::TextFile), x, y, pref(objpref::NewWidth), pref(objpref::NewHeight),
-             pref(objpref::Frame), newItemBackground(objpref::LinkBackground, objpref::LinkFollows), false, false,
-             read.text, QByteArray(), QImage(), 0, linkStoredPath(file), false, QString(), 0, true, std::nullopt);
+    MakeItem(QString(cardkind::TextFile), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
+             pref(docpref::NewItemFrame),
+             newItemBackground(docpref::LinkItemBackground, docpref::LinkItemFollowsDocument),
+             false, false, read.text, QByteArray(), QImage(), 0, linkStoredPath(file), false, QString(), 0, true,
+             std::nullopt);
     return true;
 }
 
@@ -68,36 +68,40 @@ bool Board::makePictureLink(const QString &kind, const QString &file, qint64 x, 
         gCautionDlg1(m_view.shell().dialogParent(), unreadable, QString());
         return false;
     }
-    MakeItem(kind, x, y, std::max<qint64>(picture.width(), pref(objpref::MinWidth)),
-             std::max<qint64>(picture.height(), pref(objpref::MinHeight)), pref(objpref::Frame),
-             newItemBackground(objpref::LinkBackground, objpref::LinkFollows), false, false, QString(), QByteArray(),
-             picture, 100, linkStoredPath(file), false, QString(), 0, true, std::nullopt);
+    MakeItem(kind, x, y, std::max<qint64>(picture.width(), pref(docpref::MinObjectWidth)),
+             std::max<qint64>(picture.height(), pref(docpref::MinObjectHeight)), pref(docpref::NewItemFrame),
+             newItemBackground(docpref::LinkItemBackground, docpref::LinkItemFollowsDocument),
+             false, false, QString(), QByteArray(), picture, 100, linkStoredPath(file), false, QString(), 0, true,
+             std::nullopt);
     return true;
 }
 
 bool Board::MakeItemBinderF(const QString &folder, qint64 x, qint64 y)
 {
-    MakeItem(QString(cardkind::Binder), x, y, pref(objpref::NewWidth), pref(objpref::NewHeight),
-             pref(objpref::Frame), newItemBackground(objpref::BinderBackground, objpref::BinderFollows), false,
-             false, gGetComment(folder), QByteArray(), QImage(), 0, linkStoredPath(folder), false, QString(), 0, true,
-             std::nullopt);
+    MakeItem(QString(cardkind::Binder), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
+             pref(docpref::NewItemFrame),
+             newItemBackground(docpref::BinderItemBackground, docpref::BinderItemFollowsDocument),
+             false, false, gGetComment(folder), QByteArray(), QImage(), 0, linkStoredPath(folder), false, QString(), 0,
+             true, std::nullopt);
     return true;
 }
 
 bool Board::MakeItemChildF(const QString &file, qint64 x, qint64 y)
 {
-    MakeItem(QString(cardkind::Child), x, y, pref(objpref::NewWidth), pref(objpref::NewHeight),
-             pref(objpref::Frame), newItemBackground(objpref::ChildBackground, objpref::ChildFollows), false, false,
-             gGetComment(file), QByteArray(), QImage(), 0, linkStoredPath(file), false, QString(), 0, true,
-             std::nullopt);
+    MakeItem(QString(cardkind::Child), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
+             pref(docpref::NewItemFrame),
+             newItemBackground(docpref::ChildItemBackground, docpref::ChildItemFollowsDocument),
+             false, false, gGetComment(file), QByteArray(), QImage(), 0, linkStoredPath(file), false, QString(), 0,
+             true, std::nullopt);
     return true;
 }
 
 bool Board::MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y)
 {
-    MakeItem(kind, x, y, pref(objpref::NewWidth), pref(objpref::NewHeight), pref(objpref::Frame),
-             newItemBackground(objpref::LinkBackground, objpref::LinkFollows), false, false, address, QByteArray(),
-             QImage(), 0, linkStoredPath(file), false, QString(), 0, true, std::nullopt);
+    MakeItem(kind, x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight), pref(docpref::NewItemFrame),
+             newItemBackground(docpref::LinkItemBackground, docpref::LinkItemFollowsDocument),
+             false, false, address, QByteArray(), QImage(), 0, linkStoredPath(file), false, QString(), 0, true,
+             std::nullopt);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardobjectprefs.h"
+#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "board/desktopservice.h"
 #include "common/cautiondlg.h"
@@ -16,8 +16,6 @@
 #include <QFileInfo>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -53,10 +51,8 @@ void Board::LinkExpand()
 
 static bool confirmExpansion(QObject *parent)
 {
-    return gCautionDlg(parent, 2, QStringLiteral("展開"), QStringLiteral("キャンセル"), QString(),
-                       QStringLiteral("このアイテムを本当に展開しますか？"),
-                       QStringLiteral("この操作は取り消しできません。"))
-           == 1;
+    return gConfirmDlg(parent, QStringLiteral("展開"), QStringLiteral("このアイテムを本当に展開しますか？"),
+                       QStringLiteral("この操作は取り消しできません。"));
 }
 
 void Board::LinkExpandText()
@@ -74,7 +70,7 @@ void Board::LinkExpandText()
     item.style = InitTextStyle2(text, page.pStyleInit);
     // A text card shows its styled text: it is made from the text the link last read.
     item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
-    item.bkclr = pref(objpref::TextBackground);
+    item.bkclr = pref(docpref::TextItemBackground);
     item.path.reset();
     documentChanged(*this);
 }
@@ -90,7 +86,7 @@ void Board::LinkExpandPict()
     if (!confirmExpansion(m_view.shell().dialogParent()))
         return;
     item.kind = QString(cardkind::Pict);
-    item.bkclr = pref(objpref::PictBackground);
+    item.bkclr = pref(docpref::PictItemBackground);
     item.path.reset();
     documentChanged(*this);
 }

@@ -4,7 +4,6 @@
 #include "board/boardobjects_p.h"
 
 #include "board/boardcommands.h"
-#include "board/boardobjectprefs.h"
 #include "board/boardprefs.h"
 #include "common/attributedstring.h"
 #include "document/attributedarchive.h"
@@ -13,8 +12,6 @@
 #include <algorithm>
 
 namespace pinloft {
-
-namespace objpref = docpref::objects;
 
 namespace {
 
@@ -125,8 +122,8 @@ qint64 Board::newItemBackground(int ownColour, int followFlag) const
 {
     if (pref(followFlag) != 1)
         return pref(ownColour);
-    return pref(objpref::DocumentFollowsWindow) == 1 ? pref(objpref::WindowBackground)
-                                                     : pref(objpref::DocumentBackground);
+    return pref(docpref::FollowWindow) == 1 ? pref(docpref::WindowBackground)
+                                                     : pref(docpref::DocumentBackground);
 }
 
 void Board::MakeItem(const UndoItemMake &v, bool withUndo)
@@ -142,9 +139,10 @@ void Board::MakeItemNew(qint64 x, qint64 y)
         px += st.pOSXmin;
         py += st.pOSYmin;
     }
-    MakeItem(QString(cardkind::Text), px, py, pref(objpref::NewWidth), pref(objpref::NewHeight),
-             pref(objpref::Frame), newItemBackground(objpref::TextBackground, objpref::TextFollows), false, false,
-             QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
+    MakeItem(QString(cardkind::Text), px, py, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
+             pref(docpref::NewItemFrame),
+             newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument),
+             false, false, QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
     if (page.pCIcnt > 0 && page.pCItem[page.pCIcnt].kind == QString(cardkind::Text))
         EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
 }
@@ -152,32 +150,32 @@ void Board::MakeItemNew(qint64 x, qint64 y)
 void Board::DocNewPos()
 {
     if (st.pSgX < 0) {
-        st.pSgX = pref(objpref::FirstX);
-        st.pSgY = pref(objpref::FirstY);
+        st.pSgX = pref(docpref::NewItemX);
+        st.pSgY = pref(docpref::NewItemY);
         return;
     }
-    st.pSgX += pref(objpref::StepX);
-    if (st.pSgX + pref(objpref::NewWidth) > pref(docpref::SheetWidth))
-        st.pSgX = pref(objpref::FirstX);
-    st.pSgY += pref(objpref::StepY);
-    if (st.pSgY + pref(objpref::NewHeight) > pref(docpref::SheetHeight))
-        st.pSgY = pref(objpref::FirstY);
+    st.pSgX += pref(docpref::NewItemStepX);
+    if (st.pSgX + pref(docpref::NewItemWidth) > pref(docpref::SheetWidth))
+        st.pSgX = pref(docpref::NewItemX);
+    st.pSgY += pref(docpref::NewItemStepY);
+    if (st.pSgY + pref(docpref::NewItemHeight) > pref(docpref::SheetHeight))
+        st.pSgY = pref(docpref::NewItemY);
 }
 
 void Board::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
                          const std::optional<QByteArray> &itemA)
 {
-    MakeItem(QString(cardkind::Text), x, y, pref(objpref::NewWidth), pref(objpref::NewHeight), pref(objpref::Frame),
-             newItemBackground(objpref::TextBackground, objpref::TextFollows), false, false, text, QByteArray(),
-             QImage(), 0, QString(), false, QString(), 0, withUndo, itemA);
+    MakeItem(QString(cardkind::Text), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
+             pref(docpref::NewItemFrame), newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument),
+             false, false, text, QByteArray(), QImage(), 0, QString(), false, QString(), 0, withUndo, itemA);
 }
 
 void Board::MakeItemPict(const QImage &picture, qint64 x, qint64 y)
 {
-    MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(objpref::MinWidth)),
-             std::max<qint64>(picture.height(), pref(objpref::MinHeight)), pref(objpref::Frame),
-             newItemBackground(objpref::PictBackground, objpref::PictFollows), false, false, QString(), QByteArray(),
-             picture, 100, QString(), false, QString(), 0, true, std::nullopt);
+    MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(docpref::MinObjectWidth)),
+             std::max<qint64>(picture.height(), pref(docpref::MinObjectHeight)), pref(docpref::NewItemFrame),
+             newItemBackground(docpref::PictItemBackground, docpref::PictItemFollowsDocument),
+             false, false, QString(), QByteArray(), picture, 100, QString(), false, QString(), 0, true, std::nullopt);
 }
 
 } // namespace pinloft

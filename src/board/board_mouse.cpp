@@ -200,7 +200,7 @@ void Board::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
 
 bool Board::autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc)
 {
-    const ScrollBarsState bars = m_view.scrollBars();
+    ScrollBars bars = m_view.scrollBars();
     const QPoint scroll = m_view.scrollPosition();
     const QSize canvas = m_view.canvasRect().size();
     // The step never passes the sheet's edge; the anchor moves by the step actually taken, so
@@ -213,17 +213,19 @@ bool Board::autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc)
         return 0;
     };
     bool moved = false;
-    if (bars.hEnabled) {
-        if (const qint64 s = step(x, canvas.width(), scroll.x(), bars.hMaximum)) {
+    if (bars.h.enabled) {
+        if (const qint64 s = step(x, canvas.width(), scroll.x(), bars.h.maximum)) {
             p[0] -= s;
-            m_view.setScrollBar(false, scroll.x() + s);
+            bars.h.scroll = scroll.x() + s;
+            m_view.setScrollBars(bars.h, std::nullopt, ScrollSet::AsUser);
             moved = true;
         }
     }
-    if (bars.vEnabled) {
-        if (const qint64 s = step(yc, canvas.height(), scroll.y(), bars.vMaximum)) {
+    if (bars.v.enabled) {
+        if (const qint64 s = step(yc, canvas.height(), scroll.y(), bars.v.maximum)) {
             p[1] -= s;
-            m_view.setScrollBar(true, scroll.y() + s);
+            bars.v.scroll = scroll.y() + s;
+            m_view.setScrollBars(std::nullopt, bars.v, ScrollSet::AsUser);
             moved = true;
         }
     }

@@ -106,12 +106,16 @@ bool Board::Event_MouseWheel(qint64 deltaX, qint64 deltaY)
 {
     if (gAppSettings().gPref[pref::WheelOnScrollBarOnly] > 0)
         return false;
-    const ScrollBarsState bars = m_view.scrollBars();
+    ScrollBars bars = m_view.scrollBars();
     const QPoint scroll = m_view.scrollPosition();
-    if (bars.hEnabled && deltaX != 0)
-        m_view.setScrollBar(false, scroll.x() + deltaX * 9);
-    if (bars.vEnabled && deltaY != 0)
-        m_view.setScrollBar(true, scroll.y() + deltaY * 9);
+    if (bars.h.enabled && deltaX != 0) {
+        bars.h.scroll = scroll.x() + deltaX * 9;
+        m_view.setScrollBars(bars.h, std::nullopt, ScrollSet::AsUser);
+    }
+    if (bars.v.enabled && deltaY != 0) {
+        bars.v.scroll = scroll.y() + deltaY * 9;
+        m_view.setScrollBars(std::nullopt, bars.v, ScrollSet::AsUser);
+    }
     return false;
 }
 

@@ -97,11 +97,10 @@ qint64 Board::deleteByCondition(const SelDelDlgFields &d)
     if (step.isEmpty())
         return 0;
     const qint64 count = step.size();
-    const qint64 answer = gCautionDlg(m_view.shell().dialogParent(), 2, QStringLiteral("削除"), QStringLiteral("キャンセル"),
-                                      QString(),
-                                      QStringLiteral("条件に合う%1個のオブジェクトを削除します。よろしいですか？").arg(count),
-                                      QStringLiteral("削除は「取り消し」で元に戻せます。"));
-    if (answer != CautionAction || !UndoPut(page, step))
+    const bool sure = gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("削除"),
+                                  QStringLiteral("条件に合う%1個のオブジェクトを削除します。よろしいですか？").arg(count),
+                                  QStringLiteral("削除は「取り消し」で元に戻せます。"));
+    if (!sure || !UndoPut(page, step))
         return 0;
     for (qint64 n : items)
         page.pCItem[n].kind = QStringLiteral("del");

@@ -94,7 +94,7 @@ void Board::GenPrefDlg2(qint64 paper, qint64 mode)
         width = gAppSettings().gPref[size_t(pref::PaperFirst + 2 * row)];
         height = gAppSettings().gPref[size_t(pref::PaperFirst + 2 * row + 1)];
         if (source == 2)
-            page.pPrefS[2].clear();
+            page.pPrefS[docprefS::PageSetup].clear();
     } else if (source == 1) {
         const QSize printable = m_view.shell().printableSize();
         width = printable.width();

@@ -31,12 +31,6 @@ struct MouseKeys {
     bool pan = false;        // the space bar is held: the drag moves the view
 };
 
-// The scroll bars of the canvas as the auto-scroll and the wheel see them.
-struct ScrollBarsState {
-    bool hEnabled = false, vEnabled = false;
-    qint64 hMaximum = 0, vMaximum = 0;
-};
-
 // The growth rectangle of a commit: empty until an object is moved, then the bounds of what
 // moved (left, top, right, bottom in document pixels).
 struct GrowthRect {

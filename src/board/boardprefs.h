@@ -5,7 +5,13 @@
 
 namespace pinloft::docpref {
 
-inline constexpr int NewItemStepX = 37, NewItemStepY = 38; // how far a pasted copy steps aside
+// Background of new cards of each kind, and 1 where the kind takes the document background.
+inline constexpr int PictItemBackground = 16, PictItemFollowsDocument = 17;
+inline constexpr int LinkItemBackground = 18, LinkItemFollowsDocument = 19;
+inline constexpr int ChildItemBackground = 20, ChildItemFollowsDocument = 21;
+inline constexpr int BinderItemFollowsDocument = 23;
+// How far the next card from the menu, or a pasted copy, steps aside.
+inline constexpr int NewItemStepX = 37, NewItemStepY = 38;
 inline constexpr int GridShown = 39;            // the grid is shown when the document opens
 inline constexpr int GridUse = 40;              // 0 items on even lines, 1 on odd lines, 2 any line
 

@@ -20,6 +20,22 @@ namespace pinloft {
 
 class BoardShell;
 
+// The canvas's two scroll bars.
+struct ScrollBars {
+    ScrollAxis h, v;
+};
+
+// How setScrollBars takes the axes it is given.
+enum class ScrollSet {
+    // The sheet grew: each bar takes its whole new state (enabled, maximum, knob and the scroll
+    // position) without its change handler running, and the canvas takes the board's document
+    // extent and view offsets.
+    Silently,
+    // The wheel or the auto-scroll: only the scroll position is set, as the user would set it;
+    // the bar keeps it within its range and the view follows.
+    AsUser,
+};
+
 // The rows of one list of the list view: the object number of each row, and the numbers of
 // the rows the user selected.
 struct ListSelection {
@@ -41,10 +57,11 @@ public:
     virtual void requestPaint(qint64 phase) = 0;
     // The document's sheet or settings changed: fit the canvas and the scroll bars again.
     virtual void documentResized() = 0;
-    // The sheet grew: the scroll bars of the axes given take their new state (enabled, maximum,
-    // knob and the scroll position), without their change handlers running; the canvas takes
-    // the board's document extent and view offsets.
-    virtual void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) = 0;
+    // The scroll bars as they stand (enabled, maximum and scroll position), and setting the
+    // bars of the axes given.
+    virtual ScrollBars scrollBars() const = 0;
+    virtual void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v,
+                               ScrollSet how = ScrollSet::Silently) = 0;
     // The view mode, the view popup or the list page must be shown anew.
     virtual void viewModeChanged() = 0;
 
@@ -68,11 +85,8 @@ public:
     // The space bar: the canvas shows the open hand.
     virtual void showOpenHand() = 0;
 
-    // The mouse: the pointer over the canvas, the scroll bars' state, and setting a bar's
-    // value as the user would (the bar keeps it in its range and the view follows).
+    // The mouse: the pointer over the canvas.
     virtual void setPointerShape(PointerShape shape) = 0;
-    virtual ScrollBarsState scrollBars() const = 0;
-    virtual void setScrollBar(bool vertical, qint64 value) = 0;
 
     // The main window around the pane.
     virtual BoardShell &shell() const = 0;

@@ -98,11 +98,9 @@ void ContainerGroup::DeleteGroup()
 {
     if (selectedRow < 0 || selectedRow >= rows.size() || rows[selectedRow].number == u"0")
         return;
-    const qint64 answer = gCautionDlg(pBrd ? pBrd->parentWindow() : nullptr, 2, QStringLiteral("削除"),
-                                      QStringLiteral("キャンセル"), QString(),
-                                      QStringLiteral("このグループを本当に削除しますか？"),
-                                      QStringLiteral("削除すると、このグループのオブジェクトは未分類に割り当てられます。"));
-    if (answer != 1)
+    if (!gConfirmDlg(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("削除"),
+                     QStringLiteral("このグループを本当に削除しますか？"),
+                     QStringLiteral("削除すると、このグループのオブジェクトは未分類に割り当てられます。")))
         return;
     const qint64 g = cellNumber(rows[selectedRow].number);
     rows.removeAt(selectedRow);

@@ -3,6 +3,7 @@
 // value is text except the styled text, which is data. Read back, values stay text.
 #include "document/cocoaserialize.h"
 #include "document/cocoaserialize_p.h"
+#include "document/partentryfields.h"
 
 namespace pinloft {
 
@@ -54,17 +55,6 @@ PlistValue entryDictionary(const PartEntry &e, const QString &kind)
     return PlistValue(std::move(dict));
 }
 
-// Field i of a TAB-packed text; empty text past its end.
-QString field(const QStringList &fields, qsizetype i)
-{
-    return i < fields.size() ? fields[i] : QStringLiteral("");
-}
-
-PlistValue textOr(const QString &text, PlistValue substitute)
-{
-    return text.isEmpty() ? substitute : PlistValue(text);
-}
-
 enum Key { Info, Xywh, SxSy, Item, ItemA, Scale, Path };
 const QLatin1StringView kKeys[] = {QLatin1StringView("info"), QLatin1StringView("xywh"),
                                    QLatin1StringView("SxSy"), QLatin1StringView("item"),
@@ -81,26 +71,15 @@ void restoreKey(PartEntry &e, int key, const ArchivedObject &value)
     if (!value.isText())
         return;
     const QString text = value.toText();
-    const QStringList fields = key == Info || key == Xywh || key == SxSy ? text.split(kTab) : QStringList();
     switch (key) {
     case Info:
-        e.kind = field(fields, 0);
-        e.frame = field(fields, 1);
-        e.bkclr = field(fields, 2);
-        e.locked = textOr(field(fields, 3), false);
-        e.effect = textOr(field(fields, 4), false);
-        e.uflg = textOr(field(fields, 5), 0);
-        e.effStr = QStringLiteral("");
+        gPartEntryReadInfo(e, text);
         break;
     case Xywh:
-        e.x = field(fields, 0);
-        e.y = field(fields, 1);
-        e.w = field(fields, 2);
-        e.h = field(fields, 3);
+        gPartEntryReadXywh(e, text);
         break;
     case SxSy:
-        e.Sx = field(fields, 0);
-        e.Sy = field(fields, 1);
+        gPartEntryReadSxSy(e, text);
         break;
     case Item:
         e.item = text;

@@ -43,6 +43,7 @@ inline constexpr int TextExportExtras = 63;   // 1 byte-order mark, 2 XML line, 
 namespace pinloft::docprefS {
 inline constexpr int Bound = 0;
 inline constexpr int FontName = 1;
+inline constexpr int PageSetup = 2; // the document's own page setup; empty when it has none
 inline constexpr int HeaderFooterText = 3;
 } // namespace pinloft::docprefS
 

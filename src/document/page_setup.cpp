@@ -80,7 +80,7 @@ void Page::InitPref()
     const auto &gs = gAppSettings().gPrefS;
     pPrefS[docprefS::Bound] = QStringLiteral("10");
     pPrefS[docprefS::FontName] = gs[prefS::DefaultFont];
-    pPrefS[2].clear();
+    pPrefS[docprefS::PageSetup].clear();
     pPrefS[docprefS::HeaderFooterText] = gs[prefS::HeaderText];
     for (int i = 4; i <= 10; ++i)
         pPrefS[i].clear();

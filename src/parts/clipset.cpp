@@ -1,6 +1,7 @@
 // The palette's entries: appending, display order and cells.
 #include "parts/clipset.h"
 
+#include "parts/clipsetprefs.h"
 #include "parts/partentry.h"
 
 #include <QSet>
@@ -10,8 +11,8 @@ namespace pinloft {
 ClipSet::ClipSet()
     : pCItem(1), pCId(1, 0), pPrefS(11)
 {
-    pPref[0] = qint64(pPref.size()) - 1;
-    pPrefS[0] = QString::number(pPrefS.size() - 1);
+    pPref[partspref::Bound] = qint64(pPref.size()) - 1;
+    pPrefS[partsprefS::Bound] = QString::number(pPrefS.size() - 1);
 }
 
 void ClipSet::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,

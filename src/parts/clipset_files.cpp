@@ -207,10 +207,8 @@ void ClipSet::OpenFile()
 {
     // Opening replaces the entries: unsaved ones are not dropped without a word.
     if (pChanged
-        && gCautionDlg(pWindow, 2, QStringLiteral("開く"), QStringLiteral("キャンセル"), QString(),
-                       QStringLiteral("拡張クリップボードの変更は保存されていません。"),
-                       QStringLiteral("別のファイルを開くと、保存されていない変更は失われます。"))
-               != 1)
+        && !gConfirmDlg(pWindow, QStringLiteral("開く"), QStringLiteral("拡張クリップボードの変更は保存されていません。"),
+                        QStringLiteral("別のファイルを開くと、保存されていない変更は失われます。")))
         return;
     PartsChooserRequest request;
     request.mode = PartsChooserRequest::Mode::OpenFile;
@@ -256,10 +254,8 @@ void ClipSet::SaveFile(bool askName)
 
 void ClipSet::SaveAsDefault()
 {
-    if (gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("キャンセル"), QString(),
-                    QStringLiteral("本当にデフォルトのファイルに保存しますか？"),
-                    QStringLiteral("この操作は取り消しできません。"))
-        != 1)
+    if (!gConfirmDlg(pWindow, QStringLiteral("保存"), QStringLiteral("本当にデフォルトのファイルに保存しますか？"),
+                     QStringLiteral("この操作は取り消しできません。")))
         return;
     pDoc = defaultClipSetPath();
     if (samePath(*pDoc, pUnreadable))
@@ -277,7 +273,7 @@ void ClipSet::CloseWin()
         && gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("保存しない"), QString(),
                        QStringLiteral("デフォルトの拡張クリップボードを置き換えますか？"),
                        QStringLiteral("古い形式のファイルから読み込んだ内容で、デフォルトのファイルを上書きします。"))
-               != 1)
+               != CautionAction)
         return;
     if (const Result saved = SaveContent(); !saved)
         gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), saved.message());

@@ -64,7 +64,7 @@ std::optional<QString> ClipSet::findAgain(qint64 no, bool folder)
     }
     if (gCautionDlg(pWindow, 2, QStringLiteral("削除"), QStringLiteral("今はしない"), QString(),
                     QStringLiteral("アイテムを削除しますか？"), QString())
-        == 1) {
+        == CautionAction) {
         pCItem[no].kind = QStringLiteral("del");
         pChanged = true;
     }

@@ -9,6 +9,7 @@
 #include "common/cautiondlg.h"
 #include "common/textencoding.h"
 #include "common/trace.h"
+#include "document/partentryfields.h"
 #include "parts/partentry.h"
 
 #include <QFile>
@@ -25,19 +26,9 @@ QString streamText(const QByteArray &bytes)
     return QString::fromUtf8(gEncUTF8alt(bytes, QStringLiteral("Shift_JIS")));
 }
 
-QStringList fieldsOf(const std::optional<QByteArray> &bytes)
+QString streamText(const std::optional<QByteArray> &bytes)
 {
-    return streamText(bytes.value_or(QByteArray())).split(u'\t');
-}
-
-QString fieldAt(const QStringList &fields, qsizetype i)
-{
-    return i < fields.size() ? fields[i] : QStringLiteral("");
-}
-
-PlistValue textOr(const QString &text, PlistValue substitute)
-{
-    return text.isEmpty() ? substitute : PlistValue(text);
+    return streamText(bytes.value_or(QByteArray()));
 }
 
 } // namespace
@@ -84,22 +75,9 @@ ClipSetLoad ClipSet::LoadContentBinBytes(const QByteArray &bytes)
     // Entries are appended as they are read, so a count beyond the data allocates nothing.
     for (qint32 i = 0; i < c && r.ok(); ++i) {
         PartEntry e;
-        const QStringList a = fieldsOf(r.readPString());
-        e.kind = fieldAt(a, 0);
-        e.frame = fieldAt(a, 1);
-        e.bkclr = fieldAt(a, 2);
-        e.locked = textOr(fieldAt(a, 3), false);
-        e.effect = textOr(fieldAt(a, 4), false);
-        e.uflg = textOr(fieldAt(a, 5), 0);
-        e.effStr = QStringLiteral("");
-        const QStringList b = fieldsOf(r.readPString());
-        e.x = fieldAt(b, 0);
-        e.y = fieldAt(b, 1);
-        e.w = fieldAt(b, 2);
-        e.h = fieldAt(b, 3);
-        const QStringList cell = fieldsOf(r.readPString());
-        e.Sx = fieldAt(cell, 0);
-        e.Sy = fieldAt(cell, 1);
+        gPartEntryReadInfo(e, streamText(r.readPString()));
+        gPartEntryReadXywh(e, streamText(r.readPString()));
+        gPartEntryReadSxSy(e, streamText(r.readPString()));
 
         const QString kind = partKind(e);
         if (partIsTextKind(kind)) {

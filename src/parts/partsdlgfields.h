@@ -5,6 +5,7 @@
 // entry only on confirm. Everything but the painting runs without a window.
 #include "common/dialogfields.h"
 #include "document/records.h"
+#include "parts/clipsetprefs.h"
 
 #include <QStringList>
 
@@ -13,17 +14,6 @@ class QObject;
 namespace pinloft {
 
 class ClipSet;
-
-// The palette settings' indices in pPref and pPrefS.
-namespace partspref {
-inline constexpr int CaptionSize = 11;
-inline constexpr int Background = 12;
-inline constexpr int FitMinWidth = 35;
-inline constexpr int FitMinHeight = 36;
-} // namespace partspref
-namespace partsprefS {
-inline constexpr int CaptionFont = 1;
-} // namespace partsprefS
 
 // PartsWinPref: PopupMenu3 the fonts, PopupMenu4 the sizes ("9", "10", "12"), Canvas1 the
 // background swatch.

@@ -49,14 +49,38 @@ public:
     QPoint scrollPosition() const override { return scroll; }
     void requestPaint(qint64 phase) override { paints.append(phase); }
     void documentResized() override { ++resized; }
-    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) override
+    ScrollBars scrollBars() const override
     {
+        ScrollBars now = bars;
+        now.h.scroll = scroll.x();
+        now.v.scroll = scroll.y();
+        return now;
+    }
+    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v, ScrollSet how) override
+    {
+        if (how == ScrollSet::AsUser) {
+            // A bar keeps its value within its range.
+            if (h)
+                scroll.setX(int(qBound<qint64>(0, h->scroll, bars.h.maximum)));
+            if (v)
+                scroll.setY(int(qBound<qint64>(0, v->scroll, bars.v.maximum)));
+            return;
+        }
         barsH = h;
         barsV = v;
         if (h)
             scroll.setX(int(h->scroll));
         if (v)
             scroll.setY(int(v->scroll));
+    }
+    // The bars' enabled state and maximum as the mouse sees them; the last silent setting.
+    ScrollBars bars;
+    void setBars(bool hEnabled, bool vEnabled, qint64 hMaximum, qint64 vMaximum)
+    {
+        bars.h.enabled = hEnabled;
+        bars.v.enabled = vEnabled;
+        bars.h.maximum = hMaximum;
+        bars.v.maximum = vMaximum;
     }
     std::optional<ScrollAxis> barsH, barsV;
     void viewModeChanged() override { ++modeChanges; }
@@ -76,16 +100,7 @@ public:
     void groupListChanged() override { ++groupFills; }
     int groupFills = 0;
     void setPointerShape(PointerShape s) override { shape = s; }
-    ScrollBarsState scrollBars() const override { return bars; }
-    void setScrollBar(bool vertical, qint64 value) override
-    {
-        // A bar keeps its value within its range.
-        const qint64 maximum = vertical ? bars.vMaximum : bars.hMaximum;
-        const int v = int(qBound<qint64>(0, value, maximum));
-        (vertical ? scroll.ry() : scroll.rx()) = v;
-    }
     PointerShape shape = PointerShape::Arrow;
-    ScrollBarsState bars;
     void showSaveState(bool changed) override { saveStates.append(changed); }
     void focusBoardKeys() override { ++keysFocus; }
     QObject *dialogParent() const override { return nullptr; }

@@ -2,7 +2,6 @@
 // step, auto-scroll at the edge, joining cards and stepping the selection.
 #include "boardfixture.h"
 
-#include "board/boardobjectprefs.h"
 #include "board/boardprefs.h"
 #include "common/appsettings.h"
 
@@ -243,7 +242,7 @@ TEST_F(BoardMouseTest, AFigureEndDragThatWouldCollapseItIsRefused)
 
 TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoint)
 {
-    view.bars = {true, true, 12, 0};
+    view.setBars(true, true, 12, 0);
     view.scroll = {8, 0};
     std::array<qint64, 4> p{100, 50, 3, 50};
     EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
@@ -261,7 +260,7 @@ TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoin
     EXPECT_EQ(view.scroll.x(), 12);
     EXPECT_FALSE(board.autoScrollStep(p, 463 - 9, 50));
     // A disabled bar never moves.
-    view.bars.vEnabled = false;
+    view.bars.v.enabled = false;
     EXPECT_FALSE(board.autoScrollStep(p, 200, 0));
 }
 
@@ -270,7 +269,7 @@ TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScrol
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     item(a).selected = true;
     board.st.pCmode = 1;
-    view.bars = {true, true, 100, 0};
+    view.setBars(true, true, 100, 0);
     view.scroll = {20, 0};
     board.Event_MouseMove(130, 110);
     board.Event_MouseDown(130, 110, {});
@@ -374,8 +373,8 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     ASSERT_EQ(cp.pCIcnt, 1);
     EXPECT_EQ(cp.pCItem[1].kind, QStringLiteral("text"));
     EXPECT_EQ(cp.pCItem[1].item, QStringLiteral("abc"));
-    EXPECT_EQ(cp.pCItem[1].x, child->board.pref(docpref::objects::FirstX));
-    EXPECT_EQ(cp.pCItem[1].y, child->board.pref(docpref::objects::FirstY));
+    EXPECT_EQ(cp.pCItem[1].x, child->board.pref(docpref::NewItemX));
+    EXPECT_EQ(cp.pCItem[1].y, child->board.pref(docpref::NewItemY));
     EXPECT_EQ(cp.pUndoPos, 1);
     EXPECT_TRUE(child->board.pChanged());
     // Gone from this board, unmoved, as one step; this board is in front again.
@@ -402,7 +401,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     dropIntoChild();
     ASSERT_EQ(cp.pCIcnt, 2);
     EXPECT_EQ(cp.pCItem[2].item, QStringLiteral("def"));
-    EXPECT_EQ(cp.pCItem[2].x, *cp.pCItem[1].x + child->board.pref(docpref::objects::StepX));
+    EXPECT_EQ(cp.pCItem[2].x, *cp.pCItem[1].x + child->board.pref(docpref::NewItemStepX));
     EXPECT_EQ(view.shownBoards.size(), 1);
     gAppSettings().gPref[pref::ChildDropFront] = 0;
 }
@@ -511,7 +510,7 @@ TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
 
 TEST_F(BoardMouseTest, TheWheelMovesTheEnabledBarsNineStepsAUnitUnlessTheSettingSaysNo)
 {
-    view.bars = {false, true, 500, 500};
+    view.setBars(false, true, 500, 500);
     EXPECT_FALSE(board.Event_MouseWheel(2, 3));
     EXPECT_EQ(view.scroll, QPoint(0, 27));
     gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 1;

@@ -101,8 +101,8 @@ TEST_F(ObjectsMake, MenuCardsCascadeAndWrapPerAxis)
 
     // An increment of 0 keeps every card on the same spot.
     board.st.pSgX = board.st.pSgY = -1;
-    board.page.pPref[docpref::objects::StepX] = 0;
-    board.page.pPref[docpref::objects::StepY] = 0;
+    board.page.pPref[docpref::NewItemStepX] = 0;
+    board.page.pPref[docpref::NewItemStepY] = 0;
     board.DocNewPos();
     board.DocNewPos();
     EXPECT_EQ(QPoint(int(board.st.pSgX), int(board.st.pSgY)), QPoint(200, 100));
@@ -122,17 +122,16 @@ TEST_F(ObjectsMake, DocNewTextTwiceMakesTwoCardsOneStepApart)
 
 TEST_F(ObjectsMake, NewCardBackgroundFollowsTheDocumentOnlyWhenTheFlagIsOne)
 {
-    namespace o = docpref::objects;
     auto &p = board.page.pPref;
-    p[o::WindowBackground] = 0x111111;
-    p[o::DocumentBackground] = 0x222222;
+    p[docpref::WindowBackground] = 0x111111;
+    p[docpref::DocumentBackground] = 0x222222;
     struct Case {
         qint64 follows, documentFollowsWindow, expected;
     } cases[] = {{1, 0, 0x222222}, {1, 1, 0x111111}, {0, 1, 0xFFFFEE}, {2, 1, 0xFFFFEE}};
     for (const Case &c : cases) {
-        p[o::TextFollows] = c.follows;
-        p[o::DocumentFollowsWindow] = c.documentFollowsWindow;
-        EXPECT_EQ(board.newItemBackground(o::TextBackground, o::TextFollows), c.expected);
+        p[docpref::TextItemFollowsDocument] = c.follows;
+        p[docpref::FollowWindow] = c.documentFollowsWindow;
+        EXPECT_EQ(board.newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument), c.expected);
     }
 }
 

@@ -3,7 +3,6 @@
 // files, and a desktop that records what it would have opened.
 #include "boardfixture.h"
 
-#include "board/boardobjectprefs.h"
 #include "board/boardprefs.h"
 #include "board/desktopservice.h"
 
@@ -34,29 +33,28 @@ protected:
         BoardTest::SetUp();
         setDesktopService(std::make_unique<RecordingDesktop>(opened));
         newDocument();
-        namespace o = docpref::objects;
         auto &p = board.page.pPref;
         p[docpref::SheetWidth] = 640;
         p[docpref::SheetHeight] = 480;
-        p[o::FirstX] = 200;
-        p[o::FirstY] = 100;
-        p[o::NewWidth] = 100;
-        p[o::NewHeight] = 64;
-        p[o::StepX] = 10;
-        p[o::StepY] = 10;
-        p[o::MinWidth] = 20;
-        p[o::MinHeight] = 20;
-        p[o::Frame] = 1;
-        p[o::TextBackground] = 0xFFFFEE;
-        p[o::TextFollows] = 0;
-        p[o::PictBackground] = 0xEEEEEE;
-        p[o::PictFollows] = 0;
-        p[o::LinkBackground] = 0xDDEEFF;
-        p[o::LinkFollows] = 0;
-        p[o::ChildBackground] = 0xCCCCCC;
-        p[o::ChildFollows] = 0;
-        p[o::BinderBackground] = 0xBBBBBB;
-        p[o::BinderFollows] = 0;
+        p[docpref::NewItemX] = 200;
+        p[docpref::NewItemY] = 100;
+        p[docpref::NewItemWidth] = 100;
+        p[docpref::NewItemHeight] = 64;
+        p[docpref::NewItemStepX] = 10;
+        p[docpref::NewItemStepY] = 10;
+        p[docpref::MinObjectWidth] = 20;
+        p[docpref::MinObjectHeight] = 20;
+        p[docpref::NewItemFrame] = 1;
+        p[docpref::TextItemBackground] = 0xFFFFEE;
+        p[docpref::TextItemFollowsDocument] = 0;
+        p[docpref::PictItemBackground] = 0xEEEEEE;
+        p[docpref::PictItemFollowsDocument] = 0;
+        p[docpref::LinkItemBackground] = 0xDDEEFF;
+        p[docpref::LinkItemFollowsDocument] = 0;
+        p[docpref::ChildItemBackground] = 0xCCCCCC;
+        p[docpref::ChildItemFollowsDocument] = 0;
+        p[docpref::BinderItemBackground] = 0xBBBBBB;
+        p[docpref::BinderItemFollowsDocument] = 0;
     }
     void TearDown() override
     {

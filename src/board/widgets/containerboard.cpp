@@ -166,8 +166,17 @@ void ContainerBoard::syncExtent()
     m_canvas->pOSYmax = st.pOSYmax;
 }
 
-void ContainerBoard::setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v)
+void ContainerBoard::setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v,
+                                   ScrollSet how)
 {
+    if (how == ScrollSet::AsUser) {
+        // The bar's own handler scrolls the view.
+        if (h)
+            m_canvas->ScrollBarH()->setValue(int(std::clamp<qint64>(h->scroll, INT_MIN, INT_MAX)));
+        if (v)
+            m_canvas->ScrollBarV()->setValue(int(std::clamp<qint64>(v->scroll, INT_MIN, INT_MAX)));
+        return;
+    }
     syncExtent();
     if (h)
         m_canvas->setScrollAxis(Qt::Horizontal, *h);
@@ -361,17 +370,16 @@ void ContainerBoard::setPointerShape(PointerShape shape)
     }
 }
 
-ScrollBarsState ContainerBoard::scrollBars() const
+ScrollBars ContainerBoard::scrollBars() const
 {
-    const QScrollBar *h = m_canvas->ScrollBarH();
-    const QScrollBar *v = m_canvas->ScrollBarV();
-    return {h->isEnabled(), v->isEnabled(), h->maximum(), v->maximum()};
-}
-
-void ContainerBoard::setScrollBar(bool vertical, qint64 value)
-{
-    QScrollBar *bar = vertical ? m_canvas->ScrollBarV() : m_canvas->ScrollBarH();
-    bar->setValue(int(std::clamp<qint64>(value, INT_MIN, INT_MAX)));
+    const auto axis = [](const QScrollBar *bar) {
+        ScrollAxis a;
+        a.enabled = bar->isEnabled();
+        a.maximum = bar->maximum();
+        a.scroll = bar->value();
+        return a;
+    };
+    return {axis(m_canvas->ScrollBarH()), axis(m_canvas->ScrollBarV())};
 }
 
 void ContainerBoard::canvasPressed(QMouseEvent *event)

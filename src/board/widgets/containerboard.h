@@ -48,7 +48,9 @@ public:
     QPoint scrollPosition() const override;
     void requestPaint(qint64 phase) override;
     void documentResized() override;
-    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v) override;
+    ScrollBars scrollBars() const override;
+    void setScrollBars(const std::optional<ScrollAxis> &h, const std::optional<ScrollAxis> &v,
+                       ScrollSet how) override;
     void viewModeChanged() override;
     ListSelection listSelection(bool figures) const override;
     QTextDocument &editorDocument() override;
@@ -61,8 +63,6 @@ public:
     void showOpenHand() override;
     void groupListChanged() override;
     void setPointerShape(PointerShape shape) override;
-    ScrollBarsState scrollBars() const override;
-    void setScrollBar(bool vertical, qint64 value) override;
     BoardShell &shell() const override { return m_shell; }
 
 protected:

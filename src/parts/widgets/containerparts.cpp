@@ -5,6 +5,7 @@
 #include "common/globals.h"
 #include "common/styledtext.h"
 #include "document/attributedarchive.h"
+#include "parts/clipsetprefs.h"
 #include "parts/partdrag.h"
 #include "parts/partentry.h"
 #include "parts/widgets/partscanvas.h"
@@ -21,10 +22,6 @@ namespace pinloft {
 
 namespace {
 
-// Palette settings read by the drawing.
-constexpr int kCaptionSize = 11;
-constexpr int kBackground = 12;
-constexpr int kCaptionFont = 1;
 constexpr qint64 kWhite = 16777215;
 constexpr int kWheelStep = 9;
 
@@ -88,9 +85,9 @@ std::optional<PartEntry> ContainerParts::partByNumber(qint64 number) const
 
 void ContainerParts::InitApp()
 {
-    m_set.pPref[kCaptionSize] = 10;
-    m_set.pPref[kBackground] = kWhite;
-    m_set.pPrefS[kCaptionFont] = gDefFont;
+    m_set.pPref[partspref::CaptionSize] = 10;
+    m_set.pPref[partspref::Background] = kWhite;
+    m_set.pPrefS[partsprefS::CaptionFont] = gDefFont;
     m_set.pCIcnt = 0;
     m_set.LoadFile();
     m_set.LinkItemGet();
@@ -147,12 +144,12 @@ void ContainerParts::resizeEvent(QResizeEvent *)
 
 void ContainerParts::DrawCanvas(QPainter &g) const
 {
-    const qint64 pref12 = m_set.pPref[kBackground];
+    const qint64 pref12 = m_set.pPref[partspref::Background];
     g.fillRect(QRect(0, 0, m_canvas->width(), m_canvas->height()), gClrItoC(pref12 < 0 ? kWhite : pref12));
     g.save();
     g.translate(0, -double(m_scrY));
-    QFont font(m_set.pPrefS[kCaptionFont].isEmpty() ? gDefFont : m_set.pPrefS[kCaptionFont]);
-    const qint64 size = m_set.pPref[kCaptionSize];
+    QFont font(m_set.pPrefS[partsprefS::CaptionFont].isEmpty() ? gDefFont : m_set.pPrefS[partsprefS::CaptionFont]);
+    const qint64 size = m_set.pPref[partspref::CaptionSize];
     font.setPixelSize(int(std::clamp<qint64>(size > 0 ? size : 10, 6, 48)));
     g.setFont(font);
     for (qint64 i = 1; i <= m_set.pCIcnt; ++i) {
@@ -290,9 +287,8 @@ void ContainerParts::ResetIdxItem()
 
 void ContainerParts::ItemDelete()
 {
-    if (gCautionDlg(window(), 2, QStringLiteral("削除"), QStringLiteral("キャンセル"), QString(),
-                    QStringLiteral("本当に削除しますか？"), QStringLiteral("この操作は取り消しできません。"))
-        != 1)
+    if (!gConfirmDlg(window(), QStringLiteral("削除"), QStringLiteral("本当に削除しますか？"),
+                     QStringLiteral("この操作は取り消しできません。")))
         return;
     PartEntry *e = entryAt(m_cidx);
     if (!e)
