@@ -60,7 +60,7 @@ TEST_F(PartsDialogWindows, TheEntryEditorFitsTogglesAndConfirms)
     QTest::mouseClick(vertical, Qt::LeftButton);
     QTest::mouseClick(vertical, Qt::LeftButton);
     QTest::mouseClick(child<QCheckBox>(dialog, "CheckBox1"), Qt::LeftButton);
-    QTest::mouseClick(child<QRadioButton>(dialog, "RadioButton2"), Qt::LeftButton);
+    child<QRadioButton>(dialog, "RadioButton2")->click(); // inside its box, which no layout has placed yet
     QTest::mouseClick(child<QPushButton>(dialog, "PushButton2"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     ASSERT_TRUE(fields.pReturn);
