@@ -77,12 +77,12 @@ public:
     // then keeps what it held before.
     bool LoadFile();
     bool LoadContent();
-    qint64 LoadContent2s();
-    qint64 LoadContentSerial(const QString &dataFile);
+    Result LoadContent2s();
+    Result LoadContentSerial(const QString &dataFile);
     void LoadContentRscs();
     // Readers of the older formats.
-    qint64 LoadContent2(bool whole);
-    bool LoadOldBoard();
+    Result LoadContent2(bool whole);
+    Result LoadOldBoard();
     // Builds the styled text ("itemA") of text items from their styled-text strings.
     void LoadContentItemAttr();
 
@@ -118,8 +118,9 @@ public:
     QImage previewPicture() const;
 
 private:
-    void reportLoadFailure(const QString &explanation);
-    void reportUnknownFormat();
+    // Tell the user why the document can't be opened, and answer with that failure.
+    Result reportLoadFailure(const QString &explanation);
+    Result reportUnknownFormat();
     void reportSaveFailure(const QString &explanation);
     void ensureGroupZero();
     static void setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2);

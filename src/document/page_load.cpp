@@ -55,8 +55,8 @@ bool Page::LoadContent()
 
     // The same classification as the opener's: a file that lost its codes is known by its header.
     if (!current && gDocumentKind(pDoc) == kOldestSingleFile)
-        return LoadOldBoard();
-    qint64 r = 0;
+        return LoadOldBoard().ok();
+    Result r = Result::success();
     if (current) {
         r = LoadContent2s();
     } else {
@@ -68,26 +68,24 @@ bool Page::LoadContent()
                 file.setFileTime(pDateM, QFileDevice::FileModificationTime);
         }
     }
-    if (r != 0)
+    if (!r)
         return false;
     LoadContentRscs();
     return true;
 }
 
-qint64 Page::LoadContent2s()
+Result Page::LoadContent2s()
 {
     const std::optional<QString> data = gBundleGetFile(pDoc);
-    if (!data || !QFileInfo(*data).isFile()) {
-        reportLoadFailure(kNoDataFile);
-        return 1;
-    }
-    const qint64 r = LoadContentSerial(*data);
-    if (r == 0)
+    if (!data || !QFileInfo(*data).isFile())
+        return reportLoadFailure(kNoDataFile);
+    Result r = LoadContentSerial(*data);
+    if (r)
         pDateC = creationDate(pDoc);
     return r;
 }
 
-qint64 Page::LoadContentSerial(const QString &dataFile)
+Result Page::LoadContentSerial(const QString &dataFile)
 {
     // Everything is read into copies and taken over only when the whole archive was sound,
     // so a damaged file leaves the document as it was. Positions an archive leaves out keep
@@ -128,20 +126,14 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
             why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
     });
     if (!finished)
-        return 1; // the user stopped it: nothing to say
-    if (status != CocoaSerialize::LoadStatus::Loaded) {
-        reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
-        return 1;
-    }
+        return Result::failure(QString(), QStringLiteral("stopped by the user")); // nothing to say
+    if (status != CocoaSerialize::LoadStatus::Loaded)
+        return reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
     const bool ver1 = tag == u"ver1";
-    if (!ver1 && tag != u"ver2") {
-        reportUnknownFormat();
-        return 2;
-    }
-    if (!ok) {
-        reportLoadFailure(why.isEmpty() ? kUnreadable : kUnreadable + u'\n' + why);
-        return 1;
-    }
+    if (!ver1 && tag != u"ver2")
+        return reportUnknownFormat();
+    if (!ok)
+        return reportLoadFailure(why.isEmpty() ? kUnreadable : kUnreadable + u'\n' + why);
     pPref = pref;
     pPref2 = pref2;
     // The program's own strings, the ones a shorter archive leaves out keeping their set-up
@@ -166,18 +158,20 @@ qint64 Page::LoadContentSerial(const QString &dataFile)
         for (qint64 n = 1; n <= pCIcnt; ++n)
             if (pCItem[n].kind.value_or(QString()) == u"textFile")
                 pCItem[n].enco = QStringLiteral("auto");
-    return 0;
+    return Result::success();
 }
 
-void Page::reportUnknownFormat()
+Result Page::reportUnknownFormat()
 {
-    reportLoadFailure(kUnknownFormat);
+    return reportLoadFailure(kUnknownFormat);
 }
 
-void Page::reportLoadFailure(const QString &explanation)
+Result Page::reportLoadFailure(const QString &explanation)
 {
-    gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("書類を開けません。"),
-                 explanation + u'\n' + pIdxPath);
+    const QString message = QStringLiteral("書類を開けません。");
+    const QString detail = explanation + u'\n' + pIdxPath;
+    gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, message, detail);
+    return Result::failure(message, detail);
 }
 
 } // namespace pinloft

@@ -129,24 +129,20 @@ void LoadOldBoardRenew(Page &page, qint64 version)
 
 } // namespace
 
-bool Page::LoadOldBoard()
+Result Page::LoadOldBoard()
 {
     QFile file(pDoc);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reportLoadFailure(file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return reportLoadFailure(file.errorString());
     OldBoard board;
     const OldReadStatus status = gReadOldBoard(&file, board);
     file.close();
     if (status == OldReadStatus::NotPanel) {
         gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, kNotThisFormat, kNotThisFormatCode);
-        return false;
+        return Result::failure(kNotThisFormat, kNotThisFormatCode);
     }
-    if (status == OldReadStatus::Damaged) {
-        reportLoadFailure(kDamaged);
-        return false;
-    }
+    if (status == OldReadStatus::Damaged)
+        return reportLoadFailure(kDamaged);
 
     // More settings than the document holds are dropped; fewer keep their defaults.
     takeValues(pPref, board.pref);
@@ -177,10 +173,10 @@ bool Page::LoadOldBoard()
     }
     LoadContentItemAttr();
     pOld = true;
-    return true;
+    return Result::success();
 }
 
-qint64 Page::LoadContent2(bool whole)
+Result Page::LoadContent2(bool whole)
 {
     const std::optional<QString> data = pDirName.isEmpty() ? std::optional(pDoc) : gBundleGetFile(pDoc);
     container::OpenStatus opened = container::OpenStatus::Missing;
@@ -190,23 +186,19 @@ qint64 Page::LoadContent2(bool whole)
         // The original program's own container layout is not published: such documents
         // cannot be read here, and the user is told so rather than shown an empty board.
         if (opened == container::OpenStatus::NotContainer)
-            reportUnknownFormat();
-        else
-            reportLoadFailure(opened == container::OpenStatus::Damaged ? kDamaged : QStringLiteral("書類のデータファイルがありません。"));
-        return 1;
+            return reportUnknownFormat();
+        return reportLoadFailure(opened == container::OpenStatus::Damaged ? kDamaged : QStringLiteral("書類のデータファイルがありません。"));
     }
 
     const std::optional<QByteArray> headerFile = volume->child(QStringLiteral("header"));
-    if (!headerFile) {
-        reportLoadFailure(kDamaged);
-        return 1;
-    }
+    if (!headerFile)
+        return reportLoadFailure(kDamaged);
     BinaryReader headerIn(*headerFile);
     const std::optional<QByteArray> scrambled = headerIn.readPString();
     const std::optional<OldHeader> header = scrambled ? gOldHeader(*scrambled) : std::nullopt;
     if (!header || !header->isPanel()) {
         gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, kNotThisFormat, kNotThisFormatCode);
-        return 1;
+        return Result::failure(kNotThisFormat, kNotThisFormatCode);
     }
 
     const auto settingsOf = [&volume](const QString &name) -> std::optional<OldSettings> {
@@ -228,10 +220,8 @@ qint64 Page::LoadContent2(bool whole)
             read = read && (effects = gReadContainerEffects(*effectFile)).has_value();
         read = read && items;
     }
-    if (!read) {
-        reportLoadFailure(kDamaged);
-        return 1;
-    }
+    if (!read)
+        return reportLoadFailure(kDamaged);
 
     // Settings the file does not hold keep the defaults the document was set up with.
     takeValues(pPref, pref->values);
@@ -261,7 +251,7 @@ qint64 Page::LoadContent2(bool whole)
         pGroup = groups ? *groups : LoadContentGroup2(pCItem, pCIcnt);
     }
     pDateC = creationDate(pDoc);
-    return 0;
+    return Result::success();
 }
 
 } // namespace pinloft

@@ -164,7 +164,7 @@ TEST_F(ContainerDocumentTest, ReadsTheWholeDocument)
     files.append({"effect", effect.bytes()});
     writeSingleFile();
 
-    ASSERT_EQ(page.LoadContent2(true), 0);
+    ASSERT_TRUE(page.LoadContent2(true).ok());
     // Settings the file holds; the rest keep the defaults.
     EXPECT_EQ(page.pPref[0], 100);
     EXPECT_EQ(page.pPref[60], 160);
@@ -212,7 +212,7 @@ TEST_F(ContainerDocumentTest, BundleWithGroupFileAndHeaderOnlyRead)
     page.pDoc = bundle;
     page.pDirName = "Plan";
 
-    ASSERT_EQ(page.LoadContent2(true), 0);
+    ASSERT_TRUE(page.LoadContent2(true).ok());
     ASSERT_EQ(page.pGroup.size(), 1);
     EXPECT_EQ(page.pGroup[0].gno, 7);
     EXPECT_EQ(page.pGroup[0].gnam, "mine");
@@ -221,7 +221,7 @@ TEST_F(ContainerDocumentTest, BundleWithGroupFileAndHeaderOnlyRead)
     settingsOnly.InitApp();
     settingsOnly.pDoc = bundle;
     settingsOnly.pDirName = "Plan";
-    ASSERT_EQ(settingsOnly.LoadContent2(false), 0);
+    ASSERT_TRUE(settingsOnly.LoadContent2(false).ok());
     EXPECT_EQ(settingsOnly.pPref[1], 101);
     EXPECT_EQ(settingsOnly.pCIcnt, 0);
 }
@@ -233,7 +233,7 @@ TEST_F(ContainerDocumentTest, OriginalVolumesAreRefusedWithAMessage)
     page.pDoc = path;
     page.pIdxPath = path;
     const Page before = page;
-    EXPECT_EQ(page.LoadContent2(true), 1);
+    EXPECT_FALSE(page.LoadContent2(true).ok());
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "書類を開けません。");
     EXPECT_TRUE(ui->cautions[0].explanation.startsWith("この形式の書類には対応していません。"));
@@ -275,7 +275,7 @@ TEST_F(ContainerDocumentTest, BadFilesFailWithAMessageAndChangeNothing)
         writeSingleFile();
         const Page before = page;
         ui->cautions.clear();
-        EXPECT_EQ(page.LoadContent2(true), 1);
+        EXPECT_FALSE(page.LoadContent2(true).ok());
         ASSERT_EQ(ui->cautions.size(), 1);
         if (c.explanation.isEmpty()) {
             EXPECT_EQ(ui->cautions[0].message, "書類を開けません。");
