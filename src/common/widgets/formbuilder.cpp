@@ -133,4 +133,14 @@ QLabel *rightAligned(QLabel *label)
     return label;
 }
 
+FrameChoice frameChoice(FormBuilder &b)
+{
+    FrameChoice choice{b.group("GroupBox1", QStringLiteral("枠線の表示")), b.radio("RadioButton1", QStringLiteral("あり")),
+                       b.radio("RadioButton2", QStringLiteral("なし"))};
+    auto *row = new QHBoxLayout(choice.box);
+    row->addWidget(choice.on);
+    row->addWidget(choice.off);
+    return choice;
+}
+
 } // namespace pinloft

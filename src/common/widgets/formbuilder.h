@@ -58,6 +58,14 @@ QHBoxLayout *formRow(std::initializer_list<QWidget *> widgets);
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_list<QPushButton *> buttons);
 // A dialog's outer column; the window takes the size its contents ask for and keeps it.
 QVBoxLayout *fixedColumn(QWidget *dialog);
+// The frame choice of the card dialogs: "枠線の表示" with あり and なし in a row.
+struct FrameChoice
+{
+    QGroupBox *box;
+    QRadioButton *on;
+    QRadioButton *off;
+};
+FrameChoice frameChoice(FormBuilder &b);
 // A label right-aligned before its field.
 QLabel *rightAligned(QLabel *label);
 

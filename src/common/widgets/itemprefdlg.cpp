@@ -42,12 +42,7 @@ ItemPrefDlg::ItemPrefDlg(ItemPrefDlgFields &fields, QWidget *parent) : QDialog(p
     place->addWidget(b.number("EditField4"), 1, 3);
     place->setColumnStretch(4, 1);
     column->addLayout(place);
-    auto *frame = b.group("GroupBox1", QStringLiteral("枠線の表示"));
-    auto *frameOn = b.radio("RadioButton1", QStringLiteral("あり"));
-    auto *frameOff = b.radio("RadioButton2", QStringLiteral("なし"));
-    auto *frameRow = new QHBoxLayout(frame);
-    frameRow->addWidget(frameOn);
-    frameRow->addWidget(frameOff);
+    const auto [frame, frameOn, frameOff] = frameChoice(b);
     auto *swatch = new BackgroundSwatch(m_d.pColor, this);
     swatch->setObjectName(QStringLiteral("Canvas1"));
     swatch->setFixedSize(35, 20);

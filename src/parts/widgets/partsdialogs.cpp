@@ -22,11 +22,6 @@ namespace pinloft {
 
 namespace {
 
-void sheetFlags(QDialog &dialog)
-{
-    dialog.setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 bool runSheet(QDialog &dialog, QWidget *parent)
 {
     AppMenuDisabler disabled;
@@ -40,7 +35,7 @@ PartsWinPref::PartsWinPref(PartsWinPrefFields &fields, QWidget *parent) : QDialo
 {
     setObjectName(QStringLiteral("PartsWinPref"));
     setWindowTitle(QStringLiteral("設定"));
-    sheetFlags(*this);
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FormBuilder b(this);
     auto *column = fixedColumn(this);
     auto *form = new QGridLayout;
@@ -85,7 +80,7 @@ ItemInfoDlg::ItemInfoDlg(ItemInfoDlgFields &fields, QWidget *parent) : QDialog(p
 {
     setObjectName(QStringLiteral("ItemInfoDlg"));
     setWindowTitle(QStringLiteral("アイテムの設定"));
-    sheetFlags(*this);
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     FormBuilder b(this);
     auto *column = fixedColumn(this);
     column->addLayout(formRow({b.label("StaticText1", {}), b.label("StaticText7", {})}));
@@ -111,12 +106,7 @@ ItemInfoDlg::ItemInfoDlg(ItemInfoDlgFields &fields, QWidget *parent) : QDialog(p
     place->setColumnStretch(4, 1);
     column->addLayout(place);
     column->addWidget(b.separator("Separator1"));
-    auto *frame = b.group("GroupBox1", QStringLiteral("枠線の表示"));
-    auto *frameOn = b.radio("RadioButton1", QStringLiteral("あり"));
-    auto *frameOff = b.radio("RadioButton2", QStringLiteral("なし"));
-    auto *frameRow = new QHBoxLayout(frame);
-    frameRow->addWidget(frameOn);
-    frameRow->addWidget(frameOff);
+    const auto [frame, frameOn, frameOff] = frameChoice(b);
     auto *swatch = new BackgroundSwatch(m_d.pColor, this);
     swatch->setObjectName(QStringLiteral("Canvas1"));
     swatch->setFixedSize(35, 20);
