@@ -2,6 +2,7 @@
 #include "app/opendocqueue.h"
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
+#include "app/startupwarmup.h"
 #include "app/widgets/app.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
@@ -11,7 +12,9 @@
 
 int main(int argc, char **argv)
 {
+    pinloft::StartupWarmUp warmUp;
     QApplication app(argc, argv);
+    warmUp.startImageReaders();
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
     pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::DocumentUserInteraction>());
@@ -33,6 +36,7 @@ int main(int argc, char **argv)
 
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
+    warmUp.waitForFonts();
     pinloft::AppInitApp();
 
     pinloft::Window1 window;

@@ -1,11 +1,12 @@
 #include "app/singleinstance.h"
 
+#include "platform/filelock.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 
 #include <sys/socket.h>
@@ -75,8 +76,7 @@ SingleInstance::Start SingleInstance::start(const QStringList &files, std::funct
     if (forwardToRunning(files, timeoutMs))
         return Start::Forwarded;
     // Whoever holds the lock listens; the others, once they hold it, find it listening.
-    QLockFile lock(m_name + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0); // stale only when its program is gone
+    FileLock lock(m_name + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
         return Start::Alone;
     if (forwardToRunning(files, timeoutMs))

@@ -2,12 +2,12 @@
 
 #include "common/preffolder.h"
 #include "common/trace.h"
+#include "platform/filelock.h"
 #include "platform/filetree.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QUuid>
 
 #include <memory>
@@ -21,7 +21,7 @@ constexpr char kLockSuffix[] = ".lock";
 
 struct ProcessFolder {
     QString path;
-    std::unique_ptr<QLockFile> lock; // held for the whole run
+    std::unique_ptr<FileLock> lock; // held for the whole run
 };
 
 ProcessFolder &processFolder()
@@ -30,11 +30,11 @@ ProcessFolder &processFolder()
     return folder;
 }
 
-std::unique_ptr<QLockFile> makeLock(const QString &folderPath)
+// Held by the running program that owns the folder. The kernel lets it go with its program,
+// however that ends: a lock that can be taken marks an abandoned folder.
+std::unique_ptr<FileLock> makeLock(const QString &folderPath)
 {
-    auto lock = std::make_unique<QLockFile>(folderPath + QLatin1String(kLockSuffix));
-    lock->setStaleLockTime(0); // stale only when its program is gone, however old it is
-    return lock;
+    return std::make_unique<FileLock>(folderPath + QLatin1String(kLockSuffix));
 }
 
 // Removes the entry when no running program holds its lock. Nothing is followed: a link is

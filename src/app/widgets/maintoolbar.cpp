@@ -65,8 +65,6 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
     m_search->setFixedWidth(150);
     m_search->setPlaceholderText(QStringLiteral("書類内検索"));
     m_search->setToolTip(QStringLiteral("表示中の書類内を検索します"));
-    m_search->setClearButtonEnabled(true);
-    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
     // The search field does not take the focus by itself: a click puts it there.
     m_search->setFocusPolicy(Qt::ClickFocus);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { Q_EMIT searchEntered(m_search->text()); });
@@ -80,12 +78,27 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
 
     const QStringList saved = QSettings().value(kToolbarKey).toStringList();
     setShownItems(saved.isEmpty() ? defaultItems() : saved);
-    // Loading an icon takes time: the shown buttons get theirs now, the others once the
-    // window is up.
+    // The first icon reads the icon theme, which takes longer than building the whole window:
+    // the window is shown first and calls giveIcons before its first paint; the buttons not
+    // shown get theirs once the event loop runs.
     QTimer::singleShot(0, this, [this] {
+        giveIcons();
         for (QAction *a : std::as_const(m_buttons))
             giveIcon(a);
+        // Shown only over a typed word, so not needed for the first paint; its icon alone
+        // reads the whole icon theme.
+        m_search->setClearButtonEnabled(true);
     });
+}
+
+void MainToolbar::giveIcons()
+{
+    if (m_iconsGiven)
+        return;
+    m_iconsGiven = true;
+    for (QAction *a : actions())
+        giveIcon(a);
+    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
 }
 
 void MainToolbar::giveIcon(QAction *button)
@@ -144,7 +157,8 @@ void MainToolbar::rebuild()
             gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             addWidget(gap);
         } else if (QAction *a = m_items.value(id)) {
-            giveIcon(a);
+            if (m_iconsGiven)
+                giveIcon(a);
             addAction(a);
         }
     }

@@ -24,6 +24,10 @@ public:
     static QStringList allowedItems();
     static QStringList defaultItems();
 
+    // Gives the shown buttons and the search field their icons; once, right after the window
+    // is shown (until then the toolbar has none).
+    void giveIcons();
+
     // Runs the arrangement dialog; the arrangement is kept between runs.
     void customize();
 
@@ -38,13 +42,13 @@ private:
     // Gives a button its icon if it has none yet.
     void giveIcon(QAction *button);
 
-
     QHash<qint64, QAction *> m_buttons;
     QHash<QString, QAction *> m_items;  // by identifier
     QHash<QAction *, QStyle::StandardPixmap> m_icons; // each button's icon, loaded when first shown
     QLineEdit *m_search = nullptr;
     QAction *m_searchAction = nullptr;
     QStringList m_shown;
+    bool m_iconsGiven = false;
 };
 
 } // namespace pinloft

@@ -562,6 +562,9 @@ void Window1::InitApp()
     SetOwnerName();
     m_partsPane->InitApp();
     show();
+    // Reading the icons takes longer than building the window: they come once it is mapped,
+    // still before its first paint.
+    m_toolbar->giveIcons();
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
 
     OpenDocQueue &queue = gOpenDocQueue();

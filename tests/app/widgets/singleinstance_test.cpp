@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -19,10 +20,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -135,6 +140,45 @@ TEST_F(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneIsNeverRemoved)
     std::thread third([&] { forwarded = SingleInstance(name).forwardToRunning({QStringLiteral("/tmp/x")}); });
     third.join();
     EXPECT_TRUE(forwarded);
+}
+
+TEST_F(SingleInstanceTest, AStartWaitsWhileAnotherHoldsTheLockAndNotForOneThatDied)
+{
+    const QByteArray lockPath = QFile::encodeName(name + QStringLiteral(".lock"));
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Another start, deciding, holds the lock until it is killed.
+        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(2);
+        char ready = 'r';
+        (void)::write(report[1], &ready, 1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(child, 0);
+    ::close(report[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(report[0], &ready, 1), 1);
+    ::close(report[0]);
+
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        killed = true;
+        ::kill(child, SIGKILL);
+    });
+    SingleInstance start(name);
+    const SingleInstance::Start started = start.start({}, [](const QStringList &) {});
+    const bool waited = killed;
+    killer.join();
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(waited) << "the start went on while another held the lock";
+    // The lock went with the program that died: no waiting out the time limit and running alone.
+    EXPECT_EQ(started, SingleInstance::Start::Listening);
+    EXPECT_FALSE(QFileInfo::exists(name + QStringLiteral(".lock")));
 }
 
 TEST_F(SingleInstanceTest, AListenerOfAnotherUserGetsNothingAndTheStartGoesOn)
