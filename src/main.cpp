@@ -12,9 +12,9 @@
 
 int main(int argc, char **argv)
 {
-    pinloft::StartupWarmUp warmUp;
+    pinloft::FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
-    warmUp.startImageReaders();
+    const pinloft::ImageReaderWarmUp imageReaders;
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
     pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::DocumentUserInteraction>());
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
 
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
-    warmUp.waitForFonts();
+    fontConfig.wait();
     pinloft::AppInitApp();
 
     pinloft::Window1 window;

@@ -7,37 +7,39 @@
 
 namespace pinloft {
 
-StartupWarmUp::StartupWarmUp()
+FontConfigWarmUp::FontConfigWarmUp()
     // Reading fontconfig's configuration takes longer than connecting to the display, and the
     // window cannot measure a word before it. FcInit keeps the configuration it loads, so Qt's
     // own call later finds it ready.
-    : m_fonts([] { FcInit(); })
+    : m_thread([] { FcInit(); })
 {
 }
 
-StartupWarmUp::~StartupWarmUp()
+FontConfigWarmUp::~FontConfigWarmUp()
 {
-    waitForFonts();
-    if (m_images.joinable())
-        m_images.join();
+    wait();
 }
 
-void StartupWarmUp::startImageReaders()
+void FontConfigWarmUp::wait()
 {
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+ImageReaderWarmUp::ImageReaderWarmUp()
     // The first image read loads every image-format plugin and the libraries behind them, and
-    // the menu bar reads its extension icon while it is made. Qt keeps the plugins loaded for
-    // the whole program.
-    m_images = std::thread([] {
-        QBuffer nothing;
-        nothing.open(QIODevice::ReadOnly);
-        QImageReader(&nothing, "png").canRead();
-    });
+    // the menu bar reads its extension icon while it is made. Qt keeps the plugins loaded.
+    : m_thread([] {
+          QBuffer nothing;
+          nothing.open(QIODevice::ReadOnly);
+          QImageReader(&nothing, "png").canRead();
+      })
+{
 }
 
-void StartupWarmUp::waitForFonts()
+ImageReaderWarmUp::~ImageReaderWarmUp()
 {
-    if (m_fonts.joinable())
-        m_fonts.join();
+    m_thread.join();
 }
 
 } // namespace pinloft

@@ -1,28 +1,39 @@
 #pragma once
-// Start-up work that needs no window, done on threads of its own while the main thread
-// connects to the display, reads the preferences and builds the window.
+// Start-up work that needs no window, done on threads of their own while the main thread
+// connects to the display, reads the preferences and builds the window. Each waits for its
+// thread when it ends.
 #include <thread>
 
 namespace pinloft {
 
-class StartupWarmUp
+// Loads fontconfig's configuration; made before the application object.
+class FontConfigWarmUp
 {
 public:
-    // Starts loading fontconfig's configuration; before the application object exists.
-    StartupWarmUp();
-    // Waits for whatever still runs.
-    ~StartupWarmUp();
-    StartupWarmUp(const StartupWarmUp &) = delete;
-    StartupWarmUp &operator=(const StartupWarmUp &) = delete;
+    FontConfigWarmUp();
+    ~FontConfigWarmUp();
+    FontConfigWarmUp(const FontConfigWarmUp &) = delete;
+    FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
 
-    // Starts loading the image readers; once the application object exists.
-    void startImageReaders();
     // Waits until fontconfig is ready: before the first use of a font.
-    void waitForFonts();
+    void wait();
 
 private:
-    std::thread m_fonts;
-    std::thread m_images;
+    std::thread m_thread;
+};
+
+// Loads the image-format plugins; made once the application object exists, and ended before
+// it is, since the plugins go with it.
+class ImageReaderWarmUp
+{
+public:
+    ImageReaderWarmUp();
+    ~ImageReaderWarmUp();
+    ImageReaderWarmUp(const ImageReaderWarmUp &) = delete;
+    ImageReaderWarmUp &operator=(const ImageReaderWarmUp &) = delete;
+
+private:
+    std::thread m_thread;
 };
 
 } // namespace pinloft
