@@ -4,9 +4,9 @@
 #include "../boardfixture.h"
 #include "fakeshell.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QApplication>
