@@ -3,7 +3,7 @@
 // back to the snapshot and redone to the state after it.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QFile>

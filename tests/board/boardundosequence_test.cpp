@@ -2,7 +2,7 @@
 // must come back record for record and byte for byte at both ends.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QFile>

@@ -3,9 +3,9 @@
 // held outside the view scrolls to the sheet's edge and no further.
 #include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -3,11 +3,11 @@
 #include "../boardfixture.h"
 #include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "support/scripteduserinteraction.h"
 

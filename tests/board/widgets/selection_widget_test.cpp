@@ -3,9 +3,9 @@
 // aligning to the grid, and the selection marks on the canvas.
 #include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QApplication>
