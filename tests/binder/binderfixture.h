@@ -8,6 +8,7 @@
 #include "support/scripteduserinteraction.h"
 #include "document/drawpage.h"
 #include "document/page.h"
+#include "document/recordmaker.h"
 
 #include <QColor>
 #include <QDir>
@@ -26,13 +27,7 @@ inline bool makeBinderDocument(const QString &bundle, qint64 index)
     page.pPref[3] = 595;
     page.pPref[4] = 842;
     page.pPref[12] = 0xFFFFFF; // a white sheet
-    ItemRecord card;
-    card.kind = QStringLiteral("text");
-    card.gno = 0;
-    card.x = 40;
-    card.y = 40;
-    card.w = 515;
-    card.h = 762;
+    ItemRecord card = cardRecord(QStringLiteral("text"), 40, 40, 515, 762);
     card.frame = 1;
     const QColor colour = QColor::fromHsv(int(index * 37 % 360), 160, 235);
     card.bkclr = (qint64(colour.red()) << 16) | (colour.green() << 8) | colour.blue();

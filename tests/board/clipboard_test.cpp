@@ -26,18 +26,11 @@ protected:
 
     qint64 addItem(const QString &kind)
     {
-        ItemRecord r;
-        r.kind = kind;
-        r.gno = 0;
-        r.x = 40;
-        r.y = 70;
-        r.w = 120;
-        r.h = 64;
+        ItemRecord r = cardRecord(kind, 40, 70, 120, 64);
         r.frame = 1;
         r.bkclr = 0x336699;
         r.locked = true;
         r.selected = false;
-        r.uflg = 0;
         r.effect = false;
         if (kind == u"text") {
             AttributedString text(QStringLiteral("見出し\tと本文"));

@@ -72,15 +72,13 @@ TEST(Container, OtherAndDamagedFilesAreTold)
     EXPECT_EQ(status, container::OpenStatus::Missing);
 }
 
-class ContainerDocumentTest : public test::ScriptedPageTest
+class ContainerDocumentTest : public test::ScriptedDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ScriptedPageTest::SetUp();
-        gAppSettings() = AppSettings{};
-        page.pBrd = &host;
-        page.InitApp();
+        ScriptedDocumentTest::SetUp();
+        newPage();
         linked = dir.filePath("linked.txt");
         ASSERT_TRUE(test::writeFile(linked, "hello"));
         files = {
@@ -150,10 +148,8 @@ protected:
         EXPECT_FALSE(host.changed);
     }
 
-    QTemporaryDir dir;
     QString linked;
     QList<container::NamedFile> files;
-    Page page;
 };
 
 TEST_F(ContainerDocumentTest, ReadsTheWholeDocument)

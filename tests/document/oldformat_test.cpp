@@ -51,20 +51,18 @@ QByteArray jpeg(QColor colour)
     return encoded("jpeg", colour, 8, 8);
 }
 
-class OldBoardTest : public test::ScriptedPageTest
+class OldBoardTest : public test::ScriptedDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ScriptedPageTest::SetUp();
-        gAppSettings() = AppSettings{};
+        ScriptedDocumentTest::SetUp();
         gAppSettings().gPref[62] = 11;
         gAppSettings().gPref[63] = 12;
         gAppSettings().gPref[64] = 3;
         gAppSettings().gPref[65] = 4;
         gAppSettings().gClr[27] = 0x66CCCC;
-        page.pBrd = &host;
-        page.InitApp();
+        newPage();
         linked = dir.filePath("linked.txt");
         ASSERT_TRUE(test::writeFile(linked, "hello"));
     }
@@ -116,9 +114,7 @@ protected:
         EXPECT_EQ(page.pCaution, 0);
     }
 
-    QTemporaryDir dir;
     QString linked;
-    Page page;
 };
 
 TEST_F(OldBoardTest, ReadsSettingsItemsAndFigures)

@@ -49,15 +49,13 @@ ItemRecord pictureCard(qint64 x)
     return item;
 }
 
-class SaveFaultTest : public test::ScriptedPageTest
+class SaveFaultTest : public test::ScriptedDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ScriptedPageTest::SetUp();
-        gAppSettings() = AppSettings{};
-        page.pBrd = &host;
-        page.InitApp();
+        ScriptedDocumentTest::SetUp();
+        newPage();
     }
 
     void fillDocument(int cards)
@@ -85,9 +83,6 @@ protected:
         read.pIdxPath = bundle;
         return read.LoadFile() ? read.pCIcnt : -1;
     }
-
-    QTemporaryDir dir;
-    Page page;
 };
 
 TEST_F(SaveFaultTest, SaveOnAFullDiskFailsLoudlyAndTheOldDocumentStillOpens)

@@ -39,19 +39,17 @@ ItemRecord card(const QString &kind, qint64 x)
     return item;
 }
 
-class SaveLoadTest : public test::ScriptedPageTest
+class SaveLoadTest : public test::ScriptedDocumentTest
 {
 protected:
     void SetUp() override
     {
-        ScriptedPageTest::SetUp();
-        gAppSettings() = AppSettings{};
+        ScriptedDocumentTest::SetUp();
         gAppSettings().gPref[30] = 0;
         gAppSettings().gPref[20] = 640;
         gAppSettings().gPref[21] = 482;
         gAppSettings().gPref[42] = 0xFFFFFF;
-        page.pBrd = &host;
-        page.InitApp();
+        newPage();
     }
 
     void add(const ItemRecord &item)
@@ -69,8 +67,6 @@ protected:
     }
     QString bundle(const QString &name = QStringLiteral("Plan.pnlds")) const { return dir.filePath(name); }
 
-    QTemporaryDir dir;
-    Page page;
     test::FakePageHost otherHost;
 };
 

@@ -1,11 +1,14 @@
 #pragma once
 // A pane stand-in for document tests: records what the document tells its pane.
+#include "common/appsettings.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "document/pagechooser.h"
+#include "document/page.h"
 #include "document/pagehost.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pinloft::test {
@@ -59,6 +62,26 @@ protected:
     QList<FileChooserRequest> requests;
     std::optional<QString> chooserAnswer;
     FakePageHost host;
+};
+
+// A document in a private folder, reporting to host, made from the default application settings
+// once a test has changed them.
+class ScriptedDocumentTest : public ScriptedPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedPageTest::SetUp();
+        gAppSettings() = AppSettings{};
+    }
+    void newPage()
+    {
+        page.pBrd = &host;
+        page.InitApp();
+    }
+
+    QTemporaryDir dir;
+    Page page;
 };
 
 } // namespace pinloft::test

@@ -1,7 +1,7 @@
 // Drops onto a board: what each drag is taken as, and the one way in on the canvas, where a
 // drop is accepted as a copy and carried out after the drag has ended.
 #include "../boardfixture.h"
-#include "fakeshell.h"
+#include "panefixture.h"
 
 #include "board/boardrecord.h"
 #include "board/widgets/containerboard.h"
@@ -67,20 +67,15 @@ TEST(BoardDrop, EachDragIsTakenAsWhatItCarries)
     }
 }
 
-class DropOnPane : public ::testing::Test
+class DropOnPane : public BoardPaneTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
-        InitUndoFolder();
-        ui = installScriptedUi();
-        pane.resize(900, 640);
-        pane.board().pTitle = QStringLiteral("名称未設定");
-        ASSERT_TRUE(pane.board().InitApp());
-        pane.documentResized();
-        pane.show();
-        QApplication::processEvents();
+        BoardPaneTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        showPane();
     }
     // Drops data at a point of the canvas area; the answer the drag gets.
     Qt::DropAction drop(const QMimeData &data, QPoint at, bool *accepted = nullptr)
@@ -94,10 +89,6 @@ protected:
         return event.dropAction();
     }
     const Page &page() { return pane.board().page; }
-
-    ScriptedUserInteraction *ui = nullptr;
-    FakeShell shell;
-    ContainerBoard pane{shell};
 };
 
 TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)

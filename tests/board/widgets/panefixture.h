@@ -23,7 +23,7 @@ protected:
     {
         ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
         InitUndoFolder();
-        installScriptedUi();
+        ui = installScriptedUi();
         pane.resize(900, 640);
         Board &b = pane.board();
         b.pTitle = QStringLiteral("名称未設定");
@@ -55,6 +55,7 @@ protected:
     ItemRecord &item(qint64 n) { return pane.board().page.pCItem[n]; }
     QWidget *canvas() { return pane.CanvasBack(); }
 
+    ScriptedUserInteraction *ui = nullptr;
     FakeShell shell;
     ContainerBoard pane{shell};
 };

@@ -269,16 +269,14 @@ TEST(DialogWidgets, DocumentSettingsWindowHasEveryPage)
     EXPECT_FALSE(child<QCheckBox>(dialog, "CheckBox15")->isEnabled());
     EXPECT_TRUE(child<QCheckBox>(dialog, "CheckBox14")->isEnabled());
     // The font chooser's answer goes into the font name.
-    auto service = std::make_unique<ScriptedUserInteraction>();
-    service->fontAnswers = {QStringLiteral("IPAGothic")};
-    setUserInteraction(std::move(service));
+    test::installScriptedUi()->fontAnswers = {QStringLiteral("IPAGothic")};
     dialog.showPage(0);
     QTest::mouseClick(child<QPushButton>(dialog, "BevelButton1"), Qt::LeftButton);
     EXPECT_EQ(child<QLineEdit>(dialog, "TextField1")->text(), QStringLiteral("IPAGothic"));
     QTest::mouseClick(child<QPushButton>(dialog, "Save"), Qt::LeftButton);
     EXPECT_TRUE(d.pReturn);
     EXPECT_EQ(d.f.text("TextField1"), QStringLiteral("IPAGothic"));
-    setUserInteraction(std::make_unique<ScriptedUserInteraction>());
+    test::installScriptedUi();
 }
 
 TEST(DialogWidgets, PopupSettingsByKeyPath)
