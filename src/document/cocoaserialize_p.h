@@ -71,6 +71,9 @@ qint64 integerOfNumber(const ArchivedObject &value);
 // inline: the record readers call it for nearly every value.
 inline qint64 integerOf(const ArchivedObject &value)
 {
+    qint64 decimal = 0;
+    if (value.decimal(decimal))
+        return decimal;
     const QByteArrayView ascii = value.asciiView();
     const qsizetype n = ascii.size();
     const bool negative = n > 0 && ascii[0] == '-';

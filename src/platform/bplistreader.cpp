@@ -140,44 +140,40 @@ bool BplistReader::object(quint64 ref, Object &out) const
     return true;
 }
 
-std::vector<quint32> BplistReader::uidValues(quint64 limit) const
+quint32 BplistReader::uidValue(quint64 ref, quint64 limit) const
 {
-    std::vector<quint32> values(static_cast<size_t>(m_objectCount));
-    // Locals, so that the stores do not make the layout reload every round.
-    const uchar *data = m_data;
-    const quint64 end = quint64(m_objectsEnd);
-    const uchar *table = data + m_offsetTable;
-    const int offsetSize = m_offsetSize;
-    for (quint64 ref = 0; ref < m_objectCount; ++ref) {
-        const quint64 offset = readBigEndian(table + ref * quint64(offsetSize), offsetSize);
-        quint32 value = kNoUid;
-        if (offset >= 8 && offset < end) {
-            const uchar marker = data[offset];
-            const int width = (marker & 0x0F) + 1;
-            if ((marker & 0xF0) == 0x80 && width <= 8 && offset + 1 + quint64(width) <= end) {
-                const quint64 uid = readBigEndian(data + offset + 1, width);
-                if (uid < limit && uid < kNoUid)
-                    value = quint32(uid);
-            }
-        }
-        values[size_t(ref)] = value;
-    }
-    return values;
+    const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
+    if (offset < 8 || offset >= quint64(m_objectsEnd))
+        return kNoUid;
+    const uchar marker = m_data[offset];
+    const int width = (marker & 0x0F) + 1;
+    if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > quint64(m_objectsEnd))
+        return kNoUid;
+    const quint64 uid = readBigEndian(m_data + offset + 1, width);
+    // Below kUnresolved as well: limit never exceeds the 2^31 objects an archive may hold.
+    return uid < limit && uid < kUnresolved ? quint32(uid) : kNoUid;
 }
 
-bool BplistReader::uids(const Object &array, const std::vector<quint32> &values, quint32 *out) const
+bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const
 {
-    if (array.kind != Kind::Array || values.size() != m_objectCount)
+    if (array.kind != Kind::Array || table.size() != m_objectCount)
         return false;
     const uchar *refs = m_data + array.payload;
     const int refSize = m_refSize;
-    const quint32 *value = values.data();
+    quint32 *value = table.data();
     const quint64 objectCount = m_objectCount;
     for (quint64 i = 0; i < array.count; ++i) {
         const quint64 ref = readBigEndian(refs + i * quint64(refSize), refSize);
-        if (ref >= objectCount || value[ref] == kNoUid)
+        if (ref >= objectCount)
             return false;
-        out[i] = value[ref];
+        quint32 v = value[ref];
+        if (v == kUnresolved) {
+            v = uidValue(ref, limit);
+            value[ref] = v;
+        }
+        if (v == kNoUid)
+            return false;
+        out[i] = v;
     }
     return true;
 }

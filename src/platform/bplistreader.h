@@ -52,14 +52,14 @@ public:
         return ref;
     }
 
-    // For every object, by its number: the value of an archive reference below limit, else
-    // kNoUid. One pass over the objects in the order they lie in the data.
+    // The values of the archive references that make up array, into out (room for the
+    // array's count); false when an element is anything but a reference below limit. table
+    // (one slot per object, made by uidTable) remembers each object's answer, so that
+    // references shared by many arrays are decoded once and objects no array names are
+    // never looked at. The archive reader's hot path.
     static constexpr quint32 kNoUid = 0xFFFFFFFF;
-    std::vector<quint32> uidValues(quint64 limit) const;
-    // The values of the archive references that make up array, looked up in uidValues'
-    // table, into out (room for the array's count); false when an element is anything else.
-    // The archive reader's hot path.
-    bool uids(const Object &array, const std::vector<quint32> &values, quint32 *out) const;
+    std::vector<quint32> uidTable() const { return std::vector<quint32>(size_t(m_objectCount), kUnresolved); }
+    bool uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const;
 
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates
@@ -99,6 +99,8 @@ private:
         }
     }
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
+    quint32 uidValue(quint64 ref, quint64 limit) const;
+    static constexpr quint32 kUnresolved = 0xFFFFFFFE;
 
     QByteArray m_bytes;
     const uchar *m_data = nullptr;

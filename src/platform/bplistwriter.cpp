@@ -29,9 +29,25 @@ int log2Width(int width)
 
 void putUnsigned(uchar *p, quint64 v, int width)
 {
-    for (int i = width - 1; i >= 0; --i) {
-        p[i] = uchar(v);
-        v >>= 8;
+    // Every offset and reference goes through here: the widths in use store at once.
+    switch (width) {
+    case 1:
+        *p = uchar(v);
+        return;
+    case 2:
+        qToBigEndian(quint16(v), p);
+        return;
+    case 4:
+        qToBigEndian(quint32(v), p);
+        return;
+    case 8:
+        qToBigEndian(v, p);
+        return;
+    default:
+        for (int i = width - 1; i >= 0; --i) {
+            p[i] = uchar(v);
+            v >>= 8;
+        }
     }
 }
 

@@ -10,8 +10,7 @@
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
 #include "platform/plistvalue.h"
-
-#include <QHash>
+#include "platform/uniquetable.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -60,9 +59,9 @@ private:
     BplistWriter m_w;
     std::vector<BplistWriter::Ref> m_objects; // "$objects": the object of each reference
     std::vector<BplistWriter::Ref> m_refs;    // scratch for element references
-    QHash<QString, Uid> m_texts;
-    QHash<qint64, Uid> m_integers;
-    QHash<qint64, Uid> m_decimals;
+    TextTable m_texts;
+    IntegerTable m_integers;
+    IntegerTable m_decimals;
     std::vector<Uid> m_smallDecimals; // by value, for 0 to 65535
     BplistWriter::Ref m_class = 0;
     BplistWriter::Ref m_nsObjects = 0;
@@ -113,6 +112,9 @@ public:
     QString toText() const;
     // The text's bytes when it is stored as ASCII (no copy), else empty.
     inline QByteArrayView asciiView() const;
+    // The value of a text that is a plain decimal number (an optional minus and up to nine
+    // digits), read once when the archive was decoded; false for anything else.
+    inline bool decimal(qint64 &out) const;
     qint64 toInteger() const; // numbers and Booleans
     double toReal() const;
     bool toBool() const;
@@ -152,7 +154,10 @@ public:
 
     ArchivedObject root() const { return ArchivedObject(this, m_root); }
     quint32 objectCount() const { return quint32(m_objects.size()); }
-    ArchivedObject object(quint32 uid) const;
+    ArchivedObject object(quint32 uid) const
+    {
+        return uid < m_objects.size() ? ArchivedObject(this, uid) : ArchivedObject();
+    }
 
     // What may be built from the archive. Archives may share an object among any number of
     // references, and every use of a shared object makes memory of its own (a record, a copy
@@ -182,15 +187,28 @@ private:
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
     // (so reading them needs no second look-up); for containers where their references
-    // start in m_children (dictionaries: keys, then values) and how many there are.
+    // start in m_children (dictionaries: keys, then values) and how many there are. Texts
+    // that are short decimal numbers also carry their value: records hold most numbers as
+    // such texts, and reading them here, while the pass over the data has them at hand,
+    // spares the record readers a look into the data for every number.
     struct Entry {
         ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
         BplistReader::Kind raw = BplistReader::Kind::Null;
         quint8 width = 0;
+        bool isDecimal = false;
         quint32 count = 0;
         quint32 pos = 0;
+        qint32 decimal = 0;
     };
-    static void setPayload(Entry &e, const BplistReader::Object &o);
+    void setPayload(Entry &e, const BplistReader::Object &o) const
+    {
+        e.raw = o.kind;
+        e.width = o.width;
+        e.count = quint32(o.count); // below 2^32: the data is at most 512 MB
+        e.pos = quint32(o.payload);
+        e.isDecimal = o.kind == BplistReader::Kind::Ascii && readDecimal(o, e.decimal);
+    }
+    bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
     BplistReader::Object payload(quint32 uid) const;
 
     BplistReader m_reader;
@@ -268,6 +286,17 @@ QByteArrayView ArchivedObject::asciiView() const
     if (e.raw != BplistReader::Kind::Ascii)
         return {};
     return QByteArrayView(m_archive->m_reader.bytes().constData() + e.pos, qsizetype(e.count));
+}
+
+bool ArchivedObject::decimal(qint64 &out) const
+{
+    if (!m_archive)
+        return false;
+    const auto &e = m_archive->m_objects[m_uid];
+    if (!e.isDecimal || e.kind != Kind::Text)
+        return false;
+    out = e.decimal;
+    return true;
 }
 
 } // namespace pinloft

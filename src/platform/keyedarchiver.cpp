@@ -29,11 +29,11 @@ KeyedArchiver::Uid KeyedArchiver::add(BplistWriter::Ref ref)
 
 KeyedArchiver::Uid KeyedArchiver::text(const QString &value)
 {
-    const auto found = m_texts.constFind(value);
-    if (found != m_texts.constEnd())
-        return *found;
+    size_t hash = 0;
+    if (const Uid found = m_texts.find(value, hash))
+        return found;
     const Uid uid = add(m_w.addUnsharedString(value));
-    m_texts.insert(value, uid);
+    m_texts.insert(value, hash, uid);
     return uid;
 }
 
@@ -47,8 +47,8 @@ KeyedArchiver::Uid KeyedArchiver::decimal(qint64 n)
             m_smallDecimals.resize(kSmall, kNil);
         if (m_smallDecimals[size_t(n)] != kNil)
             return m_smallDecimals[size_t(n)];
-    } else if (const auto found = m_decimals.constFind(n); found != m_decimals.constEnd()) {
-        return *found;
+    } else if (const Uid found = m_decimals.find(n)) {
+        return found;
     }
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
@@ -62,9 +62,8 @@ KeyedArchiver::Uid KeyedArchiver::decimal(qint64 n)
 
 KeyedArchiver::Uid KeyedArchiver::integer(qint64 value)
 {
-    const auto found = m_integers.constFind(value);
-    if (found != m_integers.constEnd())
-        return *found;
+    if (const Uid found = m_integers.find(value))
+        return found;
     const Uid uid = add(m_w.addInteger(value));
     m_integers.insert(value, uid);
     return uid;
@@ -88,8 +87,8 @@ void KeyedArchiver::expectDictionaries(size_t count, size_t fields)
     m_w.expect(count * (2 * fields + 5), count * (2 * fields + 6));
     // Records mostly hold a text and a large number of their own (a caption, a colour): room
     // for one of each per record spares the tables rehashing as they fill.
-    m_texts.reserve(m_texts.size() + qsizetype(count));
-    m_decimals.reserve(m_decimals.size() + qsizetype(count));
+    m_texts.reserve(count);
+    m_decimals.reserve(count);
 }
 
 // The class entry of archived containers, made when first needed.

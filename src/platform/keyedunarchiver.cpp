@@ -212,17 +212,21 @@ bool KeyedUnarchiver::decode()
         if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }
+    // The reference arrays, charged at once: containers may share one array of references,
+    // and every use gets its own copy.
+    if (!charge(quint64(m_childCount) * sizeof(quint32)))
+        return false;
     m_children.reset(new quint32[m_childCount ? m_childCount : 1]);
     if (m_childCount >= kLargeBuffer / sizeof(quint32))
         adviseLargePages(m_children.get(), m_childCount * sizeof(quint32));
-    // The references' values, decoded once in the order they lie in the data: the arrays
-    // then look them up in a compact table instead of each in the data.
+    // Each reference object is decoded once, into a compact table that the arrays sharing
+    // it look up instead of the data.
     if (!charge(m_reader.objectCount() * sizeof(quint32)))
         return false;
-    const std::vector<quint32> uidValues = m_reader.uidValues(m_objects.size());
+    std::vector<quint32> uidTable = m_reader.uidTable();
     quint32 *out = m_children.get();
     for (const Object &array : m_pending) {
-        if (!m_reader.uids(array, uidValues, out))
+        if (!m_reader.uids(array, m_objects.size(), uidTable, out))
             return false;
         out += array.count;
     }
@@ -254,10 +258,7 @@ bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count)
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
-    // Each array is bounded by the data's size, but containers may share one array of
-    // references: every use is charged.
-    if (!charge(array.count * sizeof(quint32)))
-        return false;
+    // Each array is bounded by the data's size; their total is charged once listed.
     if (m_childCount + array.count > std::numeric_limits<quint32>::max())
         return false;
     m_pending.push_back(array);
@@ -266,12 +267,22 @@ bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count)
     return true;
 }
 
-void KeyedUnarchiver::setPayload(Entry &e, const Object &o)
+bool KeyedUnarchiver::readDecimal(const Object &o, qint32 &out) const
 {
-    e.raw = o.kind;
-    e.width = o.width;
-    e.count = quint32(o.count); // below 2^32: the data is at most 512 MB
-    e.pos = quint32(o.payload);
+    const qsizetype n = qsizetype(o.count);
+    const char *p = m_reader.bytes().constData() + o.payload;
+    const bool negative = n > 0 && p[0] == '-';
+    const qsizetype digits = n - qsizetype(negative);
+    if (digits < 1 || digits > 9)
+        return false;
+    qint32 v = 0;
+    for (qsizetype i = negative; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    out = negative ? -v : v;
+    return true;
 }
 
 BplistReader::Object KeyedUnarchiver::payload(quint32 uid) const
@@ -400,11 +411,6 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
     default:
         return false;
     }
-}
-
-ArchivedObject KeyedUnarchiver::object(quint32 uid) const
-{
-    return uid < m_objects.size() ? ArchivedObject(this, uid) : ArchivedObject();
 }
 
 // ---- ArchivedObject

@@ -111,6 +111,43 @@ TEST(ItemRecordArchive, ArchivedTextsReadBack)
     EXPECT_EQ(items.size(), 4);
 }
 
+TEST(ItemRecordArchive, NumberTextsReadAsTheLongestLeadingNumber)
+{
+    // Short decimals are read when the archive is decoded, longer or other texts when the
+    // record is filled: both roads give the same numbers.
+    const struct {
+        const char *text;
+        qint64 value;
+    } cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"999999999", 999999999},
+        {"-999999999", -999999999},
+        {"1234567890", 1234567890},
+        {"-2147483649", -2147483649},
+        {"123456789012345678", 123456789012345678},
+        {"-", 0},
+        {"", 0},
+        {"12a", 12},
+        {" 42", 42},
+        {"+5", 5},
+        {"3.99", 3},
+        {"1e3", 1000},
+        {"12é", 12},
+    };
+    PlistArray records;
+    for (const auto &c : cases)
+        records.push_back(dictOf({{"gno", t(c.text)}}));
+    const ArchiveRoot root = archiveWith(records);
+    ASSERT_TRUE(root);
+    ItemRecords items{ItemRecord()};
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, items));
+    ASSERT_EQ(items.size(), qsizetype(std::size(cases)) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(items[qsizetype(i) + 1].gno, cases[i].value) << cases[i].text;
+}
+
 TEST(FigureAndGroupArchive, StoredTextsAndFlags)
 {
     FigureRecords figures(2);
