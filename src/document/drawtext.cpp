@@ -156,8 +156,9 @@ std::optional<CardFaceKey> faceKeyFor(const QPainter &g, const QRect &box, const
 // Paints a card's face into box on g through its kept picture, made by paint (which paints
 // the face into the given box) when there is none; false when the face must be painted
 // straight onto g instead. Call after the card's text() of this pass.
+template<class Paint>
 bool paintFacePicture(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, const QColor &background,
-                      const std::function<void(QPainter &, const QRect &)> &paint)
+                      const Paint &paint)
 {
     const std::optional<CardFaceKey> key = faceKeyFor(g, box, background);
     if (!key)

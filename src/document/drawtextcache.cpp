@@ -4,18 +4,25 @@
 
 namespace pinloft {
 
-const CardText &CardTextCache::text(qint64 n, CardTextKey key, const std::function<CardText()> &make)
+const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    if (!entry.made || !(entry.key == key)) {
-        dropFace(entry);
-        entry.text = make();
-        entry.key = std::move(key);
-        entry.made = true;
-    } else if (!entry.face.isNull()) {
+    if (!entry.made || !(entry.key == key))
+        return nullptr;
+    if (!entry.face.isNull())
         m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
-    }
+    return &entry.text;
+}
+
+const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text)
+{
+    Entry &entry = m_entries[n];
+    entry.pass = m_pass;
+    dropFace(entry);
+    entry.text = std::move(text);
+    entry.key = std::move(key);
+    entry.made = true;
     return entry.text;
 }
 

@@ -18,7 +18,6 @@
 #include <QString>
 #include <QTextLayout>
 
-#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -63,7 +62,13 @@ class CardTextCache
 public:
     // The text of card n as made from key: the kept layout when key is the one it was made
     // from, else the one make lays out (and that is kept; a kept face goes with the old text).
-    const CardText &text(qint64 n, CardTextKey key, const std::function<CardText()> &make);
+    template<class Make>
+    const CardText &text(qint64 n, CardTextKey key, Make &&make)
+    {
+        if (const CardText *kept = keptText(n, key))
+            return *kept;
+        return keepText(n, std::move(key), make());
+    }
     // The face picture card n keeps for key; null when it has none (a face kept for another
     // key is given up). Call after text() for the same card in the same pass.
     const QImage *face(qint64 n, const CardFaceKey &key);
@@ -98,6 +103,10 @@ private:
         QImage face;
         std::list<qint64>::iterator faceAt; // in m_faces while face is not null
     };
+    // The text card n keeps for key, the card counted as drawn in this pass; null when it
+    // has none for key.
+    const CardText *keptText(qint64 n, const CardTextKey &key);
+    const CardText &keepText(qint64 n, CardTextKey key, CardText text);
     void dropFace(Entry &entry);
 
     std::unordered_map<qint64, Entry> m_entries;

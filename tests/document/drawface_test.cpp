@@ -8,7 +8,8 @@
 #include "drawfixture.h"
 
 #include <QPainter>
-#include <QPicture>
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -179,12 +180,14 @@ TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
         EXPECT_EQ(cache.text.faceCount(), 0u);
     }
 
-    // Recorded drawing (as for printing and PDF) keeps its vectors.
+    // PDF (and paper) keeps its vectors.
     DrawFixture f = faceCards();
     DrawCache cache;
-    QPicture recording;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPainter g(&recording);
+        QPdfWriter writer(&pdf);
+        QPainter g(&writer);
         DrawDoc doc = f.view();
         doc.cache = &cache;
         doc.printing = true;
