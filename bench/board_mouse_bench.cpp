@@ -36,6 +36,9 @@ public:
     void DocOpen2(const QString &, const QString &) override {}
     Board *GetDestBoard(const QString &) override { return nullptr; }
     void showBoard(const Board &) override {}
+    void partsAdd(const PartEntry &) override {}
+    std::optional<PartEntry> partsCurrent() const override { return std::nullopt; }
+    std::optional<PartEntry> partsEntry(qint64) const override { return std::nullopt; }
 };
 
 // One pane showing 10,000 cards, the first of them selected, under the pointer at (60, 50).

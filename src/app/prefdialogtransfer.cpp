@@ -130,14 +130,14 @@ std::vector<Row> mapping(AppSettings &s)
     auto &q = s.gPref2;
     auto &t = s.gPrefS;
     std::vector<Row> rows;
-    rows.push_back({[&t](PrefDialogFields &f) { SetDocPopUp1(f, t[19]); },
-                    [&t](const PrefDialogFields &f) { t[19] = f.pRpath; }});
-    rows.push_back(radioRow(p[12], {{3, 1}, {4, 2}, {5, 3}, {20, 4}}, 6, 0));
-    rows.push_back(boolRow(QStringLiteral("CheckFolder"), p[13]));
-    rows.push_back({[&t](PrefDialogFields &f) { SetDocPopUp2(f, t[14]); },
-                    [&t](const PrefDialogFields &f) { t[14] = f.pDpath; }});
-    rows.push_back(boolRow(QStringLiteral("ShowPalt"), p[11]));
-    rows.push_back(radioRow(q[9], {{26, 1}, {28, 2}}, 27, 0));
+    rows.push_back({[&t](PrefDialogFields &f) { SetDocPopUp1(f, t[prefS::DocumentFolder]); },
+                    [&t](const PrefDialogFields &f) { t[prefS::DocumentFolder] = f.pRpath; }});
+    rows.push_back(radioRow(p[pref::StartupAction], {{3, 1}, {4, 2}, {5, 3}, {20, 4}}, 6, 0));
+    rows.push_back(boolRow(QStringLiteral("CheckFolder"), p[pref::NewInFolder]));
+    rows.push_back({[&t](PrefDialogFields &f) { SetDocPopUp2(f, t[prefS::StartupDocument]); },
+                    [&t](const PrefDialogFields &f) { t[prefS::StartupDocument] = f.pDpath; }});
+    rows.push_back(boolRow(QStringLiteral("ShowPalt"), p[pref::ShowPalette]));
+    rows.push_back(radioRow(q[pref2::TabLayout], {{26, 1}, {28, 2}}, 27, 0));
     // The chip popups: custom colour, rows, selection, and only then the picker.
     rows.push_back({[&q, &s](PrefDialogFields &f) {
                         for (int i = 0; i < 3; ++i)
@@ -145,7 +145,7 @@ std::vector<Row> mapping(AppSettings &s)
                         for (int i = 0; i < 3; ++i)
                             InitPopup(f, name("PopupMenu", 18 + i), palette(s));
                         for (int i = 0; i < 3; ++i)
-                            f.chips[name("PopupMenu", 18 + i)].row = q[size_t(10 + i)] - 1;
+                            f.chips[name("PopupMenu", 18 + i)].row = q[size_t(pref2::ChipDocument + i)] - 1;
                         for (int i = 0; i < 3; ++i)
                             f.chips[name("PopupMenu", 18 + i)].effective = true;
                     },
@@ -154,92 +154,98 @@ std::vector<Row> mapping(AppSettings &s)
                             const auto it = f.chips.find(name("PopupMenu", 18 + i));
                             const PrefDialogFields::ChipPopup chip =
                                 it == f.chips.end() ? PrefDialogFields::ChipPopup{} : it->second;
-                            q[size_t(10 + i)] = chip.row + 1;
+                            q[size_t(pref2::ChipDocument + i)] = chip.row + 1;
                             if (chip.row == 7)
                                 KeepChipColour(s, i, chip.clrArray[7]);
                         }
                     }});
-    rows.push_back(radioRow(q[15], {{24, 0}}, 25, 1));
+    rows.push_back(radioRow(q[pref2::FindInWindow], {{24, 0}}, 25, 1));
     rows.push_back({[&p](PrefDialogFields &f) {
-                        if (p[30] == pref::PaperUnbounded) {
+                        if (p[pref::Paper] == pref::PaperUnbounded) {
                             setRadio(f, rb(19));
                             f.rows[QStringLiteral("PopupMenu5")] = 0;
                             return;
                         }
-                        setRadio(f, rb(p[31] != 0 ? 2 : 1));
-                        f.rows[QStringLiteral("PopupMenu5")] = p[30];
+                        setRadio(f, rb(p[pref::SizeMode] != 0 ? 2 : 1));
+                        f.rows[QStringLiteral("PopupMenu5")] = p[pref::Paper];
                     },
                     [&p](const PrefDialogFields &f) {
-                        p[30] = rowOf(f, QStringLiteral("PopupMenu5"));
+                        p[pref::Paper] = rowOf(f, QStringLiteral("PopupMenu5"));
                         if (isOn(f, rb(1)))
-                            p[31] = 0;
+                            p[pref::SizeMode] = 0;
                         else if (isOn(f, rb(2)))
-                            p[31] = 1;
+                            p[pref::SizeMode] = 1;
                         else if (isOn(f, rb(19)))
-                            p[30] = pref::PaperUnbounded;
+                            p[pref::Paper] = pref::PaperUnbounded;
                     }});
-    rows.push_back(textRow(QStringLiteral("TextField1"), t[1]));
-    rows.push_back({[&p](PrefDialogFields &f) { SetFontSize(f, p[10]); },
-                    [&p](const PrefDialogFields &f) { p[10] = fontSizeOfRow(f, QStringLiteral("PopupMenu4")); }});
-    rows.push_back(boolRow(QStringLiteral("CheckBox6"), p[14]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox34"), p[86]));
+    rows.push_back(textRow(QStringLiteral("TextField1"), t[prefS::DefaultFont]));
+    rows.push_back({[&p](PrefDialogFields &f) { SetFontSize(f, p[pref::FontSize]); },
+                    [&p](const PrefDialogFields &f) { p[pref::FontSize] = fontSizeOfRow(f, QStringLiteral("PopupMenu4")); }});
+    rows.push_back(boolRow(QStringLiteral("CheckBox6"), p[pref::Styled]));
+    rows.push_back(boolRow(QStringLiteral("CheckBox34"), p[pref::AddExtension]));
     for (const auto &[field, index] : std::vector<std::pair<int, int>>{
-             {12, 37}, {13, 38}, {14, 35}, {15, 36}, {18, 6}, {19, 7}})
+             {12, pref::NewItemWidth}, {13, pref::NewItemHeight}, {14, pref::NewItemX}, {15, pref::NewItemY},
+             {18, pref::StepX}, {19, pref::StepY}})
         rows.push_back(numberRow(name("EditField", field), p[size_t(index)]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox1"), p[15]));
-    rows.push_back(numberRow(QStringLiteral("EditField16"), p[8]));
-    rows.push_back(numberRow(QStringLiteral("EditField17"), p[9]));
-    rows.push_back(radioRow(p[61], {{7, 0}, {8, 1}}, 9, 2));
-    rows.push_back(boolRow(QStringLiteral("CheckBox10"), p[60]));
-    rows.push_back(numberRow(QStringLiteral("EditField20"), p[62]));
-    rows.push_back(numberRow(QStringLiteral("EditField21"), p[63]));
-    rows.push_back(multiplierRow(QStringLiteral("PopupMenu6"), p[64]));
-    rows.push_back(multiplierRow(QStringLiteral("PopupMenu7"), p[65]));
-    rows.push_back(colourRow(1, p[41], QStringLiteral("ウィンドウの背景色を指定して下さい。")));
-    rows.push_back(colourRow(2, p[42], QStringLiteral("書類の背景色を指定して下さい。")));
-    rows.push_back(colourRow(3, p[44], QStringLiteral("テキストの背景色を指定して下さい。")));
-    rows.push_back(colourRow(4, p[46], QStringLiteral("画像の背景色を指定して下さい。")));
-    rows.push_back(colourRow(5, p[48], QStringLiteral("リンクの背景色を指定して下さい。")));
-    rows.push_back(colourRow(7, p[50], QStringLiteral("チャイルドの背景色を指定して下さい。")));
-    rows.push_back(colourRow(8, p[52], QStringLiteral("バインダの背景色を指定して下さい。")));
+    rows.push_back(boolRow(QStringLiteral("CheckBox1"), p[pref::NewItemFrame]));
+    rows.push_back(numberRow(QStringLiteral("EditField16"), p[pref::MinWidth]));
+    rows.push_back(numberRow(QStringLiteral("EditField17"), p[pref::MinHeight]));
+    rows.push_back(radioRow(p[pref::GridUse], {{7, 0}, {8, 1}}, 9, 2));
+    rows.push_back(boolRow(QStringLiteral("CheckBox10"), p[pref::GridShown]));
+    rows.push_back(numberRow(QStringLiteral("EditField20"), p[pref::GridPitchX]));
+    rows.push_back(numberRow(QStringLiteral("EditField21"), p[pref::GridPitchY]));
+    rows.push_back(multiplierRow(QStringLiteral("PopupMenu6"), p[pref::GridMultiplierX]));
+    rows.push_back(multiplierRow(QStringLiteral("PopupMenu7"), p[pref::GridMultiplierY]));
+    rows.push_back(colourRow(1, p[pref::WindowBackground], QStringLiteral("ウィンドウの背景色を指定して下さい。")));
+    rows.push_back(colourRow(2, p[pref::DocumentBackground], QStringLiteral("書類の背景色を指定して下さい。")));
+    rows.push_back(colourRow(3, p[pref::TextItemBackground], QStringLiteral("テキストの背景色を指定して下さい。")));
+    rows.push_back(colourRow(4, p[pref::PictureItemBackground], QStringLiteral("画像の背景色を指定して下さい。")));
+    rows.push_back(colourRow(5, p[pref::LinkItemBackground], QStringLiteral("リンクの背景色を指定して下さい。")));
+    rows.push_back(colourRow(7, p[pref::ChildItemBackground], QStringLiteral("チャイルドの背景色を指定して下さい。")));
+    rows.push_back(colourRow(8, p[pref::BinderItemBackground], QStringLiteral("バインダの背景色を指定して下さい。")));
     for (const auto &[box, index] : std::vector<std::pair<int, int>>{
-             {2, 43}, {3, 45}, {4, 47}, {5, 49}, {8, 51}, {11, 53}})
+             {2, pref::DocumentFollowsWindow},
+             {3, pref::TextItemFollowsDocument},
+             {4, pref::PictureItemFollowsDocument},
+             {5, pref::LinkItemFollowsDocument},
+             {8, pref::ChildItemFollowsDocument},
+             {11, pref::BinderItemFollowsDocument}})
         rows.push_back(boolRow(name("CheckBox", box), p[size_t(index)]));
-    rows.push_back(colourRow(6, p[40], QStringLiteral("編集領域の背景色を指定して下さい。")));
-    for (int i = 0; i < 10; ++i)
-        rows.push_back(numberRow(name("EditField", 2 + i), p[size_t(20 + i)]));
-    rows.push_back({[&p](PrefDialogFields &f) { unpackCode(f, p[66], {"PopupMenu10", "PopupMenu11", "PopupMenu12"}); },
+    rows.push_back(colourRow(6, p[pref::EditorBackground], QStringLiteral("編集領域の背景色を指定して下さい。")));
+    for (int i = 0; i <= pref::PaperLast - pref::PaperFirst; ++i)
+        rows.push_back(numberRow(name("EditField", 2 + i), p[size_t(pref::PaperFirst + i)]));
+    rows.push_back({[&p](PrefDialogFields &f) { unpackCode(f, p[pref::HeaderFooter], {"PopupMenu10", "PopupMenu11", "PopupMenu12"}); },
                     [&p](const PrefDialogFields &f) {
-                        p[66] = packedCode(f, {"PopupMenu10", "PopupMenu11", "PopupMenu12"});
+                        p[pref::HeaderFooter] = packedCode(f, {"PopupMenu10", "PopupMenu11", "PopupMenu12"});
                     }});
-    rows.push_back(boolRow(QStringLiteral("CheckBox7"), p[32]));
-    rows.push_back(textRow(QStringLiteral("EditField23"), t[6]));
-    rows.push_back(radioRow(p[70], {{11, 1}}, 10, 0));
-    rows.push_back(boolRow(QStringLiteral("CheckBox14"), p[71], false));
-    rows.push_back(boolRow(QStringLiteral("CheckBox15"), p[72]));
-    rows.push_back({[&p](PrefDialogFields &f) { SetStyleParam(f, p[73]); },
-                    [&p](const PrefDialogFields &f) { p[73] = GetStyleParam(f); }});
-    rows.push_back(boolRow(QStringLiteral("CheckBox16"), p[74]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox23"), p[75], false));
-    rows.push_back(boolRow(QStringLiteral("CheckBox24"), p[76]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox26"), p[77]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox27"), p[78]));
-    rows.push_back({[&p](PrefDialogFields &f) { SetTextEncIn(f, p[80]); },
-                    [&p](const PrefDialogFields &f) { p[80] = GetTextEncIn(f); }});
-    rows.push_back({[&p](PrefDialogFields &f) { SetTextEncOut(f, p[82]); },
-                    [&p](const PrefDialogFields &f) { p[82] = GetTextEncOut(f); }});
+    rows.push_back(boolRow(QStringLiteral("CheckBox7"), p[pref::PrintWithoutBackground]));
+    rows.push_back(textRow(QStringLiteral("EditField23"), t[prefS::HeaderText]));
+    rows.push_back(radioRow(p[pref::HtmlMode], {{11, 1}}, 10, 0));
+    rows.push_back(boolRow(QStringLiteral("CheckBox14"), p[pref::HtmlTextPageOff], false));
+    rows.push_back(boolRow(QStringLiteral("CheckBox15"), p[pref::HtmlApplyStyles]));
+    rows.push_back({[&p](PrefDialogFields &f) { SetStyleParam(f, p[pref::HtmlStyleParts]); },
+                    [&p](const PrefDialogFields &f) { p[pref::HtmlStyleParts] = GetStyleParam(f); }});
+    rows.push_back(boolRow(QStringLiteral("CheckBox16"), p[pref::HtmlOwnPictures]));
+    rows.push_back(boolRow(QStringLiteral("CheckBox23"), p[pref::HtmlTitleOff], false));
+    rows.push_back(boolRow(QStringLiteral("CheckBox24"), p[pref::HtmlDocumentBackground]));
+    rows.push_back(boolRow(QStringLiteral("CheckBox26"), p[pref::HtmlTables]));
+    rows.push_back(boolRow(QStringLiteral("CheckBox27"), p[pref::HtmlTableBackground]));
+    rows.push_back({[&p](PrefDialogFields &f) { SetTextEncIn(f, p[pref::TextEncodingIn]); },
+                    [&p](const PrefDialogFields &f) { p[pref::TextEncodingIn] = GetTextEncIn(f); }});
+    rows.push_back({[&p](PrefDialogFields &f) { SetTextEncOut(f, p[pref::TextEncodingOut]); },
+                    [&p](const PrefDialogFields &f) { p[pref::TextEncodingOut] = GetTextEncOut(f); }});
     rows.push_back({[&p](PrefDialogFields &f) {
-                        f.checks[QStringLiteral("CheckBox30")] = p[83] == 1 || p[83] == 3;
-                        f.checks[QStringLiteral("CheckBox31")] = p[83] == 2 || p[83] == 3;
+                        f.checks[QStringLiteral("CheckBox30")] = p[pref::TextExtras] == 1 || p[pref::TextExtras] == 3;
+                        f.checks[QStringLiteral("CheckBox31")] = p[pref::TextExtras] == 2 || p[pref::TextExtras] == 3;
                     },
                     [&p](const PrefDialogFields &f) {
-                        p[83] = (isOn(f, QStringLiteral("CheckBox30")) ? 1 : 0) + (isOn(f, QStringLiteral("CheckBox31")) ? 2 : 0);
+                        p[pref::TextExtras] = (isOn(f, QStringLiteral("CheckBox30")) ? 1 : 0) + (isOn(f, QStringLiteral("CheckBox31")) ? 2 : 0);
                     }});
-    rows.push_back(textRow(QStringLiteral("EditField22"), t[4]));
-    rows.push_back(textRow(QStringLiteral("TextField2"), t[5]));
-    rows.push_back({[&p](PrefDialogFields &f) { SetFontSizeB(f, p[55]); },
-                    [&p](const PrefDialogFields &f) { p[55] = fontSizeOfRow(f, QStringLiteral("PopupMenu9")); }});
-    rows.push_back(colourRow(9, p[54], QStringLiteral("ウィンドウの背景色を指定して下さい。")));
+    rows.push_back(textRow(QStringLiteral("EditField22"), t[prefS::BinderHidePrefix]));
+    rows.push_back(textRow(QStringLiteral("TextField2"), t[prefS::BinderFont]));
+    rows.push_back({[&p](PrefDialogFields &f) { SetFontSizeB(f, p[pref::BinderFontSize]); },
+                    [&p](const PrefDialogFields &f) { p[pref::BinderFontSize] = fontSizeOfRow(f, QStringLiteral("PopupMenu9")); }});
+    rows.push_back(colourRow(9, p[pref::BinderBackground], QStringLiteral("ウィンドウの背景色を指定して下さい。")));
     // The binder's print header code and footer template: starting values of every binder.
     rows.push_back({[&p](PrefDialogFields &f) {
                         unpackCode(f, p[pref::BinderHeader], {"PopupMenu13", "PopupMenu14", "PopupMenu15"});
@@ -248,14 +254,19 @@ std::vector<Row> mapping(AppSettings &s)
                         p[pref::BinderHeader] = packedCode(f, {"PopupMenu13", "PopupMenu14", "PopupMenu15"});
                     }});
     rows.push_back(textRow(QStringLiteral("EditField24"), t[prefS::BinderFooter]));
-    rows.push_back(radioRow(p[57], {{14, 2}, {13, 1}}, 12, 0));
-    rows.push_back(boolRow(QStringLiteral("CheckBox25"), p[58], false));
-    for (const auto &[box, index] : std::vector<std::pair<int, int>>{{9, 1}, {12, 2}, {13, 3}, {28, 4}, {29, 5}})
+    rows.push_back(radioRow(p[pref::BinderOutput], {{14, 2}, {13, 1}}, 12, 0));
+    rows.push_back(boolRow(QStringLiteral("CheckBox25"), p[pref::BinderTitle], false));
+    for (const auto &[box, index] : std::vector<std::pair<int, int>>{
+             {9, pref::ChildDropFront},
+             {12, pref::CopyToParts},
+             {13, pref::FigureToolOnce},
+             {28, pref::Beep},
+             {29, pref::WheelOnScrollBarOnly}})
         rows.push_back(boolRow(name("CheckBox", box), p[size_t(index)]));
-    rows.push_back(boolRow(QStringLiteral("CheckBox35"), q[8]));
-    rows.push_back(textRow(QStringLiteral("EditField1"), t[2]));
-    rows.push_back(radioRow(p[87], {{21, 0}, {22, 1}}, 23, 2));
-    rows.push_back(colourRow(10, p[88], QString()));
+    rows.push_back(boolRow(QStringLiteral("CheckBox35"), q[pref2::NoFontCache]));
+    rows.push_back(textRow(QStringLiteral("EditField1"), t[prefS::OwnerName]));
+    rows.push_back(radioRow(p[pref::OwnerDisplay], {{21, 0}, {22, 1}}, 23, 2));
+    rows.push_back(colourRow(10, p[pref::OwnerColour], QString()));
     return rows;
 }
 

@@ -1,13 +1,13 @@
 #include "binder/bindernew.h"
 
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "common/printdialog.h"
 #include "binder/bindersave.h"
 #include "common/cautiondlg.h"
 #include "common/platformhelpers.h"
 #include "common/typecodes.h"
 #include "document/page.h"
-#include "document/exportprefs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "binder/binderoutput.h"
 
+#include "common/docprefs.h"
 #include "document/crosscheck.h"
-#include "document/exportprefs.h"
 #include "document/page.h"
 #include "document/pdfexport.h"
 

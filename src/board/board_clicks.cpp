@@ -2,7 +2,7 @@
 // opens its target. (A click on empty canvas stores and hides the editor: see board_mouse.cpp.)
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/cardkinds.h"
 #include "document/drawcanvas.h"
 #include "document/drawgeom.h"

@@ -4,10 +4,10 @@
 #include "board/board.h"
 #include "board/boardcommands.h"
 
-#include "board/boardprefs.h"
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"

@@ -5,8 +5,8 @@
 
 #include "common/boardwinpreffields.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/userinteraction.h"
-#include "document/exportprefs.h"
 #include "document/undodocpref.h"
 #include "document/undojournal.h"
 

@@ -4,8 +4,8 @@
 #include "board/boardshell.h"
 
 #include "board/boardeditortext.h"
-#include "board/boardprefs.h"
 #include "common/conversions.h"
+#include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/undojournal.h"
 

@@ -2,7 +2,7 @@
 #include "board/board.h"
 
 #include "board/boardeditortext.h"
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "common/styledtextdocument.h"
 #include "document/attributedarchive.h"
 #include "document/undojournal.h"

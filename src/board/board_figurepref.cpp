@@ -4,9 +4,9 @@
 #include "board/boardundo.h"
 #include "board/boardshell.h"
 
+#include "common/docprefs.h"
 #include "common/figureprefdlgfields.h"
 #include "common/userinteraction.h"
-#include "document/exportprefs.h"
 
 namespace pinloft {
 

@@ -2,7 +2,7 @@
 // aligned to it as one undo step.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <algorithm>

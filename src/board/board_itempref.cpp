@@ -6,9 +6,9 @@
 #include "board/boardundo.h"
 #include "board/boardshell.h"
 
+#include "common/docprefs.h"
 #include "common/itemprefdlgfields.h"
 #include "common/userinteraction.h"
-#include "document/exportprefs.h"
 
 namespace pinloft {
 

@@ -2,9 +2,9 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/userinteraction.h"
 #include "document/cardkinds.h"
 #include "document/linkresolve.h"

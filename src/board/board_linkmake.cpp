@@ -3,10 +3,10 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/filekinds.h"
 #include "common/findercomments.h"
 #include "common/textfile.h"

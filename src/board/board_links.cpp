@@ -3,10 +3,10 @@
 #include "board/board.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "board/desktopservice.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/textfile.h"
 #include "common/userinteraction.h"
 #include "document/cardkinds.h"
@@ -86,7 +86,7 @@ void Board::LinkExpandPict()
     if (!confirmExpansion(m_view.shell().dialogParent()))
         return;
     item.kind = QString(cardkind::Pict);
-    item.bkclr = pref(docpref::PictItemBackground);
+    item.bkclr = pref(docpref::PictureItemBackground);
     item.path.reset();
     documentChanged(*this);
 }

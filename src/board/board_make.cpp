@@ -4,8 +4,8 @@
 #include "board/boardobjects_p.h"
 
 #include "board/boardcommands.h"
-#include "board/boardprefs.h"
 #include "common/attributedstring.h"
+#include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
 
@@ -174,7 +174,7 @@ void Board::MakeItemPict(const QImage &picture, qint64 x, qint64 y)
 {
     MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(docpref::MinObjectWidth)),
              std::max<qint64>(picture.height(), pref(docpref::MinObjectHeight)), pref(docpref::NewItemFrame),
-             newItemBackground(docpref::PictItemBackground, docpref::PictItemFollowsDocument),
+             newItemBackground(docpref::PictureItemBackground, docpref::PictureItemFollowsDocument),
              false, false, QString(), QByteArray(), picture, 100, QString(), false, QString(), 0, true, std::nullopt);
 }
 

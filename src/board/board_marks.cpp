@@ -3,7 +3,7 @@
 // and the rubber band while it is dragged.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/drawgeom.h"
 
 #include <QGuiApplication>

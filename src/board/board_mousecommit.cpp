@@ -4,9 +4,9 @@
 #include "board/board.h"
 
 #include "board/board_mouse_p.h"
-#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 namespace pinloft {

@@ -2,7 +2,7 @@
 // They never change the document; the release commits them.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 
 namespace pinloft {
 

@@ -3,7 +3,7 @@
 // again through the same routine.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 namespace pinloft {

@@ -4,10 +4,10 @@
 #include "board/board.h"
 
 #include "board/boardcommands.h"
-#include "board/boardprefs.h"
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/drawpage.h"
 #include "document/drawtext.h"

@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardshell.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "common/styledtext.h"
 
 namespace pinloft {

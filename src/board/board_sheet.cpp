@@ -3,9 +3,9 @@
 // recorded as a "size" change in the undo step being built.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "board/boardshell.h"
 
 #include "board/boardlayout.h"
-#include "board/boardprefs.h"
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // origin and reading a link again. Nothing here that a replay calls records a step.
 #include "board/board.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/cardkinds.h"
 #include "document/undojournal.h"
 

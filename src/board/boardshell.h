@@ -47,14 +47,10 @@ public:
     virtual void showBoard(const Board &board) = 0;
     // The parts palette of the main window. Appends a part (the palette's MakeItem, which
     // redraws it); the part the last press in the palette hit; the live part of an entry
-    // number. None where the window has no palette.
-    virtual void partsAdd(const PartEntry &entry) { Q_UNUSED(entry) }
-    virtual std::optional<PartEntry> partsCurrent() const { return std::nullopt; }
-    virtual std::optional<PartEntry> partsEntry(qint64 number) const
-    {
-        Q_UNUSED(number)
-        return std::nullopt;
-    }
+    // number.
+    virtual void partsAdd(const PartEntry &entry) = 0;
+    virtual std::optional<PartEntry> partsCurrent() const = 0;
+    virtual std::optional<PartEntry> partsEntry(qint64 number) const = 0;
 };
 
 } // namespace pinloft

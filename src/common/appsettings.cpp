@@ -126,8 +126,8 @@ void InitPrefOf(AppSettings &s)
     auto &p = s.gPref;
     const auto &d = s.gDef;
     const auto &c = s.gClr;
-    std::fill(p.begin(), p.begin() + 89, 0);
-    p[100] = 0;
+    std::fill(p.begin(), p.begin() + pref::OwnerColour + 1, 0);
+    p[kPrefBound] = 0;
     p[pref::Bound] = kPrefBound;
     p[pref::Beep] = 1;
     p[pref::StepX] = d[17];
@@ -136,7 +136,7 @@ void InitPrefOf(AppSettings &s)
     p[pref::MinHeight] = d[16];
     p[pref::FontSize] = 12;
     p[pref::ShowPalette] = 1;
-    p[15] = d[0];
+    p[pref::NewItemFrame] = d[0];
     for (int i = 0; i < 10; ++i)
         p[size_t(pref::PaperFirst + i)] = d[size_t(1 + i)];
     p[pref::NewItemX] = d[11];
@@ -181,8 +181,8 @@ void InitPref2Of(AppSettings &settings)
     p[pref2::ChipDocument] = 5;
     p[pref2::ChipBinder] = 4;
     p[pref2::ChipFind] = 6;
-    p[13] = 1;
-    p[14] = 2;
+    p[pref2::Unread13] = 1;
+    p[pref2::Unread14] = 2;
 }
 
 namespace {

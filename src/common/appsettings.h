@@ -34,20 +34,34 @@ inline constexpr int MinWidth = 8, MinHeight = 9;
 inline constexpr int FontSize = 10;
 inline constexpr int ShowPalette = 11;
 inline constexpr int StartupAction = 12;
+inline constexpr int NewInFolder = 13; // create documents in a particular folder
+inline constexpr int Styled = 14;
+inline constexpr int NewItemFrame = 15; // 1: new items show their outline
 inline constexpr int PaperFirst = 20, PaperLast = 29; // five width, height pairs
 inline constexpr int Paper = 30;                      // 0..4, or PaperUnbounded
 inline constexpr qint64 PaperUnbounded = 999;
 inline constexpr int SizeMode = 31;
+inline constexpr int PrintWithoutBackground = 32;
 inline constexpr int NewItemX = 35, NewItemY = 36, NewItemWidth = 37, NewItemHeight = 38;
 inline constexpr int EditorBackground = 40, WindowBackground = 41, DocumentBackground = 42;
-inline constexpr int TextItemBackground = 44, PictureItemBackground = 46, LinkItemBackground = 48;
-inline constexpr int ChildItemBackground = 50, BinderItemBackground = 52;
+inline constexpr int DocumentFollowsWindow = 43;
+// Each card background is followed by its flag: 1 takes the document background instead.
+inline constexpr int TextItemBackground = 44, TextItemFollowsDocument = 45;
+inline constexpr int PictureItemBackground = 46, PictureItemFollowsDocument = 47;
+inline constexpr int LinkItemBackground = 48, LinkItemFollowsDocument = 49;
+inline constexpr int ChildItemBackground = 50, ChildItemFollowsDocument = 51;
+inline constexpr int BinderItemBackground = 52, BinderItemFollowsDocument = 53;
 inline constexpr int BinderBackground = 54, BinderFontSize = 55, BinderHeader = 56, BinderOutput = 57;
 inline constexpr int BinderTitle = 58; // stored inverted: 0 takes the folder name as the HTML title
-inline constexpr int GridUse = 61, GridPitchX = 62, GridPitchY = 63;
+inline constexpr int GridShown = 60, GridUse = 61, GridPitchX = 62, GridPitchY = 63;
 inline constexpr int GridMultiplierX = 64, GridMultiplierY = 65;
 inline constexpr int HeaderFooter = 66;
-inline constexpr int HtmlMode = 70, HtmlStyleParts = 73;
+inline constexpr int HtmlMode = 70;
+inline constexpr int HtmlTextPageOff = 71; // stored inverted: 0 means on
+inline constexpr int HtmlApplyStyles = 72, HtmlStyleParts = 73;
+inline constexpr int HtmlOwnPictures = 74;
+inline constexpr int HtmlTitleOff = 75; // stored inverted: 0 means on
+inline constexpr int HtmlDocumentBackground = 76, HtmlTables = 77, HtmlTableBackground = 78;
 inline constexpr int TextEncodingIn = 80, TextEncodingOut = 82, TextExtras = 83;
 inline constexpr int AddExtension = 86, OwnerDisplay = 87, OwnerColour = 88;
 } // namespace pref
@@ -59,6 +73,7 @@ inline constexpr int PrefPage = 7;
 inline constexpr int NoFontCache = 8;
 inline constexpr int TabLayout = 9;
 inline constexpr int ChipDocument = 10, ChipBinder = 11, ChipFind = 12;
+inline constexpr int Unread13 = 13, Unread14 = 14; // written with 1 and 2, read by nothing
 inline constexpr int FindInWindow = 15;
 // The custom chip colours gClrChip(10) to gClrChip(12), kept across starts: 0 while none
 // was chosen, else kChipKept plus the colour 0xRRGGBB.

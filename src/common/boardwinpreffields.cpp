@@ -1,9 +1,12 @@
 #include "common/boardwinpreffields.h"
 
+#include "common/appsettings.h"
 #include "common/conversions.h"
+#include "common/docprefs.h"
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 namespace pinloft {
 
@@ -27,43 +30,62 @@ struct Link {
     int app;
 };
 
+constexpr int kNone = -1;
+
 // Numeric fields; the sizes, minimum sizes and pitches may not be 0.
 struct NumberLink : Link {
     bool atLeastOne;
 };
 const NumberLink kNumbers[] = {
-    {{"EditField1", 8, 37}, true},   {{"EditField2", 9, 38}, true},   {{"EditField3", 6, 35}, false},
-    {{"EditField4", 7, 36}, false},  {{"EditField7", 37, -1}, false}, {{"EditField8", 38, -1}, false},
-    {{"EditField5", 35, -1}, true},  {{"EditField6", 36, -1}, true},  {{"EditField9", 41, -1}, true},
-    {{"EditField10", 42, -1}, true},
+    {{"EditField1", docpref::NewItemWidth, pref::NewItemWidth}, true},
+    {{"EditField2", docpref::NewItemHeight, pref::NewItemHeight}, true},
+    {{"EditField3", docpref::NewItemX, pref::NewItemX}, false},
+    {{"EditField4", docpref::NewItemY, pref::NewItemY}, false},
+    {{"EditField7", docpref::NewItemStepX, kNone}, false},
+    {{"EditField8", docpref::NewItemStepY, kNone}, false},
+    {{"EditField5", docpref::MinObjectWidth, kNone}, true},
+    {{"EditField6", docpref::MinObjectHeight, kNone}, true},
+    {{"EditField9", docpref::GridPitchX, kNone}, true},
+    {{"EditField10", docpref::GridPitchY, kNone}, true},
 };
 
 // Flags; inverted ones are on when the setting is 0 or less.
 struct FlagLink : Link {
     bool inverted;
 };
-const FlagLink kFlagsObjects[] = {{{"CheckBox1", 32, 15}, false}, {{"CheckBox9", 39, -1}, false}};
+const FlagLink kFlagsObjects[] = {
+    {{"CheckBox1", docpref::NewItemFrame, pref::NewItemFrame}, false},
+    {{"CheckBox9", docpref::GridShown, kNone}, false},
+};
 const FlagLink kFlagsColours[] = {
-    {{"CheckBox2", 13, 43}, false}, {{"CheckBox3", 15, 45}, false}, {{"CheckBox4", 17, 47}, false},
-    {{"CheckBox5", 19, 49}, false}, {{"CheckBox8", 21, -1}, false}, {{"CheckBox10", 23, -1}, false},
+    {{"CheckBox2", docpref::FollowWindow, pref::DocumentFollowsWindow}, false},
+    {{"CheckBox3", docpref::TextItemFollowsDocument, pref::TextItemFollowsDocument}, false},
+    {{"CheckBox4", docpref::PictureItemFollowsDocument, pref::PictureItemFollowsDocument}, false},
+    {{"CheckBox5", docpref::LinkItemFollowsDocument, pref::LinkItemFollowsDocument}, false},
+    {{"CheckBox8", docpref::ChildItemFollowsDocument, kNone}, false},
+    {{"CheckBox10", docpref::BinderItemFollowsDocument, kNone}, false},
 };
 const FlagLink kFlagsHtml[] = {
-    {{"CheckBox14", 51, 71}, true},  {{"CheckBox16", 54, 74}, false}, {{"CheckBox23", 55, 75}, true},
-    {{"CheckBox24", 56, 76}, false}, {{"CheckBox11", 57, 77}, false}, {{"CheckBox12", 58, 78}, false},
+    {{"CheckBox14", docpref::HtmlTextPageOff, pref::HtmlTextPageOff}, true},
+    {{"CheckBox16", docpref::HtmlOwnPictures, pref::HtmlOwnPictures}, false},
+    {{"CheckBox23", docpref::HtmlTitleOff, pref::HtmlTitleOff}, true},
+    {{"CheckBox24", docpref::HtmlDocumentBackground, pref::HtmlDocumentBackground}, false},
+    {{"CheckBox11", docpref::HtmlTables, pref::HtmlTables}, false},
+    {{"CheckBox12", docpref::HtmlTableBackground, pref::HtmlTableBackground}, false},
 };
 
 struct SwatchLink : Link {
     const char16_t *prompt;
 };
 const SwatchLink kSwatches[] = {
-    {{"Canvas6", 10, 40}, u"編集領域の背景色を指定して下さい。"},
-    {{"Canvas1", 11, 41}, u"ウィンドウの背景色を指定して下さい。"},
-    {{"Canvas2", 12, 42}, u"書類の背景色を指定して下さい。"},
-    {{"Canvas3", 14, 44}, u"テキストの背景色を指定して下さい。"},
-    {{"Canvas4", 16, 46}, u"画像の背景色を指定して下さい。"},
-    {{"Canvas5", 18, 48}, u"リンクの背景色を指定して下さい。"},
-    {{"Canvas7", 20, -1}, u"チャイルドの背景色を指定して下さい。"},
-    {{"Canvas8", 22, -1}, u"バインダの背景色を指定して下さい。"},
+    {{"Canvas6", docpref::EditorBackground, pref::EditorBackground}, u"編集領域の背景色を指定して下さい。"},
+    {{"Canvas1", docpref::WindowBackground, pref::WindowBackground}, u"ウィンドウの背景色を指定して下さい。"},
+    {{"Canvas2", docpref::DocumentBackground, pref::DocumentBackground}, u"書類の背景色を指定して下さい。"},
+    {{"Canvas3", docpref::TextItemBackground, pref::TextItemBackground}, u"テキストの背景色を指定して下さい。"},
+    {{"Canvas4", docpref::PictureItemBackground, pref::PictureItemBackground}, u"画像の背景色を指定して下さい。"},
+    {{"Canvas5", docpref::LinkItemBackground, pref::LinkItemBackground}, u"リンクの背景色を指定して下さい。"},
+    {{"Canvas7", docpref::ChildItemBackground, kNone}, u"チャイルドの背景色を指定して下さい。"},
+    {{"Canvas8", docpref::BinderItemBackground, kNone}, u"バインダの背景色を指定して下さい。"},
 };
 
 qint64 at(std::span<const qint64> values, int index)
@@ -76,7 +98,8 @@ QString textAt(std::span<const QString> values, int index)
     return index >= 0 && size_t(index) < values.size() ? values[size_t(index)] : QString();
 }
 
-void put(std::span<qint64> values, int index, qint64 value)
+template<class T>
+void put(std::span<T> values, int index, const std::type_identity_t<T> &value)
 {
     if (index >= 0 && size_t(index) < values.size())
         values[size_t(index)] = value;
@@ -103,7 +126,7 @@ void setSize(BoardWinPrefFields &d, qint64 paper, qint64 mode)
     const auto radio = [&d, &group](const char *button) {
         d.f.setRadio({group[0], group[1], group[2]}, name(button));
     };
-    if (paper == 999) {
+    if (paper == docpref::PaperUnbounded) {
         radio("RadioButton6");
         d.f.rows[name("PopupMenu5")] = 0;
     } else {
@@ -289,17 +312,17 @@ qint64 GetTextEncOut(const BoardWinPrefFields &d)
 bool loadBoardWinPref(BoardWinPrefFields &d, std::span<const qint64> pPref, std::span<const QString> pPrefS)
 {
     DialogFields &f = d.f;
-    setSize(d, at(pPref, 5), at(pPref, 33));
-    const bool sizeKnown = SetFontSize(d, at(pPref, 1));
-    f.texts[name("TextField1")] = textAt(pPrefS, 1);
-    f.checks[name("CheckBox6")] = gConvIB(at(pPref, 31), true);
+    setSize(d, at(pPref, docpref::Paper), at(pPref, docpref::SizeMode));
+    const bool sizeKnown = SetFontSize(d, at(pPref, docpref::FontSize));
+    f.texts[name("TextField1")] = textAt(pPrefS, docprefS::FontName);
+    f.checks[name("CheckBox6")] = gConvIB(at(pPref, docpref::Styled), true);
     for (const NumberLink &l : kNumbers)
         f.texts[name(l.control)] = QString::number(at(pPref, l.doc));
     loadFlags(d, pPref, kFlagsObjects, false);
-    const qint64 grid = at(pPref, 40);
+    const qint64 grid = at(pPref, docpref::GridUse);
     f.setRadio({"RadioButton3", "RadioButton4", "RadioButton5"},
                grid == 0 ? name("RadioButton3") : grid == 1 ? name("RadioButton4") : name("RadioButton5"));
-    for (const auto &[popup, index] : {std::pair{"PopupMenu1", 43}, std::pair{"PopupMenu2", 44}}) {
+    for (const auto &[popup, index] : {std::pair{"PopupMenu1", docpref::GridMultiplierX}, std::pair{"PopupMenu2", docpref::GridMultiplierY}}) {
         const auto it = std::find(kMultipliers.begin(), kMultipliers.end(), at(pPref, index));
         if (it != kMultipliers.end())
             f.rows[name(popup)] = it - kMultipliers.begin();
@@ -307,21 +330,21 @@ bool loadBoardWinPref(BoardWinPrefFields &d, std::span<const qint64> pPref, std:
     for (const SwatchLink &l : kSwatches)
         f.swatches[name(l.control)] = {at(pPref, l.doc), QString::fromUtf16(l.prompt)};
     loadFlags(d, pPref, kFlagsColours, false);
-    setHeaderFooter(d, at(pPref, 45));
-    f.checks[name("CheckBox7")] = gConvIB(at(pPref, 34), true);
-    f.texts[name("EditField11")] = textAt(pPrefS, 3);
-    d.pStyl = at(pPref, 31) >= 1;
+    setHeaderFooter(d, at(pPref, docpref::HeaderFooter));
+    f.checks[name("CheckBox7")] = gConvIB(at(pPref, docpref::PrintWithoutBackground), true);
+    f.texts[name("EditField11")] = textAt(pPrefS, docprefS::HeaderFooterText);
+    d.pStyl = at(pPref, docpref::Styled) >= 1;
     loadFlags(d, pPref, kFlagsHtml, false);
-    if (at(pPref, 31) == 1) {
+    if (at(pPref, docpref::Styled) == 1) {
         f.enabled[name("CheckBox15")] = true;
-        setBoardWinPrefCheck(d, name("CheckBox15"), gConvIB(at(pPref, 52), true));
+        setBoardWinPrefCheck(d, name("CheckBox15"), gConvIB(at(pPref, docpref::HtmlApplyStyles), true));
     } else {
         f.enabled[name("CheckBox15")] = false;
     }
-    SetStyleParam(d, at(pPref, 53));
-    setHtmlForm(d, at(pPref, 50));
-    SetTextEncOut(d, at(pPref, 62));
-    setExtras(d, at(pPref, 63));
+    SetStyleParam(d, at(pPref, docpref::HtmlStyleParts));
+    setHtmlForm(d, at(pPref, docpref::HtmlMode));
+    SetTextEncOut(d, at(pPref, docpref::TextExportEncoding));
+    setExtras(d, at(pPref, docpref::TextExportExtras));
     return sizeKnown;
 }
 
@@ -329,8 +352,8 @@ SizeChoice readSizeChoice(const BoardWinPrefFields &d)
 {
     SizeChoice c;
     if (d.f.on(name("RadioButton6"))) {
-        c.paper = 999;
-        c.mode = 999;
+        c.paper = docpref::PaperUnbounded;
+        c.mode = docpref::PaperUnbounded;
     } else {
         c.paper = d.f.row(name("PopupMenu5"));
         c.mode = d.f.on(name("RadioButton2")) && !d.f.on(name("RadioButton1")) ? 1 : 0;
@@ -343,16 +366,15 @@ void storeBoardWinPref(const BoardWinPrefFields &d, std::span<qint64> pPref, std
 {
     const DialogFields &f = d.f;
     if (const qint64 size = fontSizeOfRow(f.row(name("PopupMenu4"))); size > 0)
-        put(pPref, 1, size);
-    if (pPrefS.size() > 1)
-        pPrefS[1] = f.text(name("TextField1"));
+        put(pPref, docpref::FontSize, size);
+    put(pPrefS, docprefS::FontName, f.text(name("TextField1")));
     for (const NumberLink &l : kNumbers) {
         const qint64 value = leadingNumber(f.text(name(l.control)));
         put(pPref, l.doc, l.atLeastOne ? std::max<qint64>(1, value) : value);
     }
     storeFlags(d, pPref, kFlagsObjects);
-    put(pPref, 40, f.on(name("RadioButton3")) ? 0 : f.on(name("RadioButton4")) ? 1 : 2);
-    for (const auto &[popup, index] : {std::pair{"PopupMenu1", 43}, std::pair{"PopupMenu2", 44}}) {
+    put(pPref, docpref::GridUse, f.on(name("RadioButton3")) ? 0 : f.on(name("RadioButton4")) ? 1 : 2);
+    for (const auto &[popup, index] : {std::pair{"PopupMenu1", docpref::GridMultiplierX}, std::pair{"PopupMenu2", docpref::GridMultiplierY}}) {
         const qint64 row = f.row(name(popup));
         if (row >= 0 && size_t(row) < kMultipliers.size())
             put(pPref, index, kMultipliers[size_t(row)]);
@@ -360,29 +382,28 @@ void storeBoardWinPref(const BoardWinPrefFields &d, std::span<qint64> pPref, std
     for (const SwatchLink &l : kSwatches)
         put(pPref, l.doc, f.swatches.at(name(l.control)).Clr);
     storeFlags(d, pPref, kFlagsColours);
-    put(pPref, 45, 100 * f.row(name("PopupMenu8")) + 10 * f.row(name("PopupMenu7")) + f.row(name("PopupMenu6")));
-    put(pPref, 34, gConvBI(f.on(name("CheckBox7")), true));
-    if (pPrefS.size() > 3)
-        pPrefS[3] = f.text(name("EditField11"));
-    put(pPref, 50, f.on(name("RadioButton11")) ? 1 : 0);
+    put(pPref, docpref::HeaderFooter, 100 * f.row(name("PopupMenu8")) + 10 * f.row(name("PopupMenu7")) + f.row(name("PopupMenu6")));
+    put(pPref, docpref::PrintWithoutBackground, gConvBI(f.on(name("CheckBox7")), true));
+    put(pPrefS, docprefS::HeaderFooterText, f.text(name("EditField11")));
+    put(pPref, docpref::HtmlMode, f.on(name("RadioButton11")) ? 1 : 0);
     // "スタイルを適用する" is kept only for a document that had styled text before the dialog.
-    if (at(pPref, 31) == 1)
-        put(pPref, 52, gConvBI(f.on(name("CheckBox15")), true));
-    put(pPref, 53, GetStyleParam(d));
+    if (at(pPref, docpref::Styled) == 1)
+        put(pPref, docpref::HtmlApplyStyles, gConvBI(f.on(name("CheckBox15")), true));
+    put(pPref, docpref::HtmlStyleParts, GetStyleParam(d));
     storeFlags(d, pPref, kFlagsHtml);
-    put(pPref, 62, GetTextEncOut(d));
+    put(pPref, docpref::TextExportEncoding, GetTextEncOut(d));
     const bool bom = f.on(name("CheckBox13"));
     const bool xml = f.on(name("CheckBox25"));
-    put(pPref, 63, bom && xml ? 3 : bom ? 1 : xml ? 2 : 0);
+    put(pPref, docpref::TextExportExtras, bom && xml ? 3 : bom ? 1 : xml ? 2 : 0);
 }
 
 bool SetDefault1(BoardWinPrefFields &d, std::span<const qint64> gPref, std::span<const QString> gPrefS)
 {
     DialogFields &f = d.f;
-    setSize(d, at(gPref, 30), at(gPref, 31));
-    const bool sizeKnown = SetFontSize(d, at(gPref, 10));
-    f.texts[name("TextField1")] = textAt(gPrefS, 1);
-    f.checks[name("CheckBox6")] = gConvIB(at(gPref, 14), true);
+    setSize(d, at(gPref, pref::Paper), at(gPref, pref::SizeMode));
+    const bool sizeKnown = SetFontSize(d, at(gPref, pref::FontSize));
+    f.texts[name("TextField1")] = textAt(gPrefS, prefS::DefaultFont);
+    f.checks[name("CheckBox6")] = gConvIB(at(gPref, pref::Styled), true);
     for (const NumberLink &l : kNumbers)
         if (l.app >= 0)
             f.texts[name(l.control)] = QString::number(at(gPref, l.app));
@@ -391,23 +412,23 @@ bool SetDefault1(BoardWinPrefFields &d, std::span<const qint64> gPref, std::span
         if (l.app >= 0)
             f.swatches[name(l.control)].Clr = at(gPref, l.app);
     loadFlags(d, gPref, kFlagsColours, true);
-    const qint64 header = at(gPref, 66);
+    const qint64 header = at(gPref, pref::HeaderFooter);
     f.rows[name("PopupMenu6")] = header % 10;
     f.rows[name("PopupMenu7")] = (header % 100) / 10;
     f.rows[name("PopupMenu8")] = header / 100;
-    f.checks[name("CheckBox7")] = gConvIB(at(gPref, 32), true);
-    f.texts[name("EditField11")] = textAt(gPrefS, 6);
-    f.setRadio({"RadioButton10", "RadioButton11"}, at(gPref, 70) == 1 ? name("RadioButton11") : name("RadioButton10"));
-    if (at(gPref, 70) == 1)
+    f.checks[name("CheckBox7")] = gConvIB(at(gPref, pref::PrintWithoutBackground), true);
+    f.texts[name("EditField11")] = textAt(gPrefS, prefS::HeaderText);
+    f.setRadio({"RadioButton10", "RadioButton11"}, at(gPref, pref::HtmlMode) == 1 ? name("RadioButton11") : name("RadioButton10"));
+    if (at(gPref, pref::HtmlMode) == 1)
         RadioButton11_Action(d);
     else
         RadioButton10_Action(d);
-    setBoardWinPrefCheck(d, name("CheckBox14"), gConvIB(at(gPref, 71), false));
-    setBoardWinPrefCheck(d, name("CheckBox15"), gConvIB(at(gPref, 72), true));
-    SetStyleParam(d, at(gPref, 73));
+    setBoardWinPrefCheck(d, name("CheckBox14"), gConvIB(at(gPref, pref::HtmlTextPageOff), false));
+    setBoardWinPrefCheck(d, name("CheckBox15"), gConvIB(at(gPref, pref::HtmlApplyStyles), true));
+    SetStyleParam(d, at(gPref, pref::HtmlStyleParts));
     loadFlags(d, gPref, kFlagsHtml, true);
-    SetTextEncOut(d, at(gPref, 82));
-    setExtras(d, at(gPref, 83));
+    SetTextEncOut(d, at(gPref, pref::TextEncodingOut));
+    setExtras(d, at(gPref, pref::TextExtras));
     return sizeKnown;
 }
 

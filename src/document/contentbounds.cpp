@@ -1,6 +1,6 @@
 #include "document/contentbounds.h"
 
-#include "document/exportprefs.h"
+#include "common/docprefs.h"
 #include "document/page.h"
 
 namespace pinloft {

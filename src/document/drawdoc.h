@@ -1,6 +1,7 @@
 #pragma once
 // What the painters of a document read: its records and the settings that drawing uses. The
 // document fills one of these for each pass; the painters keep nothing of it.
+#include "common/docprefs.h"
 #include "document/printarea.h"
 #include "document/records.h"
 
@@ -68,27 +69,27 @@ DrawSettings DrawSettings::fromPref(const Pref &pPref, const PrefS &pPrefS)
 {
     DrawSettings s;
     auto at = [&](int i) { return qint64(pPref[i]); };
-    s.fontSize = at(1);
-    s.fontName = pPrefS[1];
-    s.sheetWidth = at(3);
-    s.sheetHeight = at(4);
-    s.unbounded = at(5) == 999;
-    s.windowBackground = at(11);
-    s.documentBackground = at(12);
-    s.followWindow = at(13) == 1;
-    s.textFollowsDocument = at(15) == 1;
-    s.maxX = at(27);
-    s.maxY = at(28);
-    s.minX = at(29);
-    s.minY = at(30);
-    s.styled = at(31) != 0;
-    s.printWithoutBackground = at(34) != 0;
-    s.minObjectWidth = at(35);
-    s.minObjectHeight = at(36);
-    s.gridPitchX = at(41);
-    s.gridPitchY = at(42);
-    s.gridMultiplierX = at(43);
-    s.gridMultiplierY = at(44);
+    s.fontSize = at(docpref::FontSize);
+    s.fontName = pPrefS[docprefS::FontName];
+    s.sheetWidth = at(docpref::SheetWidth);
+    s.sheetHeight = at(docpref::SheetHeight);
+    s.unbounded = at(docpref::Paper) == docpref::PaperUnbounded;
+    s.windowBackground = at(docpref::WindowBackground);
+    s.documentBackground = at(docpref::DocumentBackground);
+    s.followWindow = at(docpref::FollowWindow) == 1;
+    s.textFollowsDocument = at(docpref::TextItemFollowsDocument) == 1;
+    s.maxX = at(docpref::MaxX);
+    s.maxY = at(docpref::MaxY);
+    s.minX = at(docpref::MinX);
+    s.minY = at(docpref::MinY);
+    s.styled = at(docpref::Styled) != 0;
+    s.printWithoutBackground = at(docpref::PrintWithoutBackground) != 0;
+    s.minObjectWidth = at(docpref::MinObjectWidth);
+    s.minObjectHeight = at(docpref::MinObjectHeight);
+    s.gridPitchX = at(docpref::GridPitchX);
+    s.gridPitchY = at(docpref::GridPitchY);
+    s.gridMultiplierX = at(docpref::GridMultiplierX);
+    s.gridMultiplierY = at(docpref::GridMultiplierY);
     return s;
 }
 

@@ -1,7 +1,7 @@
 #include "document/headerfooter.h"
 
+#include "common/docprefs.h"
 #include "common/filenames.h"
-#include "document/exportprefs.h"
 #include "document/page.h"
 
 #include <QFileInfo>

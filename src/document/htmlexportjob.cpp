@@ -1,11 +1,11 @@
 #include "document/htmlexportjob.h"
 
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/filenames.h"
 #include "document/crosscheck.h"
 #include "document/drawcanvas.h"
 #include "document/exportfile.h"
-#include "document/exportprefs.h"
 #include "document/page.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The styled text ("itemA") of text cards, built from their styled-text strings.
 #include "document/page.h"
 
+#include "common/docprefs.h"
 #include "common/styledtext.h"
 #include "common/styledtextdocument.h"
 #include "document/attributedarchive.h"
-#include "document/exportprefs.h"
 
 #include <QTextDocument>
 

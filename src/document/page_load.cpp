@@ -3,6 +3,7 @@
 
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/userinteraction.h"
@@ -10,7 +11,6 @@
 #include "document/documentkind.h"
 #include "document/pagehost.h"
 #include "platform/filedates.h"
-#include "document/exportprefs.h"
 
 #include <QFile>
 #include <QFileInfo>

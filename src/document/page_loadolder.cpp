@@ -8,6 +8,7 @@
 #include "common/bundlefile.h"
 #include "common/bundletools.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/legacystyle.h"
 #include "common/styledtext.h"
 #include "common/userinteraction.h"
@@ -19,7 +20,6 @@
 #include "document/rsrcpictures.h"
 #include "platform/container.h"
 #include "platform/filedates.h"
-#include "document/exportprefs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 // bundle's preview.
 #include "document/page.h"
 
+#include "common/docprefs.h"
 #include "document/drawpage.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
-#include "document/exportprefs.h"
 
 #include <QBuffer>
 #include <QDir>

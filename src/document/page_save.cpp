@@ -4,13 +4,13 @@
 #include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "common/filenames.h"
 #include "document/cocoaserialize.h"
 #include "document/linkresolve.h"
 #include "document/pagebundle.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
-#include "document/exportprefs.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,9 +4,9 @@
 
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
+#include "common/docprefs.h"
 #include "document/pagehost.h"
 #include "document/pageundoid.h"
-#include "document/exportprefs.h"
 
 namespace pinloft {
 
@@ -16,7 +16,6 @@ namespace {
 // an index outside the paper table): A4 portrait at 72 pixels per inch.
 constexpr qint64 kDefaultSheetWidth = 595;
 constexpr qint64 kDefaultSheetHeight = 842;
-constexpr qint64 kPaperUnbounded = 999;
 constexpr qint64 kPaperCount = 5;
 
 } // namespace
@@ -35,10 +34,10 @@ void Page::InitApp()
 void Page::InitPref()
 {
     const auto &g = gAppSettings().gPref;
-    const qint64 paper = g[30];
+    const qint64 paper = g[pref::Paper];
     qint64 w = kDefaultSheetWidth;
     qint64 h = kDefaultSheetHeight;
-    if (paper == kPaperUnbounded) {
+    if (paper == pref::PaperUnbounded) {
         if (pBrd) {
             const QSize canvas = pBrd->canvasSize();
             w = canvas.width();
@@ -49,40 +48,80 @@ void Page::InitPref()
         h = g[pref::PaperFirst + 1 + 2 * paper];
     }
 
-    // Pairs cross over: the application's new-item position and size (35..38) are the
-    // document's 6..9, its step and minimum size (6..9) the document's 37/38 and 35/36.
+    // Pairs cross over: the application's new-item position and size are the document's
+    // 6..9, its step and minimum size the document's 37/38 and 35/36.
     struct Copy {
         int document;
         int application;
     };
+    namespace d = docpref;
     static constexpr Copy kCopies[] = {
-        {1, 10},  {5, 30},  {6, 35},  {7, 36},  {8, 37},  {9, 38},  {10, 40}, {11, 41},
-        {12, 42}, {13, 43}, {14, 44}, {15, 45}, {16, 46}, {17, 47}, {18, 48}, {19, 49},
-        {20, 50}, {21, 51}, {22, 52}, {23, 53}, {31, 14}, {32, 15}, {33, 31}, {34, 32},
-        {35, 8},  {36, 9},  {37, 6},  {38, 7},  {39, 60}, {40, 61}, {41, 62}, {42, 63},
-        {43, 64}, {44, 65}, {45, 66}, {50, 70}, {51, 71}, {52, 72}, {53, 73}, {54, 74},
-        {55, 75}, {56, 76}, {57, 77}, {58, 78}, {62, 82}, {63, 83},
+        {d::FontSize, pref::FontSize},
+        {d::Paper, pref::Paper},
+        {d::NewItemX, pref::NewItemX},
+        {d::NewItemY, pref::NewItemY},
+        {d::NewItemWidth, pref::NewItemWidth},
+        {d::NewItemHeight, pref::NewItemHeight},
+        {d::EditorBackground, pref::EditorBackground},
+        {d::WindowBackground, pref::WindowBackground},
+        {d::DocumentBackground, pref::DocumentBackground},
+        {d::FollowWindow, pref::DocumentFollowsWindow},
+        {d::TextItemBackground, pref::TextItemBackground},
+        {d::TextItemFollowsDocument, pref::TextItemFollowsDocument},
+        {d::PictureItemBackground, pref::PictureItemBackground},
+        {d::PictureItemFollowsDocument, pref::PictureItemFollowsDocument},
+        {d::LinkItemBackground, pref::LinkItemBackground},
+        {d::LinkItemFollowsDocument, pref::LinkItemFollowsDocument},
+        {d::ChildItemBackground, pref::ChildItemBackground},
+        {d::ChildItemFollowsDocument, pref::ChildItemFollowsDocument},
+        {d::BinderItemBackground, pref::BinderItemBackground},
+        {d::BinderItemFollowsDocument, pref::BinderItemFollowsDocument},
+        {d::Styled, pref::Styled},
+        {d::NewItemFrame, pref::NewItemFrame},
+        {d::SizeMode, pref::SizeMode},
+        {d::PrintWithoutBackground, pref::PrintWithoutBackground},
+        {d::MinObjectWidth, pref::MinWidth},
+        {d::MinObjectHeight, pref::MinHeight},
+        {d::NewItemStepX, pref::StepX},
+        {d::NewItemStepY, pref::StepY},
+        {d::GridShown, pref::GridShown},
+        {d::GridUse, pref::GridUse},
+        {d::GridPitchX, pref::GridPitchX},
+        {d::GridPitchY, pref::GridPitchY},
+        {d::GridMultiplierX, pref::GridMultiplierX},
+        {d::GridMultiplierY, pref::GridMultiplierY},
+        {d::HeaderFooter, pref::HeaderFooter},
+        {d::HtmlMode, pref::HtmlMode},
+        {d::HtmlTextPageOff, pref::HtmlTextPageOff},
+        {d::HtmlApplyStyles, pref::HtmlApplyStyles},
+        {d::HtmlStyleParts, pref::HtmlStyleParts},
+        {d::HtmlOwnPictures, pref::HtmlOwnPictures},
+        {d::HtmlTitleOff, pref::HtmlTitleOff},
+        {d::HtmlDocumentBackground, pref::HtmlDocumentBackground},
+        {d::HtmlTables, pref::HtmlTables},
+        {d::HtmlTableBackground, pref::HtmlTableBackground},
+        {d::TextExportEncoding, pref::TextEncodingOut},
+        {d::TextExportExtras, pref::TextExtras},
     };
     pPref[docpref::Bound] = docpref::kBound;
-    pPref[2] = 0;
+    for (int unused : docpref::kUnused)
+        pPref[unused] = 0;
     pPref[docpref::SheetWidth] = w;
     pPref[docpref::SheetHeight] = h;
     for (const Copy &c : kCopies)
         pPref[c.document] = g[c.application];
-    pPref[24] = pPref[25] = pPref[26] = 0;
     // The sheet bounds start as the rectangle (0, 0)-(W, H).
     pPref[docpref::MaxX] = w;
     pPref[docpref::MaxY] = h;
     pPref[docpref::MinX] = 0;
     pPref[docpref::MinY] = 0;
-    pPref[80] = 0;
 
     const auto &gs = gAppSettings().gPrefS;
     pPrefS[docprefS::Bound] = QStringLiteral("10");
     pPrefS[docprefS::FontName] = gs[prefS::DefaultFont];
     pPrefS[docprefS::PageSetup].clear();
     pPrefS[docprefS::HeaderFooterText] = gs[prefS::HeaderText];
-    for (int i = 4; i <= 10; ++i)
+    for (int i = docprefS::HeaderFooterText + 1; i <= docprefS::Last; ++i)
         pPrefS[i].clear();
 }
 

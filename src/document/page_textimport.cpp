@@ -1,11 +1,11 @@
 // Import of a plain text file as a board of text cards.
 #include "document/page.h"
 
+#include "common/docprefs.h"
 #include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
 #include "document/textimport.h"
-#include "document/exportprefs.h"
 
 #include <QFile>
 

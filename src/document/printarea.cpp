@@ -1,8 +1,8 @@
 #include "document/printarea.h"
 
+#include "common/docprefs.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
-#include "document/exportprefs.h"
 #include "document/headerfooter.h"
 #include "document/page.h"
 

@@ -1,5 +1,6 @@
 #include "document/textexport.h"
 
+#include "common/docprefs.h"
 #include "common/globals.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
@@ -7,7 +8,6 @@
 #include "common/userinteraction.h"
 #include "document/drawtext.h"
 #include "document/exportfile.h"
-#include "document/exportprefs.h"
 #include "document/page.h"
 
 #include <QSaveFile>

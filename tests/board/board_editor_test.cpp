@@ -2,7 +2,7 @@
 // editing session.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QTextCursor>

@@ -12,6 +12,7 @@
 #include "support/scripteduserinteraction.h"
 #include "document/attributedarchive.h"
 #include "document/pagechooser.h"
+#include "document/recordmaker.h"
 
 #include <QDir>
 #include <QObject>
@@ -139,6 +140,16 @@ public:
     }
 };
 
+// A document's records and counts, compared whole before and after undo and redo.
+struct RecordSnapshot {
+    ItemRecords items;
+    FigureRecords figures;
+    GroupRecords groups;
+    qint64 itemCount = 0, figureCount = 0;
+    static RecordSnapshot of(const Page &p) { return {p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt}; }
+    friend bool operator==(const RecordSnapshot &, const RecordSnapshot &) = default;
+};
+
 // The menu as the enabling pass leaves it.
 class RecordingMenu : public BoardMenu
 {
@@ -179,18 +190,9 @@ protected:
     qint64 addCard(const AttributedString &text, qint64 x, qint64 y, qint64 w = 150, qint64 h = 60, qint64 uflg = 0,
                    const QString &kind = QStringLiteral("text"))
     {
-        ItemRecord item;
-        item.kind = kind;
-        item.gno = 0;
-        item.x = x;
-        item.y = y;
-        item.w = w;
-        item.h = h;
-        item.frame = 0;
-        item.bkclr = 0xFFFFFF;
+        ItemRecord item = cardRecord(kind, x, y, w, h);
         item.uflg = uflg;
         item.selected = false;
-        item.locked = false;
         item.item = text.string();
         item.itemA = EncodeNSData(text, 0);
         board.page.pCItem.append(item);
@@ -200,10 +202,7 @@ protected:
 
     qint64 addFigure(const QString &kind, qint64 x1, qint64 y1, qint64 x2, qint64 y2, bool selected = false)
     {
-        FigureRecord f;
-        f.kind = kind;
-        f.gno = 0;
-        f.x1 = x1, f.y1 = y1, f.x2 = x2, f.y2 = y2;
+        FigureRecord f = figureRecord(kind, x1, y1, x2, y2);
         f.selected = selected;
         board.page.pDItem.append(f);
         return ++board.page.pDIcnt;

@@ -9,15 +9,6 @@ using namespace pinloft::test;
 
 namespace {
 
-GroupRecord group(qint64 gno, const QString &name, bool shown = true)
-{
-    GroupRecord g;
-    g.gno = gno;
-    g.gnam = name;
-    g.gact = shown;
-    return g;
-}
-
 class BoardGroups : public BoardTest
 {
 protected:
@@ -25,7 +16,7 @@ protected:
     {
         BoardTest::SetUp();
         newDocument();
-        board.page.pGroup = {group(0, "未分類"), group(1, "A"), group(2, "B")};
+        board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(2, "B")};
         board.ActiveGroup2();
     }
     ContainerGroup &panel() { return board.groupPanel; }
@@ -107,7 +98,7 @@ TEST_F(BoardGroups, HidingAGroupIsOneStepThatUndoAndRedoReplayAndRefill)
 
 TEST_F(BoardGroups, NewGroupsTakeTheHighestNumberPlusOneWithoutRepaint)
 {
-    board.page.pGroup = {group(0, "未分類"), group(1, "A"), group(5, "E")};
+    board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(5, "E")};
     board.ActiveGroup2();
     view.paints.clear();
     panel().BevelNew_Action();
@@ -201,7 +192,7 @@ TEST_F(BoardGroups, AnEmptyGroupIsDissolvedAndComesBack)
 
 TEST_F(BoardGroups, LookupsReadTheListByPositionNotByNumber)
 {
-    board.page.pGroup = {group(0, "未分類"), group(1, "A", false), group(3, "A")};
+    board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A", false), groupRecord(3, "A")};
     const qint64 n = item(3);
     const qint64 stray = item(9);
     const qint64 f = figure(1);
@@ -217,7 +208,7 @@ TEST_F(BoardGroups, LookupsReadTheListByPositionNotByNumber)
 
 TEST_F(BoardGroups, SelectingAGroupSelectsItsLiveUnlockedMembersAndMakesASingleOneCurrent)
 {
-    board.page.pGroup = {group(0, "未分類"), group(1, "A"), group(3, "C", false)};
+    board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(3, "C", false)};
     board.ActiveGroup2();
     const qint64 one = item(3);
     item(3, true);                 // locked

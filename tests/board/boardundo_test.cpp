@@ -3,7 +3,7 @@
 // back to the snapshot and redone to the state after it.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QFile>
@@ -14,13 +14,7 @@ using namespace pinloft::test;
 
 namespace {
 
-struct Snapshot {
-    ItemRecords items;
-    FigureRecords figures;
-    GroupRecords groups;
-    qint64 itemCount = 0, figureCount = 0;
-    friend bool operator==(const Snapshot &, const Snapshot &) = default;
-};
+using Snapshot = RecordSnapshot;
 
 class BoardUndo : public BoardTest
 {
@@ -30,11 +24,7 @@ protected:
         BoardTest::SetUp();
         newDocument();
     }
-    Snapshot snapshot() const
-    {
-        const Page &p = board.page;
-        return {p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt};
-    }
+    Snapshot snapshot() const { return RecordSnapshot::of(board.page); }
     static UndoItemMake textItem(const QString &text, qint64 x, qint64 y, const QString &kind = "text")
     {
         UndoItemMake v;

@@ -2,7 +2,7 @@
 // must come back record for record and byte for byte at both ends.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QFile>
@@ -17,11 +17,8 @@ using namespace pinloft::test;
 
 namespace {
 
-struct Snapshot {
-    ItemRecords items;
-    FigureRecords figures;
-    GroupRecords groups;
-    qint64 itemCount = 0, figureCount = 0;
+// The records and the document as saved.
+struct Snapshot : RecordSnapshot {
     QByteArray saved;
     friend bool operator==(const Snapshot &, const Snapshot &) = default;
 };
@@ -89,8 +86,7 @@ protected:
         for (FigureRecord &figure : board.page.pDItem)
             if (figure.selected)
                 figure.selected = false;
-        const Page &p = board.page;
-        Snapshot s{p.pCItem, p.pDItem, p.pGroup, p.pCIcnt, p.pDIcnt, {}};
+        Snapshot s{RecordSnapshot::of(board.page), {}};
         const QString file = dir.filePath(QStringLiteral("data"));
         EXPECT_TRUE(board.page.SaveContentSerial(file, false, false).ok());
         QFile f(file);
@@ -102,22 +98,17 @@ protected:
     qint64 pick(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(random); }
 
     // Live objects to act on; 0 when there is none.
-    qint64 someItem()
+    template <typename Records>
+    qint64 someLive(const Records &records, qint64 count)
     {
         QList<qint64> live;
-        for (qint64 n = 1; n <= board.page.pCIcnt; ++n)
-            if (board.page.pCItem[n].kind != u"del")
+        for (qint64 n = 1; n <= count; ++n)
+            if (records[n].kind != u"del")
                 live << n;
         return live.isEmpty() ? 0 : live[pick(0, live.size() - 1)];
     }
-    qint64 someFigure()
-    {
-        QList<qint64> live;
-        for (qint64 n = 1; n <= board.page.pDIcnt; ++n)
-            if (board.page.pDItem[n].kind != u"del")
-                live << n;
-        return live.isEmpty() ? 0 : live[pick(0, live.size() - 1)];
-    }
+    qint64 someItem() { return someLive(board.page.pCItem, board.page.pCIcnt); }
+    qint64 someFigure() { return someLive(board.page.pDItem, board.page.pDIcnt); }
 
     // The item settings dialog confirmed with new values: the record first, then the driver's
     // writes as the dialog makes them.

@@ -2,9 +2,9 @@
 // the board's side of the parts palette and the drops of parts and raw records.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
 #include "board/boardrecord.h"
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

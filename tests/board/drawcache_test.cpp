@@ -2,7 +2,7 @@
 // edits and their undo it is the picture of a pass that keeps nothing.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"

@@ -2,7 +2,7 @@
 // and aligning the selection as one undo step.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 using namespace pinloft;

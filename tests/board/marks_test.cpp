@@ -2,7 +2,7 @@
 // after a scroll, for figures drawn backwards, and through the whole view's scale.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 
 #include <QGuiApplication>
 #include <QPainter>

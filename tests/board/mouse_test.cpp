@@ -2,8 +2,8 @@
 // step, auto-scroll at the edge, joining cards and stepping the selection.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 
 #include <QTimer>
 #include "document/undojournal.h"

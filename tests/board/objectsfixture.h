@@ -3,8 +3,8 @@
 // files, and a desktop that records what it would have opened.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
 #include "board/desktopservice.h"
+#include "common/docprefs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,8 +47,8 @@ protected:
         p[docpref::NewItemFrame] = 1;
         p[docpref::TextItemBackground] = 0xFFFFEE;
         p[docpref::TextItemFollowsDocument] = 0;
-        p[docpref::PictItemBackground] = 0xEEEEEE;
-        p[docpref::PictItemFollowsDocument] = 0;
+        p[docpref::PictureItemBackground] = 0xEEEEEE;
+        p[docpref::PictureItemFollowsDocument] = 0;
         p[docpref::LinkItemBackground] = 0xDDEEFF;
         p[docpref::LinkItemFollowsDocument] = 0;
         p[docpref::ChildItemBackground] = 0xCCCCCC;

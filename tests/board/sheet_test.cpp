@@ -2,7 +2,7 @@
 // the "size" record, widening its bounds from the settings dialogs, and the growth code.
 #include "boardfixture.h"
 
-#include "board/boardprefs.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 using namespace pinloft;

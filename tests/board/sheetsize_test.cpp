@@ -3,8 +3,8 @@
 #include "boardfixture.h"
 
 #include "board/boardlayout.h"
-#include "board/boardprefs.h"
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 using namespace pinloft;

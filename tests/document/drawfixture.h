@@ -1,6 +1,7 @@
 #pragma once
 // Small documents for the drawing tests, built record by record.
 #include "document/drawdoc.h"
+#include "document/recordmaker.h"
 
 #include <QImage>
 
@@ -31,17 +32,8 @@ struct DrawFixture {
 
     ItemRecord &card(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 bkclr = 0xFFFFFF)
     {
-        ItemRecord r;
-        r.kind = kind;
-        r.x = x;
-        r.y = y;
-        r.w = w;
-        r.h = h;
+        ItemRecord r = cardRecord(kind, x, y, w, h);
         r.bkclr = bkclr;
-        r.gno = 0;
-        r.frame = 0;
-        r.locked = false;
-        r.uflg = 0;
         r.scale = 100;
         r.item = QString();
         items.append(r);
@@ -51,17 +43,7 @@ struct DrawFixture {
     FigureRecord &figure(const QString &kind, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 pen,
                          qint64 color, qint64 colorF = -1)
     {
-        FigureRecord f;
-        f.kind = kind;
-        f.x1 = x1;
-        f.y1 = y1;
-        f.x2 = x2;
-        f.y2 = y2;
-        f.pen = pen;
-        f.color = color;
-        f.colorF = colorF;
-        f.gno = 0;
-        figures.append(f);
+        figures.append(figureRecord(kind, x1, y1, x2, y2, pen, color, colorF));
         return figures.last();
     }
 };

@@ -4,7 +4,9 @@
 #include "common/attributedstring.h"
 #include "document/attributedarchive.h"
 #include "document/page.h"
+#include "document/recordmaker.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -35,17 +37,7 @@ struct ExportDoc {
 
     ItemRecord &card(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, const QString &text = QString())
     {
-        ItemRecord r;
-        r.kind = kind;
-        r.x = x;
-        r.y = y;
-        r.w = w;
-        r.h = h;
-        r.bkclr = 0xFFFFFF;
-        r.gno = 0;
-        r.frame = 0;
-        r.locked = false;
-        r.uflg = 0;
+        ItemRecord r = cardRecord(kind, x, y, w, h);
         r.scale = 100;
         r.item = text;
         page.pCItem.append(r);
@@ -67,17 +59,7 @@ struct ExportDoc {
     FigureRecord &figure(const QString &kind, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64 pen = 1,
                          qint64 colour = 0, qint64 fill = -1)
     {
-        FigureRecord f;
-        f.kind = kind;
-        f.x1 = x1;
-        f.y1 = y1;
-        f.x2 = x2;
-        f.y2 = y2;
-        f.pen = pen;
-        f.color = colour;
-        f.colorF = fill;
-        f.gno = 0;
-        page.pDItem.append(f);
+        page.pDItem.append(figureRecord(kind, x1, y1, x2, y2, pen, colour, fill));
         page.pDIcnt = page.pDItem.size() - 1;
         return page.pDItem.last();
     }
@@ -93,6 +75,19 @@ inline std::optional<QByteArray> poppler(const QString &tool, const QStringList 
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return process.readAllStandardOutput();
+}
+
+// The first page of a PDF file as pdftoppm renders it at dpi; a null picture when the tool is
+// missing or failed.
+inline QImage pdfPicture(const QString &file, int dpi)
+{
+    const std::optional<QByteArray> png =
+        poppler(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), file});
+    QImage picture;
+    if (png)
+        picture.loadFromData(*png, "PNG");
+    return picture;
 }
 
 // "Pages:" and "Page size:" of pdfinfo: the page count and each page's size in points.

@@ -52,17 +52,27 @@ QString buildPeer(const QTemporaryDir &dir, QString *why)
     return code == 0 ? peer : QString();
 }
 
+// The peer built in a private folder; a test is skipped where it cannot be built.
+class GnustepPeer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString why;
+        peer = buildPeer(dir, &why);
+        if (peer.isEmpty())
+            GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString peer;
+    int code = 0;
+};
+
 } // namespace
 
-TEST(GnustepPeer, ArchivesTravelBothWays)
+TEST_F(GnustepPeer, ArchivesTravelBothWays)
 {
-    QTemporaryDir dir;
-    QString why;
-    const QString peer = buildPeer(dir, &why);
-    if (peer.isEmpty())
-        GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
-    int code = 0;
-
     // GNUstep writes, we read; the XML form holds the same.
     const QString theirs = dir.filePath(QStringLiteral("theirs"));
     ASSERT_EQ(run(peer, {QStringLiteral("write"), theirs}, &code), QString());
@@ -137,14 +147,8 @@ TEST(GnustepPeer, ArchivesTravelBothWays)
 
 // A document from a newer version whose string settings arrays are longer than this
 // version's, written by GNUstep: opened, saved and read back by GNUstep with every string.
-TEST(GnustepPeer, LongerStringSettingsSurviveASave)
+TEST_F(GnustepPeer, LongerStringSettingsSurviveASave)
 {
-    QTemporaryDir dir;
-    QString why;
-    const QString peer = buildPeer(dir, &why);
-    if (peer.isEmpty())
-        GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
-    int code = 0;
     const QString bundle = dir.filePath(QStringLiteral("Newer.pnlds"));
     ASSERT_TRUE(QDir().mkpath(bundle));
     const QString data = bundle + QStringLiteral("/DataFork");

@@ -2,11 +2,14 @@
 #include "document/grouptable.h"
 
 #include "document/oldformat_maker.h"
+#include "document/recordmaker.h"
 
 #include <gtest/gtest.h>
 
 namespace pinloft {
 namespace {
+
+using test::groupRecord;
 
 ItemRecords itemsWithGroups(const QList<qint64> &numbers, const QList<QString> &kinds = {})
 {
@@ -20,15 +23,6 @@ ItemRecords itemsWithGroups(const QList<qint64> &numbers, const QList<QString> &
     return items;
 }
 
-GroupRecord group(qint64 number, const QString &name, bool shown = true)
-{
-    GroupRecord g;
-    g.gno = number;
-    g.gnam = name;
-    g.gact = shown;
-    return g;
-}
-
 TEST(GroupTable, BuiltFromTheItems)
 {
     struct Case {
@@ -40,11 +34,11 @@ TEST(GroupTable, BuiltFromTheItems)
     const QString none = QStringLiteral("未分類");
     const QString unnamed = QStringLiteral("名称未設定");
     const Case cases[] = {
-        {"no items", {}, {}, {group(0, none)}},
-        {"distinct numbers ascending", {0, 0, 2, 5, 2}, {}, {group(0, none), group(2, unnamed), group(5, unnamed)}},
-        {"lowest number is the unclassified group", {3, 3}, {}, {group(3, none)}},
-        {"deleted items count", {4, 1}, {"text", "del"}, {group(1, none), group(4, unnamed)}},
-        {"negative numbers sort first", {2, -1}, {}, {group(-1, none), group(2, unnamed)}},
+        {"no items", {}, {}, {groupRecord(0, none)}},
+        {"distinct numbers ascending", {0, 0, 2, 5, 2}, {}, {groupRecord(0, none), groupRecord(2, unnamed), groupRecord(5, unnamed)}},
+        {"lowest number is the unclassified group", {3, 3}, {}, {groupRecord(3, none)}},
+        {"deleted items count", {4, 1}, {"text", "del"}, {groupRecord(1, none), groupRecord(4, unnamed)}},
+        {"negative numbers sort first", {2, -1}, {}, {groupRecord(-1, none), groupRecord(2, unnamed)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,8 +47,8 @@ TEST(GroupTable, BuiltFromTheItems)
     }
     // The count decides, not the array; a count beyond the array is held to it.
     const ItemRecords items = itemsWithGroups({7, 8});
-    EXPECT_EQ(LoadContentGroup2(items, 1), (GroupRecords{group(7, none)}));
-    EXPECT_EQ(LoadContentGroup2(items, 0), (GroupRecords{group(0, none)}));
+    EXPECT_EQ(LoadContentGroup2(items, 1), (GroupRecords{groupRecord(7, none)}));
+    EXPECT_EQ(LoadContentGroup2(items, 0), (GroupRecords{groupRecord(0, none)}));
     EXPECT_EQ(LoadContentGroup2(items, 99).size(), 2);
 }
 
@@ -67,7 +61,7 @@ TEST(GroupTable, ReadFromTheFileAsStored)
     s.i32(4).str("again").str("");
     const std::optional<GroupRecords> groups = gReadGroupTable(s.bytes());
     ASSERT_TRUE(groups);
-    EXPECT_EQ(*groups, (GroupRecords{group(0, QStringLiteral("未分類")), group(4, "", false), group(4, "again", false)}));
+    EXPECT_EQ(*groups, (GroupRecords{groupRecord(0, QStringLiteral("未分類")), groupRecord(4, "", false), groupRecord(4, "again", false)}));
 
     test::OldStream empty;
     empty.i32(-1);

@@ -29,26 +29,26 @@ namespace {
 
 using test::OldStream;
 
-QByteArray png(QColor colour, int w = 3, int h = 2)
+// A picture of one colour encoded in format ("png", "jpeg").
+QByteArray encoded(const char *format, QColor colour, int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
+    QImageWriter(&buffer, format).write(image);
     return out;
+}
+
+QByteArray png(QColor colour, int w = 3, int h = 2)
+{
+    return encoded("png", colour, w, h);
 }
 
 QByteArray jpeg(QColor colour)
 {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "jpeg").write(image);
-    return out;
+    return encoded("jpeg", colour, 8, 8);
 }
 
 class OldBoardTest : public test::ScriptedPageTest

@@ -121,12 +121,8 @@ TEST_F(PdfExportTest, PageRenderedAt50DpiMatchesTheBoard)
     const ExportDoc d = reportDocument();
     chooserAnswer = file(QStringLiteral("plain.pdf"));
     SaveExportPDFNSX(d.page, QStringLiteral("plain"), nullptr);
-    const std::optional<QByteArray> png =
-        poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), file(QStringLiteral("plain.pdf"))});
-    ASSERT_TRUE(png.has_value());
-    QImage page;
-    ASSERT_TRUE(page.loadFromData(*png, "PNG"));
+    QImage page = pdfPicture(file(QStringLiteral("plain.pdf")), 50);
+    ASSERT_FALSE(page.isNull());
     page = page.convertToFormat(QImage::Format_RGB32);
     const QImage board = boardPicture(d.page, 400, 300)
                              .scaled(page.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -157,12 +153,8 @@ TEST_F(PdfExportTest, UnboundedSheetsTakeTheirContentsAndEmptyOnesOneSheet)
     info = pdfInfo(file(QStringLiteral("wide.pdf")));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->sizes.value(0), QSizeF(600, 150));
-    const std::optional<QByteArray> png =
-        poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                             QStringLiteral("-singlefile"), file(QStringLiteral("wide.pdf"))});
-    ASSERT_TRUE(png.has_value());
-    QImage page;
-    ASSERT_TRUE(page.loadFromData(*png, "PNG"));
+    const QImage page = pdfPicture(file(QStringLiteral("wide.pdf")), 72);
+    ASSERT_FALSE(page.isNull());
     EXPECT_TRUE(near(page.pixelColor(2, 2), QColor(255, 0, 0))); // the card at (-40, -20) is the page's corner
     EXPECT_TRUE(extractedText(file(QStringLiteral("wide.pdf"))).contains(QStringLiteral("遠く")));
 }

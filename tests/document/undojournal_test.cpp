@@ -50,23 +50,23 @@ TEST_F(UndoJournalTest, PositionFollowsRecordUndoAndRedo)
     ASSERT_TRUE(UndoPut(page, moveStep(10, 20)));
     expectPosition(2, 2);
 
-    ASSERT_TRUE(EditUndo(page));
-    expectPosition(1, 2);
-    EXPECT_EQ(page.pCItem[1].x, 10);
-    ASSERT_TRUE(EditUndo(page));
-    expectPosition(0, 2);
-    EXPECT_EQ(page.pCItem[1].x, 0);
-    ASSERT_TRUE(EditUndo(page)); // nothing left: no change
-    expectPosition(0, 2);
-
-    ASSERT_TRUE(EditRedo(page));
-    expectPosition(1, 2);
-    EXPECT_EQ(page.pCItem[1].x, 10);
-    ASSERT_TRUE(EditRedo(page));
-    expectPosition(2, 2);
-    EXPECT_EQ(page.pCItem[1].x, 20);
-    ASSERT_TRUE(EditRedo(page));
-    expectPosition(2, 2);
+    // Down to the start and past it, then up to the end and past it: past either end nothing changes.
+    const struct {
+        const char *what;
+        UndoStatus (*step)(Page &);
+        qint64 pos;
+        qint64 x;
+    } walk[] = {
+        {"undo the second move", EditUndo, 1, 10}, {"undo the first move", EditUndo, 0, 0},
+        {"undo with nothing left", EditUndo, 0, 0}, {"redo the first move", EditRedo, 1, 10},
+        {"redo the second move", EditRedo, 2, 20},  {"redo with nothing left", EditRedo, 2, 20},
+    };
+    for (const auto &w : walk) {
+        SCOPED_TRACE(w.what);
+        ASSERT_TRUE(w.step(page));
+        expectPosition(w.pos, 2);
+        EXPECT_EQ(page.pCItem[1].x, w.x);
+    }
     EXPECT_TRUE(host.failures.isEmpty());
 }
 

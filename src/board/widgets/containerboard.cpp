@@ -1,13 +1,13 @@
 #include "board/widgets/containerboard.h"
 
 #include "board/boardcommands.h"
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/grouppanel.h"
 #include "common/conversions.h"
+#include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/drawpage.h"
 

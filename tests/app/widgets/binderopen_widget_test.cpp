@@ -10,7 +10,7 @@
 #include "binder/widgets/bindercanvas.h"
 #include "binder/widgets/containerbinder.h"
 #include "app/widgets/boardtab.h"
-#include "mainwindow_fakes.h"
+#include "openwindowfixture.h"
 #include "support/testutil.h"
 #include "support/scripteduserinteraction.h"
 
@@ -22,31 +22,16 @@ using namespace pinloft;
 
 namespace {
 
-struct BinderWindowTest : ::testing::Test {
+struct BinderWindowTest : test::OpenWindowTest {
     void SetUp() override
     {
-        gAppSettings() = AppSettings{};
-        test::fillShellColours();
+        OpenWindowTest::SetUp();
         gAppSettings().gPrefS[prefS::BinderHidePrefix] = "_";
         gAppSettings().gPref[pref::BinderFontSize] = 12;
-        scripted = test::installScriptedUi();
         QDir().mkpath(gPrefFolderPath());
         InitUndoFolder();
-        installApplicationHooks();
-        gRecentList() = RecentList{};
-        gOpenDocQueue() = OpenDocQueue{};
-        window = std::make_unique<Window1>();
-        installDocumentOpening(*window);
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
+        showWindow();
         ASSERT_TRUE(test::makeBinderFolder(dir.filePath("綴り"), 3));
-    }
-    void TearDown() override
-    {
-        window->setQuitting(true);
-        window.reset();
-        gShellHooks() = ShellHooks{};
     }
     ContainerBinder *binderAt(qint64 position)
     {
@@ -54,8 +39,6 @@ struct BinderWindowTest : ::testing::Test {
     }
 
     QTemporaryDir dir;
-    ScriptedUserInteraction *scripted = nullptr;
-    std::unique_ptr<Window1> window;
 };
 
 TEST_F(BinderWindowTest, AFolderOpensAsABinderTabOnceAndIsRemembered)

@@ -15,7 +15,7 @@
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "document/pagebundle.h"
-#include "mainwindow_fakes.h"
+#include "openwindowfixture.h"
 #include "support/testutil.h"
 
 #include <gtest/gtest.h>
@@ -30,27 +30,12 @@ using namespace pinloft;
 
 namespace {
 
-struct OpeningWindow : ::testing::Test {
+struct OpeningWindow : test::OpenWindowTest {
     void SetUp() override
     {
-        gAppSettings() = AppSettings{};
-        test::fillShellColours();
-        scripted = test::installScriptedUi();
-        installApplicationHooks();
-        gRecentList() = RecentList{};
+        OpenWindowTest::SetUp();
         gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
-        gOpenDocQueue() = OpenDocQueue{};
-        window = std::make_unique<Window1>();
-        installDocumentOpening(*window);
-        window->resize(1000, 700);
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window->setQuitting(true);
-        window.reset();
-        gShellHooks() = ShellHooks{};
+        showWindow();
     }
     QString document(const QString &name)
     {
@@ -60,8 +45,6 @@ struct OpeningWindow : ::testing::Test {
     BoardTab *paneAt(qint64 position) { return dynamic_cast<BoardTab *>(window->book().paneAt(position)); }
 
     QTemporaryDir dir;
-    ScriptedUserInteraction *scripted = nullptr;
-    std::unique_ptr<Window1> window;
 };
 
 TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)

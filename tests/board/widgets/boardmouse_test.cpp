@@ -1,11 +1,11 @@
 // Mouse gestures on the real board pane, as QTest delivers them: a card dragged with the mouse
 // moves as one undo step, a resize stops at the minimum, a click changes nothing, and a move
 // held outside the view scrolls to the sheet's edge and no further.
-#include "../boardfixture.h"
+#include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -17,41 +17,26 @@ using namespace pinloft::test;
 
 namespace {
 
-class MousePaneTest : public ::testing::Test
+class MousePaneTest : public BoardPaneTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
-        InitUndoFolder();
-        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
-        pane.resize(900, 640);
+        BoardPaneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Board &b = pane.board();
-        b.pTitle = QStringLiteral("名称未設定");
-        ASSERT_TRUE(b.InitApp());
         b.page.pPref[docpref::MinObjectWidth] = 20;
         b.page.pPref[docpref::MinObjectHeight] = 20;
-        pane.documentResized();
-        pane.show();
-        QApplication::processEvents();
+        showPane();
     }
     qint64 card(qint64 x, qint64 y, qint64 w = 160, qint64 h = 60)
     {
-        ItemRecord item;
-        item.kind = QStringLiteral("text");
-        item.gno = 0;
-        item.x = x, item.y = y, item.w = w, item.h = h;
-        item.frame = 1;
-        item.bkclr = 0xFFFFFF;
-        item.item = QStringLiteral("card");
-        item.itemA = EncodeNSData(AttributedString(QStringLiteral("card")), 0);
-        Page &page = pane.board().page;
-        page.pCItem.append(item);
+        const qint64 n = textCard(QStringLiteral("card"), x, y, w, h);
+        item(n).item = QStringLiteral("card");
         pane.requestPaint(1);
-        return ++page.pCIcnt;
+        return n;
     }
-    QWidget *canvas() { return pane.CanvasBack(); }
-    ItemRecord &item(qint64 n) { return pane.board().page.pCItem[n]; }
 
     // Press, move in steps, release, as a hand on the mouse does.
     void drag(QPoint from, QPoint to, int steps = 5)
@@ -62,9 +47,6 @@ protected:
             QTest::mouseMove(canvas(), from + (to - from) * i / steps);
         QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
     }
-
-    FakeBoardView shell;
-    ContainerBoard pane{shell};
 };
 
 TEST_F(MousePaneTest, ACardDraggedByHandMovesAsOneStepAndUndoPutsItBack)

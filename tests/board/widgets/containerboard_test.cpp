@@ -1,13 +1,13 @@
 // The board pane on a real widget: the canvas shows the document, a double click opens the
 // in-place editor over a card, typing goes into it and a click outside stores it.
 #include "../boardfixture.h"
-#include "fakeshell.h"
+#include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boardlistpage.h"
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "support/scripteduserinteraction.h"
 
@@ -24,46 +24,30 @@ using namespace pinloft::test;
 
 namespace {
 
-class PaneTest : public ::testing::Test
+class PaneTest : public BoardPaneTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
-        InitUndoFolder();
-        test::installScriptedUi();
-        pane.resize(900, 640);
-        Board &b = pane.board();
-        b.pTitle = QStringLiteral("名称未設定");
-        ASSERT_TRUE(b.InitApp());
+        BoardPaneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         horizontal = card(QStringLiteral("横書き"), 40, 30, 160, 60, 0);
         vertical = card(QStringLiteral("縦書き"), 300, 30, 60, 160, 1);
-        pane.documentResized();
-        pane.show();
-        QApplication::processEvents();
+        showPane();
     }
     qint64 card(const QString &text, qint64 x, qint64 y, qint64 w, qint64 h, qint64 uflg)
     {
-        ItemRecord item;
-        item.kind = QStringLiteral("text");
-        item.gno = 0;
-        item.x = x, item.y = y, item.w = w, item.h = h, item.uflg = uflg;
-        item.frame = 1;
-        item.bkclr = 0xFFFFFF;
-        item.itemA = EncodeNSData(AttributedString(text), 0);
-        Page &page = pane.board().page;
-        page.pCItem.append(item);
-        return ++page.pCIcnt;
+        const qint64 n = textCard(text, x, y, w, h);
+        item(n).uflg = uflg;
+        return n;
     }
     QString cardText(qint64 n)
     {
         const auto text = DecodeNSData(pane.board().page.pCItem[n].itemA.value_or(QByteArray()), 0);
         return text ? text->decoded.string() : QString();
     }
-    QWidget *canvas() { return pane.CanvasBack(); }
 
-    FakeShell shell;
-    ContainerBoard pane{shell};
     qint64 horizontal = 0, vertical = 0;
 };
 

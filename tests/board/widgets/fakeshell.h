@@ -28,6 +28,8 @@ public:
     QSize printableSize() const override { return {559, 783}; }
     void printDocument(const Page &) override {}
     void DocOpen2(const QString &, const QString &) override {}
+    void partsAdd(const PartEntry &entry) override { parts.append(entry); }
+    std::optional<PartEntry> partsCurrent() const override { return std::nullopt; }
     std::optional<PartEntry> partsEntry(qint64 number) const override
     {
         if (number < 1 || number > parts.size())

@@ -1,12 +1,11 @@
 // The selection on the board widget, driven by the mouse and keys: a rubber band around five of
 // ten cards, the five moving together and back with undo, select all and delete and undo,
 // aligning to the grid, and the selection marks on the canvas.
-#include "../boardfixture.h"
-#include "fakeshell.h"
+#include "panefixture.h"
 
-#include "board/boardprefs.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "document/undojournal.h"
 
 #include <QApplication>
@@ -20,42 +19,28 @@ using namespace pinloft::test;
 
 namespace {
 
-class SelectionPaneTest : public ::testing::Test
+class SelectionPaneTest : public BoardPaneTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
-        InitUndoFolder();
-        setUserInteraction(std::make_unique<ScriptedUserInteraction>());
-        pane.resize(900, 640);
-        Board &b = pane.board();
-        b.pTitle = QStringLiteral("名称未設定");
-        ASSERT_TRUE(b.InitApp());
+        BoardPaneTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Ten cards in two rows of five: the top row at y 40, the bottom row at y 200.
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < 5; ++col)
                 cards << card(30 + col * 110, 40 + row * 160, 80, 50);
-        pane.documentResized();
-        pane.show();
-        QApplication::processEvents();
+        showPane();
     }
     qint64 card(qint64 x, qint64 y, qint64 w, qint64 h)
     {
-        ItemRecord item;
-        item.kind = QStringLiteral("text");
-        item.gno = 0;
-        item.x = x, item.y = y, item.w = w, item.h = h, item.uflg = 0;
-        item.frame = 1;
-        item.bkclr = 0xFFFFFF;
-        item.selected = false;
-        item.locked = false;
-        item.itemA = EncodeNSData(AttributedString(QStringLiteral("札")), 0);
-        Page &page = pane.board().page;
-        page.pCItem.append(item);
-        return ++page.pCIcnt;
+        const qint64 n = textCard(QStringLiteral("札"), x, y, w, h);
+        item(n).uflg = 0;
+        item(n).selected = false;
+        item(n).locked = false;
+        return n;
     }
-    QWidget *canvas() { return pane.CanvasBack(); }
     void drag(QPoint from, QPoint to)
     {
         QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
@@ -78,8 +63,6 @@ protected:
     qint64 x(qint64 n) { return pane.board().page.pCItem[n].x.value_or(0); }
     bool live(qint64 n) { return pane.board().page.pCItem[n].kind != QStringLiteral("del"); }
 
-    FakeShell shell;
-    ContainerBoard pane{shell};
     QList<qint64> cards;
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+// The board pane on a real widget holding a new untitled document, with private preference and
+// undo folders and scripted questions. A test adds its cards, then shows the pane.
+#include "fakeshell.h"
+
+#include "board/widgets/containerboard.h"
+#include "common/attributedstring.h"
+#include "common/preffolder.h"
+#include "document/attributedarchive.h"
+#include "document/undofolder.h"
+#include "support/scripteduserinteraction.h"
+
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace pinloft::test {
+
+class BoardPaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(gPrefFolderPath()));
+        InitUndoFolder();
+        installScriptedUi();
+        pane.resize(900, 640);
+        Board &b = pane.board();
+        b.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(b.InitApp());
+    }
+
+    // Lays the pane out for the document as it now stands and shows it.
+    void showPane()
+    {
+        pane.documentResized();
+        pane.show();
+        QApplication::processEvents();
+    }
+
+    // A framed white text card in group 0 holding text as styled text; its number.
+    qint64 textCard(const QString &text, qint64 x, qint64 y, qint64 w, qint64 h)
+    {
+        ItemRecord item;
+        item.kind = QStringLiteral("text");
+        item.gno = 0;
+        item.x = x, item.y = y, item.w = w, item.h = h;
+        item.frame = 1;
+        item.bkclr = 0xFFFFFF;
+        item.itemA = EncodeNSData(AttributedString(text), 0);
+        Page &page = pane.board().page;
+        page.pCItem.append(item);
+        return ++page.pCIcnt;
+    }
+    ItemRecord &item(qint64 n) { return pane.board().page.pCItem[n]; }
+    QWidget *canvas() { return pane.CanvasBack(); }
+
+    FakeShell shell;
+    ContainerBoard pane{shell};
+};
+
+} // namespace pinloft::test
