@@ -179,7 +179,36 @@ struct VerticalLayout::Piece {
     int runStart = 0;                 // paragraph offset of the run's text
     qreal runX0 = 0;                  // the piece's part of the run's line
     qreal runX1 = 0;
+    // Upright and turned pieces: their text shaped once, at the first draw.
+    struct Shaped {
+        QTextLayout layout;
+        qreal width = 0;
+        qreal em = 0;
+    };
+    mutable std::shared_ptr<const Shaped> shaped;
+    const Shaped &shapedText() const;
 };
+
+const VerticalLayout::Piece::Shaped &VerticalLayout::Piece::shapedText() const
+{
+    if (!shaped) {
+        auto made = std::make_shared<Shaped>();
+        made->layout.setText(text);
+        made->layout.setFont(font);
+        made->layout.beginLayout();
+        QTextLine line = made->layout.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            // The baseline at the layout's origin, where drawText puts it.
+            line.setPosition(QPointF(0, -line.ascent()));
+        }
+        made->layout.endLayout();
+        made->width = QFontMetricsF(font).horizontalAdvance(text);
+        made->em = emOf(font);
+        shaped = std::move(made);
+    }
+    return *shaped;
+}
 
 struct VerticalLayout::Line {
     int para = 0;
@@ -658,8 +687,8 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
         return;
     }
 
-    const QFontMetricsF fm(piece.font);
-    const qreal em = emOf(piece.font);
+    const Piece::Shaped &shaped = piece.shapedText();
+    const qreal em = shaped.em;
     const bool selected = docStart >= highlight.start && docStart < highlight.end;
     QBrush ink = piece.format.foreground();
     if (selected && highlight.foreground.style() != Qt::NoBrush)
@@ -673,15 +702,15 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
     painter->save();
     painter->setFont(piece.font);
     painter->setPen(QPen(ink, 0));
-    const qreal width = fm.horizontalAdvance(piece.text);
+    const qreal width = shaped.width;
     // The ideographic em box's centre lies about 0.38 em above the baseline.
     if (piece.orient == Orient::Turned) {
         painter->translate(axis, top + piece.extent / 2);
         painter->rotate(90);
-        painter->drawText(QPointF(-width / 2, 0.38 * em), piece.text);
+        shaped.layout.draw(painter, QPointF(-width / 2, 0.38 * em));
     } else {
         const QPointF base(axis - width / 2, top + piece.extent / 2 + 0.38 * em);
-        painter->drawText(base + piece.shift, piece.text);
+        shaped.layout.draw(painter, base + piece.shift);
     }
     painter->restore();
     if (piece.format.fontUnderline()) // the under side of vertical text is its left

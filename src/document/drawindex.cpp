@@ -161,17 +161,30 @@ void DrawIndex::sync(const ItemRecords &items, qint64 itemCount, const FigureRec
 {
     itemCount = std::clamp<qint64>(itemCount, 0, items.size() - 1);
     figureCount = std::clamp<qint64>(figureCount, 0, figures.size() - 1);
+    // Most of the time goes to fetching the records from memory: each one is asked for a few
+    // records ahead, so that the fetches overlap.
+    constexpr qint64 kAhead = 8;
     m_items.resize(itemCount);
+    const ItemRecord *itemData = items.constData();
     for (qint64 n = 1; n <= itemCount; ++n) {
-        const ItemRecord &r = items[n];
+        if (n + kAhead <= itemCount) {
+            __builtin_prefetch(&itemData[n + kAhead].x);
+            __builtin_prefetch(&itemData[n + kAhead].h);
+        }
+        const ItemRecord &r = itemData[n];
         const qint64 x = r.x.value_or(0), y = r.y.value_or(0);
         m_items.place(n, Box{x, y, saturatedAdd(x, std::max<qint64>(r.w.value_or(0), 0)),
                              saturatedAdd(y, std::max<qint64>(r.h.value_or(0), 0))});
     }
     m_figures.resize(figureCount);
     m_widestPen = 0;
+    const FigureRecord *figureData = figures.constData();
     for (qint64 n = 1; n <= figureCount; ++n) {
-        const FigureRecord &f = figures[n];
+        if (n + kAhead <= figureCount) {
+            __builtin_prefetch(&figureData[n + kAhead].x1);
+            __builtin_prefetch(&figureData[n + kAhead].pen);
+        }
+        const FigureRecord &f = figureData[n];
         const qint64 x1 = f.x1.value_or(0), x2 = f.x2.value_or(0);
         const qint64 y1 = f.y1.value_or(0), y2 = f.y2.value_or(0);
         m_figures.place(n, Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});

@@ -11,6 +11,7 @@
 #include "document/drawitem.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -128,6 +129,63 @@ const ItemRecord &itemAt(const DrawDoc &doc, qint64 n)
     return (*doc.pCItem)[n];
 }
 
+// The face key of a card painted into box on g on the opaque background colour, when copying
+// a kept picture gives the very pixels that painting it does: a raster picture of one pixel
+// per unit, no clip, plain blending, and the box at whole device pixels right of and below
+// the device's corner (text placed at fractions of a pixel rounds alike there). Printing and
+// PDF are never served from pictures.
+std::optional<CardFaceKey> faceKeyFor(const QPainter &g, const QRect &box, const QColor &background)
+{
+    const QPaintEngine *engine = g.paintEngine();
+    const QPaintDevice *device = g.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image
+        || background.alpha() != 255 || g.hasClipping() || g.opacity() != 1.0
+        || g.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    const QImage &target = *static_cast<const QImage *>(device);
+    if ((target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32_Premultiplied)
+        || target.devicePixelRatio() != 1.0)
+        return std::nullopt;
+    const QTransform t = g.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())
+        || box.left() + t.dx() < 0 || box.top() + t.dy() < 0)
+        return std::nullopt;
+    return CardFaceKey{box.size(), background.rgba(), target.format(), int(g.renderHints())};
+}
+
+// Paints a card's face into box on g through its kept picture, made by paint (which paints
+// the face into the given box) when there is none; false when the face must be painted
+// straight onto g instead. Call after the card's text() of this pass.
+template<class Paint>
+bool paintFacePicture(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, const QColor &background,
+                      const Paint &paint)
+{
+    const std::optional<CardFaceKey> key = faceKeyFor(g, box, background);
+    if (!key)
+        return false;
+    CardTextCache &cache = doc.cache->text;
+    if (const QImage *kept = cache.face(n, *key)) {
+        g.drawImage(box.topLeft(), *kept);
+        return true;
+    }
+    // A face that could not be kept is painted straight away, saving the copy.
+    const qint64 bytes = qint64(box.width()) * box.height() * 4;
+    if (!cache.roomForFace(bytes))
+        return false;
+    QImage picture(box.size(), key->format);
+    if (picture.isNull())
+        return false;
+    {
+        QPainter p(&picture);
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(g.renderHints(), true);
+        paint(p, QRect(QPoint(0, 0), box.size()));
+    }
+    g.drawImage(box.topLeft(), picture);
+    cache.keepFace(n, *key, std::move(picture));
+    return true;
+}
+
 } // namespace
 
 // A text card without "itemA" keeps its styled-text string in "item", one character per
@@ -215,10 +273,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const ItemRecord &item = itemAt(doc, n);
     const DrawSettings &s = doc.settings;
     const qint64 bkclr = item.bkclr.value_or(-1);
-    g.save();
-    g.setClipRect(box, Qt::IntersectClip);
-    if (bkclr >= 0 && !(printing && s.printWithoutBackground))
-        g.fillRect(box, gClrItoC(bkclr));
+    const bool filled = bkclr >= 0 && !(printing && s.printWithoutBackground);
     const auto layOut = [&] {
         CardText laid;
         bool wrap = false;
@@ -228,17 +283,28 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
             laid.lines = layPlainLines(text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3, box.height());
         return laid;
     };
-    if (doc.cache) {
-        CardTextKey key;
-        key.text = plainCardText(item);
-        key.fontName = s.fontName;
-        key.fontSize = s.fontSize;
-        key.box = box.size();
-        drawPlainLines(g, box.topLeft(), doc.cache->text.text(n, std::move(key), layOut).lines);
-    } else {
-        drawPlainLines(g, box.topLeft(), layOut().lines);
+    const auto paint = [&](QPainter &p, const QRect &at, const CardText &laid) {
+        p.save();
+        p.setClipRect(at, Qt::IntersectClip);
+        if (filled)
+            p.fillRect(at, gClrItoC(bkclr));
+        drawPlainLines(p, at.topLeft(), laid.lines);
+        p.restore();
+    };
+    if (!doc.cache) {
+        paint(g, box, layOut());
+        return;
     }
-    g.restore();
+    CardTextKey key;
+    key.text = plainCardText(item);
+    key.fontName = s.fontName;
+    key.fontSize = s.fontSize;
+    key.box = box.size();
+    const CardText &laid = doc.cache->text.text(n, std::move(key), layOut);
+    if (!filled || laid.lines.empty()
+        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
+                             [&](QPainter &p, const QRect &at) { paint(p, at, laid); }))
+        paint(g, box, laid);
 }
 
 void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
@@ -249,12 +315,19 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
     const qint64 bkclr = item.bkclr.value_or(-1);
-    if (bkclr > 0 && !(doc.printing && s.printWithoutBackground))
-        g.fillRect(box, gClrItoC(bkclr));
-
+    const bool filled = bkclr > 0 && !(doc.printing && s.printWithoutBackground);
     const QRect inner = box.adjusted(3, 3, -3, -3);
-    if (inner.width() <= 0 || inner.height() <= 0)
+    if (inner.width() <= 0 || inner.height() <= 0) {
+        if (filled)
+            g.fillRect(box, gClrItoC(bkclr));
         return;
+    }
+    const auto paint = [&](QPainter &p, const QRect &at, const VerticalLayout *layout) {
+        if (filled)
+            p.fillRect(at, gClrItoC(bkclr));
+        if (layout)
+            drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
+    };
     const auto layOut = [&] {
         const std::optional<AttributedString> stored = decodeItemA(item);
         AttributedString text;
@@ -269,21 +342,24 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         laid.styled = layAttributed(inner.size(), text, uflg, documentFont(s.fontName, s.fontSize));
         return laid;
     };
-    if (doc.cache) {
-        CardTextKey key;
-        key.styledFace = true;
-        key.text = item.item.value_or(QString());
-        key.itemA = item.itemA;
-        key.styled = s.styled;
-        key.fontName = s.fontName;
-        key.fontSize = s.fontSize;
-        key.uflg = uflg;
-        key.box = inner.size();
-        if (const VerticalLayout *layout = doc.cache->text.text(n, std::move(key), layOut).styled.get())
-            drawLaidOut(g, inner, *layout);
-    } else if (const CardText laid = layOut(); laid.styled) {
-        drawLaidOut(g, inner, *laid.styled);
+    if (!doc.cache) {
+        paint(g, box, layOut().styled.get());
+        return;
     }
+    CardTextKey key;
+    key.styledFace = true;
+    key.text = item.item.value_or(QString());
+    key.itemA = item.itemA;
+    key.styled = s.styled;
+    key.fontName = s.fontName;
+    key.fontSize = s.fontSize;
+    key.uflg = uflg;
+    key.box = inner.size();
+    const VerticalLayout *layout = doc.cache->text.text(n, std::move(key), layOut).styled.get();
+    if (!filled || !layout
+        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
+                             [&](QPainter &p, const QRect &at) { paint(p, at, layout); }))
+        paint(g, box, layout);
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

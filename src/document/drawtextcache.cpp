@@ -4,16 +4,75 @@
 
 namespace pinloft {
 
-const CardText &CardTextCache::text(qint64 n, CardTextKey key, const std::function<CardText()> &make)
+const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    if (!entry.made || !(entry.key == key)) {
-        entry.text = make();
-        entry.key = std::move(key);
-        entry.made = true;
-    }
+    if (!entry.made || !(entry.key == key))
+        return nullptr;
+    if (!entry.face.isNull())
+        m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
+    return &entry.text;
+}
+
+const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text)
+{
+    Entry &entry = m_entries[n];
+    entry.pass = m_pass;
+    dropFace(entry);
+    entry.text = std::move(text);
+    entry.key = std::move(key);
+    entry.made = true;
     return entry.text;
+}
+
+const QImage *CardTextCache::face(qint64 n, const CardFaceKey &key)
+{
+    const auto at = m_entries.find(n);
+    if (at == m_entries.end() || at->second.face.isNull())
+        return nullptr;
+    if (!(at->second.faceKey == key)) {
+        dropFace(at->second);
+        return nullptr;
+    }
+    return &at->second.face;
+}
+
+bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, QImage picture)
+{
+    const auto at = m_entries.find(n);
+    if (at == m_entries.end() || picture.isNull())
+        return false;
+    Entry &entry = at->second;
+    dropFace(entry);
+    const qint64 bytes = picture.sizeInBytes();
+    if (!roomForFace(bytes))
+        return false;
+    entry.face = std::move(picture);
+    entry.faceKey = key;
+    entry.faceAt = m_faces.insert(m_faces.end(), n);
+    m_faceBytes += bytes;
+    return true;
+}
+
+bool CardTextCache::roomForFace(qint64 bytes)
+{
+    while (m_faceBytes + bytes > m_faceBudget && !m_faces.empty()) {
+        Entry &oldest = m_entries.at(m_faces.front());
+        if (oldest.pass + kRecentPasses > m_pass)
+            break;
+        dropFace(oldest);
+    }
+    return m_faceBytes + bytes <= m_faceBudget;
+}
+
+void CardTextCache::dropFace(Entry &entry)
+{
+    if (entry.face.isNull())
+        return;
+    m_faceBytes -= entry.face.sizeInBytes();
+    m_faces.erase(entry.faceAt);
+    entry.face = QImage();
 }
 
 void CardTextCache::endPass()
@@ -30,10 +89,12 @@ void CardTextCache::endPass()
     std::nth_element(passes.begin(), middle, passes.end());
     const quint64 oldest = *middle;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->second.pass < oldest)
+        if (it->second.pass < oldest) {
+            dropFace(it->second);
             it = m_entries.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 

@@ -3,14 +3,22 @@
 // drawing it, and a scrolled or redrawn board shows the same cards again; each card keeps its
 // last layout together with everything the layout was made from, and a card whose text, font,
 // writing mode or box differs (an edit, a resize, a changed document font) is laid out anew.
+//
+// A card on an opaque background may also keep its painted face as a picture: blending the
+// glyphs costs most of a pass, and copying the picture gives the same pixels. The pictures
+// share a byte budget; the least recently drawn make room for new ones, but never those
+// drawn in the last few passes, so a view larger than the budget keeps a steady part of its
+// pictures instead of remaking all of them every pass.
 #include "common/verticallayout.h"
 
 #include <QByteArray>
+#include <QImage>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QTextLayout>
 
-#include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -32,6 +40,17 @@ struct CardTextKey {
     friend bool operator==(const CardTextKey &, const CardTextKey &) = default;
 };
 
+// What a card's face picture depends on beyond its text: the painted box, its background
+// and how the target blends.
+struct CardFaceKey {
+    QSize size;
+    QRgb background = 0;
+    QImage::Format format = QImage::Format_Invalid;
+    int renderHints = 0;
+
+    friend bool operator==(const CardFaceKey &, const CardFaceKey &) = default;
+};
+
 // A card's laid-out text: plain lines, or a styled layout.
 struct CardText {
     std::vector<std::unique_ptr<QTextLayout>> lines;
@@ -42,14 +61,37 @@ class CardTextCache
 {
 public:
     // The text of card n as made from key: the kept layout when key is the one it was made
-    // from, else the one make lays out (and that is kept).
-    const CardText &text(qint64 n, CardTextKey key, const std::function<CardText()> &make);
+    // from, else the one make lays out (and that is kept; a kept face goes with the old text).
+    template<class Make>
+    const CardText &text(qint64 n, CardTextKey key, Make &&make)
+    {
+        if (const CardText *kept = keptText(n, key))
+            return *kept;
+        return keepText(n, std::move(key), make());
+    }
+    // The face picture card n keeps for key; null when it has none (a face kept for another
+    // key is given up). Call after text() for the same card in the same pass.
+    const QImage *face(qint64 n, const CardFaceKey &key);
+    // Makes room for a face of bytes within the budget, giving up the least recently drawn
+    // faces that may go; false when there is no room (the face is then painted, not kept).
+    bool roomForFace(qint64 bytes);
+    // Keeps picture as the face of card n (drawn in this pass, after text()) when the budget
+    // has or can make room for it; false when it is not kept.
+    bool keepFace(qint64 n, const CardFaceKey &key, QImage picture);
     // Ends a drawing pass: when more cards are kept than the limit, those least recently
     // drawn are dropped.
     void endPass();
     size_t size() const { return m_entries.size(); }
+    qint64 faceBytes() const { return m_faceBytes; }
+    size_t faceCount() const { return m_faces.size(); }
 
     static constexpr size_t kLimit = 16384;
+    static constexpr qint64 kFaceBudget = qint64(128) << 20;
+    // Faces drawn within this many passes are not given up for new ones.
+    static constexpr quint64 kRecentPasses = 64;
+
+    // A smaller budget (tests).
+    void setFaceBudget(qint64 bytes) { m_faceBudget = bytes; }
 
 private:
     struct Entry {
@@ -57,8 +99,20 @@ private:
         CardText text;
         quint64 pass = 0;
         bool made = false;
+        CardFaceKey faceKey;
+        QImage face;
+        std::list<qint64>::iterator faceAt; // in m_faces while face is not null
     };
+    // The text card n keeps for key, the card counted as drawn in this pass; null when it
+    // has none for key.
+    const CardText *keptText(qint64 n, const CardTextKey &key);
+    const CardText &keepText(qint64 n, CardTextKey key, CardText text);
+    void dropFace(Entry &entry);
+
     std::unordered_map<qint64, Entry> m_entries;
+    std::list<qint64> m_faces; // cards with a face, least recently drawn first
+    qint64 m_faceBytes = 0;
+    qint64 m_faceBudget = kFaceBudget;
     quint64 m_pass = 1;
 };
 

@@ -1,0 +1,200 @@
+// Card faces kept as pictures: a pass that copies them paints the pixels of a pass that keeps
+// nothing, whatever changed the card since its picture was made, and pictures are made only
+// where copying them gives those pixels.
+#include "document/attributedarchive.h"
+#include "document/drawcache.h"
+#include "document/drawcanvas.h"
+
+#include "drawfixture.h"
+
+#include <QPainter>
+#include <QBuffer>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+// Opaque cards of every face that keeps a picture, a transparent one and one whose styled
+// background is black (0: not filled), some across the view's edges.
+DrawFixture faceCards()
+{
+    DrawFixture f;
+    f.card("text", 10, 10, 160, 70, 0xFFFFE0).item = QStringLiteral("plain text card\nsecond line that wraps around");
+    ItemRecord &styled = f.card("text", 190, 20, 110, 150, 0xE0F0FF);
+    styled.itemA = EncodeNSData(AttributedString(QStringLiteral("縦書きのカード 12 ab")), 0);
+    styled.uflg = 1;
+    ItemRecord &horizontal = f.card("text", 20, 100, 150, 60, 0xFFFFFF);
+    horizontal.itemA = EncodeNSData(AttributedString(QStringLiteral("横書きのカード")), 0);
+    f.card("textFile", 310, 30, 120, 60, 0xF0FFF0).item = QStringLiteral("a linked text file");
+    ItemRecord &child = f.card("child", 300, 150, 150, 80, 0xFFFFC0);
+    child.path = QStringLiteral("/tmp/child.pinloft");
+    child.item = QStringLiteral("child caption");
+    child.frame = 1;
+    f.card("webFile", 150, 180, 140, 50, -1).item = QStringLiteral("https://example.org/");
+    ItemRecord &dark = f.card("text", 60, 200, 80, 40, 0);
+    dark.itemA = EncodeNSData(AttributedString(QStringLiteral("dark")), 0);
+    f.card("webFile", -30, -10, 120, 50, 0xFFFFFF).item = QStringLiteral("across the corner");
+    return f;
+}
+
+QImage paintOn(QImage image, const DrawDoc &doc, qint64 x, qint64 y, double scale)
+{
+    QPainter g(&image);
+    DrawCanvas2(doc, g, false, x, y, image.width(), image.height(), scale);
+    return image;
+}
+
+QImage canvas(QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(420, 260, format);
+    image.fill(QColor(1, 2, 3));
+    return image;
+}
+
+// Two passes through the cache (faces made, then copied) against a pass without it.
+void expectKeptFacesPaintAlike(DrawFixture &f, DrawCache &cache, const char *stage,
+                               QImage::Format format = QImage::Format_RGB32)
+{
+    SCOPED_TRACE(stage);
+    struct View {
+        qint64 x, y;
+        double scale;
+    } views[] = {{0, 0, 1.0}, {-40, -25, 1.0}, {0, 0, 0.75}, {-20, 0, 1.5}, {15, 35, 1.0}};
+    // The last view is at the scale of the first: the next call starts with the faces this one
+    // kept, so a face that missed a change would show.
+    for (const View &v : views) {
+        DrawDoc plain = f.view();
+        plain.cache = nullptr;
+        const QImage expected = paintOn(canvas(format), plain, v.x, v.y, v.scale);
+        DrawDoc cached = f.view();
+        cached.cache = &cache;
+        for (int pass = 0; pass < 2; ++pass)
+            EXPECT_TRUE(paintOn(canvas(format), cached, v.x, v.y, v.scale) == expected)
+                << "view " << v.x << "," << v.y << " x" << v.scale << " pass " << pass;
+    }
+}
+
+TEST(DrawFaceTest, KeptFacesFollowEveryChangeOfTheirCards)
+{
+    struct Change {
+        const char *what;
+        std::function<void(DrawFixture &)> apply;
+    } changes[] = {
+        {"plain text edited", [](DrawFixture &f) { f.items[1].item = QStringLiteral("edited text"); }},
+        {"styled text edited",
+         [](DrawFixture &f) { f.items[3].itemA = EncodeNSData(AttributedString(QStringLiteral("書き換えた")), 0); }},
+        {"background colour", [](DrawFixture &f) { f.items[1].bkclr = 0xC0E0FF; }},
+        {"to a transparent background", [](DrawFixture &f) { f.items[4].bkclr = -1; }},
+        {"to an opaque background", [](DrawFixture &f) { f.items[6].bkclr = 0xFFD0D0; }},
+        {"writing mode", [](DrawFixture &f) { f.items[2].uflg = 0; }},
+        {"frame", [](DrawFixture &f) { f.items[1].frame = 1; }},
+        {"resized", [](DrawFixture &f) { f.items[3].w = 90; }},
+        {"moved", [](DrawFixture &f) { f.items[5].x = 40; }},
+        {"link path", [](DrawFixture &f) { f.items[5].path = QStringLiteral("/tmp/other.pinloft"); }},
+        {"deleted", [](DrawFixture &f) { f.items[2].kind = QStringLiteral("del"); }},
+        {"document font size", [](DrawFixture &f) { f.doc.settings.fontSize = 16; }},
+        {"document font", [](DrawFixture &f) { f.doc.settings.fontName = QStringLiteral("DejaVu Serif"); }},
+        {"styles off", [](DrawFixture &f) { f.doc.settings.styled = false; }},
+    };
+    for (const Change &change : changes) {
+        DrawFixture f = faceCards();
+        DrawCache cache;
+        expectKeptFacesPaintAlike(f, cache, "before");
+        ASSERT_GT(cache.text.faceCount(), 0u) << "faces are kept";
+        const DrawFixture before = f;
+        change.apply(f);
+        expectKeptFacesPaintAlike(f, cache, change.what);
+        // Undone: the record as it was, the kept pictures made in between still there.
+        f.items = before.items;
+        f.doc.settings = before.doc.settings;
+        expectKeptFacesPaintAlike(f, cache, "undone");
+    }
+}
+
+TEST(DrawFaceTest, PicturesOfAnotherTargetFormatAreNotCopied)
+{
+    DrawFixture f = faceCards();
+    DrawCache cache;
+    expectKeptFacesPaintAlike(f, cache, "plain pixels");
+    expectKeptFacesPaintAlike(f, cache, "premultiplied pixels", QImage::Format_ARGB32_Premultiplied);
+    expectKeptFacesPaintAlike(f, cache, "plain pixels again");
+}
+
+TEST(DrawFaceTest, TheBudgetBoundsThePicturesAndTheRestArePainted)
+{
+    DrawFixture f = faceCards();
+    DrawCache cache;
+    // Room for about two faces of these cards.
+    constexpr qint64 budget = 2 * 160 * 70 * 4;
+    cache.text.setFaceBudget(budget);
+    expectKeptFacesPaintAlike(f, cache, "small budget");
+    EXPECT_GT(cache.text.faceCount(), 0u);
+    EXPECT_LE(cache.text.faceBytes(), budget);
+    cache.text.setFaceBudget(0);
+    expectKeptFacesPaintAlike(f, cache, "no budget");
+    for (int pass = 0; pass < int(CardTextCache::kRecentPasses) + 1; ++pass)
+        cache.text.endPass();
+    // Faces not drawn for long give up their room to new ones.
+    cache.text.setFaceBudget(budget);
+    f.items[1].item = QStringLiteral("made anew");
+    expectKeptFacesPaintAlike(f, cache, "old faces given up");
+    EXPECT_LE(cache.text.faceBytes(), budget);
+}
+
+TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
+{
+    struct Target {
+        const char *what;
+        std::function<void(QPainter &)> prepare;
+        QImage::Format format;
+    } targets[] = {
+        {"half-pixel offset", [](QPainter &g) { g.translate(0.5, 0.25); }, QImage::Format_RGB32},
+        {"scaled painter", [](QPainter &g) { g.scale(1.25, 1.25); }, QImage::Format_RGB32},
+        {"clipped", [](QPainter &g) { g.setClipRect(QRect(30, 20, 200, 150)); }, QImage::Format_RGB32},
+        {"half opacity", [](QPainter &g) { g.setOpacity(0.5); }, QImage::Format_RGB32},
+        {"16-bit pixels", [](QPainter &) {}, QImage::Format_RGB16},
+    };
+    for (const Target &t : targets) {
+        SCOPED_TRACE(t.what);
+        DrawFixture f = faceCards();
+        DrawCache cache;
+        const auto paint = [&](DrawCache *kept) {
+            QImage image = canvas(t.format);
+            QPainter g(&image);
+            t.prepare(g);
+            DrawDoc doc = f.view();
+            doc.cache = kept;
+            DrawCanvas2(doc, g, false, 0, 0, image.width(), image.height(), 1.0);
+            g.end();
+            return image;
+        };
+        const QImage expected = paint(nullptr);
+        EXPECT_TRUE(paint(&cache) == expected);
+        EXPECT_TRUE(paint(&cache) == expected);
+        EXPECT_EQ(cache.text.faceCount(), 0u);
+    }
+
+    // PDF (and paper) keeps its vectors.
+    DrawFixture f = faceCards();
+    DrawCache cache;
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        QPainter g(&writer);
+        DrawDoc doc = f.view();
+        doc.cache = &cache;
+        doc.printing = true;
+        DrawCanvas2(doc, g, false, 0, 0, 420, 260, 1.0);
+    }
+    EXPECT_EQ(cache.text.faceCount(), 0u);
+    EXPECT_GT(cache.text.size(), 0u);
+}
+
+} // namespace
