@@ -16,7 +16,7 @@ namespace {
 // an index outside the paper table): A4 portrait at 72 pixels per inch.
 constexpr qint64 kDefaultSheetWidth = 595;
 constexpr qint64 kDefaultSheetHeight = 842;
-constexpr qint64 kPaperCount = 5;
+constexpr qint64 kPaperCount = (pref::PaperLast - pref::PaperFirst + 1) / 2; // width, height pairs
 
 } // namespace
 
