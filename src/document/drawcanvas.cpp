@@ -2,6 +2,7 @@
 
 #include "common/conversions.h"
 #include "document/cardkinds.h"
+#include "document/drawbackground.h"
 #include "document/drawcache.h"
 #include "document/drawfigure.h"
 #include "document/drawgeom.h"
@@ -248,26 +249,12 @@ void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint6
     g.restore();
 }
 
-void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qint64 yOffset, qint64 width,
-                 qint64 height, double scale)
-{
-    const DrawSettings &s = doc.settings;
-    if (width != 0 || height != 0) {
-        const qint64 colour = s.textFollowsDocument && s.followWindow ? s.windowBackground : s.documentBackground;
-        g.fillRect(QRect(0, 0, int(gBound(0, width, INT_MAX / 2)), int(gBound(0, height, INT_MAX / 2))),
-                   gClrItoC(colour));
-    }
-    if (grid && scale == 1.0) {
-        QSize area(int(gBound(0, width, INT_MAX / 2)), int(gBound(0, height, INT_MAX / 2)));
-        if (area.isEmpty() && g.device())
-            area = QSize(g.device()->width(), g.device()->height());
-        // Unbounded sheets keep their lines on multiples of the step from document 0, fixed
-        // sheets from their top-left corner.
-        const qint64 ox = s.unbounded ? xOffset : xOffset - s.minX;
-        const qint64 oy = s.unbounded ? yOffset : yOffset - s.minY;
-        DrawCanvasGrid(s, g, area, ox, oy);
-    }
+namespace {
 
+// Everything a pass draws over the background and grid, in its layers.
+void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset, qint64 width, qint64 height,
+                 double scale)
+{
     const QRect visible = visibleArea(g, width, height);
     const GroupVisibility groups(doc.pGroup);
     const PassObjects objects = passObjects(doc, visible, xOffset, yOffset, scale);
@@ -300,6 +287,25 @@ void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qin
         doc.cache->text.endPass();
 }
 
+} // namespace
+
+void DrawCanvas2(const DrawDoc &doc, QPainter &g, bool grid, qint64 xOffset, qint64 yOffset, qint64 width,
+                 qint64 height, double scale)
+{
+    const DrawSettings &s = doc.settings;
+    if (width != 0 || height != 0)
+        g.fillRect(QRect(0, 0, int(gBound(0, width, INT_MAX / 2)), int(gBound(0, height, INT_MAX / 2))),
+                   viewBackground(s));
+    if (grid && scale == 1.0) {
+        QSize area(int(gBound(0, width, INT_MAX / 2)), int(gBound(0, height, INT_MAX / 2)));
+        if (area.isEmpty() && g.device())
+            area = QSize(g.device()->width(), g.device()->height());
+        const GridOrigin origin = gridOrigin(s, xOffset, yOffset);
+        DrawCanvasGrid(s, g, area, origin.x, origin.y);
+    }
+    drawObjects(doc, g, xOffset, yOffset, width, height, scale);
+}
+
 QSize offScrSize(const DrawSettings &s, const QSize &canvas, qint64 width, qint64 height)
 {
     if (width != 0 || height != 0)
@@ -328,8 +334,13 @@ void DrawCanvas999(const DrawDoc &doc, QImage &offScr, bool grid, qint64 dx, qin
 {
     if (offScr.isNull())
         return;
+    const qint64 xOffset = doc.settings.minX + dx, yOffset = doc.settings.minY + dy;
+    const bool filled = fillViewBackground(offScr, doc.settings, grid, xOffset, yOffset);
     QPainter g(&offScr);
-    DrawCanvas2(doc, g, grid, doc.settings.minX + dx, doc.settings.minY + dy, offScr.width(), offScr.height(), 1.0);
+    if (filled)
+        drawObjects(doc, g, xOffset, yOffset, offScr.width(), offScr.height(), 1.0);
+    else
+        DrawCanvas2(doc, g, grid, xOffset, yOffset, offScr.width(), offScr.height(), 1.0);
 }
 
 } // namespace pinloft

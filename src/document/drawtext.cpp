@@ -100,6 +100,8 @@ std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, con
             break;
         auto layout = std::make_unique<QTextLayout>(paragraph, font);
         layout->setTextOption(option);
+        // Keeps the shaped glyphs: without it every draw of a kept layout shapes the text again.
+        layout->setCacheEnabled(true);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(wrap ? qMax(1, width) : 1e6);

@@ -1,8 +1,10 @@
 // The drawing pass's shortcuts: the spatial index never misses an object that meets the asked
 // area, whatever changed the records; a pass through the index and the kept card text paints
 // the same picture as a pass over every record laid out afresh; the grid's strips are the
-// pixels of its lines.
+// pixels of its lines; a screen picture whose background and grid are written straight into
+// its pixels is the picture the painter paints.
 #include "document/attributedarchive.h"
+#include "document/drawbackground.h"
 #include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/drawgeom.h"
@@ -257,6 +259,74 @@ TEST(DrawGridTest, StripsOnAPictureAreThePixelsOfOnePixelLines)
                                          << " format " << int(format);
         }
     }
+}
+
+// The screen's pass (background and grid written into the picture, then the objects) against
+// the painter's pass over every record, for sheets, grids, colours and formats; pictures it
+// cannot write are left to the painter.
+TEST(DrawScreenTest, PicturesWithTheBackgroundWrittenInAreThoseThePainterPaints)
+{
+    struct Case {
+        const char *what;
+        bool unbounded, grid;
+        qint64 pitchX, pitchY, multiplierX, multiplierY, minX, minY, dx, dy;
+        QImage::Format format;
+        bool written; // the background goes straight into the pixels
+    } cases[] = {
+        {"unbounded, grid", true, true, 20, 20, 1, 1, 0, 0, 0, 0, QImage::Format_RGB32, true},
+        {"unbounded, scrolled before 0", true, true, 20, 20, 1, 1, 0, 0, -53, -31, QImage::Format_RGB32, true},
+        {"unbounded, odd steps", true, true, 7, 9, 3, 2, 0, 0, 137, 91, QImage::Format_ARGB32_Premultiplied, true},
+        {"fixed sheet off the origin", false, true, 20, 10, 1, 1, -35, 12, 40, 7, QImage::Format_RGB32, true},
+        {"first column on the right edge", true, true, 400, 20, 1, 1, 0, 0, 0, 0, QImage::Format_RGB32, true},
+        {"first column past the edge", true, true, 401, 20, 1, 1, 0, 0, 0, 0, QImage::Format_RGB32, true},
+        {"no step", true, true, 0, 20, 1, 1, 0, 0, 5, 5, QImage::Format_RGB32, true},
+        {"grid off", true, false, 20, 20, 1, 1, 0, 0, 11, 13, QImage::Format_RGB32, true},
+        {"format left to the painter", true, true, 20, 20, 1, 1, 0, 0, 3, 3, QImage::Format_RGB888, false},
+    };
+    for (const Case &c : cases) {
+        for (const bool followWindow : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (followWindow ? ", window colour" : ""));
+            DrawFixture f = showcase();
+            DrawSettings &s = f.doc.settings;
+            s.unbounded = c.unbounded;
+            s.gridPitchX = c.pitchX;
+            s.gridPitchY = c.pitchY;
+            s.gridMultiplierX = c.multiplierX;
+            s.gridMultiplierY = c.multiplierY;
+            s.minX = c.minX;
+            s.minY = c.minY;
+            s.gridColour = 0x8090A0;
+            s.documentBackground = 0xFFFFF0;
+            s.windowBackground = 0x203040;
+            s.followWindow = s.textFollowsDocument = followWindow;
+
+            QImage junk(400, 260, c.format);
+            junk.fill(QColor(1, 2, 3));
+            QImage probe = junk;
+            EXPECT_EQ(fillViewBackground(probe, s, c.grid, c.minX + c.dx, c.minY + c.dy), c.written);
+            if (!c.written)
+                EXPECT_TRUE(probe == junk);
+
+            QImage expected = junk;
+            {
+                DrawDoc plain = f.view();
+                QPainter g(&expected);
+                DrawCanvas2(plain, g, c.grid, c.minX + c.dx, c.minY + c.dy, expected.width(), expected.height(), 1.0);
+            }
+            DrawCache cache;
+            DrawDoc cached = f.view();
+            cached.cache = &cache;
+            QImage screen = junk;
+            DrawCanvas999(cached, screen, c.grid, c.dx, c.dy);
+            EXPECT_TRUE(screen == expected);
+        }
+    }
+
+    // A picture of another pixel ratio is left to the painter too.
+    DrawSettings s;
+    QImage hiDpi(40, 30, QImage::Format_RGB32);
+    hiDpi.setDevicePixelRatio(2.0);
+    EXPECT_FALSE(fillViewBackground(hiDpi, s, true, 0, 0));
 }
 
 } // namespace
