@@ -33,8 +33,10 @@ bool fillViewBackground(QImage &picture, const DrawSettings &s, bool grid, qint6
     const quint32 paper = background.rgba();
     const quint32 line = gridColour.rgba();
     const qint64 width = picture.width(), height = picture.height();
-    const qint64 sx = s.gridPitchX * s.gridMultiplierX;
-    const qint64 sy = s.gridPitchY * s.gridMultiplierY;
+    const qint64 sx = gridStep(s.gridPitchX, s.gridMultiplierX);
+    const qint64 sy = gridStep(s.gridPitchY, s.gridMultiplierY);
+    // The next line after one at v, or end when it would lie at or past end.
+    const auto after = [](qint64 v, qint64 step, qint64 end) { return step < end - v ? v + step : end; };
     qint64 firstX = 0, firstY = 0;
     // The same lines as DrawCanvasGrid: none at all when the first column lies past the
     // picture's right edge.
@@ -47,7 +49,7 @@ bool fillViewBackground(QImage &picture, const DrawSettings &s, bool grid, qint6
     }
     std::vector<quint32> plainRow(size_t(width), paper);
     if (lined) {
-        for (qint64 x = firstX; x < width; x += sx)
+        for (qint64 x = firstX; x < width; x = after(x, sx, width))
             plainRow[size_t(x)] = line;
     }
     const std::vector<quint32> lineRow(lined ? size_t(width) : 0, line);
@@ -58,7 +60,7 @@ bool fillViewBackground(QImage &picture, const DrawSettings &s, bool grid, qint6
     for (qint64 y = 0; y < height; ++y) {
         const bool onLine = y == nextLine;
         if (onLine)
-            nextLine += sy;
+            nextLine = after(y, sy, height);
         std::memcpy(bits + y * bytesPerLine, onLine ? lineRow.data() : plainRow.data(), rowBytes);
     }
     return true;

@@ -219,10 +219,12 @@ bool DrawCanvasGroup(const DrawDoc &doc, bool isFigure, qint64 n)
 
 void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint64 ox, qint64 oy)
 {
-    const qint64 sx = s.gridPitchX * s.gridMultiplierX;
-    const qint64 sy = s.gridPitchY * s.gridMultiplierY;
+    const qint64 sx = gridStep(s.gridPitchX, s.gridMultiplierX);
+    const qint64 sy = gridStep(s.gridPitchY, s.gridMultiplierY);
     if (sx < 1 || sy < 1)
         return;
+    // The line after one at v, past end (and no further) when it would pass end.
+    const auto after = [](qint64 v, qint64 step, qint64 end) { return step <= end - v ? v + step : end + 1; };
     const qint64 firstX = DrawCanvasGrid999(sx, ox);
     const qint64 firstY = DrawCanvasGrid999(sy, oy);
     const qint64 width = size.width();
@@ -233,18 +235,18 @@ void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint6
     if (g.worldTransform().isIdentity() && g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster) {
         // On a picture the one-pixel lines from edge to edge, both ends included, are strips:
         // plain fills, far cheaper than stroking and the same pixels.
-        for (qint64 y = firstY; y <= height; y += sy)
+        for (qint64 y = firstY; y <= height; y = after(y, sy, height))
             g.fillRect(QRect(0, int(y), int(width) + 1, 1), colour);
-        for (qint64 x = firstX; x <= width; x += sx)
+        for (qint64 x = firstX; x <= width; x = after(x, sx, width))
             g.fillRect(QRect(int(x), 0, 1, int(height) + 1), colour);
         return;
     }
     g.save();
     g.setRenderHint(QPainter::Antialiasing, false);
     g.setPen(QPen(colour, 0));
-    for (qint64 y = firstY; y <= height; y += sy)
+    for (qint64 y = firstY; y <= height; y = after(y, sy, height))
         g.drawLine(QPoint(0, int(y)), QPoint(int(width), int(y)));
-    for (qint64 x = firstX; x <= width; x += sx)
+    for (qint64 x = firstX; x <= width; x = after(x, sx, width))
         g.drawLine(QPoint(int(x), 0), QPoint(int(x), int(height)));
     g.restore();
 }

@@ -70,6 +70,14 @@ qint64 DrawCanvasGrid999(qint64 step, qint64 o)
     return (-o) % step;
 }
 
+qint64 gridStep(qint64 pitch, qint64 multiplier)
+{
+    qint64 product = 0;
+    if (!__builtin_mul_overflow(pitch, multiplier, &product))
+        return product;
+    return (pitch > 0) == (multiplier > 0) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 std::optional<WholeViewFit> wholeViewFit(qint64 extentW, qint64 extentH, qint64 canvasW, qint64 canvasH)
 {
     if (extentW <= 0 || extentH <= 0 || canvasW <= 0 || canvasH <= 0)

@@ -38,6 +38,10 @@ std::optional<std::array<QPoint, 3>> DrawTrianglePoints(bool atEnd, qint64 x1, q
 // above 0, (-o) mod step below 0. step must be 1 or more.
 qint64 DrawCanvasGrid999(qint64 step, qint64 o);
 
+// The grid's step, pitch x multiplier; a product beyond the numbers (settings come from
+// files) stops at the largest number, past any picture.
+qint64 gridStep(qint64 pitch, qint64 multiplier);
+
 // The whole view: the picture of an extent W x H that fits a canvas cw x ch, the height
 // deciding on a tie. Nothing when any of the four is 0 or less.
 struct WholeViewFit {

@@ -280,6 +280,8 @@ TEST(DrawScreenTest, PicturesWithTheBackgroundWrittenInAreThoseThePainterPaints)
         {"first column on the right edge", true, true, 400, 20, 1, 1, 0, 0, 0, 0, QImage::Format_RGB32, true},
         {"first column past the edge", true, true, 401, 20, 1, 1, 0, 0, 0, 0, QImage::Format_RGB32, true},
         {"no step", true, true, 0, 20, 1, 1, 0, 0, 5, 5, QImage::Format_RGB32, true},
+        {"steps beyond the numbers", true, true, qint64(1) << 62, qint64(1) << 61, 3, 5, 0, 0, -5, -7,
+         QImage::Format_RGB32, true},
         {"grid off", true, false, 20, 20, 1, 1, 0, 0, 11, 13, QImage::Format_RGB32, true},
         {"format left to the painter", true, true, 20, 20, 1, 1, 0, 0, 3, 3, QImage::Format_RGB888, false},
     };
