@@ -54,21 +54,26 @@ protected:
     }
 
     // The same drawn by a pass over every record, laid out afresh.
-    QImage freshPicture() const
+    QImage freshPicture(bool grid = false, qint64 x = 0, qint64 y = 0) const
     {
         QImage image = canvas();
         QPainter g(&image);
         DrawDoc doc = drawDocOf(board.page);
         doc.cache = nullptr;
-        DrawCanvas2(doc, g, false, 0, 0, image.width(), image.height(), 1.0);
+        DrawCanvas2(doc, g, grid, x, y, image.width(), image.height(), 1.0);
         return image;
     }
 
-    // The board's picture is the fresh one; returns it.
+    // The board's picture is the fresh one, and so is the screen's picture with the grid
+    // (its background written straight into the pixels); returns the board's.
     QImage expectCurrent(const char *stage)
     {
         const QImage shown = boardPicture();
         EXPECT_TRUE(shown == freshPicture()) << stage;
+        const DrawDoc doc = drawDocOf(board.page);
+        QImage screen = canvas();
+        DrawCanvas999(doc, screen, true, 0, 0);
+        EXPECT_TRUE(screen == freshPicture(true, doc.settings.minX, doc.settings.minY)) << stage << ", screen";
         return shown;
     }
 };
