@@ -18,7 +18,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: first_map program [arguments...]\n");
         return 2;
     }
+    // A display just started on a loaded machine may not take connections for a while.
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    for (int tries = 0; xcb_connection_has_error(connection) && tries < 50; ++tries) {
+        xcb_disconnect(connection);
+        usleep(100000);
+        connection = xcb_connect(nullptr, nullptr);
+    }
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "first_map: no X display\n");
         return 2;

@@ -4,7 +4,8 @@
 // (XDG_RUNTIME_DIR, else a folder of the user's own that only the user can enter), and the
 // program at the other end must run as the same user before anything is handed over, so
 // another user can neither take the files nor keep the program from starting.
-#include <QLocalServer>
+#include "platform/localmessage.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -42,14 +43,10 @@ public:
     // that no one else may enter, else "pinloft-<uid>" in the temporary folder, made with
     // mode 0700 and checked to be the user's own. Empty when neither can be had.
     static QString privateRuntimeFolder();
-    // The user id of the process at the other end of a connected local socket; -1 unknown.
-    static qint64 peerUid(qintptr socketDescriptor);
 
 private:
-    void takeConnection();
-
     QString m_name;
-    QLocalServer m_server;
+    LocalListener m_listener;
     std::function<void(const QStringList &)> m_receiver;
 };
 

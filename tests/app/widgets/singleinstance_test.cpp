@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
