@@ -60,11 +60,15 @@ private:
         qint64 key = 0;
         quint32 value = 0; // 0: free
     };
+    static constexpr quint64 kRun = 16;
 
     size_t slotOf(qint64 key) const
     {
-        // Fibonacci hashing: neighbouring numbers land far apart, spreading runs of them.
-        return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
+        // Runs of kRun neighbouring numbers share a neighbourhood of slots (a run of new
+        // numbers, such as colours or positions counted up, then costs one cache miss, not
+        // one per number); Fibonacci hashing spreads the runs far apart.
+        const quint64 run = quint64(key) / kRun;
+        return size_t(((run * 0x9E3779B97F4A7C15ull) >> m_shift) + quint64(key) % kRun) & m_mask;
     }
     void place(qint64 key, quint32 value)
     {
