@@ -31,7 +31,12 @@ public:
     using Uid = quint32;
     static constexpr Uid kNil = 0;
 
+    // An archiver takes the tables that the thread's last archiver left (see BplistWriter) and
+    // leaves its own for the next one.
     KeyedArchiver();
+    ~KeyedArchiver();
+    KeyedArchiver(const KeyedArchiver &) = delete;
+    KeyedArchiver &operator=(const KeyedArchiver &) = delete;
 
     Uid text(const QString &value);
     // The decimal text of n ("-15"), without making a string first.
@@ -52,6 +57,8 @@ public:
     QByteArray finish(Uid root);
 
 private:
+    struct Spare;
+    static Spare &spare();
     Uid add(BplistWriter::Ref ref);
     Uid classUid(Uid &slot, std::initializer_list<const char *> chain);
     std::optional<Uid> encode(const PlistValue &v, int depth);

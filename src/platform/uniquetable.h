@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     {
         if (2 * (m_count + count) > m_slots.size())
             rehash(uniquetable::slotsFor(m_count + count));
+    }
+
+    // Forgets every entry, keeping the room for as many.
+    void clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_count = 0;
     }
 
     // The number stored with key, 0 when there is none.
@@ -105,6 +113,13 @@ public:
         m_texts.reserve(m_texts.size() + count);
         if (2 * (m_texts.size() + count) > m_slots.size())
             rehash(uniquetable::slotsFor(m_texts.size() + count));
+    }
+
+    // Forgets every entry, keeping the room for as many.
+    void clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_texts.clear();
     }
 
     // The number stored with text, 0 when there is none; hash is hashOf(text), for insert.
