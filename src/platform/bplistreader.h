@@ -54,11 +54,11 @@ public:
 
     // The values of the archive references that make up array, into out (room for the
     // array's count); false when an element is anything but a reference below limit. table
-    // (one slot per object, made by uidTable) remembers each object's answer, so that
+    // (one slot per object, set up by resetUidTable) remembers each object's answer, so that
     // references shared by many arrays are decoded once and objects no array names are
     // never looked at. The archive reader's hot path.
     static constexpr quint32 kNoUid = 0xFFFFFFFF;
-    std::vector<quint32> uidTable() const { return std::vector<quint32>(size_t(m_objectCount), kUnresolved); }
+    void resetUidTable(std::vector<quint32> &table) const { table.assign(size_t(m_objectCount), kUnresolved); }
     bool uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const;
 
     qint64 integer(const Object &o) const;

@@ -75,10 +75,8 @@ uchar *putHeader(uchar *p, uchar kind, quint64 count)
 
 // What one thread's last writer left behind.
 struct BplistWriter::Spare {
-    std::vector<Entry> objects;
-    std::vector<Ref> refs;
-    std::vector<Chunk> chunks;
     QByteArray output; // shared with whoever took the last output, until they let it go
+    std::vector<quint64> offsets;
 };
 
 BplistWriter::Spare &BplistWriter::spare()
@@ -87,81 +85,151 @@ BplistWriter::Spare &BplistWriter::spare()
     return buffers;
 }
 
+namespace {
+
+constexpr uchar kArrayKind = 0xA;
+constexpr uchar kDictionaryKind = 0xD;
+constexpr qsizetype kHeaderSize = 8;
+// Outputs from this size on are handed out as the buffer they were written in; smaller ones
+// (and ones that fill too little of a large buffer) are copied out, so that a small output
+// never keeps a large buffer alive.
+constexpr qsizetype kHandedOut = qsizetype(1) << 20;
+
+} // namespace
+
 BplistWriter::BplistWriter()
 {
     Spare &s = spare();
-    m_objects.swap(s.objects);
-    m_refs.swap(s.refs);
-    m_freeChunks.swap(s.chunks);
-    m_objects.clear();
-    m_refs.clear();
+    if (s.output.isDetached()) {
+        m_out.swap(s.output);
+        m_out.resize(m_out.capacity()); // all of it is room again
+    }
+    m_offsets.swap(s.offsets);
+    m_offsets.clear();
+    if (m_out.size() < kHeaderSize)
+        grow(kHeaderSize);
+    std::memcpy(m_out.data(), "bplist00", kHeaderSize);
+    m_used = kHeaderSize;
 }
 
 BplistWriter::~BplistWriter()
 {
-    // Only the larger set is kept, should writers of one thread overlap.
+    // The larger buffers are kept, should writers of one thread overlap; an output that its
+    // taker still holds gives way to this one, which the next writer can reuse sooner.
     Spare &s = spare();
-    if (m_objects.capacity() > s.objects.capacity()) {
-        s.objects.swap(m_objects);
-        s.refs.swap(m_refs);
-    }
-    for (Chunk &c : m_chunks)
-        m_freeChunks.push_back(std::move(c));
-    std::sort(m_freeChunks.begin(), m_freeChunks.end(),
-              [](const Chunk &a, const Chunk &b) { return a.size < b.size; });
-    if (s.chunks.empty())
-        s.chunks.swap(m_freeChunks);
+    if (m_offsets.capacity() > s.offsets.capacity())
+        s.offsets.swap(m_offsets);
+    if (!m_out.isNull() && (!s.output.isDetached() || m_out.size() > s.output.size()))
+        s.output.swap(m_out);
 }
 
-uchar *BplistWriter::newLeaf(qsizetype n)
+void BplistWriter::grow(qsizetype needed)
 {
-    // Leaves go into chunks that are never moved: no copying as the list grows. Chunks
-    // double up to a limit, so that large documents get large chunks, backed by large pages.
-    constexpr qsizetype kChunk = qsizetype(1) << 20;
-    constexpr size_t kMaxDoublings = 5;
-    if (m_chunks.empty() || m_chunkUsed + n > m_chunkSize) {
-        const qsizetype wanted = std::max(kChunk << std::min(m_chunks.size(), kMaxDoublings), n);
-        // The smallest spare chunk that is large enough, else a new one.
-        const auto fit = std::lower_bound(m_freeChunks.begin(), m_freeChunks.end(), wanted,
-                                          [](const Chunk &c, qsizetype size) { return c.size < size; });
-        if (fit != m_freeChunks.end()) {
-            m_chunks.push_back(std::move(*fit));
-            m_freeChunks.erase(fit);
-        } else {
-            m_chunks.push_back({std::unique_ptr<uchar[]>(new uchar[size_t(wanted)]), wanted});
-            if (size_t(wanted) >= kLargeBuffer)
-                adviseLargePages(m_chunks.back().data.get(), size_t(wanted));
-        }
-        m_chunkSize = m_chunks.back().size;
-        m_chunkUsed = 0;
+    // Doubling, so that a large output is copied a few times at most. A buffer that is
+    // itself handed out (shared) is left to its holder.
+    const qsizetype size = std::max({needed, 2 * m_out.size(), qsizetype(4096)});
+    if (!m_out.isDetached()) {
+        QByteArray fresh(size, Qt::Uninitialized);
+        std::memcpy(fresh.data(), m_out.constData(), size_t(m_used));
+        m_out.swap(fresh);
+    } else {
+        m_out.resize(size);
     }
-    uchar *p = m_chunks.back().data.get() + m_chunkUsed;
-    reserveLarge(m_objects, 1);
-    m_objects.push_back({Shape::Leaf, quint32(m_chunks.size() - 1), quint32(m_chunkUsed), quint32(n)});
-    m_chunkUsed += n;
+    if (size_t(size) >= kLargeBuffer)
+        adviseLargePages(m_out.data(), size_t(size));
+}
+
+uchar *BplistWriter::newObject(qsizetype n)
+{
+    if (m_used + n > m_out.size())
+        grow(m_used + n);
+    reserveLarge(m_offsets, 1);
+    m_offsets.push_back(quint64(m_used));
+    uchar *p = reinterpret_cast<uchar *>(m_out.data()) + m_used;
+    m_used += n;
     return p;
+}
+
+void BplistWriter::widen(int refSize)
+{
+    // Every container written so far is rewritten with the new width; other objects are
+    // copied as they are. Containers are told apart by their kind nibble, which no other
+    // object of ours has.
+    const uchar *old = reinterpret_cast<const uchar *>(m_out.constData());
+    qsizetype size = m_used;
+    for (size_t i = 0; i < m_offsets.size(); ++i) {
+        const uchar *p = old + m_offsets[i];
+        const uchar kind = *p >> 4;
+        if (kind != kArrayKind && kind != kDictionaryKind)
+            continue;
+        quint64 count = *p & 0x0F;
+        if (count == 0xF) {
+            const int width = 1 << (p[1] & 0x0F);
+            count = 0;
+            for (int k = 0; k < width; ++k)
+                count = count << 8 | p[2 + k];
+        }
+        const quint64 refs = kind == kDictionaryKind ? 2 * count : count;
+        size += qsizetype(refs) * (refSize - m_refSize);
+    }
+    QByteArray fresh(std::max(size, m_out.size()), Qt::Uninitialized);
+    uchar *w = reinterpret_cast<uchar *>(fresh.data());
+    std::memcpy(w, old, kHeaderSize);
+    w += kHeaderSize;
+    for (size_t i = 0; i < m_offsets.size(); ++i) {
+        const uchar *p = old + m_offsets[i];
+        const uchar *end = old + (i + 1 < m_offsets.size() ? qsizetype(m_offsets[i + 1]) : m_used);
+        m_offsets[i] = quint64(w - reinterpret_cast<uchar *>(fresh.data()));
+        const uchar kind = *p >> 4;
+        if (kind != kArrayKind && kind != kDictionaryKind) {
+            std::memcpy(w, p, size_t(end - p));
+            w += end - p;
+            continue;
+        }
+        const qsizetype header = (*p & 0x0F) == 0xF ? 2 + (qsizetype(1) << (p[1] & 0x0F)) : 1;
+        std::memcpy(w, p, size_t(header));
+        w += header;
+        for (const uchar *r = p + header; r < end; r += m_refSize) {
+            quint64 ref = 0;
+            for (int k = 0; k < m_refSize; ++k)
+                ref = ref << 8 | r[k];
+            putUnsigned(w, ref, refSize);
+            w += refSize;
+        }
+    }
+    m_used = w - reinterpret_cast<uchar *>(fresh.data());
+    m_refSize = refSize;
+    m_out.swap(fresh);
+    if (size_t(m_out.size()) >= kLargeBuffer)
+        adviseLargePages(m_out.data(), size_t(m_out.size()));
 }
 
 void BplistWriter::expect(size_t objects, size_t references)
 {
-    reserveLarge(m_objects, objects);
-    reserveLarge(m_refs, references);
+    reserveLarge(m_offsets, objects);
+    // References take the width of the expected count now, while little is written.
+    const int refSize = widthFor(m_offsets.size() + objects - (objects ? 1 : 0));
+    if (refSize > m_refSize)
+        widen(refSize);
+    const qsizetype room = m_used + qsizetype(references) * m_refSize + qsizetype(objects) * 4;
+    if (room > m_out.size())
+        grow(room);
 }
 
 BplistWriter::Ref BplistWriter::last() const
 {
-    return Ref(m_objects.size() - 1);
+    return Ref(m_offsets.size() - 1);
 }
 
 BplistWriter::Ref BplistWriter::addNull()
 {
-    *newLeaf(1) = 0x00;
+    *newObject(1) = 0x00;
     return last();
 }
 
 BplistWriter::Ref BplistWriter::addBool(bool value)
 {
-    *newLeaf(1) = value ? 0x09 : 0x08;
+    *newObject(1) = value ? 0x09 : 0x08;
     return last();
 }
 
@@ -172,7 +240,7 @@ BplistWriter::Ref BplistWriter::addInteger(qint64 value)
         return *found;
     // Readers take 1, 2 and 4 byte integers as unsigned and 8 byte ones as signed.
     const int width = value < 0 ? 8 : widthFor(quint64(value));
-    uchar *p = newLeaf(1 + width);
+    uchar *p = newObject(1 + width);
     *p = uchar(0x10 | log2Width(width));
     putUnsigned(p + 1, quint64(value), width);
     const Ref ref = last();
@@ -184,7 +252,7 @@ BplistWriter::Ref BplistWriter::addDouble(uchar marker, double value)
 {
     quint64 bits;
     std::memcpy(&bits, &value, 8);
-    uchar *p = newLeaf(9);
+    uchar *p = newObject(9);
     *p = marker;
     putUnsigned(p + 1, bits, 8);
     return last();
@@ -218,11 +286,11 @@ BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = units[i] < 0x80;
     if (ascii) {
-        uchar *p = putHeader(newLeaf(headerSize(quint64(n)) + n), 0x5, quint64(n));
+        uchar *p = putHeader(newObject(headerSize(quint64(n)) + n), 0x5, quint64(n));
         for (qsizetype i = 0; i < n; ++i)
             p[i] = uchar(units[i]);
     } else {
-        uchar *p = putHeader(newLeaf(headerSize(quint64(n)) + 2 * n), 0x6, quint64(n));
+        uchar *p = putHeader(newObject(headerSize(quint64(n)) + 2 * n), 0x6, quint64(n));
         qToBigEndian<char16_t>(units, n, p);
     }
     return last();
@@ -231,7 +299,7 @@ BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
 BplistWriter::Ref BplistWriter::addBlob(uchar kind, QByteArrayView value)
 {
     const quint64 n = quint64(value.size());
-    uchar *p = putHeader(newLeaf(headerSize(n) + value.size()), kind, n);
+    uchar *p = putHeader(newObject(headerSize(n) + value.size()), kind, n);
     if (n)
         std::memcpy(p, value.data(), size_t(n));
     return last();
@@ -253,7 +321,7 @@ BplistWriter::Ref BplistWriter::addUid(quint64 value)
     if (dense && value < m_uids.size() && m_uids[value] != 0)
         return m_uids[value] - 1;
     const int width = widthFor(value);
-    uchar *p = newLeaf(1 + width);
+    uchar *p = newObject(1 + width);
     *p = uchar(0x80 | (width - 1));
     putUnsigned(p + 1, value, width);
     const Ref ref = last();
@@ -265,104 +333,52 @@ BplistWriter::Ref BplistWriter::addUid(quint64 value)
     return ref;
 }
 
-void BplistWriter::fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<const Ref> b)
+BplistWriter::Ref BplistWriter::addContainer(uchar kind, std::span<const Ref> a, std::span<const Ref> b)
 {
-    Entry &e = m_objects[ref];
-    e.shape = shape;
-    e.chunk = 0;
-    e.start = quint32(m_refs.size());
-    e.length = quint32(a.size());
-    reserveLarge(m_refs, a.size() + b.size());
-    m_refs.insert(m_refs.end(), a.begin(), a.end());
-    m_refs.insert(m_refs.end(), b.begin(), b.end());
-}
-
-BplistWriter::Ref BplistWriter::reserve()
-{
-    reserveLarge(m_objects, 1);
-    m_objects.push_back({Shape::Array, 0, quint32(m_refs.size()), 0});
-    return Ref(m_objects.size() - 1);
-}
-
-BplistWriter::Ref BplistWriter::addContainer(Shape shape, std::span<const Ref> a, std::span<const Ref> b)
-{
-    const Ref ref = reserve();
-    fill(ref, shape, a, b);
-    return ref;
+    // The container's own number may need wider references than those written so far.
+    const int refSize = widthFor(m_offsets.size());
+    if (refSize > m_refSize)
+        widen(refSize);
+    const quint64 count = a.size();
+    uchar *p = newObject(headerSize(count) + qsizetype(a.size() + b.size()) * m_refSize);
+    p = putHeader(p, kind, count);
+    for (const std::span<const Ref> refs : {a, b}) {
+        for (const Ref ref : refs) {
+            Q_ASSERT(ref < m_offsets.size());
+            putUnsigned(p, ref, m_refSize);
+            p += m_refSize;
+        }
+    }
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addArray(std::span<const Ref> items)
 {
-    return addContainer(Shape::Array, items, {});
+    return addContainer(kArrayKind, items, {});
 }
 
 BplistWriter::Ref BplistWriter::addDictionary(std::span<const Ref> keys, std::span<const Ref> values)
 {
     Q_ASSERT(keys.size() == values.size());
-    return addContainer(Shape::Dictionary, keys, values);
+    return addContainer(kDictionaryKind, keys, values);
 }
 
-void BplistWriter::setArray(Ref ref, std::span<const Ref> items)
+QByteArray BplistWriter::finish(Ref top)
 {
-    fill(ref, Shape::Array, items, {});
-}
-
-void BplistWriter::setDictionary(Ref ref, std::span<const Ref> keys, std::span<const Ref> values)
-{
-    Q_ASSERT(keys.size() == values.size());
-    fill(ref, Shape::Dictionary, keys, values);
-}
-
-QByteArray BplistWriter::finish(Ref top) const
-{
-    const quint64 n = m_objects.size();
+    const quint64 n = m_offsets.size();
+    // Wider references than the count needs come from an estimate that was too high.
     const int refSize = widthFor(n ? n - 1 : 0);
-    auto sizeOf = [&](const Entry &e) -> quint64 {
-        if (e.shape == Shape::Leaf)
-            return e.length;
-        const quint64 refs = e.shape == Shape::Dictionary ? 2 * quint64(e.length) : e.length;
-        return quint64(headerSize(e.length)) + refs * quint64(refSize);
-    };
-    quint64 tableStart = 8;
-    for (const Entry &e : m_objects)
-        tableStart += sizeOf(e);
+    if (refSize != m_refSize)
+        widen(refSize);
+    const quint64 tableStart = quint64(m_used);
     const int offsetSize = widthFor(tableStart);
     const qsizetype size = qsizetype(tableStart + n * quint64(offsetSize) + 32);
-    // A large output is written over the last one once nobody holds that any more (and
-    // when it is not much larger, so that a small output never keeps a large buffer alive).
-    constexpr qsizetype kReusedOutput = qsizetype(1) << 20;
-    QByteArray &kept = spare().output;
-    QByteArray out;
-    uchar *begin = nullptr;
-    if (size >= kReusedOutput && kept.isDetached() && kept.capacity() >= size && kept.capacity() / 2 <= size) {
-        kept.resize(size);
-        begin = reinterpret_cast<uchar *>(kept.data()); // before it is shared: no copy
-        out = kept;
-    } else {
-        out = QByteArray(size, Qt::Uninitialized);
-        begin = reinterpret_cast<uchar *>(out.data());
-        if (size_t(size) >= kLargeBuffer)
-            adviseLargePages(begin, size_t(size));
-        if (size >= kReusedOutput)
-            kept = out;
-    }
-    std::memcpy(begin, "bplist00", 8);
-    uchar *w = begin + 8;
-    uchar *offsets = begin + tableStart;
-    for (const Entry &e : m_objects) {
-        putUnsigned(offsets, quint64(w - begin), offsetSize);
+    if (size > m_out.size())
+        grow(size);
+    uchar *offsets = reinterpret_cast<uchar *>(m_out.data()) + tableStart;
+    for (const quint64 offset : m_offsets) {
+        putUnsigned(offsets, offset, offsetSize);
         offsets += offsetSize;
-        if (e.shape == Shape::Leaf) {
-            std::memcpy(w, m_chunks[e.chunk].data.get() + e.start, e.length);
-            w += e.length;
-            continue;
-        }
-        w = putHeader(w, e.shape == Shape::Dictionary ? 0xD : 0xA, e.length);
-        const quint32 refs = e.shape == Shape::Dictionary ? 2 * e.length : e.length;
-        for (quint32 k = 0; k < refs; ++k) {
-            putUnsigned(w, m_refs[e.start + k], refSize);
-            w += refSize;
-        }
     }
     std::memset(offsets, 0, 6);
     offsets[6] = uchar(offsetSize);
@@ -370,7 +386,13 @@ QByteArray BplistWriter::finish(Ref top) const
     putUnsigned(offsets + 8, n, 8);
     putUnsigned(offsets + 16, top, 8);
     putUnsigned(offsets + 24, tableStart, 8);
-    return out;
+    m_used = size;
+    if (size < kHandedOut || size < m_out.size() / 2)
+        return QByteArray(m_out.constData(), size);
+    // Handed out while this writer's buffer stays shared with the thread's spare: the next
+    // writer reuses it once the caller lets go.
+    m_out.resize(size);
+    return m_out;
 }
 
 } // namespace pinloft

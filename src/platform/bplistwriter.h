@@ -1,15 +1,13 @@
 #pragma once
 // Writer of binary property lists ("bplist00"). Objects are added one by one and named by
 // the reference that each add returns; containers list references of objects added before
-// or after them. finish() lays everything out in one linear pass, choosing the smallest
-// reference and offset widths.
+// them. The smallest reference and offset widths are chosen.
 #include "platform/plistvalue.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,9 +18,12 @@ class BplistWriter
 public:
     using Ref = quint32;
 
-    // A writer takes the large buffers that the thread's last writer left (their pages are
+    // Objects are written straight into the output as they are added, references at the width
+    // that the object count needs; when the count outgrows that width, what was written is
+    // widened once (rarely more than a small start of the output). A writer takes the output
+    // buffer that the thread's last writer left, once its caller let go of it (its pages are
     // touched already, so a save of a large document does not pay a page fault per 4 KB on
-    // every save) and leaves its own for the next one.
+    // every save).
     BplistWriter();
     ~BplistWriter();
     BplistWriter(const BplistWriter &) = delete;
@@ -38,52 +39,37 @@ public:
     Ref addAscii(QByteArrayView value);       // not shared
     Ref addData(QByteArrayView value);
     Ref addUid(quint64 value); // equal references share one object
+    // Containers list objects added before them.
     Ref addArray(std::span<const Ref> items);
     // keys and values have the same length.
     Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
-    // Makes a container whose references are given later with setArray / setDictionary, so
-    // that it can be added before its elements.
-    Ref reserve();
-    void setArray(Ref ref, std::span<const Ref> items);
-    void setDictionary(Ref ref, std::span<const Ref> keys, std::span<const Ref> values);
-
     // Makes room for that many more objects and container references, sparing the copies of
-    // growing one step at a time.
+    // growing one step at a time and widening what was written.
     void expect(size_t objects, size_t references);
 
-    quint64 objectCount() const { return m_objects.size(); }
-    QByteArray finish(Ref top) const;
+    quint64 objectCount() const { return m_offsets.size(); }
+    // The property list with top as its top object. The writer is spent afterwards.
+    QByteArray finish(Ref top);
 
 private:
-    enum class Shape : quint8 { Leaf, Array, Dictionary };
-    struct Entry {
-        Shape shape;
-        quint32 chunk;  // leaves: which chunk
-        quint32 start;  // in the chunk for leaves, in m_refs for containers
-        quint32 length; // bytes for leaves, references for containers
-    };
-
-    struct Chunk {
-        std::unique_ptr<uchar[]> data;
-        qsizetype size = 0;
-    };
     struct Spare;
     static Spare &spare();
 
-    uchar *newLeaf(qsizetype n);
+    // Room for n more bytes of the object about to be added; records where it starts.
+    uchar *newObject(qsizetype n);
     Ref last() const;
     Ref addDouble(uchar marker, double value);
     Ref addBlob(uchar kind, QByteArrayView value);
-    Ref addContainer(Shape shape, std::span<const Ref> a, std::span<const Ref> b);
-    void fill(Ref ref, Shape shape, std::span<const Ref> a, std::span<const Ref> b);
+    Ref addContainer(uchar kind, std::span<const Ref> a, std::span<const Ref> b);
+    // Makes references refSize bytes wide, rewriting the containers written so far.
+    void widen(int refSize);
+    void grow(qsizetype needed);
 
-    std::vector<Entry> m_objects;
-    std::vector<Chunk> m_chunks;
-    std::vector<Chunk> m_freeChunks; // left by an earlier writer, largest last
-    qsizetype m_chunkSize = 0;
-    qsizetype m_chunkUsed = 0;
-    std::vector<Ref> m_refs;
+    QByteArray m_out;       // its size is the room; m_used bytes are written
+    qsizetype m_used = 0;
+    std::vector<quint64> m_offsets; // where each object starts in m_out
+    int m_refSize = 1;
     QHash<QString, Ref> m_strings;
     QHash<qint64, Ref> m_integers;
     std::vector<Ref> m_uids; // by value, for the dense references of keyed archives

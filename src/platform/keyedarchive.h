@@ -31,7 +31,12 @@ public:
     using Uid = quint32;
     static constexpr Uid kNil = 0;
 
+    // An archiver takes the tables that the thread's last archiver left (see BplistWriter) and
+    // leaves its own for the next one.
     KeyedArchiver();
+    ~KeyedArchiver();
+    KeyedArchiver(const KeyedArchiver &) = delete;
+    KeyedArchiver &operator=(const KeyedArchiver &) = delete;
 
     Uid text(const QString &value);
     // The decimal text of n ("-15"), without making a string first.
@@ -52,6 +57,8 @@ public:
     QByteArray finish(Uid root);
 
 private:
+    struct Spare;
+    static Spare &spare();
     Uid add(BplistWriter::Ref ref);
     Uid classUid(Uid &slot, std::initializer_list<const char *> chain);
     std::optional<Uid> encode(const PlistValue &v, int depth);
@@ -135,6 +142,12 @@ private:
 class KeyedUnarchiver
 {
 public:
+    // The decoding tables go to the thread's next archive: their pages are touched already, so
+    // loading a large document again does not pay a page fault per 4 KB of them.
+    ~KeyedUnarchiver();
+    KeyedUnarchiver(const KeyedUnarchiver &) = delete;
+    KeyedUnarchiver &operator=(const KeyedUnarchiver &) = delete;
+
     // XML archives larger than this are refused before they are parsed: the XML form takes
     // several times the room of the binary one, and no archive of ours comes near it.
     static constexpr qsizetype kMaxXmlSize = qsizetype(64) << 20;
@@ -175,10 +188,7 @@ public:
 
 private:
     friend class ArchivedObject;
-    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
-        : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
-    {
-    }
+    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
     bool decode();
     bool decodeObject(quint32 uid, quint64 ref);
     int classOf(quint64 uid);
@@ -211,11 +221,16 @@ private:
     bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
     BplistReader::Object payload(quint32 uid) const;
 
+    struct Spare;
+    static Spare &spare();
+
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
     std::unique_ptr<quint32[]> m_children;
+    size_t m_childCapacity = 0;
     size_t m_childCount = 0;
+    std::vector<quint32> m_uidTable; // while decoding: see BplistReader::uids
     std::vector<BplistReader::Object> m_pending; // while decoding: reference arrays to read
     static constexpr qint8 kUnknownClass = -2;
     std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none

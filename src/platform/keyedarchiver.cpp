@@ -2,6 +2,7 @@
 
 #include "platform/largepages.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace pinloft {
@@ -12,12 +13,52 @@ constexpr int kMaxDepth = 512;
 
 } // namespace
 
+// What the thread's last archiver left behind.
+struct KeyedArchiver::Spare {
+    std::vector<BplistWriter::Ref> objects;
+    TextTable texts;
+    IntegerTable integers;
+    IntegerTable decimals;
+    std::vector<Uid> smallDecimals;
+};
+
+KeyedArchiver::Spare &KeyedArchiver::spare()
+{
+    thread_local Spare tables;
+    return tables;
+}
+
 KeyedArchiver::KeyedArchiver()
 {
+    Spare &s = spare();
+    m_objects.swap(s.objects);
+    std::swap(m_texts, s.texts);
+    std::swap(m_integers, s.integers);
+    std::swap(m_decimals, s.decimals);
+    m_smallDecimals.swap(s.smallDecimals);
     m_objects.push_back(m_w.addString(QStringLiteral("$null")));
     m_class = m_w.addString(QStringLiteral("$class"));
     m_nsObjects = m_w.addString(QStringLiteral("NS.objects"));
     m_nsKeys = m_w.addString(QStringLiteral("NS.keys"));
+}
+
+KeyedArchiver::~KeyedArchiver()
+{
+    // Only the larger tables are kept, should archivers of one thread overlap.
+    Spare &s = spare();
+    if (m_objects.capacity() <= s.objects.capacity())
+        return;
+    // Emptied here, so that the spare holds on to no texts of the document.
+    m_objects.clear();
+    m_texts.clear();
+    m_integers.clear();
+    m_decimals.clear();
+    std::fill(m_smallDecimals.begin(), m_smallDecimals.end(), kNil);
+    s.objects.swap(m_objects);
+    std::swap(s.texts, m_texts);
+    std::swap(s.integers, m_integers);
+    std::swap(s.decimals, m_decimals);
+    s.smallDecimals.swap(m_smallDecimals);
 }
 
 KeyedArchiver::Uid KeyedArchiver::add(BplistWriter::Ref ref)

@@ -37,6 +37,51 @@ int kindOfClass(QByteArrayView name)
 
 } // namespace
 
+// What the thread's last archive left behind.
+struct KeyedUnarchiver::Spare {
+    std::vector<Entry> objects;
+    std::unique_ptr<quint32[]> children;
+    size_t childCapacity = 0;
+    std::vector<quint32> uidTable;
+    std::vector<qint8> keyIds;
+    std::vector<qint8> classes;
+};
+
+KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
+{
+    thread_local Spare tables;
+    return tables;
+}
+
+KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
+    : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
+{
+    Spare &s = spare();
+    m_objects.swap(s.objects);
+    m_children.swap(s.children);
+    std::swap(m_childCapacity, s.childCapacity);
+    m_uidTable.swap(s.uidTable);
+    m_keyIds.swap(s.keyIds);
+    m_classes.swap(s.classes);
+    m_objects.clear();
+    m_keyIds.clear();
+    m_classes.clear();
+}
+
+KeyedUnarchiver::~KeyedUnarchiver()
+{
+    // Only the larger tables are kept, should archives of one thread overlap.
+    Spare &s = spare();
+    if (m_objects.capacity() <= s.objects.capacity())
+        return;
+    s.objects.swap(m_objects);
+    s.children.swap(m_children);
+    std::swap(s.childCapacity, m_childCapacity);
+    s.uidTable.swap(m_uidTable);
+    s.keyIds.swap(m_keyIds);
+    s.classes.swap(m_classes);
+}
+
 quint64 KeyedUnarchiver::budgetFor(qsizetype fileSize)
 {
     const quint64 size = quint64(std::max<qsizetype>(fileSize, 0));
@@ -216,17 +261,20 @@ bool KeyedUnarchiver::decode()
     // and every use gets its own copy.
     if (!charge(quint64(m_childCount) * sizeof(quint32)))
         return false;
-    m_children.reset(new quint32[m_childCount ? m_childCount : 1]);
-    if (m_childCount >= kLargeBuffer / sizeof(quint32))
-        adviseLargePages(m_children.get(), m_childCount * sizeof(quint32));
+    if (m_childCount > m_childCapacity || !m_children) {
+        m_childCapacity = std::max<size_t>(m_childCount, 1);
+        m_children.reset(new quint32[m_childCapacity]);
+        if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
+            adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
+    }
     // Each reference object is decoded once, into a compact table that the arrays sharing
     // it look up instead of the data.
     if (!charge(m_reader.objectCount() * sizeof(quint32)))
         return false;
-    std::vector<quint32> uidTable = m_reader.uidTable();
+    m_reader.resetUidTable(m_uidTable);
     quint32 *out = m_children.get();
     for (const Object &array : m_pending) {
-        if (!m_reader.uids(array, m_objects.size(), uidTable, out))
+        if (!m_reader.uids(array, m_objects.size(), m_uidTable, out))
             return false;
         out += array.count;
     }

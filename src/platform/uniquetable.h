@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -35,6 +36,13 @@ public:
             rehash(uniquetable::slotsFor(m_count + count));
     }
 
+    // Forgets every entry, keeping the room for as many.
+    void clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_count = 0;
+    }
+
     // The number stored with key, 0 when there is none.
     quint32 find(qint64 key) const
     {
@@ -60,11 +68,15 @@ private:
         qint64 key = 0;
         quint32 value = 0; // 0: free
     };
+    static constexpr quint64 kRun = 16;
 
     size_t slotOf(qint64 key) const
     {
-        // Fibonacci hashing: neighbouring numbers land far apart, spreading runs of them.
-        return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> m_shift) & m_mask;
+        // Runs of kRun neighbouring numbers share a neighbourhood of slots (a run of new
+        // numbers, such as colours or positions counted up, then costs one cache miss, not
+        // one per number); Fibonacci hashing spreads the runs far apart.
+        const quint64 run = quint64(key) / kRun;
+        return size_t(((run * 0x9E3779B97F4A7C15ull) >> m_shift) + quint64(key) % kRun) & m_mask;
     }
     void place(qint64 key, quint32 value)
     {
@@ -101,6 +113,13 @@ public:
         m_texts.reserve(m_texts.size() + count);
         if (2 * (m_texts.size() + count) > m_slots.size())
             rehash(uniquetable::slotsFor(m_texts.size() + count));
+    }
+
+    // Forgets every entry, keeping the room for as many.
+    void clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot());
+        m_texts.clear();
     }
 
     // The number stored with text, 0 when there is none; hash is hashOf(text), for insert.

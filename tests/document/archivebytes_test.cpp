@@ -26,6 +26,24 @@ QByteArray largeList(char fill, int size)
     return bplist::write(PlistValue(std::move(texts)));
 }
 
+// A document archive of n cards, each with a text and numbers of its own.
+QByteArray largeArchive(int n)
+{
+    ItemRecords items{ItemRecord()};
+    for (int i = 1; i <= n; ++i) {
+        ItemRecord r;
+        r.kind = QStringLiteral("text");
+        r.item = QStringLiteral("見出し %1").arg(i);
+        r.bkclr = 16777215 - i;
+        r.x = -i;
+        items.append(r);
+    }
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    return s.SaveBytes().value_or(QByteArray());
+}
+
 TEST(ArchiveBytes, SavedBytesAreUnchanged)
 {
     const QByteArray expected = fixture();
@@ -34,6 +52,9 @@ TEST(ArchiveBytes, SavedBytesAreUnchanged)
     // Again, in buffers that a larger save used and left behind.
     const QByteArray large = largeList('a', 3 << 20);
     EXPECT_EQ(test::sampleArchive(), expected);
+    EXPECT_EQ(test::sampleArchive(), expected);
+    // And with the text and number tables that a larger document archive left behind.
+    const QByteArray document = largeArchive(5000);
     EXPECT_EQ(test::sampleArchive(), expected);
 }
 

@@ -102,6 +102,46 @@ TEST(Bplist, WidensReferencesAndOffsetsPastOneByte)
     EXPECT_TRUE(*back == v);
 }
 
+TEST(Bplist, ContainersWrittenBeforeTheReferencesWidenAreRewritten)
+{
+    // Pairs held in small arrays: the arrays written while 1 or 2 bytes named every object
+    // must read back alike once the count needs wider references.
+    const struct {
+        int pairs;
+        int refSize;
+    } cases[] = {{50, 1}, {100, 2}, {25000, 4}};
+    for (const auto &c : cases) {
+        PlistArray pairs;
+        for (int i = 0; i < c.pairs; ++i)
+            pairs.emplace_back(PlistArray{PlistValue(QStringLiteral("p%1").arg(i)), PlistValue(qint64(i) << 20)});
+        const PlistValue v(std::move(pairs));
+        const QByteArray bytes = bplist::write(v);
+        EXPECT_EQ(bytes[bytes.size() - 32 + 7], c.refSize) << c.pairs;
+        const std::optional<PlistValue> back = bplist::read(bytes);
+        ASSERT_TRUE(back) << c.pairs;
+        EXPECT_TRUE(*back == v) << c.pairs;
+    }
+}
+
+TEST(Bplist, AnExpectedCountTooHighLeavesTheBytesAlone)
+{
+    // Room made for 100,000 objects that never come: the references stay one byte wide.
+    auto build = [](bool expect) {
+        BplistWriter w;
+        if (expect)
+            w.expect(100000, 200000);
+        std::vector<BplistWriter::Ref> items;
+        for (int i = 0; i < 20; ++i) {
+            const BplistWriter::Ref pair[] = {w.addString(QStringLiteral("k%1").arg(i)), w.addInteger(i)};
+            items.push_back(w.addArray(pair));
+        }
+        return w.finish(w.addArray(items));
+    };
+    const QByteArray expected = build(false);
+    EXPECT_EQ(expected[expected.size() - 32 + 7], 1);
+    EXPECT_EQ(build(true), expected);
+}
+
 TEST(Bplist, PythonPlistlibReadsWhatWeWrite)
 {
     bool ran = false;
