@@ -71,6 +71,23 @@ uchar *putHeader(uchar *p, uchar kind, quint64 count)
     return p + width;
 }
 
+// The count of a counted object written by putHeader, and how many bytes its header takes.
+struct Header {
+    quint64 count;
+    qsizetype size;
+};
+
+Header readHeader(const uchar *p)
+{
+    if ((*p & 0x0F) != 0xF)
+        return {quint64(*p & 0x0F), 1};
+    const int width = 1 << (p[1] & 0x0F);
+    quint64 count = 0;
+    for (int k = 0; k < width; ++k)
+        count = count << 8 | p[2 + k];
+    return {count, 2 + width};
+}
+
 } // namespace
 
 // What one thread's last writer left behind.
@@ -162,13 +179,7 @@ void BplistWriter::widen(int refSize)
         const uchar kind = *p >> 4;
         if (kind != kArrayKind && kind != kDictionaryKind)
             continue;
-        quint64 count = *p & 0x0F;
-        if (count == 0xF) {
-            const int width = 1 << (p[1] & 0x0F);
-            count = 0;
-            for (int k = 0; k < width; ++k)
-                count = count << 8 | p[2 + k];
-        }
+        const quint64 count = readHeader(p).count;
         const quint64 refs = kind == kDictionaryKind ? 2 * count : count;
         size += qsizetype(refs) * (refSize - m_refSize);
     }
@@ -186,7 +197,7 @@ void BplistWriter::widen(int refSize)
             w += end - p;
             continue;
         }
-        const qsizetype header = (*p & 0x0F) == 0xF ? 2 + (qsizetype(1) << (p[1] & 0x0F)) : 1;
+        const qsizetype header = readHeader(p).size;
         std::memcpy(w, p, size_t(header));
         w += header;
         for (const uchar *r = p + header; r < end; r += m_refSize) {

@@ -303,8 +303,7 @@ void BoardCanvas::rebuildOffScr()
     // The pass paints every pixel of the picture: one of the same size is painted over rather
     // than a fresh one allocated and filled for every paint.
     const QSize wanted = offScrSize(s, canvas, size.width(), size.height());
-    if (m_offScr.isNull() || m_offScr.size() != wanted || m_offScr.format() != QImage::Format_RGB32
-        || !m_offScr.isDetached())
+    if (m_offScr.isNull() || m_offScr.size() != wanted || !m_offScr.isDetached())
         m_offScr = InitOffScr(s, canvas, size.width(), size.height());
     m_offScrScroll = QPoint(int(state.pScrX), int(state.pScrY));
     DrawCanvas999(*m_doc, m_offScr, m_doc->pGrid, state.pScrX, state.pScrY);
