@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <atomic>
 #include <cstring>
 
 namespace pinloft {
@@ -166,10 +167,13 @@ bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32>
         const quint64 ref = readBigEndian(refs + i * quint64(refSize), refSize);
         if (ref >= objectCount)
             return false;
-        quint32 v = value[ref];
+        // Threads reading the arrays of one archive share the table; a slot only ever goes
+        // from unresolved to the one value its object gives.
+        std::atomic_ref<quint32> slot(value[ref]);
+        quint32 v = slot.load(std::memory_order_relaxed);
         if (v == kUnresolved) {
             v = uidValue(ref, limit);
-            value[ref] = v;
+            slot.store(v, std::memory_order_relaxed);
         }
         if (v == kNoUid)
             return false;

@@ -56,7 +56,8 @@ public:
     // array's count); false when an element is anything but a reference below limit. table
     // (one slot per object, set up by resetUidTable) remembers each object's answer, so that
     // references shared by many arrays are decoded once and objects no array names are
-    // never looked at. The archive reader's hot path.
+    // never looked at. Several threads may read arrays into one table at once. The archive
+    // reader's hot path.
     static constexpr quint32 kNoUid = 0xFFFFFFFF;
     void resetUidTable(std::vector<quint32> &table) const { table.assign(size_t(m_objectCount), kUnresolved); }
     bool uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const;

@@ -189,11 +189,14 @@ public:
 private:
     friend class ArchivedObject;
     KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
+    struct Stretch;
     bool decode();
-    bool decodeObject(quint32 uid, quint64 ref);
+    bool decodeStretch(Stretch &s);
+    bool readStretchUids(const Stretch &s);
+    bool decodeObject(quint32 uid, quint64 ref, Stretch &s);
     int classOf(quint64 uid);
     int archiveKey(quint64 ref);
-    bool listUids(quint64 arrayRef, quint32 &count);
+    bool listUids(quint64 arrayRef, quint32 &count, Stretch &s);
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
     // (so reading them needs no second look-up); for containers where their references
@@ -229,11 +232,12 @@ private:
     std::vector<Entry> m_objects;
     std::unique_ptr<quint32[]> m_children;
     size_t m_childCapacity = 0;
-    size_t m_childCount = 0;
     std::vector<quint32> m_uidTable; // while decoding: see BplistReader::uids
-    std::vector<BplistReader::Object> m_pending; // while decoding: reference arrays to read
     static constexpr qint8 kUnknownClass = -2;
-    std::vector<qint8> m_classes; // by reference: the kind a class entry gives, -1 for none
+    // By reference: the kind a class entry gives, -1 for none. This and the next table are
+    // shared by the threads that decode a large archive; each slot only ever goes from
+    // unknown to the one answer its object gives, so they are read and written as atomics.
+    std::vector<qint8> m_classes;
     // By property-list object: which archive key a dictionary key is, so that each key
     // string is compared once per archive.
     static constexpr qint8 kUnknownKey = -2;

@@ -4,8 +4,11 @@
 #include "platform/xmlplistreader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace pinloft {
 
@@ -232,6 +235,62 @@ std::optional<QString> KeyedUnarchiver::peekText(const QByteArray &data, std::in
     return path.text();
 }
 
+// A run of "$objects" decoded on its own thread. Its containers' reference arrays are listed
+// as they are met and counted from 0; once every stretch is done, base places them in the
+// archive's one reference store.
+struct KeyedUnarchiver::Stretch {
+    quint32 first = 0;
+    quint32 end = 0;
+    std::vector<Object> pending;
+    size_t childCount = 0;
+    size_t base = 0;
+};
+
+namespace {
+
+// Large archives are decoded by several threads, each taking at least this many objects: a
+// thread costs tens of microseconds to start, which a smaller share would not repay.
+constexpr quint64 kObjectsPerThread = 65536;
+constexpr unsigned kMaxDecodeThreads = 4;
+
+unsigned decodeThreadsFor(quint64 objects)
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(std::clamp<quint64>(objects / kObjectsPerThread, 1, std::min(cores, kMaxDecodeThreads)));
+}
+
+// Runs work on every part, the first on this thread and the others on threads of their own
+// (or here too, when no thread can be had); true when every part succeeded.
+template<class Part, class Work>
+bool inParallel(std::vector<Part> &parts, Work work)
+{
+    std::atomic<bool> failed{false};
+    auto run = [&](Part &part) noexcept {
+        try {
+            if (work(part))
+                return;
+        } catch (...) {
+        }
+        failed = true;
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(parts.size());
+    for (size_t i = 1; i < parts.size(); ++i) {
+        try {
+            threads.emplace_back(run, std::ref(parts[i]));
+        } catch (const std::system_error &) {
+            run(parts[i]);
+        }
+    }
+    if (!parts.empty())
+        run(parts[0]);
+    for (std::thread &thread : threads)
+        thread.join();
+    return !failed.load();
+}
+
+} // namespace
+
 bool KeyedUnarchiver::decode()
 {
     if (!m_reader.open())
@@ -246,49 +305,82 @@ bool KeyedUnarchiver::decode()
         return false;
     m_objects.resize(size_t(objects.count));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
-    // The containers' reference arrays are only listed on the first pass; once their total
-    // is known, the references are read into storage of that size, never grown and copied.
-    m_pending.reserve(size_t(objects.count / 4));
-    constexpr quint64 kStopCheck = 0xFFFF;
-    for (quint64 i = 0; i < objects.count; ++i) {
-        const auto ref = m_reader.refAt(objects, i);
-        if (!ref || !decodeObject(quint32(i), *ref))
-            return false;
-        if ((i & kStopCheck) == kStopCheck && !charge(0))
-            return false;
+    m_classes.assign(m_objects.size(), kUnknownClass);
+
+    // Each reference object is decoded once, into a compact table that the arrays sharing it
+    // look up instead of the data.
+    if (!charge(m_reader.objectCount() * sizeof(quint32)))
+        return false;
+    m_reader.resetUidTable(m_uidTable);
+
+    const unsigned threads = decodeThreadsFor(objects.count);
+    std::vector<Stretch> stretches(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+        stretches[t].first = quint32(objects.count * t / threads);
+        stretches[t].end = quint32(objects.count * (t + 1) / threads);
     }
+    // Every stretch first decodes its objects and lists its containers' reference arrays; once
+    // their total is known, the references are read into storage of that size, never grown.
+    if (!inParallel(stretches, [this](Stretch &s) { return decodeStretch(s); }))
+        return false;
     // The reference arrays, charged at once: containers may share one array of references,
     // and every use gets its own copy.
-    if (!charge(quint64(m_childCount) * sizeof(quint32)))
+    size_t total = 0;
+    for (Stretch &s : stretches) {
+        s.base = total;
+        total += s.childCount;
+    }
+    if (total > std::numeric_limits<quint32>::max() || !charge(quint64(total) * sizeof(quint32)))
         return false;
-    if (m_childCount > m_childCapacity || !m_children) {
-        m_childCapacity = std::max<size_t>(m_childCount, 1);
+    if (total > m_childCapacity || !m_children) {
+        m_childCapacity = std::max<size_t>(total, 1);
         m_children.reset(new quint32[m_childCapacity]);
         if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
             adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
     }
-    // Each reference object is decoded once, into a compact table that the arrays sharing
-    // it look up instead of the data.
-    if (!charge(m_reader.objectCount() * sizeof(quint32)))
-        return false;
-    m_reader.resetUidTable(m_uidTable);
-    quint32 *out = m_children.get();
-    for (const Object &array : m_pending) {
+    return inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); });
+}
+
+bool KeyedUnarchiver::decodeStretch(Stretch &s)
+{
+    s.pending.reserve((s.end - s.first) / 4);
+    constexpr quint32 kStopCheck = 0xFFFF;
+    for (quint32 i = s.first; i < s.end; ++i) {
+        const auto ref = m_reader.refAt(m_objectsArray, i);
+        if (!ref || !decodeObject(i, *ref, s))
+            return false;
+        if ((i & kStopCheck) == kStopCheck && !charge(0))
+            return false;
+    }
+    return true;
+}
+
+bool KeyedUnarchiver::readStretchUids(const Stretch &s)
+{
+    // Containers were placed as if their stretch came first.
+    if (s.base) {
+        for (quint32 i = s.first; i < s.end; ++i) {
+            Entry &e = m_objects[i];
+            if (e.kind == Kind::Array || e.kind == Kind::Dictionary)
+                e.pos += quint32(s.base);
+        }
+    }
+    quint32 *out = m_children.get() + s.base;
+    for (const Object &array : s.pending) {
         if (!m_reader.uids(array, m_objects.size(), m_uidTable, out))
             return false;
         out += array.count;
     }
-    std::vector<Object>().swap(m_pending);
     return true;
 }
 
 int KeyedUnarchiver::classOf(quint64 uid)
 {
     // Remembered by reference, so that many class entries cost no more than many objects.
-    if (m_classes.empty())
-        m_classes.resize(m_objects.size(), kUnknownClass);
-    if (m_classes[uid] != kUnknownClass)
-        return m_classes[uid];
+    std::atomic_ref<qint8> known(m_classes[uid]);
+    const qint8 remembered = known.load(std::memory_order_relaxed);
+    if (remembered != kUnknownClass)
+        return remembered;
     int kind = -1;
     Object entry, name;
     const auto ref = m_reader.refAt(m_objectsArray, uid);
@@ -297,20 +389,20 @@ int KeyedUnarchiver::classOf(quint64 uid)
         if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
             kind = kindOfClass(m_reader.view(name));
     }
-    m_classes[uid] = qint8(kind);
+    known.store(qint8(kind), std::memory_order_relaxed);
     return kind;
 }
 
-bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count)
+bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count, Stretch &s)
 {
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
     // Each array is bounded by the data's size; their total is charged once listed.
-    if (m_childCount + array.count > std::numeric_limits<quint32>::max())
+    if (s.childCount + array.count > std::numeric_limits<quint32>::max())
         return false;
-    m_pending.push_back(array);
-    m_childCount += size_t(array.count);
+    s.pending.push_back(array);
+    s.childCount += size_t(array.count);
     count = quint32(array.count);
     return true;
 }
@@ -350,7 +442,8 @@ const QByteArrayView kArchiveKeys[KeyCount] = {"$class", "$classname", "NS.keys"
 
 int KeyedUnarchiver::archiveKey(quint64 ref)
 {
-    qint8 &id = m_keyIds[ref];
+    std::atomic_ref<qint8> known(m_keyIds[ref]);
+    qint8 id = known.load(std::memory_order_relaxed);
     if (id == kUnknownKey) {
         id = -1;
         Object key;
@@ -361,11 +454,12 @@ int KeyedUnarchiver::archiveKey(quint64 ref)
                     id = qint8(k);
             }
         }
+        known.store(id, std::memory_order_relaxed);
     }
     return id;
 }
 
-bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
+bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
 {
     Object o;
     if (!m_reader.object(ref, o))
@@ -438,17 +532,17 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref)
     };
     switch (e.kind) {
     case Kind::Array:
-        e.pos = quint32(m_childCount);
+        e.pos = quint32(s.childCount);
         e.count = 0;
-        return !values[ObjectsKey] || listUids(*values[ObjectsKey], e.count);
+        return !values[ObjectsKey] || listUids(*values[ObjectsKey], e.count, s);
     case Kind::Dictionary: {
-        e.pos = quint32(m_childCount);
+        e.pos = quint32(s.childCount);
         e.count = 0;
         if (!values[KeysKey] && !values[ObjectsKey])
             return true;
         quint32 valueCount = 0;
-        return values[KeysKey] && values[ObjectsKey] && listUids(*values[KeysKey], e.count)
-            && listUids(*values[ObjectsKey], valueCount) && valueCount == e.count;
+        return values[KeysKey] && values[ObjectsKey] && listUids(*values[KeysKey], e.count, s)
+            && listUids(*values[ObjectsKey], valueCount, s) && valueCount == e.count;
     }
     case Kind::Text:
         return wrapped(StringKey, {BplistReader::Kind::Ascii, BplistReader::Kind::Utf16});

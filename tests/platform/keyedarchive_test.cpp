@@ -264,3 +264,51 @@ TEST(KeyedArchive, CyclesAreNotFollowedIntoValues)
     EXPECT_EQ(archive->root().at(0).at(0).at(0).uid(), 1u);
     EXPECT_FALSE(archive->root().toValue().has_value());
 }
+
+TEST(KeyedArchive, LargeArchivesReadTheSameInEveryPart)
+{
+    // Enough objects that decoding is shared among threads. Each dictionary's value lies in
+    // the mirror position of the archive, so references cross from every part into others.
+    constexpr quint64 n = 70000;
+    const quint64 key = 3 + 2 * n;
+    const quint64 dictionaryClass = key + 1;
+    auto entry = [&](quint64 k, PlistArray values) {
+        return dict({{"NS.keys", PlistValue(PlistArray{uid(key)})}, {"NS.objects", PlistValue(values)},
+                     {"$class", uid(dictionaryClass)}});
+    };
+    auto valueOf = [](quint64 k) { return 3 + 2 * k + 1; };
+    PlistArray elements;
+    PlistArray objects{text("$null"), PlistValue(), classEntry({"NSArray", "NSObject"})};
+    for (quint64 k = 0; k < n; ++k) {
+        elements.push_back(uid(3 + 2 * k));
+        objects.push_back(entry(k, {uid(valueOf(n - 1 - k))}));
+        objects.push_back(PlistValue(QStringLiteral("v%1").arg(k)));
+    }
+    objects[1] = dict({{"NS.objects", PlistValue(elements)}, {"$class", uid(2)}});
+    objects.push_back(text("key"));
+    objects.push_back(classEntry({"NSDictionary", "NSObject"}));
+
+    const auto archive = KeyedUnarchiver::read(archiveOf(objects));
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->root().count(), qsizetype(n));
+    for (const quint64 k : {quint64(0), n / 2 - 1, n / 2, n - 1}) {
+        const ArchivedObject d = archive->root().at(qsizetype(k));
+        ASSERT_EQ(d.count(), 1) << k;
+        EXPECT_EQ(d.keyAt(0).toText(), u"key") << k;
+        EXPECT_EQ(d.valueAt(0).toText(), QStringLiteral("v%1").arg(n - 1 - k)) << k;
+    }
+
+    // Damage in the last part makes the whole archive unreadable.
+    const struct {
+        const char *name;
+        PlistValue last;
+    } damaged[] = {
+        {"value reference beyond the objects", entry(n - 1, {uid(10 * n)})},
+        {"more values than keys", entry(n - 1, {uid(valueOf(0)), uid(valueOf(1))})},
+    };
+    for (const auto &d : damaged) {
+        PlistArray changed = objects;
+        changed[size_t(3 + 2 * (n - 1))] = d.last;
+        EXPECT_FALSE(KeyedUnarchiver::read(archiveOf(changed))) << d.name;
+    }
+}
