@@ -1,13 +1,13 @@
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
+#include "platform/parallel.h"
 #include "platform/xmlplistreader.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <thread>
 
 namespace pinloft {
@@ -257,36 +257,6 @@ unsigned decodeThreadsFor(quint64 objects)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return unsigned(std::clamp<quint64>(objects / kObjectsPerThread, 1, std::min(cores, kMaxDecodeThreads)));
-}
-
-// Runs work on every part, the first on this thread and the others on threads of their own
-// (or here too, when no thread can be had); true when every part succeeded.
-template<class Part, class Work>
-bool inParallel(std::vector<Part> &parts, Work work)
-{
-    std::atomic<bool> failed{false};
-    auto run = [&](Part &part) noexcept {
-        try {
-            if (work(part))
-                return;
-        } catch (...) {
-        }
-        failed = true;
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(parts.size());
-    for (size_t i = 1; i < parts.size(); ++i) {
-        try {
-            threads.emplace_back(run, std::ref(parts[i]));
-        } catch (const std::system_error &) {
-            run(parts[i]);
-        }
-    }
-    if (!parts.empty())
-        run(parts[0]);
-    for (std::thread &thread : threads)
-        thread.join();
-    return !failed.load();
 }
 
 } // namespace
