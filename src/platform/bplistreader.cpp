@@ -155,21 +155,20 @@ quint32 BplistReader::uidValue(quint64 ref, quint64 limit) const
     return uid < limit && uid < kUnresolved ? quint32(uid) : kNoUid;
 }
 
-bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const
+// Width 0: the archive's own reference width, read at run time.
+template<int Width>
+bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *table, quint32 *out) const
 {
-    if (array.kind != Kind::Array || table.size() != m_objectCount)
-        return false;
     const uchar *refs = m_data + array.payload;
-    const int refSize = m_refSize;
-    quint32 *value = table.data();
     const quint64 objectCount = m_objectCount;
+    const int width = Width ? Width : m_refSize;
     for (quint64 i = 0; i < array.count; ++i) {
-        const quint64 ref = readBigEndian(refs + i * quint64(refSize), refSize);
+        const quint64 ref = readBigEndian(refs + i * quint64(width), width);
         if (ref >= objectCount)
             return false;
         // Threads reading the arrays of one archive share the table; a slot only ever goes
         // from unresolved to the one value its object gives.
-        std::atomic_ref<quint32> slot(value[ref]);
+        std::atomic_ref<quint32> slot(table[ref]);
         quint32 v = slot.load(std::memory_order_relaxed);
         if (v == kUnresolved) {
             v = uidValue(ref, limit);
@@ -180,6 +179,25 @@ bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32>
         out[i] = v;
     }
     return true;
+}
+
+bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const
+{
+    if (array.kind != Kind::Array || table.size() != m_objectCount)
+        return false;
+    // One loop for each usual reference width, so that reading a reference is a plain load.
+    switch (m_refSize) {
+    case 1:
+        return readUids<1>(array, limit, table.data(), out);
+    case 2:
+        return readUids<2>(array, limit, table.data(), out);
+    case 3:
+        return readUids<3>(array, limit, table.data(), out);
+    case 4:
+        return readUids<4>(array, limit, table.data(), out);
+    default:
+        return readUids<0>(array, limit, table.data(), out);
+    }
 }
 
 qint64 BplistReader::integer(const Object &o) const

@@ -101,6 +101,8 @@ private:
     }
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
     quint32 uidValue(quint64 ref, quint64 limit) const;
+    template<int Width>
+    bool readUids(const Object &array, quint64 limit, quint32 *table, quint32 *out) const;
     static constexpr quint32 kUnresolved = 0xFFFFFFFE;
 
     QByteArray m_bytes;
