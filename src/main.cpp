@@ -2,6 +2,7 @@
 #include "app/opendocqueue.h"
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
+#include "app/startupfont.h"
 #include "app/startupwarmup.h"
 #include "app/widgets/app.h"
 #include "app/widgets/opendialogs.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
     fontConfig.wait();
+    pinloft::useResolvedInterfaceFamily();
     pinloft::AppInitApp();
 
     pinloft::Window1 window;

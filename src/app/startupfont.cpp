@@ -2,6 +2,7 @@
 
 #include "common/appsettings.h"
 
+#include <QGuiApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -9,32 +10,109 @@
 
 namespace pinloft {
 
+namespace {
+
+// Qt's name for fontconfig's generic sans-serif family, the interface font of desktops that
+// name no font of their own.
+const QString kQtSansSerif = QStringLiteral("Sans Serif");
+
+QString familyOf(FcPattern *pattern)
+{
+    FcChar8 *name = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) != FcResultMatch || !name)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(name));
+}
+
+// The family of fontconfig's best match for a pattern, after the usual substitutions.
+QString bestFamily(FcPattern *pattern)
+{
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    QString family;
+    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
+        family = familyOf(match);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+QString japaneseFamily()
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
+    return bestFamily(pattern);
+}
+
+// The first family after the substitutions, as QFontDatabase::hasFamily resolves a name.
+QString substitutedFamily(const QString &name)
+{
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    const QString family = familyOf(pattern);
+    FcPatternDestroy(pattern);
+    return family;
+}
+
+// The family Qt draws a generic family's Latin text in: the best match for the name in an
+// upright style and the locale's language.
+QString matchedFamily(const QString &name)
+{
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    return bestFamily(pattern);
+}
+
+// Whether Qt's font list holds a family of that name; entries carry their foundry in brackets
+// when several foundries make the family.
+bool listedFamily(const QString &family)
+{
+    if (family.isEmpty())
+        return false;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &listed : families) {
+        const qsizetype foundry = listed.indexOf(QLatin1String(" ["));
+        if (QStringView(listed).left(foundry < 0 ? listed.size() : foundry).compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const StartupFontAnswers &startupFontAnswers()
+{
+    static const StartupFontAnswers answers = [] {
+        StartupFontAnswers a;
+        if (FcInit()) {
+            a.japaneseFamily = japaneseFamily();
+            a.osakaAlias = substitutedFamily(QStringLiteral("Osaka"));
+            a.sansSerifFamily = matchedFamily(kQtSansSerif);
+        }
+        return a;
+    }();
+    return answers;
+}
+
 QString gFontOsakaAlt(const QString &name)
 {
     if (name != QLatin1String("Osaka"))
         return name;
-    if (QFontDatabase::hasFamily(name))
+    if (listedFamily(startupFontAnswers().osakaAlias))
         return name;
     return gAppSettings().gPrefS[prefS::OsakaSubstitute];
 }
 
 QString defaultJapaneseFont()
 {
-    QString family;
-    if (FcInit()) {
-        FcPattern *pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
-            FcChar8 *name = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch && name)
-                family = QString::fromUtf8(reinterpret_cast<const char *>(name));
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
+    QString family = startupFontAnswers().japaneseFamily;
     if (family.isEmpty())
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (family.isEmpty())
@@ -50,6 +128,16 @@ QString GetSystemFont()
     if (!osaka.isEmpty())
         return osaka;
     return defaultJapaneseFont();
+}
+
+void useResolvedInterfaceFamily()
+{
+    QFont font = QGuiApplication::font();
+    const QString resolved = startupFontAnswers().sansSerifFamily;
+    if (font.families().value(0) != kQtSansSerif || resolved.isEmpty())
+        return;
+    font.setFamilies({resolved});
+    QGuiApplication::setFont(font);
 }
 
 } // namespace pinloft

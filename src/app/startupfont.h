@@ -16,4 +16,19 @@ QString gFontOsakaAlt(const QString &name);
 // The family fontconfig picks for Japanese text; a generic family when it picks none.
 QString defaultJapaneseFont();
 
+// What the start asks fontconfig about fonts, asked once per process. The first call asks
+// (the warm-up thread makes it while the main thread connects to the display); later calls,
+// on any thread, wait for that answer.
+struct StartupFontAnswers {
+    QString japaneseFamily;  // the best match for lang=ja; empty when fontconfig has none
+    QString osakaAlias;      // "Osaka" after fontconfig's substitutions, as Qt resolves a family
+    QString sansSerifFamily; // the family Qt's generic "Sans Serif" draws Latin text in
+};
+const StartupFontAnswers &startupFontAnswers();
+
+// Names the family that the interface's generic "Sans Serif" stands for in the application
+// font. Qt resolves the generic name only through a fall-back query per script; a real family
+// is matched at once and draws the same glyphs. Changes nothing for any other family.
+void useResolvedInterfaceFamily();
+
 } // namespace pinloft

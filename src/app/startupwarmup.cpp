@@ -1,17 +1,17 @@
 #include "app/startupwarmup.h"
 
+#include "app/startupfont.h"
+
 #include <QBuffer>
 #include <QImageReader>
-
-#include <fontconfig/fontconfig.h>
 
 namespace pinloft {
 
 FontConfigWarmUp::FontConfigWarmUp()
     // Reading fontconfig's configuration takes longer than connecting to the display, and the
     // window cannot measure a word before it. FcInit keeps the configuration it loads, so Qt's
-    // own call later finds it ready.
-    : m_thread([] { FcInit(); })
+    // own call later finds it ready; the start's own font questions are answered beside it.
+    : m_thread([] { startupFontAnswers(); })
 {
 }
 

@@ -6,7 +6,8 @@
 
 namespace pinloft {
 
-// Loads fontconfig's configuration; made before the application object.
+// Loads fontconfig's configuration and answers the start's font questions
+// (startupFontAnswers); made before the application object.
 class FontConfigWarmUp
 {
 public:

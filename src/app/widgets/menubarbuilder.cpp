@@ -37,7 +37,8 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
         case MenuKind::Item: {
             QAction *a = parentMenu->addAction(e.caption);
             a->setObjectName(e.name);
-            a->setShortcut(QKeySequence(platformShortcut(e.shortcut)));
+            // The stored keys are portable names: read as such, without the translated names.
+            a->setShortcut(QKeySequence(platformShortcut(e.shortcut), QKeySequence::PortableText));
             if (e.name == QLatin1String("WinWindow1") || e.name == QLatin1String("WinFindF"))
                 a->setCheckable(true);
             if (e.name == QLatin1String("FileRecentItem"))

@@ -1,0 +1,66 @@
+#include "app/startupfont.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+// Puts the application font back after a test changed it.
+class AppFontGuard
+{
+public:
+    AppFontGuard() : m_font(QGuiApplication::font()) {}
+    ~AppFontGuard() { QGuiApplication::setFont(m_font); }
+
+private:
+    QFont m_font;
+};
+
+} // namespace
+
+TEST(StartupFontTest, AnswersAreTheFamiliesQtDrawsIn)
+{
+    const StartupFontAnswers &answers = startupFontAnswers();
+    ASSERT_FALSE(answers.sansSerifFamily.isEmpty());
+    EXPECT_EQ(answers.sansSerifFamily, QFontInfo(QFont(QStringLiteral("Sans Serif"), 9)).family());
+    ASSERT_FALSE(answers.japaneseFamily.isEmpty());
+    EXPECT_TRUE(QFontDatabase::families().contains(answers.japaneseFamily)) << answers.japaneseFamily.toStdString();
+    EXPECT_EQ(defaultJapaneseFont(), answers.japaneseFamily);
+}
+
+TEST(StartupFontTest, ResolvedInterfaceFamilyMeasuresTheSame)
+{
+    const AppFontGuard guard;
+    const QFont generic(QStringLiteral("Sans Serif"), 9);
+    QGuiApplication::setFont(generic);
+    useResolvedInterfaceFamily();
+    const QFont resolved = QGuiApplication::font();
+    EXPECT_EQ(resolved.families(), QStringList{startupFontAnswers().sansSerifFamily});
+    EXPECT_EQ(resolved.pointSizeF(), generic.pointSizeF());
+
+    // The window's own words, Japanese and Latin: the same glyphs take the same room.
+    const QFontMetricsF before(generic);
+    const QFontMetricsF after(resolved);
+    EXPECT_EQ(after.height(), before.height());
+    for (const char *text : {"ファイル", "編集", "ウィンドウ", "新規", "開く", "書類内検索", "拡張クリップボード",
+                             "Ctrl+N", "OK", "abc 123"}) {
+        const QString s = QString::fromUtf8(text);
+        EXPECT_EQ(after.horizontalAdvance(s), before.horizontalAdvance(s)) << text;
+    }
+}
+
+TEST(StartupFontTest, OtherInterfaceFamiliesAreKept)
+{
+    const AppFontGuard guard;
+    for (const char *family : {"DejaVu Serif", "Monospace", "No Such Font 123"}) {
+        const QFont font(QString::fromLatin1(family), 11);
+        QGuiApplication::setFont(font);
+        useResolvedInterfaceFamily();
+        EXPECT_EQ(QGuiApplication::font().families(), font.families()) << family;
+    }
+}
