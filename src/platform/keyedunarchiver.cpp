@@ -255,6 +255,8 @@ constexpr unsigned kMaxDecodeThreads = 4;
 
 unsigned decodeThreadsFor(quint64 objects)
 {
+    if (objects < 2 * kObjectsPerThread)
+        return 1; // without asking the system for its cores, which reads a file
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return unsigned(std::clamp<quint64>(objects / kObjectsPerThread, 1, std::min(cores, kMaxDecodeThreads)));
 }
