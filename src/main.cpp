@@ -5,6 +5,7 @@
 #include "app/startupfont.h"
 #include "app/startupwarmup.h"
 #include "app/widgets/app.h"
+#include "app/widgets/deferrediconstyle.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
 #include "document/widgets/documentuserinteraction.h"
@@ -17,7 +18,7 @@ int main(int argc, char **argv)
     pinloft::FontConfigWarmUp fontConfig;
     pinloft::markSessionBusAbsentUnlessReachable();
     QApplication app(argc, argv);
-    const pinloft::ImageReaderWarmUp imageReaders;
+    QApplication::setStyle(new pinloft::DeferredIconStyle);
     QApplication::setApplicationName(QStringLiteral("Pinloft"));
     pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::DocumentUserInteraction>());

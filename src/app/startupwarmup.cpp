@@ -2,9 +2,6 @@
 
 #include "app/startupfont.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 namespace pinloft {
 
 FontConfigWarmUp::FontConfigWarmUp()
@@ -24,22 +21,6 @@ void FontConfigWarmUp::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
-}
-
-ImageReaderWarmUp::ImageReaderWarmUp()
-    // The first image read loads every image-format plugin and the libraries behind them, and
-    // the menu bar reads its extension icon while it is made. Qt keeps the plugins loaded.
-    : m_thread([] {
-          QBuffer nothing;
-          nothing.open(QIODevice::ReadOnly);
-          QImageReader(&nothing, "png").canRead();
-      })
-{
-}
-
-ImageReaderWarmUp::~ImageReaderWarmUp()
-{
-    m_thread.join();
 }
 
 } // namespace pinloft

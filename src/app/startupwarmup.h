@@ -23,18 +23,4 @@ private:
     std::thread m_thread;
 };
 
-// Loads the image-format plugins; made once the application object exists, and ended before
-// it is, since the plugins go with it.
-class ImageReaderWarmUp
-{
-public:
-    ImageReaderWarmUp();
-    ~ImageReaderWarmUp();
-    ImageReaderWarmUp(const ImageReaderWarmUp &) = delete;
-    ImageReaderWarmUp &operator=(const ImageReaderWarmUp &) = delete;
-
-private:
-    std::thread m_thread;
-};
-
 } // namespace pinloft
