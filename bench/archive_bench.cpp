@@ -1,6 +1,7 @@
 // Loading and saving documents through CocoaSerialize, beside libplist's binary reader and
 // writer on the same bytes.
 #include "document/cocoaserialize.h"
+#include "platform/memoryreuse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -205,4 +206,12 @@ BENCHMARK(BM_LibplistRead)->Args({10000, 1000})->Args({100000, 10000})->Unit(ben
 BENCHMARK(BM_LibplistWrite)->Args({10000, 1000})->Iterations(2)->Unit(benchmark::kMillisecond);
 #endif
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // As the program does.
+    keepFreedMemoryForReuse();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "document/cocoaserialize.h"
 #include "document/page.h"
 #include "platform/disklog.h"
+#include "platform/memoryreuse.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -116,6 +117,8 @@ BENCHMARK(BM_OpenDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
+    // As the program does.
+    pinloft::keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

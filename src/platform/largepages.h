@@ -16,7 +16,7 @@ void adviseLargePages(void *data, std::size_t bytes);
 constexpr std::size_t kLargeBuffer = std::size_t(16) << 20;
 
 // Makes room for extra more elements, at least doubling the capacity, and advises the fresh
-// storage of a large vector: such vectors come straight from the system, untouched.
+// storage of a large vector, which is mostly memory not touched before.
 template<class T>
 void reserveLarge(std::vector<T> &v, std::size_t extra)
 {
