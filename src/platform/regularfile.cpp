@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,21 +53,19 @@ Result read(const QString &path, qint64 maxBytes)
     r.status = Status::Ok;
     r.bytes.resize(qsizetype(opened.st_size));
     qsizetype got = 0;
-    // Reads up to the size seen and one byte more: a file that grew beyond the bound is refused.
     while (true) {
-        if (got == r.bytes.size()) {
-            if (got >= maxBytes) {
-                char extra;
-                const ssize_t n = ::read(fd, &extra, 1);
-                if (n > 0) {
-                    ::close(fd);
-                    return failure(Status::TooLarge);
-                }
-                break;
-            }
-            r.bytes.resize(std::min<qsizetype>(maxBytes, std::max<qsizetype>(got * 2, 4096)));
+        char *into = r.bytes.data() + got;
+        qsizetype room = r.bytes.size() - got;
+        // Once the size seen is read, a small probe finds the end, so that a large buffer is
+        // not grown only to learn that nothing follows. A file that grew meanwhile is read on;
+        // one byte beyond the bound refuses it.
+        char probe[4096];
+        const bool probing = room == 0;
+        if (probing) {
+            into = probe;
+            room = std::min<qsizetype>(qsizetype(sizeof probe), maxBytes - got + 1);
         }
-        const ssize_t n = ::read(fd, r.bytes.data() + got, size_t(r.bytes.size() - got));
+        const ssize_t n = ::read(fd, into, size_t(room));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -76,6 +75,13 @@ Result read(const QString &path, qint64 maxBytes)
         }
         if (n == 0)
             break;
+        if (probing) {
+            if (got + n > maxBytes) {
+                ::close(fd);
+                return failure(Status::TooLarge);
+            }
+            r.bytes.append(probe, n);
+        }
         got += n;
     }
     ::close(fd);

@@ -126,6 +126,24 @@ TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
     }
 }
 
+// A whole file is read into a buffer of its size: nothing is grown to find its end.
+TEST(RegularFile, ReadsAWholeFileIntoRoomOfItsSize)
+{
+    QTemporaryDir dir;
+    const QByteArray content(1 << 20, 'x');
+    ASSERT_TRUE(test::writeFile(dir.filePath("large"), content));
+    ASSERT_TRUE(test::writeFile(dir.filePath("empty"), QByteArray()));
+
+    const regularfile::Result large = regularfile::read(dir.filePath("large"), 4 << 20);
+    ASSERT_TRUE(large.ok());
+    EXPECT_EQ(large.bytes, content);
+    EXPECT_LT(large.bytes.capacity(), 2 * content.size());
+
+    const regularfile::Result empty = regularfile::read(dir.filePath("empty"), 0);
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.bytes.isEmpty());
+}
+
 TEST(FileTree, RemovingNeverFollowsALink)
 {
     QTemporaryDir dir;
