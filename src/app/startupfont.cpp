@@ -46,12 +46,19 @@ QString japaneseFamily()
     return bestFamily(pattern);
 }
 
-// The first family after the substitutions, as QFontDatabase::hasFamily resolves a name.
-QString substitutedFamily(const QString &name)
+// A pattern asking for the family of that name.
+FcPattern *familyPattern(const QString &name)
 {
     FcPattern *pattern = FcPatternCreate();
     const QByteArray utf8 = name.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    return pattern;
+}
+
+// The first family after the substitutions, as QFontDatabase::hasFamily resolves a name.
+QString substitutedFamily(const QString &name)
+{
+    FcPattern *pattern = familyPattern(name);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     const QString family = familyOf(pattern);
@@ -63,9 +70,7 @@ QString substitutedFamily(const QString &name)
 // upright style and the locale's language.
 QString matchedFamily(const QString &name)
 {
-    FcPattern *pattern = FcPatternCreate();
-    const QByteArray utf8 = name.toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    FcPattern *pattern = familyPattern(name);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
     return bestFamily(pattern);
 }

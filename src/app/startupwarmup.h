@@ -1,6 +1,6 @@
 #pragma once
-// Start-up work that needs no window, done on threads of their own while the main thread
-// connects to the display, reads the preferences and builds the window. Each waits for its
+// Start-up work that needs no window, done on a thread of its own while the main thread
+// connects to the display, reads the preferences and builds the window. It waits for its
 // thread when it ends.
 #include <thread>
 
