@@ -57,6 +57,11 @@ std::array<QLatin1StringView, N> keysOf(const Field<R> (&fields)[N])
     return keys;
 }
 
+// How many records ahead of the one being written the texts and numbers of a record are
+// looked up in the archiver's tables; the characters of its texts are fetched twice as far
+// ahead, so that the hashing of them finds them in the cache.
+constexpr qsizetype kLookAhead = 4;
+
 // The archived array of records 1 to the last; skipKey(record) names a key to leave out.
 template<class R, size_t N, class Skip>
 KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const Field<R> (&fields)[N],
@@ -69,10 +74,43 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
         keyUids[f] = a.text(QString(fields[f].key));
     const KeyedArchiver::Uid yes = a.text(QStringLiteral("1"));
     const KeyedArchiver::Uid no = a.text(QStringLiteral("0"));
+
+    // The text hashes of the record being written and of those looked up ahead, by record
+    // number modulo their count.
+    constexpr qsizetype kRing = kLookAhead + 1;
+    std::array<std::array<size_t, N>, kRing> hashes{};
+    const auto lookAhead = [&](qsizetype i) {
+        if (i + kLookAhead < records.size()) {
+            const R &later = records[i + kLookAhead];
+            for (size_t f = 0; f < N; ++f) {
+                if (const auto text = std::get_if<std::optional<QString> R::*>(&fields[f].member)) {
+                    if (const auto &value = later.**text)
+                        KeyedArchiver::fetchText(*value);
+                }
+            }
+        }
+        if (i >= records.size())
+            return;
+        const R &record = records[i];
+        for (size_t f = 0; f < N; ++f) {
+            if (const auto text = std::get_if<std::optional<QString> R::*>(&fields[f].member)) {
+                if (const auto &value = record.**text)
+                    hashes[size_t(i % kRing)][f] = a.expectText(*value);
+            } else if (const auto number = std::get_if<std::optional<qint64> R::*>(&fields[f].member)) {
+                if (const auto &value = record.**number)
+                    a.expectDecimal(*value);
+            }
+        }
+    };
+    for (qsizetype i = 1; i <= kLookAhead; ++i)
+        lookAhead(i);
+
     std::vector<KeyedArchiver::Uid> items, keys, values;
     items.reserve(size_t(std::max<qsizetype>(records.size() - 1, 0)));
     for (qsizetype i = 1; i < records.size(); ++i) {
+        lookAhead(i + kLookAhead);
         const R &record = records[i];
+        const auto &hash = hashes[size_t(i % kRing)];
         const QLatin1StringView skip = skipKey(record);
         const KeyedArchiver::Uid dict = a.reserve();
         keys.clear();
@@ -88,7 +126,7 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
                     using T = std::decay_t<decltype(*value)>;
                     keys.push_back(keyUids[f]);
                     if constexpr (std::is_same_v<T, QString>)
-                        values.push_back(a.text(*value));
+                        values.push_back(a.text(*value, hash[f]));
                     else if constexpr (std::is_same_v<T, qint64>)
                         values.push_back(a.decimal(*value));
                     else if constexpr (std::is_same_v<T, bool>)

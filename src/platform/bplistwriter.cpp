@@ -171,8 +171,11 @@ void BplistWriter::widen(int refSize)
 {
     // Every container written so far is rewritten with the new width; other objects are
     // copied as they are. Containers are told apart by their kind nibble, which no other
-    // object of ours has.
-    const uchar *old = reinterpret_cast<const uchar *>(m_out.constData());
+    // object of ours has. The objects are rewritten from a copy of what is written, into the
+    // same buffer where it is this writer's alone: the width is mostly settled while little is
+    // written, and a fresh buffer would be faulted in anew on every save.
+    const QByteArray written(m_out.constData(), m_used);
+    const uchar *old = reinterpret_cast<const uchar *>(written.constData());
     qsizetype size = m_used;
     for (size_t i = 0; i < m_offsets.size(); ++i) {
         const uchar *p = old + m_offsets[i];
@@ -183,14 +186,20 @@ void BplistWriter::widen(int refSize)
         const quint64 refs = kind == kDictionaryKind ? 2 * count : count;
         size += qsizetype(refs) * (refSize - m_refSize);
     }
-    QByteArray fresh(std::max(size, m_out.size()), Qt::Uninitialized);
-    uchar *w = reinterpret_cast<uchar *>(fresh.data());
+    if (!m_out.isDetached() || size > m_out.size()) {
+        QByteArray fresh(std::max(size, m_out.size()), Qt::Uninitialized);
+        m_out.swap(fresh);
+        if (size_t(m_out.size()) >= kLargeBuffer)
+            adviseLargePages(m_out.data(), size_t(m_out.size()));
+    }
+    uchar *const start = reinterpret_cast<uchar *>(m_out.data());
+    uchar *w = start;
     std::memcpy(w, old, kHeaderSize);
     w += kHeaderSize;
     for (size_t i = 0; i < m_offsets.size(); ++i) {
         const uchar *p = old + m_offsets[i];
         const uchar *end = old + (i + 1 < m_offsets.size() ? qsizetype(m_offsets[i + 1]) : m_used);
-        m_offsets[i] = quint64(w - reinterpret_cast<uchar *>(fresh.data()));
+        m_offsets[i] = quint64(w - start);
         const uchar kind = *p >> 4;
         if (kind != kArrayKind && kind != kDictionaryKind) {
             std::memcpy(w, p, size_t(end - p));
@@ -208,11 +217,8 @@ void BplistWriter::widen(int refSize)
             w += refSize;
         }
     }
-    m_used = w - reinterpret_cast<uchar *>(fresh.data());
+    m_used = w - start;
     m_refSize = refSize;
-    m_out.swap(fresh);
-    if (size_t(m_out.size()) >= kLargeBuffer)
-        adviseLargePages(m_out.data(), size_t(m_out.size()));
 }
 
 void BplistWriter::expect(size_t objects, size_t references)
@@ -305,6 +311,26 @@ BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
         qToBigEndian<char16_t>(units, n, p);
     }
     return last();
+}
+
+bool BplistWriter::isString(Ref ref, QStringView value) const
+{
+    const uchar *p = reinterpret_cast<const uchar *>(m_out.constData()) + m_offsets[ref];
+    const uchar kind = *p >> 4;
+    if (kind != 0x5 && kind != 0x6)
+        return false;
+    const Header header = readHeader(p);
+    if (header.count != quint64(value.size()))
+        return false;
+    p += header.size;
+    const char16_t *units = value.utf16();
+    if (kind == 0x5)
+        return std::equal(units, units + value.size(), p);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (units[i] != qFromBigEndian<char16_t>(p + 2 * i))
+            return false;
+    }
+    return true;
 }
 
 BplistWriter::Ref BplistWriter::addBlob(uchar kind, QByteArrayView value)

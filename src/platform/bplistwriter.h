@@ -49,6 +49,8 @@ public:
     void expect(size_t objects, size_t references);
 
     quint64 objectCount() const { return m_offsets.size(); }
+    // Whether object ref is a string of value's text.
+    bool isString(Ref ref, QStringView value) const;
     // The property list with top as its top object. The writer is spent afterwards.
     QByteArray finish(Ref top);
 

@@ -39,8 +39,30 @@ public:
     KeyedArchiver &operator=(const KeyedArchiver &) = delete;
 
     Uid text(const QString &value);
+    // The same for a text announced by expectText, which gave hash.
+    Uid text(const QString &value, size_t hash);
     // The decimal text of n ("-15"), without making a string first.
     Uid decimal(qint64 n);
+    // Look-ahead for a caller that knows its next values, so that a large document's look-ups
+    // need not each wait on memory: fetchText starts bringing in a text's characters, and a few
+    // values later expectText hashes them and starts fetching the table entry where the text
+    // will be looked up; it gives the hash for text(). expectDecimal does the same for a number.
+    // They are always inlined: GCC takes a prefetch for no effect at all, so it would drop the
+    // calls of a function that does nothing else.
+    Q_ALWAYS_INLINE static void fetchText(QStringView value) { __builtin_prefetch(value.data()); }
+    Q_ALWAYS_INLINE size_t expectText(QStringView value) const
+    {
+        const size_t hash = TextTable::hashOf(value);
+        m_texts.prefetch(hash);
+        return hash;
+    }
+    Q_ALWAYS_INLINE void expectDecimal(qint64 n) const
+    {
+        if (n < 0 || n >= kSmallDecimals)
+            m_decimals.prefetch(n);
+        else if (!m_smallDecimals.empty())
+            __builtin_prefetch(&m_smallDecimals[size_t(n)]);
+    }
     Uid integer(qint64 value);
     Uid bytes(QByteArrayView value);
     // A whole value tree; nullopt when it holds archive references or nests too deeply.
@@ -57,6 +79,9 @@ public:
     QByteArray finish(Uid root);
 
 private:
+    // Coordinates, sizes and flags are mostly small: a table by value finds them without hashing.
+    static constexpr qint64 kSmallDecimals = 65536;
+
     struct Spare;
     static Spare &spare();
     Uid add(BplistWriter::Ref ref);
@@ -69,7 +94,7 @@ private:
     TextTable m_texts;
     IntegerTable m_integers;
     IntegerTable m_decimals;
-    std::vector<Uid> m_smallDecimals; // by value, for 0 to 65535
+    std::vector<Uid> m_smallDecimals; // by value, below kSmallDecimals
     BplistWriter::Ref m_class = 0;
     BplistWriter::Ref m_nsObjects = 0;
     BplistWriter::Ref m_nsKeys = 0;

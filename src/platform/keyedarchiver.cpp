@@ -48,7 +48,7 @@ KeyedArchiver::~KeyedArchiver()
     Spare &s = spare();
     if (m_objects.capacity() <= s.objects.capacity())
         return;
-    // Emptied here, so that the spare holds on to no texts of the document.
+    // Emptied here, so that the spare holds on to nothing of the document.
     m_objects.clear();
     m_texts.clear();
     m_integers.clear();
@@ -70,22 +70,25 @@ KeyedArchiver::Uid KeyedArchiver::add(BplistWriter::Ref ref)
 
 KeyedArchiver::Uid KeyedArchiver::text(const QString &value)
 {
-    size_t hash = 0;
-    if (const Uid found = m_texts.find(value, hash))
+    return text(value, TextTable::hashOf(value));
+}
+
+KeyedArchiver::Uid KeyedArchiver::text(const QString &value, size_t hash)
+{
+    const auto isValue = [&](Uid uid) { return m_w.isString(m_objects[uid], value); };
+    if (const Uid found = m_texts.find(hash, isValue))
         return found;
     const Uid uid = add(m_w.addUnsharedString(value));
-    m_texts.insert(value, hash, uid);
+    m_texts.insert(hash, uid);
     return uid;
 }
 
 KeyedArchiver::Uid KeyedArchiver::decimal(qint64 n)
 {
-    // Coordinates, sizes and flags are mostly small: a table finds them without hashing.
-    constexpr qint64 kSmall = 65536;
-    const bool small = n >= 0 && n < kSmall;
+    const bool small = n >= 0 && n < kSmallDecimals;
     if (small) {
         if (m_smallDecimals.empty())
-            m_smallDecimals.resize(kSmall, kNil);
+            m_smallDecimals.resize(kSmallDecimals, kNil);
         if (m_smallDecimals[size_t(n)] != kNil)
             return m_smallDecimals[size_t(n)];
     } else if (const Uid found = m_decimals.find(n)) {

@@ -5,7 +5,6 @@
 // the node, then the key's text), which made large documents save slower per record than small
 // ones.
 #include <QHashFunctions>
-#include <QString>
 #include <QStringView>
 
 #include <algorithm>
@@ -41,6 +40,14 @@ public:
     {
         std::fill(m_slots.begin(), m_slots.end(), Slot());
         m_count = 0;
+    }
+
+    // Starts fetching the slot where key would be found, for a look-up a little later. Always
+    // inlined, or GCC, which takes a prefetch for no effect, would drop the call.
+    Q_ALWAYS_INLINE void prefetch(qint64 key) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[slotOf(key)]);
     }
 
     // The number stored with key, 0 when there is none.
@@ -103,63 +110,72 @@ private:
     int m_shift = 64;
 };
 
-// Texts to the non-zero number stored with them. The slots hold each text's hash, so that
-// only a text with the same hash is compared character by character.
+// Texts to the non-zero number stored with them. The table keeps only each text's hash and
+// number; the caller, which has the texts stored already (the archive writer has them in its
+// output), tells whether a number's text is the one looked for. Holding no copies of the texts
+// spares a reference count to raise and lower again in every distinct text of a document.
 class TextTable
 {
 public:
+    static size_t hashOf(QStringView text) { return qHash(text, 0); }
+
     void reserve(size_t count)
     {
-        m_texts.reserve(m_texts.size() + count);
-        if (2 * (m_texts.size() + count) > m_slots.size())
-            rehash(uniquetable::slotsFor(m_texts.size() + count));
+        if (2 * (m_count + count) > m_slots.size())
+            rehash(uniquetable::slotsFor(m_count + count));
     }
 
     // Forgets every entry, keeping the room for as many.
     void clear()
     {
         std::fill(m_slots.begin(), m_slots.end(), Slot());
-        m_texts.clear();
+        m_count = 0;
     }
 
-    // The number stored with text, 0 when there is none; hash is hashOf(text), for insert.
-    quint32 find(QStringView text, size_t &hash) const
+    // Starts fetching the slot where a text of this hash would be found (always inlined, as
+    // IntegerTable::prefetch).
+    Q_ALWAYS_INLINE void prefetch(size_t hash) const
     {
-        hash = hashOf(text);
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[quint32(hash) & m_mask]);
+    }
+
+    // The number stored with a text of this hash for which isText(number) holds, 0 when there
+    // is none.
+    template<class IsText>
+    quint32 find(size_t hash, IsText isText) const
+    {
         if (m_slots.empty())
             return 0;
         for (size_t i = quint32(hash) & m_mask;; i = (i + 1) & m_mask) {
             const Slot &s = m_slots[i];
             if (s.value == 0)
                 return 0;
-            if (s.hash == quint32(hash) && m_texts[s.text] == text)
+            if (s.hash == quint32(hash) && isText(s.value))
                 return s.value;
         }
     }
 
-    // Stores value (non-zero) with text, which the table does not hold yet; hash is the one
-    // that find gave.
-    void insert(const QString &text, size_t hash, quint32 value)
+    // Stores value (non-zero) for a text of this hash that the table does not hold yet.
+    void insert(size_t hash, quint32 value)
     {
         reserve(1);
-        m_texts.push_back(text);
-        place(quint32(hash), quint32(m_texts.size() - 1), value);
+        place(quint32(hash), value);
+        ++m_count;
     }
 
 private:
     struct Slot {
         quint32 hash = 0;
-        quint32 text = 0;  // in m_texts
         quint32 value = 0; // 0: free
     };
 
-    static size_t hashOf(QStringView text) { return qHash(text, 0); }
-    void place(quint32 hash, quint32 text, quint32 value)
+    void place(quint32 hash, quint32 value)
     {
         size_t i = hash & m_mask;
         while (m_slots[i].value != 0)
             i = (i + 1) & m_mask;
-        m_slots[i] = {hash, text, value};
+        m_slots[i] = {hash, value};
     }
     void rehash(size_t slots)
     {
@@ -168,12 +184,12 @@ private:
         m_mask = slots - 1;
         for (const Slot &s : old) {
             if (s.value != 0)
-                place(s.hash, s.text, s.value);
+                place(s.hash, s.value);
         }
     }
 
     std::vector<Slot> m_slots;
-    std::vector<QString> m_texts; // kept for comparing: a shared copy, not a deep one
+    size_t m_count = 0;
     size_t m_mask = 0;
 };
 

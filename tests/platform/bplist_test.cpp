@@ -89,6 +89,40 @@ TEST(Bplist, EqualStringsAreStoredOnce)
     EXPECT_EQ(bytes.count("same text"), 1);
 }
 
+TEST(Bplist, TellsAStringObjectByItsText)
+{
+    // Short and extended headers, one-byte and two-byte strings, and objects that are not strings.
+    BplistWriter w;
+    const QString longAscii(20, QLatin1Char('a'));
+    const QString longWide = QStringLiteral("カード").repeated(7);
+    const BplistWriter::Ref plain = w.addUnsharedString(u"abc");
+    const BplistWriter::Ref wide = w.addUnsharedString(u"カード");
+    const BplistWriter::Ref empty = w.addUnsharedString(QString());
+    const BplistWriter::Ref ascii20 = w.addUnsharedString(longAscii);
+    const BplistWriter::Ref wide21 = w.addUnsharedString(longWide);
+    const BplistWriter::Ref digits = w.addAscii("123");
+    const BplistWriter::Ref bytes = w.addData("abc");
+    const BplistWriter::Ref number = w.addInteger(15);
+    w.expect(300, 300); // widened references move every object: the answers stay
+    const struct {
+        BplistWriter::Ref ref;
+        QString value;
+        bool is;
+    } cases[] = {
+        {plain, QStringLiteral("abc"), true},   {plain, QStringLiteral("abd"), false},
+        {plain, QStringLiteral("ab"), false},   {plain, QStringLiteral("abcd"), false},
+        {wide, QStringLiteral("カード"), true}, {wide, QStringLiteral("カーテ"), false},
+        {empty, QString(), true},               {empty, QStringLiteral(""), true},
+        {empty, QStringLiteral(" "), false},    {ascii20, longAscii, true},
+        {ascii20, longAscii + u'a', false},     {wide21, longWide, true},
+        {wide21, longWide.left(20), false},     {digits, QStringLiteral("123"), true},
+        {bytes, QStringLiteral("abc"), false},  {number, QString(QChar(15)), false},
+        {number, QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(w.isString(c.ref, c.value), c.is) << c.ref << " " << c.value.toStdString();
+}
+
 TEST(Bplist, WidensReferencesAndOffsetsPastOneByte)
 {
     PlistArray many;

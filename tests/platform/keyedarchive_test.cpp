@@ -123,6 +123,18 @@ TEST(KeyedArchive, WritesTheCocoaStructure)
     EXPECT_TRUE(*back == root);
 }
 
+TEST(KeyedArchive, EqualTextsShareOneObject)
+{
+    KeyedArchiver a;
+    const QString card = QStringLiteral("カード %1").arg(1);
+    const KeyedArchiver::Uid first = a.text(card);
+    EXPECT_EQ(a.text(QString(card.constData(), card.size())), first); // a copy, not the same string
+    EXPECT_EQ(a.text(card, a.expectText(card)), first);
+    EXPECT_NE(a.text(QStringLiteral("カード 1 ")), first);
+    EXPECT_NE(a.text(QStringLiteral("カード 2")), first);
+    EXPECT_EQ(a.text(QString()), a.text(QStringLiteral("")));
+}
+
 TEST(KeyedArchive, ReadsWrapperFormsFromBinaryAndXml)
 {
     expectWrapperRoot(KeyedUnarchiver::read(archiveOf(wrapperObjects())));

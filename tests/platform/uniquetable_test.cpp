@@ -33,20 +33,25 @@ TEST(UniqueTable, TextsByContent)
     QStringList texts{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("カード"), QStringLiteral("カード ")};
     for (int i = 0; i < 3000; ++i)
         texts.append(QStringLiteral("/home/user/資料/file%1.txt").arg(i));
-    size_t hash = 0;
+    // Numbers are positions in texts plus one, as the caller keeps them.
+    const auto find = [&](QStringView text) {
+        return table.find(TextTable::hashOf(text), [&](quint32 n) { return texts[n - 1] == text; });
+    };
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        ASSERT_EQ(table.find(texts[i], hash), 0u) << texts[i].toStdString();
-        table.insert(texts[i], hash, quint32(i + 1));
+        ASSERT_EQ(find(texts[i]), 0u) << texts[i].toStdString();
+        table.insert(TextTable::hashOf(texts[i]), quint32(i + 1));
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         // Found by its characters, not by the string object that was stored.
         const QString copy(texts[i].constData(), texts[i].size());
-        EXPECT_EQ(table.find(copy, hash), quint32(i + 1)) << texts[i].toStdString();
+        EXPECT_EQ(find(copy), quint32(i + 1)) << texts[i].toStdString();
     }
-    EXPECT_EQ(table.find(u"カ", hash), 0u);
+    EXPECT_EQ(find(u"カ"), 0u);
 
-    // Empty and null texts are one text, as for QString's equality.
-    ASSERT_EQ(table.find(QString(), hash), 0u);
-    table.insert(QString(), hash, 9999);
-    EXPECT_EQ(table.find(QStringLiteral(""), hash), 9999u);
+    // Texts whose hashes collide are told apart by the caller's comparison.
+    TextTable colliding;
+    colliding.insert(7, 1);
+    EXPECT_EQ(colliding.find(7, [](quint32) { return false; }), 0u);
+    colliding.insert(7, 2);
+    EXPECT_EQ(colliding.find(7, [](quint32 n) { return n == 2; }), 2u);
 }
