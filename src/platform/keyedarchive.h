@@ -46,7 +46,8 @@ public:
     // Look-ahead for a caller that knows its next values, so that a large document's look-ups
     // need not each wait on memory: fetchText starts bringing in a text's characters, and a few
     // values later expectText hashes them and starts fetching the table entry where the text
-    // will be looked up; it gives the hash for text(). expectDecimal does the same for a number.
+    // will be looked up; it gives the hash for text(). expectDecimal does the same for a number
+    // outside the small ones' table, which stays in the cache.
     // They are always inlined: GCC takes a prefetch for no effect at all, so it would drop the
     // calls of a function that does nothing else.
     Q_ALWAYS_INLINE static void fetchText(QStringView value) { __builtin_prefetch(value.data()); }
@@ -60,8 +61,6 @@ public:
     {
         if (n < 0 || n >= kSmallDecimals)
             m_decimals.prefetch(n);
-        else if (!m_smallDecimals.empty())
-            __builtin_prefetch(&m_smallDecimals[size_t(n)]);
     }
     Uid integer(qint64 value);
     Uid bytes(QByteArrayView value);
