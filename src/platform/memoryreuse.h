@@ -7,9 +7,8 @@ namespace pinloft {
 // default the C library maps every block from 32 MB up (the records of a 100,000-card
 // document take 40 MB) on its own and unmaps it when freed, so each open paid again for
 // mapping and clearing those pages, where smaller documents reuse what the last one left.
-// Freed small blocks are also merged at once instead of all together in one walk over the
-// heap at the next large request. Up to 64 MB of free memory at the heap's end stays with
-// the program. Called first thing in main, before any thread starts.
+// Up to 64 MB of free memory at the heap's end stays with the program. Called first thing in
+// main, before any thread starts.
 void keepFreedMemoryForReuse();
 
 } // namespace pinloft
