@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 using namespace pinloft;
 
@@ -141,6 +142,35 @@ void BM_Load(benchmark::State &state)
     }
 }
 
+// A load split from the release of what it made: the document read, then freed untimed; and a
+// document read untimed, then freed. The C library's freeing of many small blocks at once
+// does not grow linearly once they no longer fit the cache, so the two grow apart.
+void BM_LoadKept(benchmark::State &state)
+{
+    const QByteArray &bytes = savedBytes(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        auto d = std::make_unique<Document>();
+        if (!load(bytes, *d))
+            state.SkipWithError("not loaded");
+        state.PauseTiming();
+        d.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Release(benchmark::State &state)
+{
+    const QByteArray &bytes = savedBytes(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<Document>();
+        if (!load(bytes, *d))
+            state.SkipWithError("not loaded");
+        state.ResumeTiming();
+        d.reset();
+    }
+}
+
 // The two halves of a load on their own: reading the archive, and filling the card records.
 void BM_LoadArchive(benchmark::State &state)
 {
@@ -198,6 +228,8 @@ void BM_LibplistWrite(benchmark::State &state)
 
 BENCHMARK(BM_Save)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKept)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Release)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadArchive)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadItems)->Args({10000, 1000})->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 #ifdef PINLOFT_HAVE_LIBPLIST

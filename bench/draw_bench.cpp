@@ -161,33 +161,64 @@ PeerScene &peerScene(int cards)
     return *scene;
 }
 
-// The scroll path: a new position every frame, as when scrolling.
+// The scroll path: a new position every frame, as when scrolling. After kPathFrames frames it
+// comes back to within a few pixels of where it began, so a pass along it shows the same cards
+// again.
+constexpr int kPathFrames = 18;
+
 qint64 nextScroll(qint64 d)
 {
     return (d + 997) % 18000;
 }
 
-// Second argument 0: without the document's index and kept text, every record visited and
-// every text laid out afresh.
+// Time per frame, where every iteration draws a whole pass along the scroll path.
+void countFrames(benchmark::State &state)
+{
+    state.counters["per_frame"] =
+        benchmark::Counter(kPathFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+enum class Keeping { Nothing, FirstPass, LaterPass };
+
+// One pass along the scroll path per iteration. Second argument: 0 without the document's
+// index and kept text, every record visited and every text laid out afresh; 1 a first pass
+// over the sheet, which starts with no text kept (the index is kept: it follows the records,
+// not the view); 2 a later pass, which finds what the passes before it kept.
 void BM_PaintVisibleView(benchmark::State &state)
 {
     BigDocument &big = bigDocument(int(state.range(0)));
+    const auto keeping = Keeping(state.range(1));
     DrawDoc doc = big.doc;
-    if (state.range(1) == 0)
+    if (keeping == Keeping::Nothing)
         doc.cache = nullptr;
     QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
-    qint64 d = 0;
+    const auto pass = [&] {
+        qint64 d = 0;
+        for (int frame = 0; frame < kPathFrames; ++frame) {
+            DrawCanvas999(doc, view, true, d, d);
+            d = nextScroll(d);
+            benchmark::DoNotOptimize(view.constBits());
+        }
+    };
+    if (keeping == Keeping::LaterPass)
+        pass();
     for (auto _ : state) {
-        DrawCanvas999(doc, view, true, d, d);
-        d = nextScroll(d);
-        benchmark::DoNotOptimize(view.constBits());
+        if (keeping == Keeping::FirstPass) {
+            state.PauseTiming();
+            big.cache.text = CardTextCache();
+            state.ResumeTiming();
+        }
+        pass();
     }
+    countFrames(state);
 }
 BENCHMARK(BM_PaintVisibleView)
-    ->Args({10000, 1})
-    ->Args({100000, 1})
-    ->Args({10000, 0})
-    ->Args({100000, 0})
+    ->Args({10000, int(Keeping::FirstPass)})
+    ->Args({10000, int(Keeping::LaterPass)})
+    ->Args({10000, int(Keeping::Nothing)})
+    ->Args({100000, int(Keeping::FirstPass)})
+    ->Args({100000, int(Keeping::LaterPass)})
+    ->Args({100000, int(Keeping::Nothing)})
     ->Unit(benchmark::kMillisecond);
 
 // Bringing the index up to date when nothing changed: the price every pass pays for
@@ -210,15 +241,18 @@ void BM_PeerSceneRender(benchmark::State &state)
         QPainter g(&view);
         peer.scene.render(&g, target, QRectF(0, 0, kViewWidth, kViewHeight));
     }
-    qint64 d = 0;
     for (auto _ : state) {
-        view.fill(Qt::white);
-        QPainter g(&view);
-        peer.scene.render(&g, target, QRectF(qreal(d), qreal(d), kViewWidth, kViewHeight));
-        g.end();
-        d = nextScroll(d);
-        benchmark::DoNotOptimize(view.constBits());
+        qint64 d = 0;
+        for (int frame = 0; frame < kPathFrames; ++frame) {
+            view.fill(Qt::white);
+            QPainter g(&view);
+            peer.scene.render(&g, target, QRectF(qreal(d), qreal(d), kViewWidth, kViewHeight));
+            g.end();
+            d = nextScroll(d);
+            benchmark::DoNotOptimize(view.constBits());
+        }
     }
+    countFrames(state);
 }
 BENCHMARK(BM_PeerSceneRender)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

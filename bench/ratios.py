@@ -8,7 +8,8 @@ one program mean much, so every ratio is computed per run and the median of thos
 
 Ratios printed for archive_bench: our load against libplist's reader at each size, and the
 growth of load and save from the small to the large document; for page_bench: the growth of
-save, load and open, and open against load.
+save, load and open, and open against load; for draw_bench: the view against QGraphicsScene's
+render, per pass along the scroll path.
 """
 import argparse
 import json
@@ -23,11 +24,19 @@ RATIOS = [
     ("archive load alone vs libplist, 10,000 items", "BM_LoadArchive/10000/1000", "BM_LibplistRead/10000/1000"),
     ("archive load alone vs libplist, 100,000 items", "BM_LoadArchive/100000/10000", "BM_LibplistRead/100000/10000"),
     ("load growth at 10x", "BM_Load/100000/10000", "BM_Load/10000/1000"),
+    ("load without the release, growth at 10x", "BM_LoadKept/100000/10000", "BM_LoadKept/10000/1000"),
+    ("release of the loaded document, growth at 10x", "BM_Release/100000/10000", "BM_Release/10000/1000"),
     ("save growth at 10x", "BM_Save/100000/10000", "BM_Save/10000/1000"),
     ("document save growth at 10x", "BM_SaveDocument/100000", "BM_SaveDocument/10000"),
     ("document load growth at 10x", "BM_LoadDocument/100000", "BM_LoadDocument/10000"),
     ("open vs load, 10,000 items", "BM_OpenDocument/10000", "BM_LoadDocument/10000"),
     ("open vs load, 100,000 items", "BM_OpenDocument/100000", "BM_LoadDocument/100000"),
+    ("view vs QGraphicsScene, first pass, 10,000 cards", "BM_PaintVisibleView/10000/1", "BM_PeerSceneRender/10000"),
+    ("view vs QGraphicsScene, later pass, 10,000 cards", "BM_PaintVisibleView/10000/2", "BM_PeerSceneRender/10000"),
+    ("view vs QGraphicsScene, nothing kept, 10,000 cards", "BM_PaintVisibleView/10000/0", "BM_PeerSceneRender/10000"),
+    ("view vs QGraphicsScene, first pass, 100,000 cards", "BM_PaintVisibleView/100000/1", "BM_PeerSceneRender/100000"),
+    ("view vs QGraphicsScene, later pass, 100,000 cards", "BM_PaintVisibleView/100000/2", "BM_PeerSceneRender/100000"),
+    ("view vs QGraphicsScene, nothing kept, 100,000 cards", "BM_PaintVisibleView/100000/0", "BM_PeerSceneRender/100000"),
 ]
 
 
