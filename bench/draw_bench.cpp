@@ -161,9 +161,9 @@ PeerScene &peerScene(int cards)
     return *scene;
 }
 
-// The scroll path: a new position every frame, as when scrolling. After kPathFrames frames it
-// comes back to within a few pixels of where it began, so a pass along it shows the same cards
-// again.
+// The scroll path: a new position every frame, as when scrolling, down and across the sheet.
+// A pass is kPathFrames frames from the top left corner; every pass starts there again, so a
+// later pass shows the frames of the first one again.
 constexpr int kPathFrames = 18;
 
 qint64 nextScroll(qint64 d)
