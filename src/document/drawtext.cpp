@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -155,6 +156,51 @@ std::optional<CardFaceKey> faceKeyFor(const QPainter &g, const QRect &box, const
     return CardFaceKey{box.size(), background.rgba(), target.format(), int(g.renderHints())};
 }
 
+// The part of a painted face that differs from the plain background (a 32-bit picture); a
+// face that is all background keeps one pixel of it.
+CardFace inkOf(QImage picture, QRgb background)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    const auto row = [&](int y) { return reinterpret_cast<const QRgb *>(picture.constScanLine(y)); };
+    const auto plain = [&](int y) {
+        return std::all_of(row(y), row(y) + width, [&](QRgb p) { return p == background; });
+    };
+    int top = 0;
+    while (top < height && plain(top))
+        ++top;
+    if (top == height)
+        return {picture.copy(0, 0, 1, 1), QPoint(0, 0)};
+    int bottom = height - 1;
+    while (plain(bottom))
+        --bottom;
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb *pixels = row(y);
+        int l = 0;
+        while (l < left && pixels[l] == background)
+            ++l;
+        left = l;
+        int r = width - 1;
+        while (r > right && pixels[r] == background)
+            --r;
+        right = r;
+    }
+    if (left == 0 && top == 0 && right == width - 1 && bottom == height - 1)
+        return {std::move(picture), QPoint(0, 0)};
+    const QRect ink(left, top, right - left + 1, bottom - top + 1);
+    return {picture.copy(ink), ink.topLeft()};
+}
+
+// A kept face drawn into box: the box in the background colour, the kept part over it.
+void drawFace(QPainter &g, const QRect &box, const QColor &background, const CardFace &face)
+{
+    if (face.picture.size() != box.size())
+        g.fillRect(box, background);
+    g.drawImage(box.topLeft() + face.offset, face.picture);
+}
+
 // Paints a card's face into box on g through its kept picture, made by paint (which paints
 // the face into the given box) when there is none; false when the face must be painted
 // straight onto g instead. Call after the card's text() of this pass.
@@ -166,8 +212,8 @@ bool paintFacePicture(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &bo
     if (!key)
         return false;
     CardTextCache &cache = doc.cache->text;
-    if (const QImage *kept = cache.face(n, *key)) {
-        g.drawImage(box.topLeft(), *kept);
+    if (const CardFace *kept = cache.face(n, *key)) {
+        drawFace(g, box, background, *kept);
         return true;
     }
     // A face that could not be kept is painted straight away, saving the copy.
@@ -183,8 +229,9 @@ bool paintFacePicture(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &bo
         p.setRenderHints(g.renderHints(), true);
         paint(p, QRect(QPoint(0, 0), box.size()));
     }
-    g.drawImage(box.topLeft(), picture);
-    cache.keepFace(n, *key, std::move(picture));
+    CardFace face = inkOf(std::move(picture), key->background);
+    drawFace(g, box, background, face);
+    cache.keepFace(n, *key, std::move(face));
     return true;
 }
 

@@ -10,7 +10,7 @@ const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
     entry.pass = m_pass;
     if (!entry.made || !(entry.key == key))
         return nullptr;
-    if (!entry.face.isNull())
+    if (!entry.face.picture.isNull())
         m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
     return &entry.text;
 }
@@ -26,10 +26,10 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
     return entry.text;
 }
 
-const QImage *CardTextCache::face(qint64 n, const CardFaceKey &key)
+const CardFace *CardTextCache::face(qint64 n, const CardFaceKey &key)
 {
     const auto at = m_entries.find(n);
-    if (at == m_entries.end() || at->second.face.isNull())
+    if (at == m_entries.end() || at->second.face.picture.isNull())
         return nullptr;
     if (!(at->second.faceKey == key)) {
         dropFace(at->second);
@@ -38,17 +38,17 @@ const QImage *CardTextCache::face(qint64 n, const CardFaceKey &key)
     return &at->second.face;
 }
 
-bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, QImage picture)
+bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)
 {
     const auto at = m_entries.find(n);
-    if (at == m_entries.end() || picture.isNull())
+    if (at == m_entries.end() || face.picture.isNull())
         return false;
     Entry &entry = at->second;
     dropFace(entry);
-    const qint64 bytes = picture.sizeInBytes();
+    const qint64 bytes = face.picture.sizeInBytes();
     if (!roomForFace(bytes))
         return false;
-    entry.face = std::move(picture);
+    entry.face = std::move(face);
     entry.faceKey = key;
     entry.faceAt = m_faces.insert(m_faces.end(), n);
     m_faceBytes += bytes;
@@ -68,11 +68,11 @@ bool CardTextCache::roomForFace(qint64 bytes)
 
 void CardTextCache::dropFace(Entry &entry)
 {
-    if (entry.face.isNull())
+    if (entry.face.picture.isNull())
         return;
-    m_faceBytes -= entry.face.sizeInBytes();
+    m_faceBytes -= entry.face.picture.sizeInBytes();
     m_faces.erase(entry.faceAt);
-    entry.face = QImage();
+    entry.face = CardFace();
 }
 
 void CardTextCache::endPass()

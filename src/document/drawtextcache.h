@@ -5,14 +5,17 @@
 // writing mode or box differs (an edit, a resize, a changed document font) is laid out anew.
 //
 // A card on an opaque background may also keep its painted face as a picture: blending the
-// glyphs costs most of a pass, and copying the picture gives the same pixels. The pictures
-// share a byte budget; the least recently drawn make room for new ones, but never those
-// drawn in the last few passes, so a view larger than the budget keeps a steady part of its
-// pictures instead of remaking all of them every pass.
+// glyphs costs most of a pass, and filling the box and copying the picture gives the same
+// pixels. A picture holds only the part of the face that differs from the plain background,
+// so that the budget holds more cards. The pictures share a byte budget; the least recently
+// drawn make room for new ones, but never those drawn in the last few passes, so a view
+// larger than the budget keeps a steady part of its pictures instead of remaking all of them
+// every pass.
 #include "common/verticallayout.h"
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QRgb>
 #include <QSize>
 #include <QString>
@@ -51,6 +54,14 @@ struct CardFaceKey {
     friend bool operator==(const CardFaceKey &, const CardFaceKey &) = default;
 };
 
+// The kept part of a card's painted face: the smallest rectangle holding every pixel that
+// differs from the card's background, at offset from the box's corner. Outside it the face
+// is the background.
+struct CardFace {
+    QImage picture;
+    QPoint offset;
+};
+
 // A card's laid-out text: plain lines, or a styled layout.
 struct CardText {
     std::vector<std::unique_ptr<QTextLayout>> lines;
@@ -69,15 +80,15 @@ public:
             return *kept;
         return keepText(n, std::move(key), make());
     }
-    // The face picture card n keeps for key; null when it has none (a face kept for another
-    // key is given up). Call after text() for the same card in the same pass.
-    const QImage *face(qint64 n, const CardFaceKey &key);
+    // The face card n keeps for key; null when it has none (a face kept for another key is
+    // given up). Call after text() for the same card in the same pass.
+    const CardFace *face(qint64 n, const CardFaceKey &key);
     // Makes room for a face of bytes within the budget, giving up the least recently drawn
     // faces that may go; false when there is no room (the face is then painted, not kept).
     bool roomForFace(qint64 bytes);
-    // Keeps picture as the face of card n (drawn in this pass, after text()) when the budget
-    // has or can make room for it; false when it is not kept.
-    bool keepFace(qint64 n, const CardFaceKey &key, QImage picture);
+    // Keeps face for card n (drawn in this pass, after text()) when the budget has or can
+    // make room for its picture; false when it is not kept.
+    bool keepFace(qint64 n, const CardFaceKey &key, CardFace face);
     // Ends a drawing pass: when more cards are kept than the limit, those least recently
     // drawn are dropped.
     void endPass();
@@ -100,8 +111,8 @@ private:
         quint64 pass = 0;
         bool made = false;
         CardFaceKey faceKey;
-        QImage face;
-        std::list<qint64>::iterator faceAt; // in m_faces while face is not null
+        CardFace face;
+        std::list<qint64>::iterator faceAt; // in m_faces while the face's picture is not null
     };
     // The text card n keeps for key, the card counted as drawn in this pass; null when it
     // has none for key.

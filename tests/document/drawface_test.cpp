@@ -147,6 +147,25 @@ TEST(DrawFaceTest, TheBudgetBoundsThePicturesAndTheRestArePainted)
     EXPECT_LE(cache.text.faceBytes(), budget);
 }
 
+TEST(DrawFaceTest, FacesKeepOnlyWhatDiffersFromTheBackground)
+{
+    DrawFixture f = faceCards();
+    // Text against the box's right and bottom edges, and a face of blanks only.
+    f.card("textFile", 20, 170, 40, 30, 0xFFF0F0).item = QStringLiteral("WWWWWWWWWW\nWWWWWWWWWW\nWWWWWWWWWW");
+    f.card("textFile", 330, 220, 60, 30, 0xF0F0FF).item = QStringLiteral("      ");
+    DrawCache cache;
+    expectKeptFacesPaintAlike(f, cache, "edges and blanks");
+
+    // Short captions in large boxes keep small pictures.
+    DrawFixture captions;
+    for (int i = 0; i < 3; ++i)
+        captions.card("textFile", 30 + 125 * i, 60, 120, 100, 0xFFFFE0).item = QStringLiteral("ab");
+    DrawCache small;
+    expectKeptFacesPaintAlike(captions, small, "short captions");
+    ASSERT_EQ(small.text.faceCount(), 3u);
+    EXPECT_LT(small.text.faceBytes(), 3 * 120 * 100 * 4 / 4) << "the pictures hold the text, not the whole boxes";
+}
+
 TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
 {
     struct Target {
