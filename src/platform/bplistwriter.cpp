@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pinloft {
 
@@ -104,6 +105,8 @@ BplistWriter::Spare &BplistWriter::spare()
 
 namespace {
 
+constexpr uchar kAsciiKind = 0x5;
+constexpr uchar kUtf16Kind = 0x6;
 constexpr uchar kArrayKind = 0xA;
 constexpr uchar kDictionaryKind = 0xD;
 constexpr qsizetype kHeaderSize = 8;
@@ -171,14 +174,13 @@ void BplistWriter::widen(int refSize)
 {
     // Every container written so far is rewritten with the new width; other objects are
     // copied as they are. Containers are told apart by their kind nibble, which no other
-    // object of ours has. The objects are rewritten from a copy of what is written, into the
-    // same buffer where it is this writer's alone: the width is mostly settled while little is
-    // written, and a fresh buffer would be faulted in anew on every save.
-    const QByteArray written(m_out.constData(), m_used);
-    const uchar *old = reinterpret_cast<const uchar *>(written.constData());
+    // object of ours has. Where the buffer is this writer's alone and large enough, the objects
+    // are rewritten into it from a copy of what is written: the width is mostly settled while
+    // little is written, and a fresh buffer would be faulted in anew on every save.
+    const uchar *current = reinterpret_cast<const uchar *>(m_out.constData());
     qsizetype size = m_used;
     for (size_t i = 0; i < m_offsets.size(); ++i) {
-        const uchar *p = old + m_offsets[i];
+        const uchar *p = current + m_offsets[i];
         const uchar kind = *p >> 4;
         if (kind != kArrayKind && kind != kDictionaryKind)
             continue;
@@ -186,12 +188,16 @@ void BplistWriter::widen(int refSize)
         const quint64 refs = kind == kDictionaryKind ? 2 * count : count;
         size += qsizetype(refs) * (refSize - m_refSize);
     }
+    QByteArray written;
     if (!m_out.isDetached() || size > m_out.size()) {
-        QByteArray fresh(std::max(size, m_out.size()), Qt::Uninitialized);
-        m_out.swap(fresh);
+        // The old buffer itself is read from; the objects go to a new one.
+        written = std::exchange(m_out, QByteArray(std::max(size, m_out.size()), Qt::Uninitialized));
         if (size_t(m_out.size()) >= kLargeBuffer)
             adviseLargePages(m_out.data(), size_t(m_out.size()));
+    } else {
+        written = QByteArray(m_out.constData(), m_used);
     }
+    const uchar *old = reinterpret_cast<const uchar *>(written.constData());
     uchar *const start = reinterpret_cast<uchar *>(m_out.data());
     uchar *w = start;
     std::memcpy(w, old, kHeaderSize);
@@ -303,11 +309,11 @@ BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = units[i] < 0x80;
     if (ascii) {
-        uchar *p = putHeader(newObject(headerSize(quint64(n)) + n), 0x5, quint64(n));
+        uchar *p = putHeader(newObject(headerSize(quint64(n)) + n), kAsciiKind, quint64(n));
         for (qsizetype i = 0; i < n; ++i)
             p[i] = uchar(units[i]);
     } else {
-        uchar *p = putHeader(newObject(headerSize(quint64(n)) + 2 * n), 0x6, quint64(n));
+        uchar *p = putHeader(newObject(headerSize(quint64(n)) + 2 * n), kUtf16Kind, quint64(n));
         qToBigEndian<char16_t>(units, n, p);
     }
     return last();
@@ -317,14 +323,14 @@ bool BplistWriter::isString(Ref ref, QStringView value) const
 {
     const uchar *p = reinterpret_cast<const uchar *>(m_out.constData()) + m_offsets[ref];
     const uchar kind = *p >> 4;
-    if (kind != 0x5 && kind != 0x6)
+    if (kind != kAsciiKind && kind != kUtf16Kind)
         return false;
     const Header header = readHeader(p);
     if (header.count != quint64(value.size()))
         return false;
     p += header.size;
     const char16_t *units = value.utf16();
-    if (kind == 0x5)
+    if (kind == kAsciiKind)
         return std::equal(units, units + value.size(), p);
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (units[i] != qFromBigEndian<char16_t>(p + 2 * i))
@@ -344,7 +350,7 @@ BplistWriter::Ref BplistWriter::addBlob(uchar kind, QByteArrayView value)
 
 BplistWriter::Ref BplistWriter::addAscii(QByteArrayView value)
 {
-    return addBlob(0x5, value);
+    return addBlob(kAsciiKind, value);
 }
 
 BplistWriter::Ref BplistWriter::addData(QByteArrayView value)
