@@ -231,9 +231,16 @@ void BM_IndexSync(benchmark::State &state)
 }
 BENCHMARK(BM_IndexSync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-void BM_PeerSceneRender(benchmark::State &state)
+// Passes along the scroll path through QGraphicsScene::render; without its text items when
+// withText is false.
+void renderPeerPasses(benchmark::State &state, bool withText)
 {
     PeerScene &peer = peerScene(int(state.range(0)));
+    const QList<QGraphicsItem *> items = peer.scene.items();
+    for (QGraphicsItem *item : items) {
+        if (item->type() == QGraphicsSimpleTextItem::Type)
+            item->setVisible(withText);
+    }
     QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
     const QRectF target(0, 0, kViewWidth, kViewHeight);
     {
@@ -254,7 +261,20 @@ void BM_PeerSceneRender(benchmark::State &state)
     }
     countFrames(state);
 }
+
+void BM_PeerSceneRender(benchmark::State &state)
+{
+    renderPeerPasses(state, true);
+}
 BENCHMARK(BM_PeerSceneRender)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The peer's pass with its text items hidden: how much of its time goes to text, which a view
+// must lay out and draw at least once for every card it shows for the first time.
+void BM_PeerSceneRenderWithoutText(benchmark::State &state)
+{
+    renderPeerPasses(state, false);
+}
+BENCHMARK(BM_PeerSceneRenderWithoutText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WholeViewPicture(benchmark::State &state)
 {

@@ -37,6 +37,10 @@ RATIOS = [
     ("view vs QGraphicsScene, first pass, 100,000 cards", "BM_PaintVisibleView/100000/1", "BM_PeerSceneRender/100000"),
     ("view vs QGraphicsScene, later pass, 100,000 cards", "BM_PaintVisibleView/100000/2", "BM_PeerSceneRender/100000"),
     ("view vs QGraphicsScene, nothing kept, 100,000 cards", "BM_PaintVisibleView/100000/0", "BM_PeerSceneRender/100000"),
+    ("QGraphicsScene without its text vs with it, 10,000 cards", "BM_PeerSceneRenderWithoutText/10000",
+     "BM_PeerSceneRender/10000"),
+    ("QGraphicsScene without its text vs with it, 100,000 cards", "BM_PeerSceneRenderWithoutText/100000",
+     "BM_PeerSceneRender/100000"),
 ]
 
 

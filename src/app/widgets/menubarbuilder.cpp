@@ -11,15 +11,29 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
     : QObject(parent), m_model(model)
 {
     for (const MenuEntry &e : menuTable()) {
+        if (e.kind != MenuKind::Title)
+            continue;
+        QMenu *m = bar->addMenu(e.caption);
+        m->setObjectName(e.name);
+        connect(m, &QMenu::aboutToShow, this, [this] {
+            buildItems();
+            Q_EMIT aboutToShowMenu();
+        });
+        m_menus.insert(e.name, m);
+    }
+    m_listenerKey = model.addListener([this](const QString &name) { sync(name); });
+}
+
+void MenuBarBuilder::buildItems()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    for (const MenuEntry &e : menuTable()) {
         QMenu *parentMenu = m_menus.value(e.parent);
         switch (e.kind) {
-        case MenuKind::Title: {
-            QMenu *m = bar->addMenu(e.caption);
-            m->setObjectName(e.name);
-            connect(m, &QMenu::aboutToShow, this, &MenuBarBuilder::aboutToShowMenu);
-            m_menus.insert(e.name, m);
+        case MenuKind::Title:
             break;
-        }
         case MenuKind::Submenu: {
             QMenu *m = parentMenu->addMenu(e.caption);
             m->setObjectName(e.name);
@@ -52,8 +66,25 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
         }
         }
     }
-    m_listenerKey = model.addListener([this](const QString &name) { sync(name); });
     syncAll();
+}
+
+QAction *MenuBarBuilder::action(const QString &name)
+{
+    buildItems();
+    return m_actions.value(name);
+}
+
+QMenu *MenuBarBuilder::menu(const QString &name)
+{
+    buildItems();
+    return m_menus.value(name);
+}
+
+QList<QAction *> MenuBarBuilder::recentActions()
+{
+    buildItems();
+    return m_recent;
 }
 
 MenuBarBuilder::~MenuBarBuilder()

@@ -1,6 +1,9 @@
 #pragma once
 // Builds the widget menu bar from the menu table: one QAction per item, named after its
-// command, and keeps the actions in step with the menu state (MainMenuBar()).
+// command, and keeps the actions in step with the menu state (MainMenuBar()). The bar's titles
+// are made at once; the items, which take longer than the rest of the bar, when buildItems()
+// is called (once the window is on screen), or at the latest when a menu opens or an item is
+// asked for.
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -20,9 +23,12 @@ public:
     MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent = nullptr);
     ~MenuBarBuilder() override;
 
-    QAction *action(const QString &name) const { return m_actions.value(name); }
-    QMenu *menu(const QString &name) const { return m_menus.value(name); }
-    QList<QAction *> recentActions() const { return m_recent; }
+    // Makes every item of the menus and brings it to the model's state; once.
+    void buildItems();
+
+    QAction *action(const QString &name);
+    QMenu *menu(const QString &name);
+    QList<QAction *> recentActions();
     // Brings every action to the model's state.
     void syncAll();
 
@@ -38,6 +44,7 @@ private:
 
     MenuModel &m_model;
     qint64 m_listenerKey = 0;
+    bool m_built = false;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_menus;
     QList<QAction *> m_recent;

@@ -135,6 +135,15 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     updateMenus();
 }
 
+void Window1::setVisible(bool visible)
+{
+    QMainWindow::setVisible(visible);
+    // The window goes on screen with the titles of its menus: their items, which take longer
+    // to make than the rest of the window's bar, come straight after, before any input.
+    if (visible)
+        m_menus->buildItems();
+}
+
 Window1::~Window1()
 {
     // The find window reads the open documents through this window.
@@ -249,6 +258,7 @@ void Window1::showFindWindow()
         m_findWin = new FindWin(*m_findHost, gPrefFolderPath());
         // The find window carries the application's menu bar too.
         auto *menus = new MenuBarBuilder(m_findWin->menuBar(), MainMenuBar(), m_findWin);
+        menus->buildItems();
         connect(menus, &MenuBarBuilder::commandTriggered, this,
                 [this](const QString &name, qint64 index) { runFindWinCommand(name, index); });
         connect(menus, &MenuBarBuilder::aboutToShowMenu, this, &Window1::updateMenus);

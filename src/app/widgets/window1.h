@@ -95,6 +95,8 @@ public:
     // The set-up when the window opens: recent items, toolbar state, geometry, tab bar,
     // owner name, then the files handed over at start or the start-up action.
     void InitApp();
+    // Once shown, the window makes the items of its menus.
+    void setVisible(bool visible) override;
 
     // Set by the application object.
     std::function<bool(const QString &name)> appCommand;

@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -348,4 +350,29 @@ TEST_F(Shell, TabNavigationByMenu)
     window->updateMenus();
     EXPECT_FALSE(action("WinPrevTab")->isEnabled());
     EXPECT_TRUE(action("WinNextTab")->isEnabled());
+}
+
+// The window goes on screen with the titles of its menus; their items, with the state the
+// menus had meanwhile and their shortcuts, are there as soon as it is shown.
+TEST(MainWindowMenus, TitlesFirstAndTheItemsOnceShown)
+{
+    test::fillShellColours();
+    Window1 window;
+    App app(window);
+    const QList<QAction *> titles = window.menuBar()->actions();
+    ASSERT_GE(titles.size(), 5);
+    for (QAction *title : titles)
+        EXPECT_TRUE(title->menu()->actions().isEmpty()) << title->text().toStdString();
+    MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
+
+    window.show();
+    for (QAction *title : titles)
+        EXPECT_FALSE(title->menu()->actions().isEmpty()) << title->text().toStdString();
+    const auto item = [&](const QString &name) {
+        return window.menuBar()->findChild<QAction *>(name, Qt::FindChildrenRecursively);
+    };
+    ASSERT_NE(item(QStringLiteral("FileSave")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("FileSave"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_TRUE(item(QStringLiteral("WinWindow1"))->isChecked());
+    window.setQuitting(true);
 }
