@@ -267,14 +267,20 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
             && !figureOutside(visible, f, xOffset, yOffset, scale))
             DrawCanvasFigureFill(doc, *f.kind, n, g, xOffset, yOffset, scale);
     }
+    std::vector<qint64> cards;
+    cards.reserve(objects.items.size());
+    for (const qint32 n : objects.items) {
+        const ItemRecord &item = (*doc.pCItem)[n];
+        if (groups.shown(item.gno.value_or(0)) && !itemOutside(visible, item, xOffset, yOffset, scale))
+            cards.push_back(n);
+    }
+    prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
     // Locked cards lie under unlocked ones; within each walk the later card is on top.
     for (const bool locked : {true, false}) {
-        for (const qint32 n : objects.items) {
+        for (const qint64 n : cards) {
             const ItemRecord &item = (*doc.pCItem)[n];
-            if (item.locked.value_or(false) != locked || !groups.shown(item.gno.value_or(0))
-                || itemOutside(visible, item, xOffset, yOffset, scale))
-                continue;
-            drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+            if (item.locked.value_or(false) == locked)
+                drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
         }
     }
     for (const qint32 n : objects.figures) {

@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "common/verticallayout.h"
 #include "document/attributedarchive.h"
+#include "document/cardkinds.h"
 #include "document/drawcache.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
@@ -14,9 +15,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -315,86 +320,49 @@ QString plainCardText(const ItemRecord &item)
     return item.item.value_or(QString());
 }
 
-void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
+namespace {
+
+// What a plain face is painted from and with: its text for the box and its background.
+CardTextKey plainTextKey(const DrawDoc &doc, const ItemRecord &item, const QSize &box)
 {
-    if (box.isEmpty())
-        return;
-    const ItemRecord &item = itemAt(doc, n);
-    const DrawSettings &s = doc.settings;
-    const qint64 bkclr = item.bkclr.value_or(-1);
-    const bool filled = bkclr >= 0 && !(printing && s.printWithoutBackground);
-    const auto layOut = [&] {
-        CardText laid;
-        bool wrap = false;
-        const QString text =
-            DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
-        if (!text.isEmpty())
-            laid.lines = layPlainLines(text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3, box.height());
-        return laid;
-    };
-    const auto paint = [&](QPainter &p, const QRect &at, const CardText &laid) {
-        p.save();
-        p.setClipRect(at, Qt::IntersectClip);
-        if (filled)
-            p.fillRect(at, gClrItoC(bkclr));
-        drawPlainLines(p, at.topLeft(), laid.lines);
-        p.restore();
-    };
-    if (!doc.cache) {
-        paint(g, box, layOut());
-        return;
-    }
     CardTextKey key;
     key.text = plainCardText(item);
-    key.fontName = s.fontName;
-    key.fontSize = s.fontSize;
-    key.box = box.size();
-    const CardText &laid = doc.cache->text.text(n, std::move(key), layOut);
-    if (!filled || laid.lines.empty()
-        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
-                             [&](QPainter &p, const QRect &at) { paint(p, at, laid); }))
-        paint(g, box, laid);
+    key.fontName = doc.settings.fontName;
+    key.fontSize = doc.settings.fontSize;
+    key.box = box;
+    return key;
 }
 
-void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+bool plainFilled(const DrawDoc &doc, const ItemRecord &item, bool printing)
 {
-    if (box.isEmpty())
-        return;
-    const ItemRecord &item = itemAt(doc, n);
+    return item.bkclr.value_or(-1) >= 0 && !(printing && doc.settings.printWithoutBackground);
+}
+
+CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box)
+{
     const DrawSettings &s = doc.settings;
-    const qint64 uflg = item.uflg.value_or(0);
-    const qint64 bkclr = item.bkclr.value_or(-1);
-    const bool filled = bkclr > 0 && !(doc.printing && s.printWithoutBackground);
-    const QRect inner = box.adjusted(3, 3, -3, -3);
-    if (inner.width() <= 0 || inner.height() <= 0) {
-        if (filled)
-            g.fillRect(box, gClrItoC(bkclr));
-        return;
-    }
-    const auto paint = [&](QPainter &p, const QRect &at, const VerticalLayout *layout) {
-        if (filled)
-            p.fillRect(at, gClrItoC(bkclr));
-        if (layout)
-            drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
-    };
-    const auto layOut = [&] {
-        const std::optional<AttributedString> stored = decodeItemA(item);
-        AttributedString text;
-        if (s.styled && stored) {
-            text = *stored;
-        } else {
-            const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
-            text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph,
-                                           uflg);
-        }
-        CardText laid;
-        laid.styled = layAttributed(inner.size(), text, uflg, documentFont(s.fontName, s.fontSize));
-        return laid;
-    };
-    if (!doc.cache) {
-        paint(g, box, layOut().styled.get());
-        return;
-    }
+    CardText laid;
+    bool wrap = false;
+    const QString text = DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
+    if (!text.isEmpty())
+        laid.lines = layPlainLines(text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3, box.height());
+    return laid;
+}
+
+void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
+{
+    p.save();
+    p.setClipRect(at, Qt::IntersectClip);
+    if (filled)
+        p.fillRect(at, gClrItoC(bkclr));
+    drawPlainLines(p, at.topLeft(), laid.lines);
+    p.restore();
+}
+
+// The same for a text card's styled face, whose text lies 3 pixels in from every side.
+CardTextKey styledTextKey(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
+{
+    const DrawSettings &s = doc.settings;
     CardTextKey key;
     key.styledFace = true;
     key.text = item.item.value_or(QString());
@@ -402,13 +370,217 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     key.styled = s.styled;
     key.fontName = s.fontName;
     key.fontSize = s.fontSize;
-    key.uflg = uflg;
-    key.box = inner.size();
-    const VerticalLayout *layout = doc.cache->text.text(n, std::move(key), layOut).styled.get();
+    key.uflg = item.uflg.value_or(0);
+    key.box = inner;
+    return key;
+}
+
+bool styledFilled(const DrawDoc &doc, const ItemRecord &item)
+{
+    return item.bkclr.value_or(-1) > 0 && !(doc.printing && doc.settings.printWithoutBackground);
+}
+
+CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
+{
+    const DrawSettings &s = doc.settings;
+    const qint64 uflg = item.uflg.value_or(0);
+    const std::optional<AttributedString> stored = decodeItemA(item);
+    AttributedString text;
+    if (s.styled && stored) {
+        text = *stored;
+    } else {
+        const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
+        text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph, uflg);
+    }
+    CardText laid;
+    laid.styled = layAttributed(inner, text, uflg, documentFont(s.fontName, s.fontSize));
+    return laid;
+}
+
+void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr)
+{
+    if (filled)
+        p.fillRect(at, gClrItoC(bkclr));
+    if (layout)
+        drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
+}
+
+QRect innerOf(const QRect &box)
+{
+    return box.adjusted(3, 3, -3, -3);
+}
+
+// A card whose face this pass can take from a picture, and what the picture is made from.
+struct FaceCard {
+    qint64 n = 0;
+    bool styled = false;
+    qint64 bkclr = 0;
+    CardTextKey textKey;
+    CardFaceKey faceKey;
+};
+
+// The card in box on g as a face picture: a card with a text face on an opaque background,
+// drawn where a copied picture gives the pixels of painting it; nothing otherwise.
+std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box)
+{
+    if (!doc.cache || box.isEmpty())
+        return std::nullopt;
+    const ItemRecord &item = itemAt(doc, n);
+    const QString kind = item.kind.value_or(QString());
+    FaceCard card;
+    card.n = n;
+    card.styled = kind == cardkind::Text;
+    if (card.styled) {
+        if (!styledFilled(doc, item) || innerOf(box).isEmpty())
+            return std::nullopt;
+        card.textKey = styledTextKey(doc, item, innerOf(box).size());
+    } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
+               || kind == cardkind::Child || kind == cardkind::Binder) {
+        if (!plainFilled(doc, item, doc.printing))
+            return std::nullopt;
+        card.textKey = plainTextKey(doc, item, box.size());
+    } else {
+        return std::nullopt;
+    }
+    card.bkclr = item.bkclr.value_or(0);
+    const std::optional<CardFaceKey> faceKey = faceKeyFor(g, box, gClrItoC(card.bkclr));
+    if (!faceKey)
+        return std::nullopt;
+    card.faceKey = *faceKey;
+    return card;
+}
+
+// The face of a card laid out and painted afresh into a picture of its own, as kept; a null
+// picture when its face is painted straight onto the target instead (no text). Touches
+// nothing but the picture, so cards can be made on several threads at once.
+CardFace makeFace(const DrawDoc &doc, const FaceCard &card)
+{
+    const ItemRecord &item = itemAt(doc, card.n);
+    const QSize size = card.faceKey.size;
+    const CardText laid = card.styled ? layStyledText(doc, item, innerOf(QRect(QPoint(0, 0), size)).size())
+                                      : layPlainText(doc, item, size);
+    if (card.styled ? !laid.styled : laid.lines.empty())
+        return {};
+    QImage picture(size, card.faceKey.format);
+    if (picture.isNull())
+        return {};
+    {
+        QPainter p(&picture);
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(QPainter::RenderHints(card.faceKey.renderHints), true);
+        if (card.styled)
+            paintStyledText(p, picture.rect(), laid.styled.get(), true, card.bkclr);
+        else
+            paintPlainText(p, picture.rect(), laid, true, card.bkclr);
+    }
+    return inkOf(std::move(picture), gClrItoC(card.bkclr).rgba());
+}
+
+// Draws a face the cache has for the card in box; false when it has none.
+bool drawKeptFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+{
+    const std::optional<FaceCard> card = faceCardOf(doc, n, g, box);
+    if (!card)
+        return false;
+    const CardFace *kept = doc.cache->text.keptFace(n, card->textKey, card->faceKey);
+    if (!kept)
+        return false;
+    drawFace(g, box, gClrItoC(card->bkclr), *kept);
+    return true;
+}
+
+} // namespace
+
+void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
+{
+    if (box.isEmpty())
+        return;
+    const ItemRecord &item = itemAt(doc, n);
+    const qint64 bkclr = item.bkclr.value_or(-1);
+    const bool filled = plainFilled(doc, item, printing);
+    if (!doc.cache) {
+        paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
+        return;
+    }
+    if (printing == doc.printing && drawKeptFace(doc, n, g, box))
+        return;
+    const CardText &laid = doc.cache->text.text(n, plainTextKey(doc, item, box.size()),
+                                                [&] { return layPlainText(doc, item, box.size()); });
+    if (!filled || laid.lines.empty()
+        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
+                             [&](QPainter &p, const QRect &at) { paintPlainText(p, at, laid, true, bkclr); }))
+        paintPlainText(g, box, laid, filled, bkclr);
+}
+
+void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+{
+    if (box.isEmpty())
+        return;
+    const ItemRecord &item = itemAt(doc, n);
+    const qint64 bkclr = item.bkclr.value_or(-1);
+    const bool filled = styledFilled(doc, item);
+    const QRect inner = innerOf(box);
+    if (inner.width() <= 0 || inner.height() <= 0) {
+        if (filled)
+            g.fillRect(box, gClrItoC(bkclr));
+        return;
+    }
+    if (!doc.cache) {
+        paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr);
+        return;
+    }
+    if (drawKeptFace(doc, n, g, box))
+        return;
+    const VerticalLayout *layout = doc.cache->text
+                                       .text(n, styledTextKey(doc, item, inner.size()),
+                                             [&] { return layStyledText(doc, item, inner.size()); })
+                                       .styled.get();
     if (!filled || !layout
         || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
-                             [&](QPainter &p, const QRect &at) { paint(p, at, layout); }))
-        paint(g, box, layout);
+                             [&](QPainter &p, const QRect &at) { paintStyledText(p, at, layout, true, bkclr); }))
+        paintStyledText(g, box, layout, filled, bkclr);
+}
+
+void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
+                      qint64 yOffset, double scale)
+{
+    if (!doc.cache)
+        return;
+    CardTextCache &cache = doc.cache->text;
+    std::vector<FaceCard> wanted;
+    for (const qint64 n : cards) {
+        const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
+        std::optional<FaceCard> card = faceCardOf(doc, n, g, box);
+        if (card && !cache.keptFace(n, card->textKey, card->faceKey))
+            wanted.push_back(std::move(*card));
+    }
+    // Fewer are made during the pass itself, sparing the threads' start.
+    if (wanted.size() < kFacesMadeAhead)
+        return;
+    std::vector<CardFace> faces(wanted.size());
+    std::atomic<size_t> next = 0;
+    const auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++)
+            faces[i] = makeFace(doc, wanted[i]);
+    };
+    // Helpers are only taken from threads that are free now; this thread works along, so the
+    // pass never waits for a thread that something else holds. The helpers read the records
+    // while this thread, the only one that changes them, waits here.
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    QSemaphore done;
+    int helpers = 0;
+    for (size_t asked = 1; asked < std::min<size_t>(size_t(QThread::idealThreadCount()), wanted.size() / 2); ++asked) {
+        if (!pool.tryStart([&] {
+                work();
+                done.release();
+            }))
+            break;
+        ++helpers;
+    }
+    work();
+    done.acquire(helpers);
+    for (size_t i = 0; i < wanted.size(); ++i)
+        cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class QPainter;
 
@@ -65,6 +66,13 @@ void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
 void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasChild(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
+
+// Makes the kept faces that the cards of a pass on g still lack, on as many threads as are
+// free, before the pass draws them: laying out text is most of a pass over cards not seen
+// before. Fewer than kFacesMadeAhead are left to the pass.
+inline constexpr size_t kFacesMadeAhead = 4;
+void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
+                      qint64 yOffset, double scale);
 
 // The scaled box of item n on the target.
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale);

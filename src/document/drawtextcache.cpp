@@ -19,7 +19,9 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    dropFace(entry);
+    // A face made ahead for this very text stays.
+    if (!(entry.key == key))
+        dropFace(entry);
     entry.text = std::move(text);
     entry.key = std::move(key);
     entry.made = true;
@@ -36,6 +38,43 @@ const CardFace *CardTextCache::face(qint64 n, const CardFaceKey &key)
         return nullptr;
     }
     return &at->second.face;
+}
+
+const CardFace *CardTextCache::keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey)
+{
+    if (const auto at = m_passFaces.find(n); at != m_passFaces.end()) {
+        const PassFace &made = at->second;
+        if (made.textKey == textKey && made.faceKey == faceKey)
+            return &made.face;
+    }
+    const auto at = m_entries.find(n);
+    if (at == m_entries.end())
+        return nullptr;
+    Entry &entry = at->second;
+    if (entry.face.picture.isNull() || !(entry.faceKey == faceKey) || !(entry.key == textKey))
+        return nullptr;
+    entry.pass = m_pass;
+    m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
+    return &entry.face;
+}
+
+void CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face)
+{
+    if (face.picture.isNull())
+        return;
+    Entry &entry = m_entries[n];
+    entry.pass = m_pass;
+    dropFace(entry);
+    if (!(entry.key == textKey)) {
+        entry.text = CardText();
+        entry.made = false;
+    }
+    if (roomForFace(face.picture.sizeInBytes())) {
+        entry.key = std::move(textKey);
+        keepFace(n, faceKey, std::move(face));
+    } else {
+        m_passFaces[n] = PassFace{std::move(textKey), faceKey, std::move(face)};
+    }
 }
 
 bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)
@@ -78,6 +117,7 @@ void CardTextCache::dropFace(Entry &entry)
 void CardTextCache::endPass()
 {
     ++m_pass;
+    m_passFaces.clear();
     if (m_entries.size() <= kLimit)
         return;
     // Keep the more recently drawn half.

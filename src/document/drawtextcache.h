@@ -10,7 +10,8 @@
 // so that the budget holds more cards. The pictures share a byte budget; the least recently
 // drawn make room for new ones, but never those drawn in the last few passes, so a view
 // larger than the budget keeps a steady part of its pictures instead of remaking all of them
-// every pass.
+// every pass. Pictures made ahead of a pass (on other threads) without room in the budget
+// serve that pass only.
 #include "common/verticallayout.h"
 
 #include <QByteArray>
@@ -83,6 +84,12 @@ public:
     // The face card n keeps for key; null when it has none (a face kept for another key is
     // given up). Call after text() for the same card in the same pass.
     const CardFace *face(qint64 n, const CardFaceKey &key);
+    // The face card n has for its text of textKey and faceKey, whether or not its text is
+    // laid out; the card counts as drawn in this pass. Null when it has none.
+    const CardFace *keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey);
+    // Takes a face made ahead of this pass for card n's text of textKey (whose layout is
+    // not kept): kept when the budget has room, else for this pass only.
+    void takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face);
     // Makes room for a face of bytes within the budget, giving up the least recently drawn
     // faces that may go; false when there is no room (the face is then painted, not kept).
     bool roomForFace(qint64 bytes);
@@ -120,7 +127,15 @@ private:
     const CardText &keepText(qint64 n, CardTextKey key, CardText text);
     void dropFace(Entry &entry);
 
+    // A face made ahead of the pass that found no room in the budget.
+    struct PassFace {
+        CardTextKey textKey;
+        CardFaceKey faceKey;
+        CardFace face;
+    };
+
     std::unordered_map<qint64, Entry> m_entries;
+    std::unordered_map<qint64, PassFace> m_passFaces;
     std::list<qint64> m_faces; // cards with a face, least recently drawn first
     qint64 m_faceBytes = 0;
     qint64 m_faceBudget = kFaceBudget;

@@ -166,6 +166,34 @@ TEST(DrawFaceTest, FacesKeepOnlyWhatDiffersFromTheBackground)
     EXPECT_LT(small.text.faceBytes(), 3 * 120 * 100 * 4 / 4) << "the pictures hold the text, not the whole boxes";
 }
 
+// Enough cards of every text face for the faces to be made ahead of the pass on several
+// threads: they paint as the pass would, kept or, without room, for their pass only.
+TEST(DrawFaceTest, FacesMadeAheadOnOtherThreadsPaintAlike)
+{
+    DrawFixture f;
+    const char *kinds[] = {"text", "textFile", "webFile", "child", "mailFile", "binder"};
+    for (int i = 0; i < 48; ++i) {
+        ItemRecord &card = f.card(QString::fromLatin1(kinds[i % 6]), 5 + 100 * (i % 4), 5 + 42 * (i / 4 % 6), 90, 40,
+                                  0xF0F0F0 - 0x030201 * i);
+        card.item = QStringLiteral("カード %1\nsecond line").arg(i);
+        card.path = QStringLiteral("/tmp/card%1").arg(i);
+        if (i % 6 == 0) {
+            card.itemA = EncodeNSData(AttributedString(QStringLiteral("縦 %1 card").arg(i)), 0);
+            card.uflg = i % 12 == 0 ? 1 : 0;
+        }
+    }
+    DrawCache cache;
+    expectKeptFacesPaintAlike(f, cache, "made ahead");
+    EXPECT_GE(cache.text.faceCount(), 24u);
+    f.items[7].item = QStringLiteral("edited after its face was made");
+    expectKeptFacesPaintAlike(f, cache, "one edited");
+
+    DrawCache noRoom;
+    noRoom.text.setFaceBudget(0);
+    expectKeptFacesPaintAlike(f, noRoom, "no room");
+    EXPECT_EQ(noRoom.text.faceCount(), 0u);
+}
+
 TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
 {
     struct Target {
