@@ -548,11 +548,18 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
         return;
     CardTextCache &cache = doc.cache->text;
     std::vector<FaceCard> wanted;
+    qint64 bytes = 0;
     for (const qint64 n : cards) {
         const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
         std::optional<FaceCard> card = faceCardOf(doc, n, g, box);
-        if (card && !cache.keptFace(n, card->textKey, card->faceKey))
-            wanted.push_back(std::move(*card));
+        if (!card || cache.keptFace(n, card->textKey, card->faceKey))
+            continue;
+        // All of them are held until the pass draws them: a pass over a whole large sheet
+        // leaves the rest to be painted one by one.
+        bytes += qint64(box.width()) * box.height() * 4;
+        if (bytes > kFacesAheadBytes)
+            break;
+        wanted.push_back(std::move(*card));
     }
     // Fewer are made during the pass itself, sparing the threads' start.
     if (wanted.size() < kFacesMadeAhead)

@@ -71,6 +71,8 @@ void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset,
 // free, before the pass draws them: laying out text is most of a pass over cards not seen
 // before. Fewer than kFacesMadeAhead are left to the pass.
 inline constexpr size_t kFacesMadeAhead = 4;
+// At most this many bytes of pictures are made ahead of one pass.
+inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
 void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
                       qint64 yOffset, double scale);
 
