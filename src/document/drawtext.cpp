@@ -206,40 +206,6 @@ void drawFace(QPainter &g, const QRect &box, const QColor &background, const Car
     g.drawImage(box.topLeft() + face.offset, face.picture);
 }
 
-// Paints a card's face into box on g through its kept picture, made by paint (which paints
-// the face into the given box) when there is none; false when the face must be painted
-// straight onto g instead. Call after the card's text() of this pass.
-template<class Paint>
-bool paintFacePicture(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, const QColor &background,
-                      const Paint &paint)
-{
-    const std::optional<CardFaceKey> key = faceKeyFor(g, box, background);
-    if (!key)
-        return false;
-    CardTextCache &cache = doc.cache->text;
-    if (const CardFace *kept = cache.face(n, *key)) {
-        drawFace(g, box, background, *kept);
-        return true;
-    }
-    // A face that could not be kept is painted straight away, saving the copy.
-    const qint64 bytes = qint64(box.width()) * box.height() * 4;
-    if (!cache.roomForFace(bytes))
-        return false;
-    QImage picture(box.size(), key->format);
-    if (picture.isNull())
-        return false;
-    {
-        QPainter p(&picture);
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(g.renderHints(), true);
-        paint(p, QRect(QPoint(0, 0), box.size()));
-    }
-    CardFace face = inkOf(std::move(picture), key->background);
-    drawFace(g, box, background, face);
-    cache.keepFace(n, *key, std::move(face));
-    return true;
-}
-
 } // namespace
 
 // A text card without "itemA" keeps its styled-text string in "item", one character per
@@ -420,8 +386,9 @@ struct FaceCard {
 };
 
 // The card in box on g as a face picture: a card with a text face on an opaque background,
-// drawn where a copied picture gives the pixels of painting it; nothing otherwise.
-std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box)
+// drawn where a copied picture gives the pixels of painting it; nothing otherwise. printing
+// tells whether a link's background is printed.
+std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box, bool printing)
 {
     if (!doc.cache || box.isEmpty())
         return std::nullopt;
@@ -436,7 +403,7 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
         card.textKey = styledTextKey(doc, item, innerOf(box).size());
     } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
                || kind == cardkind::Child || kind == cardkind::Binder) {
-        if (!plainFilled(doc, item, doc.printing))
+        if (!plainFilled(doc, item, printing))
             return std::nullopt;
         card.textKey = plainTextKey(doc, item, box.size());
     } else {
@@ -450,6 +417,23 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
     return card;
 }
 
+// A face painted by paint (into the given box) on a picture of its own, as kept; a null
+// picture when there is no memory for one.
+template<class Paint>
+CardFace paintedFace(const CardFaceKey &key, const Paint &paint)
+{
+    QImage picture(key.size, key.format);
+    if (picture.isNull())
+        return {};
+    {
+        QPainter p(&picture);
+        p.setRenderHints(p.renderHints(), false);
+        p.setRenderHints(QPainter::RenderHints(key.renderHints), true);
+        paint(p, picture.rect());
+    }
+    return inkOf(std::move(picture), key.background);
+}
+
 // The face of a card laid out and painted afresh into a picture of its own, as kept; a null
 // picture when its face is painted straight onto the target instead (no text). Touches
 // nothing but the picture, so cards can be made on several threads at once.
@@ -461,31 +445,37 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card)
                                       : layPlainText(doc, item, size);
     if (card.styled ? !laid.styled : laid.lines.empty())
         return {};
-    QImage picture(size, card.faceKey.format);
-    if (picture.isNull())
-        return {};
-    {
-        QPainter p(&picture);
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(QPainter::RenderHints(card.faceKey.renderHints), true);
+    return paintedFace(card.faceKey, [&](QPainter &p, const QRect &at) {
         if (card.styled)
-            paintStyledText(p, picture.rect(), laid.styled.get(), true, card.bkclr);
+            paintStyledText(p, at, laid.styled.get(), true, card.bkclr);
         else
-            paintPlainText(p, picture.rect(), laid, true, card.bkclr);
-    }
-    return inkOf(std::move(picture), gClrItoC(card.bkclr).rgba());
+            paintPlainText(p, at, laid, true, card.bkclr);
+    });
 }
 
-// Draws a face the cache has for the card in box; false when it has none.
-bool drawKeptFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+// Draws the face the cache has for card into box; false when it has none.
+bool drawKeptFace(CardTextCache &cache, const FaceCard &card, QPainter &g, const QRect &box)
 {
-    const std::optional<FaceCard> card = faceCardOf(doc, n, g, box);
-    if (!card)
-        return false;
-    const CardFace *kept = doc.cache->text.keptFace(n, card->textKey, card->faceKey);
+    const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey);
     if (!kept)
         return false;
-    drawFace(g, box, gClrItoC(card->bkclr), *kept);
+    drawFace(g, box, gClrItoC(card.bkclr), *kept);
+    return true;
+}
+
+// Draws card's face into box through a picture made by paint, which the cache keeps; false
+// when the budget has no room for it, and the face must be painted straight onto g instead.
+// Call after the card's text() of this pass.
+template<class Paint>
+bool paintAndKeepFace(CardTextCache &cache, const FaceCard &card, QPainter &g, const QRect &box, const Paint &paint)
+{
+    if (!cache.roomForFace(qint64(box.width()) * box.height() * 4))
+        return false;
+    CardFace face = paintedFace(card.faceKey, paint);
+    if (face.picture.isNull())
+        return false;
+    drawFace(g, box, gClrItoC(card.bkclr), face);
+    cache.keepFace(card.n, card.faceKey, std::move(face));
     return true;
 }
 
@@ -502,12 +492,14 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
         paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
         return;
     }
-    if (printing == doc.printing && drawKeptFace(doc, n, g, box))
+    CardTextCache &cache = doc.cache->text;
+    const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, printing);
+    if (card && drawKeptFace(cache, *card, g, box))
         return;
-    const CardText &laid = doc.cache->text.text(n, plainTextKey(doc, item, box.size()),
-                                                [&] { return layPlainText(doc, item, box.size()); });
-    if (!filled || laid.lines.empty()
-        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
+    const CardText &laid = cache.text(n, card ? card->textKey : plainTextKey(doc, item, box.size()),
+                                      [&] { return layPlainText(doc, item, box.size()); });
+    if (!card || laid.lines.empty()
+        || !paintAndKeepFace(cache, *card, g, box,
                              [&](QPainter &p, const QRect &at) { paintPlainText(p, at, laid, true, bkclr); }))
         paintPlainText(g, box, laid, filled, bkclr);
 }
@@ -529,14 +521,15 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr);
         return;
     }
-    if (drawKeptFace(doc, n, g, box))
+    CardTextCache &cache = doc.cache->text;
+    const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
+    if (card && drawKeptFace(cache, *card, g, box))
         return;
-    const VerticalLayout *layout = doc.cache->text
-                                       .text(n, styledTextKey(doc, item, inner.size()),
-                                             [&] { return layStyledText(doc, item, inner.size()); })
+    const VerticalLayout *layout = cache.text(n, card ? card->textKey : styledTextKey(doc, item, inner.size()),
+                                              [&] { return layStyledText(doc, item, inner.size()); })
                                        .styled.get();
-    if (!filled || !layout
-        || !paintFacePicture(doc, n, g, box, gClrItoC(bkclr),
+    if (!card || !layout
+        || !paintAndKeepFace(cache, *card, g, box,
                              [&](QPainter &p, const QRect &at) { paintStyledText(p, at, layout, true, bkclr); }))
         paintStyledText(g, box, layout, filled, bkclr);
 }
@@ -551,7 +544,7 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     qint64 bytes = 0;
     for (const qint64 n : cards) {
         const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
-        std::optional<FaceCard> card = faceCardOf(doc, n, g, box);
+        std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
         if (!card || cache.keptFace(n, card->textKey, card->faceKey))
             continue;
         // All of them are held until the pass draws them: a pass over a whole large sheet

@@ -28,18 +28,6 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
     return entry.text;
 }
 
-const CardFace *CardTextCache::face(qint64 n, const CardFaceKey &key)
-{
-    const auto at = m_entries.find(n);
-    if (at == m_entries.end() || at->second.face.picture.isNull())
-        return nullptr;
-    if (!(at->second.faceKey == key)) {
-        dropFace(at->second);
-        return nullptr;
-    }
-    return &at->second.face;
-}
-
 const CardFace *CardTextCache::keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey)
 {
     if (const auto at = m_passFaces.find(n); at != m_passFaces.end()) {
@@ -64,17 +52,14 @@ void CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &f
         return;
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    dropFace(entry);
     if (!(entry.key == textKey)) {
         entry.text = CardText();
         entry.made = false;
+        entry.key = textKey;
     }
-    if (roomForFace(face.picture.sizeInBytes())) {
-        entry.key = std::move(textKey);
-        keepFace(n, faceKey, std::move(face));
-    } else {
+    // The picture is shared, not copied, with the cache's entry.
+    if (!keepFace(n, faceKey, face))
         m_passFaces[n] = PassFace{std::move(textKey), faceKey, std::move(face)};
-    }
 }
 
 bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)

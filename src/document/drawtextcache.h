@@ -81,9 +81,6 @@ public:
             return *kept;
         return keepText(n, std::move(key), make());
     }
-    // The face card n keeps for key; null when it has none (a face kept for another key is
-    // given up). Call after text() for the same card in the same pass.
-    const CardFace *face(qint64 n, const CardFaceKey &key);
     // The face card n has for its text of textKey and faceKey, whether or not its text is
     // laid out; the card counts as drawn in this pass. Null when it has none.
     const CardFace *keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey);
