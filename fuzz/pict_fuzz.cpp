@@ -2,6 +2,7 @@
 // that a picture is never larger than its decoder's bounds allow.
 #include "common/quickdrawpict.h"
 
+#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
@@ -9,6 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static int argc = 1;
+    static char name[] = "pict_fuzz";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv); // text needs fonts, and fonts the application
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QImage image = pinloft::pict::decode(bytes);
     if (!image.isNull() && qint64(image.width()) * image.height() > 8 * 1024 * 1024)

@@ -1,9 +1,10 @@
 #include "common/quickdrawpict.h"
 
+#include "common/quickdrawpictdraw.h"
+
 #include <QList>
-#include <QPainter>
+#include <QPolygon>
 #include <QRegion>
-#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -16,13 +17,11 @@ namespace pinloft::pict {
 
 namespace {
 
-// Bounds that keep a damaged or hostile picture from taking the machine: pictures of the
-// older documents are a few hundred pixels on a side.
-constexpr qint64 kMaxPixels = 8 * 1024 * 1024;
+// Bounds that keep a damaged or hostile picture from taking the machine, besides the image's
+// size (kMaxPixels) and the budget of drawing work the canvas keeps.
 constexpr int kMaxOpcodes = 1 << 20;
 constexpr qsizetype kMaxRegionRects = 1 << 16;
-// What all bitmaps of one picture may draw together.
-constexpr qint64 kMaxDrawnPixels = 4 * kMaxPixels;
+constexpr qsizetype kMaxFontNames = 256;
 constexpr qsizetype kFileHeader = 512;
 
 // Big-endian reads that never pass the end; a failed read sets the reader bad and gives 0.
@@ -235,14 +234,13 @@ public:
     QImage run()
     {
         m_in.skip(2); // the size, which pictures over 32 KB overflow
-        m_frame = readRect(m_in);
-        if (!m_in.ok() || m_frame.isEmpty() || qint64(m_frame.width()) * m_frame.height() > kMaxPixels)
+        const QRect frame = readRect(m_in);
+        if (!m_in.ok() || frame.isEmpty() || qint64(frame.width()) * frame.height() > kMaxPixels)
             return {};
         if (!readVersion())
             return {};
-        m_clip = QRegion(m_frame);
-        m_space = m_frame;
-        for (int count = 0; count < kMaxOpcodes && m_in.ok(); ++count) {
+        m_canvas.emplace(frame);
+        for (int count = 0; count < kMaxOpcodes && m_in.ok() && !m_canvas->exhausted(); ++count) {
             const int op = m_version == 1 ? m_in.u8() : m_in.u16();
             if (!m_in.ok() || op == 0xFF)
                 break;
@@ -250,7 +248,12 @@ public:
             if (m_version == 2)
                 m_in.alignWord(m_start);
         }
-        return m_drawn ? m_image : QImage();
+        const QImage image = m_canvas->finish();
+        // A QuickTime picture carries its image compressed; drawings around it without a
+        // bitmap are no picture of it, and the caller looks for the compressed image.
+        if (m_quickTime && !m_bitmapDrawn)
+            return {};
+        return image;
     }
 
 private:
@@ -269,18 +272,69 @@ private:
         return false;
     }
 
-    // Pattern of the pen, fill or background: a colour pattern carries a small pixel map.
-    void skipPixPat()
+    QPoint readPoint()
+    {
+        const int v = m_in.s16();
+        const int h = m_in.s16();
+        return QPoint(h, v);
+    }
+
+    QRgb readRgb()
+    {
+        const int r = m_in.u16() >> 8;
+        const int g = m_in.u16() >> 8;
+        const int b = m_in.u16() >> 8;
+        return qRgb(r, g, b);
+    }
+
+    Pattern readPattern()
+    {
+        const uchar *bits = m_in.take(8);
+        return bits ? Pattern::fromBits(bits) : Pattern();
+    }
+
+    // A colour pattern: the bit pattern for basic ports, then an RGB colour or a small pixel
+    // map (without the baseAddr a bitmap opcode's pixel map has), drawn as its average colour.
+    Pattern readPixPat()
     {
         const quint16 type = m_in.u16();
-        m_in.skip(8);
+        Pattern pattern = readPattern();
         if (type == 2) {
-            m_in.skip(6);
+            pattern.colour = readRgb();
         } else if (type == 1) {
-            m_in.skip(4); // the baseAddr of the pixel map
             const PixMap pm = readPixMap(m_in, m_in.u16());
-            readColorTable(m_in);
-            pixels(pm, true, false, nullptr);
+            Palette palette = readColorTable(m_in);
+            const QImage image = pixels(pm, true, false, &palette);
+            if (!image.isNull() && m_canvas->spend(qint64(image.width()) * image.height())) {
+                qint64 sums[3] = {0, 0, 0};
+                for (int y = 0; y < image.height(); ++y) {
+                    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                    for (int x = 0; x < image.width(); ++x) {
+                        sums[0] += qRed(line[x]);
+                        sums[1] += qGreen(line[x]);
+                        sums[2] += qBlue(line[x]);
+                    }
+                }
+                const qint64 count = qint64(image.width()) * image.height();
+                pattern.colour = qRgb(int(sums[0] / count), int(sums[1] / count), int(sums[2] / count));
+            }
+        }
+        return pattern;
+    }
+
+    // The eight colours of basic QuickDraw; other values leave the colour as it was.
+    static std::optional<QRgb> oldColour(quint32 value)
+    {
+        switch (value) {
+        case 30: return qRgb(255, 255, 255);
+        case 33: return qRgb(0, 0, 0);
+        case 69: return qRgb(255, 255, 0);
+        case 137: return qRgb(255, 0, 255);
+        case 205: return qRgb(255, 0, 0);
+        case 273: return qRgb(0, 255, 255);
+        case 341: return qRgb(0, 255, 0);
+        case 409: return qRgb(0, 0, 255);
+        default: return std::nullopt;
         }
     }
 
@@ -294,40 +348,91 @@ private:
             return;
         case 0x01:
             if (const std::optional<QRegion> region = readRegion(m_in))
-                m_clip = *region;
+                m_canvas->setClip(*region);
+            return;
+        case 0x02:
+            m_state.background = readPattern();
+            return;
+        case 0x03:
+            m_state.font = m_in.s16();
             return;
         case 0x04:
-            m_in.skip(1);
+            m_state.face = m_in.u8();
             return;
-        case 0x03: case 0x05: case 0x08: case 0x0D: case 0x15: case 0x16: case 0x23: case 0xA0:
-            m_in.skip(2);
+        case 0x05:
+            m_state.textMode = m_in.u16();
             return;
-        case 0x06: case 0x07: case 0x0B: case 0x0C: case 0x0E: case 0x0F: case 0x21:
-            m_in.skip(4);
+        case 0x07: {
+            const QPoint size = readPoint();
+            m_state.penSize = size;
             return;
-        case 0x1A: case 0x1B: case 0x1D: case 0x1F: case 0x22:
-            m_in.skip(6);
+        }
+        case 0x08:
+            m_state.penMode = m_in.u16();
             return;
-        case 0x02: case 0x09: case 0x0A: case 0x10: case 0x20:
-            m_in.skip(8);
+        case 0x09:
+            m_state.pen = readPattern();
+            return;
+        case 0x0A:
+            m_state.fill = readPattern();
+            return;
+        case 0x0B: {
+            const QPoint size = readPoint();
+            m_state.ovalSize = QSize(size.x(), size.y());
+            return;
+        }
+        case 0x0C: {
+            const int dh = m_in.s16();
+            const int dv = m_in.s16();
+            if (m_in.ok())
+                m_canvas->moveOrigin(QPoint(dh, dv));
+            return;
+        }
+        case 0x0D:
+            m_state.textSize = m_in.s16();
+            return;
+        case 0x0E: case 0x0F:
+            if (const std::optional<QRgb> colour = oldColour(m_in.u32()))
+                (op == 0x0E ? m_state.foreground : m_state.backColour) = *colour;
+            return;
+        case 0x10:
+            textRatio();
             return;
         case 0x11:
             m_in.skip(m_version == 1 ? 1 : 2);
             return;
-        case 0x12: case 0x13: case 0x14:
-            skipPixPat();
+        case 0x12:
+            m_state.background = readPixPat();
             return;
-        case 0x28:
-            m_in.skip(4);
-            m_in.skip(m_in.u8());
+        case 0x13:
+            m_state.pen = readPixPat();
             return;
-        case 0x29: case 0x2A:
-            m_in.skip(1);
-            m_in.skip(m_in.u8());
+        case 0x14:
+            m_state.fill = readPixPat();
             return;
-        case 0x2B:
+        case 0x15: case 0x16: case 0xA0:
             m_in.skip(2);
-            m_in.skip(m_in.u8());
+            return;
+        case 0x06:
+            m_in.skip(4);
+            return;
+        case 0x1A:
+            m_state.foreground = readRgb();
+            return;
+        case 0x1B:
+            m_state.backColour = readRgb();
+            return;
+        case 0x1D: case 0x1F:
+            m_in.skip(6);
+            return;
+        case 0x20: case 0x21: case 0x22: case 0x23:
+            line(op);
+            return;
+        case 0x28: case 0x29: case 0x2A: case 0x2B:
+            text(op);
+            return;
+        case 0x2C:
+            fontName();
             return;
         case 0x90: case 0x91: case 0x98: case 0x99:
             bits(op == 0x91 || op == 0x99, op >= 0x98, false);
@@ -342,28 +447,169 @@ private:
         case 0x0C00:
             header();
             return;
+        case 0x8200: case 0x8201:
+            m_quickTime = true;
+            skipLongLength();
+            return;
         default:
             break;
         }
-        if ((op >= 0x24 && op <= 0x27) || (op >= 0x2C && op <= 0x2F) || (op >= 0x92 && op <= 0x97)
-            || (op >= 0x9C && op <= 0x9F) || (op >= 0xA2 && op <= 0xAF))
+        if (op >= 0x30 && op <= 0x6F)
+            rectShape(op);
+        else if (op >= 0x70 && op <= 0x7F)
+            polygon(op);
+        else if (op >= 0x80 && op <= 0x8F)
+            region(op);
+        else if ((op >= 0x24 && op <= 0x27) || (op >= 0x2D && op <= 0x2F) || (op >= 0x92 && op <= 0x97)
+                 || (op >= 0x9C && op <= 0x9F) || (op >= 0xA2 && op <= 0xAF))
             skipWordLength();
-        else if ((op >= 0x30 && op <= 0x37) || (op >= 0x40 && op <= 0x47) || (op >= 0x50 && op <= 0x57))
-            m_in.skip(8);
-        else if (op >= 0x60 && op <= 0x67)
-            m_in.skip(12);
-        else if (op >= 0x68 && op <= 0x6F)
-            m_in.skip(4);
-        else if ((op >= 0x70 && op <= 0x77) || (op >= 0x80 && op <= 0x87))
-            m_in.skip(qint64(m_in.u16()) - 2); // a polygon or region, its size counting itself
-        else if ((op >= 0x38 && op <= 0x3F) || (op >= 0x48 && op <= 0x4F) || (op >= 0x58 && op <= 0x5F)
-                 || (op >= 0x78 && op <= 0x7F) || (op >= 0x88 && op <= 0x8F) || (op >= 0xB0 && op <= 0xCF)
-                 || (op >= 0x8000 && op <= 0x80FF))
+        else if ((op >= 0xB0 && op <= 0xCF) || (op >= 0x8000 && op <= 0x80FF))
             return;
         else if ((op >= 0xD0 && op <= 0xFE) || op >= 0x8100)
             skipLongLength();
         else if (op >= 0x100 && op <= 0x7FFF)
             m_in.skip((op >> 8) * 2);
+    }
+
+    // The text ratio: numerator and denominator points that stretch the text. Ratios beyond
+    // what a picture would use are left out.
+    void textRatio()
+    {
+        const QPoint numer = readPoint();
+        const QPoint denom = readPoint();
+        if (!m_in.ok() || numer.x() <= 0 || numer.y() <= 0 || denom.x() <= 0 || denom.y() <= 0)
+            return;
+        const QPointF ratio(double(numer.x()) / denom.x(), double(numer.y()) / denom.y());
+        if (ratio.x() >= 1.0 / 16 && ratio.x() <= 16 && ratio.y() >= 1.0 / 16 && ratio.y() <= 16)
+            m_state.textRatio = ratio;
+    }
+
+    // Lines: from a point or from where the last line ended, to a point or by a small offset.
+    void line(int op)
+    {
+        const QPoint from = (op & 1) ? m_penLocation : readPoint();
+        QPoint to;
+        if (op & 2) {
+            const int dh = qint8(m_in.u8());
+            const int dv = qint8(m_in.u8());
+            to = from + QPoint(dh, dv);
+        } else {
+            to = readPoint();
+        }
+        if (!m_in.ok())
+            return;
+        m_penLocation = to;
+        m_canvas->line(from, to, m_state);
+    }
+
+    // Text at a point, or moved from the last text's point by unsigned offsets.
+    void text(int op)
+    {
+        if (op == 0x28) {
+            m_textLocation = readPoint();
+        } else {
+            const int dh = (op & 1) ? m_in.u8() : 0;
+            const int dv = (op & 2) ? m_in.u8() : 0;
+            m_textLocation += QPoint(dh, dv);
+        }
+        const int count = m_in.u8();
+        const uchar *bytes = m_in.take(count);
+        if (bytes)
+            m_canvas->text(m_textLocation, QByteArray(reinterpret_cast<const char *>(bytes), count), m_state);
+    }
+
+    // A font's name for its number; a picture names its few fonts once each.
+    void fontName()
+    {
+        const int length = m_in.u16();
+        Reader data = m_in;
+        m_in.skip(length);
+        if (!m_in.ok() || length < 3)
+            return;
+        const int number = data.s16();
+        const int size = std::min(int(data.u8()), length - 3);
+        const uchar *name = data.take(size);
+        if (name && (m_state.fontNames.size() < kMaxFontNames || m_state.fontNames.contains(number)))
+            m_state.fontNames.insert(number, QByteArray(reinterpret_cast<const char *>(name), size));
+    }
+
+    // Rectangles, rounded rectangles, ovals and arcs. The "same" forms take the rectangle of
+    // the last of any of them, as QuickDraw keeps one; the arcs' angles always follow.
+    void rectShape(int op)
+    {
+        const int noun = op & 0xF0;
+        const int verb = op & 0x07;
+        if (!(op & 0x08)) {
+            const QRect r = readRect(m_in);
+            if (verb <= 4)
+                m_lastRect = r;
+        }
+        int startAngle = 0;
+        int arcAngle = 0;
+        if (noun == 0x60) {
+            startAngle = m_in.s16();
+            arcAngle = m_in.s16();
+        }
+        if (!m_in.ok() || verb > 4)
+            return;
+        const auto what = Verb(verb);
+        switch (noun) {
+        case 0x30:
+            m_canvas->rect(what, m_lastRect, m_state);
+            break;
+        case 0x40:
+            m_canvas->roundRect(what, m_lastRect, m_state);
+            break;
+        case 0x50:
+            m_canvas->oval(what, m_lastRect, m_state);
+            break;
+        default:
+            m_canvas->arc(what, m_lastRect, startAngle, arcAngle, m_state);
+            break;
+        }
+    }
+
+    // A polygon: its size (counting itself), its bounds and its points, at most what a 16-bit
+    // size holds. The "same" forms take the last one.
+    void polygon(int op)
+    {
+        const int verb = op & 0x07;
+        if (!(op & 0x08)) {
+            const qint64 size = m_in.u16();
+            Reader data = m_in;
+            m_in.skip(size - 2);
+            if (!m_in.ok() || size < 10)
+                return;
+            if (verb > 4)
+                return;
+            readRect(data); // the bounds, which the points give again
+            QPolygon points;
+            points.reserve((size - 10) / 4);
+            for (qint64 i = 0; i < (size - 10) / 4; ++i) {
+                const int v = data.s16();
+                points.append(QPoint(data.s16(), v));
+            }
+            m_lastPolygon = points;
+        }
+        if (verb <= 4)
+            m_canvas->polygon(Verb(verb), m_lastPolygon, m_state);
+    }
+
+    void region(int op)
+    {
+        const int verb = op & 0x07;
+        if (verb > 4) {
+            if (!(op & 0x08))
+                m_in.skip(qint64(m_in.u16()) - 2); // reserved: a size counting itself
+            return;
+        }
+        if (!(op & 0x08)) {
+            std::optional<QRegion> region = readRegion(m_in);
+            if (!region)
+                return;
+            m_lastRegion = std::move(*region);
+        }
+        m_canvas->region(Verb(verb), m_lastRegion, m_state);
     }
 
     // The header of a version 2 picture; the extended form names the rectangle its drawing
@@ -377,7 +623,7 @@ private:
             const QRect source = readRect(m_in);
             m_in.skip(4);
             if (m_in.ok() && !source.isEmpty())
-                m_space = source;
+                m_canvas->setSpace(source);
         } else {
             m_in.skip(20);
         }
@@ -408,13 +654,8 @@ private:
         if (!m_in.ok())
             return;
         QImage image = pixels(pm, packed, direct, &palette);
-        if (image.isNull())
+        if (image.isNull() || !m_canvas->spend(qint64(image.width()) * image.height()))
             return;
-        m_drawnPixels += qint64(image.width()) * image.height();
-        if (m_drawnPixels > kMaxDrawnPixels) {
-            m_in.skip(std::numeric_limits<qint32>::max()); // ends the picture
-            return;
-        }
         // Transfer modes: "or" leaves the picture where the source is white; the others
         // (copy, dithered copy) replace it.
         if ((mode & 0x3F) == 1 && !direct) {
@@ -426,25 +667,8 @@ private:
                         line[x] = 0;
             }
         }
-        // The picture's own image is made when its first bitmap is drawn.
-        if (m_image.isNull()) {
-            m_image = QImage(m_frame.size(), QImage::Format_RGB32);
-            if (m_image.isNull()) {
-                m_in.skip(std::numeric_limits<qint32>::max());
-                return;
-            }
-            m_image.fill(Qt::white);
-        }
-        QPainter painter(&m_image);
-        painter.setTransform(QTransform::fromScale(double(m_image.width()) / m_space.width(),
-                                                   double(m_image.height()) / m_space.height()));
-        painter.translate(-m_space.topLeft());
-        QRegion clip = m_clip;
-        if (mask)
-            clip &= *mask;
-        painter.setClipRegion(clip);
-        painter.drawImage(QRectF(target), image, QRectF(source.translated(-pm.bounds.topLeft())));
-        m_drawn = true;
+        m_canvas->drawImage(image, QRectF(target), QRectF(source.translated(-pm.bounds.topLeft())), mask);
+        m_bitmapDrawn = true;
     }
 
     // The rows of a pixel map as an image of its bounds; null when they cannot be read. With
@@ -521,12 +745,15 @@ private:
     Reader m_in;
     qsizetype m_start;
     int m_version = 0;
-    QRect m_frame;
-    QRect m_space;
-    QRegion m_clip;
-    QImage m_image;
-    bool m_drawn = false;
-    qint64 m_drawnPixels = 0;
+    std::optional<Canvas> m_canvas;
+    DrawState m_state;
+    QPoint m_penLocation;
+    QPoint m_textLocation;
+    QRect m_lastRect;
+    QPolygon m_lastPolygon;
+    QRegion m_lastRegion;
+    bool m_quickTime = false;
+    bool m_bitmapDrawn = false;
 };
 
 } // namespace
