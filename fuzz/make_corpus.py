@@ -122,6 +122,95 @@ def pict_seeds():
     }
 
 
+def be16(v):
+    return (v & 0xFFFF).to_bytes(2, 'big')
+
+
+def be32(v):
+    return (v & 0xFFFFFFFF).to_bytes(4, 'big')
+
+
+def resource_fork(resources):
+    """A classic resource fork of (type, id, name, data) resources from the published layout:
+    the 16-byte header, the data area at 256 and the map with its type list, reference lists
+    and name list. Resources of one type stay together, in the order given."""
+    data_offset = 256
+    types = []
+    for rtype, _, _, _ in resources:
+        if rtype not in types:
+            types.append(rtype)
+    data, refs, names = b'', b'', b''
+    type_list = be16(len(types) - 1)
+    type_list_size = 2 + 8 * len(types)
+    for rtype in types:
+        of_type = [r for r in resources if r[0] == rtype]
+        type_list += rtype + be16(len(of_type) - 1) + be16(type_list_size + len(refs))
+        for _, rid, name, body in of_type:
+            refs += be16(rid)
+            if name:
+                refs += be16(len(names))
+                names += bytes([len(name)]) + name
+            else:
+                refs += be16(0xFFFF)
+            refs += b'\x00' + len(data).to_bytes(3, 'big') + be32(0)  # attributes, data, handle
+            data += be32(len(body)) + body
+    rmap = bytes(16) + be32(0) + be16(0) + be16(0) + be16(28) + be16(28 + len(type_list) + len(refs))
+    rmap += type_list + refs + names
+    header = be32(data_offset) + be32(data_offset + len(data)) + be32(len(data)) + be32(len(rmap))
+    return header.ljust(data_offset, b'\x00') + data + rmap
+
+
+def apple_double(fork, finder_info=b'TEXTttxt'):
+    """An AppleDouble header file with the Finder info (entry 9) and the resource fork (entry 2)."""
+    info_at = 26 + 2 * 12
+    out = be32(0x00051607) + be32(0x00020000) + b'Mac OS X        ' + be16(2)
+    out += be32(9) + be32(info_at) + be32(32) + be32(2) + be32(info_at + 32) + be32(len(fork))
+    return out + finder_info.ljust(32, b'\x00') + fork
+
+
+def alias_record(volume, name, colon_path, posix_path, folder=False):
+    """A version 2 alias record: the 150-byte fixed part (version, kind, volume name, "H+",
+    item name, no relative path), then the tagged colon path (2), POSIX path (18) and mount
+    point (19), and the end tag; each tag's data padded to an even length."""
+    out = bytearray(150)
+    out[6:8] = be16(2)
+    out[8:10] = be16(1 if folder else 0)
+    out[10:11 + len(volume)] = bytes([len(volume)]) + volume
+    out[42:44] = b'H+'
+    out[50:51 + len(name)] = bytes([len(name)]) + name
+    out[130:134] = be16(0xFFFF) + be16(0xFFFF)
+    for tag, body in ((2, colon_path), (18, posix_path), (19, b'/'), (0xFFFF, b'')):
+        out += be16(tag) + be16(len(body)) + body + (b'\x00' if len(body) % 2 else b'')
+    out[4:6] = be16(len(out))
+    return bytes(out)
+
+
+def styl(runs):
+    """A "styl" resource: a count, then 20 bytes a run (start, line height, ascent, font
+    number, face, size, 16-bit colour components), each run (start, font, face, size, rgb)."""
+    out = be16(len(runs))
+    for start, font, face, size, rgb in runs:
+        out += be32(start) + be16(16) + be16(12) + be16(font) + be16(face) + be16(size)
+        out += b''.join(be16(c << 8) for c in rgb)
+    return out
+
+
+def fork_seeds():
+    """Seeds of the fork target; the first byte picks the reader (see fork_fuzz.cpp)."""
+    style = styl([(0, 16384, 0x100, 12, (0, 0, 0)), (2, 3, 0x600, 18, (255, 0, 0)), (7, 20, 0, 9, (0, 128, 255))])
+    fork = resource_fork([(b'PICT', 128, b'preview', pict(1, [(0x31, b'\x00\x04\x00\x04\x00\x1e\x00\x32')])),
+                          (b'styl', 128, b'', style)])
+    header = apple_double(fork)
+    return {
+        'seed-appledouble': bytes([0]) + header,
+        'seed-headerfile': bytes([1]) + header,
+        'seed-resourcefork': bytes([2]) + fork,
+        'seed-alias': bytes([3]) + alias_record(b'Macintosh HD', b'memo', b'Macintosh HD:Users:memo', b'/Users/memo'),
+        'seed-styl': bytes([4]) + style,
+        'seed-styl-text': bytes([5, 9]) + b'\x93\xfa\x96\x7bAB\x82\xa0C' + style,
+    }
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), 'wb') as f:
@@ -150,6 +239,9 @@ def main(out):
 
     for name, data in pict_seeds().items():
         write(os.path.join(out, 'pict_fuzz'), name, data)
+
+    for name, data in fork_seeds().items():
+        write(os.path.join(out, 'fork_fuzz'), name, data)
 
     write(os.path.join(out, 'oldformat_fuzz'), 'seed-empty', b'\x00')
     write(os.path.join(out, 'table_fuzz'), 'seed-empty', b'\x00')

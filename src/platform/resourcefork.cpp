@@ -81,6 +81,11 @@ std::optional<QList<Resource>> parse(const QByteArray &fork)
     // The count is stored minus one, so 0xFFFF stands for an empty map.
     const qint64 typeCount = (*typeCountMinusOne + 1) & 0xFFFF;
 
+    // In a sound fork every reference lies in the map and every resource's length and data in
+    // the data area, none shared. Lists or data that overlap would make a small fork yield
+    // far more than it holds, so they are refused once the totals pass those areas.
+    qint64 referencesLeft = *mapLength / kReferenceSize;
+    qint64 dataLeft = fork.size() - qint64(*dataOffset);
     QList<Resource> resources;
     for (qint64 t = 0; t < typeCount; ++t) {
         const qint64 entry = typeList + 2 + t * kTypeEntrySize;
@@ -90,6 +95,9 @@ std::optional<QList<Resource>> parse(const QByteArray &fork)
             return std::nullopt;
         const QByteArray type = in.bytes(entry, 4);
         const qint64 count = qint64(*countMinusOne) + 1;
+        referencesLeft -= count;
+        if (referencesLeft < 0)
+            return std::nullopt;
         for (qint64 r = 0; r < count; ++r) {
             const qint64 ref = typeList + *referenceOffset + r * kReferenceSize;
             if (!in.has(ref, kReferenceSize))
@@ -99,6 +107,9 @@ std::optional<QList<Resource>> parse(const QByteArray &fork)
             const auto length = in.u32(at);
             if (!length || !in.has(at + 4, *length))
                 continue;
+            dataLeft -= 4 + qint64(*length);
+            if (dataLeft < 0)
+                return std::nullopt;
             Resource resource;
             resource.type = type;
             resource.id = qint16(*in.u16(ref));

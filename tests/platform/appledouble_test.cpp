@@ -60,6 +60,40 @@ TEST(ResourceFork, DamagedForksNeverReadOutside)
     EXPECT_EQ(resourcefork::parse(test::buildResourceFork({}))->size(), 0);
 }
 
+TEST(ResourceFork, SharedReferencesOrDataCannotYieldMoreThanTheForkHolds)
+{
+    // Six pictures (one of 40 bytes, five of 1) and one style resource; a damaged map may
+    // point many references at one resource's data, or many types at one reference list.
+    QList<test::ForkResource> resources{{"PICT", 0, {}, QByteArray(40, 'p')}};
+    for (qint16 id = 1; id < 6; ++id)
+        resources.append({"PICT", id, {}, "q"});
+    resources.append({"styl", 0, {}, "s"});
+    const QByteArray fork = test::buildResourceFork(resources);
+    const qsizetype typeList = qFromBigEndian<quint32>(fork.constData() + 4) + 28;
+    const auto reference = [&](int i) { return typeList + 2 + 2 * 8 + i * 12; };
+    const auto setDataOffset = [](QByteArray &bytes, qsizetype ref, quint32 offset) {
+        bytes[ref + 5] = char(offset >> 16);
+        bytes[ref + 6] = char(offset >> 8);
+        bytes[ref + 7] = char(offset);
+    };
+    ASSERT_EQ(resourcefork::parse(fork)->size(), 7);
+
+    QByteArray sharedData = fork;
+    for (int i = 1; i < 6; ++i)
+        setDataOffset(sharedData, reference(i), 0);
+
+    // The style type claims the six picture references as well; their data lies outside the
+    // fork, so nothing is read, yet every pass over the list costs time.
+    QByteArray sharedList = fork;
+    for (int i = 0; i < 6; ++i)
+        setDataOffset(sharedList, reference(i), 0xFFFFFF);
+    qToBigEndian<quint16>(5, sharedList.data() + typeList + 2 + 8 + 4);
+    qToBigEndian<quint16>(2 + 2 * 8, sharedList.data() + typeList + 2 + 8 + 6);
+
+    for (const QByteArray &damaged : {sharedData, sharedList})
+        EXPECT_FALSE(resourcefork::parse(damaged).has_value());
+}
+
 TEST(AppleDouble, EntryByIdWithinBounds)
 {
     const QByteArray fork = test::buildResourceFork(sampleResources());
