@@ -200,8 +200,10 @@ void BM_PaintVisibleView(benchmark::State &state)
             benchmark::DoNotOptimize(view.constBits());
         }
     };
-    if (keeping == Keeping::LaterPass)
-        pass();
+    // One untimed pass first, as the peer renders once before it is timed: the index is built
+    // and the threads that make faces have their fonts loaded. A first pass then starts again
+    // with no text kept; a later pass finds what this one kept.
+    pass();
     for (auto _ : state) {
         if (keeping == Keeping::FirstPass) {
             state.PauseTiming();
