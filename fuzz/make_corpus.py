@@ -211,6 +211,87 @@ def fork_seeds():
     }
 
 
+def pstring(b):
+    return bytes([len(b)]) + b
+
+
+def bytes32(b):
+    return be32(len(b)) + b
+
+
+ENIGMA_ALPHABET = b'uSHIFbAVe2vPgO4W8YURaody6XDfTtZ0KCxkB5lrMQ37zJhiE1wsmjN9pGLnqc'
+ENIGMA_TABLE = [17, 59, 19, 16, 88, 76, 57, 99, 25, 73, 65, 40, 55, 34, 43, 96, 90, 52, 63, 74, 45,
+                64, 6, 27, 83, 0, 68, 95, 36, 13, 86, 89, 51, 49, 21, 97, 38, 35, 50, 44, 48, 79,
+                11, 82, 60, 75, 10, 92, 78, 4, 3, 24, 29, 28, 22, 20, 71, 15, 70, 8, 62, 61, 39,
+                81, 58, 80, 33, 32, 9, 18, 5, 54, 67, 47, 100, 31, 30, 2, 69, 94, 1, 66, 26, 41,
+                37, 98, 84, 93, 87, 23, 77, 72, 14, 7, 42, 56, 91, 53, 85, 12, 46]
+
+
+def scramble(text, key=b'Pq'):
+    """The scrambled header of older documents and clip sets, as src/document/enigma.cpp
+    writes it with the text key: two alphabet characters for each byte."""
+    k = key[0] - 32
+    for c in key:
+        k = ENIGMA_TABLE[k] + c - 32
+        if k > 100:
+            k -= 101
+    out = b''
+    for i, c in enumerate(text):
+        v = c ^ (k ^ (i + 1))
+        out += ENIGMA_ALPHABET[v // 62:v // 62 + 1] + ENIGMA_ALPHABET[v % 62:v % 62 + 1]
+    return out
+
+
+def split(first, second):
+    """Two files in one input, as clipset_fuzz.cpp splits them: the first's 16-bit length first."""
+    return be16(len(first)) + first + second
+
+
+def clipset_seeds():
+    """Seeds of the clip set target; the first byte picks the reader (see clipset_fuzz.cpp)."""
+    def record(info, xywh=b'1\t2\t30\t40', cell=b'10\t5'):
+        return pstring(info) + pstring(xywh) + pstring(cell)
+    settings = [40, 7, -3]
+    stream = pstring(scramble(b'fennik:1')) + be32(len(settings)) + b''.join(be32(v) for v in settings)
+    stream += be32(2) + pstring(b'10') + pstring(b'Osaka')
+    records = [record(b'text\t1\t255\t1\t0\t2') + bytes32(b'line\rnext'),
+               record(b'pict\t0\t0\t0\t0\t0') + pstring(b'80'),
+               record(b'textFile') + bytes32(b''),
+               record(b'del\t0\t0', b'', b''),
+               record(b'shape\t0\t0')]
+    stream += be32(len(records)) + b''.join(records)
+    # Thumbnails are numbered 3128 + k, pictures 1128 + k, both from 0.
+    square = pict(1, [(0x31, b'\x00\x04\x00\x04\x00\x1e\x00\x32')])
+    fork = resource_fork([(b'PICT', 3128, b'', square), (b'PICT', 3129, b'', square),
+                          (b'PICT', 1128, b'', pict(2, [(0x41, be16(2) * 2 + be16(20) * 2)]))])
+    # The oldest documents: the scrambled header, then the settings with the sheet at 3 and 4.
+    sheet = b''.join(be32(v) for v in (5, 0, 0, 0, 500, 250))
+    oldest = pstring(scramble(b'panel:1')) + sheet
+    volume = be32(2) + pstring(b'pref') + bytes32(sheet) + pstring(b'data') + bytes32(b'\x00' * 8)
+    preview = resource_fork([(b'PICT', 1127, b'', square)])
+
+    def text(t):
+        t = t.encode('utf-8')
+        return bytes32(t)
+    step = be32(4)
+    step += text('page') + text('del') + be32(2) + text('doc') + text('del')
+    step += text('page') + text('cngname') + be32(1) + text('a.pnlds') + text('あ' * 100) + text('b.pnlds') + text('x\ny')
+    step += text('page') + text('renum') + be32(0) + b'\x01' + be32(2) + text('a') + text('b')
+    step += b'\x00' + be32(2) + text('0001') + text('0002')
+    step += text('idx') + text('done') + b'\x00' + be32(4) + b''.join(be32(v) for v in (0, 1, 2, 3))
+    step += b'\x01' + be32(4) + b''.join(be32(v) for v in (0, 3, 1, 2))
+    return {
+        'seed-stream': bytes([0]) + stream,
+        'seed-stream-thumbs': bytes([1]) + stream,
+        'seed-single-file': bytes([2]) + split(stream, apple_double(fork)),
+        'seed-oldest-document': bytes([3]) + oldest,
+        'seed-container': bytes([4]) + volume,
+        'seed-binder-entry': bytes([5]) + split(oldest, apple_double(preview, b'PanlqWv4')),
+        'seed-binder-entry-codes': bytes([5]) + split(oldest, apple_double(b'', b'PanlqWv4')),
+        'seed-undo-step': bytes([6]) + step,
+    }
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), 'wb') as f:
@@ -242,6 +323,9 @@ def main(out):
 
     for name, data in fork_seeds().items():
         write(os.path.join(out, 'fork_fuzz'), name, data)
+
+    for name, data in clipset_seeds().items():
+        write(os.path.join(out, 'clipset_fuzz'), name, data)
 
     write(os.path.join(out, 'oldformat_fuzz'), 'seed-empty', b'\x00')
     write(os.path.join(out, 'table_fuzz'), 'seed-empty', b'\x00')
