@@ -53,23 +53,17 @@ const TextAreaLegacyStyle &fontList()
 }
 
 // The runs keep the promises of LegacyStyledText, and the text becomes the program's styled
-// text the way an old document's text item does: uncovered stretches plain, then each run.
+// text the way an old document's text item does, and reads back from its stored form.
 void styleRuns(const QByteArray &text, const QByteArray &style)
 {
     const LegacyStyledText legacy = fontList().SetLegacyStyledText(text, style);
     check(legacy.runs.size() <= style.size() / 20);
-    StyledText styled;
     qsizetype at = 0;
     for (const LegacyStyleRun &run : legacy.runs) {
         check(run.offset >= at && run.length > 0 && run.offset + run.length <= legacy.text.size());
-        if (run.offset > at)
-            styled.runs.append(StyleRun{false, false, false, 12, 0, QString(), legacy.text.mid(at, run.offset - at)});
-        styled.runs.append(StyleRun{run.bold, run.italic, run.underline, double(run.size), run.colour, run.fontName,
-                                    legacy.text.mid(run.offset, run.length)});
         at = run.offset + run.length;
     }
-    if (legacy.text.size() > at)
-        styled.runs.append(StyleRun{false, false, false, 12, 0, QString(), legacy.text.mid(at)});
+    const StyledText styled = styledFromLegacy(legacy, 12);
     check(styled.text() == legacy.text);
     bool ok = false;
     const StyledText again = gStyleSet(gStyleGet(styled), &ok);

@@ -73,61 +73,58 @@ def shared_keys(dicts, keys):
     return archive(objs)
 
 
+def be16(*words):
+    """Big-endian 16-bit words."""
+    return b''.join((w & 0xFFFF).to_bytes(2, 'big') for w in words)
+
+
+def be32(v):
+    return (v & 0xFFFFFFFF).to_bytes(4, 'big')
+
+
 def pict(version, ops, frame=(0, 0, 40, 60), source=None):
     """A QuickDraw picture of the given opcodes, each (opcode, data bytes), from the published
     layout: byte opcodes in version 1, word opcodes at even offsets in version 2."""
-    def be(*words):
-        return b''.join((w & 0xFFFF).to_bytes(2, 'big') for w in words)
-    out = bytearray(be(0, *frame))
+    out = bytearray(be16(0, *frame))
     if version == 1:
         out += b'\x11\x01'
     else:
-        out += be(0x0011, 0x02FF, 0x0C00)
-        out += be(0xFFFE, 0, 0x48, 0, 0x48, 0, *(source or frame), 0, 0) if source else be(0xFFFF, *[0] * 11)
+        out += be16(0x0011, 0x02FF, 0x0C00)
+        out += be16(0xFFFE, 0, 0x48, 0, 0x48, 0, *(source or frame), 0, 0) if source else be16(0xFFFF, *[0] * 11)
     for op, data in ops + [(0xFF, b'')]:
         if version == 2 and len(out) % 2:
             out += b'\x00'
-        out += bytes([op]) if version == 1 else be(op)
+        out += bytes([op]) if version == 1 else be16(op)
         out += data
-    out[0:2] = be(len(out))
+    out[0:2] = be16(len(out))
     return bytes(out)
 
 
 def pict_seeds():
     """Pictures drawing with every kind of drawing opcode, for the pict target."""
-    def be(*words):
-        return b''.join((w & 0xFFFF).to_bytes(2, 'big') for w in words)
-    rect = be(4, 4, 30, 50)
-    poly = be(22, 0, 0, 0, 0, 2, 2, 30, 10, 5, 50)
-    rgn = be(10, 10, 10, 20, 40)
-    lines = be(0, 0, 0, 2, 2, 40, 0x7FFF, 8, 2, 40, 0x7FFF, 0x7FFF)
+    rect = be16(4, 4, 30, 50)
+    poly = be16(22, 0, 0, 0, 0, 2, 2, 30, 10, 5, 50)
+    rgn = be16(10, 10, 10, 20, 40)
+    lines = be16(0, 0, 0, 2, 2, 40, 0x7FFF, 8, 2, 40, 0x7FFF, 0x7FFF)
     shapes = [(base + verb, rect) for base in (0x30, 0x40, 0x50) for verb in range(5)]
-    shapes += [(0x60 + verb, rect + be(45, 200)) for verb in range(5)]
+    shapes += [(0x60 + verb, rect + be16(45, 200)) for verb in range(5)]
     shapes += [(0x70 + verb, poly) for verb in range(5)] + [(0x80 + verb, rgn) for verb in range(5)]
-    same = [(op, b'') for op in (0x38, 0x49, 0x5A, 0x7B, 0x8C)] + [(0x6B, be(0, 90))]
-    state = [(0x07, be(2, 3)), (0x08, be(10)), (0x09, b'\xAA\x55' * 4), (0x0A, b'\x0F' * 8),
-             (0x02, b'\x00' * 8), (0x0B, be(8, 12)), (0x0C, be(2, 1)), (0x0E, (205).to_bytes(4, 'big')),
-             (0x01, be(10 + len(lines), 0, 0, 40, 60) + lines)]
-    text = [(0x03, be(21)), (0x04, b'\x03'), (0x0D, be(14)), (0x10, be(1, 2, 1, 1)),
-            (0x28, be(20, 2) + b'\x05Hello'), (0x29, b'\x30\x02\x93\xfa'), (0x2A, b'\x0c\x01x'),
-            (0x2B, b'\x04\x04\x03Caf'), (0x2C, be(8, 16384) + b'\x05Osaka'), (0x03, be(16384)),
-            (0x28, be(38, 2) + b'\x04\x93\xfa\x96\x7b')]
-    line_ops = [(0x20, be(1, 1, 30, 50)), (0x21, be(5, 55)), (0x22, be(10, 10) + b'\x05\xfb'), (0x23, b'\xf0\x03')]
-    colour = [(0x1A, be(0xFFFF, 0, 0)), (0x1B, be(0, 0, 0xFFFF)), (0x12, be(2) + b'\x00' * 8 + be(0x8000, 0x8000, 0)),
-              (0x13, be(2) + b'\xff' * 8 + be(0, 0xFFFF, 0))]
+    same = [(op, b'') for op in (0x38, 0x49, 0x5A, 0x7B, 0x8C)] + [(0x6B, be16(0, 90))]
+    state = [(0x07, be16(2, 3)), (0x08, be16(10)), (0x09, b'\xAA\x55' * 4), (0x0A, b'\x0F' * 8),
+             (0x02, b'\x00' * 8), (0x0B, be16(8, 12)), (0x0C, be16(2, 1)), (0x0E, (205).to_bytes(4, 'big')),
+             (0x01, be16(10 + len(lines), 0, 0, 40, 60) + lines)]
+    text = [(0x03, be16(21)), (0x04, b'\x03'), (0x0D, be16(14)), (0x10, be16(1, 2, 1, 1)),
+            (0x28, be16(20, 2) + b'\x05Hello'), (0x29, b'\x30\x02\x93\xfa'), (0x2A, b'\x0c\x01x'),
+            (0x2B, b'\x04\x04\x03Caf'), (0x2C, be16(8, 16384) + b'\x05Osaka'), (0x03, be16(16384)),
+            (0x28, be16(38, 2) + b'\x04\x93\xfa\x96\x7b')]
+    line_ops = [(0x20, be16(1, 1, 30, 50)), (0x21, be16(5, 55)), (0x22, be16(10, 10) + b'\x05\xfb'), (0x23, b'\xf0\x03')]
+    colour = [(0x1A, be16(0xFFFF, 0, 0)), (0x1B, be16(0, 0, 0xFFFF)), (0x12, be16(2) + b'\x00' * 8 + be16(0x8000, 0x8000, 0)),
+              (0x13, be16(2) + b'\xff' * 8 + be16(0, 0xFFFF, 0))]
     return {
         'seed-v1-shapes': pict(1, state + shapes + same),
         'seed-v1-lines-text': pict(1, line_ops + text),
         'seed-v2-drawing': pict(2, colour + state + line_ops + shapes + same + text, source=(0, 0, 20, 30)),
     }
-
-
-def be16(v):
-    return (v & 0xFFFF).to_bytes(2, 'big')
-
-
-def be32(v):
-    return (v & 0xFFFFFFFF).to_bytes(4, 'big')
 
 
 def resource_fork(resources):

@@ -114,4 +114,22 @@ LegacyStyledText TextAreaLegacyStyle::SetLegacyStyledText(const QByteArray &text
     return result;
 }
 
+StyledText styledFromLegacy(const LegacyStyledText &legacy, double plainSize)
+{
+    StyledText styled;
+    qsizetype at = 0;
+    const auto plain = [&](qsizetype to) {
+        if (to > at)
+            styled.runs.append(StyleRun{false, false, false, plainSize, 0, QString(), legacy.text.mid(at, to - at)});
+    };
+    for (const LegacyStyleRun &run : legacy.runs) {
+        plain(run.offset);
+        styled.runs.append(StyleRun{run.bold, run.italic, run.underline, double(run.size), run.colour, run.fontName,
+                                    legacy.text.mid(run.offset, run.length)});
+        at = run.offset + run.length;
+    }
+    plain(legacy.text.size());
+    return styled;
+}
+
 } // namespace pinloft

@@ -1,6 +1,8 @@
 #pragma once
 // Text items of the oldest document format: Shift-JIS text plus TextEdit style runs ("styl"
 // data from the resource fork), turned into text with styled runs.
+#include "common/styledtext.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -25,6 +27,10 @@ struct LegacyStyledText {
     QString text;
     QList<LegacyStyleRun> runs; // in text order, none empty, none overlapping
 };
+
+// Classic text with its style runs as the program's styled text; stretches no run covers
+// take the document's font (no font name) at plainSize.
+StyledText styledFromLegacy(const LegacyStyledText &legacy, double plainSize);
 
 // Maps classic Mac font numbers to font names through the font list ("fontID.txt": one line
 // per font, the decimal number, a tab, the name) and applies style runs to text.

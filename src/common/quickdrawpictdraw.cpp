@@ -228,6 +228,19 @@ QFont fontFor(const DrawState &state, bool japanese)
     return font;
 }
 
+// Sets the painter's composition for an ink and gives the colour it fills with: inversion is
+// an exclusive or with white, any other ink its colour at its opacity.
+QColor useInk(QPainter *painter, const Ink &ink)
+{
+    if (ink.invert) {
+        painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        return Qt::white;
+    }
+    QColor colour = QColor::fromRgb(ink.colour);
+    colour.setAlphaF(float(ink.opacity));
+    return colour;
+}
+
 } // namespace
 
 Pattern Pattern::fromBits(const uchar *bits)
@@ -306,6 +319,12 @@ QPainter *Canvas::prepare()
     return m_painter.get();
 }
 
+// Image pixels per square unit of the picture's coordinates.
+double Canvas::areaScale() const
+{
+    return double(m_frame.width()) / m_space.width() * m_frame.height() / m_space.height();
+}
+
 QRectF Canvas::visibleRect() const
 {
     return QRectF(m_space).translated(m_origin);
@@ -315,8 +334,7 @@ QRectF Canvas::visibleRect() const
 qint64 Canvas::visibleArea(const QRectF &r) const
 {
     const QRectF seen = r.normalized().intersected(visibleRect());
-    const double scale = double(m_frame.width()) / m_space.width() * m_frame.height() / m_space.height();
-    return qint64(std::ceil(seen.width() * seen.height() * scale));
+    return qint64(std::ceil(seen.width() * seen.height() * areaScale()));
 }
 
 void Canvas::fill(const QPainterPath &path, const Ink &ink)
@@ -324,15 +342,9 @@ void Canvas::fill(const QPainterPath &path, const Ink &ink)
     QPainter *painter = prepare();
     if (!painter)
         return;
-    if (ink.invert) {
-        painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter->fillPath(path, Qt::white);
-        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    } else {
-        QColor colour = QColor::fromRgb(ink.colour);
-        colour.setAlphaF(float(ink.opacity));
-        painter->fillPath(path, colour);
-    }
+    painter->save();
+    painter->fillPath(path, useInk(painter, ink));
+    painter->restore();
     m_drawn = true;
 }
 
@@ -346,14 +358,7 @@ void Canvas::fillRegion(const QRegion &region, const Ink &ink)
     painter->save();
     painter->resetTransform();
     painter->setClipRegion(pixels, Qt::IntersectClip);
-    if (ink.invert) {
-        painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter->fillRect(pixels.boundingRect(), Qt::white);
-    } else {
-        QColor colour = QColor::fromRgb(ink.colour);
-        colour.setAlphaF(float(ink.opacity));
-        painter->fillRect(pixels.boundingRect(), colour);
-    }
+    painter->fillRect(pixels.boundingRect(), useInk(painter, ink));
     painter->restore();
     m_drawn = true;
 }
@@ -474,10 +479,9 @@ void Canvas::paintShape(Verb verb, const QPainterPath &path, qint64 cost, const 
 // cost is that of its band around the bounds, at most that of the whole.
 qint64 Canvas::frameCost(const QRect &bounds, const DrawState &state) const
 {
-    const double scale = double(m_frame.width()) / m_space.width() * m_frame.height() / m_space.height();
     const int pen = std::max(state.penSize.x(), state.penSize.y());
     const double band = 2.0 * (double(bounds.width()) + bounds.height()) * pen;
-    return std::min(visibleArea(bounds), qint64(std::ceil(band * scale)));
+    return std::min(visibleArea(bounds), qint64(std::ceil(band * areaScale())));
 }
 
 void Canvas::rect(Verb verb, const QRect &r, const DrawState &state)

@@ -105,6 +105,7 @@ private:
     QPainterPath lineArea(QPoint from, QPoint to, QPoint pen, qint64 &cost) const;
     qint64 visibleArea(const QRectF &r) const;
     QRectF visibleRect() const;
+    double areaScale() const;
 
     QRect m_frame;
     QRect m_space;

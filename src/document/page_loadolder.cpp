@@ -90,26 +90,6 @@ QDateTime creationDate(const QString &item)
     return fileCreationDate(QFileInfo(item));
 }
 
-// Classic text with its style runs as the program's styled text; stretches no run covers
-// take the document's font (no font name) at the document's size.
-StyledText styledFromLegacy(const LegacyStyledText &legacy, double plainSize)
-{
-    StyledText styled;
-    qsizetype at = 0;
-    const auto plain = [&](qsizetype to) {
-        if (to > at)
-            styled.runs.append(StyleRun{false, false, false, plainSize, 0, QString(), legacy.text.mid(at, to - at)});
-    };
-    for (const LegacyStyleRun &run : legacy.runs) {
-        plain(run.offset);
-        styled.runs.append(StyleRun{run.bold, run.italic, run.underline, double(run.size), run.colour, run.fontName,
-                                    legacy.text.mid(run.offset, run.length)});
-        at = run.offset + run.length;
-    }
-    plain(legacy.text.size());
-    return styled;
-}
-
 // Settings of an older version take the grid of the application settings and ask for the
 // conversion caution; before version 2 binder cards had no background of their own.
 void LoadOldBoardRenew(Page &page, qint64 version)
