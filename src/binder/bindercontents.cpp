@@ -1,9 +1,12 @@
 #include "binder/bindercontents.h"
 
 #include "binder/binderpointer.h"
+#include "binder/bindersavejournal.h"
 #include "binder/binderscan.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
+
+#include <utility>
 
 namespace pinloft {
 
@@ -13,9 +16,27 @@ qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
     model.clear();
     model.pChanged2 = orderChanged;
     journal.InitVal();
+    if (gRecoverBinderSave(pIdxPath) > 0)
+        gCautionDlg1(parent, QStringLiteral("「") + pTitle + QStringLiteral("」フォルダの前回の保存は途中で中断されていました。"),
+                     QStringLiteral("すべての書類が表示されるように、書類の名前を保存前または保存後のものにそろえました。"));
+    // The caption chooser keeps its row unless the settings file gives one.
+    const qint64 captionRow = settings.captionRow;
     settings = BinderSettings::InitPref();
+    settings.captionRow = captionRow;
     settings.LoadPref(pIdxPath);
+    tellRefusedPrefix();
     return LoadContent(model, pIdxPath, settings.pPrefix, cancelRequested);
+}
+
+void BinderContents::tellRefusedPrefix()
+{
+    const QString refused = std::exchange(settings.refusedPrefix, QString());
+    if (refused.isNull() || refused == m_toldPrefix)
+        return;
+    m_toldPrefix = refused;
+    gCautionDlg1(parent, QStringLiteral("非表示とする書類の先頭文字「") + refused + QStringLiteral("」は使えません。"),
+                 QStringLiteral("ファイル名に使えない文字が含まれているため、代わりに「") + settings.pPrefix
+                     + QStringLiteral("」を使います。"));
 }
 
 void BinderContents::reloadPane()
@@ -179,8 +200,7 @@ bool BinderContents::SaveBinder(bool ask, bool reload)
                 ItemRenum2();
         }
         lastSaveReport = {};
-        const QHash<qint64, QString> original = SaveContentR(model, lastSaveReport);
-        SaveContent(model, original, lastSaveReport);
+        SaveBinderFolder(model, pIdxPath, lastSaveReport);
         if (!lastSaveReport.ok())
             gCautionDlg1(parent, QStringLiteral("保存できなかった書類があります。"),
                          lastSaveReport.failures.join(QLatin1Char('\n')));
@@ -219,6 +239,7 @@ NewDocumentResult BinderContents::GenFileNewDlg2(const QString &name, const QStr
 void BinderContents::ApplyPrefForm(const BinderPrefForm &form)
 {
     StorePrefForm(form, settings);
+    tellRefusedPrefix();
     call(hooks.refresh);
     pChanged3 = true;
 }

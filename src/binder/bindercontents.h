@@ -78,6 +78,9 @@ private:
     void reloadPane();
     BinderUndoRecord currentRecord(const QString &key) const;
     void call(const std::function<void()> &hook) const { if (hook) hook(); }
+    // Tells the user of a prefix that was refused, once for each such prefix.
+    void tellRefusedPrefix();
+    QString m_toldPrefix;
 };
 
 // The number name of the n-th document: four digits at least, and the extension of a

@@ -2,6 +2,8 @@
 
 #include "common/appsettings.h"
 #include "common/docprefs.h"
+#include "common/filenames.h"
+#include "common/filetypes.h"
 #include "common/printdialog.h"
 #include "binder/bindersave.h"
 #include "common/cautiondlg.h"
@@ -30,11 +32,22 @@ NewDocumentChoices gNewDocumentChoices(const BinderModel &model)
     return choices;
 }
 
-NewDocumentResult GenFileNewDlg3(const QString &folder, const QString &name, const QString &templ)
+QString gNewDocumentName(const QString &typed)
+{
+    // The binder lists a package by its extension: a name without it would be written and
+    // never shown.
+    const QString extension = FileTypes::PanelDs().extensions;
+    if (typed.isEmpty() || gSameText("." + gExtractExtn(typed), extension))
+        return typed;
+    return typed + extension;
+}
+
+NewDocumentResult GenFileNewDlg3(const QString &folder, const QString &typed, const QString &templ)
 {
     const QDir dir(folder);
+    const QString name = gNewDocumentName(typed);
     const QString target = dir.filePath(name);
-    if (!gBinderNameUsable(name) || QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+    if (!gBinderNameUsable(typed) || QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
         gCautionDlg1(nullptr, QStringLiteral("この名前では書類を作成できません。"),
                      QStringLiteral("空の名前、「/」を含む名前、既にある書類の名前は使えません。"));
         return NewDocumentResult::NameRefused;

@@ -17,7 +17,11 @@ NewDocumentChoices gNewDocumentChoices(const BinderModel &model);
 
 enum class NewDocumentResult { Made, NameRefused, TemplateMissing, WriteFailed };
 
-// Writes the document named name into the folder; templ is the template's file name in the
+// The name the document is written under: the typed one, with the package extension ".pnlds"
+// added when it lacks it, so that the binder lists the document.
+QString gNewDocumentName(const QString &typed);
+
+// Writes the document named name (with the extension) into the folder; templ is the template's file name in the
 // folder, or empty for the defaults. A name that is empty, holds a "/" or is already taken,
 // and a template that is not there, are refused with a notice; nothing is then written.
 NewDocumentResult GenFileNewDlg3(const QString &folder, const QString &name, const QString &templ);

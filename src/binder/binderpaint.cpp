@@ -18,7 +18,7 @@ QFont captionFont(const BinderSettings &s)
     QFont font;
     if (!s.pFname.isEmpty() && s.pFname != QLatin1String("System"))
         font.setFamily(s.pFname);
-    font.setPixelSize(int(std::clamp<qint64>(s.pFsize, 1, 512)));
+    font.setPointSizeF(double(std::clamp<qint64>(s.pFsize, 1, 512))); // the size is in points
     return font;
 }
 

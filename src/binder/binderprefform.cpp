@@ -61,7 +61,10 @@ void SetDefault1(BinderPrefForm &form)
 
 void StorePrefForm(const BinderPrefForm &form, BinderSettings &s)
 {
-    s.pPrefix = form.prefix;
+    if (gBinderPrefixUsable(form.prefix))
+        s.pPrefix = form.prefix;
+    else
+        s.refusedPrefix = form.prefix;
     s.pFname = form.fontName;
     s.pFsize = kBinderFontSizes[std::clamp<qint64>(form.fontSizeRow, 0, std::size(kBinderFontSizes) - 1)];
     s.pBkClr = form.colour;

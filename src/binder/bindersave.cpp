@@ -1,26 +1,37 @@
 #include "binder/bindersave.h"
 
+#include "binder/bindersavejournal.h"
 #include "common/findercomments.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace pinloft {
 
-bool gRenameNoReplace(const QString &from, const QString &to)
+std::function<void()> gBinderSaveStepHook;
+
+bool gRenameNoReplace(const QByteArray &from, const QByteArray &to)
 {
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // A file system without the no-replace rename: test, then rename.
-    return !QFileInfo::exists(to) && std::rename(a.constData(), b.constData()) == 0;
+    struct stat st {};
+    return ::lstat(to.constData(), &st) != 0 && std::rename(from.constData(), to.constData()) == 0;
+}
+
+bool gRenameNoReplace(const QString &from, const QString &to)
+{
+    return gRenameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
 }
 
 bool gBinderNameUsable(const QString &name)
@@ -29,7 +40,46 @@ bool gBinderNameUsable(const QString &name)
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-QHash<qint64, QString> SaveContentR(BinderModel &model, BinderSaveReport &report)
+namespace {
+
+void stepDone()
+{
+    if (gBinderSaveStepHook)
+        gBinderSaveStepHook();
+}
+
+bool taken(const QDir &folder, const QString &name)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0;
+}
+
+// A free temporary name for every live document, in display order: "name#", or "name#2"...
+BinderSavePlan planRenames(const BinderModel &model, const QDir &folder, QHash<qint64, qsizetype> &index)
+{
+    BinderSavePlan plan;
+    QSet<QString> chosen;
+    for (qint64 p = 1; p <= model.pCIcnt; ++p) {
+        const qint64 n = model.pCId[p];
+        const BinderEntry &e = model.pCItem[n];
+        if (e.kind != QLatin1String("doc"))
+            continue;
+        const QString base = (gBinderNameUsable(e.name) ? e.name : QStringLiteral("document")) + QLatin1Char('#');
+        QString temp = base;
+        for (int k = 2; taken(folder, temp) || chosen.contains(temp); ++k)
+            temp = base + QString::number(k);
+        chosen.insert(temp);
+        index.insert(n, plan.renames.size());
+        plan.renames.append({QFile::encodeName(QFileInfo(e.path).fileName()), QFile::encodeName(temp),
+                             QFile::encodeName(e.name)});
+    }
+    return plan;
+}
+
+// First pass: every live entry's file to its temporary name; "path" follows. Returns the
+// paths before the pass, by entry number.
+QHash<qint64, QString> SaveContentR(BinderModel &model, const QDir &folder, const BinderSavePlan &plan,
+                                    const QHash<qint64, qsizetype> &index, BinderSaveReport &report)
 {
     QHash<qint64, QString> original;
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
@@ -38,22 +88,20 @@ QHash<qint64, QString> SaveContentR(BinderModel &model, BinderSaveReport &report
         if (e.kind != QLatin1String("doc"))
             continue;
         original.insert(n, e.path);
-        const QDir folder = QFileInfo(e.path).dir();
-        const QString base = (gBinderNameUsable(e.name) ? e.name : QStringLiteral("document"))
-                             + QLatin1Char('#');
-        QString temp = folder.filePath(base);
-        for (int k = 2; QFileInfo::exists(temp) || QFileInfo(temp).isSymLink(); ++k)
-            temp = folder.filePath(base + QString::number(k));
-        if (gRenameNoReplace(e.path, temp))
+        const QString temp = folder.filePath(QFile::decodeName(plan.renames[index.value(n)].temp));
+        if (gRenameNoReplace(e.path, temp)) {
             e.path = temp;
-        else
+            stepDone();
+        } else {
             report.failures.append(QStringLiteral("%1: 名前を変更できません。").arg(e.path));
+        }
     }
     return original;
 }
 
-void SaveContent(BinderModel &model, const QHash<qint64, QString> &original,
-                 BinderSaveReport &report)
+// Second pass: deletions, then final names and comments. original holds the first pass's
+// result; "path" follows each document to where it ends.
+void SaveContent(BinderModel &model, const QHash<qint64, QString> &original, BinderSaveReport &report)
 {
     // Deleted documents first, so that no final name meets a file that is about to go.
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
@@ -63,6 +111,8 @@ void SaveContent(BinderModel &model, const QHash<qint64, QString> &original,
         const bool gone = QFileInfo(e.path).isDir() ? deleteFolderPx(e.path) : deleteFilePx(e.path);
         if (!gone)
             report.failures.append(QStringLiteral("%1: 削除できません。").arg(e.path));
+        else
+            stepDone();
     }
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
         const qint64 n = model.pCId[p];
@@ -79,10 +129,34 @@ void SaveContent(BinderModel &model, const QHash<qint64, QString> &original,
                 if (gRenameNoReplace(e.path, before))
                     e.path = before;
             }
+            stepDone();
         }
         if (gGetComment(e.path) != e.item && gSetComment(e.path, e.item) != 0)
             report.failures.append(QStringLiteral("%1: コメントを書き込めません。").arg(e.name));
     }
+}
+
+} // namespace
+
+void SaveBinderFolder(BinderModel &model, const QString &folderPath, BinderSaveReport &report)
+{
+    const QDir folder(folderPath);
+    QHash<qint64, qsizetype> index;
+    BinderSavePlan plan = planRenames(model, folder, index);
+    if (const Result written = gWriteBinderSavePlan(folderPath, plan); !written) {
+        // Without the plan on the disk a crash could hide documents: nothing is renamed.
+        report.failures.append(written.message());
+        return;
+    }
+    const QHash<qint64, QString> original = SaveContentR(model, folder, plan, index, report);
+    plan.pass = 2;
+    if (const Result written = gWriteBinderSavePlan(folderPath, plan); !written) {
+        // A crash from here on would undo the renames instead of finishing them; every
+        // document stays listed either way.
+        report.failures.append(written.message());
+    }
+    SaveContent(model, original, report);
+    gEndBinderSavePlan(folderPath);
 }
 
 } // namespace pinloft

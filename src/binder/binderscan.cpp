@@ -79,6 +79,11 @@ QString bundlePreviewPath(const QString &item)
     return QDir(item).filePath(QStringLiteral("PICT/1127.png"));
 }
 
+// A preview is a fifth of the sheet; a larger file is no preview.
+constexpr qint64 kMaxPreviewFile = qint64(32) << 20;
+// The oldest format's header and settings come first in the file.
+constexpr qint64 kMaxOldestFile = qint64(256) << 20;
+
 // The names of unregistered files, at most this many, then how many more.
 constexpr qsizetype kUnknownListed = 20;
 
@@ -101,7 +106,8 @@ bool gBinderHidden(const QString &name, const QString &prefix)
 
 QImage gBinderPreview(const QString &item)
 {
-    QImage pict = gEvaluateBundle(item) ? QImage(bundlePreviewPath(item)) : olderPreview(item);
+    QImage pict = gEvaluateBundle(item) ? regularfile::picture(bundlePreviewPath(item), kMaxPreviewFile)
+                                        : olderPreview(item);
     if (!pict.isNull() && pict.format() != QImage::Format_ARGB32_Premultiplied
         && pict.format() != QImage::Format_RGB32)
         pict = pict.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -112,7 +118,10 @@ QSize gBinderPreviewSize(const QString &item)
 {
     if (gEvaluateBundle(item)) {
         // The header tells the size; the pixels are read when the thumbnail is drawn.
-        QImageReader reader(bundlePreviewPath(item));
+        QFile file;
+        if (regularfile::open(file, bundlePreviewPath(item), kMaxPreviewFile) != regularfile::Status::Ok)
+            return {};
+        QImageReader reader(&file);
         const QSize size = reader.size();
         return reader.canRead() && size.isValid() && !size.isEmpty() ? size : QSize();
     }
@@ -182,6 +191,12 @@ void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
     } else {
         // Reading only opens the file, so its modification date stays as it was.
         MakeItemGetWH(item, w, h, unknown);
+        // No size either (a package of the current format has none to read): the box of an
+        // A4 sheet's preview, with room for the placeholder and to be pressed.
+        if (w <= 0 || h <= 0) {
+            w = kNoPreviewBox.width();
+            h = kNoPreviewBox.height();
+        }
     }
     entry.w = w;
     entry.h = h;
@@ -213,8 +228,8 @@ bool MakeItemGetWH1(const QString &item, qint64 &w, qint64 &h)
 
 bool MakeItemGetWH2(const QString &item, qint64 &w, qint64 &h)
 {
-    QFile file(item);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (regularfile::open(file, item, kMaxOldestFile) != regularfile::Status::Ok)
         return false;
     BinaryReader in(&file);
     const std::optional<QByteArray> header = in.readPString();

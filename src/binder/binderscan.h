@@ -28,6 +28,9 @@ QImage gBinderPreview(const QString &item);
 // Its size, read without the pixels where the format allows; invalid when there is none.
 QSize gBinderPreviewSize(const QString &item);
 
+// The box of a document that has neither a preview nor a sheet size to read.
+inline constexpr QSize kNoPreviewBox(119, 168);
+
 // One fifth of the sheet size stored in the document's settings; w and h are written only
 // with what a reader found. False when no reader applies (after a notice) or the reader
 // could not read the settings.

@@ -4,6 +4,7 @@
 #include "common/conversions.h"
 #include "common/typecodes.h"
 #include "platform/durablefile.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,11 @@ BinderSettings BinderSettings::InitPref()
     s.pHTMmode = app.gPref[pref::BinderOutput];
     s.pHTMttl = gConvIB(app.gPref[pref::BinderTitle], false);
     return s;
+}
+
+bool gBinderPrefixUsable(const QString &prefix)
+{
+    return !prefix.contains(QLatin1Char('/')) && !prefix.contains(QLatin1String("..")) && !prefix.contains(QChar(0));
 }
 
 QString gBinderPrefName(const QString &prefix)
@@ -54,8 +60,11 @@ void ApplyPrefLines(const QStringList &lines, BinderSettings &s)
     // Line 1 (the pane's place) is not used; a missing line keeps its value.
     const auto line = [&](qsizetype n) { return lines.value(n - 1); };
     const qsizetype count = lines.size();
-    if (count >= 2)
+    // The prefix names the settings file: one that could lead out of the folder is refused.
+    if (count >= 2 && gBinderPrefixUsable(line(2)))
         s.pPrefix = line(2);
+    else if (count >= 2)
+        s.refusedPrefix = line(2);
     if (count >= 3)
         s.pFname = line(3);
     if (count >= 4)
@@ -76,10 +85,10 @@ void ApplyPrefLines(const QStringList &lines, BinderSettings &s)
 
 bool BinderSettings::LoadPref(const QString &folder)
 {
-    QFile file(QDir(folder).filePath(gBinderPrefName(pPrefix)));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kBinderPrefMaxBytes)
+    const regularfile::Result file = regularfile::read(QDir(folder).filePath(gBinderPrefName(pPrefix)), kBinderPrefMaxBytes);
+    if (!file.ok())
         return false;
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -92,6 +101,8 @@ bool BinderSettings::LoadPref(const QString &folder)
 Result BinderSettings::SavePref(const QString &folder, const QRect &pane) const
 {
     const BinderSettings &s = *this;
+    if (!gBinderPrefixUsable(s.pPrefix))
+        return Result::failure(QStringLiteral("非表示とする書類の先頭文字には、ファイル名に使える文字を指定してください。"), s.pPrefix);
     const QString path = QDir(folder).filePath(gBinderPrefName(s.pPrefix));
     const QStringList lines{
         QStringLiteral("%1\t%2\t%3\t%4").arg(pane.left()).arg(pane.top()).arg(pane.width()).arg(pane.height()),

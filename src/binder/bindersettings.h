@@ -20,19 +20,23 @@ struct BinderSettings {
     QString pFoot;
     qint64 pHTMmode = 0;
     bool pHTMttl = true;
+    QString refusedPrefix; // a prefix of the file that is no plain name; the default stands
 
     // The application's binder settings; the caption mode is the first row.
     static BinderSettings InitPref();
     // Overlays the file named with pPrefix in the folder; false (nothing changed) when there
     // is none or it cannot be read.
     bool LoadPref(const QString &folder);
-    // Writes the ten lines whole under the current prefix.
+    // Writes the ten lines whole under the current prefix; refused for a prefix that is no
+    // plain name.
     Result SavePref(const QString &folder, const QRect &pane) const;
 };
 
 // Files above this size are not binder settings files and are ignored.
 inline constexpr qint64 kBinderPrefMaxBytes = 64 * 1024;
 
+// Whether a prefix can begin a file name in the binder folder: no separator, no "..", no NUL.
+bool gBinderPrefixUsable(const QString &prefix);
 // The settings file's name for a prefix.
 QString gBinderPrefName(const QString &prefix);
 // The file's lines applied over settings (the reader's rules, without the file).

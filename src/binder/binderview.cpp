@@ -60,6 +60,12 @@ void BinderView::layout()
 
 void BinderView::Event_Resized()
 {
+    // The pane's size is one of the binder's settings: a change of it is written at closing.
+    // The first size, given when the pane is first laid out, is no change.
+    const QSize canvas = m_host.canvasSize();
+    if (!m_resizedFrom.isEmpty() && canvas != m_resizedFrom)
+        contents.pChanged3 = true;
+    m_resizedFrom = canvas;
     layout();
     m_host.refresh();
 }

@@ -136,6 +136,7 @@ private:
     BinderEntry *currentDocument();
     void setCursor(BinderCursor cursor);
 
+    QSize m_resizedFrom; // the canvas size of the last resize
     BinderViewHost &m_host;
 };
 

@@ -4,9 +4,11 @@
 #include "common/filekinds.h"
 #include "common/typecodes.h"
 #include "document/oldformat.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <limits>
 
 namespace pinloft {
 
@@ -14,8 +16,9 @@ bool gOldestHeaderAtStart(const QString &item)
 {
     if (!FolderItemEx::gGetType(item).isEmpty())
         return false;
-    QFile file(item);
-    if (!QFileInfo(item).isFile() || !file.open(QIODevice::ReadOnly))
+    // Any plain file may be one; a FIFO or device is never opened.
+    QFile file;
+    if (regularfile::open(file, item, std::numeric_limits<qint64>::max()) != regularfile::Status::Ok)
         return false;
     // One length byte and at most 255 scrambled bytes.
     BinaryReader in(file.read(256));

@@ -1,5 +1,7 @@
 #include "platform/appledouble.h"
 
+#include "platform/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,8 @@ namespace {
 // magic, version, 16 filler bytes, entry count; then 12 bytes per entry: id, offset, length.
 constexpr qint64 kHeaderSize = 26;
 constexpr qint64 kEntrySize = 12;
+// A resource fork cannot pass 16 MB; with the Finder info and the rest, a header stays below.
+constexpr qint64 kMaxHeaderFile = qint64(32) << 20;
 
 quint32 be32(const char *p) { return qFromBigEndian<quint32>(p); }
 
@@ -70,8 +74,9 @@ namespace {
 std::optional<QByteArray> readEntry(const QString &path, quint32 id)
 {
     for (const QString &candidate : headerCandidates(path)) {
-        QFile file(candidate);
-        if (!file.open(QIODevice::ReadOnly))
+        // A header file is a plain file; a FIFO or device in its place is passed over.
+        QFile file;
+        if (regularfile::open(file, candidate, kMaxHeaderFile) != regularfile::Status::Ok)
             continue;
         // Read the entry table first and then only the entry, so a large header file is never
         // read whole.

@@ -2,6 +2,7 @@
 
 #include "platform/binarystream.h"
 #include "platform/durablefile.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 
@@ -22,8 +23,9 @@ std::optional<Volume> Volume::open(const QString &path, OpenStatus *status)
             *status = s;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a plain file: a FIFO or a device under a document's name must not hold the reader.
+    QFile file;
+    if (regularfile::open(file, path, kMaxVolumeFile) != regularfile::Status::Ok)
         return fail(OpenStatus::Missing);
     if (file.read(kMarkSize) != kMarkBytes)
         return fail(OpenStatus::NotContainer);
@@ -71,8 +73,10 @@ std::optional<QByteArray> Volume::child(const QString &name) const
     for (const Entry &entry : m_entries) {
         if (entry.name != name)
             continue;
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(entry.offset))
+        // The file may have been replaced since the index was read.
+        QFile file;
+        if (regularfile::open(file, m_path, kMaxVolumeFile) != regularfile::Status::Ok
+            || entry.offset + entry.length > file.size() || !file.seek(entry.offset))
             return std::nullopt;
         const QByteArray data = file.read(entry.length);
         if (data.size() != entry.length)

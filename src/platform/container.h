@@ -19,6 +19,8 @@ namespace pinloft::container {
 
 inline constexpr char kMark[] = "PnlfVol1";
 inline constexpr qsizetype kMarkSize = 8;
+// Larger files are not taken for containers.
+inline constexpr qint64 kMaxVolumeFile = qint64(512) << 20;
 
 struct NamedFile {
     QString name;
@@ -32,7 +34,8 @@ enum class OpenStatus {
     Damaged,      // the mark is there, the index runs past the end
 };
 
-// The index of an opened container; the files' bytes are read when asked for.
+// The index of an opened container; the files' bytes are read when asked for. Only a plain
+// file of at most kMaxVolumeFile bytes is opened, and no entry may reach past its end.
 class Volume
 {
 public:

@@ -21,34 +21,61 @@ Result failure(Status status, int code = 0)
     return r;
 }
 
-} // namespace
-
-Result read(const QString &path, qint64 maxBytes)
+// A descriptor of the plain file, opened without blocking; -1 with the status otherwise.
+int openPlain(const QString &path, qint64 maxBytes, Result &outcome)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
-    if (::stat(name.constData(), &before) != 0)
-        return failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
-    if (!S_ISREG(before.st_mode))
-        return failure(Status::NotRegular);
-    if (before.st_size > maxBytes)
-        return failure(Status::TooLarge);
+    if (::stat(name.constData(), &before) != 0) {
+        outcome = failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+        return -1;
+    }
+    if (!S_ISREG(before.st_mode) || before.st_size > maxBytes) {
+        outcome = failure(S_ISREG(before.st_mode) ? Status::TooLarge : Status::NotRegular);
+        return -1;
+    }
     // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the open.
     int fd = -1;
     do {
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+    if (fd < 0) {
+        outcome = failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+        return -1;
+    }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
+        outcome = failure(S_ISREG(opened.st_mode) ? Status::TooLarge : Status::NotRegular);
         ::close(fd);
-        return failure(Status::NotRegular);
+        return -1;
     }
-    if (opened.st_size > maxBytes) {
+    outcome.status = Status::Ok;
+    return fd;
+}
+
+} // namespace
+
+Status open(QFile &file, const QString &path, qint64 maxBytes)
+{
+    Result outcome;
+    const int fd = openPlain(path, maxBytes, outcome);
+    if (fd < 0)
+        return outcome.status;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return failure(Status::TooLarge);
+        return Status::Unreadable;
     }
+    return Status::Ok;
+}
+
+Result read(const QString &path, qint64 maxBytes)
+{
+    Result outcome;
+    const int fd = openPlain(path, maxBytes, outcome);
+    if (fd < 0)
+        return outcome;
+    struct stat opened {};
+    ::fstat(fd, &opened);
     Result r;
     r.status = Status::Ok;
     r.bytes.resize(qsizetype(opened.st_size));

@@ -4,6 +4,7 @@
 // regular file (after following links) is refused before it is opened, and the size is
 // checked on the opened file, so nothing can swap a device in between.
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -21,6 +22,10 @@ struct Result {
 
 // The file's bytes, at most maxBytes of them.
 Result read(const QString &path, qint64 maxBytes);
+
+// Opens a plain file of at most maxBytes for reading into file (which must be closed), for
+// readers that take only a part of it; the status says why not.
+Status open(QFile &file, const QString &path, qint64 maxBytes);
 
 // Pictures larger than this are not taken from a file.
 inline constexpr qint64 kMaxPictureFile = qint64(256) << 20;

@@ -89,6 +89,20 @@ TEST_F(BinderNew, UnusableNamesAndMissingTemplatesWriteNothing)
     EXPECT_EQ(ui->cautions.size(), 5);
 }
 
+// A name typed without the package extension gets it, so that the binder lists what was made.
+TEST_F(BinderNew, NameWithoutExtensionGetsItAndIsListed)
+{
+    make({"a.pnlds"});
+    EXPECT_EQ(binder.GenFileNewDlg2("memo", ""), NewDocumentResult::Made);
+    EXPECT_EQ(binder.GenFileNewDlg2("Plan.PNLDS", ""), NewDocumentResult::Made);
+    EXPECT_EQ(binder.GenFileNewDlg2("memo", ""), NewDocumentResult::NameRefused); // taken now
+    EXPECT_EQ(onDisk(), (QStringList{"Plan.PNLDS", "a.pnlds", "memo.pnlds"}));
+    QStringList listed = names();
+    listed.sort();
+    EXPECT_EQ(listed, onDisk());
+    EXPECT_EQ(gNewDocumentName("memo.txt"), "memo.txt.pnlds");
+}
+
 TEST_F(BinderNew, ChoicesListLiveDocumentsInDisplayOrder)
 {
     make({"a.pnlds", "b.pnlds", "c.pnlds"});

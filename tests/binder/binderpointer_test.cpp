@@ -101,6 +101,8 @@ TEST(BinderPointer, MovingInTheOrderShiftsTheEntriesBetween)
         {3, 3, {0, 1, 2, 3, 4, 5}},
         {0, 3, {0, 1, 2, 3, 4, 5}}, // no such position: nothing moves
         {2, 6, {0, 1, 2, 3, 4, 5}},
+        {6, 2, {0, 1, 2, 3, 4, 5}}, // a source out of range is refused too
+        {-1, 2, {0, 1, 2, 3, 4, 5}},
     };
     for (const Case &c : cases) {
         QList<qint64> order{0, 1, 2, 3, 4, 5};

@@ -1,6 +1,7 @@
 #include "binder/binderscan.h"
 
 #include "binderfixture.h"
+#include "binder/bindergrid.h"
 
 #include "platform/binarystream.h"
 #include "common/typecodes.h"
@@ -116,10 +117,17 @@ TEST_F(BinderScan, SizeFromSettingsStreamWhenThereIsNoPreview)
     EXPECT_EQ(model.pCItem[1].name, "big.pnld");
     EXPECT_EQ(model.pCItem[1].w, 160);
     EXPECT_EQ(model.pCItem[1].h, 120);
+    // Nothing to size them by: the box of an A4 preview, so a binder of such documents lays
+    // out as a grid, each box with room for its placeholder.
     for (qint64 i : {2, 3}) {
-        EXPECT_EQ(model.pCItem[i].w, 0);
-        EXPECT_EQ(model.pCItem[i].h, 0);
+        EXPECT_EQ(model.pCItem[i].w, 119);
+        EXPECT_EQ(model.pCItem[i].h, 168);
     }
+    BinderGrid grid;
+    grid.ResetItemPos(model, 300);
+    const QList<QPoint> places{{5, 5}, {170, 5}, {5, 193}};
+    for (qint64 i = 1; i <= 3; ++i)
+        EXPECT_EQ(QPoint(model.pCItem[i].x, model.pCItem[i].y), places[i - 1]) << i;
 }
 
 TEST_F(BinderScan, PreviewGivesThumbnailAndItsSize)
@@ -169,7 +177,7 @@ TEST_F(BinderScan, OlderSingleFilesAreSizedByTheirKind)
     };
     const QByteArray volume = *container::encode({{"pref", pref}});
     single("a.pnl", "", "Pnl2", volume);                 // sized by its extension
-    single("b", "xxxx", "Pnl2", volume);                 // unknown: a notice, 0 x 0
+    single("b", "xxxx", "Pnl2", volume);                 // unknown: a notice, no size
     QByteArray oldest;
     BinaryWriter out(&oldest);
     out.writePString(*Enigma::Encode("panel:1", Enigma::kStringKey));
@@ -182,7 +190,7 @@ TEST_F(BinderScan, OlderSingleFilesAreSizedByTheirKind)
     BinderModel model;
     ASSERT_EQ(LoadContent(model, tmp.path(), "_"), ScanTaken);
     ASSERT_EQ(model.pCIcnt, 4);
-    const QList<std::pair<qint64, qint64>> sizes{{100, 50}, {0, 0}, {100, 50}, {0, 0}};
+    const QList<std::pair<qint64, qint64>> sizes{{100, 50}, {119, 168}, {100, 50}, {119, 168}};
     for (qint64 i = 1; i <= 4; ++i) {
         EXPECT_EQ(model.pCItem[i].w, sizes[i - 1].first) << model.pCItem[i].name.toStdString();
         EXPECT_EQ(model.pCItem[i].h, sizes[i - 1].second) << model.pCItem[i].name.toStdString();

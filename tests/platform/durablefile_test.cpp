@@ -123,6 +123,12 @@ TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
             EXPECT_EQ(result.bytes, "12345");
         else
             EXPECT_FALSE(regularfile::describe(result).isEmpty());
+        // The same answer from the opener that leaves the reading to its caller.
+        QFile file;
+        EXPECT_EQ(regularfile::open(file, dir.filePath(c.name), c.bound), c.status) << c.name;
+        EXPECT_EQ(file.isOpen(), c.status == regularfile::Status::Ok) << c.name;
+        if (file.isOpen())
+            EXPECT_EQ(file.readAll(), "12345");
     }
 }
 

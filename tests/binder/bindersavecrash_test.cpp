@@ -1,0 +1,107 @@
+#include "binderfixture.h"
+
+#include "binder/bindersavejournal.h"
+#include "support/testutil.h"
+
+using namespace pinloft;
+using pinloft::test::BinderFixture;
+
+namespace {
+
+struct Crash {};
+
+class BinderSaveCrash : public BinderFixture
+{
+protected:
+    void TearDown() override { gBinderSaveStepHook = {}; }
+
+    // The contents of the documents the binder lists, in display order.
+    static QString listed(BinderContents &b)
+    {
+        QString out;
+        for (qint64 p = 1; p <= b.model.pCIcnt; ++p)
+            out += test::readFile(QDir(b.model.at(p).path).filePath("DataFork"));
+        return out;
+    }
+};
+
+// Six documents A..F; C is deleted and the others renumbered in the reverse order, then the
+// save stops after its k-th step as if the program had been killed there. The next opening
+// lists every document, in the old order or in the new one, and says so once.
+TEST_F(BinderSaveCrash, SaveCutShortAfterAnyStepListsEveryDocument)
+{
+    const QString contents = "ABCDEF";
+    const int steps = 5 + 1 + 5; // temporary names, the deletion, final names
+    for (int k = 1; k <= steps; ++k) {
+        SCOPED_TRACE(k);
+        QTemporaryDir folder;
+        for (int i = 0; i < 6; ++i) {
+            const QString bundle = QDir(folder.path()).filePath(QStringLiteral("%1.pnlds").arg(i + 1, 4, 10, QLatin1Char('0')));
+            ASSERT_TRUE(test::writeFile(QDir(bundle).filePath("DataFork"), contents.mid(i, 1).toUtf8()));
+        }
+        BinderContents b;
+        b.pIdxPath = folder.path();
+        b.Load();
+        ASSERT_EQ(listed(b), contents);
+        b.model.pCidx = 3;
+        b.ItemDelete();
+        b.model.pCId = {0, 6, 5, 4, 3, 2, 1};
+        b.ItemRenum2();
+
+        int done = 0;
+        gBinderSaveStepHook = [&] {
+            if (++done == k)
+                throw Crash{};
+        };
+        EXPECT_THROW(b.SaveBinder(false, false), Crash);
+        gBinderSaveStepHook = {};
+
+        const qsizetype told = ui->cautions.size();
+        BinderContents reopened;
+        reopened.pIdxPath = folder.path();
+        reopened.pTitle = "B";
+        reopened.Load();
+        const QString shown = listed(reopened);
+        EXPECT_TRUE(shown == contents || shown == "FEDBA") << shown.toStdString();
+        // Cut after its last rename, the save had nothing left to put right.
+        ASSERT_EQ(ui->cautions.size(), told + (k < steps ? 1 : 0));
+        if (k < steps)
+            EXPECT_EQ(ui->cautions.last().message, "「B」フォルダの前回の保存は途中で中断されていました。");
+        const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &name : left)
+            EXPECT_FALSE(name.contains('#') || name == kBinderSaveJournalName) << name.toStdString();
+
+        const qsizetype after = ui->cautions.size();
+        reopened.Load(); // nothing left to put right: no second word
+        EXPECT_EQ(ui->cautions.size(), after);
+    }
+}
+
+// Temporary names left without a plan (a save of an older build, a copy of a folder) are
+// listed again under their names, or beside them when the name is taken.
+TEST_F(BinderSaveCrash, TemporaryNamesWithoutPlanAreListedAgain)
+{
+    for (const QString &name : {"a.pnlds#", "b.pnlds#2", "b.pnlds", "notes#"})
+        ASSERT_TRUE(dir.mkpath(name));
+    binder.Load();
+    QStringList listed = names();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.pnlds", "b 2.pnlds", "b.pnlds"}));
+    EXPECT_TRUE(dir.exists("notes#")); // no document: not ours to rename
+    EXPECT_EQ(ui->cautions.size(), 1);
+}
+
+TEST_F(BinderSaveCrash, FolderThatRefusesThePlanRenamesNothing)
+{
+    make({"a.pnlds", "b.pnlds"});
+    ASSERT_TRUE(test::writeFile(dir.filePath("a.pnlds/DataFork"), "A"));
+    binder.model.pCItem[1].name = "b.pnlds";
+    binder.model.pCItem[2].name = "a.pnlds";
+    ASSERT_TRUE(dir.mkpath(kBinderSaveJournalName + QStringLiteral("/x"))); // in the plan's way
+    binder.SaveBinder(false, false);
+    EXPECT_FALSE(binder.lastSaveReport.ok());
+    EXPECT_EQ(onDisk(), (QStringList{"a.pnlds", "b.pnlds"}));
+    EXPECT_EQ(test::readFile(dir.filePath("a.pnlds/DataFork")), "A");
+}
+
+} // namespace
