@@ -1,6 +1,7 @@
 // The dialog windows over their fields: what the user's clicks do, and a picture of each
 // window (written to PINLOFT_DIALOG_SHOTS when that names a folder).
 #include "common/appsettings.h"
+#include "common/boardkeys.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "common/widgets/boardwinpref.h"
@@ -308,12 +309,10 @@ TEST(DialogWidgets, KeyHelpAboutAndProgressWindows)
 {
     HelpWin *help = HelpWin::instance(nullptr);
     EXPECT_EQ(HelpWin::instance(nullptr), help); // the same window, not a second one
-    const QStringList left = HelpWin::leftColumn().split(QLatin1Char('\n'));
-    const QStringList right = HelpWin::rightColumn().split(QLatin1Char('\n'));
-    ASSERT_EQ(left.size(), 15);
-    ASSERT_EQ(right.size(), 15);
-    EXPECT_EQ(left[6], QString(4, QChar(0x3000)) + QStringLiteral("クリック"));
-    EXPECT_EQ(right[14], QStringLiteral("：図形選択を「なし」に"));
+    // The columns are the key table's, row by row.
+    EXPECT_EQ(help->StaticText3->text().split(QLatin1Char('\n')), boardKeyHelp().keys);
+    EXPECT_EQ(help->StaticText8->text().split(QLatin1Char('\n')), boardKeyHelp().actions);
+    EXPECT_EQ(HelpWin::rightColumn().split(QLatin1Char('\n')).last(), QStringLiteral("：図形選択を「なし」に"));
     shoot(*help, QStringLiteral("helpwin"));
     help->close();
 

@@ -4,11 +4,13 @@
 
 #include "parts/partentry.h"
 #include "parts/widgets/containerparts.h"
+#include "parts/widgets/partscanvas.h"
 #include "support/testutil.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace pinloft::test {
 namespace {
@@ -155,6 +157,36 @@ TEST_F(PaletteView, AnOlderClipSetOpenedLaterShowsThumbnailsAtOnce)
     pane->DrawCanvas(g);
     g.end();
     EXPECT_NE(drawn.pixelColor(10 + 38, 5 + 2), QColor(Qt::lightGray));
+}
+
+TEST_F(PaletteView, EitherDeleteKeyAsksAndDeletesTheSelectedPart)
+{
+    // A click gives the palette the keys; nothing selected, the keys ask nothing.
+    EXPECT_EQ(pane->CanvasBack()->focusPolicy(), Qt::ClickFocus);
+    QTest::keyClick(pane->CanvasBack(), Qt::Key_Delete);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    const struct {
+        Qt::Key key;
+        qint64 position;
+        CautionAnswer answer;
+        bool deleted;
+    } cases[] = {
+        {Qt::Key_Delete, 2, CautionCancel, false},
+        {Qt::Key_Delete, 2, CautionAction, true},
+        {Qt::Key_Backspace, 1, CautionAction, true},
+    };
+    for (const auto &c : cases) {
+        click(c.position);
+        const qint64 number = palette.pCId[c.position];
+        ui->cautionAnswers.push_back(c.answer);
+        QTest::keyClick(pane->CanvasBack(), c.key);
+        EXPECT_EQ(ui->cautions.last().message, QStringLiteral("本当に削除しますか？"));
+        EXPECT_EQ(partKind(palette.pCItem[number]) == u"del", c.deleted) << c.key;
+    }
+    EXPECT_EQ(ui->cautions.size(), 3);
+    click(1);
+    QTest::keyClick(pane->CanvasBack(), Qt::Key_A);
+    EXPECT_EQ(ui->cautions.size(), 3) << "other keys ask nothing";
 }
 
 TEST_F(PaletteView, ScrollRangeFollowsTheContent)
