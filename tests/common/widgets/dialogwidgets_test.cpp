@@ -14,8 +14,10 @@
 #include "common/widgets/previewgdlg.h"
 #include "common/widgets/progressdlg.h"
 #include "common/widgets/seldeldlg.h"
+#include "common/widgets/widgetuserinteraction.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
 #include <QComboBox>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -190,6 +193,39 @@ TEST(DialogWidgets, FindNeedsAWord)
     EncSetDlg encodings;
     EXPECT_EQ(encodings.PopupMenu1->count(), 8);
     shoot(encodings, QStringLiteral("encsetdlg"));
+}
+
+TEST(DialogWidgets, AChoiceOfNamesHasItsTitleAndTheCommonButtonOrder)
+{
+    ChoiceRequest request;
+    request.title = QStringLiteral("グループを指定して選択");
+    request.rows = {QStringLiteral("未分類"), QStringLiteral("-"), QStringLiteral("A")};
+    request.actionCaption = QStringLiteral("実行");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    QString title;
+    int rows = 0, cancelX = -1, runX = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<EncSetDlg *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        rows = dialog->PopupMenu1->count();
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+        auto *run = dialog->findChild<QPushButton *>(QStringLiteral("PushButton2"));
+        cancelX = cancel->mapTo(dialog, QPoint()).x();
+        runX = run->mapTo(dialog, QPoint()).x();
+        EXPECT_EQ(cancel->text(), QStringLiteral("キャンセル"));
+        EXPECT_EQ(run->text(), QStringLiteral("実行"));
+        dialog->PopupMenu1->setCurrentIndex(1); // a group named "-" is a group
+        run->click();
+    });
+    WidgetUserInteraction ui;
+    EXPECT_EQ(ui.chooseRowIndex(request), 1);
+    EXPECT_EQ(title, QStringLiteral("グループを指定して選択"));
+    EXPECT_EQ(rows, 3);
+    EXPECT_LT(cancelX, runX) << "キャンセル, then 実行, as in every other dialog";
 }
 
 TEST(DialogWidgets, DeleteByConditionSections)
