@@ -119,7 +119,7 @@ bool ActionMenuEachDocFnc(Pane *current, const QString &name)
 
 bool ActionKeyDownEachDoc(Pane *current, const QString &key)
 {
-    if (!current || current->paneKind() != PaneBoard)
+    if (!current || (current->paneKind() != PaneBoard && current->paneKind() != PaneBinder))
         return false;
     current->actionKeyDown(key);
     return true;

@@ -37,7 +37,7 @@ const CommandInfo *findCommand(const QString &name);
 bool ActionMenuEachDoc(Pane *current, const QString &name);
 // ActionMenuEachDocFnc: Cut, Copy, Paste; false lets the focused text field take them.
 bool ActionMenuEachDocFnc(Pane *current, const QString &name);
-// ActionKeyDownEachDoc: a typed key to a board; dropped elsewhere.
+// ActionKeyDownEachDoc: a typed key to a board or a binder; dropped elsewhere.
 bool ActionKeyDownEachDoc(Pane *current, const QString &key);
 // FindFindNext: the find panel's next match, or forwarded.
 void FindNextAction(Pane *current, const QString &name);

@@ -3,6 +3,7 @@
 #include "common/appsettings.h"
 #include "binder/bindersave.h"
 #include "binder/binderscan.h"
+#include "common/boardkeys.h"
 #include "common/cautiondlg.h"
 
 #include <QFileInfo>
@@ -143,6 +144,14 @@ void BinderView::ActionMenuBinder(const QString &name)
     } else if (name == u"EditUndo" || name == u"EditRedo") {
         ActionMenuBinderFnc(name);
     }
+}
+
+void BinderView::ActionKeyDownBinder(const QString &key)
+{
+    if (key.isEmpty() || !pointer.pCidxFlg)
+        return;
+    if (boardKeyGesture(boardKeyOfCharacter(key.at(0)), Qt::NoModifier) == BoardGesture::DeleteSelection)
+        ActionMenuBinder(QStringLiteral("BindDel"));
 }
 
 bool BinderView::ActionMenuBinderFnc(const QString &name)

@@ -115,6 +115,8 @@ public:
     // The binder's menu items that are enabled now.
     QStringList EnableMenuItemsBinder() const;
     void ActionMenuBinder(const QString &name);
+    // A key the window hands on: the board's delete keys delete the chosen document.
+    void ActionKeyDownBinder(const QString &key);
     // Undo and Redo of the binder; answers false (Cut, Copy and Paste are not the binder's).
     bool ActionMenuBinderFnc(const QString &name);
     // The rows of the contextual menu for the current entry; empty: no menu.

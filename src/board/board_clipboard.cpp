@@ -5,6 +5,7 @@
 #include "board/boardcommands.h"
 
 #include "board/boardrecord.h"
+#include "board/boardobjects.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "common/docprefs.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTextDocumentFragment>
 
 namespace pinloft {
 
@@ -56,7 +58,22 @@ constexpr qint64 kForeignPasteX = 20, kForeignPasteY = 20;
 
 bool Board::pasteForeign(const QMimeData &data)
 {
-    // A picture or a text of another program becomes a card of its own.
+    // A copied file list (file managers copy files so) makes link cards as a drop of the same
+    // files does, refusals included.
+    QList<BoardDragItem> files;
+    for (const BoardDragItem &item : boardDragItems(data))
+        if (!item.file.isEmpty())
+            files.append(item);
+    for (const BoardDragItem &file : files)
+        MakeItemDrop(file, kForeignPasteX, kForeignPasteY);
+    if (!files.isEmpty())
+        return true;
+
+    // A picture or a text of another program becomes a card of its own; a page copied from a
+    // browser may come as HTML alone.
+    QString text = data.hasText() ? data.text() : QString();
+    if (text.isEmpty() && data.hasHtml())
+        text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
     UndoItemMake v;
     v.x = kForeignPasteX;
     v.y = kForeignPasteY;
@@ -70,9 +87,9 @@ bool Board::pasteForeign(const QMimeData &data)
         v.h = v.picture.height();
         v.bkclr = -1;
         v.scale = 100;
-    } else if (data.hasText() && !data.text().isEmpty()) {
+    } else if (!text.isEmpty()) {
         v.itemkind = QStringLiteral("text");
-        v.st = data.text();
+        v.st = text;
         v.w = std::max<qint64>(pref(docpref::NewItemWidth), 20);
         v.h = std::max<qint64>(pref(docpref::NewItemHeight), 20);
         v.bkclr = 0xFFFFFF;
@@ -239,7 +256,9 @@ void installBoardClipboardCommands(BoardCommandTable &table)
             return true;
         const QClipboard *clipboard = systemClipboard();
         const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
-        return data && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || data->hasImage());
+        return data
+               && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || data->hasImage()
+                   || data->hasHtml() || data->hasUrls());
     });
 }
 

@@ -189,6 +189,7 @@ void Board::GroupSelectDlg()
 {
     ChoiceRequest request;
     request.parent = m_view.shell().dialogParent();
+    request.title = QStringLiteral("グループを指定して選択");
     for (const GroupRecord &group : page.pGroup)
         request.rows.append(group.gnam.value_or(QString()));
     request.selected = 0;

@@ -1,11 +1,10 @@
 // The keys a board reacts to in its normal view. They reach it from the main window's key
-// catcher only, so they never act while the user types into a text field or the editor.
-//
-// Option+Tab, which steps through the items, is taken by the desktops' window switchers here:
-// the items are stepped with Tab alone. Shift+Tab steps through the figures as it did.
+// catcher only, so they never act while the user types into a text field or the editor. Which
+// key does what is the table of common/boardkeys.h, which the key help shows.
 #include "board/board.h"
 #include "board/boardshell.h"
 
+#include "common/boardkeys.h"
 #include "common/cautiondlg.h"
 
 namespace pinloft {
@@ -14,29 +13,34 @@ void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
 {
     if (st.pMode != ViewNormal || key.isEmpty())
         return;
-    switch (key.at(0).unicode()) {
-    case 9:
-        if (!modifiers.shift) {
-            run(QStringLiteral("ItemSelectToggle"));
-        } else if (st.pDrawMode == 0) {
-            run(QStringLiteral("FigureSelectToggle"));
-        } else {
-            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
-        }
+    if (key.at(0).unicode() == 32) {
+        m_view.showOpenHand();
+        return;
+    }
+    const std::optional<BoardGesture> gesture =
+        boardKeyGesture(boardKeyOfCharacter(key.at(0)), modifiers.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    if (!gesture)
+        return;
+    switch (*gesture) {
+    case BoardGesture::StepItems:
+        run(QStringLiteral("ItemSelectToggle"));
         break;
-    case 27:
+    case BoardGesture::StepFigures:
+        if (st.pDrawMode == 0)
+            run(QStringLiteral("FigureSelectToggle"));
+        else
+            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
+        break;
+    case BoardGesture::PutToolAway:
         KeyDownEsc();
         break;
-    case 8:
+    case BoardGesture::DeleteSelection:
         if (st.pCmode > 1 || st.pDmode > 1 || (st.pCmode > 0 && st.pDmode > 0))
             run(QStringLiteral("ObjectDeleteSelect"));
         else if (st.pCmode == 1)
             run(QStringLiteral("ItemDelete"));
         else if (st.pDmode == 1)
             run(QStringLiteral("FigureDelete"));
-        break;
-    case 32:
-        m_view.showOpenHand();
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "board/board.h"
 
 #include "board/board_mouse_p.h"
+#include "common/boardkeys.h"
 
 #include <QTimer>
 
@@ -278,7 +279,7 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
         return;
     }
     // Option (or Ctrl, where the desktop keeps Alt-drags for moving windows) makes a new card.
-    if (keys.option || keys.command) {
+    if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
         sel.bandActive = false;
         EditFieldDone();
         MakeItemNew(x, y); // a canvas point: the maker adds the scroll

@@ -3,6 +3,7 @@
 #include "board/board.h"
 
 #include "board/board_mouse_p.h"
+#include "common/boardkeys.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
 #include "document/undojournal.h"
@@ -32,7 +33,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
         ItemRecord &item = page.pCItem[i];
         if (isDeleted(item) || ed.pEdit)
             continue;
-        if (!keys.shift)
+        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
         if (found)
             continue;
@@ -41,7 +42,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
         if (!(left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0)))
             continue;
         // Command unlocks the item it hits; an unlocked item has nothing to record.
-        if (keys.command && item.locked.value_or(false)) {
+        if (boardClickHeld(BoardGesture::SelectLocked, keys.held()) && item.locked.value_or(false)) {
             UndoRecord r;
             r.set(QStringLiteral("kind"), QStringLiteral("item"))
                 .set(QStringLiteral("no"), i)
@@ -82,7 +83,7 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         if (isDeleted(figure))
             continue;
         const FigureRect box = FigureDimension(figure, mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
-        if (!keys.shift)
+        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             figure.selected = false;
         if (found)
             continue;

@@ -73,8 +73,9 @@ qint64 Board::deleteByCondition(const SelDelDlgFields &d)
         bool hit = selItem && selected(item.selected.value_or(false), listedItems, n);
         hit = hit || (empty && kind == QLatin1String("text") && cardStyledText(item).string().isEmpty());
         if (!hit && link && isFileLink(kind)) {
+            // A link without a usable path has no target either: opening the document said so.
             const QString path = asAbsPosix(item.path.value_or(QString()));
-            hit = !path.isEmpty() && !QFileInfo::exists(path);
+            hit = path.isEmpty() || !QFileInfo::exists(path);
         }
         if (hit) {
             items.append(n);

@@ -29,6 +29,16 @@ struct MouseKeys {
     bool option = false;
     bool contextual = false; // the secondary button
     bool pan = false;        // the space bar is held: the drag moves the view
+
+    // The modifiers as the board's key table names them.
+    Qt::KeyboardModifiers held() const
+    {
+        Qt::KeyboardModifiers m;
+        m.setFlag(Qt::ShiftModifier, shift);
+        m.setFlag(Qt::ControlModifier, command);
+        m.setFlag(Qt::AltModifier, option);
+        return m;
+    }
 };
 
 // The growth rectangle of a commit: empty until an object is moved, then the bounds of what

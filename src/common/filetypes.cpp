@@ -135,7 +135,7 @@ const FileType *matchFileName(const QString &fileName)
     return nullptr;
 }
 
-DialogFilter dialogFilter(const QString &typeNames)
+DialogFilter dialogFilter(const QString &typeNames, const QString &label)
 {
     DialogFilter filter;
     QStringList patterns;
@@ -160,7 +160,8 @@ DialogFilter dialogFilter(const QString &typeNames)
         }
     }
     if (!patterns.isEmpty())
-        filter.nameFilters << QStringLiteral("書類 (%1)").arg(patterns.join(u' '));
+        filter.nameFilters << QStringLiteral("%1 (%2)")
+                                  .arg(label.isEmpty() ? QStringLiteral("書類") : label, patterns.join(u' '));
     if (anything || (patterns.isEmpty() && !filter.folders))
         filter.nameFilters << QStringLiteral("すべてのファイル (*)");
     return filter;

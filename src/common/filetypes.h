@@ -76,7 +76,8 @@ struct DialogFilter {
     QStringList bundleExtensions; // folders with these extensions are chosen as one file
     bool folders = false;         // "special/folder": a folder chooser
 };
-DialogFilter dialogFilter(const QString &typeNames);
+// label names the kind of file in the filter's line; empty: "書類".
+DialogFilter dialogFilter(const QString &typeNames, const QString &label = QString());
 
 } // namespace FileTypes
 

@@ -30,6 +30,7 @@ struct PartsChooserRequest {
     QPointer<QObject> parent;
     QString prompt;        // empty: the platform's own
     QString filter;        // names of file type table entries joined by ";"
+    QString typeLabel;     // what the filter's line calls these files; empty: "書類"
     QString initialFolder; // empty: wherever the platform chooses
     QString suggestedName; // save dialogs only
 };

@@ -13,11 +13,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace pinloft {
 
 namespace {
 
+// The palette's own name for its files, in the file dialogs' type line.
+const QString kPaletteName = QStringLiteral("拡張クリップボード");
 const QString kPackageExtension = QStringLiteral("fnkds");
 const QString kOlderPackageExtension = QStringLiteral("fnkd");
 
@@ -26,16 +29,29 @@ QString prefFolderFile(const char *name)
     return QDir(gPrefFolderPath()).filePath(QString::fromUtf8(name));
 }
 
-bool inTrash(const QString &path)
-{
-    return path.contains(QStringLiteral("/.Trash"));
-}
-
 QString normalPath(const QString &path)
 {
     const QFileInfo info(path);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool inTrash(const QString &path)
+{
+    // The trash folders of other volumes: ".Trash-<uid>" or ".Trash/<uid>" at their top (and
+    // ".Trashes" of Mac volumes).
+    if (path.contains(QStringLiteral("/.Trash")))
+        return true;
+    // The user's own trash, "$XDG_DATA_HOME/Trash".
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    const QString trash = QDir(data).filePath(QStringLiteral("Trash"));
+    for (const QString &folder : {QDir::cleanPath(trash), normalPath(trash)})
+        for (const QString &file : {QDir::cleanPath(path), normalPath(path)})
+            if (file.startsWith(folder + u'/'))
+                return true;
+    return false;
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -156,6 +172,9 @@ Result ClipSet::SaveContent()
     }
     if (!ownPackage)
         lastClipSetSetting() = normalPath(target);
+    // Whatever wrote it (Save As, the quit, a default save), the clip set on disk now holds
+    // every change.
+    pChanged = false;
     return Result::success();
 }
 
@@ -176,6 +195,9 @@ void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
         pDateC = creationDate(file);
     } else {
         lastClipSetSetting() = normalPath(file);
+        // Entries of an older clip set may come without pictures: they get theirs now, not
+        // at the next start.
+        RestoreThumbnail();
         ResetItemPos();
         if (onEntriesChanged)
             onEntriesChanged();
@@ -214,6 +236,7 @@ void ClipSet::OpenFile()
     request.mode = PartsChooserRequest::Mode::OpenFile;
     request.parent = pWindow;
     request.filter = QStringLiteral("FennikD;FennikDs");
+    request.typeLabel = kPaletteName;
     request.initialFolder = documentFolder();
     if (const std::optional<QString> chosen = choose(request))
         loadAndAdopt(*chosen, false);
@@ -226,6 +249,7 @@ void ClipSet::SaveFile(bool askName)
         request.mode = PartsChooserRequest::Mode::SaveFile;
         request.parent = pWindow;
         request.filter = QStringLiteral("FennikDs");
+        request.typeLabel = kPaletteName;
         request.initialFolder = documentFolder();
         request.suggestedName = pTitle;
         std::optional<QString> chosen = choose(request);
@@ -261,7 +285,7 @@ void ClipSet::SaveAsDefault()
     if (samePath(*pDoc, pUnreadable))
         pUnreadable.clear();
     lastClipSetSetting() = *pDoc;
-    pTitle = QStringLiteral("拡張クリップボード");
+    pTitle = kPaletteName;
     pChanged = true;
 }
 

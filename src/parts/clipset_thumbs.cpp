@@ -4,7 +4,6 @@
 
 #include "common/conversions.h"
 #include "document/drawtext.h"
-#include "document/partthumb.h"
 #include "parts/partentry.h"
 
 #include <QPainter>
@@ -35,7 +34,17 @@ QRect thumbnailBox(qint64 w, qint64 h)
 {
     if (w <= 0 || h <= 0)
         return {};
-    return partThumbnailBox(w, h);
+    // The scale factors in double precision and each quotient cut toward zero, as the
+    // thumbnails of older clip sets were cut: their pictures are copied out of exactly this
+    // box, so the long side may come out a pixel short (40 x 31 gives 38 x 29).
+    const double fx = double(w) / kThumbW;
+    const double fy = double(h) / kThumbH;
+    const double f = fy > fx ? fy : fx;
+    const int width = int(std::trunc(double(w) / f));
+    const int height = int(std::trunc(double(h) / f));
+    if (fy > fx)
+        return QRect(int(std::trunc((kThumbW - width) / 2.0)), 0, width, height);
+    return QRect(0, int(std::trunc((kThumbH - height) / 2.0)), width, height);
 }
 
 void ClipSet::LoadContentRscs2()

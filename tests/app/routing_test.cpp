@@ -48,9 +48,12 @@ TEST(Routing, ClipboardAnswersAndKeys)
     EXPECT_FALSE(ActionMenuEachDocFnc(nullptr, QStringLiteral("EditPaste")));
 
     EXPECT_TRUE(ActionKeyDownEachDoc(&board, QStringLiteral("\x1b")));
-    EXPECT_FALSE(ActionKeyDownEachDoc(&binder, QStringLiteral("a")));
+    // A binder takes keys too (its delete keys); the find panel none.
+    EXPECT_TRUE(ActionKeyDownEachDoc(&binder, QStringLiteral("\x7f")));
     EXPECT_TRUE(binder.calls.contains(QStringLiteral("fnc:EditPaste")));
-    EXPECT_FALSE(binder.calls.contains(QStringLiteral("key:a")));
+    EXPECT_TRUE(binder.calls.contains(QStringLiteral("key:\x7f")));
+    EXPECT_FALSE(ActionKeyDownEachDoc(&find, QStringLiteral("\x7f")));
+    EXPECT_TRUE(find.calls.isEmpty());
 
     FindNextAction(&find, QStringLiteral("FindFindNext"));
     EXPECT_EQ(find.calls, QStringList{QStringLiteral("next")});

@@ -121,7 +121,8 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
         {"backspace, an item and a figure", "\x08", false, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
         {"backspace, several items", "\x08", false, 2, 0, 0, {"ObjectDeleteSelect"}, 0},
         {"backspace, nothing selected", "\x08", false, 0, 0, 0, {}, 0},
-        {"forward delete", "\x7f", false, 1, 0, 0, {}, 0},
+        {"forward delete, one item", "\x7f", false, 1, 0, 0, {"ItemDelete"}, 0},
+        {"forward delete, an item and a figure", "\x7f", false, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

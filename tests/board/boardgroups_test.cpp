@@ -238,6 +238,7 @@ TEST_F(BoardGroups, SelectingAGroupSelectsItsLiveUnlockedMembersAndMakesASingleO
         EXPECT_EQ(board.page.pCItem[one].selected.value_or(false), c.selected);
     }
     EXPECT_EQ(ui->rowRequests.last().rows, (QStringList{"未分類", "A", "C"}));
+    EXPECT_EQ(ui->rowRequests.last().title, QStringLiteral("グループを指定して選択"));
     EXPECT_EQ(ui->cautions.last().message, "指定されたグループは現在非表示です。選択しますか？");
     EXPECT_TRUE(board.page.pGroup[2].gact.value());
     EXPECT_TRUE(panel().rows[2].shown);

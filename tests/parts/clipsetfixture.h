@@ -4,6 +4,7 @@
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "parts/clipset.h"
+#include "platform/binarystream.h"
 
 #include <QDir>
 #include <QImage>
@@ -12,6 +13,22 @@
 #include <deque>
 
 namespace pinloft::test {
+
+// An older record stream with one text record.
+inline QByteArray olderStream(const QByteArray &text)
+{
+    QByteArray bytes;
+    BinaryWriter w(&bytes);
+    w.writePString("h");
+    w.writeInt32(0);
+    w.writeInt32(0);
+    w.writeInt32(1);
+    w.writePString("text\t0\t0\t0\t0\t0");
+    w.writePString("0\t0\t80\t60");
+    w.writePString("10\t5");
+    w.writeBytes32(text);
+    return bytes;
+}
 
 struct ClipSetFixture : ::testing::Test {
     ScriptedUserInteraction *ui = nullptr;

@@ -9,26 +9,11 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace pinloft::test {
 namespace {
-
-// An older record stream with one text record.
-QByteArray olderStream(const QByteArray &text)
-{
-    QByteArray bytes;
-    BinaryWriter w(&bytes);
-    w.writePString("h");
-    w.writeInt32(0);
-    w.writeInt32(0);
-    w.writeInt32(1);
-    w.writePString("text\t0\t0\t0\t0\t0");
-    w.writePString("0\t0\t80\t60");
-    w.writePString("10\t5");
-    w.writeBytes32(text);
-    return bytes;
-}
 
 struct ClipSetStartup : ClipSetFixture {
     QTemporaryDir elsewhere;
@@ -79,6 +64,16 @@ TEST_F(ClipSetStartup, TheSelectionTriesTheLastClipSetThenTheDefaultsInOrder)
     EXPECT_EQ(select(QString()), std::nullopt) << "nothing anywhere";
     EXPECT_EQ(select(mine), mine);
     EXPECT_EQ(select(trashed), std::nullopt) << "a last clip set in a trash folder is passed over";
+    // The user's trash and the trash folder of another volume.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const QString &inTrash : QStringList{data + QStringLiteral("/Trash/files/Mine.fnkds"),
+                                              elsewhere.filePath(QStringLiteral(".Trash-1000/files/Mine.fnkds"))}) {
+        QDir().mkpath(inTrash);
+        EXPECT_EQ(select(inTrash), std::nullopt) << qPrintable(inTrash);
+    }
+    const QString trashLike = elsewhere.filePath(QStringLiteral("Trash/Mine.fnkds"));
+    QDir().mkpath(trashLike);
+    EXPECT_EQ(select(trashLike), trashLike) << "a folder of that name elsewhere is no trash";
 
     writeFile(oldest(), olderStream("x"));
     EXPECT_EQ(select(QString()), oldest());

@@ -102,7 +102,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     m_parts = new PartsPaletteSlot(area);
     m_clipSet = std::make_unique<ClipSet>();
     m_clipSet->chooser = [](const PartsChooserRequest &asked) {
-        const FileTypes::DialogFilter filter = FileTypes::dialogFilter(asked.filter);
+        const FileTypes::DialogFilter filter = FileTypes::dialogFilter(asked.filter, asked.typeLabel);
         FileRequest request;
         request.mode = asked.mode == PartsChooserRequest::Mode::SaveFile     ? FileRequest::Mode::SaveFile
                        : asked.mode == PartsChooserRequest::Mode::OpenFolder ? FileRequest::Mode::OpenFolder
@@ -132,6 +132,8 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 
     TimerDlg1().setWindow(this);
     qApp->installEventFilter(this);
+    // No tab yet: the palettes start disabled, as for any tab without a board.
+    EnablePalette(m_book.currentPage());
     updateMenus();
 }
 

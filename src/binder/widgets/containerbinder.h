@@ -58,6 +58,7 @@ public:
     void actionMenu(const QString &name) override;
     bool actionMenuFnc(const QString &name) override { return m_view.ActionMenuBinderFnc(name); }
     void enableMenuItems(MenuModel &menu) override;
+    void actionKeyDown(const QString &key) override { m_view.ActionKeyDownBinder(key); }
     bool closeWin() override { return m_view.CloseWin(geometry()); }
 
 protected:

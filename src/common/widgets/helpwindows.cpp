@@ -1,5 +1,7 @@
 #include "common/widgets/helpwindows.h"
 
+#include "common/boardkeys.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,23 +34,12 @@ void colour(QLabel *l, QColor c)
 
 QString HelpWin::leftColumn()
 {
-    const QString indent(4, QChar(0x3000));
-    return QStringList{QStringLiteral("option + tab"), QStringLiteral("shift + tab"), QString(),
-                       QStringLiteral("option + クリック"), QString(), QStringLiteral("shift + オブジェクト"),
-                       indent + QStringLiteral("クリック"), QString(), QStringLiteral("cmd + オブジェクト"),
-                       indent + QStringLiteral("クリック"), QString(), QStringLiteral("delete"), QString(), QString(),
-                       QStringLiteral("esc")}
-        .join(QLatin1Char('\n'));
+    return boardKeyHelp().keys.join(QLatin1Char('\n'));
 }
 
 QString HelpWin::rightColumn()
 {
-    return QStringList{QStringLiteral("：アイテムの順次選択"), QStringLiteral("：図形の順次選択"), QString(),
-                       QStringLiteral("：テキストアイテムの新規作成"), QString(), QStringLiteral("：オブジェクトの複数選択"),
-                       QString(), QString(), QStringLiteral("：ロックされたアイテムの選択"), QString(), QString(),
-                       QStringLiteral("：オブジェクトの削除"), QStringLiteral("（ただしオブジェクト選択時のみ）"), QString(),
-                       QStringLiteral("：図形選択を「なし」に")}
-        .join(QLatin1Char('\n'));
+    return boardKeyHelp().actions.join(QLatin1Char('\n'));
 }
 
 HelpWin::HelpWin(QWidget *parent) : QDialog(parent)

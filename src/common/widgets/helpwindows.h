@@ -16,7 +16,7 @@ public:
     static HelpWin *instance(QWidget *parent);
     QLabel *StaticText1, *StaticText3, *StaticText8;
 
-    // The two columns, line by line.
+    // The two columns, line by line: the board's keys and clicks as they are bound.
     static QString leftColumn();
     static QString rightColumn();
 

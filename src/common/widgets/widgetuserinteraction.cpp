@@ -16,7 +16,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <limits>
 #include <memory>
@@ -92,42 +90,6 @@ std::optional<QString> WidgetUserInteraction::chooseFile(const FileRequest &requ
     return chosen;
 }
 
-namespace {
-
-// The popup dialog of a row choice; "-" rows are separators when separators is set. The
-// chosen row's index in the popup, or -1 when cancelled.
-int runChoice(QWidget *parent, const ChoiceRequest &request, bool separators, QString *text)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(request.title);
-    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *popup = new QComboBox(&dialog);
-    popup->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const QString &row : request.rows) {
-        if (separators && row == u"-")
-            popup->insertSeparator(popup->count());
-        else
-            popup->addItem(row);
-    }
-    popup->setCurrentIndex(int(request.selected));
-    layout->addWidget(popup);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(request.cancelCaption, QDialogButtonBox::RejectRole);
-    QPushButton *action = buttons->addButton(request.actionCaption, QDialogButtonBox::AcceptRole);
-    action->setDefault(true);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return -1;
-    if (text)
-        *text = popup->currentText();
-    return popup->currentIndex();
-}
-
-} // namespace
-
 std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &request)
 {
     EncSetDlg dialog(parentWidget(request.parent));
@@ -146,10 +108,18 @@ std::optional<QString> WidgetUserInteraction::chooseRow(const ChoiceRequest &req
 std::optional<qint64> WidgetUserInteraction::chooseRowIndex(const ChoiceRequest &request)
 {
     AppMenuDisabler menusOff;
-    const int row = runChoice(parentWidget(request.parent), request, false, nullptr);
-    if (row < 0)
+    // The chooser's form, with every row a row: names such as "-" are choices here.
+    EncSetDlg dialog(parentWidget(request.parent));
+    dialog.setWindowModality(request.parent ? Qt::WindowModal : Qt::ApplicationModal);
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.PopupMenu1->clear();
+    dialog.PopupMenu1->addItems(request.rows);
+    dialog.PopupMenu1->setCurrentIndex(int(request.selected));
+    dialog.exec();
+    if (!dialog.pReturn || dialog.PopupMenu1->currentIndex() < 0)
         return std::nullopt;
-    return row;
+    return dialog.PopupMenu1->currentIndex();
 }
 
 bool WidgetUserInteraction::runPrintDialog(QPrinter &printer, QObject *parent)

@@ -305,6 +305,14 @@ void ContainerParts::ItemDelete()
     m_set.pChanged = true;
 }
 
+void ContainerParts::DeleteKey()
+{
+    if (!pCidxFlg || !live(pCsel))
+        return;
+    ResetIdxItem();
+    ItemDelete();
+}
+
 QStringList ContainerParts::contextMenuCaptions() const
 {
     if (m_cidx > 0)

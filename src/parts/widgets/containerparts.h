@@ -49,6 +49,8 @@ public:
     void ItemUnSelect();
     void ResetIdxItem();
     void ItemDelete();
+    // A delete key: the selected part goes as by the contextual menu's "削除...".
+    void DeleteKey();
     // The press on the selected part had the move modifier held: the release moves it.
     void armMove() { m_moveHeld = true; }
     bool moveArmed() const { return m_moveHeld; }

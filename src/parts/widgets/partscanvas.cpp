@@ -2,9 +2,12 @@
 
 #include "parts/widgets/containerparts.h"
 
+#include "common/boardkeys.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,6 +32,17 @@ PartsCanvas::PartsCanvas(ContainerParts &pane, QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("CanvasBack"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void PartsCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (boardKeyGesture(Qt::Key(event->key()), event->modifiers()) == BoardGesture::DeleteSelection) {
+        event->accept();
+        m_pane.DeleteKey();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool PartsCanvas::event(QEvent *event)

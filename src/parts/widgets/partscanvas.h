@@ -1,6 +1,7 @@
 #pragma once
 // The palette canvas (CanvasBack): every pointer event of the palette arrives here and goes
-// to the pane's operations; it paints the column the pane draws.
+// to the pane's operations; it paints the column the pane draws. A click gives it the keys, so
+// that the board's delete keys delete the selected part.
 #include <QWidget>
 
 namespace pinloft {
@@ -20,6 +21,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

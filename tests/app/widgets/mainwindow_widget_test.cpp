@@ -12,6 +12,7 @@
 #include "app/widgets/menubarbuilder.h"
 #include "app/widgets/partspaletteslot.h"
 #include "app/widgets/window1.h"
+#include "parts/widgets/containerparts.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "mainwindow_fakes.h"
@@ -94,6 +95,40 @@ TEST_F(Shell, EmptyWindow)
     gShellHooks() = ShellHooks{};
     EXPECT_EQ(action("DocNewText")->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pinloft II[*]"));
+}
+
+TEST_F(Shell, ThePalettesWorkOnlyWhileABoardIsInFront)
+{
+    const auto enabled = [this] {
+        const QColor grey(127, 127, 127);
+        const bool parts = window->ContainerParts1()->isEnabled();
+        const bool figures = window->ContainerPalette1()->isEnabled();
+        EXPECT_EQ(parts, figures);
+        EXPECT_EQ(window->ContainerParts1()->Label1()->palette().color(QPalette::WindowText) != grey, parts);
+        EXPECT_EQ(window->ContainerPalette1()->Label1()->palette().color(QPalette::WindowText) != grey, figures);
+        return parts;
+    };
+    EXPECT_FALSE(enabled()) << "no tab at all";
+    EXPECT_FALSE(window->partsPane()->isEnabled());
+    add(PaneBoard, QStringLiteral("A"));
+    EXPECT_TRUE(enabled());
+    add(PaneFind, QStringLiteral("F"));
+    EXPECT_FALSE(enabled());
+    clickTab(1);
+    EXPECT_TRUE(enabled());
+    window->CloseFile(1);
+    window->CloseFile(1);
+    EXPECT_EQ(window->book().tabCount(), 0);
+    EXPECT_FALSE(enabled()) << "the last tab closed";
+}
+
+TEST_F(Shell, ClipSetFileDialogsCallTheFilesAsThePaletteDoes)
+{
+    window->partsPane()->ContextualMenuAction(QStringLiteral("開く..."));
+    window->partsPane()->ContextualMenuAction(QStringLiteral("別名で保存..."));
+    ASSERT_EQ(scripted->fileRequests.size(), 2);
+    EXPECT_EQ(scripted->fileRequests[0].nameFilters, QStringList{QStringLiteral("拡張クリップボード (*.fnkd *.fnkds)")});
+    EXPECT_EQ(scripted->fileRequests[1].nameFilters, QStringList{QStringLiteral("拡張クリップボード (*.fnkds)")});
 }
 
 TEST_F(Shell, SaveStateFollowsThePaneInFront)

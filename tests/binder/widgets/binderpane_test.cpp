@@ -126,6 +126,31 @@ TEST_F(BinderPane, DoubleClickOpensTheDocumentThroughTheWindow)
     EXPECT_EQ(window.opened, QStringList{tmp.filePath("書類02.pnlds")});
 }
 
+TEST_F(BinderPane, EitherDeleteKeyDeletesTheChosenDocumentAsOneStep)
+{
+    open(3);
+    // Nothing chosen: the keys do nothing.
+    pane->actionKeyDown(QStringLiteral("\x7f"));
+    EXPECT_FALSE(pane->pChanged());
+    const struct {
+        const char *key;
+        qint64 position;
+    } cases[] = {{"\x7f", 2}, {"\x08", 1}};
+    qint64 steps = 0;
+    for (const auto &c : cases) {
+        QTest::mouseClick(pane->CanvasBack(), Qt::LeftButton, {}, centre(c.position));
+        const qint64 number = pane->view().model().pCId[c.position];
+        pane->actionKeyDown(QString::fromLatin1(c.key));
+        EXPECT_EQ(pane->view().model().pCItem[number].kind, QStringLiteral("del")) << c.key;
+        EXPECT_EQ(pane->view().contents.journal.pUndoPosNew, ++steps) << c.key;
+    }
+    // Other keys leave the documents alone.
+    QTest::mouseClick(pane->CanvasBack(), Qt::LeftButton, {}, centre(3));
+    pane->actionKeyDown(QStringLiteral("a"));
+    pane->actionKeyDown(QStringLiteral("\t"));
+    EXPECT_EQ(pane->view().model().at(3).kind, QStringLiteral("doc"));
+}
+
 TEST_F(BinderPane, TheCaptionChooserRepaintsWithoutMarkingAnythingChanged)
 {
     open(1);

@@ -6,10 +6,13 @@
 #include "board/boardrecord.h"
 #include "board/widgets/containerboard.h"
 #include "support/scripteduserinteraction.h"
+#include "support/testutil.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -140,6 +143,67 @@ TEST_F(DropOnPane, OutsideTheNormalViewTheRefusalIsSaidOnceAfterTheDrag)
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リストモードまたは全体表示ではドロップできません。"));
     EXPECT_EQ(page().pCIcnt, 0);
+}
+
+// The kinds of the cards made, in number order.
+QStringList kinds(const Page &page)
+{
+    QStringList made;
+    for (qint64 n = 1; n <= page.pCIcnt; ++n)
+        made << page.pCItem[n].kind.value_or(QString());
+    return made;
+}
+
+TEST_F(DropOnPane, AFileListPastedMakesWhatADropOfTheSameFilesMakes)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("note.txt"));
+    const QString picture = dir.filePath(QStringLiteral("dot.png"));
+    const QString unknown = dir.filePath(QStringLiteral("data.xyz"));
+    ASSERT_TRUE(writeFile(text, "words"));
+    QImage dot(3, 2, QImage::Format_RGB32);
+    dot.fill(Qt::green);
+    ASSERT_TRUE(dot.save(picture));
+    ASSERT_TRUE(writeFile(unknown, QByteArray("\x00\x01\x02", 3)));
+    const QList<QUrl> urls{QUrl::fromLocalFile(text), QUrl::fromLocalFile(picture), QUrl::fromLocalFile(unknown)};
+
+    QMimeData dragged;
+    dragged.setUrls(urls);
+    drop(dragged, QPoint(100, 58));
+    QApplication::processEvents();
+    const QStringList dropped = kinds(page());
+    ASSERT_EQ(dropped, (QStringList{"textFile", "pictFile"}));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    const QString refusal = ui->cautions[0].message;
+
+    // As a file manager copies: the list alone, with the addresses as text beside it.
+    auto *copied = new QMimeData;
+    copied->setUrls(urls);
+    copied->setText(QUrl::fromLocalFile(text).toString());
+    QGuiApplication::clipboard()->setMimeData(copied);
+    RecordingMenu menu;
+    pane.board().EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(kinds(page()), dropped + dropped) << "link cards, not a text card of addresses";
+    EXPECT_EQ(page().pCItem[3].path, page().pCItem[1].path);
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[1].message, refusal);
+}
+
+TEST_F(DropOnPane, HtmlAlonePastesItsTextAsATextCard)
+{
+    auto *html = new QMimeData;
+    html->setHtml(QStringLiteral("<html><body><p>Hello <b>world</b></p><p>二行目</p></body></html>"));
+    ASSERT_FALSE(html->hasText());
+    QGuiApplication::clipboard()->setMimeData(html);
+    RecordingMenu menu;
+    pane.board().EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(page().pCIcnt, 1);
+    EXPECT_EQ(page().pCItem[1].kind, QStringLiteral("text"));
+    EXPECT_EQ(page().pCItem[1].item, QStringLiteral("Hello world\n二行目"));
 }
 
 } // namespace

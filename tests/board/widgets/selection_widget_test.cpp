@@ -110,6 +110,31 @@ TEST_F(SelectionPaneTest, SelectAllDeleteAndUndo)
     EXPECT_FALSE(live(cards[9]));
 }
 
+TEST_F(SelectionPaneTest, BackSpaceAndDeleteBothDeleteTheSelection)
+{
+    Board &b = pane.board();
+    const struct {
+        const char *key;
+        KeyModifiers modifiers;
+    } cases[] = {{"\x08", {}}, {"\x7f", {}}, {"\x7f", {true}}};
+    for (const auto &c : cases) {
+        b.run(QStringLiteral("DocSelectObj"));
+        b.ActionKeyDownBoard(QString::fromLatin1(c.key), c.modifiers);
+        for (qint64 n : cards)
+            EXPECT_FALSE(live(n)) << int(c.key[0]);
+        b.run(QStringLiteral("EditUndo"));
+        for (qint64 n : cards)
+            EXPECT_TRUE(live(n));
+    }
+    // One card: that card alone.
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(700, 500));
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(70, 65));
+    ASSERT_EQ(b.st.pCmode, 1);
+    b.ActionKeyDownBoard(QStringLiteral("\x7f"), {});
+    EXPECT_FALSE(live(cards[0]));
+    EXPECT_TRUE(live(cards[1]));
+}
+
 TEST_F(SelectionPaneTest, AlignTheBandSelectionToTheGrid)
 {
     Board &b = pane.board();

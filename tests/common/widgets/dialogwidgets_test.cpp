@@ -1,6 +1,7 @@
 // The dialog windows over their fields: what the user's clicks do, and a picture of each
 // window (written to PINLOFT_DIALOG_SHOTS when that names a folder).
 #include "common/appsettings.h"
+#include "common/boardkeys.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "common/widgets/boardwinpref.h"
@@ -13,8 +14,10 @@
 #include "common/widgets/previewgdlg.h"
 #include "common/widgets/progressdlg.h"
 #include "common/widgets/seldeldlg.h"
+#include "common/widgets/widgetuserinteraction.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -191,6 +195,39 @@ TEST(DialogWidgets, FindNeedsAWord)
     shoot(encodings, QStringLiteral("encsetdlg"));
 }
 
+TEST(DialogWidgets, AChoiceOfNamesHasItsTitleAndTheCommonButtonOrder)
+{
+    ChoiceRequest request;
+    request.title = QStringLiteral("グループを指定して選択");
+    request.rows = {QStringLiteral("未分類"), QStringLiteral("-"), QStringLiteral("A")};
+    request.actionCaption = QStringLiteral("実行");
+    request.cancelCaption = QStringLiteral("キャンセル");
+    QString title;
+    int rows = 0, cancelX = -1, runX = -1;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<EncSetDlg *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        title = dialog->windowTitle();
+        rows = dialog->PopupMenu1->count();
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+        auto *run = dialog->findChild<QPushButton *>(QStringLiteral("PushButton2"));
+        cancelX = cancel->mapTo(dialog, QPoint()).x();
+        runX = run->mapTo(dialog, QPoint()).x();
+        EXPECT_EQ(cancel->text(), QStringLiteral("キャンセル"));
+        EXPECT_EQ(run->text(), QStringLiteral("実行"));
+        dialog->PopupMenu1->setCurrentIndex(1); // a group named "-" is a group
+        run->click();
+    });
+    WidgetUserInteraction ui;
+    EXPECT_EQ(ui.chooseRowIndex(request), 1);
+    EXPECT_EQ(title, QStringLiteral("グループを指定して選択"));
+    EXPECT_EQ(rows, 3);
+    EXPECT_LT(cancelX, runX) << "キャンセル, then 実行, as in every other dialog";
+}
+
 TEST(DialogWidgets, DeleteByConditionSections)
 {
     SelDelDlgFields d = SelDelDlgFields::initial();
@@ -308,12 +345,10 @@ TEST(DialogWidgets, KeyHelpAboutAndProgressWindows)
 {
     HelpWin *help = HelpWin::instance(nullptr);
     EXPECT_EQ(HelpWin::instance(nullptr), help); // the same window, not a second one
-    const QStringList left = HelpWin::leftColumn().split(QLatin1Char('\n'));
-    const QStringList right = HelpWin::rightColumn().split(QLatin1Char('\n'));
-    ASSERT_EQ(left.size(), 15);
-    ASSERT_EQ(right.size(), 15);
-    EXPECT_EQ(left[6], QString(4, QChar(0x3000)) + QStringLiteral("クリック"));
-    EXPECT_EQ(right[14], QStringLiteral("：図形選択を「なし」に"));
+    // The columns are the key table's, row by row.
+    EXPECT_EQ(help->StaticText3->text().split(QLatin1Char('\n')), boardKeyHelp().keys);
+    EXPECT_EQ(help->StaticText8->text().split(QLatin1Char('\n')), boardKeyHelp().actions);
+    EXPECT_EQ(HelpWin::rightColumn().split(QLatin1Char('\n')).last(), QStringLiteral("：図形選択を「なし」に"));
     shoot(*help, QStringLiteral("helpwin"));
     help->close();
 

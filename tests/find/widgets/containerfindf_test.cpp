@@ -2,7 +2,9 @@
 
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
+#include "find/findwinpos.h"
 #include "find/widgets/containerfindf.h"
+#include "find/widgets/findwin.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -270,4 +274,42 @@ TEST_F(FindPanel, SplitterSharesTheHeightAndKeepsThePreviewBottom)
     EXPECT_EQ(panel->Listbox1()->geometry().bottom() + 1, panel->Canvas1()->y());
     EXPECT_EQ(panel->TextArea1()->y(), 164); // 160 and the press 4 above the preview
     EXPECT_EQ(panel->pSepY(), 156);
+}
+
+TEST(FindWindow, ThePositionFileKeepsThePanelsHeightWithoutTheMenuBar)
+{
+    QTemporaryDir prefs;
+    FakeFindHost host;
+    // Shows a window as the main window makes it: the menu bar comes in after the window.
+    const auto show = [&] {
+        auto *window = new FindWin(host, prefs.path());
+        window->menuBar()->addMenu(QStringLiteral("ファイル"));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return QPointer<FindWin>(window);
+    };
+    const auto closeAndRead = [&](QPointer<FindWin> window) {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        return OpenWinPos(prefs.path()).value_or(QList<qint64>());
+    };
+
+    QPointer<FindWin> first = show();
+    ASSERT_GT(first->menuBar()->height(), 0);
+    EXPECT_EQ(first->ContainerFindF1()->size(), QSize(402, 260));
+    QList<qint64> values = closeAndRead(first);
+    ASSERT_EQ(values.size(), 5);
+    EXPECT_EQ(values[2], 402);
+    EXPECT_EQ(values[3], 260) << "the content height, not the window's";
+
+    // A taller panel comes back as tall, opening after opening.
+    ASSERT_TRUE(SaveWinPos(prefs.path(), QRect(20, 30, 500, 340), 100));
+    for (int round = 0; round < 2; ++round) {
+        QPointer<FindWin> again = show();
+        EXPECT_EQ(again->ContainerFindF1()->size(), QSize(500, 340)) << round;
+        values = closeAndRead(again);
+        ASSERT_EQ(values.size(), 5);
+        EXPECT_EQ(values[3], 340) << round;
+    }
 }

@@ -4,8 +4,13 @@
 
 #include "parts/partentry.h"
 #include "parts/widgets/containerparts.h"
+#include "parts/widgets/partscanvas.h"
+#include "support/testutil.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace pinloft::test {
 namespace {
@@ -98,6 +103,90 @@ TEST_F(PaletteView, DeleteAsksAndCloseTheGap)
     pane->MouseMove(80, 300);
     pane->MouseDownItem(80, 300, false);
     EXPECT_EQ(pane->contextMenuCaptions(), (QStringList{"設定...", "-", "開く...", "別名で保存..."}));
+}
+
+TEST_F(PaletteView, EverySuccessfulSaveLeavesNothingUnsaved)
+{
+    QTemporaryDir dir;
+    const QString mine = dir.filePath(QStringLiteral("Mine.fnkds"));
+    ASSERT_TRUE(palette.pChanged);
+    chooserAnswers.push_back(mine);
+    pane->ContextualMenuAction(QStringLiteral("別名で保存..."));
+    ASSERT_TRUE(QFileInfo(mine).isDir());
+    EXPECT_FALSE(palette.pChanged);
+    // Opening asks nothing: no change would be lost.
+    chooserAnswers.push_back(mine);
+    pane->ContextualMenuAction(QStringLiteral("開く..."));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(palette.pDoc, mine);
+
+    // The quit's save of a changed palette clears the flag as well.
+    addPart(QStringLiteral("text"), QStringLiteral("five"));
+    pane->CloseWin();
+    EXPECT_FALSE(palette.pChanged);
+    chooserAnswers.push_back(mine);
+    pane->ContextualMenuAction(QStringLiteral("開く..."));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(palette.pCIcnt, 5);
+
+    // An unsaved change is still guarded.
+    addPart(QStringLiteral("text"), QStringLiteral("six"));
+    chooserAnswers.push_back(mine);
+    ui->cautionAnswers.push_back(CautionCancel);
+    pane->ContextualMenuAction(QStringLiteral("開く..."));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("拡張クリップボードの変更は保存されていません。"));
+}
+
+TEST_F(PaletteView, AnOlderClipSetOpenedLaterShowsThumbnailsAtOnce)
+{
+    QTemporaryDir dir;
+    const QString older = dir.filePath(QStringLiteral("Old.fnkd"));
+    ASSERT_TRUE(writeFile(older + QStringLiteral("/Fennik"), olderStream("older text")));
+    palette.pChanged = false;
+    chooserAnswers.push_back(older);
+    pane->ContextualMenuAction(QStringLiteral("開く..."));
+    ASSERT_EQ(palette.pCIcnt, 1);
+    ASSERT_TRUE(palette.pCItem[1].thumb);
+    EXPECT_EQ(palette.pCItem[1].thumb->size(), QSize(40, 30));
+
+    // The cell shows the entry's face on its white background, not the grey of a missing
+    // thumbnail.
+    QImage drawn(pane->CanvasBack()->size(), QImage::Format_ARGB32);
+    QPainter g(&drawn);
+    pane->DrawCanvas(g);
+    g.end();
+    EXPECT_NE(drawn.pixelColor(10 + 38, 5 + 2), QColor(Qt::lightGray));
+}
+
+TEST_F(PaletteView, EitherDeleteKeyAsksAndDeletesTheSelectedPart)
+{
+    // A click gives the palette the keys; nothing selected, the keys ask nothing.
+    EXPECT_EQ(pane->CanvasBack()->focusPolicy(), Qt::ClickFocus);
+    QTest::keyClick(pane->CanvasBack(), Qt::Key_Delete);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    const struct {
+        Qt::Key key;
+        qint64 position;
+        CautionAnswer answer;
+        bool deleted;
+    } cases[] = {
+        {Qt::Key_Delete, 2, CautionCancel, false},
+        {Qt::Key_Delete, 2, CautionAction, true},
+        {Qt::Key_Backspace, 1, CautionAction, true},
+    };
+    for (const auto &c : cases) {
+        click(c.position);
+        const qint64 number = palette.pCId[c.position];
+        ui->cautionAnswers.push_back(c.answer);
+        QTest::keyClick(pane->CanvasBack(), c.key);
+        EXPECT_EQ(ui->cautions.last().message, QStringLiteral("本当に削除しますか？"));
+        EXPECT_EQ(partKind(palette.pCItem[number]) == u"del", c.deleted) << c.key;
+    }
+    EXPECT_EQ(ui->cautions.size(), 3);
+    click(1);
+    QTest::keyClick(pane->CanvasBack(), Qt::Key_A);
+    EXPECT_EQ(ui->cautions.size(), 3) << "other keys ask nothing";
 }
 
 TEST_F(PaletteView, ScrollRangeFollowsTheContent)
