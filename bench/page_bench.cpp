@@ -7,6 +7,8 @@
 #include "platform/disklog.h"
 #include "platform/memoryreuse.h"
 
+#include "durablefloor.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,9 +81,19 @@ void BM_SaveDocument(benchmark::State &state)
     state.counters["flushes"] =
         double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["writeBacks"] = double(log.count(durable::DiskStep::WriteBack)) / saves;
+    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same files as a save writes, written plainly and made durable by one syncfs().
+void BM_SaveDocumentFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString bundle = dir.filePath("Big.pnlds");
+    (void)makeDocument(int(state.range(0))).SaveContent2s(QStringLiteral("new"), bundle);
+    bench::runFloor(state, bench::filesUnder(bundle));
+}
+BENCHMARK(BM_SaveDocumentFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDocument(benchmark::State &state)
 {

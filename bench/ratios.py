@@ -31,6 +31,9 @@ RATIOS = [
     ("document load growth at 10x", "BM_LoadDocument/100000", "BM_LoadDocument/10000"),
     ("open vs load, 10,000 items", "BM_OpenDocument/10000", "BM_LoadDocument/10000"),
     ("open vs load, 100,000 items", "BM_OpenDocument/100000", "BM_LoadDocument/100000"),
+    ("document save vs write-all-then-syncfs, 10,000 items", "BM_SaveDocument/10000", "BM_SaveDocumentFloor/10000"),
+    ("HTML table export vs write-all-then-syncfs, 1,000 cards", "BM_HtmlTableExport/1000",
+     "BM_HtmlTableExportFloor/1000"),
     ("view vs QGraphicsScene, first pass, 10,000 cards", "BM_PaintVisibleView/10000/1", "BM_PeerSceneRender/10000"),
     ("view vs QGraphicsScene, later pass, 10,000 cards", "BM_PaintVisibleView/10000/2", "BM_PeerSceneRender/10000"),
     ("view vs QGraphicsScene, nothing kept, 10,000 cards", "BM_PaintVisibleView/10000/0", "BM_PeerSceneRender/10000"),
@@ -74,7 +77,7 @@ def main():
             results = run(program, options.filter)
             for name, b in results.items():
                 times[program].setdefault(name, []).append(b[clock])
-                for key in ("flushes", "folderFlushes", "writeBacks"):
+                for key in ("flushes", "folderFlushes", "fsFlushes", "fileFlushes", "files"):
                     if key in b:
                         counters[program].setdefault(name, {})[key] = b[key]
             for label, a, b in RATIOS:

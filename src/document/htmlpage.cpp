@@ -3,6 +3,7 @@
 #include "common/htmlheader.h"
 #include "document/htmlsafe.h"
 #include "platform/durablefile.h"
+#include "platform/durablefolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -82,6 +84,8 @@ HtmlExportResult HTMLexport::Export()
         return m_result;
     }
     const QDir work(scratch.path());
+    // The scratch folder's files are made durable together before any of them moves.
+    durable::FolderBatch batch(scratch.path());
     if (!ExportPage(work)) {
         m_result.cancelled = cancelled();
         return m_result;
@@ -92,7 +96,8 @@ HtmlExportResult HTMLexport::Export()
         m_result.cancelled = true;
         return m_result;
     }
-    if (m_failed || !moveIntoPlace(work, folder)) {
+    QString flushError;
+    if (m_failed || !batch.flush(&flushError) || !moveIntoPlace(work, folder)) {
         CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
@@ -219,8 +224,12 @@ bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
             files << relative;
     }
     files << pageName;
+    QStringList folders;
     for (const QString &relative : files) {
         const QString to = target.filePath(relative);
+        const QString toFolder = QFileInfo(to).absolutePath();
+        if (!folders.contains(toFolder))
+            folders << toFolder;
         if (!target.mkpath(QFileInfo(relative).path()))
             return false;
         std::error_code error;
@@ -229,7 +238,13 @@ bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
         if (error)
             return false;
     }
-    durable::syncFolder(target.path());
+    // Each folder once, deepest first, so the pictures' names are on the disk before the page's.
+    std::sort(folders.begin(), folders.end(),
+              [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
+    for (const QString &f : folders) {
+        if (!durable::syncFolder(f))
+            return false;
+    }
     return true;
 }
 

@@ -177,9 +177,14 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
         }
         ok = ok && batch.commit(*real, replacing, error);
     }
-    // After a swap the old contents lie at the scratch path; after a failure the new ones do.
-    if (filetree::kindOf(fresh) != filetree::Kind::Missing)
-        filetree::removeTree(fresh);
+    // After a swap the old contents lie at the scratch path, to be removed without keeping the
+    // user waiting; after a failure the new ones do.
+    if (filetree::kindOf(fresh) != filetree::Kind::Missing) {
+        if (ok)
+            filetree::removeTreeLater(fresh);
+        else
+            filetree::removeTree(fresh);
+    }
     return ok;
 }
 

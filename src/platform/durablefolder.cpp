@@ -12,30 +12,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 namespace pinloft::durable {
 
 namespace {
-
-struct OpenFile {
-    int fd;
-    QString path;
-};
-
-// Files kept open for the common flush. A batch of more files is flushed in rounds of this
-// many, so that a large bundle never runs the process out of descriptors.
-size_t openLimit()
-{
-    static const size_t limit = [] {
-        rlimit r{};
-        const rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &r) == 0 ? r.rlim_cur : 1024;
-        return size_t(std::clamp<rlim_t>(soft / 4, 16, 256));
-    }();
-    return limit;
-}
 
 QMutex registryLock;
 std::vector<FolderBatch *> registry;
@@ -49,10 +31,13 @@ bool under(const QString &path, const QString &folder)
 
 struct FolderBatch::State {
     QString folder;
+    // Opened before any file is written, so that syncfs() through it reports every write-back
+    // failure of the files written since.
+    int folderFd = -1;
     QMutex lock;
-    std::vector<OpenFile> files;
+    int unflushed = 0;            // files written since the last flush
     std::vector<QString> folders; // below the folder, flushed before it
-    int code = 0;                 // the first failure of an early flush
+    int code = 0;                 // the first failure
     QString failedPath;
 
     void addFolder(const QString &path)
@@ -62,30 +47,28 @@ struct FolderBatch::State {
             folders.push_back(absolute);
     }
 
-    // Write-back on all, then each file's data, then close. The first failure is kept.
+    void failed(int error, const QString &path)
+    {
+        if (code == 0) {
+            code = error;
+            failedPath = path;
+        }
+    }
+
+    // One pass for every file: the file system writes all it holds at once, where a flush per
+    // file would wait for the disk once per file.
     bool flushFiles()
     {
-        for (const OpenFile &f : files) {
-            // Only a hint to start writing: where the file system cannot, fdatasync does it all.
-            ::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            noteStep(DiskStep::WriteBack, f.path);
-        }
-        for (const OpenFile &f : files) {
+        if (unflushed > 0 && code == 0) {
             int r;
             do {
-                r = ::fdatasync(f.fd);
+                r = ::syncfs(folderFd);
             } while (r != 0 && errno == EINTR);
-            noteStep(DiskStep::FileFlush, f.path);
-            int failure = r != 0 ? errno : 0;
-            // A close that a signal interrupted has closed the file all the same.
-            if (::close(f.fd) != 0 && errno != EINTR && failure == 0)
-                failure = errno;
-            if (failure != 0 && code == 0) {
-                code = failure;
-                failedPath = f.path;
-            }
+            noteStep(DiskStep::FileSystemFlush, folder);
+            if (r != 0)
+                failed(errno, folder);
         }
-        files.clear();
+        unflushed = 0;
         return code == 0;
     }
 };
@@ -93,6 +76,9 @@ struct FolderBatch::State {
 FolderBatch::FolderBatch(const QString &folder) : d(new State)
 {
     d->folder = QFileInfo(folder).absoluteFilePath();
+    d->folderFd = ::open(QFile::encodeName(d->folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d->folderFd < 0)
+        d->failed(errno, d->folder);
     const QMutexLocker locker(&registryLock);
     registry.push_back(this);
 }
@@ -103,8 +89,8 @@ FolderBatch::~FolderBatch()
         const QMutexLocker locker(&registryLock);
         registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
     }
-    for (const OpenFile &f : d->files)
-        ::close(f.fd);
+    if (d->folderFd >= 0)
+        ::close(d->folderFd);
 }
 
 const QString &FolderBatch::folder() const
@@ -128,11 +114,12 @@ FolderBatch *FolderBatch::holding(const QString &path)
 bool FolderBatch::adopt(int fd, const QString &path)
 {
     const QMutexLocker locker(&d->lock);
-    d->files.push_back({fd, path});
+    // A close that a signal interrupted has closed the file all the same.
+    if (::close(fd) != 0 && errno != EINTR)
+        d->failed(errno, path);
+    ++d->unflushed;
     d->addFolder(QFileInfo(path).absolutePath());
-    if (d->files.size() < openLimit())
-        return true;
-    if (d->flushFiles())
+    if (d->code == 0)
         return true;
     errno = d->code;
     return false;

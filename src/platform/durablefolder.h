@@ -5,10 +5,11 @@
 // durable::Writer under its folder puts its file in place at once and leaves the flush to the
 // batch, and folder syncs under it are put off the same way.
 //
-// commit() then flushes everything in the order that lets the disk work on all of it at
-// once: write-back started on every file, each file's data flushed, the folders flushed; then
-// the folder moves into place and the moved folder and its parent are flushed, so that the
-// new name survives a crash.
+// commit() then makes everything durable in one pass (syncfs() on the folder's file system,
+// which waits for the disk once where a flush per file waits once per file), flushes the
+// folders, moves the folder into place and flushes the moved folder and its parent, so that
+// the new name survives a crash. syncfs() also reports a failed write-back of any file
+// written since the batch began.
 #include <QString>
 
 #include <memory>
@@ -27,7 +28,8 @@ public:
     const QString &folder() const;
 
     // Flushes every file and folder written under the folder. False with a reason when the
-    // disk refused any of it.
+    // disk refused any of it. Also for a folder that does not move (an export whose files
+    // are then moved one by one).
     bool flush(QString *error);
     // flush(), then puts the folder at target: by exchanging the two where target exists
     // (replacing), by renaming otherwise; then flushes the moved folder and target's parent.
@@ -36,8 +38,8 @@ public:
 
     // The batch whose folder holds path, if any (for durable::Writer and syncFolder).
     static FolderBatch *holding(const QString &path);
-    // A file written under the folder, in place and still open: the batch takes over the
-    // descriptor. False with errno set when a flush it had to do early failed.
+    // A file written under the folder, in place and still open: the batch closes it and
+    // flushes it with the rest. False with errno set when closing it failed.
     bool adopt(int fd, const QString &path);
     // A folder under the folder whose entries are to be flushed with the rest.
     void noteFolder(const QString &path);

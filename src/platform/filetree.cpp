@@ -7,8 +7,11 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -164,6 +167,45 @@ bool removeTree(const QString &path)
     const bool ok = removeAt(parent, QFile::encodeName(info.fileName()).constData());
     ::close(parent);
     return ok;
+}
+
+namespace {
+
+struct Removals {
+    std::mutex lock;
+    std::condition_variable ended;
+    int running = 0;
+};
+
+// Never destroyed: a removal may still run while the program ends.
+Removals &removals()
+{
+    static Removals *const state = new Removals;
+    return *state;
+}
+
+} // namespace
+
+void removeTreeLater(const QString &path)
+{
+    Removals &r = removals();
+    {
+        const std::lock_guard<std::mutex> locker(r.lock);
+        ++r.running;
+    }
+    std::thread([path, &r] {
+        removeTree(path);
+        const std::lock_guard<std::mutex> locker(r.lock);
+        if (--r.running == 0)
+            r.ended.notify_all();
+    }).detach();
+}
+
+void waitForRemovals()
+{
+    Removals &r = removals();
+    std::unique_lock<std::mutex> locker(r.lock);
+    r.ended.wait(locker, [&r] { return r.running == 0; });
 }
 
 Result copyTree(const QString &from, const QString &to, QStringList *skipped)

@@ -18,6 +18,13 @@ Kind kindOf(const QString &path);
 // also when it is the path given. True when nothing is left.
 bool removeTree(const QString &path);
 
+// removeTree() on a thread of its own, for a tree that nobody looks at any more (the old
+// contents of a replaced bundle): the caller does not wait for the disk to let go of it.
+// What a program leaves unremoved when it ends is found again by its scratch name.
+void removeTreeLater(const QString &path);
+// Waits until every removal started by removeTreeLater has ended.
+void waitForRemovals();
+
 // Copies the folder tree from into the new path to: folders, plain files (written and flushed
 // to the disk, every step checked) and links as links. Anything else is left out and its path
 // is added to skipped. A failure says what could not be copied. Paths in skipped start with

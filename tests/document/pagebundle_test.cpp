@@ -3,6 +3,7 @@
 #include "common/findercomments.h"
 #include "platform/disklog.h"
 #include "platform/durablefile.h"
+#include "platform/filetree.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -29,9 +30,11 @@ protected:
             return Result::failure(QStringLiteral("cannot write ") + folder);
         };
     }
-    // Only the bundle itself, no scratch folder, lies in the folder.
+    // Only the bundle itself, no scratch folder, lies in the folder once the old contents'
+    // removal has ended.
     QStringList entries() const
     {
+        filetree::waitForRemovals();
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 };
@@ -113,10 +116,10 @@ private:
     }
 };
 
-// A save writes every file, starts write-back on all of them, flushes each, flushes the new
-// folder, moves it in, and then flushes the moved folder and its parent: never a flush per
-// file, and the new name is on the disk when the save reports success. Carried-over files
-// and saves of more files than the batch keeps open follow the same order.
+// A save writes every file, makes all of them durable in one pass of the file system,
+// flushes the new folder, moves it in, and then flushes the moved folder and its parent: never
+// a flush per file, and the new name is on the disk when the save reports success.
+// Carried-over files and saves of many files follow the same order.
 TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
 {
     using durable::DiskStep;
@@ -138,14 +141,11 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
         ASSERT_TRUE(saved) << saved.message().toStdString();
         const StepOrder order{log.events()};
 
-        const int files = pictures + 2; // with the carried-over note
-        EXPECT_EQ(order.count(DiskStep::WriteBack), files);
-        EXPECT_EQ(order.count(DiskStep::FileFlush), files);
-        if (pictures < 100) // one round: every write-back starts before the first flush
-            EXPECT_LT(order.last(DiskStep::WriteBack), order.first(DiskStep::FileFlush));
+        EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
+        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
         const int moved = order.last(DiskStep::Rename, bundle);
         ASSERT_GE(moved, 0);
-        EXPECT_LT(order.last(DiskStep::FileFlush), moved);
+        EXPECT_LT(order.first(DiskStep::FileSystemFlush), order.first(DiskStep::FolderFlush));
         // PICT, notes and the new folder before the move; the bundle and its parent after it.
         EXPECT_EQ(order.count(DiskStep::FolderFlush), 5);
         EXPECT_LT(order.last(DiskStep::FolderFlush, bundle + "/PICT"), 0) << "flushed under its final name";

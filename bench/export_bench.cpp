@@ -1,0 +1,92 @@
+// The HTML table export of a large board against the floor of the same files written plainly
+// and made durable by one syncfs() on the same disk.
+#include "durablefloor.h"
+
+#include "document/htmlexportjob.h"
+#include "document/htmlpage.h"
+#include "document/page.h"
+#include "document/pageview.h"
+#include "document/records.h"
+#include "platform/disklog.h"
+#include "platform/memoryreuse.h"
+
+#include <QGuiApplication>
+
+namespace pinloft {
+namespace {
+
+using bench::filesUnder;
+using bench::runFloor;
+
+ItemRecord card(const QString &kind, qint64 x, qint64 y)
+{
+    return ItemRecord{.kind = kind, .gno = 0, .frame = 1, .bkclr = 0xFFFFCC, .x = x, .y = y, .w = 100, .h = 60,
+                      .uflg = 0, .selected = false, .locked = false};
+}
+
+// A board of cards in rows, exported in table mode: every card cut into its own cells.
+HtmlExportJob tableJob(int cards, const QString &html)
+{
+    constexpr int kColumns = 40;
+    Page page;
+    page.InitApp();
+    page.pPref[3] = kColumns * 120 + 20;
+    page.pPref[4] = (cards / kColumns + 1) * 80 + 20;
+    page.pPref[5] = 0;
+    for (int n = 0; n < cards; ++n) {
+        ItemRecord item = card(QStringLiteral("text"), 10 + (n % kColumns) * 120, 10 + (n / kColumns) * 80);
+        item.item = QStringLiteral("カード %1").arg(n + 1);
+        page.pCItem.append(item);
+    }
+    page.pCIcnt = cards;
+    HtmlExportJob job;
+    job.page = PageSnapshot::of(page);
+    job.pHTML = html;
+    job.pWidth = page.pPref[3];
+    job.pHeight = page.pPref[4];
+    job.pOffScr = SaveExportHTML2(page);
+    job.pMode = 1;
+    job.pTitle = QStringLiteral("board");
+    return job;
+}
+
+void BM_HtmlTableExport(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const HtmlExportJob job = tableJob(int(state.range(0)), dir.filePath("page.html"));
+    durable::DiskLog log;
+    for (auto _ : state) {
+        if (!HTMLexport(job).Export().written)
+            state.SkipWithError("export failed");
+    }
+    const double runs = double(state.iterations());
+    state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
+    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
+    state.counters["files"] = double(filesUnder(dir.path()).size());
+}
+BENCHMARK(BM_HtmlTableExport)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlTableExportFloor(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const HtmlExportJob job = tableJob(int(state.range(0)), dir.filePath("out/page.html"));
+    QDir().mkpath(dir.filePath("out"));
+    if (!HTMLexport(job).Export().written)
+        state.SkipWithError("export failed");
+    runFloor(state, filesUnder(dir.filePath("out")));
+}
+BENCHMARK(BM_HtmlTableExportFloor)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace pinloft
+
+int main(int argc, char **argv)
+{
+    pinloft::keepFreedMemoryForReuse();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
