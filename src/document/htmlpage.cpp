@@ -3,6 +3,7 @@
 #include "common/htmlheader.h"
 #include "document/htmlsafe.h"
 #include "platform/durablefile.h"
+#include "platform/ownfolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -41,6 +42,11 @@ HtmlCaution cautionOutputFile()
 HtmlCaution cautionSpacerMissing()
 {
     return {QStringLiteral("dataフォルダにbg0000.gifがありません。"), QStringLiteral("手作業で配置して下さい。")};
+}
+
+HtmlCaution cautionFolder(const QString &why)
+{
+    return {QStringLiteral("書き出し先のフォルダを使えませんでした。"), why};
 }
 
 HtmlCaution cautionNoMemory()
@@ -92,8 +98,12 @@ HtmlExportResult HTMLexport::Export()
         m_result.cancelled = true;
         return m_result;
     }
-    if (m_failed || !moveIntoPlace(work, folder)) {
+    if (m_failed) {
         CautionDlgTimer(cautionOutputFile());
+        return m_result;
+    }
+    if (const std::optional<HtmlCaution> refused = moveIntoPlace(work, folder)) {
+        CautionDlgTimer(*refused);
         return m_result;
     }
     m_result.written = true;
@@ -208,7 +218,8 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
 
 // Every file of the scratch folder to the same place under the target folder: the pictures
 // and the text page first, the page itself last, so a page is never there before its parts.
-bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
+// The sub-folders are made (or found real) first, so a refused one leaves nothing moved.
+std::optional<HtmlCaution> HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
 {
     const QString pageName = QFileInfo(m_job.pHTML).fileName();
     QStringList files;
@@ -219,18 +230,25 @@ bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
             files << relative;
     }
     files << pageName;
+    QStringList folders;
+    for (const QString &relative : files) {
+        const QString folder = QFileInfo(relative).path();
+        if (folders.contains(folder))
+            continue;
+        folders << folder;
+        if (const Result made = makeOwnFolder(target.path(), folder); !made)
+            return cautionFolder(made.message());
+    }
     for (const QString &relative : files) {
         const QString to = target.filePath(relative);
-        if (!target.mkpath(QFileInfo(relative).path()))
-            return false;
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.filePath(relative)).toStdString()),
                                 std::filesystem::path(QFile::encodeName(to).toStdString()), error);
         if (error)
-            return false;
+            return cautionOutputFile();
     }
     durable::syncFolder(target.path());
-    return true;
+    return std::nullopt;
 }
 
 } // namespace pinloft
