@@ -289,6 +289,68 @@ def clipset_seeds():
     }
 
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures')
+
+
+def fixtures(folder, suffix):
+    """The tests' fixture files of a kind, by name."""
+    path = os.path.join(FIXTURES, folder)
+    out = {}
+    for name in sorted(os.listdir(path)):
+        if name.endswith(suffix):
+            with open(os.path.join(path, name), 'rb') as f:
+                out[name] = f.read()
+    return out
+
+
+def parts(*data):
+    """Parts in one input, as the targets split them: each but the last after its 16-bit length."""
+    return b''.join(be16(len(d)) + d for d in data[:-1]) + data[-1]
+
+
+def board_record_seeds():
+    """Seeds of boardrecord_fuzz.cpp; the first byte picks the reader."""
+    seeds = {}
+    styled = fixtures('attributed', '.bplist')
+    record = 'text\t1\t16777215\t0\t1\teffect\t0\t10\t20\t120\t60'.encode()
+    older = b'text\t1\t16777215\t0\t10\t20\t120\t60'
+    figure = b'line\t2\t255\t0\t0\t40\t30\t-1'
+    link = 'pictFile\t0\t-1\t0\t1\t\t0\t5\t5\t40\t30\t100\t/tmp/写真.png'.encode()
+    for name, data in styled.items():
+        seeds['seed-record-' + name] = bytes([0]) + parts(record, 'カード\nabc'.encode(), b'', data)
+        seeds['seed-archive-' + name] = bytes([2]) + data
+    seeds['seed-record-older'] = bytes([0]) + parts(older, b'abc', b'', b'')
+    seeds['seed-record-figure'] = bytes([0]) + parts(figure, b'', b'', b'')
+    seeds['seed-record-link'] = bytes([0]) + parts(link, b'', b'', b'')
+    seeds['seed-styl-empty'] = bytes([1])
+    return seeds
+
+
+def find_seeds(container, oldest):
+    """Seeds of find_fuzz.cpp; the first byte picks the reader."""
+    seeds = {}
+    for name, data in fixtures('archive', '.bplist').items():
+        seeds['seed-archive-' + name] = bytes([0]) + data
+        seeds['seed-prefilter-' + name] = bytes([3]) + b'text\n' + data
+    doc = binary(document([U(10), U(10)]))
+    seeds['seed-archive-made'] = bytes([0]) + doc
+    seeds['seed-prefilter-made'] = bytes([3]) + b'text kind\n' + doc
+    seeds['seed-container'] = bytes([1]) + container
+    seeds['seed-oldest'] = bytes([2]) + oldest
+    return seeds
+
+
+def binder_seeds():
+    """Seeds of binder_fuzz.cpp: the settings file, the data file, the preview picture."""
+    settings = '\n'.join(['_', 'Osaka', '12', '16777215', '0', '111', '- # -', '0', '1', '']).encode()
+    data = list(fixtures('archive', '.bplist').values())[0]
+    seeds = {}
+    for name, png in fixtures('pict', '.png').items():
+        seeds['seed-' + name] = parts(settings, data, png)
+    seeds['seed-no-preview'] = parts(settings, data, b'')
+    return seeds
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), 'wb') as f:
@@ -323,6 +385,16 @@ def main(out):
 
     for name, data in clipset_seeds().items():
         write(os.path.join(out, 'clipset_fuzz'), name, data)
+
+    for name, data in board_record_seeds().items():
+        write(os.path.join(out, 'boardrecord_fuzz'), name, data)
+
+    clip = clipset_seeds()
+    for name, data in find_seeds(clip['seed-container'][1:], clip['seed-oldest-document'][1:]).items():
+        write(os.path.join(out, 'find_fuzz'), name, data)
+
+    for name, data in binder_seeds().items():
+        write(os.path.join(out, 'binder_fuzz'), name, data)
 
     write(os.path.join(out, 'oldformat_fuzz'), 'seed-empty', b'\x00')
     write(os.path.join(out, 'table_fuzz'), 'seed-empty', b'\x00')

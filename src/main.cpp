@@ -14,6 +14,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     pinloft::keepFreedMemoryForReuse();
@@ -25,7 +27,7 @@ int main(int argc, char **argv)
     pinloft::installQtTranslations(app);
     pinloft::setUserInteraction(std::make_unique<pinloft::DocumentUserInteraction>());
 
-    // One program per user: a second start hands its files to the first and ends. Listening
+    // One program per user and display: a second start hands its files to the first and ends. Listening
     // starts before the start-up sequence, whose messages wait for the user: a second start
     // meanwhile hands its files over and they join the queue.
     const QStringList files = QApplication::arguments().mid(1);
@@ -37,8 +39,10 @@ int main(int argc, char **argv)
             window->activateWindow();
         }
     });
-    if (started == pinloft::SingleInstance::Start::Forwarded)
+    if (started == pinloft::SingleInstance::Start::Forwarded) {
+        std::fprintf(stderr, "%s\n", pinloft::SingleInstance::handedOverNotice().toLocal8Bit().constData());
         return 0;
+    }
 
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);

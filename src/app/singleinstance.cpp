@@ -2,9 +2,11 @@
 
 #include "platform/filelock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,10 +69,42 @@ QString SingleInstance::privateRuntimeFolder()
     return privateFolder(own) ? own : QString();
 }
 
+QString SingleInstance::displayKey()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        display = qEnvironmentVariable("DISPLAY");
+        // ":1.0" and ":1" are one server, one desktop.
+        const qsizetype colon = display.lastIndexOf(u':');
+        const qsizetype dot = display.indexOf(u'.', colon + 1);
+        if (colon >= 0 && dot > colon)
+            display.truncate(dot);
+    }
+    QString key = display.isEmpty() ? QStringLiteral("none") : display;
+    const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (!session.isEmpty())
+        key += u'-' + session;
+    // A socket's path is short: a long or odd key becomes its digest.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9:._-]{1,40}$"));
+    if (!plain.match(key).hasMatch())
+        key = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+    return key;
+}
+
+QString SingleInstance::handedOverNotice()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = QStringLiteral("なし");
+    return QStringLiteral("Pinloft: このディスプレイ（%1）で動いているPinloftに引き渡して終了します。").arg(display);
+}
+
 QString SingleInstance::defaultServerName()
 {
     const QString folder = privateRuntimeFolder();
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/pinloft-instance");
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/pinloft-instance-") + displayKey();
 }
 
 SingleInstance::Start SingleInstance::start(const QStringList &files, std::function<void(const QStringList &)> receiver,

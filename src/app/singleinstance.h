@@ -1,6 +1,7 @@
 #pragma once
-// One running program per user: a second start hands the files it was given to the first
-// over a local socket and exits. The socket lies in the user's private runtime folder
+// One running program per user and desktop session: a second start on the same display hands
+// the files it was given to the first over a local socket, says so on standard error and
+// exits; a start on another display runs a program of its own. The socket lies in the user's private runtime folder
 // (XDG_RUNTIME_DIR, else a folder of the user's own that only the user can enter), and the
 // program at the other end must run as the same user before anything is handed over, so
 // another user can neither take the files nor keep the program from starting.
@@ -37,8 +38,13 @@ public:
     // listening failed; a socket that still answers is never removed.
     bool listen(std::function<void(const QStringList &)> receiver);
 
-    // "<private folder>/pinloft-instance", or empty when there is no private folder.
+    // "<private folder>/pinloft-instance-<display key>", or empty when there is no private folder.
     static QString defaultServerName();
+    // The desktop session this start belongs to, as a file-name part: the Wayland display,
+    // else the X display without its screen number, and the login session when it is known.
+    static QString displayKey();
+    // The one line a start that handed its files over writes on standard error.
+    static QString handedOverNotice();
     // The user's private runtime folder: XDG_RUNTIME_DIR when it is a folder of this user
     // that no one else may enter, else "pinloft-<uid>" in the temporary folder, made with
     // mode 0700 and checked to be the user's own. Empty when neither can be had.

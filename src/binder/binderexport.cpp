@@ -5,12 +5,15 @@
 #include "document/page.h"
 #include "document/pdfexport.h"
 #include "platform/durablefile.h"
+#include "platform/ownfolder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace pinloft {
 
@@ -82,6 +85,17 @@ QString HTMLExportBinder::indexPage() const
     return page;
 }
 
+bool HTMLExportBinder::ownFolder(const QString &name)
+{
+    const Result made = makeOwnFolder(QFileInfo(pHTML).path(), name);
+    if (made)
+        return true;
+    const HtmlCaution caution = cautionFolder(made.message());
+    if (std::find(m_report.cautions.begin(), m_report.cautions.end(), caution) == m_report.cautions.end())
+        m_report.cautions.push_back(caution);
+    return false;
+}
+
 bool HTMLExportBinder::ExportTop()
 {
     if (durable::writeFile(pHTML, indexPage().toUtf8()))
@@ -101,8 +115,9 @@ bool HTMLExportBinder::ExportPage(qint64 k, qint64 count)
     }
     // The first document follows its own settings and lends them to the others in mode 1.
     const qint64 mode = m_first ? pMode : 0;
-    std::optional<HtmlExportJob> job =
-        SaveExportHTMLFromBinder(*page, pHTML, mode, k, count, m_first ? &*m_first : nullptr);
+    std::optional<HtmlExportJob> job;
+    if (ownFolder(htmlNumber(k)))
+        job = SaveExportHTMLFromBinder(*page, pHTML, mode, k, count, m_first ? &*m_first : nullptr);
     if (!m_first)
         m_first = binderPageSettingsOf(*page);
     bool written = false;
@@ -120,7 +135,7 @@ bool HTMLExportBinder::ExportPagePDF(qint64 k, qint64 count)
     const BinderEntry &entry = m_model.at(k);
     const QString folder = binderDocumentFolder(pHTML, k);
     const QString nnnn = htmlNumber(k);
-    if (!QDir().mkpath(folder)) {
+    if (!ownFolder(nnnn)) {
         ExportThumbnail(k, nullptr);
         return false;
     }
@@ -158,7 +173,7 @@ void HTMLExportBinder::ExportThumbnail(qint64 k, const Page *open)
     const BinderEntry &entry = m_model.at(k);
     const QImage preview = open ? QImage() : m_thumbnails.get(m_model.pCId[k], entry);
     const QDir folder = QFileInfo(pHTML).dir();
-    if (!folder.mkpath(pImageF))
+    if (!ownFolder(pImageF))
         return;
     saveJpeg(folder.filePath(pImageF + QStringLiteral("/tn") + htmlNumber(k) + QStringLiteral(".jpg")),
              thumbnail(open, preview, entry));

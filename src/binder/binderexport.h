@@ -49,6 +49,8 @@ private:
     bool ExportPage(qint64 k, qint64 count);
     bool ExportPagePDF(qint64 k, qint64 count);
     void ExportThumbnail(qint64 k, const Page *open);
+    // Makes the named folder beside the index file; a refusal is reported once among the cautions.
+    bool ownFolder(const QString &name);
     QString documentName(const BinderEntry &entry) const;
 
     const BinderModel &m_model;

@@ -21,16 +21,50 @@ std::unique_ptr<DesktopService> &installed()
     return service;
 }
 
-// Types the desktop runs rather than shows, with their relatives by inheritance.
+// Types the desktop runs, installs or follows rather than shows, with their relatives by
+// inheritance: programs, scripts, installers and packages, shortcuts and launchers.
 constexpr const char *kRunnableTypes[] = {
-    "application/x-executable",     "application/x-sharedlib",    "application/x-pie-executable",
-    "application/x-shellscript",    "application/x-desktop",      "application/x-ms-dos-executable",
-    "application/x-msdownload",     "application/x-perl",         "text/x-python",
-    "text/x-python3",               "application/x-ruby",         "application/javascript",
-    "text/javascript",              "application/x-java-archive", "application/x-executable-script",
-    "application/vnd.microsoft.portable-executable", "application/x-csh", "application/x-tcl",
-    "application/x-appimage",       "application/vnd.flatpak.ref", "application/x-bat",
+    "application/x-executable", "application/x-sharedlib", "application/x-pie-executable",
+    "application/x-ms-dos-executable", "application/x-msdownload", "application/x-dosexec",
+    "application/vnd.microsoft.portable-executable", "application/x-msdos-program", "application/x-ms-ne-executable",
+    "application/x-shellscript", "application/x-desktop", "application/x-bat", "application/x-perl",
+    "text/x-python", "text/x-python3", "application/x-ruby", "application/javascript", "text/javascript",
+    "application/x-csh", "application/x-tcl", "text/tcl", "application/x-php", "text/vbscript",
+    "application/x-powershell", "text/x-ms-regedit", "application/x-hta", "application/hta",
+    "application/x-java-archive", "application/x-java-jnlp-file", "application/x-msi", "application/x-ms-installer",
+    "application/vnd.debian.binary-package", "application/x-deb", "application/x-rpm",
+    "application/x-redhat-package-manager", "application/vnd.flatpak", "application/vnd.flatpak.ref",
+    "application/vnd.flatpak.repo", "application/vnd.snap", "application/vnd.appimage",
+    "application/x-iso9660-appimage", "application/x-appimage", "application/vnd.android.package-archive",
+    "application/x-xpinstall", "application/x-apple-diskimage", "application/x-xar",
+    "application/x-ms-shortcut", "application/x-mswinurl", "application/x-ms-application",
 };
+
+// Names the desktop's opener may know as runnable even where this system's type database does
+// not (a compatibility layer registers its own types): the same families by extension.
+constexpr const char *kRunnableExtensions[] = {
+    "exe", "com", "scr", "pif", "cpl", "msc", "msi", "msp", "mst", "bat", "cmd", "lnk", "url",
+    "hta", "wsf", "wsh", "ws", "vbs", "vbe", "js", "jse", "mjs", "ps1", "psm1", "psd1", "ps1xml",
+    "reg", "inf", "application", "appref-ms", "gadget", "jar", "jnlp", "deb", "rpm", "apk",
+    "appimage", "flatpak", "flatpakref", "flatpakrepo", "snap", "xpi", "crx", "dmg", "pkg", "mpkg",
+    "run", "sh", "bash", "zsh", "fish", "csh", "tcsh", "ksh", "command", "tool", "py", "pyw", "pyc",
+    "pl", "rb", "php", "lua", "tcl", "awk", "desktop", "service", "so", "elf",
+};
+
+bool isRunnableType(const QMimeType &type)
+{
+    QStringList names = type.aliases();
+    names << type.name() << type.allAncestors();
+    for (const QString &name : names) {
+        // Every kind of script and executable, also those the list does not name.
+        if (name.contains(QLatin1String("script")) || name.contains(QLatin1String("executable")))
+            return true;
+        for (const char *runnable : kRunnableTypes)
+            if (name == QLatin1String(runnable))
+                return true;
+    }
+    return false;
+}
 
 bool startsWithInterpreterLine(const QString &path)
 {
@@ -38,6 +72,38 @@ bool startsWithInterpreterLine(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     return file.read(2) == "#!";
+}
+
+// One name of the file (the link's or its target's): its extension, every type its name may
+// have and the type its content shows.
+bool isRunnable(const QFileInfo &info)
+{
+    const QString suffix = info.suffix().toLower();
+    for (const char *extension : kRunnableExtensions)
+        if (suffix == QLatin1String(extension))
+            return true;
+    const QMimeDatabase db;
+    const QList<QMimeType> byName = db.mimeTypesForFileName(info.fileName());
+    for (const QMimeType &type : byName)
+        if (isRunnableType(type))
+            return true;
+    return isRunnableType(db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent))
+           || isRunnableType(db.mimeTypeForFile(info));
+}
+
+// A mail address without the fields that make a mail program attach files ("attach",
+// "attachment", however spelt or encoded); the other fields stay as they were written.
+QUrl withoutAttachments(QUrl url)
+{
+    QStringList kept;
+    const QStringList fields = url.query(QUrl::FullyEncoded).split(u'&', Qt::SkipEmptyParts);
+    for (const QString &field : fields) {
+        const QString key = QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toUtf8());
+        if (!key.trimmed().toLower().startsWith(QLatin1String("attach")))
+            kept << field;
+    }
+    url.setQuery(kept.isEmpty() ? QString() : kept.join(u'&'), QUrl::StrictMode);
+    return url;
 }
 
 } // namespace
@@ -58,14 +124,11 @@ QString linkTargetRefusal(const QString &path)
     if (info.isDir())
         return {};
     static const QString kRefusal = QStringLiteral("プログラムやスクリプトは開けません。");
-    if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0)
-        return kRefusal;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    for (const char *runnable : kRunnableTypes)
-        if (type.inherits(QString::fromLatin1(runnable)))
-            return kRefusal;
     // A file the system may execute, or a script that names its interpreter, runs when opened.
     if (info.isExecutable() || (info.isFile() && startsWithInterpreterLine(path)))
+        return kRefusal;
+    // The opener may go by the link's name or by its target's.
+    if (isRunnable(info) || (info.isSymLink() && isRunnable(QFileInfo(info.canonicalFilePath()))))
         return kRefusal;
     return {};
 }
@@ -82,7 +145,7 @@ std::optional<QUrl> openableAddress(const QString &address)
         return url;
     }
     if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
-        return url;
+        return withoutAttachments(url);
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Handing a link's target to the desktop: a file to the application the desktop assigns to
 // it, a web or mail address to the desktop's URL handler. Never through a command line, and
-// never anything that would run a program: executables, scripts and desktop entries are
-// refused, and only http, https and mailto addresses are handed on. The service that does the
+// only documents: programs, scripts, installers, shortcuts and launchers are refused, judged
+// by name and by content; only http, https and mailto addresses are handed on, a mail address
+// without fields that would attach files. The service that does the
 // handing is replaceable, so tests record what would have been opened.
 #include <QString>
 #include <QUrl>
@@ -25,11 +26,13 @@ DesktopService &gDesktop();
 // Installs a service; none puts the desktop's own back.
 void setDesktopService(std::unique_ptr<DesktopService> service);
 
-// Why a file is not handed to the desktop: it is a program, a script or a desktop entry, any
-// of which the desktop would run. Empty when it may be opened.
+// Why a file is not handed to the desktop: by its extension, the types its name may have, the
+// type its content shows (each with the types it inherits) or its exec bit, it is something
+// the desktop would run, install or follow. Empty when it may be opened.
 QString linkTargetRefusal(const QString &path);
 
-// The address as a URL the desktop may open: http, https or mailto only, and well formed.
+// The address as a URL the desktop may open: http, https or mailto only, and well formed; a
+// mail address loses its "attach" fields.
 std::optional<QUrl> openableAddress(const QString &address);
 
 } // namespace pinloft

@@ -7,6 +7,7 @@
 #include "document/drawcanvas.h"
 #include "document/exportfile.h"
 #include "document/page.h"
+#include "platform/ownfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ std::optional<HtmlExportJob> SaveExportHTMLFromBinder(const Page &page, const QS
                                                       qint64 number, qint64 count, const BinderPageSettings *first)
 {
     const QString folder = binderDocumentFolder(indexFile, number);
-    if (!QDir().mkpath(folder))
+    if (!makeOwnFolder(QFileInfo(indexFile).path(), QFileInfo(folder).fileName()))
         return std::nullopt;
     const QString nnnn = QFileInfo(folder).fileName();
     HtmlExportJob job = jobOf(page, QDir(folder).filePath(u'p' + nnnn + QStringLiteral(".html")));

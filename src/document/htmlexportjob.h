@@ -62,7 +62,7 @@ QImage SaveExportHTML2(const Page &page);
 std::optional<HtmlExportJob> SaveExportHTML(const Page &page, const QString &tabTitle, QObject *parent);
 
 // The job of one document of a binder's HTML export: its folder NNNN beside the index file
-// (made when missing), its page pNNNN.html there, a back link to the index. A mode other than
+// (made when missing; nothing when a link or a file is in its place), its page pNNNN.html there, a back link to the index. A mode other than
 // 0 takes the first document's settings (the document's own when none are given).
 QString binderDocumentFolder(const QString &indexFile, qint64 number);
 std::optional<HtmlExportJob> SaveExportHTMLFromBinder(const Page &page, const QString &indexFile, qint64 mode,

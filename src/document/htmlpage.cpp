@@ -4,6 +4,7 @@
 #include "document/htmlsafe.h"
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
+#include "platform/ownfolder.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -43,6 +44,11 @@ HtmlCaution cautionOutputFile()
 HtmlCaution cautionSpacerMissing()
 {
     return {QStringLiteral("dataフォルダにbg0000.gifがありません。"), QStringLiteral("手作業で配置して下さい。")};
+}
+
+HtmlCaution cautionFolder(const QString &why)
+{
+    return {QStringLiteral("書き出し先のフォルダを使えませんでした。"), why};
 }
 
 HtmlCaution cautionNoMemory()
@@ -97,8 +103,12 @@ HtmlExportResult HTMLexport::Export()
         return m_result;
     }
     QString flushError;
-    if (m_failed || !batch.flush(&flushError) || !moveIntoPlace(work, folder)) {
+    if (m_failed || !batch.flush(&flushError)) {
         CautionDlgTimer(cautionOutputFile());
+        return m_result;
+    }
+    if (const std::optional<HtmlCaution> refused = moveIntoPlace(work, folder)) {
+        CautionDlgTimer(*refused);
         return m_result;
     }
     m_result.written = true;
@@ -213,7 +223,8 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
 
 // Every file of the scratch folder to the same place under the target folder: the pictures
 // and the text page first, the page itself last, so a page is never there before its parts.
-bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
+// The sub-folders are made (or found real) first, so a refused one leaves nothing moved.
+std::optional<HtmlCaution> HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
 {
     const QString pageName = QFileInfo(m_job.pHTML).fileName();
     QStringList files;
@@ -226,26 +237,29 @@ bool HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
     files << pageName;
     QStringList folders;
     for (const QString &relative : files) {
+        const QString folder = QFileInfo(relative).path();
+        if (folders.contains(folder))
+            continue;
+        folders << folder;
+        if (const Result made = makeOwnFolder(target.path(), folder); !made)
+            return cautionFolder(made.message());
+    }
+    for (const QString &relative : files) {
         const QString to = target.filePath(relative);
-        const QString toFolder = QFileInfo(to).absolutePath();
-        if (!folders.contains(toFolder))
-            folders << toFolder;
-        if (!target.mkpath(QFileInfo(relative).path()))
-            return false;
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.filePath(relative)).toStdString()),
                                 std::filesystem::path(QFile::encodeName(to).toStdString()), error);
         if (error)
-            return false;
+            return cautionOutputFile();
     }
     // Each folder once, deepest first, so the pictures' names are on the disk before the page's.
     std::sort(folders.begin(), folders.end(),
               [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
     for (const QString &f : folders) {
-        if (!durable::syncFolder(f))
-            return false;
+        if (!durable::syncFolder(QDir::cleanPath(target.filePath(f))))
+            return cautionOutputFile();
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace pinloft

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace pinloft {
@@ -43,6 +44,8 @@ TableFileHtml &installedTableFileHtml();
 HtmlCaution cautionOutputFile();   // a page or text page cannot be created
 HtmlCaution cautionSpacerMissing(); // the spacer picture is missing
 HtmlCaution cautionNoMemory();     // a picture cannot be made
+// A folder the export needs is refused (a link or a file in its place) or cannot be made.
+HtmlCaution cautionFolder(const QString &why);
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);
@@ -76,7 +79,8 @@ private:
     void CautionDlgTimer(const HtmlCaution &caution) { m_result.cautions.push_back(caution); }
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
     bool writeText(const QDir &scratch, const QString &name, const QString &text);
-    bool moveIntoPlace(const QDir &scratch, const QDir &target);
+    // The caution when the files could not all be put in place; nothing when they were.
+    std::optional<HtmlCaution> moveIntoPlace(const QDir &scratch, const QDir &target);
     bool cancelled() const { return m_cancel && m_cancel->load(); }
 
     const ItemRecord &record(qint64 n) const { return m_job.page.items[n]; }

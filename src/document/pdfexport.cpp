@@ -4,10 +4,10 @@
 #include "common/filenames.h"
 #include "document/page.h"
 #include "document/exportfile.h"
+#include "platform/durabledevice.h"
 
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace pinloft {
 
@@ -81,15 +81,14 @@ bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts 
 std::optional<QString> writePdfFile(const QString &path, const QString &title,
                                     const std::function<bool(PdfBook &)> &add)
 {
-    QSaveFile file(path);
+    // A link at the path is replaced, never written through.
+    durable::WriterDevice file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     {
         PdfBook book(&file, title);
-        if (!add(book) || book.pageCount() == 0 || !book.finish()) {
-            file.cancelWriting();
-            return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("PDFのページを作れませんでした。");
-        }
+        if (!add(book) || book.pageCount() == 0 || !book.finish())
+            return !file.failure().isEmpty() ? file.failure() : QStringLiteral("PDFのページを作れませんでした。");
     }
     if (!file.commit())
         return file.errorString();

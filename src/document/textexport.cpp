@@ -9,8 +9,7 @@
 #include "document/drawtext.h"
 #include "document/exportfile.h"
 #include "document/page.h"
-
-#include <QSaveFile>
+#include "platform/durablefile.h"
 
 namespace pinloft {
 
@@ -198,9 +197,10 @@ void SaveExportTxt(const Page &page, const QString &tabTitle, QObject *parent)
     if (!acceptLosses(file, parent))
         return;
 
-    QSaveFile out(textFileName(*chosen));
-    if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit())
-        gCautionDlg1(parent, QStringLiteral("テキストファイルを書き出せませんでした。"), out.errorString());
+    // A link at the chosen name is replaced, never written through.
+    const Result written = durable::writeFile(textFileName(*chosen), file.bytes);
+    if (!written)
+        gCautionDlg1(parent, QStringLiteral("テキストファイルを書き出せませんでした。"), written.message());
 }
 
 } // namespace pinloft

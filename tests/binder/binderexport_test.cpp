@@ -4,7 +4,10 @@
 #include "../document/exportfixture.h"
 #include "binderfixture.h"
 #include "document/pdfexport.h"
+#include "platform/ownfolder.h"
 #include "support/htmlscan.h"
+#include "support/testutil.h"
+#include "support/treesnapshot.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -218,4 +221,47 @@ TEST(BinderCrossCheckTest, OneRuleForTheBinder)
     model.pCItem[1].kind = QStringLiteral("del");
     crossing.page.pPref[50] = 1;
     EXPECT_TRUE(ItemCrossChk(model, 1, open));
+}
+
+TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
+{
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), 3));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, 3);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("p0002.html")), "victim"));
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("image/p0002.jpg")), "victim"));
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("victim.pdf")), "victim"));
+    const auto untouched = treeSnapshot(elsewhere.path());
+
+    for (const qint64 mode : {qint64(0), qint64(2)}) {
+        QTemporaryDir bind;
+        // Document 2's folder is a link; in document 3's real folder its PDF's name is a link.
+        ASSERT_TRUE(QFile::link(elsewhere.path(), bind.filePath(QStringLiteral("0002"))));
+        ASSERT_TRUE(QDir().mkpath(bind.filePath(QStringLiteral("0003"))));
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim.pdf")), bind.filePath(QStringLiteral("0003/p0003.pdf"))));
+        HTMLExportBinder site(binder.model, open, thumbnails);
+        site.pHTML = bind.filePath(QStringLiteral("index.html"));
+        site.pMode = mode;
+        const BinderExportReport report = site.Export();
+        EXPECT_EQ(report.failed, QStringList{binder.model.at(2).name}) << mode;
+        ASSERT_EQ(report.cautions.size(), 1u) << mode;
+        EXPECT_EQ(report.cautions[0], cautionFolder(notAFolderMessage(bind.filePath(QStringLiteral("0002")))));
+        EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched) << mode;
+        const QString ext = mode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
+        EXPECT_TRUE(QFileInfo(bind.filePath(QStringLiteral("0001/p0001") + ext)).isFile()) << mode;
+        EXPECT_TRUE(QFileInfo(bind.filePath(QStringLiteral("0003/p0003") + ext)).isFile()) << mode;
+        EXPECT_FALSE(QFileInfo(bind.filePath(QStringLiteral("0003/p0003.pdf"))).isSymLink() && mode == 2);
+    }
+
+    // The thumbnail folder is a link: the documents are written, their thumbnails are not.
+    QTemporaryDir bind;
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("image")), bind.filePath(QStringLiteral("image"))));
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = bind.filePath(QStringLiteral("index.html"));
+    const BinderExportReport report = site.Export();
+    EXPECT_TRUE(report.failed.isEmpty());
+    ASSERT_EQ(report.cautions.size(), 1u);
+    EXPECT_EQ(report.cautions[0], cautionFolder(notAFolderMessage(bind.filePath(QStringLiteral("image")))));
+    EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }

@@ -4,7 +4,10 @@
 #include "document/htmlsafe.h"
 #include "document/htmltablegrid.h"
 #include "exportfixture.h"
+#include "platform/ownfolder.h"
 #include "support/htmlscan.h"
+#include "support/testutil.h"
+#include "support/treesnapshot.h"
 
 #include <QDirIterator>
 #include <QPainter>
@@ -354,7 +357,49 @@ TEST_F(HtmlPageTest, FailuresAndCancelLeaveNoPage)
     result = HTMLexport(job).Export();
     EXPECT_FALSE(result.written);
     EXPECT_EQ(readUtf8(job.pHTML), QStringLiteral("old"));
-    EXPECT_EQ(result.cautions.back(), cautionOutputFile());
+    EXPECT_EQ(result.cautions.back().message, cautionFolder(QString()).message);
+}
+
+TEST_F(HtmlPageTest, PlantedLinksAreNeverWrittenThrough)
+{
+    ExportDoc d(200, 120);
+    d.card(QStringLiteral("text"), 10, 10, 80, 40, QStringLiteral("one"));
+    d.card(QStringLiteral("text"), 100, 60, 80, 40, QStringLiteral("two"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("image/bg0000.gif")), "victim"));
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("victim.html")), "victim"));
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("p0001.jpg")), "victim"));
+    const auto untouched = treeSnapshot(elsewhere.path());
+    const QString tab = path(QStringLiteral("tab"));
+    ASSERT_TRUE(QDir().mkpath(tab));
+
+    // The picture folder is a link (table and image-map modes), or a link to nowhere.
+    for (const QString &target : {elsewhere.path(), elsewhere.filePath(QStringLiteral("image")),
+                                  elsewhere.filePath(QStringLiteral("gone"))}) {
+        for (const qint64 mode : {qint64(0), qint64(1)}) {
+            QFile::remove(tab + QStringLiteral("/image"));
+            ASSERT_TRUE(QFile::link(target, tab + QStringLiteral("/image")));
+            const HtmlExportJob job = jobFor(d.page, tab + QStringLiteral("/page.html"), mode);
+            const HtmlExportResult result = HTMLexport(job).Export();
+            EXPECT_FALSE(result.written) << mode;
+            ASSERT_EQ(result.cautions.size(), 1u);
+            EXPECT_EQ(result.cautions[0], cautionFolder(notAFolderMessage(QDir(tab).filePath(QStringLiteral("image")))));
+            EXPECT_EQ(filesUnder(tab), QStringList{}) << mode;
+            EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
+        }
+    }
+
+    // Links at the names of the files themselves are replaced by the files, never followed.
+    QFile::remove(tab + QStringLiteral("/image"));
+    ASSERT_TRUE(QDir().mkpath(tab + QStringLiteral("/image")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("p0001.jpg")), tab + QStringLiteral("/image/p0001.jpg")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim.html")), tab + QStringLiteral("/page.html")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim.html")), tab + QStringLiteral("/t0001.html")));
+    const HtmlExportJob job = jobFor(d.page, tab + QStringLiteral("/page.html"), 0);
+    ASSERT_TRUE(HTMLexport(job).Export().written);
+    for (const QString name : {QStringLiteral("image/p0001.jpg"), QStringLiteral("page.html"), QStringLiteral("t0001.html")})
+        EXPECT_FALSE(QFileInfo(QDir(tab).filePath(name)).isSymLink()) << name.toStdString();
+    EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }
 
 TEST_F(HtmlPageTest, PicturesCropOrScaleTheCard)

@@ -7,6 +7,7 @@
 #include "exportfixture.h"
 #include "pagetesthost.h"
 #include "support/testutil.h"
+#include "support/treesnapshot.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -170,6 +171,21 @@ TEST_F(PdfExportTest, CancelWritesNothingAndAFailedWriteIsReported)
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("PDFファイルを書き出せませんでした。"));
     EXPECT_FALSE(ui->cautions[0].explanation.isEmpty());
+}
+
+TEST_F(PdfExportTest, ALinkAtTheChosenNameIsReplacedNotFollowed)
+{
+    const ExportDoc d = reportDocument();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("victim.pdf")), "victim"));
+    const auto untouched = treeSnapshot(elsewhere.path());
+    chooserAnswer = file(QStringLiteral("x.pdf"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim.pdf")), *chooserAnswer));
+    SaveExportPDFNSX(d.page, QStringLiteral("x"), nullptr);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_FALSE(QFileInfo(*chooserAnswer).isSymLink());
+    EXPECT_TRUE(readFile(*chooserAnswer).startsWith("%PDF"));
+    EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }
 
 TEST_F(PdfExportTest, BinderDocumentsGoIntoOneFileEachAtItsOwnSize)

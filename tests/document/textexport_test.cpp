@@ -3,6 +3,7 @@
 #include "exportfixture.h"
 #include "pagetesthost.h"
 #include "support/testutil.h"
+#include "support/treesnapshot.h"
 
 #include <QTemporaryDir>
 
@@ -159,6 +160,22 @@ TEST_F(TextExportCommandTest, DialogsAndMessagesOfTheCommand)
     chooserAnswer = dir.filePath(QStringLiteral("bare"));
     SaveExportTxt(d.page, QStringLiteral("plan.pnlds"), nullptr);
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("bare.txt"))), QByteArray("A\n\n\xE3\x81\x82\n\n"));
+}
+
+TEST_F(TextExportCommandTest, ALinkAtTheChosenNameIsReplacedNotFollowed)
+{
+    ExportDoc d = twoCards();
+    d.page.pPref[62] = TextExportUtf8;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("victim.txt")), "victim"));
+    const auto untouched = treeSnapshot(elsewhere.path());
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim.txt")), target()));
+    chooserAnswer = target();
+    SaveExportTxt(d.page, QStringLiteral("plan.pnlds"), nullptr);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_FALSE(QFileInfo(target()).isSymLink());
+    EXPECT_EQ(readFile(target()), QByteArray("A\n\n\xE3\x81\x82\n\n"));
+    EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }
 
 TEST_F(TextExportCommandTest, LossesAreAskedAboutAndFailedWritesReported)

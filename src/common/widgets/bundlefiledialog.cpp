@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace pinloft {
@@ -15,6 +16,22 @@ QString dialogStartFolder(const QString &requested)
     if (!requested.isEmpty() && QFileInfo(requested).isDir())
         return requested;
     return QDir::homePath();
+}
+
+QString typedFilePath(const QString &folder, const QString &text, const QString &defaultSuffix)
+{
+    QString name = text;
+    if (!QFileInfo::exists(QDir(folder).filePath(text))) {
+        if (name == u"~")
+            name = QDir::homePath();
+        else if (name.startsWith(QStringLiteral("~/")))
+            name = QDir::homePath() + name.mid(1);
+    }
+    QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    const QFileInfo info(path);
+    if (!defaultSuffix.isEmpty() && !info.isDir() && !info.fileName().contains(u'.'))
+        path += u'.' + defaultSuffix;
+    return path;
 }
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
@@ -43,8 +60,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
         setNameFilters(request.nameFilters);
     // A double-click opens a folder in the dialog: for a bundle that is choosing it.
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {
-        if (m_bundle.isEmpty() && isBundle(folder))
-            chooseBundle(folder);
+        if (m_chosen.isEmpty() && isBundle(folder))
+            choosePath(folder);
     });
     // Return in the list goes to the view, which would open the folder.
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
@@ -56,8 +73,8 @@ QString BundleFileDialog::chosenPath() const
 {
     if (result() != QDialog::Accepted)
         return {};
-    if (!m_bundle.isEmpty())
-        return m_bundle;
+    if (!m_chosen.isEmpty())
+        return m_chosen;
     const QStringList chosen = selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();
 }
@@ -73,7 +90,7 @@ bool BundleFileDialog::isBundle(const QString &path) const
     return false;
 }
 
-void BundleFileDialog::chooseBundle(const QString &path)
+void BundleFileDialog::choosePath(const QString &path)
 {
     const QFileInfo info(path);
     if (acceptMode() == QFileDialog::AcceptSave && info.exists()) {
@@ -85,16 +102,43 @@ void BundleFileDialog::chooseBundle(const QString &path)
             != QMessageBox::Yes)
             return;
     }
-    m_bundle = info.absoluteFilePath();
+    m_chosen = info.absoluteFilePath();
     done(QDialog::Accepted);
+}
+
+void BundleFileDialog::acceptLiteral(const QString &text)
+{
+    const QString path = typedFilePath(directory().absolutePath(), text, defaultSuffix());
+    const QFileInfo info(path);
+    if (isBundle(path) || (fileMode() == QFileDialog::Directory && info.isDir())) {
+        choosePath(path);
+    } else if (info.isDir()) {
+        setDirectory(path);
+    } else if (fileMode() == QFileDialog::AnyFile) {
+        choosePath(path);
+    } else if (info.exists() && fileMode() == QFileDialog::ExistingFile) {
+        choosePath(path);
+    } else {
+        // Qt's own words for a name that names nothing to open.
+        const QString missing = QCoreApplication::translate(
+            "QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.");
+        QMessageBox::warning(this, windowTitle(), missing.arg(info.fileName()));
+    }
 }
 
 void BundleFileDialog::accept()
 {
+    // Qt splits a name holding a double quote at the quotes ("a" "b" means two files) and
+    // then writes under one part of it, in the folder shown instead of the one typed.
+    if (const auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name && name->text().contains(u'"')) {
+        acceptLiteral(name->text());
+        return;
+    }
     // The selection or the typed name; Qt would open a folder here instead of choosing it.
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && isBundle(files.first())) {
-        chooseBundle(files.first());
+        choosePath(files.first());
         return;
     }
     QFileDialog::accept();
@@ -109,7 +153,7 @@ bool BundleFileDialog::eventFilter(QObject *watched, QEvent *event)
             && !(key->modifiers() & ~Qt::KeypadModifier) && view->currentIndex().isValid()) {
             const QString path = view->currentIndex().data(QFileSystemModel::FilePathRole).toString();
             if (isBundle(path)) {
-                chooseBundle(path);
+                choosePath(path);
                 return true;
             }
             if (fileMode() == QFileDialog::Directory && QFileInfo(path).isDir()) {

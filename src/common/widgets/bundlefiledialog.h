@@ -24,12 +24,19 @@ protected:
 
 private:
     bool isBundle(const QString &path) const;
-    // Ends the dialog with the bundle, asking first in a save dialog whether to replace it.
-    void chooseBundle(const QString &path);
+    // Ends the dialog with the path, asking first in a save dialog whether to replace it.
+    void choosePath(const QString &path);
+    // Accepts the name field's text as one name, in the folder shown.
+    void acceptLiteral(const QString &text);
 
     FileRequest m_request;
-    QString m_bundle;
+    QString m_chosen;
 };
+
+// The path that a name typed into the dialog names, taken as one name: relative to the folder
+// shown, "~" for the home folder as Qt reads it, and the default suffix added to a name
+// without a dot.
+QString typedFilePath(const QString &folder, const QString &text, const QString &defaultSuffix);
 
 // The folder a dialog opens in: the requested one, else the user's home folder (never the
 // process's working folder, which the user did not choose).

@@ -4,6 +4,7 @@
 #include "common/dialogfields.h"
 #include "common/userinteraction.h"
 #include "common/widgets/formbuilder.h"
+#include "platform/durabledevice.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -150,7 +150,7 @@ void PreviewGDlg::SaveFile()
     } else {
         format = "png";
     }
-    QSaveFile out(file);
+    durable::WriterDevice out(file);
     bool written = out.open(QIODevice::WriteOnly);
     if (written) {
         QImageWriter writer(&out, format);

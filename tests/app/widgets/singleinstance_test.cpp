@@ -234,7 +234,7 @@ TEST(SingleInstancePlace, TheSocketLiesInAPrivateFolderOfTheUser)
     QTemporaryDir runtime;
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    EXPECT_EQ(SingleInstance::defaultServerName(), runtime.filePath("pinloft-instance"));
+    EXPECT_EQ(SingleInstance::defaultServerName(), runtime.filePath("pinloft-instance-" + SingleInstance::displayKey()));
 
     // A runtime folder others may enter is not used.
     ::chmod(QFile::encodeName(runtime.path()).constData(), 0755);
