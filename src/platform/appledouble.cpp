@@ -1,5 +1,7 @@
 #include "platform/appledouble.h"
 
+#include "platform/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,20 +72,21 @@ namespace {
 std::optional<QByteArray> readEntry(const QString &path, quint32 id)
 {
     for (const QString &candidate : headerCandidates(path)) {
-        QFile file(candidate);
-        if (!file.open(QIODevice::ReadOnly))
+        // A FIFO or a device under a header's name is never opened.
+        const std::unique_ptr<QFile> file = regularfile::open(candidate);
+        if (!file)
             continue;
         // Read the entry table first and then only the entry, so a large header file is never
         // read whole.
-        QByteArray head = file.read(kHeaderSize);
+        QByteArray head = file->read(kHeaderSize);
         if (head.size() == kHeaderSize && be32(head.constData()) == kMagic) {
             const qint64 count = qFromBigEndian<quint16>(head.constData() + 24);
-            head += file.read(count * kEntrySize);
+            head += file->read(count * kEntrySize);
         }
         const auto place = findEntry(head, id);
-        if (!place || place->offset + place->length > file.size() || !file.seek(place->offset))
+        if (!place || place->offset + place->length > file->size() || !file->seek(place->offset))
             continue;
-        QByteArray bytes = file.read(place->length);
+        QByteArray bytes = file->read(place->length);
         if (bytes.size() == place->length)
             return bytes;
     }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,41 +22,62 @@ Result failure(Status status, int code = 0)
     return r;
 }
 
-} // namespace
+// Pieces of a long read, between which a cancel is noticed.
+constexpr qsizetype kPiece = qsizetype(4) << 20;
 
-Result read(const QString &path, qint64 maxBytes)
+// A descriptor of the plain file at path, no larger than maxBytes; -1 and the reason in
+// failed when it is none.
+int openPlain(const QString &path, qint64 maxBytes, Result &failed, qint64 &size)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
-    if (::stat(name.constData(), &before) != 0)
-        return failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
-    if (!S_ISREG(before.st_mode))
-        return failure(Status::NotRegular);
-    if (before.st_size > maxBytes)
-        return failure(Status::TooLarge);
+    if (::stat(name.constData(), &before) != 0) {
+        failed = failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+        return -1;
+    }
+    if (!S_ISREG(before.st_mode) || before.st_size > maxBytes) {
+        failed = failure(S_ISREG(before.st_mode) ? Status::TooLarge : Status::NotRegular);
+        return -1;
+    }
     // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the open.
     int fd = -1;
     do {
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+    if (fd < 0) {
+        failed = failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+        return -1;
+    }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
+        failed = failure(S_ISREG(opened.st_mode) ? Status::TooLarge : Status::NotRegular);
         ::close(fd);
-        return failure(Status::NotRegular);
+        return -1;
     }
-    if (opened.st_size > maxBytes) {
-        ::close(fd);
-        return failure(Status::TooLarge);
-    }
+    size = opened.st_size;
+    return fd;
+}
+
+} // namespace
+
+Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel)
+{
+    Result failed;
+    qint64 size = 0;
+    const int fd = openPlain(path, maxBytes, failed, size);
+    if (fd < 0)
+        return failed;
     Result r;
     r.status = Status::Ok;
-    r.bytes.resize(qsizetype(opened.st_size));
+    r.bytes.resize(qsizetype(size));
     qsizetype got = 0;
     while (true) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            ::close(fd);
+            return failure(Status::Cancelled);
+        }
         char *into = r.bytes.data() + got;
-        qsizetype room = r.bytes.size() - got;
+        qsizetype room = std::min(r.bytes.size() - got, kPiece);
         // Once the size seen is read, a small probe finds the end, so that a large buffer is
         // not grown only to learn that nothing follows. A file that grew meanwhile is read on;
         // one byte beyond the bound refuses it.
@@ -89,6 +111,25 @@ Result read(const QString &path, qint64 maxBytes)
     return r;
 }
 
+std::unique_ptr<QFile> open(const QString &path, Status *status)
+{
+    Result failed;
+    qint64 size = 0;
+    const int fd = openPlain(path, std::numeric_limits<qint64>::max(), failed, size);
+    if (status)
+        *status = fd < 0 ? failed.status : Status::Ok;
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (status)
+            *status = Status::Unreadable;
+        return nullptr;
+    }
+    return file;
+}
+
 QImage picture(const QString &path, qint64 maxBytes)
 {
     const Result file = read(path, maxBytes);
@@ -112,6 +153,8 @@ QString describe(const Result &result)
         return QStringLiteral("通常のファイルではありません。");
     case Status::TooLarge:
         return QStringLiteral("ファイルが大きすぎます。");
+    case Status::Cancelled:
+        return QStringLiteral("読み込みを中止しました。");
     case Status::Unreadable:
         break;
     }

@@ -4,12 +4,16 @@
 // regular file (after following links) is refused before it is opened, and the size is
 // checked on the opened file, so nothing can swap a device in between.
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 namespace pinloft::regularfile {
 
-enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
+enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable, Cancelled };
 
 struct Result {
     Status status = Status::Missing;
@@ -19,8 +23,13 @@ struct Result {
     bool ok() const { return status == Status::Ok; }
 };
 
-// The file's bytes, at most maxBytes of them.
-Result read(const QString &path, qint64 maxBytes);
+// The file's bytes, at most maxBytes of them. With cancel, a long read looks at it between
+// pieces and gives up (Cancelled) once it is set.
+Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel = nullptr);
+
+// The plain file opened for reading with the same checks as read, for readers that take
+// only parts of a large file; null (and the reason in status) when it is none.
+std::unique_ptr<QFile> open(const QString &path, Status *status = nullptr);
 
 // Pictures larger than this are not taken from a file.
 inline constexpr qint64 kMaxPictureFile = qint64(256) << 20;

@@ -123,7 +123,17 @@ TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
             EXPECT_EQ(result.bytes, "12345");
         else
             EXPECT_FALSE(regularfile::describe(result).isEmpty());
+        // Opened for reading in parts: the same checks, without the bound.
+        std::unique_ptr<QFile> file;
+        ASSERT_TRUE(test::endsWithin(5s, [&] { file = regularfile::open(dir.filePath(c.name)); })) << c.name;
+        const bool plain = c.status == regularfile::Status::Ok || c.status == regularfile::Status::TooLarge;
+        EXPECT_EQ(file != nullptr, plain) << c.name;
+        if (file)
+            EXPECT_EQ(file->readAll(), "12345");
     }
+    // A cancelled read gives nothing.
+    const std::atomic<bool> cancel{true};
+    EXPECT_EQ(regularfile::read(dir.filePath("small"), 100, &cancel).status, regularfile::Status::Cancelled);
 }
 
 // A whole file is read into a buffer of its size: nothing is grown to find its end.
