@@ -182,6 +182,8 @@ public:
     void EditFieldDone();
     void SavePresentItem();
     void EditFieldDisable();
+    // Commits an open editor and hides it (when its card goes out of sight).
+    void closeEditor();
     void EditFieldGenSbar(qint64 uflg);
     void InitEditField1(bool styled);
     // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
@@ -386,6 +388,8 @@ public:
     void GenFindDlg2(qint64 start, qint64 position);
     void GenFindDlg1(const QString &text);
     void GenFindDlgFromFind(qint64 item, qint64 position, const QString &text);
+    // Brings card n into the canvas (in the normal view) before the editor opens on it.
+    void scrollItemIntoView(qint64 n);
 
     // --- Dialogs (board_itempref.cpp, board_figurepref.cpp, board_seldel.cpp,
     //     board_exportpic.cpp, board_docpref.cpp) ---
