@@ -363,8 +363,13 @@ public:
     void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
                       const std::optional<QImage> &picture, qint64 dx, qint64 dy,
                       const std::optional<QByteArray> &styledText = std::nullopt);
-    // Paste of another program's picture or text: a picture card or a text card.
+    // Paste of another program's picture or text: a picture card or a text card; what is too
+    // large, or was offered but not handed over, is refused with a word to the user.
     bool pasteForeign(const QMimeData &data);
+    // What one card takes from another program: a text card's characters (the document that
+    // holds it must stay within what a document file may hold) and a picture's pixels.
+    static constexpr qint64 kMaxPastedCharacters = qint64(16) << 20;
+    static constexpr qint64 kMaxPastedPixels = qint64(64) << 20;
     // Whether the system clipboard holds a board object.
     static bool ClipboardChk();
     // Copies the first selected item into the parts palette.
