@@ -1,8 +1,8 @@
 // A card dragged across a board of 10,000 cards: the frames of the drag outline and the commit
 // at the release, beside the view's plain repaint of the same board in the same run.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "benchshell.h"
 #include "board/board.h"
-#include "board/boardshell.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/preffolder.h"
@@ -20,26 +20,6 @@
 using namespace pinloft;
 
 namespace {
-
-class BenchShell : public BoardShell
-{
-public:
-    void showSaveState(bool) override {}
-    void focusBoardKeys() override {}
-    QObject *dialogParent() const override { return nullptr; }
-    void documentRenamed(const QString &, const QString &) override {}
-    void setMenuCaption(const QString &, const QString &) override {}
-    qint64 paletteTool() const override { return 0; }
-    void selectPaletteTool(qint64) override {}
-    QSize printableSize() const override { return {559, 783}; }
-    void printDocument(const Page &) override {}
-    void DocOpen2(const QString &, const QString &) override {}
-    Board *GetDestBoard(const QString &) override { return nullptr; }
-    void showBoard(const Board &) override {}
-    void partsAdd(const PartEntry &) override {}
-    std::optional<PartEntry> partsCurrent() const override { return std::nullopt; }
-    std::optional<PartEntry> partsEntry(qint64) const override { return std::nullopt; }
-};
 
 // One pane showing 10,000 cards, the first of them selected, under the pointer at (60, 50).
 struct BigBoard {
@@ -148,15 +128,5 @@ BENCHMARK(BM_DragCommit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QDir().mkpath(gPrefFolderPath());
-    InitUndoFolder();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBoardBenchmarks(argc, argv);
 }

@@ -182,6 +182,8 @@ public:
     void EditFieldDone();
     void SavePresentItem();
     void EditFieldDisable();
+    // Commits an open editor and hides it (when its card goes out of sight).
+    void closeEditor();
     void EditFieldGenSbar(qint64 uflg);
     void InitEditField1(bool styled);
     // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
@@ -361,8 +363,13 @@ public:
     void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
                       const std::optional<QImage> &picture, qint64 dx, qint64 dy,
                       const std::optional<QByteArray> &styledText = std::nullopt);
-    // Paste of another program's picture or text: a picture card or a text card.
+    // Paste of another program's picture or text: a picture card or a text card; what is too
+    // large, or was offered but not handed over, is refused with a word to the user.
     bool pasteForeign(const QMimeData &data);
+    // What one card takes from another program: a text card's characters (the document that
+    // holds it must stay within what a document file may hold) and a picture's pixels.
+    static constexpr qint64 kMaxPastedCharacters = qint64(16) << 20;
+    static constexpr qint64 kMaxPastedPixels = qint64(64) << 20;
     // Whether the system clipboard holds a board object.
     static bool ClipboardChk();
     // Copies the first selected item into the parts palette.
@@ -386,6 +393,8 @@ public:
     void GenFindDlg2(qint64 start, qint64 position);
     void GenFindDlg1(const QString &text);
     void GenFindDlgFromFind(qint64 item, qint64 position, const QString &text);
+    // Brings card n into the canvas (in the normal view) before the editor opens on it.
+    void scrollItemIntoView(qint64 n);
 
     // --- Dialogs (board_itempref.cpp, board_figurepref.cpp, board_seldel.cpp,
     //     board_exportpic.cpp, board_docpref.cpp) ---

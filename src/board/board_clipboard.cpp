@@ -8,6 +8,7 @@
 #include "board/boardobjects.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
+#include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
@@ -78,18 +79,38 @@ bool Board::pasteForeign(const QMimeData &data)
     v.x = kForeignPasteX;
     v.y = kForeignPasteY;
     v.frame = 1;
+    const auto refuse = [this](const QString &message, const QString &explanation) {
+        gCautionDlg1(m_view.shell().dialogParent(), message, explanation);
+        return true;
+    };
     if (data.hasImage()) {
         v.picture = qvariant_cast<QImage>(data.imageData());
+        // Offered but not handed over: too large for the transfer, or not readable.
         if (v.picture.isNull())
-            return false;
+            return refuse(QStringLiteral("クリップボードの画像を読み込めませんでした。"),
+                          QStringLiteral("画像が大きすぎるか、読み込めない形式です。"));
+        if (qint64(v.picture.width()) * v.picture.height() > kMaxPastedPixels)
+            return refuse(QStringLiteral("画像が大きすぎるため、貼り付けできません。"),
+                          QStringLiteral("%1 × %2 ピクセルの画像です。貼り付けられるのは %3 万ピクセルまでです。")
+                              .arg(v.picture.width())
+                              .arg(v.picture.height())
+                              .arg(kMaxPastedPixels / 10000));
         v.itemkind = QStringLiteral("pict");
         v.w = v.picture.width();
         v.h = v.picture.height();
         v.bkclr = -1;
         v.scale = 100;
-    } else if (!text.isEmpty()) {
-        v.itemkind = QStringLiteral("text");
+    } else if (data.hasText() || data.hasHtml()) {
         v.st = text;
+        if (v.st.isEmpty())
+            return refuse(QStringLiteral("クリップボードのテキストを読み込めませんでした。"),
+                          QStringLiteral("テキストが大きすぎるか、読み込めない形式です。"));
+        if (v.st.size() > kMaxPastedCharacters)
+            return refuse(QStringLiteral("テキストが大きすぎるため、貼り付けできません。"),
+                          QStringLiteral("%1 文字のテキストです。貼り付けられるのは %2 文字までです。")
+                              .arg(v.st.size())
+                              .arg(kMaxPastedCharacters));
+        v.itemkind = QStringLiteral("text");
         v.w = std::max<qint64>(pref(docpref::NewItemWidth), 20);
         v.h = std::max<qint64>(pref(docpref::NewItemHeight), 20);
         v.bkclr = 0xFFFFFF;

@@ -70,6 +70,41 @@ void Board::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text
     GenFindDlg2(find.pFindIdx, find.pFindPos);
 }
 
+void Board::scrollItemIntoView(qint64 n)
+{
+    // The editor opens over the sheet at the card's size: from the list or the whole view the
+    // board goes back to the normal view first.
+    if (st.pMode == ViewList)
+        SegmentedControl1_Action(0);
+    if (st.pMode == ViewWhole)
+        PopupMenu1_Change(ViewNormal);
+    if (st.pMode != ViewNormal)
+        return;
+    const ItemRecord &card = page.pCItem[n];
+    const QSize canvas = m_view.canvasRect().size();
+    // A card that does not lie wholly in view is centred, or shown from its top-left corner
+    // when it is larger than the canvas.
+    const auto place = [](qint64 at, qint64 size, qint64 scroll, qint64 extent) -> std::optional<qint64> {
+        if (at - scroll >= 0 && at - scroll + size <= extent)
+            return std::nullopt;
+        return at - std::max<qint64>(0, (extent - size) / 2);
+    };
+    ScrollBars bars = m_view.scrollBars();
+    const QPoint scroll = m_view.scrollPosition();
+    const std::optional<qint64> x =
+        place(card.x.value_or(0) - st.pOSXmin, card.w.value_or(0), scroll.x(), canvas.width());
+    const std::optional<qint64> y =
+        place(card.y.value_or(0) - st.pOSYmin, card.h.value_or(0), scroll.y(), canvas.height());
+    if (x && bars.h.enabled) {
+        bars.h.scroll = std::clamp<qint64>(*x, 0, bars.h.maximum);
+        m_view.setScrollBars(bars.h, std::nullopt, ScrollSet::AsUser);
+    }
+    if (y && bars.v.enabled) {
+        bars.v.scroll = std::clamp<qint64>(*y, 0, bars.v.maximum);
+        m_view.setScrollBars(std::nullopt, bars.v, ScrollSet::AsUser);
+    }
+}
+
 void Board::GenFindDlg2(qint64 start, qint64 position)
 {
     find.pFindPos = position;
@@ -87,6 +122,7 @@ void Board::GenFindDlg2(qint64 start, qint64 position)
         }
         // Text typed into an open editor is stored before the editor moves to the hit.
         EditFieldDone();
+        scrollItemIntoView(i);
         openEditorOnItem(i, false);
         m_view.setEditorSelection(hit.start - 1, hit.length);
         m_view.showEditorPosition(position);

@@ -7,6 +7,8 @@
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
 #include "document/cardkinds.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
 #include "document/undojournal.h"
 
 namespace pinloft {
@@ -90,6 +92,9 @@ void Board::ActiveGroupBack(bool repaint, bool fresh)
     pUndo.append(r);
     UndoPut(page, pUndo);
     pUndo.clear();
+    // An editor whose card was just hidden would float over nothing.
+    if (ed.pEdit && ed.pIno > 0 && ed.pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page), false, ed.pIno))
+        closeEditor();
     if (repaint)
         fullRepaint();
     wChanged(true);

@@ -57,7 +57,14 @@ void Board::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMod
         pref[docpref::MaxY] = 0;
         pref[docpref::MinX] = 0;
         pref[docpref::MinY] = 0;
+    } else {
+        // Bounds emptied by a paper of fixed size would leave an unbounded sheet without room.
+        pref[docpref::MaxX] = std::max(pref[docpref::MaxX], pref[docpref::MinX] + width);
+        pref[docpref::MaxY] = std::max(pref[docpref::MaxY], pref[docpref::MinY] + height);
     }
+    // The extent and the view offsets follow the new bounds, as when the document is opened;
+    // marks, hits and the pointer readout all measure from them.
+    InitOffset();
     // The canvas draws the document anew at its new size.
     page.pOffScr = QImage();
     m_view.documentResized();

@@ -55,21 +55,61 @@ QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
     return formats;
 }
 
+// The first length characters of text with their formats.
+AttributedString prefixOf(const AttributedString &text, qsizetype length)
+{
+    AttributedString head;
+    qsizetype at = 0;
+    for (const AttributedString::Run &run : text.runs()) {
+        if (at >= length)
+            break;
+        const qsizetype take = std::min(run.length, length - at);
+        head.append(text.string().mid(at, take), run.format);
+        at += take;
+    }
+    return head;
+}
+
+// Lines of a layout that lie wholly beyond the box's end: below it, or left of it when the
+// columns run vertically.
+int linesPastTheBox(const VerticalLayout &layout, const QSize &box)
+{
+    int past = 0;
+    for (int k = layout.lineCount() - 1; k >= 0; --k) {
+        const QRectF line = layout.lineRect(k);
+        if (layout.isVertical() ? line.right() > 0 : line.top() < box.height())
+            break;
+        ++past;
+    }
+    return past;
+}
+
+// Characters laid out first; a text that does not fill its box with them is laid out again
+// with twice as many.
+constexpr qsizetype kFirstCut = 4096;
+
 // Attributed text laid out in a box of the given size (horizontally, or vertically for uflg
-// 1 and 2); nothing for an empty box or text.
+// 1 and 2); nothing for an empty box or text. Only what the box shows is laid out: the text
+// is cut after enough characters to fill the box and two lines beyond it, so that the cut
+// changes no line break within the box, and a long text costs what its box holds.
 std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const AttributedString &text, qint64 uflg,
                                               const QFont &defaultFont)
 {
     if (box.width() <= 0 || box.height() <= 0 || text.length() == 0)
         return nullptr;
-    auto layout = std::make_unique<VerticalLayout>();
-    layout->setUflg(uflg == 1 || uflg == 2 ? uflg : 0);
-    layout->setFont(defaultFont);
-    layout->setTextColor(Qt::black);
-    layout->setText(text.string(), formatsOf(text));
-    layout->setBoxSize(QSizeF(box));
-    layout->doLayout();
-    return layout;
+    for (qsizetype cut = kFirstCut;; cut *= 2) {
+        const bool whole = cut >= text.length();
+        const AttributedString shown = whole ? text : prefixOf(text, cut);
+        auto layout = std::make_unique<VerticalLayout>();
+        layout->setUflg(uflg == 1 || uflg == 2 ? uflg : 0);
+        layout->setFont(defaultFont);
+        layout->setTextColor(Qt::black);
+        layout->setText(shown.string(), formatsOf(shown));
+        layout->setBoxSize(QSizeF(box));
+        layout->doLayout();
+        if (whole || linesPastTheBox(*layout, box) >= 2)
+            return layout;
+    }
 }
 
 void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout)
@@ -255,13 +295,18 @@ QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 f
     const QFontMetricsF metrics(documentFont(fontName, fontSize));
     const qint64 lineHeight = qMax<qint64>(1, qint64(metrics.lineSpacing()));
     const QStringList lines = text.split(lineEnd);
-    if (lines.size() < 2 && metrics.horizontalAdvance(text) <= double(available))
+    // Characters at least a pixel wide each fill the box from this many on: the rest of a
+    // longer line is never shown, and is neither measured nor laid out.
+    const qsizetype shown =
+        qsizetype(std::clamp<qint64>((boxHeight / lineHeight + 2) * (available + 1), 1, qint64(1) << 24));
+    if (lines.size() < 2 && text.size() <= shown && metrics.horizontalAdvance(text) <= double(available))
         return text;
 
     const QString platformEnd = platformLineEnd();
     QString result;
     qint64 used = 0;
-    for (const QString &line : lines) {
+    for (const QString &whole : lines) {
+        const QString line = whole.size() > shown ? whole.left(shown) : whole;
         result += line;
         result += platformEnd;
         used += lineHeight;

@@ -9,9 +9,14 @@
 #include "document/containeritems.h"
 #include "document/oldformat.h"
 #include "find/findprefilter.h"
+#include "platform/binarystream.h"
 #include "platform/container.h"
+#include "platform/regularfile.h"
 
+#include <QBuffer>
 #include <QFile>
+
+#include <limits>
 
 namespace pinloft {
 
@@ -20,6 +25,10 @@ namespace {
 constexpr qint64 kItemsElement = 5;
 // Larger data files are no documents this program wrote; the archive layer refuses them too.
 constexpr qint64 kMaxDataFile = qint64(512) << 20;
+// Documents of the older formats, and the item file of a container, never came near this.
+constexpr qint64 kMaxOldFile = qint64(256) << 20;
+// Pieces in which an item file is read, so that a cancel is noticed within a long read.
+constexpr qint64 kPiece = qint64(4) << 20;
 
 const QString kText = QStringLiteral("text");
 
@@ -61,17 +70,61 @@ void reset(FindDocument &out)
     out.pCIcnt = 0;
 }
 
-std::optional<QByteArray> readWhole(const QString &path)
+bool cancelled(const std::atomic<bool> *cancel)
 {
-    QFile file(path);
-    if (file.size() > kMaxDataFile || !file.open(QIODevice::ReadOnly))
+    return cancel && cancel->load(std::memory_order_relaxed);
+}
+
+// Only a plain file is read (a FIFO or a device under a data file's name never is), and only
+// up to a bound.
+std::optional<QByteArray> readWhole(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel)
+{
+    regularfile::Result file = regularfile::read(path, maxBytes, cancel);
+    if (!file.ok())
         return std::nullopt;
-    return file.readAll();
+    return std::move(file.bytes);
+}
+
+// The file "items" of a single-file container. Only the index and that file are read; an
+// entry that claims more bytes than the container holds, or more than any document's items,
+// is damage, not a reason to reserve its size.
+std::optional<QByteArray> containerItemsFile(const QString &path, const std::atomic<bool> *cancel)
+{
+    QFile file;
+    if (regularfile::open(file, path, std::numeric_limits<qint64>::max()) != regularfile::Status::Ok
+        || file.read(container::kMarkSize) != QByteArrayView(container::kMark, container::kMarkSize))
+        return std::nullopt;
+    BinaryReader in(&file);
+    const std::optional<qint32> count = in.readInt32();
+    for (qint32 i = 0; count && i < *count && !cancelled(cancel); ++i) {
+        const std::optional<QByteArray> name = in.readPString();
+        const std::optional<qint32> length = in.readInt32();
+        if (!name || !length || *length < 0 || *length > file.size() - file.pos())
+            return std::nullopt;
+        if (*name != "items") {
+            if (!file.seek(file.pos() + *length))
+                return std::nullopt;
+            continue;
+        }
+        if (*length > kMaxOldFile)
+            return std::nullopt;
+        QByteArray bytes;
+        bytes.reserve(*length);
+        while (bytes.size() < *length && !cancelled(cancel)) {
+            const QByteArray piece = file.read(std::min<qint64>(kPiece, *length - bytes.size()));
+            if (piece.isEmpty())
+                return std::nullopt;
+            bytes += piece;
+        }
+        return bytes.size() == *length ? std::optional<QByteArray>(bytes) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
-FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter)
+FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
+                            const std::atomic<bool> *cancel)
 {
     reset(out);
     QString body;
@@ -79,18 +132,18 @@ FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPr
     gExtractBodyAndExtn(gFileNameOf(file), body, extension);
     if (gSameText(extension, QStringLiteral("pnlds"))) {
         const std::optional<QString> data = gBundleGetFile(file);
-        const std::optional<QByteArray> bytes = data ? readWhole(*data) : std::nullopt;
+        const std::optional<QByteArray> bytes = data ? readWhole(*data, kMaxDataFile, cancel) : std::nullopt;
         if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
             FindContent2II(*bytes, out);
         return FindReadStatus::Read;
     }
     if (gSameText(extension, QStringLiteral("pnld"))) {
         if (const std::optional<QString> data = gBundleGetFile(file))
-            FindContent2new(*data, out);
+            FindContent2new(*data, out, cancel);
         return FindReadStatus::Read;
     }
     if (gFileMatch(file, QStringLiteral("qWv4"), QStringLiteral("Pnl2"))) {
-        FindContent2new(file, out);
+        FindContent2new(file, out, cancel);
         return FindReadStatus::Read;
     }
     if (gFileMatch(file, QStringLiteral("qWv4"), QStringLiteral("Panl"))) {
@@ -103,7 +156,7 @@ FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPr
 void FindContent2II(const QString &dataFile, FindDocument &out)
 {
     reset(out);
-    if (const std::optional<QByteArray> bytes = readWhole(dataFile))
+    if (const std::optional<QByteArray> bytes = readWhole(dataFile, kMaxDataFile, nullptr))
         FindContent2II(*bytes, out);
 }
 
@@ -123,11 +176,10 @@ void FindContent2II(const QByteArray &archive, FindDocument &out)
     out.pCIcnt = n;
 }
 
-void FindContent2new(const QString &containerFile, FindDocument &out)
+void FindContent2new(const QString &containerFile, FindDocument &out, const std::atomic<bool> *cancel)
 {
     reset(out);
-    const std::optional<container::Volume> volume = container::Volume::open(containerFile);
-    const std::optional<QByteArray> itemsFile = volume ? volume->child(QStringLiteral("items")) : std::nullopt;
+    const std::optional<QByteArray> itemsFile = containerItemsFile(containerFile, cancel);
     const std::optional<ContainerItems> items = itemsFile ? gReadContainerItems(*itemsFile) : std::nullopt;
     if (!items)
         return;
@@ -143,9 +195,11 @@ void FindContent2new(const QString &containerFile, FindDocument &out)
 void FindContent2old(const QString &file, FindDocument &out)
 {
     reset(out);
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readWhole(file, kMaxOldFile, nullptr);
+    if (!bytes)
         return;
+    QBuffer in(&*bytes);
+    in.open(QIODevice::ReadOnly);
     OldBoard board;
     // A stream damaged after some records still gives those records, numbered as stored.
     if (gReadOldBoard(&in, board) == OldReadStatus::NotPanel)

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -90,7 +91,7 @@ private:
         if (const auto tab = m_tabs.constFind(path); tab != m_tabs.cend()) {
             const FindTabSnapshot &open = m_request.openDocuments[*tab];
             doc = FindContentTab(open.items, open.count);
-        } else if (FindContent2(path, doc, &m_prefilter) == FindReadStatus::Unregistered) {
+        } else if (FindContent2(path, doc, &m_prefilter, &m_cancel) == FindReadStatus::Unregistered) {
             result.unregistered = true;
             return result;
         }
@@ -187,12 +188,46 @@ FindSummary runFindSearch(const FindRequest &request, const std::atomic<bool> &c
     return FolderSearch(request, cancel, sink).run();
 }
 
+// What the job and its worker share. The worker posts to the job only under the lock and
+// only while the job lives; posts still queued when the job is destroyed are dropped.
+struct FindSearchJob::Link {
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    FindSearchJob *job = nullptr;
+    std::promise<void> done;
+
+    // Runs f(job) on the job's thread.
+    template<typename F>
+    void post(F f)
+    {
+        const std::lock_guard lock(mutex);
+        if (FindSearchJob *to = job)
+            QMetaObject::invokeMethod(to, [to, f = std::move(f)] { f(to); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+// How long the job's end waits for a cancelled worker before leaving it behind.
+constexpr std::chrono::milliseconds kStopGrace{200};
+} // namespace
+
 FindSearchJob::FindSearchJob(QObject *parent) : QObject(parent) {}
 
 FindSearchJob::~FindSearchJob()
 {
-    cancel();
-    join();
+    if (!m_link)
+        return;
+    {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->job = nullptr;
+    }
+    m_link->cancel.store(true);
+    if (!m_thread.joinable())
+        return;
+    if (m_link->done.get_future().wait_for(kStopGrace) == std::future_status::ready)
+        m_thread.join();
+    else
+        m_thread.detach();
 }
 
 bool FindSearchJob::start(FindRequest request)
@@ -201,30 +236,35 @@ bool FindSearchJob::start(FindRequest request)
         return false;
     join();
     m_running = true;
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    // The worker posts to this object; posts still queued when it is destroyed are dropped.
-    m_thread = std::thread([this, request = std::move(request), cancel = m_cancel] {
+    if (m_link) {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->job = nullptr;
+    }
+    m_link = std::make_shared<Link>();
+    m_link->job = this;
+    m_thread = std::thread([request = std::move(request), link = m_link] {
         FindSink sink;
-        sink.hits = [this](const QList<FindHit> &hits) {
-            QMetaObject::invokeMethod(this, [this, hits] { Q_EMIT hitsFound(hits); }, Qt::QueuedConnection);
+        sink.hits = [&link](const QList<FindHit> &hits) {
+            link->post([hits](FindSearchJob *job) { Q_EMIT job->hitsFound(hits); });
         };
-        sink.progress = [this](qint64 done, qint64 total) {
-            QMetaObject::invokeMethod(this, [this, done, total] { Q_EMIT progress(done, total); }, Qt::QueuedConnection);
+        sink.progress = [&link](qint64 done, qint64 total) {
+            link->post([done, total](FindSearchJob *job) { Q_EMIT job->progress(done, total); });
         };
-        const FindSummary summary = runFindSearch(request, *cancel, sink);
-        QMetaObject::invokeMethod(this, [this, summary] {
-            m_running = false;
-            join();
-            Q_EMIT finished(summary);
-        }, Qt::QueuedConnection);
+        const FindSummary summary = runFindSearch(request, link->cancel, sink);
+        link->post([summary](FindSearchJob *job) {
+            job->m_running = false;
+            job->join();
+            Q_EMIT job->finished(summary);
+        });
+        link->done.set_value();
     });
     return true;
 }
 
 void FindSearchJob::cancel()
 {
-    if (m_cancel)
-        m_cancel->store(true);
+    if (m_link)
+        m_link->cancel.store(true);
 }
 
 void FindSearchJob::join()

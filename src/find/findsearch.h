@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -77,7 +78,8 @@ class FindSearchJob : public QObject
     Q_OBJECT
 public:
     explicit FindSearchJob(QObject *parent = nullptr);
-    // A search still running is cancelled and waited for.
+    // A search still running is cancelled; a worker that does not stop at once (a reader
+    // held by a slow disk) is left to end on its own, so closing and quitting never wait.
     ~FindSearchJob() override;
 
     // Starts a search; false (and nothing started) while one runs.
@@ -91,10 +93,11 @@ Q_SIGNALS:
     void finished(const pinloft::FindSummary &summary);
 
 private:
+    struct Link;
     void join();
 
     std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<Link> m_link;
     bool m_running = false;
 };
 

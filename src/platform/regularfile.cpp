@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,17 +22,21 @@ Result failure(Status status, int code = 0)
     return r;
 }
 
-// A descriptor of the plain file, opened without blocking; -1 with the status otherwise.
-int openPlain(const QString &path, qint64 maxBytes, Result &outcome)
+// Pieces of a long read, between which a cancel is noticed.
+constexpr qsizetype kPiece = qsizetype(4) << 20;
+
+// A descriptor of the plain file at path, no larger than maxBytes; -1 and the reason in
+// failed when it is none.
+int openPlain(const QString &path, qint64 maxBytes, Result &failed, qint64 &size)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat before {};
     if (::stat(name.constData(), &before) != 0) {
-        outcome = failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+        failed = failure(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
         return -1;
     }
     if (!S_ISREG(before.st_mode) || before.st_size > maxBytes) {
-        outcome = failure(S_ISREG(before.st_mode) ? Status::TooLarge : Status::NotRegular);
+        failed = failure(S_ISREG(before.st_mode) ? Status::TooLarge : Status::NotRegular);
         return -1;
     }
     // Non-blocking, so that a FIFO put in its place meanwhile cannot hold the open.
@@ -40,49 +45,39 @@ int openPlain(const QString &path, qint64 maxBytes, Result &outcome)
         fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        outcome = failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+        failed = failure(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
         return -1;
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size > maxBytes) {
-        outcome = failure(S_ISREG(opened.st_mode) ? Status::TooLarge : Status::NotRegular);
+        failed = failure(S_ISREG(opened.st_mode) ? Status::TooLarge : Status::NotRegular);
         ::close(fd);
         return -1;
     }
-    outcome.status = Status::Ok;
+    size = opened.st_size;
     return fd;
 }
 
 } // namespace
 
-Status open(QFile &file, const QString &path, qint64 maxBytes)
+Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel)
 {
-    Result outcome;
-    const int fd = openPlain(path, maxBytes, outcome);
+    Result failed;
+    qint64 size = 0;
+    const int fd = openPlain(path, maxBytes, failed, size);
     if (fd < 0)
-        return outcome.status;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Status::Unreadable;
-    }
-    return Status::Ok;
-}
-
-Result read(const QString &path, qint64 maxBytes)
-{
-    Result outcome;
-    const int fd = openPlain(path, maxBytes, outcome);
-    if (fd < 0)
-        return outcome;
-    struct stat opened {};
-    ::fstat(fd, &opened);
+        return failed;
     Result r;
     r.status = Status::Ok;
-    r.bytes.resize(qsizetype(opened.st_size));
+    r.bytes.resize(qsizetype(size));
     qsizetype got = 0;
     while (true) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            ::close(fd);
+            return failure(Status::Cancelled);
+        }
         char *into = r.bytes.data() + got;
-        qsizetype room = r.bytes.size() - got;
+        qsizetype room = std::min(r.bytes.size() - got, kPiece);
         // Once the size seen is read, a small probe finds the end, so that a large buffer is
         // not grown only to learn that nothing follows. A file that grew meanwhile is read on;
         // one byte beyond the bound refuses it.
@@ -116,6 +111,20 @@ Result read(const QString &path, qint64 maxBytes)
     return r;
 }
 
+Status open(QFile &file, const QString &path, qint64 maxBytes)
+{
+    Result failed;
+    qint64 size = 0;
+    const int fd = openPlain(path, maxBytes, failed, size);
+    if (fd < 0)
+        return failed.status;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Status::Unreadable;
+    }
+    return Status::Ok;
+}
+
 QImage picture(const QString &path, qint64 maxBytes)
 {
     const Result file = read(path, maxBytes);
@@ -139,6 +148,8 @@ QString describe(const Result &result)
         return QStringLiteral("通常のファイルではありません。");
     case Status::TooLarge:
         return QStringLiteral("ファイルが大きすぎます。");
+    case Status::Cancelled:
+        return QStringLiteral("読み込みを中止しました。");
     case Status::Unreadable:
         break;
     }

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+
 namespace pinloft::regularfile {
 
-enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
+enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable, Cancelled };
 
 struct Result {
     Status status = Status::Missing;
@@ -20,8 +22,9 @@ struct Result {
     bool ok() const { return status == Status::Ok; }
 };
 
-// The file's bytes, at most maxBytes of them.
-Result read(const QString &path, qint64 maxBytes);
+// The file's bytes, at most maxBytes of them. With cancel, a long read looks at it between
+// pieces and gives up (Cancelled) once it is set.
+Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel = nullptr);
 
 // Opens a plain file of at most maxBytes for reading into file (which must be closed), for
 // readers that take only a part of it; the status says why not.

@@ -7,8 +7,11 @@
 #include "common/docprefs.h"
 
 #include <QClipboard>
+#include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <functional>
 
 namespace pinloft::test {
 namespace {
@@ -216,6 +219,42 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCIcnt, n);
     EXPECT_EQ(board.page.pUndo, undoBefore);
+}
+
+// Another program's contents that no card can take, or that it offered and did not hand
+// over, make no card and are said.
+TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
+{
+    QImage huge(8193, 8193, QImage::Format_Mono); // more pixels than a card takes, in few bytes
+    huge.fill(0);
+    struct Case {
+        const char *name;
+        std::function<void(QMimeData &)> fill;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"long text", [](QMimeData &d) { d.setText(QString(Board::kMaxPastedCharacters + 1, u'あ')); },
+         QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
+        {"text not handed over", [](QMimeData &d) { d.setData(QStringLiteral("text/plain"), QByteArray()); },
+         QStringLiteral("クリップボードのテキストを読み込めませんでした。")},
+        {"large picture", [&](QMimeData &d) { d.setImageData(huge); },
+         QStringLiteral("画像が大きすぎるため、貼り付けできません。")},
+        {"picture not handed over",
+         [](QMimeData &d) { d.setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture")); },
+         QStringLiteral("クリップボードの画像を読み込めませんでした。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *data = new QMimeData;
+        c.fill(*data);
+        QGuiApplication::clipboard()->setMimeData(data);
+        ui->cautions.clear();
+        const qint64 before = board.page.pCIcnt;
+        EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        EXPECT_EQ(board.page.pCIcnt, before);
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, c.message);
+    }
 }
 
 TEST(BoardObjectRecord, FieldsAndLayouts)

@@ -136,10 +136,11 @@ TEST_F(SheetSizeTest, FixedSizeFromTheSettingsWarnsAndAppliesAllTheSame)
     EXPECT_EQ(board.page.pUndoPos, 0);
     EXPECT_FALSE(board.pChanged());
 
-    // Unbounded again: the bounds and the size mode stay.
+    // Unbounded again: the size mode stays, and the emptied bounds make room for the sheet
+    // rather than leaving it none.
     board.SetSizeDoc(800, 600, docpref::PaperUnbounded, 999);
     EXPECT_EQ(p[docpref::SizeMode], 1);
-    EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 0, 0, 800, 600}));
+    EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 800, 600, 800, 600}));
 }
 
 TEST_F(SheetSizeTest, SizeSourceFromTheDialogChoice)

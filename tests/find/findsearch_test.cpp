@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pinloft;
@@ -181,4 +183,47 @@ TEST_F(FindSearchTest, JobReportsOnTheCallersThreadAndRefusesASecondSearch)
     EXPECT_TRUE(job.start(request)); // and a new search once it is done
     job.cancel();
     EXPECT_TRUE(finished.wait(20000));
+}
+
+// Entries that once held the search: a FIFO under a package's data file (and under a
+// document's Finder-info header), a data file linked to an endless device, and a sparse
+// container whose index claims a 2 GB entry. The search ends, finds the one real
+// document, and takes no memory for what the damaged ones claim.
+TEST_F(FindSearchTest, HostileEntriesNeitherHoldTheSearchNorFillMemory)
+{
+    const QString hostile = dir.filePath("Hostile");
+    const auto fifo = [](const QString &path) {
+        return QDir().mkpath(QFileInfo(path).path()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    ASSERT_TRUE(fifo(hostile + "/Fifo.pnlds/DataFork"));
+    ASSERT_TRUE(fifo(hostile + "/Fifo.pnld/DataFork"));
+    ASSERT_TRUE(QDir().mkpath(hostile + "/Zero.pnlds"));
+    ASSERT_TRUE(QFile::link("/dev/zero", hostile + "/Zero.pnlds/DataFork"));
+    ASSERT_TRUE(test::makeContainerDocument(hostile + "/Good.pnl", {"text:りんご みかん"}));
+    ASSERT_TRUE(fifo(hostile + "/._Good.pnl"));
+    {
+        QFile sparse(hostile + "/Sparse.pnl");
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        QByteArray head("PnlfVol1");
+        head += QByteArray::fromHex("00000001") + char(5) + "items" + QByteArray::fromHex("7fffffff");
+        sparse.write(head);
+        ASSERT_TRUE(sparse.resize(head.size() + 0x7fffffffLL));
+    }
+    struct rusage before {};
+    ::getrusage(RUSAGE_SELF, &before);
+    FindRequest request;
+    request.words = kWords;
+    request.folder = hostile;
+    QStringList rows;
+    const FindSummary summary = run(request, rows);
+    EXPECT_EQ(summary.walk, FindWalkResult::Done);
+    EXPECT_EQ(rows, QStringList{"Good.pnl 1 Good.pnl"});
+    struct rusage after {};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes";
+
+    // The same search in a job, dropped while it runs: its end does not wait for the search.
+    auto job = std::make_unique<FindSearchJob>();
+    ASSERT_TRUE(job->start(request));
+    job.reset();
 }

@@ -125,11 +125,17 @@ TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
             EXPECT_FALSE(regularfile::describe(result).isEmpty());
         // The same answer from the opener that leaves the reading to its caller.
         QFile file;
-        EXPECT_EQ(regularfile::open(file, dir.filePath(c.name), c.bound), c.status) << c.name;
+        regularfile::Status opened{};
+        ASSERT_TRUE(test::endsWithin(5s, [&] { opened = regularfile::open(file, dir.filePath(c.name), c.bound); }))
+            << c.name;
+        EXPECT_EQ(opened, c.status) << c.name;
         EXPECT_EQ(file.isOpen(), c.status == regularfile::Status::Ok) << c.name;
         if (file.isOpen())
             EXPECT_EQ(file.readAll(), "12345");
     }
+    // A cancelled read gives nothing.
+    const std::atomic<bool> cancel{true};
+    EXPECT_EQ(regularfile::read(dir.filePath("small"), 100, &cancel).status, regularfile::Status::Cancelled);
 }
 
 // A whole file is read into a buffer of its size: nothing is grown to find its end.

@@ -1,0 +1,152 @@
+// A text of 2,000,000 characters pasted onto a board: the paste itself, the first paint of the
+// board after it (the card's text laid out anew) and a later paint (its layout kept), for a
+// plain text from another program and for a styled text with a run per character. A frame
+// at 60 Hz is 16.7 ms.
+// Run with QT_QPA_PLATFORM=offscreen where there is no display.
+#include "benchshell.h"
+#include "board/board.h"
+#include "board/widgets/boardcanvas.h"
+#include "board/widgets/containerboard.h"
+#include "common/preffolder.h"
+#include "document/attributedarchive.h"
+#include "document/undofolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace pinloft;
+
+namespace {
+
+constexpr qsizetype kLength = 2000000;
+
+QString longText()
+{
+    QString text;
+    text.reserve(kLength);
+    const QString words = QStringLiteral("長い文章の一部 and some latin words, ");
+    while (text.size() < kLength)
+        text += words;
+    text.truncate(kLength);
+    return text;
+}
+
+// The same text with every character a run of its own (alternating two sizes).
+QByteArray styledArchive(const QString &text)
+{
+    AttributedString styled;
+    QTextCharFormat a, b;
+    a.setFontPointSize(12);
+    b.setFontPointSize(13);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        styled.append(text.mid(i, 1), i % 2 ? b : a);
+    return EncodeNSData(styled, 0);
+}
+
+struct PasteBoard {
+    BenchShell shell;
+    ContainerBoard pane{shell};
+    QImage target{1400, 900, QImage::Format_ARGB32_Premultiplied};
+
+    PasteBoard()
+    {
+        pane.resize(1400, 900);
+        pane.board().pTitle = QStringLiteral("bench");
+        pane.board().InitApp();
+        pane.documentResized();
+    }
+    void paint(qint64 phase)
+    {
+        pane.requestPaint(phase);
+        QPainter g(&target);
+        pane.canvas()->paintCanvas(g);
+    }
+    // A new card holding the text, as a paste makes it.
+    void paste(bool styled)
+    {
+        Board &b = pane.board();
+        if (!styled) {
+            auto *data = new QMimeData;
+            data->setText(longText());
+            QGuiApplication::clipboard()->setMimeData(data);
+            b.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+            return;
+        }
+        static const QString text = longText();
+        static const QByteArray archive = styledArchive(text);
+        UndoItemMake v;
+        v.itemkind = QStringLiteral("text");
+        v.x = 20, v.y = 20, v.w = 300, v.h = 200;
+        v.frame = 1;
+        v.bkclr = 0xFFFFFF;
+        v.st = text;
+        v.attr = archive;
+        b.MakeItem(v, true);
+    }
+};
+
+void BM_Paste(benchmark::State &state)
+{
+    PasteBoard b;
+    for (auto _ : state)
+        b.paste(state.range(0) != 0);
+}
+BENCHMARK(BM_Paste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first paint after the paste: the new card's text is laid out.
+void BM_FirstPaintAfterPaste(benchmark::State &state)
+{
+    PasteBoard b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.paste(state.range(0) != 0);
+        state.ResumeTiming();
+        b.paint(BoardCanvas::NormalRepaint);
+    }
+}
+BENCHMARK(BM_FirstPaintAfterPaste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Later paints of the same board: the layout is kept.
+void BM_RepaintAfterPaste(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    b.paint(BoardCanvas::NormalRepaint);
+    for (auto _ : state)
+        b.paint(BoardCanvas::NormalRepaint);
+}
+BENCHMARK(BM_RepaintAfterPaste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond);
+
+// One character typed into the in-place editor open on the long card, as the editor takes it
+// (the change journalled) and the board's next paint.
+void BM_TypeIntoLongCard(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    board.openEditorOnItem(board.page.pCIcnt, true);
+    b.paint(BoardCanvas::NormalRepaint);
+    QTextCursor cursor(&b.pane.editorDocument());
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        b.paint(BoardCanvas::FullPaint);
+    }
+}
+BENCHMARK(BM_TypeIntoLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBoardBenchmarks(argc, argv);
+}
