@@ -80,8 +80,10 @@ Result Page::LoadContent2s()
     if (!data || !QFileInfo(*data).isFile())
         return reportLoadFailure(kNoDataFile);
     Result r = LoadContentSerial(*data);
-    if (r)
+    if (r) {
         pDateC = creationDate(pDoc);
+        pDataStamp = fileStampOf(*data);
+    }
     return r;
 }
 
