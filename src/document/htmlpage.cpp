@@ -43,6 +43,11 @@ HtmlCaution cautionSpacerMissing()
     return {QStringLiteral("dataフォルダにbg0000.gifがありません。"), QStringLiteral("手作業で配置して下さい。")};
 }
 
+HtmlCaution cautionNoPicture(const QString &name)
+{
+    return {QStringLiteral("画像を書き出せませんでした。"), name};
+}
+
 HtmlCaution cautionNoMemory()
 {
     return {QStringLiteral("領域を確保できません。メモリの割り当てを増やして再度処理してみて下さい。"), QString()};
@@ -93,7 +98,8 @@ HtmlExportResult HTMLexport::Export()
         return m_result;
     }
     if (m_failed || !moveIntoPlace(work, folder)) {
-        CautionDlgTimer(cautionOutputFile());
+        if (!m_reported)
+            CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
     m_result.written = true;
@@ -183,8 +189,12 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
 
 bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage &picture)
 {
-    if (picture.isNull())
+    // The page names the picture: without it the page is not what the user asked for.
+    if (picture.isNull()) {
+        CautionDlgTimer(cautionNoPicture(name));
+        m_failed = m_reported = true;
         return false;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -43,6 +43,7 @@ TableFileHtml &installedTableFileHtml();
 HtmlCaution cautionOutputFile();   // a page or text page cannot be created
 HtmlCaution cautionSpacerMissing(); // the spacer picture is missing
 HtmlCaution cautionNoMemory();     // a picture cannot be made
+HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);
@@ -86,6 +87,7 @@ private:
     const std::atomic<bool> *m_cancel;
     HtmlExportResult m_result;
     bool m_failed = false; // a file of the page could not be written
+    bool m_reported = false; // the failure has been told with its own caution
 };
 
 // The four-digit number of file and folder names ("0007", "12345").
