@@ -194,6 +194,9 @@ void Board::ClipboardGet(const QString &record, const QString &text, const QByte
         UndoFigureMake f = *made.figure;
         f.selected = false;
         MakeFigure2(f, true);
+    } else {
+        refuseBoardRecord(m_view.shell().dialogParent());
+        return;
     }
     m_view.requestPaint(1);
 }

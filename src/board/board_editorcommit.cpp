@@ -30,7 +30,7 @@ void Board::EditFieldDone()
         return;
     }
 
-    const QByteArray after = EncodeNSData(current, 0);
+    const QByteArray after = EncodeNSData(withDrawnAttributes(current, style), 0);
     const QString afterItem = current.string();
     const QByteArray afterStyle = gStyleGet(editor);
     UndoRecord r;

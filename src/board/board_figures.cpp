@@ -8,6 +8,7 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "document/cardkinds.h"
+#include "document/recordbounds.h"
 #include "document/undojournal.h"
 
 #include <cmath>
@@ -58,6 +59,10 @@ QString figurePrefRefusal(const FigurePrefForm &form)
 void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1,
                         qint64 x2, qint64 y2, bool selected, bool withUndo)
 {
+    // A figure from a pasted or dropped record stays within the document and the dialog's pens.
+    x1 = recordbounds::coordinate(double(x1)), y1 = recordbounds::coordinate(double(y1));
+    x2 = recordbounds::coordinate(double(x2)), y2 = recordbounds::coordinate(double(y2));
+    pen = recordbounds::pen(kind, pen);
     const qint64 n = page.pDIcnt + 1;
     FigureRecord f;
     f.kind = kind;

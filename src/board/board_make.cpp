@@ -8,6 +8,7 @@
 #include "common/docprefs.h"
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
+#include "document/recordbounds.h"
 
 #include <algorithm>
 
@@ -48,8 +49,11 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
                      qint64 uflg, bool withUndo, const std::optional<QByteArray> &itemA)
 {
     const QPoint scroll = m_view.scrollPosition();
-    x += scroll.x();
-    y += scroll.y();
+    // A card from a record of the clipboard, a drop or the palette stays within the document.
+    x = recordbounds::coordinate(double(x) + scroll.x());
+    y = recordbounds::coordinate(double(y) + scroll.y());
+    w = recordbounds::size(double(w));
+    h = recordbounds::size(double(h));
     const qint64 n = page.pCIcnt + 1;
 
     ItemRecord item;

@@ -195,6 +195,7 @@ void Board::MakeItemDropRecord(const QString &record, const QString &text, const
         left = std::min(placed.figure->x1, placed.figure->x2) - scroll.x();
         top = std::min(placed.figure->y1, placed.figure->y2) - scroll.y();
     } else {
+        refuseBoardRecord(parentWindow());
         return;
     }
     ClipboardGet(record, text, style, picture, x - left, y - top, styledText);

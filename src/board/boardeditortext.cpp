@@ -61,6 +61,25 @@ AttributedString editorFormOf(const AttributedString &text, const EditorTextStyl
     return gAttrStringGetPtr(scratch);
 }
 
+AttributedString withDrawnAttributes(const AttributedString &text, const EditorTextStyle &style)
+{
+    const bool named = !style.fontName.isEmpty() && style.fontName != QLatin1String("System");
+    AttributedString drawn;
+    qsizetype at = 0;
+    for (const AttributedString::Run &run : text.runs()) {
+        QTextCharFormat f = run.format;
+        if (named && charFontName(f).isEmpty())
+            setCharFontName(f, style.fontName);
+        if (!f.hasProperty(QTextFormat::FontPixelSize) && !f.hasProperty(QTextFormat::FontPointSize))
+            setCharFontSize(f, double(std::clamp<qint64>(style.fontSize, 1, 4096)));
+        if (!f.hasProperty(QTextFormat::ForegroundBrush))
+            f.setForeground(QColor(Qt::black));
+        drawn.append(text.string().mid(at, run.length), f);
+        at += run.length;
+    }
+    return drawn;
+}
+
 PlistValue styledValue(const std::optional<QByteArray> &archive)
 {
     return archive ? PlistValue(*archive) : PlistValue();

@@ -1,6 +1,8 @@
 #include "board/boardrecord.h"
 
+#include "common/cautiondlg.h"
 #include "document/attributedarchive.h"
+#include "document/recordbounds.h"
 
 #include <QStringList>
 
@@ -57,9 +59,12 @@ std::pair<qint64, qint64> fieldCounts(const QString &kind)
     return {0, 0};
 }
 
+// Kind, pen, colour and the two points.
+constexpr qint64 kFigurePlacedFields = 7;
+
 qint64 position(const QString &field, qint64 offset)
 {
-    return qint64(std::trunc(recordNumber(field) + double(offset)));
+    return recordbounds::coordinate(recordNumber(field) + double(offset));
 }
 
 } // namespace
@@ -185,7 +190,9 @@ BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text
     BoardObjectMake made;
     const QString kind = recordField(record, 1);
     const auto field = [&record](qint64 n) { return recordField(record, n); };
-    if (isItemKind(kind)) {
+    const qint64 fields = record.count(kTab) + 1;
+    // A record cut short has no placement to make sound: nothing is made of it.
+    if (isItemKind(kind) && fields >= fieldCounts(kind).second) {
         UndoItemMake v;
         v.itemkind = kind;
         v.frame = recordInteger(field(2));
@@ -199,8 +206,8 @@ BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text
         }
         v.x = position(field(l + 5), dx);
         v.y = position(field(l + 6), dy);
-        v.w = recordInteger(field(l + 7));
-        v.h = recordInteger(field(l + 8));
+        v.w = recordbounds::size(recordNumber(field(l + 7)));
+        v.h = recordbounds::size(recordNumber(field(l + 8)));
         if (hasScale(kind)) {
             v.scale = recordInteger(field(l + 9));
             if (picture)
@@ -213,10 +220,10 @@ BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text
         if (kind == QLatin1String("text"))
             v.sy = style;
         made.item = v;
-    } else if (isFigureKind(kind)) {
+    } else if (isFigureKind(kind) && fields >= kFigurePlacedFields) {
         UndoFigureMake f;
         f.kind = kind;
-        f.pen = recordInteger(field(2));
+        f.pen = recordbounds::pen(kind, recordInteger(field(2)));
         f.color = recordInteger(field(3));
         f.x1 = position(field(4), dx);
         f.y1 = position(field(5), dy);
@@ -226,6 +233,11 @@ BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text
         made.figure = f;
     }
     return made;
+}
+
+void refuseBoardRecord(QObject *parent)
+{
+    gCautionDlg1(parent, QStringLiteral("オブジェクトのデータが壊れているため、作成できません。"), QString());
 }
 
 } // namespace pinloft

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QString>
 
+class QObject;
+
 #include <optional>
 
 namespace pinloft {
@@ -61,7 +63,11 @@ struct BoardObjectMake {
     std::optional<UndoItemMake> item;
     std::optional<UndoFigureMake> figure;
 };
+// Placements are brought within what a document holds and pens within the figure dialog's
+// widths; a record too short to place its object makes nothing.
 BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text, const QByteArray &style,
                                       const std::optional<QImage> &picture, qint64 dx, qint64 dy);
+// Tells the user that a pasted or dropped record makes no object.
+void refuseBoardRecord(QObject *parent);
 
 } // namespace pinloft

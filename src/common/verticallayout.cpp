@@ -159,6 +159,8 @@ struct VerticalLayout::Para {
     int start = 0; // document position of the first character
     QString text;
     QList<QTextLayout::FormatRange> formats;
+    std::optional<Qt::Alignment> given; // the paragraph's own alignment, when it has one
+    Qt::Alignment alignment = Qt::AlignLeft;
     std::vector<int> formatOf; // per code unit: index into formats, -1 for none
     std::unique_ptr<QTextLayout> layout; // horizontal writing only
 };
@@ -266,7 +268,10 @@ void VerticalLayout::setDocument(const QTextDocument &document)
 {
     QList<Paragraph> paragraphs;
     for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
-        paragraphs.append({b.text(), b.textFormats()});
+        paragraphs.append({b.text(), b.textFormats(),
+                           b.blockFormat().hasProperty(QTextFormat::BlockAlignment)
+                               ? std::optional(b.blockFormat().alignment())
+                               : std::nullopt});
     setParagraphs(paragraphs);
 }
 
@@ -279,6 +284,7 @@ void VerticalLayout::setParagraphs(const QList<Paragraph> &paragraphs)
         p->start = start;
         p->text = in.text;
         p->formats = in.formats;
+        p->given = in.alignment;
         start += int(in.text.size()) + 1;
         m_paras.push_back(std::move(p));
     }
@@ -317,6 +323,13 @@ void VerticalLayout::doLayout()
             for (int i = std::max(0, f.start); i < e; ++i)
                 p->formatOf[i] = k;
         }
+        // Styled text carries a paragraph's alignment on its characters.
+        const QTextCharFormat first = formatAt(*p, 0);
+        p->alignment = p->given ? *p->given
+                       : first.hasProperty(QTextFormat::BlockAlignment)
+                           ? Qt::Alignment(first.intProperty(QTextFormat::BlockAlignment))
+                           : Qt::AlignLeft;
+        p->alignment &= Qt::AlignHorizontal_Mask;
     }
     if (isVertical())
         layoutVertical();
@@ -326,7 +339,8 @@ void VerticalLayout::doLayout()
 
 void VerticalLayout::layoutHorizontal()
 {
-    const qreal width = m_box.width() > 0 ? m_box.width() : kUnbounded;
+    const bool bounded = m_box.width() > 0;
+    const qreal width = bounded ? m_box.width() : kUnbounded;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = 0;
@@ -334,6 +348,8 @@ void VerticalLayout::layoutHorizontal()
         Para &p = *m_paras[pi];
         p.layout = std::make_unique<QTextLayout>(p.text, m_font);
         p.layout->setFormats(p.formats);
+        // Lines are aligned within the box; without one there is nothing to align them in.
+        option.setAlignment(bounded ? p.alignment : Qt::AlignLeft);
         p.layout->setTextOption(option);
         p.layout->setCacheEnabled(true);
         p.layout->beginLayout();
@@ -345,7 +361,8 @@ void VerticalLayout::layoutHorizontal()
             line.para = pi;
             line.start = p.start + tl.textStart();
             line.end = line.start + tl.textLength();
-            line.rect = QRectF(0, tl.y(), std::max<qreal>(tl.naturalTextWidth(), 1), tl.height());
+            const QRectF natural = tl.naturalTextRect();
+            line.rect = QRectF(natural.x(), tl.y(), std::max<qreal>(natural.width(), 1), tl.height());
             line.textLine = tl.lineNumber();
             m_lines.push_back(std::move(line));
         }
@@ -368,6 +385,61 @@ void VerticalLayout::layoutVertical()
             width = emptyWidth;
         right -= width;
         line.rect = QRectF(right, 0, width, line.stops.back().along);
+    }
+    alignColumns();
+}
+
+// Moves the characters of each column along it as its paragraph is aligned: left is the
+// column's top, right its bottom; a justified column, but the last of its paragraph, spreads
+// its pieces over the whole length.
+void VerticalLayout::alignColumns()
+{
+    if (m_box.height() <= 0)
+        return;
+    const qreal length = m_box.height();
+    for (size_t li = 0; li < m_lines.size(); ++li) {
+        Line &line = m_lines[li];
+        const Qt::Alignment alignment = m_paras[line.para]->alignment;
+        if (line.pieceCount == 0)
+            continue;
+        // Spaces at the column's end hang below it, as they do at the end of a row.
+        const QString &text = m_paras[line.para]->text;
+        int last = line.pieceCount - 1;
+        while (last > 0) {
+            const Piece &piece = m_pieces[line.firstPiece + last];
+            if (!text.mid(piece.start, piece.length).trimmed().isEmpty())
+                break;
+            --last;
+        }
+        const Piece &end = m_pieces[line.firstPiece + last];
+        const qreal spare = length - (end.top + end.extent);
+        if (spare <= 0)
+            continue;
+        const bool lastOfParagraph = li + 1 == m_lines.size() || m_lines[li + 1].para != line.para;
+        qreal shift = 0, gap = 0;
+        if (alignment & Qt::AlignHCenter)
+            shift = spare / 2;
+        else if (alignment & Qt::AlignRight)
+            shift = spare;
+        else if ((alignment & Qt::AlignJustify) && !lastOfParagraph && last > 0)
+            gap = spare / last;
+        if (shift == 0 && gap == 0)
+            continue;
+        // Stops move with the piece they end in.
+        std::vector<qreal> tops;
+        for (int k = 0; k < line.pieceCount; ++k) {
+            Piece &piece = m_pieces[line.firstPiece + k];
+            tops.push_back(piece.top);
+            piece.top += shift + std::min(k, last) * gap;
+        }
+        for (Stop &stop : line.stops) {
+            int k = 0;
+            while (k + 1 < int(tops.size()) && tops[k + 1] < stop.along)
+                ++k;
+            stop.along += shift + std::min(k, last) * gap;
+        }
+        line.rect.setTop(line.rect.top() + shift);
+        line.rect.setHeight(line.stops.back().along - line.rect.top());
     }
 }
 

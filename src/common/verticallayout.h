@@ -22,6 +22,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -35,6 +36,9 @@ public:
     struct Paragraph {
         QString text;
         QList<QTextLayout::FormatRange> formats; // positions relative to the paragraph
+        // Left, centre, right or justified along the line; none: the alignment the first
+        // character's format carries (QTextFormat::BlockAlignment), else left.
+        std::optional<Qt::Alignment> alignment;
     };
     // A range drawn as selected; background may be NoBrush.
     struct Highlight {
@@ -101,6 +105,7 @@ private:
     void layoutHorizontal();
     void layoutVertical();
     void layoutParagraphVertically(int index);
+    void alignColumns();
     static qreal alongIn(const Line &line, int pos);
     void closeColumn(int paragraph, int start, std::vector<Stop> &stops);
     QFont fontAt(const Para &para, int offset) const;

@@ -1,6 +1,8 @@
 #pragma once
 // What the reader and the writer of archived attributed strings share: the attribute keys,
 // Cocoa's alignment numbers and the font names that carry bold and italic.
+#include <QByteArray>
+#include <QColor>
 #include <QLatin1StringView>
 #include <QTextCharFormat>
 #include <QString>
@@ -56,6 +58,10 @@ struct FontNameTraits {
 FontNameTraits splitFontName(const QString &name);
 // The font name for a family with these traits; the inverse of splitFontName.
 QString joinFontName(const QString &family, bool bold, bool italic);
+
+// The components of a calibrated RGB colour as the writer archives them (alpha only when not
+// opaque, NUL-terminated text).
+QByteArray rgbComponents(const QColor &colour);
 
 // Cocoa's font when an attributed string names none.
 inline constexpr QLatin1StringView kDefaultFontName("Helvetica");

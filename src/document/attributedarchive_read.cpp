@@ -303,9 +303,9 @@ private:
                 return false;
             const bool text = key == kColor;
             text ? f.setForeground(c) : f.setBackground(c);
-            // Calibrated or device RGB is what the writer makes of the colour anyway; any
-            // other form (CMYK, grey, a catalogue colour, a colour profile) is kept.
-            if (!isPlainRgb(value->dictionary()))
+            // Every form but the writer's own (device RGB, grey, CMYK, a catalogue colour, a
+            // colour profile, components it would round) is kept to be written back as read.
+            if (!isWrittenAsRead(value->dictionary(), c))
                 keepArchived(f, text ? AttrColorArchive : AttrBackgroundArchive, value, c);
         } else if (key == kUnderline) {
             if (!isNumber(value))
@@ -353,12 +353,27 @@ private:
         return true;
     }
 
-    static bool isPlainRgb(const PlistDictionary &colour)
+    // Whether the writer would archive the colour it gave exactly as it was read.
+    bool isWrittenAsRead(const PlistDictionary &colour, const QColor &gave) const
     {
-        const qint64 space = colour.value(u"NSColorSpace").toInteger();
-        return (space == 1 || space == 2) && std::all_of(colour.begin(), colour.end(), [](const PlistDictionary::Entry &e) {
-                   return e.first == u"NSColorSpace" || e.first == u"NSRGB" || e.first == u"$class";
-               });
+        const bool calibratedRgb = colour.value(u"NSColorSpace").toInteger() == 1
+                                   && std::all_of(colour.begin(), colour.end(), [](const PlistDictionary::Entry &e) {
+                                          return e.first == u"NSColorSpace" || e.first == u"NSRGB" || e.first == u"$class";
+                                      });
+        if (!calibratedRgb)
+            return false;
+        const std::optional<QByteArray> bytes = componentBytes(colour, u"NSRGB");
+        return bytes && *bytes == rgbComponents(gave);
+    }
+
+    // Cocoa stores a colour's components as data in the colour itself; a referenced data
+    // object reads the same.
+    std::optional<QByteArray> componentBytes(const PlistDictionary &colour, QStringView key) const
+    {
+        const PlistValue *v = colour.find(key);
+        if (v && v->type() == PlistValue::Type::Bytes)
+            return v->toBytes();
+        return m_o.bytes(m_o.member(colour, key));
     }
 
     // The value as archived, with what it gave, for writing back while the text keeps it.
@@ -450,14 +465,7 @@ private:
         if (!value || value->type() != PlistValue::Type::Dictionary || depth > kMaxColorDepth)
             return {};
         const PlistDictionary &c = value->dictionary();
-        // Cocoa stores the components as data in the colour itself; a referenced data object
-        // reads the same.
-        const auto direct = [&](QStringView key) -> std::optional<QList<double>> {
-            const PlistValue *v = c.find(key);
-            if (v && v->type() == PlistValue::Type::Bytes)
-                return components(v->toBytes());
-            return components(m_o.bytes(m_o.member(c, key)));
-        };
+        const auto direct = [&](QStringView key) { return components(componentBytes(c, key)); };
         const qint64 space = qint64(numberMember(c, u"NSColorSpace").value_or(-1));
         const std::optional<QList<double>> generic = direct(u"NSComponents");
         switch (space) {

@@ -102,6 +102,19 @@ QByteArray colorNumber(float v)
     return QByteArray::number(double(v), 'g', 9);
 }
 
+} // namespace
+
+QByteArray attrarchive::rgbComponents(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    QByteArray components = colorNumber(rgb.redF()) + ' ' + colorNumber(rgb.greenF()) + ' ' + colorNumber(rgb.blueF());
+    if (rgb.alpha() != 255)
+        components += ' ' + colorNumber(rgb.alphaF());
+    return components + '\0';
+}
+
+namespace {
+
 // Writes a value tree of attributes kept from another archive, in which each reference is
 // {"$ref": object}, as objects of this archive.
 class TreeWriter
@@ -248,15 +261,9 @@ private:
             if (const std::optional<PlistValue> tree = bplist::read(kept[0].toByteArray()))
                 if (const PlistValue written = TreeWriter(m_b).value(*tree); written.type() == PlistValue::Type::Uid)
                     return written.toUid();
-        const QColor rgb = colour.toRgb();
-        QByteArray components = colorNumber(rgb.redF()) + ' ' + colorNumber(rgb.greenF()) + ' '
-                                + colorNumber(rgb.blueF());
-        if (rgb.alpha() != 255)
-            components += ' ' + colorNumber(rgb.alphaF());
-        components += '\0';
         PlistDictionary d;
         d.append(QStringLiteral("NSColorSpace"), qint64(1));
-        d.append(QStringLiteral("NSRGB"), components);
+        d.append(QStringLiteral("NSRGB"), rgbComponents(colour));
         d.append(QStringLiteral("$class"), m_b.classOf({"NSColor", "NSObject"}));
         return m_b.add(PlistValue(std::move(d)));
     }

@@ -51,6 +51,11 @@ HtmlCaution cautionFolder(const QString &why)
     return {QStringLiteral("書き出し先のフォルダを使えませんでした。"), why};
 }
 
+HtmlCaution cautionNoPicture(const QString &name)
+{
+    return {QStringLiteral("画像を書き出せませんでした。"), name};
+}
+
 HtmlCaution cautionNoMemory()
 {
     return {QStringLiteral("領域を確保できません。メモリの割り当てを増やして再度処理してみて下さい。"), QString()};
@@ -104,7 +109,8 @@ HtmlExportResult HTMLexport::Export()
     }
     QString flushError;
     if (m_failed || !batch.flush(&flushError)) {
-        CautionDlgTimer(cautionOutputFile());
+        if (!m_reported)
+            CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
     if (const std::optional<HtmlCaution> refused = moveIntoPlace(work, folder)) {
@@ -198,8 +204,12 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
 
 bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage &picture)
 {
-    if (picture.isNull())
+    // The page names the picture: without it the page is not what the user asked for.
+    if (picture.isNull()) {
+        CautionDlgTimer(cautionNoPicture(name));
+        m_failed = m_reported = true;
         return false;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

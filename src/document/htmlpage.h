@@ -46,6 +46,7 @@ HtmlCaution cautionSpacerMissing(); // the spacer picture is missing
 HtmlCaution cautionNoMemory();     // a picture cannot be made
 // A folder the export needs is refused (a link or a file in its place) or cannot be made.
 HtmlCaution cautionFolder(const QString &why);
+HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);
@@ -90,6 +91,7 @@ private:
     const std::atomic<bool> *m_cancel;
     HtmlExportResult m_result;
     bool m_failed = false; // a file of the page could not be written
+    bool m_reported = false; // the failure has been told with its own caution
 };
 
 // The four-digit number of file and folder names ("0007", "12345").

@@ -117,6 +117,7 @@ void HTMLexport::PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qin
     QImage picture = newPicture(width, height);
     if (picture.isNull()) {
         CautionDlgTimer(cautionNoMemory());
+        m_failed = m_reported = true;
         return;
     }
     {
@@ -129,8 +130,10 @@ void HTMLexport::PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qin
 void HTMLexport::PutPictFile(const QDir &scratch, qint64 n)
 {
     const QImage picture = m_job.pPict ? PutPictFileOrg(n) : PutPictFileOffscr(n);
-    if (picture.isNull())
+    if (picture.isNull()) { // told why by the maker
+        m_failed = m_reported = true;
         return;
+    }
     saveJpeg(scratch, m_job.pImageF + QStringLiteral("/pt") + htmlNumber(n) + QStringLiteral(".jpg"), picture);
 }
 

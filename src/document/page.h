@@ -8,6 +8,7 @@
 // under "style"; "itemA", the archived attributed text, is made from the latter.
 #include "document/drawcacheslot.h"
 #include "document/records.h"
+#include "platform/filestamp.h"
 #include "platform/result.h"
 
 #include <QDateTime>
@@ -45,6 +46,9 @@ public:
     bool pGrid = false;
     QDateTime pDateC;                 // invalid: none
     QDateTime pDateM;
+    // The data file as this document last read or wrote it; a save asks first when the file
+    // has been written since (another program, another user of a shared folder).
+    std::optional<FileStamp> pDataStamp;
     QString pEffIdx;
     qint64 pCaution = 0;              // 1: settings were converted while reading
     bool pUndo = false;
@@ -122,6 +126,7 @@ private:
     Result reportLoadFailure(const QString &explanation);
     Result reportUnknownFormat();
     void reportSaveFailure(const QString &explanation);
+    std::optional<FileStamp> dataFileStamp() const;
     void ensureGroupZero();
     static void setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2);
 };

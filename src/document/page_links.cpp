@@ -3,6 +3,7 @@
 #include "document/page.h"
 
 #include "common/cautiondlg.h"
+#include "common/textfile.h"
 #include "document/linkresolve.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
@@ -17,6 +18,24 @@ void Page::LinkItemGet()
         LinkItemGet2(n);
 }
 
+namespace {
+
+// The text a card of the kind shows of its existing target; nothing when the target gives
+// none to show (a text file that cannot be read, a location file without an address).
+std::optional<QString> readLinkText(const QString &kind, const QString &target)
+{
+    if (kind == u"textFile") {
+        TextFileText read = gFileReadAll(target);
+        return read.status == TextReadStatus::Ok ? std::optional(std::move(read.text)) : std::nullopt;
+    }
+    QString text = linkTargetText(kind, target);
+    if (text.isEmpty() && (kind == u"webFile" || kind == u"mailFile"))
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 void Page::LinkItemGet2(qint64 n)
 {
     if (n < 1 || n >= pCItem.size())
@@ -27,16 +46,22 @@ void Page::LinkItemGet2(qint64 n)
     const QString native = linkNativePath(pCItem[n].path.value_or(QString()));
     const std::optional<QString> target =
         LinkItemGetAlt(n, kind, native.isEmpty() ? std::nullopt : std::optional(native));
-    const bool found = target && QFileInfo::exists(*target);
     ItemRecord &item = pCItem[n];
+    if (item.kind.value_or(QString()) == u"del") {
+        item.pict.reset();
+        item.item = QString();
+        return;
+    }
+    // The stored copy may be all that is left of a target that has gone (a web card's
+    // address): only what is read from the target replaces it.
+    if (!target || !QFileInfo::exists(*target))
+        return;
     if (gIsPictureLinkKind(kind)) {
-        QImage picture = found ? linkTargetPicture(kind, *target) : QImage();
-        if (picture.isNull())
-            item.pict.reset();
-        else
+        QImage picture = linkTargetPicture(kind, *target);
+        if (!picture.isNull())
             item.pict = std::move(picture);
-    } else {
-        item.item = found ? linkTargetText(kind, *target) : QString();
+    } else if (std::optional<QString> text = readLinkText(kind, *target)) {
+        item.item = std::move(*text);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "document/cocoaserialize.h"
 #include "document/documentkind.h"
 #include "document/pagehost.h"
+#include "document/recordbounds.h"
 #include "platform/filedates.h"
 
 #include <QFile>
@@ -70,6 +71,11 @@ bool Page::LoadContent()
     }
     if (!r)
         return false;
+    // Placements beyond what a document holds come from a damaged or foreign file.
+    for (ItemRecord &item : pCItem)
+        recordbounds::bound(item);
+    for (FigureRecord &figure : pDItem)
+        recordbounds::bound(figure);
     LoadContentRscs();
     return true;
 }
@@ -80,8 +86,10 @@ Result Page::LoadContent2s()
     if (!data || !QFileInfo(*data).isFile())
         return reportLoadFailure(kNoDataFile);
     Result r = LoadContentSerial(*data);
-    if (r)
+    if (r) {
         pDateC = creationDate(pDoc);
+        pDataStamp = fileStampOf(*data);
+    }
     return r;
 }
 

@@ -87,6 +87,17 @@ bool Page::SaveBDB(QString title, bool force)
     const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(pDoc);
     if (!gSameText(extension, kBundleExtension))
         force = true;
+    if (!pDoc.isEmpty() && !force && pDataStamp && dataFileStamp() != pDataStamp) {
+        // Written since it was read here: saving would throw away what was saved there.
+        const CautionAnswer answer = gCautionDlg(
+            pBrd ? pBrd->parentWindow() : nullptr, 3, QStringLiteral("保存"), QStringLiteral("キャンセル"),
+            QStringLiteral("別名で保存..."),
+            QStringLiteral("「") + title + QStringLiteral("」は、開いた後にほかで変更されています。上書き保存しますか？"),
+            QStringLiteral("上書き保存すると、ほかで行われた変更は失われます。"));
+        if (answer == CautionCancel)
+            return false;
+        force = answer == CautionAlternate;
+    }
     if (!pDoc.isEmpty() && !force)
         return SaveBDB2(kModeOpen);
 
@@ -132,6 +143,7 @@ bool Page::SaveContent(const QString &mode)
         reportSaveFailure(saved.message() + u'\n' + pDoc);
         return false;
     }
+    pDataStamp = dataFileStamp();
     const QDateTime now = QDateTime::currentDateTime();
     if (mode == kModeNew)
         pDateC = now;
@@ -228,6 +240,12 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
     return serial.SaveData(dataFile, hideExtension, created);
+}
+
+std::optional<FileStamp> Page::dataFileStamp() const
+{
+    const std::optional<QString> data = gBundleGetFile(pDoc);
+    return data ? fileStampOf(*data) : std::nullopt;
 }
 
 void Page::reportSaveFailure(const QString &explanation)

@@ -5,6 +5,7 @@
 #include "board/boardrecord.h"
 #include "common/appsettings.h"
 #include "common/docprefs.h"
+#include "document/recordbounds.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -431,6 +432,79 @@ TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
     // A number that names no part does nothing.
     board.MakeItemDropFennik(7, at.x(), at.y());
     EXPECT_EQ(board.page.pCIcnt, 3);
+}
+
+// A saved deleted card keeps its selected flag: the clipboard's object is the first live
+// selected one, and a cut deletes that one.
+TEST_F(ClipboardTest, TheFirstSelectedObjectSkipsDeletedSlots)
+{
+    const qint64 gone = addItem(QStringLiteral("text"));
+    const qint64 live = addItem(QStringLiteral("webFile"));
+    select(live);
+    board.page.pCItem[gone].kind = QStringLiteral("del");
+    board.page.pCItem[gone].selected = true;
+    EXPECT_EQ(board.ClipboardPutI(), live);
+    const qint64 goneFigure = addFigure(QStringLiteral("oval"), 0, 0, 10, 10, true);
+    const qint64 liveFigure = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
+    board.page.pDItem[goneFigure].kind = QStringLiteral("del");
+    EXPECT_EQ(board.ClipboardPutF(), liveFigure);
+
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_EQ(board.page.pCItem[live].kind, QStringLiteral("del"));
+    EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
+              QStringLiteral("webFile"));
+}
+
+// When the undo step of a cut cannot be written, the object is copied but not deleted.
+TEST_F(ClipboardTest, CutDeletesNothingWhenItsStepCannotBeWritten)
+{
+    const qint64 item = addItem(QStringLiteral("text"));
+    select(item);
+    board.page.pUndoFile.clear(); // no undo folder of its own: no step can be written
+    board.wChanged(false);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("text"));
+    EXPECT_FALSE(board.pChanged());
+    EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
+              QStringLiteral("text"));
+}
+
+// Pasted and dropped records are placed within what a document holds and drawn with the
+// figure dialog's pens; a record too short to place its object is refused with a message.
+TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
+{
+    const auto paste = [this](const QString &record) {
+        auto *data = new QMimeData;
+        data->setData(QString::fromLatin1(kMimeBoardRecord), record.toUtf8());
+        data->setText(QStringLiteral("x"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        return board.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+    };
+    ASSERT_TRUE(paste(QStringLiteral("text\t0\t0\t0\t0\t\t0\t-8000000000000000000\t8000000000000000000\t99999999999999999999999\t-5")));
+    ASSERT_EQ(board.page.pCIcnt, 1);
+    const ItemRecord &card = board.page.pCItem[1];
+    EXPECT_EQ(card.x, -recordbounds::kCoordinate);
+    EXPECT_EQ(card.y, recordbounds::kCoordinate);
+    EXPECT_EQ(card.w, recordbounds::kSize);
+    EXPECT_EQ(card.h, 0);
+    ASSERT_TRUE(paste(QStringLiteral("line\t2000000000\t0\t0\t0\t100\t100\t-1")));
+    ASSERT_TRUE(paste(QStringLiteral("rect\t-7\t0\t0\t0\t100\t100\t255")));
+    ASSERT_TRUE(paste(QStringLiteral("oval\t3\t0\t0\t0\t100\t100\t255")));
+    ASSERT_EQ(board.page.pDIcnt, 3);
+    EXPECT_EQ(board.page.pDItem[1].pen, recordbounds::kPenMax);
+    EXPECT_EQ(board.page.pDItem[2].pen, 0);
+    EXPECT_EQ(board.page.pDItem[3].pen, 3);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    for (const char *cut : {"text\t0\t0\t0\t500", "line\t1\t0\t500\t700", "nothing\t1"}) {
+        ui->cautions.clear();
+        ASSERT_TRUE(paste(QString::fromLatin1(cut)));
+        board.MakeItemDropRecord(QString::fromLatin1(cut), {}, {}, std::nullopt, std::nullopt, 10, 10);
+        EXPECT_EQ(ui->cautions.size(), 2) << cut;
+        EXPECT_EQ(ui->cautions.value(0).message, QStringLiteral("オブジェクトのデータが壊れているため、作成できません。"));
+    }
+    EXPECT_EQ(board.page.pCIcnt, 1);
+    EXPECT_EQ(board.page.pDIcnt, 3);
 }
 
 TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)

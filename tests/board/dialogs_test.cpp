@@ -143,6 +143,29 @@ TEST_F(Dialogs, ItemSettingsEditsBecomeOneUndoableStep)
     }
 }
 
+// Locking a selected card through the item settings unselects it, and the recorded step says
+// so: redone, the card is locked and unselected again; undone, selected and unlocked.
+TEST_F(Dialogs, LockingInTheItemSettingsUnselectsTheCardInTheStep)
+{
+    fixture();
+    board.page.pCItem[link].selected = true;
+    board.st.pCsel = link;
+    board.st.pCmode = 1;
+    ui->itemPrefAnswers.push_back([](ItemPrefDlgFields &d) {
+        ItemPref_CheckBox1(d, true);
+        ItemPref_PushButton2(d);
+    });
+    board.ItemPref();
+    EXPECT_EQ(board.page.pCItem[link].locked, true);
+    EXPECT_EQ(board.page.pCItem[link].selected, false);
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pCItem[link].locked, false);
+    EXPECT_EQ(board.page.pCItem[link].selected, true);
+    board.undoRedo(false);
+    EXPECT_EQ(board.page.pCItem[link].locked, true);
+    EXPECT_EQ(board.page.pCItem[link].selected, false);
+}
+
 TEST_F(Dialogs, BackgroundColourComesFromTheColourChooser)
 {
     fixture();

@@ -236,3 +236,42 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowTheSelectedCard)
 }
 
 } // namespace
+
+namespace {
+
+// A web card whose location file is gone keeps its address through an open answered with
+// "後で", a deletion and its undo, and a save.
+TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
+{
+    const qint64 n = linkTo("webFile", dir.filePath("Gone.webloc"));
+    board.page.pCItem[n].item = QStringLiteral("https://example.com/kept");
+    const QString bundle = dir.filePath("Links.pnlds");
+    chooserAnswers.push_back(bundle);
+    board.FileSave(false);
+    ASSERT_TRUE(QFileInfo::exists(bundle));
+
+    FakeBoardView otherView;
+    Board other{otherView};
+    other.pIdxPath = bundle;
+    other.pTitle = QStringLiteral("Links");
+    ui->cautionAnswers = {CautionCancel};
+    ASSERT_TRUE(other.InitApp());
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(other.page.pCItem[n].item, QStringLiteral("https://example.com/kept"));
+    other.page.pCItem[n].selected = true;
+    other.st.pCmode = 1;
+    other.ObjectDeleteSelect();
+    ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("del"));
+    other.undoRedo(true);
+    ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("webFile"));
+    other.FileSave(false);
+
+    Page reread;
+    reread.InitApp();
+    reread.pIdxPath = bundle;
+    ui->cautionAnswers = {CautionCancel};
+    ASSERT_TRUE(reread.LoadFile());
+    EXPECT_EQ(reread.pCItem[n].item, QStringLiteral("https://example.com/kept"));
+}
+
+} // namespace

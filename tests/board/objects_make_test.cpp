@@ -85,6 +85,25 @@ TEST_F(ObjectsMake, ANewTextCardCarriesStyledTextAlsoWhenEmpty)
     EXPECT_EQ(board.page.pCIcnt, 0);
 }
 
+// What is typed into a new card is archived in the font, size and colour it is drawn with, so
+// other readers show it the same.
+TEST_F(ObjectsMake, TypedTextOfANewCardCarriesItsFont)
+{
+    board.page.pPrefS[docprefS::FontName] = QStringLiteral("Osaka");
+    board.page.pPref[docpref::FontSize] = 18;
+    board.MakeItemNew(50, 60);
+    const qint64 n = board.page.pCIcnt;
+    type(QStringLiteral("あいう"));
+    board.EditFieldDone();
+    const AttributedString text = cardText(n);
+    ASSERT_EQ(text.string(), "あいう");
+    ASSERT_EQ(text.runs().size(), 1);
+    const QTextCharFormat f = text.runs()[0].format;
+    EXPECT_EQ(charFontName(f), "Osaka");
+    EXPECT_EQ(charFontSize(f, QFont()), 18);
+    EXPECT_EQ(f.foreground().color(), QColor(Qt::black));
+}
+
 TEST_F(ObjectsMake, MenuCardsCascadeAndWrapPerAxis)
 {
     board.page.pPref[docpref::SheetHeight] = 2000;
@@ -153,7 +172,10 @@ TEST_F(ObjectsMake, FiguresAreRefusedOnlyWhenSmallBothWays)
     struct Case {
         qint64 w, h;
         bool made;
-    } cases[] = {{19, 200, true}, {19, 19, false}, {20, 19, true}, {-30, -5, true}};
+    } cases[] = {{19, 200, true}, {19, 19, false}, {20, 19, true},
+                 // Flat lines: short in one direction, nothing in the other.
+                 {19, 0, false}, {0, -19, false}, {-19, 0, false}, {20, 0, true}, {0, 20, true},
+                 {-30, -5, true}};
     for (const Case &c : cases) {
         const qint64 before = board.page.pDIcnt;
         ui->cautions.clear();

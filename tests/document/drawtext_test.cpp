@@ -220,3 +220,77 @@ TEST(DrawTextTest, BoxesTooSmallForTextAreSkipped)
     EXPECT_TRUE(DrawCanvasTextS0(f.view(), 2, false, 0, 0, 1.0).isNull());
     EXPECT_TRUE(DrawCanvasTextNS(f.view(), 2, false, 0, 0, 1.0).isNull());
 }
+
+// A paragraph's alignment from the styled text places its lines: along the row of a
+// horizontal card, along the column of a vertical one (left at the top, right at the bottom).
+TEST(DrawTextTest, ParagraphAlignmentPlacesTheLines)
+{
+    struct Case {
+        const char *name;
+        Qt::Alignment alignment;
+        qint64 uflg;
+    };
+    const Case cases[] = {
+        {"left", Qt::AlignLeft, 0},   {"centre", Qt::AlignHCenter, 0},   {"right", Qt::AlignRight, 0},
+        {"top", Qt::AlignLeft, 1},    {"middle", Qt::AlignHCenter, 1},   {"bottom", Qt::AlignRight, 1},
+    };
+    constexpr int kBox = 200, kMargin = 3;
+    for (const Case &c : cases) {
+        QTextCharFormat format;
+        setCharFontName(format, QStringLiteral("Noto Sans CJK JP"));
+        setCharFontSize(format, 16);
+        format.setForeground(QColor(0, 0, 0));
+        format.setProperty(QTextFormat::BlockAlignment, int(c.alignment));
+        DrawFixture f;
+        f.doc.settings.styled = true;
+        ItemRecord &card = f.card(QStringLiteral("text"), 0, 0, kBox, kBox, 0xFFFFFF);
+        card.uflg = c.uflg;
+        card.itemA = EncodeNSData(AttributedString(QStringLiteral("あいう"), format), 0);
+        const QRect ink = inkRect(render(f, kBox, kBox), kWhite);
+        ASSERT_FALSE(ink.isNull()) << c.name;
+        // The distance from the start of the line and from its end.
+        const int before = c.uflg ? ink.top() - kMargin : ink.left() - kMargin;
+        const int after = c.uflg ? kBox - kMargin - 1 - ink.bottom() : kBox - kMargin - 1 - ink.right();
+        if (c.alignment == Qt::AlignLeft)
+            EXPECT_LT(before, 6) << c.name;
+        else if (c.alignment == Qt::AlignRight)
+            EXPECT_LT(after, 6) << c.name;
+        else
+            EXPECT_LE(std::abs(before - after), 4) << c.name << " " << before << " " << after;
+        if (c.alignment != Qt::AlignLeft)
+            EXPECT_GT(before, 60) << c.name;
+    }
+}
+
+// A justified paragraph fills every line but its last to the box's width, horizontally and
+// vertically.
+TEST(DrawTextTest, JustifiedLinesFillTheBox)
+{
+    for (const qint64 uflg : {0, 1}) {
+        QTextCharFormat format;
+        setCharFontName(format, QStringLiteral("Noto Sans CJK JP"));
+        setCharFontSize(format, 16);
+        format.setForeground(QColor(0, 0, 0));
+        format.setProperty(QTextFormat::BlockAlignment, int(Qt::AlignJustify));
+        DrawFixture f;
+        f.doc.settings.styled = true;
+        // The first line ends well short of the box: the next word does not fit on it.
+        ItemRecord &card = f.card(QStringLiteral("text"), 0, 0, 150, 150, 0xFFFFFF);
+        card.uflg = uflg;
+        // Rows stretch at their spaces; columns between their upright characters.
+        const QString text = uflg ? QStringLiteral("あいうえお abcdefghijklmnopqrstuvwxyz")
+                                  : QStringLiteral("ab cd efg hijklmnopqrstuvwxyz");
+        card.itemA = EncodeNSData(AttributedString(text, format), 0);
+        const QImage image = render(f, 150, 150);
+        // The first line: its ink reaches both ends of the inner box.
+        const QRect firstLine = uflg ? inkRect(image, kWhite, QRect(128, 0, 22, 150)) : inkRect(image, kWhite, QRect(0, 0, 150, 20));
+        ASSERT_FALSE(firstLine.isNull()) << uflg;
+        if (uflg) {
+            EXPECT_LT(firstLine.top(), 6);
+            EXPECT_GT(firstLine.bottom(), 140);
+        } else {
+            EXPECT_LT(firstLine.left(), 6);
+            EXPECT_GT(firstLine.right(), 140);
+        }
+    }
+}

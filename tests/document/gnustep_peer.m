@@ -3,6 +3,8 @@
 //   gnustep_peer xml PATH     the same as an XML property list
 //   gnustep_peer document PATH   archives a document's root array whose string settings arrays
 //                                are longer than the program's (13 and 22 strings)
+//   gnustep_peer links PATH   archives a document with a web, a mail and a text link card whose
+//                             targets are gone, and a text card
 //   gnustep_peer read PATH    unarchives PATH and prints its objects, one canonical line
 #import <Foundation/Foundation.h>
 
@@ -94,7 +96,8 @@ int main(int argc, char **argv)
             [archiver release];
             status = [data writeToFile:path atomically:YES] ? 0 : 1;
         }
-    } else if (strcmp(argv[1], "document") == 0) {
+    } else if (strcmp(argv[1], "document") == 0 || strcmp(argv[1], "links") == 0) {
+        const BOOL links = strcmp(argv[1], "links") == 0;
         NSMutableArray *root = [NSMutableArray array];
         [root addObject:[NSMutableArray arrayWithObject:@"ver2"]];
         NSMutableArray *pref = [NSMutableArray array];
@@ -114,7 +117,21 @@ int main(int argc, char **argv)
         for (int i = 0; i < 22; i++)
             [strings2 addObject:[NSString stringWithFormat:@"t%d", i]];
         [root addObject:strings2];
-        [root addObject:[NSMutableArray array]];
+        NSMutableArray *items = [NSMutableArray array];
+        if (links) {
+            [items addObject:record([NSArray arrayWithObjects:@"kind", @"webFile", @"item", @"https://example.com/page?a=1",
+                                     @"path", @"/nonexistent/Site.webloc", @"x", @"10", @"y", @"10", @"w", @"100",
+                                     @"h", @"40", nil])];
+            [items addObject:record([NSArray arrayWithObjects:@"kind", @"mailFile", @"item", @"mailto:someone@example.com",
+                                     @"path", @"/nonexistent/Mail.mailloc", @"x", @"10", @"y", @"60", @"w", @"100",
+                                     @"h", @"40", nil])];
+            [items addObject:record([NSArray arrayWithObjects:@"kind", @"textFile", @"item", @"本文のコピー",
+                                     @"path", @"/nonexistent/note.txt", @"enco", @"UTF-8", @"x", @"10", @"y", @"110",
+                                     @"w", @"100", @"h", @"40", nil])];
+            [items addObject:record([NSArray arrayWithObjects:@"kind", @"text", @"item", @"動かすカード", @"x", @"200",
+                                     @"y", @"10", @"w", @"100", @"h", @"40", nil])];
+        }
+        [root addObject:items];
         [root addObject:[NSMutableArray array]];
         [root addObject:[NSMutableArray array]];
         status = [NSKeyedArchiver archiveRootObject:root toFile:path] ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "document/page.h"
 #include "document/pagetesthost.h"
+#include "support/scripteduserinteraction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,9 +65,28 @@ protected:
             GTEST_SKIP() << "no GNUstep peer: " << why.toStdString();
     }
 
+    // A bundle whose data file the peer writes in the mode; empty when it could not.
+    QString peerBundle(const QString &mode, const QString &name)
+    {
+        const QString bundle = dir.filePath(name);
+        if (!QDir().mkpath(bundle) || !run(peer, {mode, bundle + QStringLiteral("/DataFork")}, &code).isEmpty() || code != 0)
+            return {};
+        return bundle;
+    }
+    // The bundle opened as a pane opens it, with the default settings.
+    bool open(Page &page, const QString &bundle)
+    {
+        gAppSettings() = AppSettings{};
+        page.pBrd = &host;
+        page.InitApp();
+        page.pIdxPath = bundle;
+        return page.LoadFile();
+    }
+
     QTemporaryDir dir;
     QString peer;
     int code = 0;
+    test::FakePageHost host;
 };
 
 } // namespace
@@ -149,19 +169,11 @@ TEST_F(GnustepPeer, ArchivesTravelBothWays)
 // version's, written by GNUstep: opened, saved and read back by GNUstep with every string.
 TEST_F(GnustepPeer, LongerStringSettingsSurviveASave)
 {
-    const QString bundle = dir.filePath(QStringLiteral("Newer.pnlds"));
-    ASSERT_TRUE(QDir().mkpath(bundle));
+    const QString bundle = peerBundle(QStringLiteral("document"), QStringLiteral("Newer.pnlds"));
+    ASSERT_FALSE(bundle.isEmpty());
     const QString data = bundle + QStringLiteral("/DataFork");
-    ASSERT_EQ(run(peer, {QStringLiteral("document"), data}, &code), QString());
-    ASSERT_EQ(code, 0);
-
-    gAppSettings() = AppSettings{};
-    test::FakePageHost host;
     Page page;
-    page.pBrd = &host;
-    page.InitApp();
-    page.pIdxPath = bundle;
-    ASSERT_TRUE(page.LoadFile());
+    ASSERT_TRUE(open(page, bundle));
     EXPECT_EQ(page.pPrefS[10], QStringLiteral("s10"));
     EXPECT_EQ(page.pPrefSMore, QStringList({QStringLiteral("十二"), QStringLiteral("s12")}));
     page.pPrefS[1] = QStringLiteral("Osaka");
@@ -173,4 +185,28 @@ TEST_F(GnustepPeer, LongerStringSettingsSurviveASave)
                                              "\"s10\",\"十二\",\"s12\"]")))
         << dump.toStdString();
     EXPECT_TRUE(dump.contains(QStringLiteral("\"t19\",\"t20\",\"t21\"]"))) << dump.toStdString();
+}
+
+// A document from the Cocoa side whose web, mail and text link targets are gone: opened with
+// "後で" for each, another card moved and the document saved, GNUstep reads every link card's
+// text back as it was.
+TEST_F(GnustepPeer, LinkCardsKeepTheirTextWhileTheirTargetsAreGone)
+{
+    const QString bundle = peerBundle(QStringLiteral("links"), QStringLiteral("Links.pnlds"));
+    ASSERT_FALSE(bundle.isEmpty());
+    const QString data = bundle + QStringLiteral("/DataFork");
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    ui->cautionAnswers = {CautionCancel, CautionCancel, CautionCancel};
+    Page page;
+    ASSERT_TRUE(open(page, bundle));
+    EXPECT_EQ(ui->cautions.size(), 3);
+    ASSERT_EQ(page.pCIcnt, 4);
+    page.pCItem[4].x = 260;
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+
+    const QString dump = run(peer, {QStringLiteral("read"), data}, &code);
+    EXPECT_EQ(code, 0);
+    for (const char *kept : {"item=\"https://example.com/page?a=1\"", "item=\"mailto:someone@example.com\"",
+                             "item=\"本文のコピー\"", "x=\"260\""})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(kept))) << kept << "\n" << dump.toStdString();
 }

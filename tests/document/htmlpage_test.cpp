@@ -402,6 +402,21 @@ TEST_F(HtmlPageTest, PlantedLinksAreNeverWrittenThrough)
     EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }
 
+// A sheet of no size gives no page picture: the page that would name it is not written, and
+// the user hears which picture could not be.
+TEST_F(HtmlPageTest, APageWithoutItsPictureIsAFailure)
+{
+    ExportDoc d(0, 0);
+    d.card(QStringLiteral("text"), 0, 0, 50, 50, QStringLiteral("x"));
+    const HtmlExportJob job = jobFor(d.page, path(QStringLiteral("p.html")), 0);
+    ASSERT_TRUE(job.pOffScr.isNull());
+    const HtmlExportResult result = HTMLexport(job).Export();
+    EXPECT_FALSE(result.written);
+    ASSERT_EQ(result.cautions.size(), 1u);
+    EXPECT_EQ(result.cautions[0], cautionNoPicture(QStringLiteral("image/p0001.jpg")));
+    EXPECT_EQ(filesUnder(dir.path()), QStringList());
+}
+
 TEST_F(HtmlPageTest, PicturesCropOrScaleTheCard)
 {
     ExportDoc d(500, 300);

@@ -97,8 +97,8 @@ TEST_F(LinkRefreshTest, EachAnswerToTheMissingTargetQuestion)
     const QString missing = path("gone.txt");
     const Case cases[] = {
         {"locate", CautionAction, path("found.txt"), "textFile", path("found.txt"), "new text", true},
-        {"locate, cancelled", CautionAction, std::nullopt, "textFile", missing, "", false},
-        {"later", CautionCancel, std::nullopt, "textFile", missing, "", false},
+        {"locate, cancelled", CautionAction, std::nullopt, "textFile", missing, "old copy", false},
+        {"later", CautionCancel, std::nullopt, "textFile", missing, "old copy", false},
         {"delete", CautionAlternate, std::nullopt, "del", missing, "", true},
     };
     for (const Case &c : cases) {
@@ -122,6 +122,36 @@ TEST_F(LinkRefreshTest, EachAnswerToTheMissingTargetQuestion)
         EXPECT_EQ(host.changed, c.changed) << c.name;
         EXPECT_EQ(page.pCIcnt, 1);
     }
+}
+
+// The copy a card keeps may be all that is left of its target (a web card's address): a
+// target that is missing or gives nothing to show leaves it as it was.
+TEST_F(LinkRefreshTest, CardKeepsItsCopyUntilTheTargetReads)
+{
+    ASSERT_TRUE(test::writeFile(path("NoAddress.webloc"), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>"));
+    ASSERT_TRUE(test::writeFile(path("broken.png"), "not a picture"));
+    QImage blue(2, 2, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const char *const missingKinds[] = {"textFile", "webFile", "mailFile", "child", "binder"};
+    for (const char *kind : missingKinds)
+        add(linkItem(kind, path(QStringLiteral("gone-%1").arg(kind))));
+    add(linkItem("webFile", QString()));
+    add(linkItem("mailFile", path("NoAddress.webloc")));
+    for (const char *kind : {"pictFile", "tbloFile"}) {
+        ItemRecord picture = linkItem(kind, path(QStringLiteral("gone-%1").arg(kind)));
+        picture.pict = blue;
+        add(picture);
+    }
+    ItemRecord unreadable = linkItem("pictFile", path("broken.png"));
+    unreadable.pict = blue;
+    add(unreadable);
+    const ItemRecords before = page.pCItem;
+    ui->cautionAnswers = std::deque<CautionAnswer>(8, CautionCancel);
+    page.LinkItemGet();
+
+    EXPECT_EQ(ui->cautions.size(), 8);
+    EXPECT_EQ(page.pCItem, before);
+    EXPECT_FALSE(host.changed);
 }
 
 TEST_F(LinkRefreshTest, ChooserFitsTheKind)

@@ -303,6 +303,61 @@ TEST_F(SaveLoadTest, SaveOfAnOpenDocumentWritesInPlaceAndRecordsTheView)
     EXPECT_EQ(requests[0].suggestedName, QStringLiteral("Old"));
 }
 
+// Two programs have one document open: the one that saves second is asked before it writes
+// over what the other saved, and each answer does what its button says.
+TEST_F(SaveLoadTest, ASaveOverAnotherProgramsSaveAsksFirst)
+{
+    add(card("text", 10));
+    page.pDoc = bundle();
+    page.pIdxPath = bundle();
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+
+    Page first, second;
+    ASSERT_TRUE(reload(first, bundle()));
+    ASSERT_TRUE(reload(second, bundle()));
+    first.pCItem[1].x = 111;
+    ASSERT_TRUE(first.SaveBDB(QString(), false));
+    EXPECT_TRUE(ui->cautions.isEmpty()); // nobody wrote since the first one read
+
+    const auto xOnDisk = [this] {
+        Page read;
+        return reload(read, bundle()) ? read.pCItem[1].x.value_or(-1) : -1;
+    };
+    second.pCItem[1].x = 222;
+    ui->cautionAnswers = {CautionCancel};
+    EXPECT_FALSE(second.SaveBDB(QString(), false));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("「Plan.pnlds」は、開いた後にほかで変更されています。上書き保存しますか？"));
+    EXPECT_EQ(ui->cautions[0].actionCaption, QStringLiteral("保存"));
+    EXPECT_EQ(ui->cautions[0].cancelCaption, QStringLiteral("キャンセル"));
+    EXPECT_EQ(ui->cautions[0].alternateCaption, QStringLiteral("別名で保存..."));
+    EXPECT_EQ(xOnDisk(), 111);
+
+    // Save As elsewhere leaves the other program's file alone.
+    chooserAnswer = bundle(QStringLiteral("Mine.pnlds"));
+    ui->cautionAnswers = {CautionAlternate};
+    EXPECT_TRUE(second.SaveBDB(QString(), false));
+    EXPECT_EQ(xOnDisk(), 111);
+    EXPECT_EQ(second.pDoc, bundle(QStringLiteral("Mine.pnlds")));
+
+    // Overwriting, and the next save of the same program asks nothing.
+    first.pCItem[1].x = 333;
+    ui->cautions.clear();
+    ui->cautionAnswers = {CautionAction};
+    Page third;
+    ASSERT_TRUE(reload(third, bundle()));
+    ASSERT_TRUE(first.SaveBDB(QString(), false));
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    third.pCItem[1].x = 444;
+    EXPECT_TRUE(third.SaveBDB(QString(), false)); // read before the first one saved: asks
+    EXPECT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(xOnDisk(), 444);
+    third.pCItem[1].x = 555;
+    EXPECT_TRUE(third.SaveBDB(QString(), false));
+    EXPECT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(xOnDisk(), 555);
+}
+
 TEST_F(SaveLoadTest, UnreadableDocumentsFailTheLoadWithAMessage)
 {
     const auto writeTagged = [](const QString &path, const QString &tag) {

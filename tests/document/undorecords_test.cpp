@@ -390,6 +390,33 @@ TEST_F(UndoRecordsTest, DissolvingAGroupRestoresMembersThenTheList)
     EXPECT_EQ(page.pGroup, (GroupRecords{GroupRecord{s("未分類"), 0, true}}));
 }
 
+// A dissolved group's member rows name objects by number: a number equal to the count of
+// rows (one past the last object) is refused, and the step changes nothing.
+TEST_F(UndoRecordsTest, MemberRowsPastTheLastObjectAreRefused)
+{
+    ItemRecord member = card();
+    member.gno = 2;
+    addItem(member); // 1
+    FigureRecord figure;
+    figure.kind = s("oval"), figure.gno = 2;
+    addFigure(figure); // 1
+    const struct {
+        const char *name;
+        qint64 item, figure;
+    } cases[] = {{"item", page.pCItem.size(), 1}, {"figure", 1, page.pDItem.size()}};
+    for (const auto &c : cases) {
+        const UndoRecord clear = rec({{"kind", s("group")}, {"key", s("clear")}, {"maxItem", 0}, {"noI0", c.item},
+                                      {"beforeI0", 2}, {"afterI0", 0}, {"maxFig", 0}, {"noF0", c.figure},
+                                      {"beforeF0", 2}, {"afterF0", 0}});
+        ASSERT_TRUE(UndoPut(page, {clear})) << c.name;
+        const ItemRecords items = page.pCItem;
+        const FigureRecords figures = page.pDItem;
+        EXPECT_FALSE(EditUndo(page)) << c.name;
+        EXPECT_EQ(page.pCItem, items) << c.name;
+        EXPECT_EQ(page.pDItem, figures) << c.name;
+    }
+}
+
 TEST_F(UndoRecordsTest, ClearWithoutMembersChangesNothing)
 {
     addItem(card());

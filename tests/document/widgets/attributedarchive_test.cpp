@@ -580,3 +580,50 @@ TEST(AttributedArchiveTest, UnreadableDataFailsCleanly)
         }
     }
 }
+
+namespace {
+
+// Each attribute dictionary's text colour as archived: its space and its component data.
+QStringList colourForms(const Written &w)
+{
+    QStringList forms;
+    for (const PlistDictionary &attributes : w.attributeDictionaries()) {
+        const PlistDictionary colour = w.attribute(attributes, u"NSColor").dictionary();
+        QString form = QString::number(colour.value(u"NSColorSpace").toInteger());
+        for (const QStringView key : {u"NSRGB", u"NSWhite", u"NSComponents"}) {
+            PlistValue v = colour.value(key);
+            if (v.type() == PlistValue::Type::Uid)
+                v = w.at(v);
+            if (v.type() == PlistValue::Type::Bytes)
+                form += QStringLiteral(" %1=%2").arg(key, QString::fromLatin1(v.toBytes().toHex()));
+        }
+        forms << form;
+    }
+    return forms;
+}
+
+} // namespace
+
+// Text edited in the editor is archived with every colour in the space and with the
+// components it was read with: device RGB with alpha stays device RGB, in the runs the edit
+// left alone and in the run it typed into.
+TEST(AttributedArchiveTest, EditedTextKeepsEachColourAsRead)
+{
+    const QByteArray archive = fixture("runs_and_colours.bplist");
+    std::optional<ArchivedText> text = DecodeNSData(archive, 0);
+    ASSERT_TRUE(text.has_value());
+    for (const int at : {1, 131}) { // into the calibrated red run, then the device blue one
+        QTextDocument document;
+        setArchivedTextDocument(document, text->decoded);
+        QTextCursor cursor(&document);
+        cursor.setPosition(at);
+        cursor.insertText(QStringLiteral("+"));
+        ArchivedText edited = *text;
+        edited.setText(gAttrStringGetPtr(document));
+        ASSERT_TRUE(edited.edited);
+        const QStringList before = colourForms(Written(archive));
+        ASSERT_EQ(before.size(), 4);
+        EXPECT_TRUE(before[1].startsWith(QStringLiteral("2 NSRGB="))) << before[1].toStdString();
+        EXPECT_EQ(colourForms(Written(EncodeNSData(edited, 0))), before) << at;
+    }
+}
