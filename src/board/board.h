@@ -48,6 +48,7 @@ struct SearchSel {
 // Modifier keys held when a key arrives.
 struct KeyModifiers {
     bool shift = false;
+    bool option = false; // Alt
 };
 
 class Board : public PageHost

@@ -2,7 +2,8 @@
 // catcher only, so they never act while the user types into a text field or the editor.
 //
 // Option+Tab, which steps through the items, is taken by the desktops' window switchers here:
-// the items are stepped with Tab alone. Shift+Tab steps through the figures as it did.
+// the items are stepped with Tab alone too. Shift+Tab steps through the figures, and
+// Option+Shift+Tab through the items and then the figures.
 #include "board/board.h"
 #include "board/boardshell.h"
 
@@ -16,13 +17,14 @@ void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
         return;
     switch (key.at(0).unicode()) {
     case 9:
-        if (!modifiers.shift) {
+        if (modifiers.option || !modifiers.shift)
             run(QStringLiteral("ItemSelectToggle"));
-        } else if (st.pDrawMode == 0) {
+        if (!modifiers.shift)
+            break;
+        if (st.pDrawMode == 0)
             run(QStringLiteral("FigureSelectToggle"));
-        } else {
+        else
             gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
-        }
         break;
     case 27:
         KeyDownEsc();

@@ -123,7 +123,9 @@ void BoardTab::setToggleMenuCaption(MenuModel &menu)
 void BoardTab::actionKeyDown(const QString &key)
 {
     KeyModifiers modifiers;
-    modifiers.shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    modifiers.shift = held & Qt::ShiftModifier;
+    modifiers.option = held & Qt::AltModifier;
     board().ActionKeyDownBoard(key, modifiers);
 }
 
