@@ -404,6 +404,9 @@ public:
     qint64 deleteByCondition(const SelDelDlgFields &d);
     // The picture export dialog over a copy of the board's picture.
     void GenPreviewGDlg();
+    // Draws the document's picture as the normal view shows it into page.pOffScr: the whole
+    // sheet, or the part in view of a sheet of unbounded size; none when too large to make.
+    void InitOffScr();
     // The document settings window: loaded, run, stored and applied.
     void GenPrefDlg();
     BoardWinPrefFields boardWinPrefFields() const;
