@@ -123,7 +123,8 @@ void BoardTab::setToggleMenuCaption(MenuModel &menu)
 void BoardTab::actionKeyDown(const QString &key)
 {
     KeyModifiers modifiers;
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    // As they were when the key was pressed, not as they are by the time it is handled.
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
     modifiers.shift = held & Qt::ShiftModifier;
     modifiers.option = held & Qt::AltModifier;
     board().ActionKeyDownBoard(key, modifiers);
