@@ -48,6 +48,7 @@ struct SearchSel {
 // Modifier keys held when a key arrives.
 struct KeyModifiers {
     bool shift = false;
+    bool option = false; // Alt
 };
 
 class Board : public PageHost
@@ -150,6 +151,9 @@ public:
     // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
+    // The editor's selection leaves its card for a new text card at a view position, and the
+    // editing goes on there; nothing while no card is being edited.
+    void MakeItemDropTcut(qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
     // Settings of the current item and figure: what the dialog shows, and applying its answer
     // as one undo step. Nothing when not exactly one of its class is selected.
@@ -412,6 +416,9 @@ public:
     qint64 deleteByCondition(const SelDelDlgFields &d);
     // The picture export dialog over a copy of the board's picture.
     void GenPreviewGDlg();
+    // Draws the document's picture as the normal view shows it into page.pOffScr: the whole
+    // sheet, or the part in view of a sheet of unbounded size; none when too large to make.
+    void InitOffScr();
     // The document settings window: loaded, run, stored and applied.
     void GenPrefDlg();
     BoardWinPrefFields boardWinPrefFields() const;
@@ -471,6 +478,9 @@ private:
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
+    // While set, a new object's undo record joins these instead of being a step of its own,
+    // so a larger change that makes it is undone at once.
+    std::optional<UndoStep> m_madeRecords;
 };
 
 } // namespace pinloft

@@ -5,6 +5,7 @@
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
+#include "common/editordrag.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -59,8 +60,10 @@ QList<BoardDragItem> boardDragItems(const QMimeData &data)
     other.styl = rawData(data, kStylMimeType);
     if (data.hasImage())
         other.picture = qvariant_cast<QImage>(data.imageData());
-    if (data.hasText() && items.isEmpty())
+    if (data.hasText() && items.isEmpty()) {
         other.text = data.text();
+        other.editorText = isOwnEditorDrag(data);
+    }
     if (other.fennikEntry || other.plfz || other.plf2 || !other.picture.isNull() || !other.text.isEmpty())
         items.append(other);
     return items;
@@ -111,6 +114,8 @@ void Board::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
         MakeItemLink(item.file, x, y);
     } else if (!item.picture.isNull()) {
         MakeItemPict(item.picture, x, y);
+    } else if (item.editorText && ed.pEdit) {
+        MakeItemDropTcut(x, y);
     } else if (!item.text.isEmpty()) {
         MakeItemText(item.text, x, y, true, std::nullopt);
     } else {

@@ -17,19 +17,28 @@ void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
         m_view.showOpenHand();
         return;
     }
-    const std::optional<BoardGesture> gesture =
-        boardKeyGesture(boardKeyOfCharacter(key.at(0)), modifiers.shift ? Qt::ShiftModifier : Qt::NoModifier);
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ShiftModifier, modifiers.shift);
+    held.setFlag(Qt::AltModifier, modifiers.option);
+    const std::optional<BoardGesture> gesture = boardKeyGesture(boardKeyOfCharacter(key.at(0)), held);
     if (!gesture)
         return;
+    const auto stepFigures = [this] {
+        if (st.pDrawMode == 0)
+            run(QStringLiteral("FigureSelectToggle"));
+        else
+            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
+    };
     switch (*gesture) {
     case BoardGesture::StepItems:
         run(QStringLiteral("ItemSelectToggle"));
         break;
     case BoardGesture::StepFigures:
-        if (st.pDrawMode == 0)
-            run(QStringLiteral("FigureSelectToggle"));
-        else
-            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
+        stepFigures();
+        break;
+    case BoardGesture::StepBoth:
+        run(QStringLiteral("ItemSelectToggle"));
+        stepFigures();
         break;
     case BoardGesture::PutToolAway:
         KeyDownEsc();

@@ -4,6 +4,7 @@
 #include "board/board.h"
 
 #include "board/board_mouse_p.h"
+#include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
 #include "common/globals.h"
@@ -29,11 +30,6 @@ AttributedString attributedText(const ItemRecord &item)
 QString plainText(const ItemRecord &item)
 {
     return item.item ? *item.item : attributedText(item).string();
-}
-
-PlistValue bytesOrNull(const std::optional<QByteArray> &bytes)
-{
-    return bytes ? PlistValue(*bytes) : PlistValue();
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -111,16 +107,7 @@ void Board::joinCards(qint64 no, qint64 target)
         .set(QStringLiteral("after"), QString(cardkind::Deleted));
     // The plain text and its styled-text string travel with the attributed text, so undo
     // gives the card back all three.
-    UndoRecord text;
-    text.set(QStringLiteral("kind"), QStringLiteral("item"))
-        .set(QStringLiteral("no"), target)
-        .set(QStringLiteral("key"), QStringLiteral("textP"))
-        .set(QStringLiteral("before"), bytesOrNull(into.itemA))
-        .set(QStringLiteral("after"), joinedArchive)
-        .set(QStringLiteral("beforeItem"), into.item.value_or(QString()))
-        .set(QStringLiteral("afterItem"), joined)
-        .set(QStringLiteral("beforeStyle"), into.style.value_or(QByteArray()))
-        .set(QStringLiteral("afterStyle"), joinedStyle);
+    const UndoRecord text = cardTextRecord(target, into, joinedArchive, joined, joinedStyle);
     // Nothing changes when the step cannot be recorded.
     if (!UndoPut(page, {del, text}))
         return;

@@ -42,7 +42,10 @@ void Board::MakeItemUndo(qint64 no, const UndoItemMake &v)
         .set(QStringLiteral("uflg"), v.uflg)
         .set(QStringLiteral("attr"), v.attr ? PlistValue(*v.attr) : PlistValue());
     r.setPicture(QStringLiteral("p"), v.picture);
-    UndoPut(page, {r});
+    if (m_madeRecords)
+        m_madeRecords->append(r);
+    else
+        UndoPut(page, {r});
 }
 
 void Board::MakeFigure2Undo(qint64 no, const UndoFigureMake &v)

@@ -28,6 +28,7 @@ struct BoardDragItem {
     QImage picture;
     std::optional<qint64> fennikEntry; // a parts-palette entry number (1 or more)
     std::optional<QByteArray> plfz, plf2, styl;
+    bool editorText = false; // the text comes out of this program's in-place editor
 };
 
 // The things a drag holds, in the order the board takes them: each local file, then one thing

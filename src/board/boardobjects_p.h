@@ -1,11 +1,18 @@
 #pragma once
 // Helpers shared by the board's object operations (board_make.cpp and its neighbours).
+#include "document/records.h"
+#include "document/undorecord.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace pinloft {
 
 class Board;
+
+// The undo record of a card's texts (plain, style runs and styled) becoming the ones given.
+UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &after, const QString &afterItem,
+                          const QByteArray &afterStyle);
 
 // Widens the object bounds of a sheet of unbounded size to the rectangle of an object whose
 // settings changed, and fits the view to them when they grew.

@@ -40,8 +40,11 @@ const QList<BoardBinding> &boardBindings()
     // Option+Tab belongs to the desktops' window switchers here: Tab alone steps the cards.
     // Alt-clicks are taken for moving windows on many desktops: Ctrl-clicks make cards too.
     static const QList<BoardBinding> table{
-        {BoardGesture::StepItems, {Qt::NoModifier}, {Qt::Key_Tab}, false, QStringLiteral("：アイテムの順次選択"), {}},
+        {BoardGesture::StepItems, {Qt::NoModifier, Qt::AltModifier}, {Qt::Key_Tab}, false,
+         QStringLiteral("：アイテムの順次選択"), {}},
         {BoardGesture::StepFigures, {Qt::ShiftModifier}, {Qt::Key_Tab}, false, QStringLiteral("：図形の順次選択"), {}},
+        {BoardGesture::StepBoth, {Qt::AltModifier | Qt::ShiftModifier}, {Qt::Key_Tab}, false,
+         QStringLiteral("：アイテムと図形の順次選択"), {}},
         {BoardGesture::NewTextCard, {Qt::AltModifier, Qt::ControlModifier}, {}, false,
          QStringLiteral("：テキストアイテムの新規作成"), {}},
         {BoardGesture::AddToSelection, {Qt::ShiftModifier}, {}, true, QStringLiteral("：オブジェクトの複数選択"), {}},

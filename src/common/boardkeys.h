@@ -13,6 +13,7 @@ namespace pinloft {
 enum class BoardGesture {
     StepItems,       // select the next card
     StepFigures,     // select the next figure
+    StepBoth,        // select the next card, then the next figure
     NewTextCard,     // a click on free board makes a text card
     AddToSelection,  // a click on an object adds it to the selection
     SelectLocked,    // a click on a locked card selects it

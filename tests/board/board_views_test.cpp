@@ -108,21 +108,24 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
     struct Case {
         const char *what;
         QString key;
-        bool shift;
+        KeyModifiers mods;
         qint64 cmode, dmode, drawMode;
         QStringList ran;
         int cautions;
     } cases[] = {
-        {"tab steps the items", "\t", false, 0, 0, 0, {"ItemSelectToggle"}, 0},
-        {"shift+tab steps the figures", "\t", true, 0, 0, 0, {"FigureSelectToggle"}, 0},
-        {"shift+tab with a tool", "\t", true, 0, 0, 4, {}, 1},
-        {"backspace, one item", "\x08", false, 1, 0, 0, {"ItemDelete"}, 0},
-        {"backspace, one figure", "\x08", false, 0, 1, 0, {"FigureDelete"}, 0},
-        {"backspace, an item and a figure", "\x08", false, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
-        {"backspace, several items", "\x08", false, 2, 0, 0, {"ObjectDeleteSelect"}, 0},
-        {"backspace, nothing selected", "\x08", false, 0, 0, 0, {}, 0},
-        {"forward delete, one item", "\x7f", false, 1, 0, 0, {"ItemDelete"}, 0},
-        {"forward delete, an item and a figure", "\x7f", false, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
+        {"tab steps the items", "\t", {}, 0, 0, 0, {"ItemSelectToggle"}, 0},
+        {"option+tab steps the items", "\t", {false, true}, 0, 0, 4, {"ItemSelectToggle"}, 0},
+        {"shift+tab steps the figures", "\t", {true}, 0, 0, 0, {"FigureSelectToggle"}, 0},
+        {"shift+tab with a tool", "\t", {true}, 0, 0, 4, {}, 1},
+        {"option+shift+tab steps both", "\t", {true, true}, 0, 0, 0, {"ItemSelectToggle", "FigureSelectToggle"}, 0},
+        {"option+shift+tab with a tool", "\t", {true, true}, 0, 0, 4, {"ItemSelectToggle"}, 1},
+        {"backspace, one item", "\x08", {}, 1, 0, 0, {"ItemDelete"}, 0},
+        {"backspace, one figure", "\x08", {}, 0, 1, 0, {"FigureDelete"}, 0},
+        {"backspace, an item and a figure", "\x08", {}, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
+        {"backspace, several items", "\x08", {}, 2, 0, 0, {"ObjectDeleteSelect"}, 0},
+        {"backspace, nothing selected", "\x08", {}, 0, 0, 0, {}, 0},
+        {"forward delete, one item", "\x7f", {}, 1, 0, 0, {"ItemDelete"}, 0},
+        {"forward delete, an item and a figure", "\x7f", {}, 1, 1, 0, {"ObjectDeleteSelect"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +136,7 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
         board.st.pDrawMode = c.drawMode;
         for (qint64 mode : {ViewNormal, ViewWhole, ViewList}) {
             board.st.pMode = mode;
-            board.ActionKeyDownBoard(c.key, {c.shift});
+            board.ActionKeyDownBoard(c.key, c.mods);
         }
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(ui->cautions.size(), c.cautions);

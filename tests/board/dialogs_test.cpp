@@ -3,6 +3,7 @@
 #include "boardfixture.h"
 
 #include "common/boardwinpreffields.h"
+#include "common/docprefs.h"
 #include "common/figureprefdlgfields.h"
 #include "common/itemprefdlgfields.h"
 #include "common/seldeldlgfields.h"
@@ -368,17 +369,45 @@ TEST_F(Dialogs, DeleteByConditionSelectionFollowsTheView)
     EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("text"));
 }
 
-TEST_F(Dialogs, PictureExportGetsACopyOfTheBoardPicture)
+TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
 {
-    board.page.pOffScr = QImage(601, 401, QImage::Format_RGB32);
-    board.page.pOffScr.fill(Qt::red);
+    Page &page = board.page;
+    page.pPref[docpref::Paper] = 0;
+    page.pPref[docpref::SheetWidth] = 601;
+    page.pPref[docpref::SheetHeight] = 401;
+    page.pPref[docpref::MinX] = 0;
+    page.pPref[docpref::MinY] = 0;
+    const qint64 card = addCard(QString(), 300, 200);
+    page.pCItem[card].bkclr = 0xFF0000;
+    view.scroll = QPoint(250, 150); // a sheet of fixed size is shown whole, wherever the view is
+
     board.GenPreviewGDlg();
     ASSERT_EQ(ui->pictureExports.size(), 1);
-    EXPECT_EQ(ui->pictureExports[0], QSize(601, 401));
-    board.page.pOffScr = QImage();
+    const QImage whole = ui->pictureExports[0];
+    EXPECT_EQ(whole.size(), QSize(601, 401));
+    EXPECT_EQ(whole.pixelColor(370, 230), QColor(Qt::red));
+    EXPECT_NE(whole.pixelColor(290, 230), QColor(Qt::red));
+    EXPECT_TRUE(page.pOffScr.isNull()); // the dialog keeps its own copy
+
+    // A sheet of unbounded size: the part in view, as large as the canvas.
+    page.pPref[docpref::Paper] = 999;
     board.GenPreviewGDlg();
-    ASSERT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("プレビュー画面が生成できませんでした。"));
+    ASSERT_EQ(ui->pictureExports.size(), 2);
+    const QImage part = ui->pictureExports[1];
+    EXPECT_EQ(part.size(), view.canvas.size());
+    EXPECT_EQ(part.pixelColor(300 - 250 + 70, 200 - 150 + 30), QColor(Qt::red));
+    EXPECT_NE(part.pixelColor(300 - 250 - 10, 200 - 150 + 30), QColor(Qt::red));
+
+    // No picture can be made of a sheet with no size or of a huge one.
+    page.pPref[docpref::Paper] = 0;
+    for (qint64 width : {0, 40000}) {
+        ui->cautions.clear();
+        page.pPref[docpref::SheetWidth] = width;
+        board.GenPreviewGDlg();
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("プレビュー画面が生成できませんでした。"));
+    }
+    EXPECT_EQ(ui->pictureExports.size(), 2);
     EXPECT_FALSE(board.pChanged());
 }
 

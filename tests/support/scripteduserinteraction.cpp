@@ -151,7 +151,7 @@ void ScriptedUserInteraction::runBoardWinPref(BoardWinPrefFields &fields, QObjec
 void ScriptedUserInteraction::runPictureExport(const QImage &picture, QObject *)
 {
     ++dialogsShown;
-    pictureExports.append(picture.size());
+    pictureExports.append(picture);
 }
 
 std::optional<QString> ScriptedUserInteraction::chooseFont(const QString &, QObject *)

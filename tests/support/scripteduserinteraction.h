@@ -34,7 +34,7 @@ public:
     std::deque<std::function<void(SelDelDlgFields &)>> selDelAnswers;
     std::deque<std::function<void(BoardWinPrefFields &)>> boardWinPrefAnswers;
     std::deque<std::optional<QString>> fontAnswers;
-    QList<QSize> pictureExports; // the size of each picture handed to the export dialog
+    QList<QImage> pictureExports; // each picture handed to the export dialog
     int dialogsShown = 0;
 
     std::deque<CautionAnswer> cautionAnswers;

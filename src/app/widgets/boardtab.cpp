@@ -123,7 +123,10 @@ void BoardTab::setToggleMenuCaption(MenuModel &menu)
 void BoardTab::actionKeyDown(const QString &key)
 {
     KeyModifiers modifiers;
-    modifiers.shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    // As they were when the key was pressed, not as they are by the time it is handled.
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    modifiers.shift = held & Qt::ShiftModifier;
+    modifiers.option = held & Qt::AltModifier;
     board().ActionKeyDownBoard(key, modifiers);
 }
 

@@ -49,6 +49,11 @@ bool KeyCatcher::event(QEvent *e)
     return QPlainTextEdit::event(e);
 }
 
+bool KeyCatcher::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 void KeyCatcher::keyPressEvent(QKeyEvent *event)
 {
     event->accept();

@@ -21,6 +21,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Tab and Shift+Tab are board keys here, not a move of the focus.
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace pinloft

@@ -408,10 +408,29 @@ bool Window1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         requestMenuUpdate();
         break;
+    case QEvent::Hide:
+        takeKeysBackAfter(watched);
+        break;
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::takeKeysBackAfter(QObject *closed)
+{
+    // A box or dialog over this window has closed. Without a window manager nothing gives the
+    // window the keys back, and the next key (Undo, a board key) would reach nothing.
+    auto *box = qobject_cast<QWidget *>(closed);
+    if (!box || !box->isWindow() || !box->isModal() || !box->parentWidget() || box->parentWidget()->window() != this)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || QApplication::activeModalWidget())
+            return;
+        activateWindow();
+        QWidget *focus = focusWidget();
+        (focus ? focus : m_keys)->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 void Window1::ToolbarItemClicked(qint64 tag)

@@ -114,6 +114,8 @@ private:
     void startupAction();
     void openChecked(const QString &path);
     void clipboardFallback(const QString &name);
+    // Gives the window the keys again once a modal box it opened has closed.
+    void takeKeysBackAfter(QObject *closed);
     // A command chosen in the find window's menu bar.
     void runFindWinCommand(const QString &name, qint64 index);
     // The commands the window carries out itself, by name (window1commands.cpp).

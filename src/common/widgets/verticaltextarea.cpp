@@ -1,6 +1,10 @@
 #include "common/widgets/verticaltextarea.h"
 
+#include "common/editordrag.h"
+
+#include <QApplication>
 #include <QClipboard>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -317,13 +321,18 @@ void VerticalTextArea::keyPressEvent(QKeyEvent *event)
     cursorMoved();
 }
 
+QString VerticalTextArea::selectedPlainText() const
+{
+    QString text = m_cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
 void VerticalTextArea::copy()
 {
     if (!m_cursor.hasSelection())
         return;
-    QString text = m_cursor.selectedText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    QGuiApplication::clipboard()->setText(text);
+    QGuiApplication::clipboard()->setText(selectedPlainText());
 }
 
 void VerticalTextArea::cut()
@@ -349,8 +358,16 @@ void VerticalTextArea::mousePressEvent(QMouseEvent *event)
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->commit();
     setFocus(Qt::MouseFocusReason);
+    const int at = positionAt(event->position());
+    m_dragFrom.reset();
+    if (!(event->modifiers() & Qt::ShiftModifier) && m_cursor.hasSelection() && at >= m_cursor.selectionStart()
+        && at <= m_cursor.selectionEnd()) {
+        // On the selection: a move drags it away, a click without one places the caret.
+        m_dragFrom = event->position().toPoint();
+        return;
+    }
     const auto mode = event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    m_cursor.setPosition(positionAt(event->position()), mode);
+    m_cursor.setPosition(at, mode);
     cursorMoved();
 }
 
@@ -358,8 +375,35 @@ void VerticalTextArea::mouseMoveEvent(QMouseEvent *event)
 {
     if (!(event->buttons() & Qt::LeftButton))
         return;
+    if (m_dragFrom) {
+        if ((event->position().toPoint() - *m_dragFrom).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragFrom.reset();
+            dragSelection();
+        }
+        return;
+    }
     m_cursor.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
     cursorMoved();
+}
+
+void VerticalTextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragFrom)
+        return;
+    m_dragFrom.reset();
+    m_cursor.setPosition(positionAt(event->position()));
+    cursorMoved();
+}
+
+void VerticalTextArea::dragSelection()
+{
+    auto *data = new QMimeData;
+    data->setText(selectedPlainText());
+    data->setData(QString::fromLatin1(kEditorDragMimeType), editorDragMark());
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    // Never a move: the board the text is dropped on takes it out of its card itself.
+    drag->exec(Qt::CopyAction);
 }
 
 void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <optional>
+
 namespace pinloft {
 
 class VerticalTextArea : public QWidget
@@ -47,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -63,6 +66,9 @@ private:
     int toLayout(int pos) const;
     int fromLayout(int pos) const;
     int positionAt(const QPointF &widgetPoint) const;
+    QString selectedPlainText() const;
+    // Drags the selection out as plain text, a copy wherever it is dropped.
+    void dragSelection();
 
     QTextDocument m_document;
     QTextCursor m_cursor;
@@ -70,6 +76,7 @@ private:
     QString m_preedit;
     int m_preeditCursor = 0;
     QPointF m_scroll; // how far the text is moved to keep the caret in view
+    std::optional<QPoint> m_dragFrom; // a press on the selection, which a move drags away
 };
 
 } // namespace pinloft

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -179,6 +180,48 @@ TEST_F(OpeningWindow, BoardKeysComeOnlyFromTheKeyCatcher)
     EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 0);
     QTest::keyClick(window->EditField1(), Qt::Key_Escape);
     EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 4);
+}
+
+TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
+{
+    gShellHooks().DocOpen2("doc", "");
+    Board &board = paneAt(1)->board();
+    for (const char *text : {"a", "b", "c"})
+        board.MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+    for (int k = 0; k < 2; ++k)
+        board.MakeFigure2(QStringLiteral("line"), 1, 0, -1, 0, 0, 50, 50, false, false);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->EditField1()->setFocus();
+
+    // Tab walks the cards in number order and wraps; the focus stays with the board.
+    std::vector<qint64> walked;
+    for (int k = 0; k < 4; ++k) {
+        QTest::keyClick(window->EditField1(), Qt::Key_Tab);
+        walked.push_back(board.st.pCsel);
+    }
+    EXPECT_EQ(walked, (std::vector<qint64>{1, 2, 3, 1}));
+    EXPECT_TRUE(board.page.pCItem[1].selected.value_or(false));
+    EXPECT_FALSE(board.page.pCItem[3].selected.value_or(false));
+    EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
+    QTest::keyClick(window->EditField1(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(window->EditField1(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(board.st.pDsel, 2);
+    EXPECT_EQ(board.st.pCsel, 1); // the cards are left as they were
+    EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
+
+    // A box over the window takes the keys; once it closes they come back to the board.
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("注意"), QMessageBox::Ok, window.get());
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.accept();
+    QTest::qWait(50);
+    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
+    QTest::keyClick(window->EditField1(), Qt::Key_Tab);
+    EXPECT_EQ(board.st.pCsel, 2);
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+// Text moved out of the card being edited onto the board: the selection leaves its card and
+// becomes a new card at the drop point, one undo step; text from elsewhere is copied.
+#include "boardfixture.h"
+
+#include <QFont>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+class TextCut : public BoardTest
+{
+protected:
+    void SetUp() override
+    {
+        BoardTest::SetUp();
+        newDocument();
+        board.InitEditField1(true);
+    }
+    // "ab", then "cd" in bold, then "ef".
+    static AttributedString sample()
+    {
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        AttributedString text(QStringLiteral("ab"));
+        text.append(QStringLiteral("cd"), bold);
+        text.append(QStringLiteral("ef"), QTextCharFormat());
+        return text;
+    }
+    void drop(const QString &text, bool fromEditor, QPoint panePoint)
+    {
+        BoardDragItem item;
+        item.text = text;
+        item.editorText = fromEditor;
+        const QPoint at = board.dropViewPosition(panePoint);
+        board.Event_DropObject({item}, at.x(), at.y());
+    }
+};
+
+TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
+{
+    struct Case {
+        const char *what;
+        qint64 start, length, uflg;
+        QString left, moved;
+        qsizetype boldAt, plainAt; // a bold and a plain letter of the moved text; -1 none
+    } cases[] = {
+        {"the middle", 2, 2, 0, "abef", "cd", 0, -1},
+        {"the start", 0, 3, 1, "def", "abc", 2, 0},
+        {"the end", 3, 3, 0, "abc", "def", 0, 1},
+        {"all of it", 0, 6, 1, "", "abcdef", 3, 5},
+    };
+    view.scroll = QPoint(0, 300);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 n = addCard(sample(), 10, 10, 150, 60, c.uflg);
+        board.openEditorOnItem(n, true);
+        view.setEditorSelection(c.start, c.length);
+        const qint64 steps = board.page.pUndoPos;
+
+        drop(c.moved, true, QPoint(100, 80));
+        const qint64 made = board.page.pCIcnt;
+        ASSERT_EQ(made, n + 1);
+        EXPECT_EQ(board.page.pUndoPos, steps + 1);
+        EXPECT_EQ(board.page.pCItem[n].item, c.left);
+        EXPECT_EQ(cardText(n).string(), c.left);
+        EXPECT_EQ(board.page.pCItem[made].item, c.moved);
+        EXPECT_EQ(cardText(made).string(), c.moved);
+        // The styles go with the text.
+        EXPECT_EQ(cardText(made).formatAt(c.boldAt).fontWeight(), QFont::Bold);
+        if (c.plainAt >= 0)
+            EXPECT_NE(cardText(made).formatAt(c.plainAt).fontWeight(), QFont::Bold);
+        // Released at pane y 80 with the canvas 22 down, on a board scrolled down by 300.
+        EXPECT_EQ(board.page.pCItem[made].y, 358);
+        EXPECT_FALSE(board.page.pCItem[n].selected.value_or(true));
+        // The editing goes on in the new card.
+        EXPECT_TRUE(board.ed.pEdit);
+        EXPECT_EQ(board.ed.pIno, made);
+        EXPECT_EQ(view.editor.toPlainText(), c.moved);
+
+        board.undoRedo(true);
+        EXPECT_EQ(board.page.pCIcnt, n);
+        EXPECT_EQ(board.page.pCItem[n].item, "abcdef");
+        EXPECT_EQ(cardText(n).string(), "abcdef");
+        EXPECT_EQ(cardText(n).formatAt(2).fontWeight(), QFont::Bold);
+        EXPECT_FALSE(board.ed.pEdit);
+
+        board.undoRedo(false);
+        ASSERT_EQ(board.page.pCIcnt, made);
+        EXPECT_EQ(cardText(n).string(), c.left);
+        EXPECT_EQ(board.page.pCItem[made].item, c.moved);
+    }
+}
+
+TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
+{
+    const qint64 n = addCard(QStringLiteral("abc"), 10, 10);
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("de"));
+    view.setEditorSelection(1, 3);
+    drop(QStringLiteral("bcd"), true, QPoint(50, 50));
+    EXPECT_EQ(cardText(n).string(), "ae");
+    EXPECT_EQ(cardText(n + 1).string(), "bcd");
+    // One undo gives the card what was typed into it.
+    board.undoRedo(true);
+    EXPECT_EQ(cardText(n).string(), "abcde");
+
+    // Text of another program, while a card is edited: a copy in a new card.
+    board.openEditorOnItem(n, false);
+    view.setEditorSelection(0, 2);
+    drop(QStringLiteral("外から"), false, QPoint(50, 50));
+    EXPECT_EQ(cardText(n).string(), "abcde");
+    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].item, "外から");
+    // The editor's text with no card being edited: nothing is cut.
+    board.EditFieldDisable();
+    const qint64 cards = board.page.pCIcnt;
+    drop(QStringLiteral("ab"), true, QPoint(50, 50));
+    EXPECT_EQ(board.page.pCIcnt, cards + 1);
+    EXPECT_EQ(cardText(n).string(), "abcde");
+}
+
+} // namespace
