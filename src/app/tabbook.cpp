@@ -1,6 +1,7 @@
 #include "app/tabbook.h"
 
 #include "common/appsettings.h"
+#include "common/filenames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,8 @@ qint64 TabBook::ChkWinOpen(const QString &path) const
         return -1;
     for (qint64 i = 1; i <= tabCount(); ++i) {
         const Pane *p = paneAt(i);
-        if (p && p->panePath() == path)
+        // A path through a linked folder names the open document too.
+        if (p && gSameFile(p->panePath(), path))
             return i;
     }
     return -1;

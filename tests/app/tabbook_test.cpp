@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <vector>
 
@@ -104,6 +108,19 @@ TEST(TabBook, AddShowsNewRightmostTab)
     EXPECT_EQ(b.book.ChkWinOpen(QStringLiteral("/docs/B")), 2);
     EXPECT_EQ(b.book.ChkWinOpen(QString()), -1);
     b.checkInvariants();
+}
+
+TEST(TabBook, ADocumentReachedThroughALinkedFolderIsTheOpenOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/Plan.pnlds")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("linked"))));
+    Book b(1);
+    b.panes.push_back(
+        std::make_unique<FakePane>(PaneBoard, QStringLiteral("Plan"), dir.filePath(QStringLiteral("real/Plan.pnlds"))));
+    b.book.appendTab(b.panes.back().get(), kMinPanel);
+    EXPECT_EQ(b.book.ChkWinOpen(dir.filePath(QStringLiteral("linked/Plan.pnlds"))), 2);
+    EXPECT_EQ(b.book.ChkWinOpen(dir.filePath(QStringLiteral("linked/Other.pnlds"))), -1);
 }
 
 TEST(TabBook, CloseSequences)
