@@ -14,6 +14,8 @@ public:
     explicit KeyCatcher(QWidget *parent = nullptr);
 
     std::function<void(const QString &key)> onKey;
+    // The space bar pressed or released (not its repeats).
+    std::function<void(bool held)> onSpace;
 
     // A key as the boards compare it: one character.
     static QString keyText(const QKeyEvent *event);
@@ -21,6 +23,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 } // namespace pinloft
