@@ -53,6 +53,9 @@ bool gFileMatch(const QString &item, const QString &creator, const QString &type
     if (sameCode(FolderItemEx::gGetCreator(item), creator)
         && sameCode(FolderItemEx::gGetType(item), type))
         return true;
+    // The name speaks only for a file that lost its codes: a Mac type says what the file is.
+    if (!FolderItemEx::gGetType(item).isEmpty())
+        return false;
     QString body;
     QString extension;
     gExtractBodyAndExtn(gFileNameOf(item), body, extension);
