@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QComboBox>
@@ -207,6 +208,31 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
     loop.exec();
     worker->wait();
     return !stop;
+}
+
+bool WidgetUserInteraction::stepProgress(const ProgressRequest &request, qint64 done, qint64 total)
+{
+    // One window for the steps of one piece of work; it goes when the work ends or stops.
+    static std::unique_ptr<QProgressDialog> window;
+    if (done >= total) {
+        window.reset();
+        return true;
+    }
+    if (!window) {
+        QWidget *parent = parentWidget(request.parent);
+        window = std::make_unique<QProgressDialog>(request.message, QStringLiteral("キャンセル"), 0, int(total), parent);
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setMinimumDuration(400);
+        window->setAutoClose(false);
+        window->setAutoReset(false);
+        auto *stop = new QShortcut(QKeySequence(QStringLiteral("Ctrl+.")), window.get());
+        QObject::connect(stop, &QShortcut::activated, window.get(), &QProgressDialog::cancel);
+    }
+    window->setValue(int(done));
+    if (!window->wasCanceled())
+        return true;
+    window.reset();
+    return false;
 }
 
 void WidgetUserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)
