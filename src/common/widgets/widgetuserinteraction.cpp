@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -43,6 +44,31 @@ void WidgetUserInteraction::beep()
     QApplication::beep();
 }
 
+namespace {
+
+// The widest a caution box's text grows before it wraps.
+constexpr int kCautionTextWidth = 560;
+
+// Lines that name a path and would not fit are cut in the middle, where a path says least;
+// the label then grows to its widest line, up to the limit.
+QString fitCautionText(QLabel *label, const QString &text)
+{
+    if (!label)
+        return text;
+    const QFontMetrics metrics = label->fontMetrics();
+    QStringList lines = text.split(u'\n');
+    int widest = 0;
+    for (QString &line : lines) {
+        if (line.contains(u'/') && metrics.horizontalAdvance(line) > kCautionTextWidth)
+            line = metrics.elidedText(line, Qt::ElideMiddle, kCautionTextWidth);
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    label->setMinimumWidth(std::min(widest + 2, kCautionTextWidth));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 CautionAnswer WidgetUserInteraction::caution(const CautionBox &box)
 {
     QWidget *parent = parentWidget(box.parent);
@@ -50,6 +76,10 @@ CautionAnswer WidgetUserInteraction::caution(const CautionBox &box)
     dialog.setIcon(QMessageBox::Warning);
     dialog.setText(box.message);
     dialog.setInformativeText(box.explanation);
+    dialog.setText(fitCautionText(dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), box.message));
+    if (!box.explanation.isEmpty())
+        dialog.setInformativeText(
+            fitCautionText(dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")), box.explanation));
     // With a parent the box is modal to that window only, like a sheet.
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QPushButton *action = dialog.addButton(box.actionCaption, QMessageBox::AcceptRole);

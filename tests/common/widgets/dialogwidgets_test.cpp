@@ -13,8 +13,10 @@
 #include "common/widgets/previewgdlg.h"
 #include "common/widgets/progressdlg.h"
 #include "common/widgets/seldeldlg.h"
+#include "common/widgets/widgetuserinteraction.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLayout>
 #include <QComboBox>
@@ -22,7 +24,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
