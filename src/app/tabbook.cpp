@@ -150,13 +150,11 @@ bool TabBook::SwitchTab(qint64 x, qint64 y)
 
 void TabBook::ChangeTab(qint64 step)
 {
-    if (step == 1 && !(pDocIdxCurrent < tabCount()))
+    // Past the last tab comes the first again, and before the first the last.
+    const qint64 n = tabCount();
+    if (n < 2 || (step != 1 && step != -1))
         return;
-    if (step == -1 && !(pDocIdxCurrent > 1))
-        return;
-    if (step != 1 && step != -1)
-        return;
-    showTab(pDocIdxCurrent + step);
+    showTab((pDocIdxCurrent - 1 + step + n) % n + 1);
 }
 
 void TabBook::showTab(qint64 position)

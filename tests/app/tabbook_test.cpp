@@ -164,17 +164,19 @@ TEST(TabBook, CloseAfterReorderRemovesTheRightPage)
     b.checkInvariants();
 }
 
-TEST(TabBook, NextPreviousFollowStripOrderWithoutWrapping)
+TEST(TabBook, NextPreviousFollowStripOrderAndGoRound)
 {
     Book b(3);
     b.gesture(50, {60, 400}, 400);  // B C A, A current at 3
     EXPECT_EQ(b.book.pDocIdxCurrent, 3);
     b.book.ChangeTab(1);
+    EXPECT_EQ(b.book.pDocIdxCurrent, 1);
+    EXPECT_EQ(b.book.currentPage(), 2);  // B
+    b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 3);
     b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 2);
     EXPECT_EQ(b.book.currentPage(), 3);  // C
-    b.book.ChangeTab(-1);
     b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 1);
     b.checkInvariants();
