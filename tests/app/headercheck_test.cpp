@@ -103,7 +103,7 @@ TEST_F(HeaderCheck, UnregisteredKindAndFilesNamedLikeDocumentsThatAreNone)
     ASSERT_TRUE(test::writeFile(path("Plan.pnlds"), "a plain file, not a bundle"));
     ASSERT_TRUE(test::writeFile(path("random.pnld"), QByteArray(64, '\x7F')));
     const QString wrongFormat = QStringLiteral("書類の形式が正しくないので、開けません。|");
-    for (const auto &[name, expected] : {std::pair{"notes.txt", kUnregistered + "|"}, {"Plan.pnlds", wrongFormat},
+    for (const auto &[name, expected] : {std::pair<const char *, QString>{"notes.txt", kUnregistered + "|"}, {"Plan.pnlds", wrongFormat},
                                          {"random.pnld", wrongFormat}}) {
         ui->cautions.clear();
         EXPECT_FALSE(DocOpenHeadDoc(path(name))) << name;
