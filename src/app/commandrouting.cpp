@@ -166,11 +166,11 @@ void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state)
         menu.setEnabled(QStringLiteral("FileExportPDF"), false);
     menu.setEnabled(QStringLiteral("WinFindF"), menu.isVisible(QStringLiteral("WinFindF")));
     menu.setVisible(QStringLiteral("WinReset"), state.resetVisible);
-    const qint64 n = state.tabCount;
-    if (n < 1 || state.currentPosition <= 1)
+    // The tab keys go round, so they have work whenever there is a second tab.
+    if (state.tabCount < 2) {
         menu.setEnabled(QStringLiteral("WinPrevTab"), false);
-    if (n < 1 || state.currentPosition >= n)
         menu.setEnabled(QStringLiteral("WinNextTab"), false);
+    }
 }
 
 bool commandHasHandler(const QString &name, const Pane *current)

@@ -174,10 +174,8 @@ qint64 classifyOpenedPath(const QString &path)
     if (gSameText(extension, QStringLiteral("xxxx")))
         return 2;
     if (info.isFile()) {
-        if (gDocumentKind(path) > 0)
-            return 3;
-        // A container document that lost its codes keeps its name.
-        if (gSameText(extension, QStringLiteral("pnl")) && FolderItemEx::gGetType(path).isEmpty())
+        // A container document that lost its codes keeps its ".pnl" name.
+        if (gDocumentKind(path) > 0 || gSingleFileKind(path) > 0)
             return 3;
     }
     // Folders here carry no Finder codes: any folder is taken as a binder.

@@ -74,12 +74,18 @@ bool DocOpenHeadDoc(const QString &item)
 {
     // The oldest format first, by its codes or, when they were lost, by its header: a ".pnl"
     // name would send it to the container check, which cannot read it and says nothing.
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
+    const qint64 kind = gSingleFileKind(item);
+    if (kind == kOldestSingleFile)
         return DocOpenHeadDocOld(item);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
+    if (kind == kOlderSingleFile)
         return DocOpenHeadDocNew(item);
     if (QFileInfo(item).isDir())
         return DocOpenHeadDocDir(item);
+    // A file named like a document that is none (damaged, or something else renamed).
+    if (gEvaluateBundle(item) || gSameText(gExtractExtention(item), QStringLiteral("pnl"))) {
+        refuse(kWrongFormat, QString(), item);
+        return false;
+    }
     refuse(QStringLiteral("未登録のファイルタイプです。"), QString(), item);
     return false;
 }

@@ -51,7 +51,7 @@ void OpenDocQueue::openDocuments(const QStringList &paths)
         return;
     QStringList lines;
     for (const QString &path : unknown.mid(0, kListed))
-        lines << QFileInfo(path).fileName();
+        lines << QFileInfo(path).absoluteFilePath();
     if (unknown.size() > kListed)
         lines << QStringLiteral("ほか %1 個のファイル").arg(unknown.size() - kListed);
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(u'\n'));

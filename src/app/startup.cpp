@@ -35,6 +35,7 @@ void InitVal()
 {
     gGetOSInfo();
     gDefFont = GetSystemFont();
+    preferProportionalJapanese();
 }
 
 void InitApp(const StartupHooks &hooks)

@@ -1,7 +1,9 @@
 #include "app/startupfont.h"
 
 #include "common/appsettings.h"
+#include "common/globals.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QFontDatabase>
 #include <QStringList>
@@ -133,6 +135,37 @@ QString GetSystemFont()
     if (!osaka.isEmpty())
         return osaka;
     return defaultJapaneseFont();
+}
+
+QStringList proportionalJapaneseFamilies()
+{
+    return {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic")};
+}
+
+void preferProportionalJapanese()
+{
+    QString installed;
+    for (const QString &family : proportionalJapaneseFamilies()) {
+        if (listedFamily(family)) {
+            installed = family;
+            break;
+        }
+    }
+    if (installed.isEmpty())
+        return;
+    const QStringList macFamilies{QStringLiteral("Osaka"),
+                                  QStringLiteral("ヒラギノ角ゴ ProN W3"),
+                                  QStringLiteral("ヒラギノ角ゴ Pro W3"),
+                                  QStringLiteral("Hiragino Kaku Gothic ProN"),
+                                  QStringLiteral("Hiragino Kaku Gothic Pro"),
+                                  QStringLiteral("HiraKakuProN-W3"),
+                                  QStringLiteral("HiraKakuPro-W3"),
+                                  gAppSettings().gPrefS[prefS::OsakaSubstitute],
+                                  gDefFont};
+    for (const QString &family : macFamilies) {
+        if (!family.isEmpty() && !listedFamily(family) && !QFont::substitutes(family).contains(installed))
+            QFont::insertSubstitution(family, installed);
+    }
 }
 
 void useResolvedInterfaceFamily()

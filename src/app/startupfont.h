@@ -1,6 +1,7 @@
 #pragma once
 // The choice of the default font at start-up.
 #include <QString>
+#include <QStringList>
 
 namespace pinloft {
 
@@ -15,6 +16,13 @@ QString gFontOsakaAlt(const QString &name);
 
 // The family fontconfig picks for Japanese text; a generic family when it picks none.
 QString defaultJapaneseFont();
+
+// The proportional Japanese families drawn in place of one this system lacks, best first.
+QStringList proportionalJapaneseFamilies();
+// Where the default font (or a Mac Japanese family a document names) is not installed, its
+// text is drawn in the first installed proportional Japanese family, where fontconfig's own
+// choice may be one whose Latin letters are all one width. Changes no stored font name.
+void preferProportionalJapanese();
 
 // What the start asks fontconfig about fonts, asked once per process. The first call asks
 // (the warm-up thread makes it while the main thread connects to the display); later calls,

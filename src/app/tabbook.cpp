@@ -1,6 +1,7 @@
 #include "app/tabbook.h"
 
 #include "common/appsettings.h"
+#include "common/filenames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,8 @@ qint64 TabBook::ChkWinOpen(const QString &path) const
         return -1;
     for (qint64 i = 1; i <= tabCount(); ++i) {
         const Pane *p = paneAt(i);
-        if (p && p->panePath() == path)
+        // A path through a linked folder names the open document too.
+        if (p && gSameFile(p->panePath(), path))
             return i;
     }
     return -1;
@@ -148,13 +150,11 @@ bool TabBook::SwitchTab(qint64 x, qint64 y)
 
 void TabBook::ChangeTab(qint64 step)
 {
-    if (step == 1 && !(pDocIdxCurrent < tabCount()))
+    // Past the last tab comes the first again, and before the first the last.
+    const qint64 n = tabCount();
+    if (n < 2 || (step != 1 && step != -1))
         return;
-    if (step == -1 && !(pDocIdxCurrent > 1))
-        return;
-    if (step != 1 && step != -1)
-        return;
-    showTab(pDocIdxCurrent + step);
+    showTab((pDocIdxCurrent - 1 + step + n) % n + 1);
 }
 
 void TabBook::showTab(qint64 position)

@@ -48,7 +48,7 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
 {
     m_report = {};
     m_first.reset();
-    m_report.indexWritten = ExportTop();
+    m_unwritten.clear();
     const qint64 count = m_model.pCIcnt;
     for (qint64 k = 1; k <= count; ++k) {
         if (progress)
@@ -57,9 +57,13 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         if (entry.kind != u"doc")
             continue;
         const bool done = pMode == 2 ? ExportPagePDF(k, count) : ExportPage(k, count);
-        if (!done)
+        if (!done) {
             m_report.failed << documentName(entry);
+            m_unwritten.insert(k);
+        }
     }
+    // The index comes last: it links only to the pages that were written.
+    m_report.indexWritten = ExportTop();
     return m_report;
 }
 
@@ -75,9 +79,11 @@ QString HTMLExportBinder::indexPage() const
             continue;
         const QString nnnn = htmlNumber(k);
         const QString caption = captionRow == 1 ? entry.item : entry.name;
-        out << "<A href=\"" << htmlText(htmlFileLink(nnnn + QStringLiteral("/p") + nnnn + extension)) << "\"><IMG src=\""
-            << htmlText(htmlFileLink(pImageF + QStringLiteral("/tn") + nnnn + QStringLiteral(".jpg")))
-            << "\" border=\"1\" align=\"middle\"> " << htmlText(caption) << "</A><BR>\n";
+        const bool written = !m_unwritten.contains(k);
+        if (written)
+            out << "<A href=\"" << htmlText(htmlFileLink(nnnn + QStringLiteral("/p") + nnnn + extension)) << "\">";
+        out << "<IMG src=\"" << htmlText(htmlFileLink(pImageF + QStringLiteral("/tn") + nnnn + QStringLiteral(".jpg")))
+            << "\" border=\"1\" align=\"middle\"> " << htmlText(caption) << (written ? "</A><BR>\n" : "<BR>\n");
         out << "<BR>\n";
     }
     out << "\n</BODY>\n</HTML>\n";

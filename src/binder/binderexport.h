@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 namespace pinloft {
 
@@ -38,7 +39,8 @@ public:
     // The whole export; progress (when given) hears each entry's position and the count.
     BinderExportReport Export(const std::function<void(qint64 value, qint64 maximum)> &progress = {});
 
-    // The index page as it is written.
+    // The index page as it is written: a document whose page was not written is listed
+    // without a link.
     QString indexPage() const;
     // The thumbnail of a document: the open document's page at a fifth of its size, else
     // the binder's preview, else a white picture saying "No Thumbnail".
@@ -58,6 +60,7 @@ private:
     BinderThumbnails &m_thumbnails;
     std::optional<BinderPageSettings> m_first;
     BinderExportReport m_report;
+    std::set<qint64> m_unwritten; // positions whose page the export could not write
 };
 
 // The caution shown after an export when some documents could not be written.

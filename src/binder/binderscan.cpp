@@ -208,9 +208,10 @@ bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h, QStringList *unkno
 {
     // The opener's order: the oldest format by its codes or its header, before the ".pnl"
     // name of the container format.
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
+    const qint64 kind = gSingleFileKind(item);
+    if (kind == kOldestSingleFile)
         return MakeItemGetWH2(item, w, h);
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
+    if (kind == kOlderSingleFile)
         return MakeItemGetWH1(item, w, h);
     if (gEvaluateBundle(item))
         return MakeItemGetWH3(item, w, h);

@@ -6,6 +6,8 @@
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/editordrag.h"
+#include "common/userinteraction.h"
+#include "document/undojournal.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -98,13 +100,29 @@ void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64
                      QStringLiteral("リストモードまたは全体表示ではドロップできません。"), QString());
         return;
     }
-    for (const BoardDragItem &item : items) {
+    // A drop of many things is one undo step, shows how far it has come and can be stopped
+    // between two things; what was made before the stop stays.
+    const qint64 total = items.size();
+    const bool many = total > 1;
+    ProgressRequest progress;
+    progress.parent = m_view.shell().dialogParent();
+    progress.message = QStringLiteral("ドロップしています…");
+    if (many)
+        UndoGatherBegin(page);
+    for (qint64 k = 0; k < total; ++k) {
+        if (many && !gUi().stepProgress(progress, k, total))
+            break;
+        const BoardDragItem &item = items[k];
         for (const DropHandler &handler : kDropHandlers) {
             if (handler.takes(item)) {
                 handler.make(*this, item, x, y);
                 break;
             }
         }
+    }
+    if (many) {
+        gUi().stepProgress(progress, total, total);
+        UndoGatherEnd(page);
     }
 }
 

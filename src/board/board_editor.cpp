@@ -7,6 +7,7 @@
 #include "common/conversions.h"
 #include "common/docprefs.h"
 #include "document/attributedarchive.h"
+#include "document/drawtext.h"
 #include "document/undojournal.h"
 
 #include <QTextDocument>
@@ -49,6 +50,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.height = card.h.value_or(0);
     ed.background = gClrItoC(pref(docpref::EditorBackground));
     ed.uflg = card.uflg.value_or(0);
+    ed.lineLength = (ed.uflg == 0 ? ed.width : ed.height) - 2 * kCardTextInset;
 
     const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
     const AttributedString stored = cardStyledText(card);

@@ -8,6 +8,7 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/filekinds.h"
+#include "common/filenames.h"
 #include "common/findercomments.h"
 #include "common/textfile.h"
 #include "document/cardkinds.h"
@@ -162,7 +163,7 @@ void Board::MakeItemOpen(qint64 type, qint64 x, qint64 y)
         return;
     case 2:
         if (const auto file = MakeItemOpenDrg(QStringLiteral("PanelDs;PanelD;Panel;PanelNoExt;PanelOld"))) {
-            if (!pIdxPath.isEmpty() && QFileInfo(*file).absoluteFilePath() == QFileInfo(pIdxPath).absoluteFilePath()) {
+            if (gSameFile(*file, pIdxPath)) {
                 gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("自分自身はリンクできません。"), QString());
                 return;
             }

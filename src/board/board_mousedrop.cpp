@@ -7,6 +7,7 @@
 #include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
+#include "common/filenames.h"
 #include "common/globals.h"
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
@@ -30,13 +31,6 @@ AttributedString attributedText(const ItemRecord &item)
 QString plainText(const ItemRecord &item)
 {
     return item.item ? *item.item : attributedText(item).string();
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    return !ca.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
 // Makes the card's likeness on the receiving board at (x, y) with that board's makers, which
@@ -130,7 +124,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
     Board *dest = shell.GetDestBoard(childPath);
     // The card goes only into the child's own board: never into this board again, and not
     // into whatever tab is in front when the child could not be opened.
-    if (!dest || dest == this || !sameFile(dest->page.pDoc, childPath)) {
+    if (!dest || dest == this || !gSameFile(dest->page.pDoc, childPath)) {
         if (dest != this)
             shell.showBoard(*this);
         return;

@@ -25,7 +25,10 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     if (mouse.pCkind != 0)
         return 1;
     st.pCsel = 0;
-    bool found = false;
+    // The press takes the card drawn on top: locked cards are painted beneath unlocked ones and a
+    // later card over an earlier one, so the highest-numbered unlocked card under the point wins;
+    // Command reaches a locked card only where no unlocked one covers it.
+    qint64 topUnlocked = 0, topLocked = 0;
     const DrawDoc doc = drawDocOf(page);
     for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
         if (!DrawCanvasGroup(doc, false, i))
@@ -35,17 +38,19 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
-        if (found)
-            continue;
         const qint64 left = item.x.value_or(0) - st.pOSXoff;
         const qint64 top = item.y.value_or(0) - st.pOSYoff;
-        if (!(left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0)))
-            continue;
+        if (left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0))
+            (item.locked.value_or(false) ? topLocked : topUnlocked) = i;
+    }
+    const qint64 hit = topUnlocked > 0 ? topUnlocked : (keys.command ? topLocked : 0);
+    if (hit > 0) {
+        ItemRecord &item = page.pCItem[hit];
         // Command unlocks the item it hits; an unlocked item has nothing to record.
         if (boardClickHeld(BoardGesture::SelectLocked, keys.held()) && item.locked.value_or(false)) {
             UndoRecord r;
             r.set(QStringLiteral("kind"), QStringLiteral("item"))
-                .set(QStringLiteral("no"), i)
+                .set(QStringLiteral("no"), hit)
                 .set(QStringLiteral("key"), QStringLiteral("lock"))
                 .set(QStringLiteral("before"), true)
                 .set(QStringLiteral("after"), false);
@@ -55,9 +60,8 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             }
         }
         if (!item.locked.value_or(false)) {
-            st.pCsel = i;
+            st.pCsel = hit;
             item.selected = true;
-            found = true;
         }
     }
     if (ed.pEdit)
@@ -74,7 +78,8 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     if (mouse.drag.pDkind != 0)
         return 1;
     st.pDsel = 0;
-    bool found = false;
+    // Figures are painted in ascending number: the last one under the point is on top.
+    qint64 hit = 0;
     const DrawDoc doc = drawDocOf(page);
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         if (!DrawCanvasGroup(doc, true, n))
@@ -85,17 +90,17 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         const FigureRect box = FigureDimension(figure, mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             figure.selected = false;
-        if (found)
-            continue;
         const qint64 right = box.left + box.width, bottom = box.top + box.height;
         if (!(box.left <= x && x <= right && box.top <= y && y <= bottom))
             continue;
         // Rectangles and ovals answer only on the band along their outline.
         if (isBoxFigure(figure) && !(x <= box.left + 4 || x >= right - 4 || y <= box.top + 4 || y >= bottom - 4))
             continue;
-        st.pDsel = n;
-        figure.selected = true;
-        found = true;
+        hit = n;
+    }
+    if (hit > 0) {
+        st.pDsel = hit;
+        page.pDItem[hit].selected = true;
     }
     if (ed.pEdit)
         return 0;

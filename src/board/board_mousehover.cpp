@@ -43,9 +43,12 @@ bool Board::MouseMoveItem(qint64 px, qint64 py)
 {
     if (ed.pEdit)
         return false;
-    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+    // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
+    const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
+    for (qint64 k = 0; k < 2 * last; ++k) {
+        const qint64 i = last - k % last;
         const ItemRecord &item = page.pCItem[i];
-        if (isDeleted(item) || !item.selected.value_or(false))
+        if (isDeleted(item) || !item.selected.value_or(false) || item.locked.value_or(false) != (k >= last))
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0);
         const qint64 w = item.w.value_or(0), h = item.h.value_or(0);
@@ -64,7 +67,8 @@ bool Board::MouseMoveItem(qint64 px, qint64 py)
 bool Board::MouseMoveFigure(qint64 px, qint64 py)
 {
     const auto between = [](qint64 v, qint64 low, qint64 high) { return low < v && v < high; };
-    for (qint64 i = 1; i <= page.pDIcnt && i < page.pDItem.size(); ++i) {
+    // The figure painted last is on top.
+    for (qint64 i = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1); i >= 1; --i) {
         const FigureRecord &figure = page.pDItem[i];
         if (isDeleted(figure) || !figure.selected.value_or(false))
             continue;

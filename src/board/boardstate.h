@@ -80,6 +80,9 @@ struct EditorState {
     bool verticalScroller = false;
     bool horizontalScroller = false;
     bool richText = true;       // styled text; off: one font, no font changes
+    // The length the editor breaks its lines at (across for horizontal writing, down for
+    // vertical): the card's own, so lines break where the card breaks them.
+    qint64 lineLength = 0;
 };
 
 // Find inside the board.

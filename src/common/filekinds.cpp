@@ -53,6 +53,10 @@ bool gFileMatch(const QString &item, const QString &creator, const QString &type
     if (sameCode(FolderItemEx::gGetCreator(item), creator)
         && sameCode(FolderItemEx::gGetType(item), type))
         return true;
+    // The name speaks only where no other Mac type says what the file is.
+    const QString macType = FolderItemEx::gGetType(item);
+    if (!macType.isEmpty() && !sameCode(macType, type))
+        return false;
     QString body;
     QString extension;
     gExtractBodyAndExtn(gFileNameOf(item), body, extension);

@@ -17,8 +17,9 @@ enum DocumentKind : qint64 {
 
 qint64 gGetFileType(const QString &item);
 
-// True when the file carries both codes; else true only for type "Pnl2" and a name ending in
-// ".pnl", which older documents copied without their codes still have.
+// True when the file carries both codes; else, unless the file carries another Mac type, true
+// only for type "Pnl2" and a name ending in ".pnl", which older documents copied without their
+// codes still have.
 bool gFileMatch(const QString &item, const QString &creator, const QString &type);
 
 // True when the name's extension is that of a document package, folder or not.

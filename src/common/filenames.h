@@ -11,6 +11,10 @@ namespace pinloft {
 // as the classic Mac file system and its programs ignored it (Board.PNLDS is a document).
 bool gSameText(const QString &a, const QString &b);
 
+// Whether two paths name one file or folder, links resolved; paths of files that do not exist
+// compare as cleaned absolute paths.
+bool gSameFile(const QString &a, const QString &b);
+
 // The last component of a path ("/a/Plan.pnlds/" gives "Plan.pnlds").
 QString gFileNameOf(const QString &path);
 

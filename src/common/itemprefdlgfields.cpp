@@ -1,6 +1,7 @@
 #include "common/itemprefdlgfields.h"
 
 #include "common/appsettings.h"
+#include "common/filenames.h"
 #include "common/cautiondlg.h"
 #include "common/filetypes.h"
 #include "common/pathnotation.h"
@@ -203,8 +204,7 @@ void ItemPref_FileOpen(ItemPrefDlgFields &d, QObject *dialog)
     if (!chosen)
         return;
     const QString nativePath = QFileInfo(*chosen).absoluteFilePath();
-    if (d.pKind == QLatin1String("child") && !d.pIdxPath.isEmpty()
-        && QFileInfo(nativePath).canonicalFilePath() == QFileInfo(d.pIdxPath).canonicalFilePath()) {
+    if (d.pKind == QLatin1String("child") && gSameFile(nativePath, d.pIdxPath)) {
         gCautionDlg1(dialog, QStringLiteral("自分自身はリンクできません。"), QString());
         return;
     }

@@ -37,6 +37,8 @@ public:
     virtual void enableMenuItems(MenuModel &menu) { Q_UNUSED(menu); }
     // One typed key (ActionKeyDownBoard).
     virtual void actionKeyDown(const QString &key) { Q_UNUSED(key); }
+    // The space bar went down or up where the board's keys arrive (a held space pans the view).
+    virtual void spaceKey(bool held) { Q_UNUSED(held); }
     // Asked before the tab closes or the program quits; true means the user cancelled.
     virtual bool closeWin() { return false; }
     // Captions of the grid and printable-area items for this board.

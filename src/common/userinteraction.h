@@ -146,6 +146,17 @@ public:
     // takes longer than a moment. The work must touch no widget and nothing the event loop
     // may change. False when the user stopped it. This base runs it without a window.
     virtual bool runLongTask(const ProgressRequest &request, const LongTask &work);
+    // Work of many steps on this thread (a drop of many files), told after each step how far
+    // it has come: a progress window with a cancel button appears once the work takes longer
+    // than a moment, and done == total closes it. False once the user asked to stop (the
+    // button, Escape or Ctrl+.). This base never stops.
+    virtual bool stepProgress(const ProgressRequest &request, qint64 done, qint64 total)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+        return true;
+    }
 
     // The board's settings dialogs, run modally within parent on fields their driver filled;
     // they leave the answer in pReturn and the result properties. This base cancels.

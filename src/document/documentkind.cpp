@@ -29,6 +29,15 @@ bool gOldestHeaderAtStart(const QString &item)
     return header && header->isPanel();
 }
 
+qint64 gSingleFileKind(const QString &item)
+{
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
+        return kOldestSingleFile;
+    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
+        return kOlderSingleFile;
+    return kNotDocument;
+}
+
 qint64 gDocumentKind(const QString &item)
 {
     const qint64 kind = gGetFileType(item);

@@ -11,5 +11,10 @@ bool gOldestHeaderAtStart(const QString &item);
 // The kind of gGetFileType, or the oldest format (kOldestSingleFile) when a file without Mac
 // codes starts with its header; 0 for no document.
 qint64 gDocumentKind(const QString &item);
+// The single-file format a file holds, as the opener, the binder scan and find read it: the
+// oldest (kOldestSingleFile) by its codes or, with its codes lost, by its header; the older
+// container format (kOlderSingleFile) by its codes or, only without a Mac type, by a ".pnl"
+// name. 0 for neither.
+qint64 gSingleFileKind(const QString &item);
 
 } // namespace pinloft

@@ -344,11 +344,13 @@ void DrawCanvas999(const DrawDoc &doc, QImage &offScr, bool grid, qint64 dx, qin
         return;
     const qint64 xOffset = doc.settings.minX + dx, yOffset = doc.settings.minY + dy;
     const bool filled = fillViewBackground(offScr, doc.settings, grid, xOffset, yOffset);
+    // A picture for a high-density screen is painted in its own coordinates, not its pixels.
+    const QSize size = offScr.deviceIndependentSize().toSize();
     QPainter g(&offScr);
     if (filled)
-        drawObjects(doc, g, xOffset, yOffset, offScr.width(), offScr.height(), 1.0);
+        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), 1.0);
     else
-        DrawCanvas2(doc, g, grid, xOffset, yOffset, offScr.width(), offScr.height(), 1.0);
+        DrawCanvas2(doc, g, grid, xOffset, yOffset, size.width(), size.height(), 1.0);
 }
 
 } // namespace pinloft

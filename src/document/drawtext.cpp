@@ -418,7 +418,7 @@ void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout,
 
 QRect innerOf(const QRect &box)
 {
-    return box.adjusted(3, 3, -3, -3);
+    return box.adjusted(kCardTextInset, kCardTextInset, -kCardTextInset, -kCardTextInset);
 }
 
 // A card whose face this pass can take from a picture, and what the picture is made from.

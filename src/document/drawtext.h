@@ -40,6 +40,9 @@ QString textOfItemString(const QString &s);
 // any other card its "item".
 QString plainCardText(const ItemRecord &item);
 
+// How far a card's text stands in from every side of its box.
+constexpr int kCardTextInset = 3;
+
 // The plain face of item n in box on g, clipped to the box: the background by "bkclr" (0 and
 // more a colour, -1 and below what is beneath shows through; none when printing a document
 // that prints without backgrounds), then the text in the document font in black from 3

@@ -114,14 +114,15 @@ QString slotOf(const QString &pictureKey)
 
 } // namespace
 
-QString UndoPictures::fileName(qint64 step, const QString &slot)
+QString UndoPictures::fileName(qint64 step, const QString &slot, qint64 record)
 {
-    return QString::number(step + kPictureBase) + slot;
+    const QString name = QString::number(step + kPictureBase) + slot;
+    return record > 0 ? name + u'-' + QString::number(record) : name;
 }
 
 QImage UndoPictures::load(qint64 step, const QString &slot) const
 {
-    const QString file = folder + u'/' + fileName(step, slot);
+    const QString file = folder + u'/' + fileName(step, slot, record);
     if (!QFileInfo::exists(file)) {
         TRACE(QStringLiteral("undo picture missing: ") + file);
         return {};
@@ -160,7 +161,7 @@ void writeUndoFields(UndoFieldWriter &out, const UndoRecord &record, const UndoL
             const QImage picture = record.picture(key);
             out.boolean(!picture.isNull());
             if (!picture.isNull())
-                pictures.pending.append({UndoPictures::fileName(pictures.step, slotOf(key)), picture});
+                pictures.pending.append({UndoPictures::fileName(pictures.step, slotOf(key), pictures.record), picture});
             break;
         }
         }

@@ -8,10 +8,12 @@
 #include "platform/durablefile.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QImageWriter>
 #include <QBuffer>
 
+#include <algorithm>
 #include <array>
 
 namespace pinloft {
@@ -48,6 +50,25 @@ bool replaying(const Page &page)
     return replays().contains(&page);
 }
 
+// The documents gathering the steps handed over into one (a drop of many files).
+QHash<const Page *, UndoStep> &gatherings()
+{
+    static QHash<const Page *, UndoStep> steps;
+    return steps;
+}
+
+// A step of several new objects is taken back newest first, since only the newest object can
+// be taken back; every other step replays in recorded order both ways.
+UndoStep inReplayOrder(UndoStep step, bool undo)
+{
+    const auto made = [](const UndoRecord &r) {
+        return r.key() == QLatin1String("makeItem") || r.key() == QLatin1String("makeFig");
+    };
+    if (undo && step.size() > 1 && std::all_of(step.begin(), step.end(), made))
+        std::reverse(step.begin(), step.end());
+    return step;
+}
+
 UndoStatus failure(Page &page, const QString &detail)
 {
     TRACE(QStringLiteral("undo: ") + detail);
@@ -75,7 +96,9 @@ QString encodeStep(const UndoStep &step, UndoPictures &pictures, QByteArray *byt
 {
     UndoFieldWriter out;
     out.int32(step.size() - 1, QStringLiteral("record count"));
-    for (const UndoRecord &record : step) {
+    for (qsizetype k = 0; k < step.size(); ++k) {
+        const UndoRecord &record = step[k];
+        pictures.record = k;
         const UndoKind *kind = kindNamed(record.kind());
         if (!kind)
             return QStringLiteral("a record of unknown kind \"%1\"").arg(record.kind());
@@ -138,7 +161,9 @@ QString decodeStep(const QByteArray &bytes, const UndoPictures &pictures, UndoSt
             in.fail(QStringLiteral("a record of unknown kind \"%1\"").arg(kindText.left(40)));
             break;
         }
-        step->append(kind->get(in, pictures));
+        UndoPictures ofRecord = pictures;
+        ofRecord.record = k;
+        step->append(kind->get(in, ofRecord));
     }
     return in.error();
 }
@@ -154,8 +179,19 @@ UndoStatus replay(Page &page, qint64 number, bool undo)
     UndoStep step;
     if (problem.isEmpty())
         problem = decodeStep(bytes, picturesOf(page, number), &step);
-    for (int k = 0; k < step.size() && problem.isEmpty(); ++k)
+    step = inReplayOrder(std::move(step), undo);
+    // Checked as the records will find the document: each object taken back leaves the one
+    // before it newest.
+    const qint64 items = page.pCIcnt, figures = page.pDIcnt;
+    for (int k = 0; k < step.size() && problem.isEmpty(); ++k) {
         problem = kindNamed(step[k].kind())->check(page, step[k], undo);
+        if (undo && step[k].key() == QLatin1String("makeItem"))
+            --page.pCIcnt;
+        else if (undo && step[k].key() == QLatin1String("makeFig"))
+            --page.pDIcnt;
+    }
+    page.pCIcnt = items;
+    page.pDIcnt = figures;
     if (!problem.isEmpty())
         return failure(page, QStringLiteral("step %1 not replayed: %2").arg(number).arg(problem));
 
@@ -197,6 +233,10 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
         return {};
     if (replaying(page))
         return {};
+    if (const auto gathering = gatherings().find(&page); gathering != gatherings().end()) {
+        gathering->append(step);
+        return {};
+    }
     const qint64 number = page.pUndoPos + 1;
     QString problem;
     if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
@@ -219,6 +259,17 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
     page.pUndo = true;
     page.pRedo = false;
     return {};
+}
+
+void UndoGatherBegin(Page &page)
+{
+    gatherings().insert(&page, {});
+}
+
+UndoStatus UndoGatherEnd(Page &page)
+{
+    const UndoStep step = gatherings().take(&page);
+    return UndoPut(page, step);
 }
 
 UndoStatus EditUndo(Page &page)

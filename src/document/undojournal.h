@@ -30,6 +30,10 @@ struct UndoStatus {
 // Records one step. An empty list records nothing. When the step cannot be written the
 // position stays, and the steps above it are dropped, since the document has changed.
 UndoStatus UndoPut(Page &page, const UndoStep &step);
+// Between these two, the steps handed over for the document become one step, recorded at the
+// end (a drop of many files is undone at once).
+void UndoGatherBegin(Page &page);
+UndoStatus UndoGatherEnd(Page &page);
 // Edit > Undo and Edit > Redo; nothing when not available.
 UndoStatus EditUndo(Page &page);
 UndoStatus EditRedo(Page &page);

@@ -7,6 +7,7 @@
 #include "document/attributedarchive.h"
 #include "document/cocoaserialize.h"
 #include "document/containeritems.h"
+#include "document/documentkind.h"
 #include "document/oldformat.h"
 #include "find/findprefilter.h"
 #include "platform/binarystream.h"
@@ -142,11 +143,13 @@ FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPr
             FindContent2new(*data, out, cancel);
         return FindReadStatus::Read;
     }
-    if (gFileMatch(file, QStringLiteral("qWv4"), QStringLiteral("Pnl2"))) {
+    // The opener's reading of a single file: its codes before its name.
+    const qint64 kind = gSingleFileKind(file);
+    if (kind == kOlderSingleFile) {
         FindContent2new(file, out, cancel);
         return FindReadStatus::Read;
     }
-    if (gFileMatch(file, QStringLiteral("qWv4"), QStringLiteral("Panl"))) {
+    if (kind == kOldestSingleFile) {
         FindContent2old(file, out);
         return FindReadStatus::Read;
     }

@@ -97,14 +97,17 @@ TEST_F(HeaderCheck, BundleWithoutDataFileIsRefusedWithTheFormatMessage)
     EXPECT_EQ(told(), kWrongFormat + "|(4)");
 }
 
-TEST_F(HeaderCheck, UnregisteredKind)
+TEST_F(HeaderCheck, UnregisteredKindAndFilesNamedLikeDocumentsThatAreNone)
 {
     ASSERT_TRUE(test::writeFile(path("notes.txt"), "hello"));
     ASSERT_TRUE(test::writeFile(path("Plan.pnlds"), "a plain file, not a bundle"));
-    for (const char *name : {"notes.txt", "Plan.pnlds"}) {
+    ASSERT_TRUE(test::writeFile(path("random.pnld"), QByteArray(64, '\x7F')));
+    const QString wrongFormat = QStringLiteral("書類の形式が正しくないので、開けません。|");
+    for (const auto &[name, expected] : {std::pair<const char *, QString>{"notes.txt", kUnregistered + "|"}, {"Plan.pnlds", wrongFormat},
+                                         {"random.pnld", wrongFormat}}) {
         ui->cautions.clear();
         EXPECT_FALSE(DocOpenHeadDoc(path(name))) << name;
-        EXPECT_EQ(told(), kUnregistered + "|") << name;
+        EXPECT_EQ(told(), expected) << name;
     }
 }
 

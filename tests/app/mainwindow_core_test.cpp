@@ -112,6 +112,7 @@ TEST(MainWindowOpenQueue, QueuedUntilReadyThenImmediate)
     q.openDocument(dir.path() + QStringLiteral("/b.txt"));
     EXPECT_EQ(scripted->cautions.size(), 1);
     EXPECT_EQ(scripted->cautions[0].message, QStringLiteral("未登録のファイルタイプです。"));
+    EXPECT_EQ(scripted->cautions[0].explanation, dir.path() + QStringLiteral("/b.txt")) << "the whole path";
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(q.replay());
     EXPECT_EQ(opened, (QStringList{"doc:a.pnlds", "bind:folder", "doc:late.pnld"}));

@@ -93,11 +93,11 @@ TEST(Routing, EnablingTable)
     const std::vector<Case> cases{
         {nullptr, false, 0, 0, false, "000001000"},
         {&board, true, 1, 1, false, "110001101"},
-        {&board, false, 3, 1, true, "010101111"},
-        {&board, false, 3, 3, false, "011001101"},
+        {&board, false, 3, 1, true, "011101111"},
+        {&board, false, 3, 3, false, "011101101"},
         {&board, false, 3, 2, false, "011101101"},
-        {&find, false, 2, 2, false, "011001000"},
-        {&findWithHit, false, 2, 1, true, "010111010"},
+        {&find, false, 2, 2, false, "011101000"},
+        {&findWithHit, false, 2, 1, true, "011111010"},
     };
     for (const Case &c : cases) {
         gAppSettings().gPrefS[19] = c.folder ? QStringLiteral("/docs") : QString();

@@ -33,6 +33,22 @@ TEST(StartupFontTest, AnswersAreTheFamiliesQtDrawsIn)
     EXPECT_EQ(defaultJapaneseFont(), answers.japaneseFamily);
 }
 
+TEST(StartupFontTest, AMissingJapaneseFamilyIsDrawnInAProportionalOne)
+{
+    QString installed;
+    for (const QString &family : proportionalJapaneseFamilies())
+        if (installed.isEmpty() && QFontDatabase::hasFamily(family))
+            installed = family;
+    if (installed.isEmpty())
+        GTEST_SKIP() << "no proportional Japanese family installed";
+    preferProportionalJapanese();
+    const QFont mac(QStringLiteral("ヒラギノ角ゴ ProN W3"), 12);
+    EXPECT_EQ(QFontInfo(mac).family(), installed);
+    // Latin letters of different widths, as a typeset text has them.
+    const QFontMetricsF metrics(mac);
+    EXPECT_LT(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'M'));
+}
+
 TEST(StartupFontTest, ResolvedInterfaceFamilyMeasuresTheSame)
 {
     const AppFontGuard guard;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <memory>
 #include <vector>
 
@@ -106,6 +110,19 @@ TEST(TabBook, AddShowsNewRightmostTab)
     b.checkInvariants();
 }
 
+TEST(TabBook, ADocumentReachedThroughALinkedFolderIsTheOpenOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real/Plan.pnlds")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("linked"))));
+    Book b(1);
+    b.panes.push_back(
+        std::make_unique<FakePane>(PaneBoard, QStringLiteral("Plan"), dir.filePath(QStringLiteral("real/Plan.pnlds"))));
+    b.book.appendTab(b.panes.back().get(), kMinPanel);
+    EXPECT_EQ(b.book.ChkWinOpen(dir.filePath(QStringLiteral("linked/Plan.pnlds"))), 2);
+    EXPECT_EQ(b.book.ChkWinOpen(dir.filePath(QStringLiteral("linked/Other.pnlds"))), -1);
+}
+
 TEST(TabBook, CloseSequences)
 {
     Book b(3);
@@ -147,17 +164,19 @@ TEST(TabBook, CloseAfterReorderRemovesTheRightPage)
     b.checkInvariants();
 }
 
-TEST(TabBook, NextPreviousFollowStripOrderWithoutWrapping)
+TEST(TabBook, NextPreviousFollowStripOrderAndGoRound)
 {
     Book b(3);
     b.gesture(50, {60, 400}, 400);  // B C A, A current at 3
     EXPECT_EQ(b.book.pDocIdxCurrent, 3);
     b.book.ChangeTab(1);
+    EXPECT_EQ(b.book.pDocIdxCurrent, 1);
+    EXPECT_EQ(b.book.currentPage(), 2);  // B
+    b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 3);
     b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 2);
     EXPECT_EQ(b.book.currentPage(), 3);  // C
-    b.book.ChangeTab(-1);
     b.book.ChangeTab(-1);
     EXPECT_EQ(b.book.pDocIdxCurrent, 1);
     b.checkInvariants();

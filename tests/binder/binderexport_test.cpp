@@ -33,7 +33,7 @@ public:
 };
 
 // Every link and picture of a page resolves to a file that exists.
-void expectLinksResolve(const QString &page, QStringList *targets = nullptr, const QString &dead = QString())
+void expectLinksResolve(const QString &page, QStringList *targets = nullptr)
 {
     const QString html = readUtf8(page);
     ASSERT_FALSE(html.isEmpty()) << page.toStdString();
@@ -46,8 +46,6 @@ void expectLinksResolve(const QString &page, QStringList *targets = nullptr, con
             if (target.isEmpty())
                 continue;
             const QString file = QUrl::fromPercentEncoding(target.toUtf8());
-            if (file == dead)
-                continue;
             EXPECT_TRUE(QFileInfo(folder.filePath(file)).isFile()) << page.toStdString() << " -> " << target.toStdString();
             if (targets)
                 targets->append(folder.filePath(file));
@@ -101,10 +99,13 @@ TEST_F(BinderExportTest, TwelveDocumentsGiveAWholeSite)
     EXPECT_EQ(report.failed[0], binder.model.at(5).name);
 
     QStringList pages;
-    expectLinksResolve(site.pHTML, &pages, QStringLiteral("0005/p0005.html"));
-    // The index lists every document (the missing one too, whose link is then dead, so
-    // only eleven links resolve); the deleted entry has no number and no folder.
+    expectLinksResolve(site.pHTML, &pages);
+    // The index lists every document, the missing one without a link to the page that was
+    // not written; the deleted entry has no number and no folder.
     const QString index = readUtf8(site.pHTML);
+    EXPECT_FALSE(index.contains(QStringLiteral("0005/p0005.html")));
+    EXPECT_TRUE(index.contains(QStringLiteral("<IMG src=\"image/tn0005.jpg\" border=\"1\" align=\"middle\"> ")
+                               + binder.model.at(5).name + QStringLiteral("<BR>")));
     EXPECT_TRUE(index.contains(QStringLiteral("<TITLE>バインダ &lt;1&gt;</TITLE>")));
     EXPECT_TRUE(index.contains(QStringLiteral("書類12 &lt;b&gt;&quot;&amp;amp;.pnlds</A><BR>")));
     EXPECT_FALSE(index.contains(QStringLiteral("0002/")));

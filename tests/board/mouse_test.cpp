@@ -48,7 +48,7 @@ protected:
     FigureRecord &figure(qint64 n) { return board.page.pDItem[n]; }
 };
 
-TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheLowestUnlockedNumberWins)
+TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
 {
     const qint64 a = addCard(QStringLiteral("a"), 100, 100); // 150 x 60
     const qint64 b = addCard(QStringLiteral("b"), 120, 120);
@@ -56,23 +56,47 @@ TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheLowestUnlockedNumberW
         QPoint at;
         qint64 result, current;
     } cases[] = {
-        {{100, 100}, 1, a}, {{250, 160}, 1, a}, {{251, 160}, 1, b}, {{99, 100}, 0, 0}, {{130, 130}, 1, a},
+        {{100, 100}, 1, a}, {{250, 130}, 1, b}, {{250, 119}, 1, a}, {{99, 100}, 0, 0}, {{130, 130}, 1, b},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(board.ItemNoGet(c.at.x(), c.at.y(), {}), c.result) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(board.st.pCsel, c.current);
     }
-    // A locked card is passed over for the one beneath it.
-    item(a).locked = true;
+    // A locked card is painted beneath every unlocked one, whatever its number.
+    item(b).locked = true;
     EXPECT_EQ(board.ItemNoGet(130, 130, {}), 1);
+    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_FALSE(item(b).selected.value_or(false));
+    EXPECT_EQ(board.ItemNoGet(260, 170, {}), 0) << "a locked card alone is not hit";
+    // Command reaches the locked card only where nothing unlocked covers it.
+    EXPECT_EQ(board.ItemNoGet(130, 130, MouseKeys{.command = true}), 1);
+    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_TRUE(item(b).locked.value_or(false));
+    EXPECT_EQ(board.ItemNoGet(260, 170, MouseKeys{.command = true}), 1);
     EXPECT_EQ(board.st.pCsel, b);
-    EXPECT_FALSE(item(a).selected.value_or(false));
     // Shift adds to the selection.
-    board.ItemNoGet(105, 105, {}); // nothing: a is locked and b is not there
-    item(a).locked = false;
     board.ItemNoGet(105, 105, {});
-    EXPECT_EQ(board.ItemNoGet(300, 175, MouseKeys{.shift = true}), 1);
-    EXPECT_EQ(board.ItemNoGet(130, 175, MouseKeys{.shift = true}), 2);
+    EXPECT_EQ(board.ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
+}
+
+TEST_F(BoardMouseTest, OverlappingFiguresAndTheHoverTakeTheOneDrawnOnTop)
+{
+    const qint64 first = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
+    const qint64 second = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
+    board.FigureNoGet(100, 100, {});
+    EXPECT_EQ(board.st.pDsel, second);
+    EXPECT_FALSE(figure(first).selected.value_or(false));
+
+    // Both cards selected: the hover prepares the move of the upper one.
+    const qint64 a = addCard(QStringLiteral("a"), 300, 100);
+    const qint64 b = addCard(QStringLiteral("b"), 310, 110);
+    item(a).selected = true;
+    item(b).selected = true;
+    board.Event_MouseMove(330, 130);
+    EXPECT_EQ(board.mouse.drag.pCdrg, b);
+    item(b).locked = true;
+    board.Event_MouseMove(330, 130);
+    EXPECT_EQ(board.mouse.drag.pCdrg, a) << "a locked card lies beneath";
 }
 
 TEST_F(BoardMouseTest, CommandUnlocksTheHitCardAsOneStepAndRecordsNothingForAnUnlockedOne)

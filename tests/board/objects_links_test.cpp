@@ -77,19 +77,24 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
 {
     board.pIdxPath = dir.filePath("self.pnlds");
     QDir(dir.path()).mkdir("self.pnlds");
-    chooserAnswers.push_back(board.pIdxPath);
-    board.MakeItemOpen(2, 50, 40);
-    EXPECT_EQ(board.page.pCIcnt, 0);
-    ASSERT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
+    // The same document reached through a linked folder is refused as well.
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
+    for (const QString &chosen : {board.pIdxPath, dir.filePath("linked/self.pnlds")}) {
+        chooserAnswers.push_back(chosen);
+        ui->cautions.clear();
+        board.MakeItemOpen(2, 50, 40);
+        EXPECT_EQ(board.page.pCIcnt, 0) << chosen.toStdString();
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
+    }
     // A cancelled chooser makes nothing and says nothing; types outside 0..3 do nothing.
     board.MakeItemOpen(1, 0, 0);
     board.MakeItemOpen(4, 0, 0);
     board.MakeItemOpen(-1, 0, 0);
     EXPECT_EQ(board.page.pCIcnt, 0);
     EXPECT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(chooserRequests.size(), 2);
-    EXPECT_EQ(chooserRequests[1].filter.left(9), "text/any;");
+    EXPECT_EQ(chooserRequests.size(), 3);
+    EXPECT_EQ(chooserRequests[2].filter.left(9), "text/any;");
 }
 
 TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)

@@ -182,7 +182,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     EXPECT_EQ(board.page.pCItem[1].item, "one");
     EXPECT_EQ(board.page.pCItem[2].item, "two");
     EXPECT_EQ(board.page.pCItem[3].kind, "pictFile");
-    EXPECT_EQ(steps(), 3);
+    EXPECT_EQ(steps(), 1) << "one drop, one step";
 
     // Text from elsewhere is text, marker or not.
     QMimeData text;

@@ -73,6 +73,10 @@ TEST_F(FileKinds, MatchByCodesOrOlderExtension)
     EXPECT_TRUE(gFileMatch(file("Coded", "Panl", "qWv4"), "qWv4", "Panl"));
     EXPECT_FALSE(gFileMatch(file("WrongCreator", "Panl", "ttxt"), "qWv4", "Panl"));
     EXPECT_FALSE(gFileMatch(file("TypeOnly", "Panl"), "qWv4", "Panl"));
+    // A Mac type says what the file is, whatever its name.
+    const QString oldest = file("Oldest.pnl", "Panl", "qWv4");
+    EXPECT_FALSE(gFileMatch(oldest, "qWv4", "Pnl2"));
+    EXPECT_TRUE(gFileMatch(oldest, "qWv4", "Panl"));
 }
 
 TEST_F(FileKinds, TextAndPictureFiles)

@@ -86,6 +86,16 @@ TEST_F(FindReaders, OldestFormatConvertsShiftJis)
     ASSERT_EQ(FindContent2(path("oldest"), doc), FindReadStatus::Read);
     EXPECT_EQ(summary(doc), (QStringList{"text:日本語の本文", "pict:", "text:two"}));
 
+    // Named like the container format, the oldest format is still read by its codes, or by
+    // its header where the codes were lost.
+    for (const char *name : {"coded.pnl", "lost.pnl"}) {
+        ASSERT_TRUE(test::writeFile(path(name), test::oldestDocumentBytes({"text:名前だけ"})));
+        if (QString::fromLatin1(name) == u"coded.pnl")
+            ASSERT_TRUE(test::setMacCodes(path(name), "PanlqWv4"));
+        ASSERT_EQ(FindContent2(path(name), doc), FindReadStatus::Read) << name;
+        EXPECT_EQ(summary(doc), (QStringList{"text:名前だけ"})) << name;
+    }
+
     // Another program's file of the same type is not registered.
     ASSERT_TRUE(test::writeFile(path("foreign"), "x"));
     ASSERT_TRUE(test::setMacCodes(path("foreign"), "PanlXXXX"));

@@ -100,6 +100,15 @@ bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const 
     return !stopLongTasks;
 }
 
+bool ScriptedUserInteraction::stepProgress(const ProgressRequest &request, qint64 done, qint64 total)
+{
+    Q_UNUSED(total);
+    if (done == 0)
+        progressRequests.append(request);
+    stepsSeen.append(done);
+    return !stopStepsAt || done < *stopStepsAt;
+}
+
 namespace test {
 
 ScriptedUserInteraction *installScriptedUi()

@@ -20,6 +20,7 @@ public:
     std::optional<QString> askText(const TextRequest &request) override;
 
     bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
+    bool stepProgress(const ProgressRequest &request, qint64 done, qint64 total) override;
     void runItemPref(ItemPrefDlgFields &fields, QObject *parent) override;
     void runFigurePref(FigurePrefDlgFields &fields, QObject *parent) override;
     void runSelDel(SelDelDlgFields &fields, QObject *parent) override;
@@ -40,6 +41,8 @@ public:
     std::deque<CautionAnswer> cautionAnswers;
     QList<ProgressRequest> progressRequests;
     bool stopLongTasks = false; // as if the user pressed cancel at once
+    std::optional<qint64> stopStepsAt; // stepped work is stopped once it has done this many
+    QList<qint64> stepsSeen;
     std::deque<std::optional<QString>> textAnswers;
     QList<TextRequest> textRequests;
     std::deque<std::optional<QString>> fileAnswers;

@@ -2,6 +2,7 @@
 
 #include "parts/partentry.h"
 #include "parts/widgets/containerparts.h"
+#include "board/widgets/boardcanvas.h"
 
 #include "common/menutable.h"
 #include "common/printdialog.h"
@@ -118,6 +119,11 @@ void BoardTab::setToggleMenuCaption(MenuModel &menu)
 {
     MenuModelSink sink(menu);
     board().SetToggleMenuCaption(sink);
+}
+
+void BoardTab::spaceKey(bool held)
+{
+    canvas()->setSpaceHeld(held);
 }
 
 void BoardTab::actionKeyDown(const QString &key)

@@ -56,6 +56,7 @@ public:
     }
     void enableMenuItems(MenuModel &menu) override;
     void actionKeyDown(const QString &key) override;
+    void spaceKey(bool held) override;
     bool closeWin() override { return board().CloseWin(); }
     void setToggleMenuCaption(MenuModel &menu) override;
     void genFindDlg1(const QString &text) override { board().GenFindDlg1(text); }

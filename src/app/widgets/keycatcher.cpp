@@ -57,12 +57,21 @@ bool KeyCatcher::focusNextPrevChild(bool)
 void KeyCatcher::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && onSpace)
+        onSpace(true);
     // A command key whose menu item is disabled is no typed character.
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return;
     const QString key = keyText(event);
     if (!key.isEmpty() && onKey)
         onKey(key);
+}
+
+void KeyCatcher::keyReleaseEvent(QKeyEvent *event)
+{
+    event->accept();
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && onSpace)
+        onSpace(false);
 }
 
 } // namespace pinloft

@@ -14,6 +14,8 @@ public:
     explicit KeyCatcher(QWidget *parent = nullptr);
 
     std::function<void(const QString &key)> onKey;
+    // The space bar pressed or released (not its repeats).
+    std::function<void(bool held)> onSpace;
 
     // A key as the boards compare it: one character.
     static QString keyText(const QKeyEvent *event);
@@ -23,6 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift+Tab are board keys here, not a move of the focus.
     bool focusNextPrevChild(bool next) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 } // namespace pinloft

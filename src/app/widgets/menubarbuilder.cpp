@@ -53,6 +53,10 @@ void MenuBarBuilder::buildItems()
             a->setObjectName(e.name);
             // The stored keys are portable names: read as such, without the translated names.
             a->setShortcut(QKeySequence(platformShortcut(e.shortcut), QKeySequence::PortableText));
+            // The tab keys of Linux desktops as well.
+            if (e.name == QLatin1String("WinNextTab") || e.name == QLatin1String("WinPrevTab"))
+                a->setShortcuts({a->shortcut(), QKeySequence(e.name == QLatin1String("WinNextTab") ? Qt::CTRL | Qt::Key_PageDown
+                                                                                            : Qt::CTRL | Qt::Key_PageUp)});
             if (e.name == QLatin1String("WinWindow1") || e.name == QLatin1String("WinFindF"))
                 a->setCheckable(true);
             if (e.name == QLatin1String("FileRecentItem"))

@@ -122,6 +122,10 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     area->parts = m_parts;
     m_keys = new KeyCatcher(area);
     m_keys->onKey = [this](const QString &key) { ActionKeyDownEachDoc(currentPane(), key); };
+    m_keys->onSpace = [this](bool held) {
+        if (Pane *pane = currentPane())
+            pane->spaceKey(held);
+    };
     setCentralWidget(area);
     resize(800, 590 + menuBar()->sizeHint().height() + m_toolbar->sizeHint().height());
 

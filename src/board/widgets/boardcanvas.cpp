@@ -301,10 +301,15 @@ void BoardCanvas::rebuildOffScr()
                      int(gBound(0, s.sheetHeight - state.pScrY, canvas.height())));
     }
     // The pass paints every pixel of the picture: one of the same size is painted over rather
-    // than a fresh one allocated and filled for every paint.
-    const QSize wanted = offScrSize(s, canvas, size.width(), size.height());
-    if (m_offScr.isNull() || m_offScr.size() != wanted || !m_offScr.isDetached())
-        m_offScr = InitOffScr(s, canvas, size.width(), size.height());
+    // than a fresh one allocated and filled for every paint. It has the screen's pixels, so
+    // that text and lines are as sharp as the rest of the window.
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = (QSizeF(offScrSize(s, canvas, size.width(), size.height())) * ratio).toSize();
+    if (m_offScr.isNull() || m_offScr.size() != wanted || m_offScr.devicePixelRatio() != ratio
+        || !m_offScr.isDetached()) {
+        m_offScr = InitOffScr(s, wanted, wanted.width(), wanted.height());
+        m_offScr.setDevicePixelRatio(ratio);
+    }
     m_offScrScroll = QPoint(int(state.pScrX), int(state.pScrY));
     DrawCanvas999(*m_doc, m_offScr, m_doc->pGrid, state.pScrX, state.pScrY);
 }
@@ -312,7 +317,8 @@ void BoardCanvas::rebuildOffScr()
 void BoardCanvas::showOffScr(QPainter &g)
 {
     const QSize canvas = m_area->size();
-    if (m_offScr.width() < canvas.width() || m_offScr.height() < canvas.height())
+    const QSize shown = m_offScr.deviceIndependentSize().toSize();
+    if (shown.width() < canvas.width() || shown.height() < canvas.height())
         g.fillRect(QRect(QPoint(0, 0), canvas), palette().window());
     if (!m_offScr.isNull())
         g.drawImage(QPoint(0, 0), m_offScr);
@@ -338,7 +344,8 @@ void BoardCanvas::DrawCanvasSelect(QPainter &g)
         // The picture is kept while the view has not moved or changed size.
         const QPoint scroll(int(state.pScrX), int(state.pScrY));
         const bool unchanged = !m_offScr.isNull() && scroll == m_offScrScroll && !m_doc->settings.unbounded
-                               && (m_offScr.size() == m_area->size() || m_fixedCanvas);
+                               && (m_offScr.deviceIndependentSize().toSize() == m_area->size() || m_fixedCanvas)
+                               && m_offScr.devicePixelRatio() == devicePixelRatioF();
         if (pEoffs && !unchanged)
             rebuildOffScr();
         showOffScr(g);

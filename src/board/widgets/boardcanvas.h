@@ -85,6 +85,8 @@ public:
     void dragEnded();
     // The space bar is down: a drag moves the view.
     bool spaceHeld() const { return m_space; }
+    // The space bar as the window's key catcher saw it, when the keys go there.
+    void setSpaceHeld(bool held) { m_space = held; }
 
     // Paints the canvas as its paint event does, consuming the request.
     void paintCanvas(QPainter &g);

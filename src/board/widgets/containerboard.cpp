@@ -12,6 +12,7 @@
 #include "document/drawpage.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -66,6 +67,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor->hide();
 
     connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
+    m_editor->installEventFilter(this);
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
     connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
     connect(m_canvas, &BoardCanvas::canvasMoved, this, &ContainerBoard::canvasMoved);
@@ -95,6 +97,8 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
     new BoardDropTarget(*this, m_canvas->CanvasBack());
+    // The list view takes drops too, only to say that it does not make cards of them.
+    new BoardDropTarget(*this, m_lists);
     m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
 
@@ -289,12 +293,30 @@ void ContainerBoard::editorChanged()
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, ed.background);
     m_editor->setPalette(pal);
+    m_editor->setLineLength(qreal(qMax<qint64>(1, ed.lineLength)));
     m_editor->setGeometry(int(ed.left), int(ed.top), int(qMax<qint64>(1, ed.width)), int(qMax<qint64>(1, ed.height)));
     const bool shown = ed.top != kEditorParked;
     m_editor->setVisible(shown);
     if (shown)
         m_editor->raise();
     m_editor->update();
+}
+
+bool ContainerBoard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!(key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier)
+        && !(enter && key->modifiers() == Qt::ControlModifier))
+        return false;
+    // As a click on free board: the text is kept, the editor closes, nothing stays selected.
+    m_board.EditFieldDone();
+    m_board.EditFieldDisable();
+    m_board.ItemUnSelect();
+    requestPaint(BoardCanvas::NormalRepaint);
+    return true;
 }
 
 void ContainerBoard::focusEditor()

@@ -67,6 +67,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Escape and Ctrl+Return in the in-place editor end the editing.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutPane();

@@ -5,10 +5,22 @@
 
 namespace pinloft {
 
+namespace {
+
+// Six digits, and a typed decimal part: the owner reads the number and cuts the fraction off.
+void acceptNumbers(QLineEdit *field, bool signedNumber)
+{
+    const QString digits = QStringLiteral("[0-9]{0,6}(\\.[0-9]{0,6})?");
+    field->setMaxLength(13 + (signedNumber ? 1 : 0));
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(signedNumber ? QStringLiteral("-?") + digits : digits), field));
+}
+
+} // namespace
+
 NumTextField::NumTextField(QWidget *parent) : QLineEdit(parent)
 {
-    setMaxLength(6);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), this));
+    acceptNumbers(this, false);
     // "Osaka" where it is installed; elsewhere the application's font serves.
     if (QFontDatabase::hasFamily(QStringLiteral("Osaka"))) {
         QFont osaka = font();
@@ -19,8 +31,7 @@ NumTextField::NumTextField(QWidget *parent) : QLineEdit(parent)
 
 void NumTextField::allowSign()
 {
-    setMaxLength(7);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,6}")), this));
+    acceptNumbers(this, true);
 }
 
 } // namespace pinloft

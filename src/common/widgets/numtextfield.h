@@ -1,6 +1,6 @@
 #pragma once
-// NumTextField: a text field for whole numbers, at most six digits; checking the number's
-// range is its owner's business.
+// NumTextField: a text field for numbers of at most six digits before the decimal point; the
+// owner reads the number (a typed fraction is cut off toward zero) and checks its range.
 #include <QLineEdit>
 
 namespace pinloft {

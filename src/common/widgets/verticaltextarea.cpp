@@ -48,6 +48,14 @@ void VerticalTextArea::ToggleVtext(qint64 orientation)
     relayout();
 }
 
+void VerticalTextArea::setLineLength(qreal length)
+{
+    if (length == m_lineLength)
+        return;
+    m_lineLength = length;
+    relayout();
+}
+
 void VerticalTextArea::setPlainText(const QString &text)
 {
     m_preedit.clear();
@@ -124,8 +132,10 @@ void VerticalTextArea::relayout()
     m_layout.setFont(m_document.defaultFont());
     m_layout.setTextColor(palette().color(QPalette::Text));
     m_layout.setParagraphs(paragraphs);
-    m_layout.setBoxSize(QSizeF(std::max<qreal>(width() - 2 * kMargin, 1),
-                               std::max<qreal>(height() - 2 * kMargin, 1)));
+    QSizeF box(std::max<qreal>(width() - 2 * kMargin, 1), std::max<qreal>(height() - 2 * kMargin, 1));
+    if (m_lineLength > 0)
+        (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
+    m_layout.setBoxSize(box);
     m_layout.doLayout();
     cursorMoved();
 }

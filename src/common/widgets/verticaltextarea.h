@@ -22,6 +22,11 @@ public:
     // 0 horizontal, 1 vertical; 2 vertical with half-width letters and digits full-width.
     void ToggleVtext(qint64 orientation);
     qint64 orientation() const { return m_layout.uflg(); }
+    // Lines break at this length (across for horizontal writing, down for vertical) instead of
+    // at the area's own size; 0 gives the area's size back.
+    void setLineLength(qreal length);
+    // The text as laid out for showing.
+    const VerticalLayout &textLayout() const { return m_layout; }
 
     QTextDocument *document() { return &m_document; }
     void setPlainText(const QString &text);
@@ -77,6 +82,7 @@ private:
     int m_preeditCursor = 0;
     QPointF m_scroll; // how far the text is moved to keep the caret in view
     std::optional<QPoint> m_dragFrom; // a press on the selection, which a move drags away
+    qreal m_lineLength = 0;
 };
 
 } // namespace pinloft

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -40,6 +42,31 @@ void WidgetUserInteraction::beep()
     QApplication::beep();
 }
 
+namespace {
+
+// The widest a caution box's text grows before it wraps.
+constexpr int kCautionTextWidth = 560;
+
+// Lines that name a path and would not fit are cut in the middle, where a path says least;
+// the label then grows to its widest line, up to the limit.
+QString fitCautionText(QLabel *label, const QString &text)
+{
+    if (!label)
+        return text;
+    const QFontMetrics metrics = label->fontMetrics();
+    QStringList lines = text.split(u'\n');
+    int widest = 0;
+    for (QString &line : lines) {
+        if (line.contains(u'/') && metrics.horizontalAdvance(line) > kCautionTextWidth)
+            line = metrics.elidedText(line, Qt::ElideMiddle, kCautionTextWidth);
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    label->setMinimumWidth(std::min(widest + 2, kCautionTextWidth));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
 CautionAnswer WidgetUserInteraction::caution(const CautionBox &box)
 {
     QWidget *parent = parentWidget(box.parent);
@@ -47,6 +74,10 @@ CautionAnswer WidgetUserInteraction::caution(const CautionBox &box)
     dialog.setIcon(QMessageBox::Warning);
     dialog.setText(box.message);
     dialog.setInformativeText(box.explanation);
+    dialog.setText(fitCautionText(dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")), box.message));
+    if (!box.explanation.isEmpty())
+        dialog.setInformativeText(
+            fitCautionText(dialog.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")), box.explanation));
     // With a parent the box is modal to that window only, like a sheet.
     dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QPushButton *action = dialog.addButton(box.actionCaption, QMessageBox::AcceptRole);
@@ -177,6 +208,31 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
     loop.exec();
     worker->wait();
     return !stop;
+}
+
+bool WidgetUserInteraction::stepProgress(const ProgressRequest &request, qint64 done, qint64 total)
+{
+    // One window for the steps of one piece of work; it goes when the work ends or stops.
+    static std::unique_ptr<QProgressDialog> window;
+    if (done >= total) {
+        window.reset();
+        return true;
+    }
+    if (!window) {
+        QWidget *parent = parentWidget(request.parent);
+        window = std::make_unique<QProgressDialog>(request.message, QStringLiteral("キャンセル"), 0, int(total), parent);
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setMinimumDuration(400);
+        window->setAutoClose(false);
+        window->setAutoReset(false);
+        auto *stop = new QShortcut(QKeySequence(QStringLiteral("Ctrl+.")), window.get());
+        QObject::connect(stop, &QShortcut::activated, window.get(), &QProgressDialog::cancel);
+    }
+    window->setValue(int(done));
+    if (!window->wasCanceled())
+        return true;
+    window.reset();
+    return false;
 }
 
 void WidgetUserInteraction::runItemPref(ItemPrefDlgFields &fields, QObject *parent)

@@ -19,6 +19,7 @@ public:
     bool runPageSetup(QPrinter &printer, QObject *parent) override;
     std::optional<QString> askText(const TextRequest &request) override;
     bool runLongTask(const ProgressRequest &request, const LongTask &work) override;
+    bool stepProgress(const ProgressRequest &request, qint64 done, qint64 total) override;
     void runItemPref(ItemPrefDlgFields &fields, QObject *parent) override;
     void runFigurePref(FigurePrefDlgFields &fields, QObject *parent) override;
     void runSelDel(SelDelDlgFields &fields, QObject *parent) override;

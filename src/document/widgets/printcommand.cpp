@@ -40,6 +40,8 @@ void PrintFileNS(const Page &page, QObject *parent)
     const PageSnapshot snapshot = PageSnapshot::of(page);
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
+    // The job, a file printed to and its PDF title are named after the document.
+    printer.setDocName(printTitle(page));
     if (!gUi().runPrintDialog(printer, parent))
         return;
     const QPageLayout layout = jobLayout(printer);

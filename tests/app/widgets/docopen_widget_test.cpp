@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QStackedWidget>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -222,6 +223,42 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
     EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
     QTest::keyClick(window->EditField1(), Qt::Key_Tab);
     EXPECT_EQ(board.st.pCsel, 2);
+}
+
+TEST_F(OpeningWindow, HoldingSpaceAfterAClickOnTheBoardDragsTheView)
+{
+    gShellHooks().DocOpen2("doc", "");
+    BoardTab *board = paneAt(1);
+    ASSERT_NE(board, nullptr);
+    QWidget *area = board->canvas()->CanvasBack();
+    QScrollBar *barH = board->canvas()->ScrollBarH();
+    QScrollBar *barV = board->canvas()->ScrollBarV();
+    ASSERT_GT(barH->maximum(), 50);
+    ASSERT_GT(barV->maximum(), 50);
+    window->activateWindow();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(300, 300));
+    window->EditField1()->setFocus(); // where a click sends the keys
+    QTest::keyPress(window->EditField1(), Qt::Key_Space);
+    const auto send = [area](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, area->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(area, &event);
+    };
+    send(QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        send(QEvent::MouseMove, QPoint(300 - 10 * step, 300 - 10 * step), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {250, 250}, Qt::NoButton);
+    QTest::keyRelease(window->EditField1(), Qt::Key_Space);
+    EXPECT_GT(barH->value(), 0);
+    EXPECT_GT(barV->value(), 0);
+    EXPECT_EQ(board->board().st.pCmode, 0) << "no band selection instead";
+
+    // Once the space bar is up, a drag draws no pan.
+    const int before = barH->value();
+    send(QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton);
+    send(QEvent::MouseMove, {250, 250}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {250, 250}, Qt::NoButton);
+    EXPECT_EQ(barH->value(), before);
 }
 
 } // namespace

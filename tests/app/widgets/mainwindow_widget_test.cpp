@@ -373,18 +373,22 @@ TEST_F(Shell, StartUpDocumentMissing)
     EXPECT_EQ(scripted->cautions[0].message, QStringLiteral("指定されたファイルが見つかりません。"));
 }
 
-TEST_F(Shell, TabNavigationByMenu)
+TEST_F(Shell, TabNavigationByMenuAndKeysGoesRound)
 {
     add(PaneBoard, QStringLiteral("A"));
+    window->updateMenus();
+    EXPECT_FALSE(action("WinNextTab")->isEnabled()) << "one tab: nowhere to go";
     add(PaneBoard, QStringLiteral("B"));
     window->updateMenus();
     EXPECT_TRUE(action("WinPrevTab")->isEnabled());
-    EXPECT_FALSE(action("WinNextTab")->isEnabled());
+    EXPECT_TRUE(action("WinNextTab")->isEnabled());
     action("WinPrevTab")->trigger();
     EXPECT_EQ(window->book().pDocIdxCurrent, 1);
-    window->updateMenus();
-    EXPECT_FALSE(action("WinPrevTab")->isEnabled());
-    EXPECT_TRUE(action("WinNextTab")->isEnabled());
+    action("WinPrevTab")->trigger();
+    EXPECT_EQ(window->book().pDocIdxCurrent, 2);
+    EXPECT_TRUE(action("WinNextTab")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_PageDown)));
+    EXPECT_TRUE(action("WinPrevTab")->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_PageUp)));
+    EXPECT_EQ(action("WinNextTab")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Tab));
 }
 
 // The window goes on screen with the titles of its menus; their items, with the state the

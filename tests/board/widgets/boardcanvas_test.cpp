@@ -96,6 +96,28 @@ TEST(BoardCanvasTest, FixedSheetScrolled)
     EXPECT_EQ(f.marks, 1);
 }
 
+TEST(BoardCanvasTest, OnADoubleDensityScreenThePictureHasTwiceThePixels)
+{
+    CanvasFixture f(false);
+    if (f.canvas.devicePixelRatioF() != 2.0)
+        GTEST_SKIP() << "runs on its own with QT_SCALE_FACTOR=2";
+    QImage screen(f.canvas.CanvasBack()->size() * 2, QImage::Format_RGB32);
+    screen.setDevicePixelRatio(2.0);
+    screen.fill(kBlack);
+    f.canvas.requestPaint(BoardCanvas::NormalRepaint);
+    {
+        QPainter g(&screen);
+        f.canvas.paintCanvas(g);
+    }
+    EXPECT_EQ(f.canvas.offScr().size(), QSize(600, 400));
+    EXPECT_EQ(f.canvas.offScr().devicePixelRatio(), 2.0);
+    // The card of 20 x 20 at (50, 110) covers 40 x 40 pixels from (100, 220).
+    EXPECT_EQ(screen.pixelColor(100, 220), kRed);
+    EXPECT_EQ(screen.pixelColor(139, 259), kRed);
+    EXPECT_EQ(screen.pixelColor(140, 260), kWhite);
+    EXPECT_EQ(screen.pixelColor(99, 219), kWhite);
+}
+
 TEST(BoardCanvasTest, LargeSheetCostsOnlyTheCanvas)
 {
     CanvasFixture f(false);

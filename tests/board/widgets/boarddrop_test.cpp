@@ -4,6 +4,7 @@
 #include "panefixture.h"
 
 #include "board/boardrecord.h"
+#include "board/widgets/boardlistpage.h"
 #include "board/widgets/containerboard.h"
 #include "support/scripteduserinteraction.h"
 #include "support/testutil.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -204,6 +206,87 @@ TEST_F(DropOnPane, HtmlAlonePastesItsTextAsATextCard)
     ASSERT_EQ(page().pCIcnt, 1);
     EXPECT_EQ(page().pCItem[1].kind, QStringLiteral("text"));
     EXPECT_EQ(page().pCItem[1].item, QStringLiteral("Hello world\n二行目"));
+}
+
+TEST_F(DropOnPane, TheListViewSaysItTakesNoDrop)
+{
+    pane.board().st.pMode = ViewList;
+    BoardListPage *lists = pane.findChild<BoardListPage *>();
+    ASSERT_NE(lists, nullptr);
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lists, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent event(QPoint(20, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lists, &event);
+    QApplication::processEvents();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リストモードまたは全体表示ではドロップできません。"));
+    EXPECT_EQ(page().pCIcnt, 0);
+}
+
+TEST_F(DropOnPane, AManyFileDropStopsWhenAskedAndIsOneUndoStep)
+{
+    QTemporaryDir files;
+    QList<QUrl> urls;
+    for (int i = 1; i <= 120; ++i) {
+        const QString path = files.filePath(QStringLiteral("note%1.txt").arg(i));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("note " + QByteArray::number(i));
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    Board &board = pane.board();
+
+    ui->stopStepsAt = 50;
+    drop(data, QPoint(40, 40));
+    QApplication::processEvents();
+    EXPECT_EQ(page().pCIcnt, 50);
+    EXPECT_EQ(ui->stepsSeen.first(), 0);
+    EXPECT_EQ(ui->stepsSeen.last(), 120) << "the progress is closed";
+    EXPECT_EQ(page().pUndoPos, 1);
+    board.undoRedo(true);
+    EXPECT_EQ(page().pCIcnt, 0);
+
+    ui->stopStepsAt.reset();
+    drop(data, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_EQ(page().pCIcnt, 120);
+    EXPECT_EQ(page().pCItem[120].item, QStringLiteral("note 120"));
+    EXPECT_EQ(page().pUndoPos, 1);
+    board.undoRedo(true);
+    EXPECT_EQ(page().pCIcnt, 0);
+    board.undoRedo(false);
+    EXPECT_EQ(page().pCIcnt, 120);
+    EXPECT_EQ(page().pCItem[1].item, QStringLiteral("note 1"));
+}
+
+TEST_F(DropOnPane, PicturesDroppedTogetherComeBackEachItsOwnOnRedo)
+{
+    QTemporaryDir files;
+    QList<QUrl> urls;
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < colours.size(); ++i) {
+        QImage picture(30, 30, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const QString path = files.filePath(QStringLiteral("p%1.png").arg(i));
+        ASSERT_TRUE(picture.save(path));
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    drop(data, QPoint(40, 40));
+    QApplication::processEvents();
+    ASSERT_EQ(page().pCIcnt, 3);
+    pane.board().undoRedo(true);
+    EXPECT_EQ(page().pCIcnt, 0);
+    pane.board().undoRedo(false);
+    ASSERT_EQ(page().pCIcnt, 3);
+    for (int i = 0; i < colours.size(); ++i)
+        EXPECT_EQ(page().pCItem[i + 1].pict.value_or(QImage()).pixelColor(5, 5), colours[i]) << i;
 }
 
 } // namespace

@@ -74,6 +74,52 @@ TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
     EXPECT_GT(shell.keyFocus, focusBefore);
 }
 
+TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
+{
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
+                                         {Qt::Key_Return, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+        VerticalTextArea *editor = pane.EditField1();
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(editor, key, modifiers);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(pane.board().ed.pEdit);
+        EXPECT_TRUE(cardText(horizontal).startsWith(u'x')) << cardText(horizontal).toStdString();
+        EXPECT_FALSE(item(horizontal).selected.value_or(false));
+    }
+    EXPECT_EQ(cardText(horizontal), QStringLiteral("xx横書き")) << "Ctrl+Return made no new line";
+}
+
+TEST_F(PaneTest, TheEditorBreaksLinesWhereTheCardDoes)
+{
+    const QString text = QString(40, QChar(0x3042)) + QStringLiteral(" words of Latin text to wrap somewhere");
+    struct Case {
+        qint64 uflg, w, h;
+    } cases[] = {{0, 160, 60}, {1, 60, 160}, {2, 60, 160}};
+    pane.board().page.pPref[docpref::FontSize] = 14;
+    for (const Case &c : cases) {
+        const qint64 n = card(text, 40, 120, c.w, c.h, c.uflg);
+        pane.board().openEditorOnItem(n, false);
+        VerticalTextArea *editor = pane.EditField1();
+        ASSERT_TRUE(editor->isVisible());
+        // The card lays its text out inside a 3-pixel margin.
+        VerticalLayout card;
+        card.setUflg(c.uflg);
+        card.setFont(editor->document()->defaultFont());
+        card.setText(editor->toPlainText(), {});
+        card.setBoxSize(QSizeF(c.w - 6, c.h - 6));
+        card.doLayout();
+        const VerticalLayout &shown = editor->textLayout();
+        ASSERT_GT(card.lineCount(), 2) << c.uflg;
+        ASSERT_EQ(shown.lineCount(), card.lineCount()) << c.uflg;
+        for (int line = 0; line < card.lineCount(); ++line)
+            EXPECT_EQ(shown.lineStart(line), card.lineStart(line)) << c.uflg << " line " << line;
+        pane.board().EditFieldDone();
+        pane.board().EditFieldDisable();
+    }
+}
+
 TEST_F(PaneTest, AVerticalCardOpensAVerticalEditor)
 {
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(320, 100));

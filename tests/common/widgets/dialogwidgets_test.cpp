@@ -25,7 +25,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,6 +155,59 @@ TEST(DialogWidgets, FigureSettingsStayOpenOnARefusal)
     FigurePrefDlg dialog(d);
     EXPECT_EQ(child<QComboBox>(dialog, "PopupMenu2")->count(), 7);
     shoot(dialog, QStringLiteral("figureprefdlg"));
+}
+
+TEST(DialogWidgets, FigureCoordinatesTypedWithADecimalAreCutTowardZero)
+{
+    FigurePrefDlgFields d = FigurePrefDlgFields::initial();
+    d.pKname = QStringLiteral("line");
+    d.f.popupRows["PopupMenu3"] = {QStringLiteral("未分類")};
+    d.f.rows["PopupMenu3"] = 0;
+    d.f.popupRows["PopupMenu2"] = figurePenRows(false);
+    FigurePref_PopupMenu2(d, 0);
+    d.pLimX = d.pLimY = 20;
+    FigurePrefDlg dialog(d);
+    dialog.show();
+    struct Case {
+        const char *field, *typed;
+    } cases[] = {{"EditField1", "12.9"}, {"EditField2", "-3.7"}, {"EditField3", "200.5"}, {"EditField4", "abc"}};
+    for (const Case &c : cases) {
+        auto *field = child<QLineEdit>(dialog, c.field);
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+    }
+    QTest::mouseClick(child<QPushButton>(dialog, "PushButton2"), Qt::LeftButton);
+    EXPECT_TRUE(d.pReturn);
+    EXPECT_EQ((std::array<qint64, 4>{d.pX1, d.pY1, d.pX2, d.pY2}), (std::array<qint64, 4>{12, -3, 200, 0}));
+}
+
+TEST(DialogWidgets, ACautionBoxGrowsToItsMessageAndCutsALongPathInTheMiddle)
+{
+    const QString name = QStringLiteral("会議ボード.pnlds");
+    const QString longPath = QStringLiteral("/home/user/") + QString(40, u'd') + QStringLiteral("/") + QString(60, u'e')
+                             + QStringLiteral("/") + name;
+    QString shown;
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        width = label->width();
+        shoot(*box, QStringLiteral("cautionbox"));
+        box->buttons().first()->click();
+    });
+    WidgetUserInteraction ui;
+    CautionBox box;
+    box.actionCaption = QStringLiteral("OK");
+    box.message = QStringLiteral("書類の形式が正しくないので、開けません。");
+    box.explanation = longPath;
+    ui.caution(box);
+    EXPECT_TRUE(shown.endsWith(name)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/user/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << "cut in the middle";
+    EXPECT_GT(width, 400);
 }
 
 TEST(DialogWidgets, ColourChooserPicksChipsByTheirInnerPixels)

@@ -67,15 +67,24 @@ TEST(ClrCanvas, PaintsAFramedColourAndTakesThePickedOne)
         EXPECT_EQ(ClrCanvas::ClrCtoI(ClrCanvas::ClrItoC(n)), n);
 }
 
-TEST(NumTextField, TakesAtMostSixDigits)
+TEST(NumTextField, TakesSixDigitsAndATypedDecimal)
 {
-    NumTextField field;
-    field.show();
-    QTest::keyClicks(&field, QStringLiteral("12a-3.4567"));
-    EXPECT_EQ(field.text(), QStringLiteral("123456"));
-    field.clear();
-    QTest::keyClicks(&field, QStringLiteral("0042"));
-    EXPECT_EQ(field.text(), QStringLiteral("0042"));
+    struct Case {
+        const char *typed, *shown;
+        bool signedNumber;
+    } cases[] = {
+        {"12a-3.4567", "123.4567", false}, {"1234567", "123456", false}, {"0042", "0042", false},
+        {"12.9.1", "12.91", false},        {"-3.7", "3.7", false},       {"-3.7", "-3.7", true},
+        {"1-2", "12", true},
+    };
+    for (const Case &c : cases) {
+        NumTextField field;
+        if (c.signedNumber)
+            field.allowSign();
+        field.show();
+        QTest::keyClicks(&field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field.text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
 }
 
 TEST(PopupColorChip, CustomRowPicksAColourOnlyWhenEffective)

@@ -68,12 +68,15 @@ TEST_F(PrintCommandTest, PrintsThroughTheDialogOnTheSavedPageSetup)
 
     // The dialog opens on the saved page setup; the paper changed there applies to this print only.
     QPageLayout seen;
-    ui->printAnswers.push_back(printTo(dir.filePath(QStringLiteral("a.pdf")), [&seen](QPrinter &printer) {
+    QString jobName;
+    ui->printAnswers.push_back(printTo(dir.filePath(QStringLiteral("a.pdf")), [&seen, &jobName](QPrinter &printer) {
         seen = printer.pageLayout();
+        jobName = printer.docName();
         printer.setPageSize(QPageSize(QPageSize::A4));
     }));
     PrintFileNS(d.page, nullptr);
     EXPECT_EQ(seen.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(jobName, QStringLiteral("名称未設定")) << "the job is named after the document";
     EXPECT_EQ(seen.margins(QPageLayout::Point), QMarginsF(20, 30, 20, 60));
     EXPECT_EQ(gPrintDialog().printInfo.pageSize().id(), QPageSize::A5);
     EXPECT_TRUE(ui->cautions.isEmpty());
