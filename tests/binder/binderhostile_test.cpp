@@ -4,6 +4,7 @@
 #include "binderfixture.h"
 
 #include "binder/binderprefform.h"
+#include "common/appsettings.h"
 #include "binder/binderscan.h"
 #include "platform/container.h"
 #include "support/testutil.h"
@@ -18,6 +19,12 @@ namespace {
 class BinderHostile : public BinderFixture
 {
 protected:
+    void SetUp() override
+    {
+        BinderFixture::SetUp();
+        gAppSettings().gPrefS[prefS::BinderHidePrefix] = "_"; // the default prefix
+    }
+
     // Puts a FIFO, or a link to /dev/zero, at the path.
     static void plant(const QString &path, bool fifo)
     {

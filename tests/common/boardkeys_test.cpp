@@ -18,6 +18,7 @@ TEST(BoardKeys, EachKeyFindsTheGestureThatAsksForTheMostOfWhatIsHeld)
         {Qt::Key_Tab, Qt::NoModifier, BoardGesture::StepItems},
         {Qt::Key_Tab, Qt::AltModifier, BoardGesture::StepItems},
         {Qt::Key_Tab, Qt::ShiftModifier, BoardGesture::StepFigures},
+        {Qt::Key_Tab, Qt::AltModifier | Qt::ShiftModifier, BoardGesture::StepBoth},
         {Qt::Key_Backspace, Qt::NoModifier, BoardGesture::DeleteSelection},
         {Qt::Key_Delete, Qt::NoModifier, BoardGesture::DeleteSelection},
         {Qt::Key_Delete, Qt::KeypadModifier, BoardGesture::DeleteSelection},
@@ -63,9 +64,10 @@ TEST(BoardKeys, TheKeyHelpNamesTheKeysAsTheyAreBoundHere)
     const BoardKeyHelp help = boardKeyHelp();
     const QString indent(4, QChar(0x3000));
     const QStringList keys{
-        "Tab", "Shift + Tab", "", "Alt + クリック", "Ctrl + クリック", "", "Shift + オブジェクト", indent + "クリック", "",
+        "Tab", "Alt + Tab", "Shift + Tab", "Alt + Shift + Tab", "", "Alt + クリック", "Ctrl + クリック", "", "Shift + オブジェクト", indent + "クリック", "",
         "Ctrl + オブジェクト", indent + "クリック", "", "Backspace", "Del", "", "Esc"};
-    const QStringList actions{"：アイテムの順次選択", "：図形の順次選択", "", "：テキストアイテムの新規作成", "", "",
+    const QStringList actions{"：アイテムの順次選択", "", "：図形の順次選択", "：アイテムと図形の順次選択", "",
+                              "：テキストアイテムの新規作成", "", "",
                               "：オブジェクトの複数選択", "", "", "：ロックされたアイテムの選択", "", "",
                               "：オブジェクトの削除", "（ただしオブジェクト選択時のみ）", "", "：図形選択を「なし」に"};
     EXPECT_EQ(help.keys, keys);

@@ -4,10 +4,11 @@
 #include "common/dialogfields.h"
 #include "common/userinteraction.h"
 #include "common/widgets/formbuilder.h"
-#include "platform/durabledevice.h"
+#include "platform/durablefile.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QBuffer>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,12 +151,11 @@ void PreviewGDlg::SaveFile()
     } else {
         format = "png";
     }
-    durable::WriterDevice out(file);
-    bool written = out.open(QIODevice::WriteOnly);
-    if (written) {
-        QImageWriter writer(&out, format);
-        written = writer.write(part) && out.commit();
-    }
+    // Encoded in memory first: the TIFF writer seeks back to fill in its directory.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool written = QImageWriter(&buffer, format).write(part) && durable::writeFile(file, bytes);
     if (!written)
         gCautionDlg1(this, QStringLiteral("画像を書き出せませんでした。"), file);
 }

@@ -9,6 +9,7 @@
 #include "common/menutable.h"
 #include "app/quitsequence.h"
 #include "app/widgets/boardtab.h"
+#include "board/widgets/boardcanvas.h"
 #include "app/widgets/containerpalette.h"
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/maintoolbar.h"
@@ -233,6 +234,8 @@ TEST_F(OpeningWindow, HoldingSpaceAfterAClickOnTheBoardDragsTheView)
     QWidget *area = board->canvas()->CanvasBack();
     QScrollBar *barH = board->canvas()->ScrollBarH();
     QScrollBar *barV = board->canvas()->ScrollBarV();
+    window->resize(500, 400); // smaller than the sheet, so the view can move
+    QApplication::processEvents();
     ASSERT_GT(barH->maximum(), 50);
     ASSERT_GT(barV->maximum(), 50);
     window->activateWindow();
