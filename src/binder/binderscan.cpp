@@ -122,8 +122,15 @@ QSize gBinderPreviewSize(const QString &item)
         if (regularfile::open(file, bundlePreviewPath(item), kMaxPreviewFile) != regularfile::Status::Ok)
             return {};
         QImageReader reader(&file);
-        const QSize size = reader.size();
-        return reader.canRead() && size.isValid() && !size.isEmpty() ? size : QSize();
+        if (!reader.canRead())
+            return {};
+        QSize size = reader.size();
+        if (!size.isValid()) {
+            // Some formats give no size without their pixels; the box must fit what is drawn.
+            file.seek(0);
+            size = QImageReader(&file).read().size();
+        }
+        return size.isValid() && !size.isEmpty() ? size : QSize();
     }
     const QImage pict = olderPreview(item);
     return pict.isNull() ? QSize() : pict.size();
