@@ -1,9 +1,13 @@
 #include "board/desktopservice.h"
 
+#include "platform/regularfile.h"
+
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+
+#include <limits>
 
 namespace pinloft {
 
@@ -68,8 +72,9 @@ bool isRunnableType(const QMimeType &type)
 
 bool startsWithInterpreterLine(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device under the link's name is never opened.
+    QFile file;
+    if (regularfile::open(file, path, std::numeric_limits<qint64>::max()) != regularfile::Status::Ok)
         return false;
     return file.read(2) == "#!";
 }
