@@ -107,8 +107,7 @@ HtmlExportResult HTMLexport::Export()
         m_result.cancelled = true;
         return m_result;
     }
-    QString flushError;
-    if (m_failed || !batch.flush(&flushError)) {
+    if (m_failed || !batch.flush(nullptr)) {
         if (!m_reported)
             CautionDlgTimer(cautionOutputFile());
         return m_result;
