@@ -77,22 +77,35 @@ QString matchedFamily(const QString &name)
     return bestFamily(pattern);
 }
 
-// Whether Qt's font list holds a family of that name; entries carry their foundry in brackets
+// Whether a font list holds a family of that name; entries carry their foundry in brackets
 // when several foundries make the family.
-bool listedFamily(const QString &family)
+bool holdsFamily(const QStringList &listed, const QString &family)
 {
     if (family.isEmpty())
         return false;
-    const QStringList families = QFontDatabase::families();
-    for (const QString &listed : families) {
-        const qsizetype foundry = listed.indexOf(QLatin1String(" ["));
-        if (QStringView(listed).left(foundry < 0 ? listed.size() : foundry).compare(family, Qt::CaseInsensitive) == 0)
+    for (const QString &entry : listed) {
+        const qsizetype foundry = entry.indexOf(QLatin1String(" ["));
+        if (QStringView(entry).left(foundry < 0 ? entry.size() : foundry).compare(family, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
+bool listedFamily(const QString &family)
+{
+    return holdsFamily(QFontDatabase::families(), family);
+}
+
 } // namespace
+
+QString firstListedFamily(const QStringList &wanted, const QStringList &listed)
+{
+    for (const QString &family : wanted) {
+        if (holdsFamily(listed, family))
+            return family;
+    }
+    return {};
+}
 
 const StartupFontAnswers &startupFontAnswers()
 {
@@ -119,7 +132,10 @@ QString gFontOsakaAlt(const QString &name)
 
 QString defaultJapaneseFont()
 {
-    QString family = startupFontAnswers().japaneseFamily;
+    // fontconfig's Japanese default may set Latin text in one width, as on a typewriter.
+    QString family = firstListedFamily(proportionalJapaneseFamilies(), QFontDatabase::families());
+    if (family.isEmpty())
+        family = startupFontAnswers().japaneseFamily;
     if (family.isEmpty())
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     if (family.isEmpty())
@@ -144,13 +160,7 @@ QStringList proportionalJapaneseFamilies()
 
 void preferProportionalJapanese()
 {
-    QString installed;
-    for (const QString &family : proportionalJapaneseFamilies()) {
-        if (listedFamily(family)) {
-            installed = family;
-            break;
-        }
-    }
+    const QString installed = firstListedFamily(proportionalJapaneseFamilies(), QFontDatabase::families());
     if (installed.isEmpty())
         return;
     const QStringList macFamilies{QStringLiteral("Osaka"),

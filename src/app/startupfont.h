@@ -6,7 +6,7 @@
 namespace pinloft {
 
 // "system" when a font of that name is installed, else the "Osaka" fallback; when that gives
-// nothing either (no such font and no substitute yet), fontconfig's default Japanese font.
+// nothing either (no such font and no substitute yet), the default Japanese font.
 // Never empty.
 QString GetSystemFont();
 
@@ -14,11 +14,15 @@ QString GetSystemFont();
 // substitute gPrefS(16).
 QString gFontOsakaAlt(const QString &name);
 
-// The family fontconfig picks for Japanese text; a generic family when it picks none.
+// The first installed proportional Japanese family; else the family fontconfig picks for
+// Japanese text; else a generic family.
 QString defaultJapaneseFont();
 
 // The proportional Japanese families drawn in place of one this system lacks, best first.
 QStringList proportionalJapaneseFamilies();
+// The first wanted family that a font list (as QFontDatabase::families() gives it) holds,
+// compared without case and foundry; empty when it holds none.
+QString firstListedFamily(const QStringList &wanted, const QStringList &listed);
 // Where the default font (or a Mac Japanese family a document names) is not installed, its
 // text is drawn in the first installed proportional Japanese family, where fontconfig's own
 // choice may be one whose Latin letters are all one width. Changes no stored font name.

@@ -30,7 +30,36 @@ TEST(StartupFontTest, AnswersAreTheFamiliesQtDrawsIn)
     EXPECT_EQ(answers.sansSerifFamily, QFontInfo(QFont(QStringLiteral("Sans Serif"), 9)).family());
     ASSERT_FALSE(answers.japaneseFamily.isEmpty());
     EXPECT_TRUE(QFontDatabase::families().contains(answers.japaneseFamily)) << answers.japaneseFamily.toStdString();
-    EXPECT_EQ(defaultJapaneseFont(), answers.japaneseFamily);
+}
+
+TEST(StartupFontTest, FirstListedFamilyTakesTheBestInstalledOne)
+{
+    const QStringList wanted = proportionalJapaneseFamilies();
+    const struct {
+        QStringList listed;
+        QString expected;
+    } cases[] = {
+        {{"IPAGothic", "IPAPGothic", "Noto Sans CJK JP"}, "Noto Sans CJK JP"},
+        {{"IPAGothic", "IPAPGothic", "DejaVu Sans"}, "IPAPGothic"},
+        {{"IPAGothic", "Noto Sans Mono CJK JP", "Noto Sans CJK KR"}, ""},
+        {{"noto sans cjk jp [GOOG]", "IPAPGothic"}, "Noto Sans CJK JP"},
+        {{}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstListedFamily(wanted, c.listed), c.expected) << c.listed.join(u',').toStdString();
+}
+
+TEST(StartupFontTest, DefaultJapaneseFontSetsLatinTextProportionally)
+{
+    const QString installed = firstListedFamily(proportionalJapaneseFamilies(), QFontDatabase::families());
+    if (installed.isEmpty())
+        GTEST_SKIP() << "no proportional Japanese family installed";
+    const QString family = defaultJapaneseFont();
+    EXPECT_EQ(family, installed);
+    const QFont font(family, 12);
+    EXPECT_EQ(QFontInfo(font).family(), installed);
+    const QFontMetricsF metrics(font);
+    EXPECT_LT(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'M'));
 }
 
 TEST(StartupFontTest, AMissingJapaneseFamilyIsDrawnInAProportionalOne)
