@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextDocument>
@@ -79,9 +80,11 @@ bool isAsciiAlnum(char32_t c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// Whether the font's own family has the character. QFontMetricsF::inFontUcs4 also counts the
+// fall-back families Qt would draw it in, which would set a lone form in another typeface.
 bool canShow(const QFont &font, char32_t c)
 {
-    return QFontMetricsF(font).inFontUcs4(c);
+    return QRawFont::fromFont(font).supportsCharacter(c);
 }
 
 enum class Orient { Upright, Turned, Run };

@@ -10,6 +10,7 @@
 #include "support/treesnapshot.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -235,4 +236,31 @@ TEST_F(PdfExportTest, BinderHtmlPdfModeWritesOneFilePerDocument)
     const DocumentPdfResult failed = InitAppBinderHTMLPDF(d.page, file(QStringLiteral("none/p0009.pdf")), 9, 9, false);
     EXPECT_EQ(failed.status, DocumentPdfResult::WriteFailed);
     EXPECT_FALSE(failed.detail.isEmpty());
+}
+
+TEST_F(PdfExportTest, AVerticalCardIsSetInItsOwnFamilyAlone)
+{
+    // Punctuation with vertical presentation forms that IPAGothic lacks and Noto has: the
+    // forms a family lacks are drawn by turning or shifting its own glyphs instead.
+    const QString text = QStringLiteral("縦書き、です。「ABC」（かっこ）！？…ー123");
+    for (const char *name : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP"}) {
+        const QString family = QString::fromUtf8(name);
+        if (!QFontDatabase::hasFamily(family))
+            continue;
+        ExportDoc d(300, 300);
+        d.page.pPrefS[1] = family;
+        ItemRecord &card = d.card(QStringLiteral("text"), 200, 10, 60, 280, text);
+        card.uflg = 1;
+        card.itemA = EncodeNSData(gAttrStringGenWithParam(text, family, 14, QColor(0, 0, 0), kDefaultParagraph, 1), 0);
+        const QString pdf = file(family + QStringLiteral(".pdf"));
+        ASSERT_FALSE(writePdfFile(pdf, QString(), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }));
+
+        const std::optional<QByteArray> listing = poppler(QStringLiteral("pdffonts"), {pdf});
+        ASSERT_TRUE(listing.has_value());
+        QStringList fonts; // below the two heading lines, one font a line, its name first
+        for (const QString &line : QString::fromUtf8(*listing).split(u'\n', Qt::SkipEmptyParts).mid(2))
+            fonts.append(line.section(u' ', 0, 0));
+        EXPECT_EQ(fonts.size(), 1) << name << ": " << fonts.join(u' ').toStdString();
+        EXPECT_EQ(extractedText(pdf).count(QStringLiteral("縦")), 1) << name;
+    }
 }
