@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -33,6 +34,9 @@ bool showHelpDocument(const QString &resource, const QString &title)
         // Web addresses open in the user's browser; nothing else is followed outside.
         gHelp->setOpenExternalLinks(true);
         gHelp->resize(640, 520);
+        // Closed by the keys that close a reading window elsewhere on the desktop.
+        for (const QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            new QShortcut(keys, gHelp.data(), gHelp.data(), &QWidget::close);
     }
     gHelp->setWindowTitle(title);
     gHelp->setSource(QUrl(QStringLiteral("qrc") + resource));

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -55,4 +57,18 @@ TEST(MainWindowAppCommands, AboutHelpAndHomePage)
     EXPECT_TRUE(scripted->menuDisabledDuringCaution[0]);
     EXPECT_FALSE(app.handle(QStringLiteral("FileSave")));
     window.setQuitting(true);
+}
+
+TEST(MainWindowAppCommands, EscapeAndCtrlWCloseTheHelp)
+{
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL, Qt::Key_W)}) {
+        ASSERT_TRUE(showHelpDocument(kHelpPage, QStringLiteral("Pinloft II ヘルプ")));
+        QPointer<QWidget> help = helpWindow();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QTest::keyClick(help, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(help->isVisible()) << QKeySequence(keys).toString().toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(helpWindow(), nullptr);
+    }
 }
