@@ -122,6 +122,10 @@ TEST_F(BinderRawName, ListedReadOpenedAndKeptByAPlainSave)
     ASSERT_TRUE(page.LoadContent());
     ASSERT_EQ(page.pCIcnt, 1);
     EXPECT_EQ(page.pCItem[1].item, QStringLiteral("書類 2"));
+    // Saving it back is refused: the decoded name would make a second document beside it.
+    page.pCItem[1].item = QStringLiteral("changed");
+    EXPECT_FALSE(page.SaveContent2s(QStringLiteral("open"), e.path).ok());
+    EXPECT_EQ(nativename::list(dir.path()).size(), 3);
 
     // A save that renames nothing leaves the name's bytes as they were.
     binder.SaveBinder(false, false);
@@ -204,3 +208,4 @@ TEST_F(BinderRawName, SaveCutShortAfterAnyStepFindsTheRealFileAgain)
 }
 
 } // namespace
+
