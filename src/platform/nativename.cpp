@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QStandardPaths>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -31,7 +32,12 @@ public:
         if (const auto found = m_links.constFind(nativePath); found != m_links.constEnd())
             return *found;
         if (m_folder.isEmpty()) {
-            QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/pinloft-names-XXXXXX";
+            // The user's runtime folder is private and emptied at logout, so the links of a
+            // program that was killed do not stay for long.
+            QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+            if (base.isEmpty())
+                base = QDir::tempPath();
+            QByteArray pattern = QFile::encodeName(base) + "/pinloft-names-XXXXXX";
             if (!::mkdtemp(pattern.data()))
                 return {};
             m_folder = QFile::decodeName(pattern);

@@ -20,8 +20,8 @@ bool survives(const QByteArray &name);
 QByteArray join(const QString &folder, const QByteArray &name);
 
 // A path that leads to the file at nativePath and ends with its decoded name: a link in a
-// folder of this process's own, made once per file and removed when the program ends. Empty
-// when no link can be made.
+// folder of this process's own (in the user's runtime folder), made once per file and removed
+// when the program ends. Empty when no link can be made.
 QString standIn(const QByteArray &nativePath);
 
 } // namespace pinloft::nativename
