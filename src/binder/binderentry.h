@@ -2,6 +2,7 @@
 // The entries of an open binder: one per document of its folder, numbered from 1 for the life
 // of the list. A deleted entry keeps its number (kind "del"); reordering permutes only the
 // display order.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -11,6 +12,9 @@ struct BinderEntry {
     QString kind = QStringLiteral("doc"); // "doc", or "del" once deleted
     QString path;     // native path of the file or package as found (or as last renamed)
     QString name;     // the file name the document is to carry after the next save
+    // The file name's bytes when they are not UTF-8; path is then a stand-in that leads to the
+    // file, and the save renames it by these bytes.
+    QByteArray native;
     QString item;     // the Finder comment it is to carry
     bool selected = false;
     bool pict = false; // the document has a thumbnail; its pixels are read when it is drawn

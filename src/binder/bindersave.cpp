@@ -2,6 +2,7 @@
 
 #include "binder/bindersavejournal.h"
 #include "common/findercomments.h"
+#include "platform/nativename.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,31 @@ bool taken(const QDir &folder, const QString &name)
     return ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) == 0;
 }
 
+// The bytes of the document's name in the folder now.
+QByteArray fileName(const BinderEntry &e)
+{
+    return e.native.isEmpty() ? QFile::encodeName(QFileInfo(e.path).fileName()) : e.native;
+}
+
+// The bytes of its name after the save: a name that is not UTF-8 stays as it is unless the
+// user gave another.
+QByteArray finalName(const BinderEntry &e)
+{
+    return !e.native.isEmpty() && e.name == QFile::decodeName(e.native) ? e.native : QFile::encodeName(e.name);
+}
+
+// Points the entry at the file of that name in the folder.
+void follow(BinderEntry &e, const QDir &folder, const QByteArray &name)
+{
+    if (nativename::survives(name)) {
+        e.path = folder.filePath(QFile::decodeName(name));
+        e.native.clear();
+        return;
+    }
+    e.path = nativename::standIn(nativename::join(folder.path(), name));
+    e.native = name;
+}
+
 // A free temporary name for every live document, in display order: "name#", or "name#2"...
 BinderSavePlan planRenames(const BinderModel &model, const QDir &folder, QHash<qint64, qsizetype> &index)
 {
@@ -70,8 +96,7 @@ BinderSavePlan planRenames(const BinderModel &model, const QDir &folder, QHash<q
             temp = base + QString::number(k);
         chosen.insert(temp);
         index.insert(n, plan.renames.size());
-        plan.renames.append({QFile::encodeName(QFileInfo(e.path).fileName()), QFile::encodeName(temp),
-                             QFile::encodeName(e.name)});
+        plan.renames.append({fileName(e), QFile::encodeName(temp), finalName(e)});
     }
     return plan;
 }
@@ -88,9 +113,9 @@ QHash<qint64, QString> SaveContentR(BinderModel &model, const QDir &folder, cons
         if (e.kind != QLatin1String("doc"))
             continue;
         original.insert(n, e.path);
-        const QString temp = folder.filePath(QFile::decodeName(plan.renames[index.value(n)].temp));
-        if (gRenameNoReplace(e.path, temp)) {
-            e.path = temp;
+        const BinderRename &r = plan.renames[index.value(n)];
+        if (gRenameNoReplace(nativename::join(folder.path(), r.from), nativename::join(folder.path(), r.temp))) {
+            follow(e, folder, r.temp);
             stepDone();
         } else {
             report.failures.append(QStringLiteral("%1: 名前を変更できません。").arg(e.path));
@@ -101,14 +126,23 @@ QHash<qint64, QString> SaveContentR(BinderModel &model, const QDir &folder, cons
 
 // Second pass: deletions, then final names and comments. original holds the first pass's
 // result; "path" follows each document to where it ends.
-void SaveContent(BinderModel &model, const QHash<qint64, QString> &original, BinderSaveReport &report)
+void SaveContent(BinderModel &model, const QDir &folder, const BinderSavePlan &plan,
+                 const QHash<qint64, qsizetype> &index, const QHash<qint64, QString> &original,
+                 BinderSaveReport &report)
 {
     // Deleted documents first, so that no final name meets a file that is about to go.
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
-        const BinderEntry &e = model.at(p);
+        BinderEntry &e = model.at(p);
         if (e.kind != QLatin1String("del") || !QFileInfo::exists(e.path))
             continue;
-        const bool gone = QFileInfo(e.path).isDir() ? deleteFolderPx(e.path) : deleteFilePx(e.path);
+        // The trash takes text paths: a name that is not UTF-8 first gets its decoded one,
+        // which the binder lists too, should the program end before the trash has it.
+        if (!e.native.isEmpty()) {
+            const QString readable = folder.filePath(QFile::decodeName(e.native));
+            if (gRenameNoReplace(nativename::join(folder.path(), e.native), QFile::encodeName(readable)))
+                follow(e, folder, QFile::encodeName(QFileInfo(readable).fileName()));
+        }
+        const bool gone = e.native.isEmpty() && (QFileInfo(e.path).isDir() ? deleteFolderPx(e.path) : deleteFilePx(e.path));
         if (!gone)
             report.failures.append(QStringLiteral("%1: 削除できません。").arg(e.path));
         else
@@ -119,15 +153,15 @@ void SaveContent(BinderModel &model, const QHash<qint64, QString> &original, Bin
         BinderEntry &e = model.pCItem[n];
         if (e.kind != QLatin1String("doc"))
             continue;
-        const QString before = original.value(n, e.path);
-        if (e.path != before) { // the first pass moved it
-            const QString target = QFileInfo(e.path).dir().filePath(e.name);
-            if (gBinderNameUsable(e.name) && gRenameNoReplace(e.path, target)) {
-                e.path = target;
+        if (e.path != original.value(n, e.path)) { // the first pass moved it
+            const BinderRename &r = plan.renames[index.value(n)];
+            const QByteArray temp = nativename::join(folder.path(), r.temp);
+            if (gBinderNameUsable(e.name) && gRenameNoReplace(temp, nativename::join(folder.path(), r.to))) {
+                follow(e, folder, r.to);
             } else {
                 report.failures.append(QStringLiteral("%1: 名前を変更できません。").arg(e.name));
-                if (gRenameNoReplace(e.path, before))
-                    e.path = before;
+                if (gRenameNoReplace(temp, nativename::join(folder.path(), r.from)))
+                    follow(e, folder, r.from);
             }
             stepDone();
         }
@@ -155,7 +189,7 @@ void SaveBinderFolder(BinderModel &model, const QString &folderPath, BinderSaveR
         // document stays listed either way.
         report.failures.append(written.message());
     }
-    SaveContent(model, original, report);
+    SaveContent(model, folder, plan, index, original, report);
     gEndBinderSavePlan(folderPath);
 }
 

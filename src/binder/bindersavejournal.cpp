@@ -4,12 +4,12 @@
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "platform/durablefile.h"
+#include "platform/nativename.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +24,6 @@ constexpr qint64 kMaxPlanBytes = qint64(64) << 20;
 QString journalPath(const QString &folder)
 {
     return QDir(folder).filePath(QLatin1String(kBinderSaveJournalName));
-}
-
-QByteArray inFolder(const QString &folder, const QByteArray &name)
-{
-    return QFile::encodeName(folder) + '/' + name;
 }
 
 bool present(const QByteArray &path)
@@ -70,7 +65,7 @@ bool placeBeside(const QString &folder, const QByteArray &from, const QByteArray
     const QString dot = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
     for (int k = 2; k < 10000; ++k) {
         const QByteArray name = QFile::encodeName(QStringLiteral("%1 %2").arg(body).arg(k) + dot);
-        if (gRenameNoReplace(inFolder(folder, from), inFolder(folder, name)))
+        if (gRenameNoReplace(nativename::join(folder, from), nativename::join(folder, name)))
             return true;
     }
     return false;
@@ -80,7 +75,7 @@ bool placeBeside(const QString &folder, const QByteArray &from, const QByteArray
 bool place(const QString &folder, const QByteArray &temp, const QList<QByteArray> &names)
 {
     for (const QByteArray &name : names)
-        if (gRenameNoReplace(inFolder(folder, temp), inFolder(folder, name)))
+        if (gRenameNoReplace(nativename::join(folder, temp), nativename::join(folder, name)))
             return true;
     return placeBeside(folder, temp, names.constFirst());
 }
@@ -89,7 +84,7 @@ qint64 recoverPlan(const QString &folder, const BinderSavePlan &plan)
 {
     qint64 moved = 0;
     for (const BinderRename &r : plan.renames) {
-        if (!present(inFolder(folder, r.temp)))
+        if (!present(nativename::join(folder, r.temp)))
             continue;
         // A first pass cut short goes back to the old names, all of them free again; a second
         // pass goes on to the final names, and a name still taken sends the document back.
@@ -104,21 +99,17 @@ qint64 recoverPlan(const QString &folder, const BinderSavePlan &plan)
 qint64 recoverStrays(const QString &folder)
 {
     QList<QByteArray> strays;
-    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            const qsizetype mark = name.lastIndexOf('#');
-            if (mark <= 0 || name.startsWith('.'))
-                continue;
-            bool digits = true;
-            for (qsizetype i = mark + 1; i < name.size(); ++i)
-                digits = digits && name[i] >= '0' && name[i] <= '9';
-            struct stat st {};
-            if (digits && gEvaluateBundle(QFile::decodeName(name.left(mark)))
-                && ::lstat(inFolder(folder, name).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                strays.append(name);
-        }
-        ::closedir(dir);
+    for (const QByteArray &name : nativename::list(folder)) {
+        const qsizetype mark = name.lastIndexOf('#');
+        if (mark <= 0 || name.startsWith('.'))
+            continue;
+        bool digits = true;
+        for (qsizetype i = mark + 1; i < name.size(); ++i)
+            digits = digits && name[i] >= '0' && name[i] <= '9';
+        struct stat st {};
+        if (digits && gEvaluateBundle(QFile::decodeName(name.left(mark)))
+            && ::lstat(nativename::join(folder, name).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            strays.append(name);
     }
     qint64 moved = 0;
     for (const QByteArray &name : strays)

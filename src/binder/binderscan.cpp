@@ -10,6 +10,7 @@
 #include "document/rsrcpictures.h"
 #include "platform/appledouble.h"
 #include "platform/container.h"
+#include "platform/nativename.h"
 #include "platform/regularfile.h"
 #include "platform/resourcefork.h"
 
@@ -17,9 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace pinloft {
 
@@ -97,6 +100,27 @@ void reportUnknown(const QStringList &names)
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(QLatin1Char('\n')));
 }
 
+// Adds a stand-in for every plain file or folder of the folder whose name is not UTF-8 (a
+// link among them is left out, as the others are); answers their names' bytes by stand-in.
+QHash<QString, QByteArray> oddlyNamed(const QString &folder, QFileInfoList &items)
+{
+    QHash<QString, QByteArray> natives;
+    for (const QByteArray &name : nativename::list(folder)) {
+        if (nativename::survives(name) || name.startsWith('.'))
+            continue;
+        const QByteArray native = nativename::join(folder, name);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            continue;
+        const QString standIn = nativename::standIn(native);
+        if (standIn.isEmpty())
+            continue;
+        items.append(QFileInfo(standIn));
+        natives.insert(items.constLast().absoluteFilePath(), name);
+    }
+    return natives;
+}
+
 } // namespace
 
 bool gBinderHidden(const QString &name, const QString &prefix)
@@ -144,6 +168,9 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
     // Hidden items (dotfiles, among them the "._" sidecars that keep Mac data of copied files)
     // are no documents; nor are links, which may lead out of the binder.
     QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
+    // Names that are not UTF-8 are missing from that list: they come in by their stand-ins,
+    // and the entry keeps their bytes.
+    const QHash<QString, QByteArray> natives = oddlyNamed(folder, items);
     // The user's collation, numbers by their value, so that a renumbered binder lists in its
     // numbers' order again and names sort as the file manager shows them.
     QCollator collator;
@@ -159,19 +186,21 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
     };
     for (const QFileInfo &info : items) {
         const QString path = info.absoluteFilePath();
-        if (info.isSymLink() || info.fileName().startsWith(QLatin1Char('.')))
+        const QByteArray native = natives.value(path);
+        if ((native.isEmpty() && info.isSymLink()) || info.fileName().startsWith(QLatin1Char('.')))
             continue;
+        const auto take = [&] {
+            LoadContent2(model, path, &unknown);
+            model.pCItem[model.pCIcnt].native = native;
+            ++taken;
+        };
         if (!info.isDir()) {
-            if (gDocumentKind(path) <= 0 || gBinderHidden(info.fileName(), prefix))
-                continue;
-            LoadContent2(model, path, &unknown);
-            ++taken;
+            if (gDocumentKind(path) > 0 && !gBinderHidden(info.fileName(), prefix))
+                take();
             continue;
         }
-        if (gEvaluateBundle(path) && !gBinderHidden(info.fileName(), prefix)) {
-            LoadContent2(model, path, &unknown);
-            ++taken;
-        }
+        if (gEvaluateBundle(path) && !gBinderHidden(info.fileName(), prefix))
+            take();
         if (cancelRequested && cancelRequested())
             return finish(ScanCancelled);
     }

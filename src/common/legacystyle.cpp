@@ -5,11 +5,13 @@
 #include "common/conversions.h"
 #include "common/macjapanese.h"
 #include "common/textencoding.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 // The font list lives in a resource of the core library; a static library needs it pulled in.
 static void initLegacyStyleResource()
@@ -22,6 +24,25 @@ namespace pinloft {
 namespace {
 
 constexpr qsizetype kRecordSize = 20;
+
+// A list of some thousand fonts is a few hundred kilobytes.
+constexpr qint64 kMaxFontList = qint64(4) << 20;
+
+// The list's bytes: the program's own list from its resources, any other only when it is a
+// plain file of a list's size.
+std::optional<QByteArray> readList(const QString &path)
+{
+    if (path.startsWith(u':')) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+    regularfile::Result file = regularfile::read(path, kMaxFontList);
+    if (!file.ok())
+        return std::nullopt;
+    return std::move(file.bytes);
+}
 
 qint64 field(const QByteArray &style, qsizetype at, qsizetype width)
 {
@@ -44,14 +65,14 @@ void TextAreaLegacyStyle::LoadList(const QString &path)
 {
     static const bool resourceReady = (initLegacyStyleResource(), true);
     Q_UNUSED(resourceReady);
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> list = readList(path);
+    if (!list) {
         gCautionDlg1(nullptr, QStringLiteral("fontIDリストが見つかりませんでした。"),
                      QStringLiteral("systemをフォント名として使います。"));
         return;
     }
     // Names were Shift-JIS in the original lists; a list written as UTF-8 reads as well.
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = *list;
     const QString content = gIsUTF8(bytes) ? QString::fromUtf8(bytes) : decodeMacJapanese(bytes);
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : content.split(lineEnd)) {

@@ -155,8 +155,8 @@ TextFileText gFileReadAll(const QString &path)
 
 QString gFileReadAllBOM(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (regularfile::open(file, path, kMaxTextFile) != regularfile::Status::Ok)
         return QString();
     return bomName(file.read(3));
 }

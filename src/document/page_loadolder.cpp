@@ -20,6 +20,7 @@
 #include "document/rsrcpictures.h"
 #include "platform/container.h"
 #include "platform/filedates.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ const QString kNotThisFormatCode = QStringLiteral("(4)");
 const QString kLinkLost = QStringLiteral("ファイルの所在が不明です。このデータは無視します。");
 const QString kDamaged = QStringLiteral("書類のデータファイルが壊れているので読み込めません。");
 constexpr qint64 kCurrentPrefBound = 80;
+// A board of the oldest format, pictures and all, is far smaller.
+constexpr qint64 kMaxOldBoard = qint64(256) << 20;
 
 // The runtime's plain message box: one OK button, no explanation, no beep.
 void plainMessage(const QString &message)
@@ -111,9 +114,10 @@ void LoadOldBoardRenew(Page &page, qint64 version)
 
 Result Page::LoadOldBoard()
 {
-    QFile file(pDoc);
-    if (!file.open(QIODevice::ReadOnly))
-        return reportLoadFailure(file.errorString());
+    QFile file;
+    if (const regularfile::Status opened = regularfile::open(file, pDoc, kMaxOldBoard);
+        opened != regularfile::Status::Ok)
+        return reportLoadFailure(regularfile::describe({opened}));
     OldBoard board;
     const OldReadStatus status = gReadOldBoard(&file, board);
     file.close();

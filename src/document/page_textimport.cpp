@@ -4,20 +4,17 @@
 #include "common/docprefs.h"
 #include "common/globals.h"
 #include "common/styledtext.h"
-#include "common/textencoding.h"
+#include "common/textfile.h"
 #include "document/textimport.h"
-
-#include <QFile>
 
 namespace pinloft {
 
 bool Page::LoadFileText()
 {
-    QFile file(pIdxPath);
-    if (!file.open(QIODevice::ReadOnly))
+    const TextFileText read = ggOpenTextReadAll(pIdxPath, pInEnc);
+    if (read.status != TextReadStatus::Ok)
         return false;
-    const QString text = gEncDecode(file.readAll(), gEncGet(pInEnc));
-    file.close();
+    const QString &text = read.text;
     for (const ImportCard &card : gImportCards(gImportLines(text), gCR))
         LoadFileText2(card.text, card.x, card.y);
     LoadContentItemAttr();

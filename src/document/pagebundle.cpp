@@ -64,13 +64,15 @@ QMutex savingLock;
 QSet<QString> saving;
 
 // Where the bundle really is: a link is followed to its folder (a dangling one gives
-// nothing), a path that does not exist yet stays as it is.
+// nothing), a path that does not exist yet stays as it is. A link to a folder whose name is
+// not UTF-8 gives nothing too: its decoded path names no file, and writing there would make
+// a second bundle beside the real one.
 std::optional<QString> realBundlePath(const QString &bundle)
 {
     const QFileInfo info(bundle);
     if (info.isSymLink()) {
         const QString target = info.canonicalFilePath();
-        if (target.isEmpty())
+        if (target.isEmpty() || !QFileInfo::exists(target))
             return std::nullopt;
         return target;
     }
@@ -114,7 +116,9 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
 {
     const std::optional<QString> real = realBundlePath(bundle);
     if (!real) {
-        setReason(error, QStringLiteral("書類へのリンクの先がありません。"));
+        setReason(error, QFileInfo::exists(bundle)
+                             ? QStringLiteral("書類のファイル名に使えない文字が含まれているため、保存できません。名前を変更してから保存してください。")
+                             : QStringLiteral("書類へのリンクの先がありません。"));
         return false;
     }
     const QFileInfo target(*real);
