@@ -5,17 +5,23 @@
 // PINLOFT_FIND_BENCH_DIR (or a temporary folder), in four sub-folders of 500, once. Two
 // searches: a rare word with a common one, and two common words. "Cold" runs first drop the
 // files of the corpus from the page cache (posix_fadvise), "warm" runs repeat. Peak memory is
-// reported for a search of 500 and of 2,000 documents: it stays flat.
+// reported for a search of 500 and of 2,000 documents: it stays flat. The panel runs measure
+// a search as the user sees it: from the button to the last hit listed and the list drawn.
 #include "common/attributedstring.h"
 #include "document/attributedarchive.h"
 #include "document/page.h"
+#include "find/findhost.h"
 #include "find/findsearch.h"
+#include "find/widgets/containerfindf.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -175,6 +181,41 @@ void BM_GrepWarm(benchmark::State &state, const QString &word)
         state.SetIterationTime(runGrep(word) / 1000);
 }
 
+// The application as the panel sees it: the corpus as the document folder, nothing open.
+class CorpusHost : public FindHost
+{
+public:
+    QString documentFolder() const override { return docsFolder(); }
+    QList<FindOpenDocument> openDocuments() const override { return {}; }
+    std::optional<FindTabSnapshot> openDocument(const QPointer<QObject> &) const override { return std::nullopt; }
+    void openHitFile(const QString &, qint64, qint64, const QString &) override {}
+    bool openHitTab(const QPointer<QObject> &, qint64, qint64, const QString &) override { return false; }
+};
+
+void BM_FindPanel(benchmark::State &state, const QStringList &words)
+{
+    CorpusHost host;
+    ContainerFindF panel(host);
+    panel.resize(402, 600);
+    panel.show();
+    panel.TextField1()->setText(words.join(u' '));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QObject::connect(&panel, &ContainerFindF::searchFinished, &loop, &QEventLoop::quit);
+        QElapsedTimer clock;
+        clock.start();
+        panel.DoFind();
+        loop.exec();
+        panel.Listbox1()->viewport()->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        rows = panel.Listbox1()->topLevelItemCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK_CAPTURE(BM_FindPanel, rare_word, kRareSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_FindPanel, common_words, kCommonSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_FindWarm, rare_word, kRareSearch, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_FindWarm, rare_word_one_thread, kRareSearch, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_FindWarm, common_words, kCommonSearch, 0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -209,7 +250,7 @@ void coldAndMemory()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     pinloft::buildCorpus();
     pinloft::coldAndMemory();
     benchmark::Initialize(&argc, argv);

@@ -45,8 +45,8 @@ QByteArray styledArchive(const QString &text)
 {
     AttributedString styled;
     QTextCharFormat a, b;
-    a.setFontPointSize(12);
-    b.setFontPointSize(13);
+    setCharFontSize(a, 12);
+    setCharFontSize(b, 13);
     for (qsizetype i = 0; i < text.size(); ++i)
         styled.append(text.mid(i, 1), i % 2 ? b : a);
     return EncodeNSData(styled, 0);
@@ -93,6 +93,16 @@ struct PasteBoard {
         b.MakeItem(v, true);
     }
 };
+
+// Reading the styled text back from its archive: whole, and only the head a 300×200 box shows.
+void BM_DecodeStyled(benchmark::State &state)
+{
+    static const QByteArray archive = styledArchive(longText());
+    const qsizetype limit = state.range(0) ? (200 + 2) * (300 + 2) : kLength;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(attributedHeadFromArchive(archive, limit));
+}
+BENCHMARK(BM_DecodeStyled)->Arg(0)->Arg(1)->ArgName("head")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Paste(benchmark::State &state)
 {

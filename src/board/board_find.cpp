@@ -67,6 +67,15 @@ void Board::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text
     find.pFindIdx = item;
     find.pFindPos = position;
     find.pFindTxtAry = gSplitString(text);
+    // The place comes from another view of the card's text (the caret of the find window's
+    // preview may stand past the last match): when the card holds the words only before it,
+    // its first match is shown rather than a later card's or none.
+    if (item >= 1 && item <= page.pCIcnt && item < page.pCItem.size()
+        && page.pCItem[item].kind.value_or(QString()) == QLatin1String("text")) {
+        const QString cardText = cardStyledText(page.pCItem[item]).string();
+        if (GetNextSearchString(cardText, find.pFindTxtAry).start == 0)
+            find.pFindPos = 0;
+    }
     GenFindDlg2(find.pFindIdx, find.pFindPos);
 }
 

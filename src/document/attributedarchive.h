@@ -48,6 +48,10 @@ std::optional<ArchivedText> DecodeNSData(const QByteArray &data, qint64 scramble
 // The plain archive forms behind the two operations.
 QByteArray attributedArchive(const AttributedString &text);
 std::optional<AttributedString> attributedFromArchive(const QByteArray &archive);
+// The first limit characters of the archive's text with their formats; the rest of the
+// archive is checked as attributedFromArchive checks it but not decoded, so a drawing of a
+// long text's head costs what the head holds and fails where the whole would.
+std::optional<AttributedString> attributedHeadFromArchive(const QByteArray &archive, qsizetype limit);
 
 // Only the text of an archive, without decoding its attributes: what a search needs from
 // thousands of cards. Nothing when the data is no attributed-string archive.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pinloft {
 
@@ -517,6 +518,11 @@ std::optional<quint64> readRunNumber(const QByteArray &data, qsizetype &pos)
 
 std::optional<AttributedString> attributedFromArchive(const QByteArray &archive)
 {
+    return attributedHeadFromArchive(archive, std::numeric_limits<qsizetype>::max());
+}
+
+std::optional<AttributedString> attributedHeadFromArchive(const QByteArray &archive, qsizetype limit)
+{
     const std::optional<PlistValue> plist =
         archive.startsWith("bplist") ? bplist::read(archive) : xmlplist::read(archive);
     if (!plist || plist->type() != PlistValue::Type::Dictionary)
@@ -545,11 +551,13 @@ std::optional<AttributedString> attributedFromArchive(const QByteArray &archive)
         text = *s;
     }
 
+    // The whole archive is checked below; only the head is kept.
+    const qsizetype kept = std::clamp<qsizetype>(limit, 0, text.size());
     AttributedString result;
     const PlistValue *attributes = objects.member(attributed, u"NSAttributes");
     const AttributeReader reader(objects);
     if (text.isEmpty() || !attributes) {
-        result.append(text, {});
+        result.append(text.left(kept), {});
         return result;
     }
     const PlistValue *infoRef = attributed.find(u"NSAttributeInfo");
@@ -560,7 +568,7 @@ std::optional<AttributedString> attributedFromArchive(const QByteArray &archive)
             reader.format(single && single->size() == 1 ? objects.resolve(single->front()) : attributes);
         if (!format)
             return std::nullopt;
-        result.append(text, *format);
+        result.append(text.left(kept), *format);
         return result;
     }
 
@@ -582,11 +590,13 @@ std::optional<AttributedString> attributedFromArchive(const QByteArray &archive)
             if (!format)
                 return std::nullopt;
         }
-        result.append(text.mid(at, qsizetype(*length)), *format);
+        if (at < kept)
+            result.append(text.mid(at, std::min(qsizetype(*length), kept - at)), *format);
         at += qsizetype(*length);
     }
     // Characters the run table does not reach have no attributes.
-    result.append(text.mid(at), {});
+    if (at < kept)
+        result.append(text.mid(at, kept - at), {});
     return result;
 }
 

@@ -84,9 +84,19 @@ int linesPastTheBox(const VerticalLayout &layout, const QSize &box)
     return past;
 }
 
-// Characters laid out first; a text that does not fill its box with them is laid out again
-// with twice as many.
-constexpr qsizetype kFirstCut = 4096;
+// Characters laid out first: about what the box holds in the default font and three lines
+// more (every character a run of its own makes each of them costly). A text that does not
+// fill its box with them is laid out again with twice as many.
+qsizetype firstCut(const QSize &box, qint64 uflg, const QFont &defaultFont)
+{
+    const QFontMetricsF metrics(defaultFont);
+    const bool vertical = uflg == 1 || uflg == 2;
+    const qreal along = vertical ? box.height() : box.width();
+    const qreal across = vertical ? box.width() : box.height();
+    const qreal perLine = along / std::max<qreal>(1, metrics.averageCharWidth()) + 1;
+    const qreal lines = across / std::max<qreal>(1, metrics.lineSpacing()) + 3;
+    return qsizetype(std::clamp<qreal>(perLine * lines, 64, 4096));
+}
 
 // Attributed text laid out in a box of the given size (horizontally, or vertically for uflg
 // 1 and 2); nothing for an empty box or text. Only what the box shows is laid out: the text
@@ -97,7 +107,7 @@ std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const Attributed
 {
     if (box.width() <= 0 || box.height() <= 0 || text.length() == 0)
         return nullptr;
-    for (qsizetype cut = kFirstCut;; cut *= 2) {
+    for (qsizetype cut = firstCut(box, uflg, defaultFont);; cut *= 2) {
         const bool whole = cut >= text.length();
         const AttributedString shown = whole ? text : prefixOf(text, cut);
         auto layout = std::make_unique<VerticalLayout>();
@@ -391,11 +401,20 @@ bool styledFilled(const DrawDoc &doc, const ItemRecord &item)
     return item.bkclr.value_or(-1) > 0 && !(doc.printing && doc.settings.printWithoutBackground);
 }
 
+// Characters a box can show at most, each at least a pixel wide on a line at least a pixel
+// high (either way round for vertical text): the rest of a long text is not decoded.
+qsizetype charactersInBox(const QSize &box)
+{
+    return qsizetype(std::clamp<qint64>((qint64(box.height()) + 2) * (qint64(box.width()) + 2), 1, qint64(1) << 40));
+}
+
 CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
 {
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
-    const std::optional<AttributedString> stored = decodeItemA(item);
+    std::optional<AttributedString> stored;
+    if (item.itemA)
+        stored = attributedHeadFromArchive(*item.itemA, charactersInBox(inner));
     AttributedString text;
     if (s.styled && stored) {
         text = *stored;

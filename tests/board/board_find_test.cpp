@@ -108,4 +108,29 @@ TEST_F(BoardFind, FindInFilesContinuesFromTheGivenPlace)
     EXPECT_EQ(view.selStart, 2);
 }
 
+// The place handed over by find in files may lie past the hit card's last match (a caret
+// moved in the preview) or past its end: the card's own match is still the one shown.
+TEST_F(BoardFind, FindInFilesShowsAMatchOfTheHitCardWhereverThePlaceLies)
+{
+    addCard(QStringLiteral("xx"), 0, 0);
+    const qint64 hit = addCard(QStringLiteral("x-x-x"), 0, 50);
+    addCard(QStringLiteral("later x"), 0, 100);
+    struct Case {
+        qint64 position;
+        qint64 selStart;
+    } cases[] = {{0, 0}, {3, 2}, {4, 4}, {5, 4}, {6, 0}, {500, 0}};
+    for (const Case &c : cases) {
+        board.closeEditor();
+        board.GenFindDlgFromFind(hit, c.position, QStringLiteral("X"));
+        EXPECT_EQ(board.ed.pIno, hit) << "from " << c.position;
+        EXPECT_EQ(view.selStart, c.selStart) << "from " << c.position;
+    }
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    // A card that no longer holds the words hands the find on to the next one that does.
+    board.closeEditor();
+    board.GenFindDlgFromFind(1, 0, QStringLiteral("later"));
+    EXPECT_EQ(board.ed.pIno, 3);
+}
+
 } // namespace

@@ -627,3 +627,26 @@ TEST(AttributedArchiveTest, EditedTextKeepsEachColourAsRead)
         EXPECT_EQ(colourForms(Written(EncodeNSData(edited, 0))), before) << at;
     }
 }
+
+// A drawing reads only the head of a long text: its characters keep their formats, and an
+// archive whose later runs are damaged fails as a whole read of it fails.
+TEST(AttributedArchiveTest, TheHeadKeepsItsFormatsAndADamagedTailStillFails)
+{
+    const QByteArray archive = attributedArchive(abcWithBoldB());
+    for (const qsizetype limit : {qsizetype(0), qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(100)}) {
+        const std::optional<AttributedString> head = attributedHeadFromArchive(archive, limit);
+        ASSERT_TRUE(head) << limit;
+        EXPECT_EQ(head->string(), QStringLiteral("abc").left(limit));
+        for (qsizetype i = 0; i < head->length(); ++i)
+            EXPECT_EQ(head->formatAt(i).fontWeight() == QFont::Bold, i == 1) << limit << " at " << i;
+    }
+    EXPECT_TRUE(gAttrStringCompare(*attributedHeadFromArchive(archive, 3), *attributedFromArchive(archive)));
+
+    // The run table (1,0) (1,1) (1,0) with its last run made longer than the text.
+    QByteArray damaged = archive;
+    const QByteArray table("\x01\x00\x01\x01\x01\x00", 6);
+    ASSERT_EQ(damaged.count(table), 1);
+    damaged.replace(table, QByteArray("\x01\x00\x01\x01\x05\x00", 6));
+    EXPECT_FALSE(attributedFromArchive(damaged));
+    EXPECT_FALSE(attributedHeadFromArchive(damaged, 1));
+}
