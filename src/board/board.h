@@ -11,6 +11,7 @@
 #include "board/boardundo.h"
 #include "board/containergroup.h"
 #include "board/boardview.h"
+#include "common/searchsplit.h"
 #include "document/drawfeedback.h"
 #include "document/page.h"
 #include "document/pagehost.h"
@@ -37,13 +38,6 @@ class BoardMenu;
 // Where a dragged separator bar of the list view stops for the pointer at y: no higher than
 // pSepYLimU, no lower than pSepYLimL above the pane's bottom.
 qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower);
-
-// The result of the board's search step: the 1-based start of a match (0: none) and its length.
-struct SearchSel {
-    qint64 start = 0;
-    qint64 length = 0;
-    friend bool operator==(const SearchSel &, const SearchSel &) = default;
-};
 
 // Modifier keys held when a key arrives.
 struct KeyModifiers {

@@ -7,6 +7,14 @@
 
 namespace pinloft {
 
+// A match in a text: its first character (from 1; 0 for none) and its length in characters.
+// Positions count as the preview, the board's find and find in files take them.
+struct SearchSel {
+    qint64 start = 0;
+    qint64 length = 0;
+    friend bool operator==(const SearchSel &, const SearchSel &) = default;
+};
+
 // The words of a search text, in order; never an empty word. The entry callers use.
 QStringList gSplitString(const QString &text);
 

@@ -2,18 +2,13 @@
 // How find in files matches words in the text of a card: each word on its own, as a
 // substring, letter case ignored. Positions count the text's characters from 1, as the
 // preview and the board's find take them; 0 is no match.
+#include "common/searchsplit.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace pinloft {
-
-// One match: its first character (from 1; 0 for none) and its length in characters.
-struct SearchSel {
-    qint64 start = 0;
-    qint64 length = 0;
-    friend bool operator==(const SearchSel &, const SearchSel &) = default;
-};
 
 // The first occurrence of word at position from or later (0 counts as 1); 0 for none.
 qint64 gFindWordAt(QStringView text, QStringView word, qint64 from);
