@@ -2,7 +2,7 @@
 
 #include "common/appsettings.h"
 #include "app/docopen.h"
-#include "app/headercheck.h"
+#include "document/documentheader.h"
 #include "common/filetypes.h"
 #include "common/menutable.h"
 #include "common/preffolder.h"

@@ -2,22 +2,16 @@
 
 #include "common/appsettings.h"
 #include "common/filetypes.h"
-#include "app/headercheck.h"
 #include "common/panehost.h"
 #include "app/previous.h"
 #include "app/recent.h"
-#include "common/bundlefile.h"
 #include "common/cautiondlg.h"
-#include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/pathnotation.h"
 #include "common/textfile.h"
-#include "common/typecodes.h"
 #include "common/userinteraction.h"
-#include "document/documentkind.h"
-#include "document/pagebundle.h"
+#include "document/documentheader.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,70 +57,52 @@ DocOpenHost *docOpenHost()
     return gHost;
 }
 
-QString gCleanDocPath(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-bool gFileLocked(const QString &path)
+bool gFileLocked(const DocumentFile &file)
 {
     // The owner's write permission stands for the Finder's lock: it is what the user sets,
     // and it holds for every user, the administrator too.
     const auto locked = [](const QFileInfo &info) { return info.exists() && !(info.permissions() & QFile::WriteOwner); };
-    const QFileInfo info(path);
-    if (locked(info))
+    if (locked(QFileInfo(file.path)))
         return true;
-    if (info.isDir()) {
-        const std::optional<QString> data = gBundleGetFile(path);
+    if (file.isDir) {
+        const std::optional<QString> &data = file.dataFile;
         return data && QFileInfo(*data).isFile() && locked(QFileInfo(*data));
     }
     return false;
 }
 
-QString gDisplayName(const QString &path)
+qint64 DocOpen2(const QString &kind, const QString &path)
 {
-    if (path.isEmpty())
-        return {};
-    const QString name = QFileInfo(path).fileName();
-    if (!gExtensionHidden(path))
-        return name;
-    QString body;
-    QString extension;
-    gExtractBodyAndExtn(name, body, extension);
-    return body;
+    return DocOpen2(kind, DocumentFile::of(path));
 }
 
-qint64 DocOpen2(const QString &kind, const QString &rawPath)
+qint64 DocOpen2(const QString &kind, const DocumentFile &file)
 {
     if (!gHost)
         return 0;
-    const QString path = gCleanDocPath(rawPath);
-    QDateTime dateM;
-    if (!path.isEmpty())
-        dateM = QFileInfo(path).lastModified();
-
+    const QString &path = file.path;
     const qint64 open = gHost->ChkWinOpen(path);
     if (open >= 0) {
         gHost->showTab(open);
         return open;
     }
-    const QString displayName = gDisplayName(path);
+    const QString &displayName = file.displayName;
     qint64 position = 0;
     if (kind == u"doc") {
         BoardOpenRequest request;
         request.path = path;
-        request.dateM = dateM;
+        request.dateM = file.modified;
         request.title = path.isEmpty() ? kUntitled : displayName;
-        if (!path.isEmpty() && gFileLocked(path)) {
+        if (!path.isEmpty())
+            request.file = file;
+        if (!path.isEmpty() && gFileLocked(file)) {
             if (!gConfirmDlg(nullptr, QStringLiteral("開く"),
                              QStringLiteral("ロックされたファイルは保存できません。それでも開きますか？"),
                              QStringLiteral("この操作は取り消しできません。")))
                 return 0;
             request.locked = true;
         }
-        if (!path.isEmpty() && !DocOpenHeadDoc(path))
+        if (!path.isEmpty() && !DocOpenHeadDoc(file))
             return 0;
         position = gHost->openBoard(request);
     } else if (kind == u"bind") {
@@ -167,19 +143,18 @@ void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64
 
 qint64 classifyOpenedPath(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString extension = gExtractExtention(path);
-    if (gSameText(extension, QStringLiteral("pnlds")) || gSameText(extension, QStringLiteral("pnld")))
+    const DocumentFile file = DocumentFile::of(path);
+    if (file.bundleName())
         return 1;
-    if (gSameText(extension, QStringLiteral("xxxx")))
+    if (gSameText(file.extension, QStringLiteral("xxxx")))
         return 2;
-    if (info.isFile()) {
+    if (file.isFile) {
         // A container document that lost its codes keeps its ".pnl" name.
-        if (gDocumentKind(path) > 0 || gSingleFileKind(path) > 0)
+        if (file.isDocument() || file.kind == DocumentFile::Kind::ContainerFile)
             return 3;
     }
     // Folders here carry no Finder codes: any folder is taken as a binder.
-    if (info.isDir())
+    if (file.isDir)
         return 4;
     return 0;
 }
@@ -190,11 +165,12 @@ void DocOpen()
         QStringLiteral("PanelOld;PanelOldNoExt;Panel;PanelNoExt;PanelD;PanelDs"), documentFolder(false));
     if (!chosen)
         return;
-    if (gDocumentKind(*chosen) <= 0) {
+    const DocumentFile file = DocumentFile::of(*chosen);
+    if (!file.isDocument()) {
         gCautionDlg1(nullptr, kUnregistered, *chosen);
         return;
     }
-    DocOpen2(QStringLiteral("doc"), *chosen);
+    DocOpen2(QStringLiteral("doc"), file);
 }
 
 void DocOpenBind()
@@ -252,15 +228,15 @@ void DocOpenInport()
                                                      documentFolder(true));
     if (!chosen)
         return;
-    const QString path = gCleanDocPath(*chosen);
-    const QString encoding = DocOpenInportEnc(path);
+    const DocumentFile file = DocumentFile::of(*chosen);
+    const QString encoding = DocOpenInportEnc(file.path);
     if (encoding == u"nil")
         return;
     BoardOpenRequest request;
-    request.path = path;
+    request.path = file.path;
     request.inport = true;
     request.encoding = encoding;
-    request.title = QFileInfo(path).fileName();
+    request.title = file.name;
     if (gHost->openBoard(request) > 0)
         gHost->StatusTBDocSet(true);
 }

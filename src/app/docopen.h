@@ -3,6 +3,8 @@
 // the Open, Open Binder and text-import commands, and the classification of files handed to
 // the program from outside. The main window is reached through DocOpenHost, so the rules
 // run and are tested without widgets.
+#include "document/documentfile.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -23,6 +25,7 @@ struct BoardOpenRequest {
     bool inport = false;  // pInport: a text import instead of a document
     QString encoding;     // pInEnc of a text import
     QString title;        // pTitle
+    std::optional<DocumentFile> file; // the document file as the opener classified it
 };
 
 // The main window as the opener sees it.
@@ -53,22 +56,17 @@ public:
 void setDocOpenHost(DocOpenHost *host);
 DocOpenHost *docOpenHost();
 
-// The form in which paths are kept and compared: absolute and cleaned ("/a/./b/" is "/a/b").
-QString gCleanDocPath(const QString &path);
-
-// The name a file is shown by: without its extension when the Finder flag hides it.
-QString gDisplayName(const QString &path);
-
 // Opens path as kind ("doc" or "bind") or brings its tab forward. Answers the tab position
 // that shows it afterwards, 0 when nothing opened (refused, cancelled, failed).
 qint64 DocOpen2(const QString &kind, const QString &path);
+qint64 DocOpen2(const QString &kind, const DocumentFile &file);
 // Opens a hit of find in files and has the board that shows it show the item
 // (Pane::showFoundItem); nothing more happens when the document did not open (the user
 // declined, the file is gone or unreadable), so no other board in front is searched.
 void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64 position, const QString &text);
 
 // Whether the file is locked against saving (read-only, or its bundle's data file is).
-bool gFileLocked(const QString &path);
+bool gFileLocked(const DocumentFile &file);
 
 // The queue kind of a path handed over from outside: 1 a document by extension, 2 a binder
 // by the extension "xxxx", 3 a document by its Mac type, its ".pnl" name or its content,

@@ -3,7 +3,7 @@
 #include "common/menutable.h"
 #include "app/preffile.h"
 #include "common/cautiondlg.h"
-#include "common/filekinds.h"
+#include "document/documentfile.h"
 #include "common/filenames.h"
 #include "common/pathnotation.h"
 
@@ -155,18 +155,14 @@ void RecentList::FileRecentItem(qint64 index) const
     if (index < 0 || index >= qint64(pRecentDict.size()) || !opener)
         return;
     const QString path = pRecentDict[size_t(index)].path;
-    const QFileInfo target(path);
-    if (path.isEmpty() || !target.exists()) {
+    const DocumentFile target = DocumentFile::of(path);
+    if (path.isEmpty() || !target.exists) {
         // The entry stays until the next start drops it; the user hears why nothing opens.
         gCautionDlg1(nullptr, QStringLiteral("書類が見つかりません。"), path);
         return;
     }
-    if (gEvaluateBundle(path))
-        opener(QStringLiteral("doc"), path);
-    else if (target.isDir())
-        opener(QStringLiteral("bind"), path);
-    else
-        opener(QStringLiteral("doc"), path);
+    // A bundle is a folder too, but opens as a document.
+    opener(target.isDir && !target.bundleName() ? QStringLiteral("bind") : QStringLiteral("doc"), path);
 }
 
 QStringList RecentList::captions() const

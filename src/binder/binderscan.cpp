@@ -5,7 +5,7 @@
 #include "common/cautiondlg.h"
 #include "common/filekinds.h"
 #include "common/findercomments.h"
-#include "document/documentkind.h"
+#include "document/documentfile.h"
 #include "document/enigma.h"
 #include "document/rsrcpictures.h"
 #include "platform/appledouble.h"
@@ -138,12 +138,12 @@ QImage gBinderPreview(const QString &item)
     return pict;
 }
 
-QSize gBinderPreviewSize(const QString &item)
+QSize gBinderPreviewSize(const DocumentFile &item)
 {
-    if (gEvaluateBundle(item)) {
+    if (item.bundleName()) {
         // The header tells the size; the pixels are read when the thumbnail is drawn.
         QFile file;
-        if (regularfile::open(file, bundlePreviewPath(item), kMaxPreviewFile) != regularfile::Status::Ok)
+        if (regularfile::open(file, bundlePreviewPath(item.path), kMaxPreviewFile) != regularfile::Status::Ok)
             return {};
         QImageReader reader(&file);
         if (!reader.canRead())
@@ -156,7 +156,7 @@ QSize gBinderPreviewSize(const QString &item)
         }
         return size.isValid() && !size.isEmpty() ? size : QSize();
     }
-    const QImage pict = olderPreview(item);
+    const QImage pict = olderPreview(item.path);
     return pict.isNull() ? QSize() : pict.size();
 }
 
@@ -189,17 +189,18 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
         const QByteArray native = natives.value(path);
         if ((native.isEmpty() && info.isSymLink()) || info.fileName().startsWith(QLatin1Char('.')))
             continue;
+        const DocumentFile file = DocumentFile::of(path);
         const auto take = [&] {
-            LoadContent2(model, path, &unknown);
+            LoadContent2(model, file, &unknown);
             model.pCItem[model.pCIcnt].native = native;
             ++taken;
         };
         if (!info.isDir()) {
-            if (gDocumentKind(path) > 0 && !gBinderHidden(info.fileName(), prefix))
+            if (file.isDocument() && !gBinderHidden(info.fileName(), prefix))
                 take();
             continue;
         }
-        if (gEvaluateBundle(path) && !gBinderHidden(info.fileName(), prefix))
+        if (file.bundleName() && !gBinderHidden(info.fileName(), prefix))
             take();
         if (cancelRequested && cancelRequested())
             return finish(ScanCancelled);
@@ -207,8 +208,9 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
     return finish(taken == 0 ? ScanNoDocument : ScanTaken);
 }
 
-void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
+void LoadContent2(BinderModel &model, const DocumentFile &file, QStringList *unknown)
 {
+    const QString &item = file.path;
     const qint64 n = model.pCIcnt + 1;
     model.pCItem.resize(n + 1);
     model.pCId.resize(n + 1);
@@ -217,7 +219,7 @@ void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
     entry.item = gGetComment(item);
     entry.path = item;
     entry.name = item.section(QLatin1Char('/'), -1);
-    const QSize preview = gBinderPreviewSize(item);
+    const QSize preview = gBinderPreviewSize(file);
     qint64 w = 0;
     qint64 h = 0;
     if (preview.isValid()) {
@@ -226,7 +228,7 @@ void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
         h = preview.height();
     } else {
         // Reading only opens the file, so its modification date stays as it was.
-        MakeItemGetWH(item, w, h, unknown);
+        MakeItemGetWH(file, w, h, unknown);
         // No size either (a package of the current format has none to read): the box of an
         // A4 sheet's preview, with room for the placeholder and to be pressed.
         if (w <= 0 || h <= 0) {
@@ -240,19 +242,18 @@ void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown)
     model.pCIcnt = n;
 }
 
-bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h, QStringList *unknown)
+bool MakeItemGetWH(const DocumentFile &item, qint64 &w, qint64 &h, QStringList *unknown)
 {
     // The opener's order: the oldest format by its codes or its header, before the ".pnl"
     // name of the container format.
-    const qint64 kind = gSingleFileKind(item);
-    if (kind == kOldestSingleFile)
-        return MakeItemGetWH2(item, w, h);
-    if (kind == kOlderSingleFile)
-        return MakeItemGetWH1(item, w, h);
-    if (gEvaluateBundle(item))
-        return MakeItemGetWH3(item, w, h);
+    if (item.kind == DocumentFile::Kind::OldestFile)
+        return MakeItemGetWH2(item.path, w, h);
+    if (item.kind == DocumentFile::Kind::ContainerFile)
+        return MakeItemGetWH1(item.path, w, h);
+    if (item.bundleName())
+        return MakeItemGetWH3(item.path, w, h);
     if (unknown)
-        unknown->append(QFileInfo(item).fileName());
+        unknown->append(item.name);
     else
         gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), QString());
     return false;

@@ -2,6 +2,7 @@
 // Reading a binder folder into entries: every shown document becomes one entry with its path,
 // name, comment, thumbnail and thumbnail size.
 #include "binder/binderentry.h"
+#include "document/documentfile.h"
 
 #include <QImage>
 #include <QSize>
@@ -21,12 +22,12 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
                    const std::function<bool()> &cancelRequested = {});
 // Appends the entry of one document: its thumbnail's size is read, not its pixels. Names of
 // files no size reader knows go to unknown when given, else each is reported at once.
-void LoadContent2(BinderModel &model, const QString &item, QStringList *unknown = nullptr);
+void LoadContent2(BinderModel &model, const DocumentFile &item, QStringList *unknown = nullptr);
 
 // The thumbnail of a document (its stored preview), null when it has none.
 QImage gBinderPreview(const QString &item);
 // Its size, read without the pixels where the format allows; invalid when there is none.
-QSize gBinderPreviewSize(const QString &item);
+QSize gBinderPreviewSize(const DocumentFile &item);
 
 // The box of a document that has neither a preview nor a sheet size to read.
 inline constexpr QSize kNoPreviewBox(119, 168);
@@ -34,7 +35,7 @@ inline constexpr QSize kNoPreviewBox(119, 168);
 // One fifth of the sheet size stored in the document's settings; w and h are written only
 // with what a reader found. False when no reader applies (after a notice) or the reader
 // could not read the settings.
-bool MakeItemGetWH(const QString &item, qint64 &w, qint64 &h, QStringList *unknown = nullptr);
+bool MakeItemGetWH(const DocumentFile &item, qint64 &w, qint64 &h, QStringList *unknown = nullptr);
 bool MakeItemGetWH1(const QString &item, qint64 &w, qint64 &h); // single file "Pnl2"
 bool MakeItemGetWH2(const QString &item, qint64 &w, qint64 &h); // single file "Panl"
 bool MakeItemGetWH3(const QString &item, qint64 &w, qint64 &h); // package

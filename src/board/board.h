@@ -65,6 +65,7 @@ public:
 
     // Set by the opener before InitApp.
     QString pIdxPath;
+    std::optional<DocumentFile> pOpened; // pIdxPath as the opener classified it
     bool pInport = false;
     QString pInEnc;
     QDateTime pDateM;

@@ -6,6 +6,8 @@
 #include "common/docprefs.h"
 #include "common/styledtext.h"
 
+#include <utility>
+
 namespace pinloft {
 
 Board::Board(BoardView &view) : m_view(view) {}
@@ -48,6 +50,7 @@ bool Board::InitApp()
     InitVal();
     page.pBrd = this;
     page.pIdxPath = pIdxPath;
+    page.pOpened = std::exchange(pOpened, std::nullopt);
     page.pInEnc = pInEnc;
     page.pStyleInit = InitTextStyle();
     page.pDateM = pDateM;

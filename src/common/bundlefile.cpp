@@ -21,10 +21,10 @@ QString bodyName(const QString &package)
 
 // The data file under one of the package's own names: "DataFork", or the package's name
 // without its extension.
-std::optional<QString> namedDataFile(const QString &item)
+std::optional<QString> namedDataFile(const QString &item, const QString &body)
 {
     const QDir dir(item);
-    for (const QString &name : {QString::fromLatin1(kDataForkName), bodyName(item)}) {
+    for (const QString &name : {QString::fromLatin1(kDataForkName), body}) {
         const QString child = dir.filePath(name);
         if (!name.isEmpty() && QFileInfo::exists(child))
             return child;
@@ -36,7 +36,12 @@ std::optional<QString> namedDataFile(const QString &item)
 
 std::optional<QString> gBundleGetFile(const QString &item)
 {
-    if (auto named = namedDataFile(item))
+    return gBundleGetFile(item, bodyName(item));
+}
+
+std::optional<QString> gBundleGetFile(const QString &item, const QString &body)
+{
+    if (auto named = namedDataFile(item, body))
         return named;
     const QFileInfo info(item);
     if (!info.isDir())
@@ -53,7 +58,7 @@ std::optional<QString> gBundlePutFile(const QString &package)
     if (!QFileInfo(package).isDir())
         return std::nullopt;
     const QString dataFork = QDir(package).filePath(kDataForkName);
-    const std::optional<QString> found = namedDataFile(package);
+    const std::optional<QString> found = namedDataFile(package, bodyName(package));
     // QFile::rename never replaces an existing "DataFork".
     if (found && *found != dataFork)
         QFile::rename(*found, dataFork);

@@ -13,6 +13,8 @@ inline constexpr char kDataForkName[] = "DataFork";
 // extension, else item itself when it is no folder, else the first plain file of the folder
 // whose name does not begin with "." (by name). Nothing when the folder holds no such file.
 std::optional<QString> gBundleGetFile(const QString &item);
+// The same for a package whose name's body (without its extension) is known already.
+std::optional<QString> gBundleGetFile(const QString &item, const QString &body);
 
 // The data file to write into the package folder: an existing "DataFork", or the file named
 // like the package renamed to "DataFork", or else the not yet existing child "DataFork". Any

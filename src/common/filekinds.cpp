@@ -16,17 +16,32 @@ bool sameCode(const QString &a, const QString &b)
     return !a.isEmpty() && gSameText(a, b);
 }
 
-bool evaluate(const QString &item, const QStringList &macTypes, const QStringList &typeNames)
+bool evaluate(const QString &macType, const QString &typeName, const QStringList &macTypes, const QStringList &typeNames)
 {
-    const QString macType = FolderItemEx::gGetType(item);
     for (const QString &code : macTypes)
         if (sameCode(macType, code))
             return true;
-    const QString typeName = gFileTypeName(item);
     for (const QString &name : typeNames)
         if (sameCode(typeName, name))
             return true;
     return false;
+}
+
+bool evaluate(const QString &item, const QStringList &macTypes, const QStringList &typeNames)
+{
+    return evaluate(FolderItemEx::gGetType(item), gFileTypeName(item), macTypes, typeNames);
+}
+
+const QStringList &textMacTypes()
+{
+    static const QStringList codes{"TEXT", "text"};
+    return codes;
+}
+
+const QStringList &textTypeNames()
+{
+    static const QStringList names{"text/any", "text/any/x", "text/richtext", "text/html", "text/xml"};
+    return names;
 }
 
 } // namespace
@@ -36,11 +51,15 @@ qint64 gGetFileType(const QString &item)
     QString body;
     QString extension;
     gExtractBodyAndExtn(gFileNameOf(item), body, extension);
+    return gFileTypeCode(extension, FolderItemEx::gGetType(item));
+}
+
+qint64 gFileTypeCode(const QString &extension, const QString &macType)
+{
     if (gSameText(extension, "pnlds"))
         return kCurrentPackage;
     if (gSameText(extension, "pnld"))
         return kOlderPackage;
-    const QString macType = FolderItemEx::gGetType(item);
     if (sameCode(macType, FileTypes::Panel().macType))
         return kOlderSingleFile;
     if (sameCode(macType, FileTypes::PanelOld().macType))
@@ -50,16 +69,20 @@ qint64 gGetFileType(const QString &item)
 
 bool gFileMatch(const QString &item, const QString &creator, const QString &type)
 {
-    if (sameCode(FolderItemEx::gGetCreator(item), creator)
-        && sameCode(FolderItemEx::gGetType(item), type))
-        return true;
-    // The name speaks only where no other Mac type says what the file is.
-    const QString macType = FolderItemEx::gGetType(item);
-    if (!macType.isEmpty() && !sameCode(macType, type))
-        return false;
     QString body;
     QString extension;
     gExtractBodyAndExtn(gFileNameOf(item), body, extension);
+    return gCodesMatch(FolderItemEx::gGetCreator(item), FolderItemEx::gGetType(item), extension, creator, type);
+}
+
+bool gCodesMatch(const QString &macCreator, const QString &macType, const QString &extension, const QString &creator,
+                 const QString &type)
+{
+    if (sameCode(macCreator, creator) && sameCode(macType, type))
+        return true;
+    // The name speaks only where no other Mac type says what the file is.
+    if (!macType.isEmpty() && !sameCode(macType, type))
+        return false;
     if (extension.isEmpty())
         return false;
     return gSameText(type, "Pnl2") && gSameText(extension, "pnl");
@@ -74,10 +97,12 @@ bool gEvaluateBundle(const QString &item)
 
 bool gEvaluateTextFile(const QString &item)
 {
-    static const QStringList macTypes{"TEXT", "text"};
-    static const QStringList names{"text/any", "text/any/x", "text/richtext", "text/html",
-                                   "text/xml"};
-    return evaluate(item, macTypes, names);
+    return evaluate(item, textMacTypes(), textTypeNames());
+}
+
+bool gTextKind(const QString &macType, const QString &typeName)
+{
+    return evaluate(macType, typeName, textMacTypes(), textTypeNames());
 }
 
 bool gEvaluatePictFile(const QString &item)

@@ -21,17 +21,22 @@ bool isPlainFile(const QString &item)
     return info.exists() && !info.isDir();
 }
 
+QString codeIn(const QByteArray &info, qsizetype offset)
+{
+    if (info.size() < offset + 4)
+        return {};
+    const QByteArray code = info.mid(offset, 4);
+    if (code == QByteArray(4, '\0'))
+        return {};
+    return QString::fromLatin1(code);
+}
+
 QString readCode(const QString &item, qsizetype offset)
 {
     if (!isPlainFile(item))
         return {};
     const auto info = gFinderInfo(item);
-    if (!info || info->size() < offset + 4)
-        return {};
-    const QByteArray code = info->mid(offset, 4);
-    if (code == QByteArray(4, '\0'))
-        return {};
-    return QString::fromLatin1(code);
+    return info ? codeIn(*info, offset) : QString();
 }
 
 void writeCode(const QString &item, qsizetype offset, const QString &code)
@@ -66,6 +71,8 @@ quint32 gPackCode(const QString &code)
 
 QString gGetType(const QString &item) { return readCode(item, kTypeOffset); }
 QString gGetCreator(const QString &item) { return readCode(item, kCreatorOffset); }
+QString gTypeIn(const QByteArray &finderInfo) { return codeIn(finderInfo, kTypeOffset); }
+QString gCreatorIn(const QByteArray &finderInfo) { return codeIn(finderInfo, kCreatorOffset); }
 void gSetType(const QString &item, const QString &code) { writeCode(item, kTypeOffset, code); }
 void gSetCreator(const QString &item, const QString &code) { writeCode(item, kCreatorOffset, code); }
 

@@ -19,6 +19,9 @@ std::optional<QByteArray> gFinderInfo(const QString &item);
 // no code.
 QString gGetType(const QString &item);
 QString gGetCreator(const QString &item);
+// The codes held in Finder info already read (gFinderInfo of a plain file).
+QString gTypeIn(const QByteArray &finderInfo);
+QString gCreatorIn(const QByteArray &finderInfo);
 
 // Sets the code and leaves the rest of the Finder info as it was. A refused write (missing
 // file, no extended attributes, no permission) changes nothing and is not reported. Codes are

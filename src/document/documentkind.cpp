@@ -1,9 +1,9 @@
 #include "document/documentkind.h"
 
-#include "platform/binarystream.h"
-#include "common/filekinds.h"
 #include "common/typecodes.h"
+#include "document/documentfile.h"
 #include "document/oldformat.h"
+#include "platform/binarystream.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -12,10 +12,8 @@
 
 namespace pinloft {
 
-bool gOldestHeaderAtStart(const QString &item)
+bool gOldestHeaderIn(const QString &item)
 {
-    if (!FolderItemEx::gGetType(item).isEmpty())
-        return false;
     // Any plain file may be one; a FIFO or device is never opened.
     QFile file;
     if (regularfile::open(file, item, std::numeric_limits<qint64>::max()) != regularfile::Status::Ok)
@@ -29,21 +27,14 @@ bool gOldestHeaderAtStart(const QString &item)
     return header && header->isPanel();
 }
 
-qint64 gSingleFileKind(const QString &item)
+bool gOldestHeaderAtStart(const QString &item)
 {
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Panl")) || gOldestHeaderAtStart(item))
-        return kOldestSingleFile;
-    if (gFileMatch(item, QStringLiteral("qWv4"), QStringLiteral("Pnl2")))
-        return kOlderSingleFile;
-    return kNotDocument;
+    return FolderItemEx::gGetType(item).isEmpty() && gOldestHeaderIn(item);
 }
 
 qint64 gDocumentKind(const QString &item)
 {
-    const qint64 kind = gGetFileType(item);
-    if (kind > 0)
-        return kind;
-    return gOldestHeaderAtStart(item) ? kOldestSingleFile : kNotDocument;
+    return DocumentFile::of(item).documentCode;
 }
 
 } // namespace pinloft

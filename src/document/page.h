@@ -6,6 +6,7 @@
 //
 // A text card keeps its plain text under "item" and its styled-text string (common/styledtext.h)
 // under "style"; "itemA", the archived attributed text, is made from the latter.
+#include "document/documentfile.h"
 #include "document/drawcacheslot.h"
 #include "document/records.h"
 #include "platform/filestamp.h"
@@ -42,6 +43,8 @@ public:
     QStringList pPrefS2More;
     QString pDoc;                     // the document's file or bundle folder; empty: none
     QString pIdxPath;                 // native path; empty for an untitled document
+    // The file as the opener classified it, taken by LoadContent when it names pIdxPath.
+    std::optional<DocumentFile> pOpened;
     PageHost *pBrd = nullptr;         // the pane showing the document, if any
     bool pGrid = false;
     QDateTime pDateC;                 // invalid: none
@@ -81,11 +84,13 @@ public:
     // then keeps what it held before.
     bool LoadFile();
     bool LoadContent();
-    Result LoadContent2s();
+    Result LoadContent2s(const std::optional<QString> &dataFile);
     Result LoadContentSerial(const QString &dataFile);
     void LoadContentRscs();
     // Readers of the older formats.
     Result LoadContent2(bool whole);
+    // The same with the data file of pDoc as classified already.
+    Result LoadContent2(bool whole, const std::optional<QString> &dataFile);
     Result LoadOldBoard();
     // Builds the styled text ("itemA") of text items from their styled-text strings.
     void LoadContentItemAttr();

@@ -1,14 +1,12 @@
 // Loading a document: dispatch by format and the reader of the current bundle format.
 #include "document/page.h"
 
-#include "common/bundlefile.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
-#include "document/documentkind.h"
 #include "document/pagehost.h"
 #include "document/recordbounds.h"
 #include "platform/filedates.h"
@@ -47,21 +45,19 @@ bool Page::LoadFile()
 bool Page::LoadContent()
 {
     pDoc = pIdxPath;
-    QString body;
-    QString extension;
-    gExtractBodyAndExtn(gFileNameOf(pDoc), body, extension);
-    const bool current = gSameText(extension, QStringLiteral("pnlds"));
-    const bool container = gSameText(extension, QStringLiteral("pnld"));
-    pDirName = (current || container) ? body : QString();
+    const DocumentFile file = pOpened && pOpened->path == pDoc ? *pOpened : DocumentFile::of(pDoc);
+    pOpened.reset();
+    const bool current = gSameText(file.extension, QStringLiteral("pnlds"));
+    pDirName = file.bundleName() ? file.body : QString();
 
     // The same classification as the opener's: a file that lost its codes is known by its header.
-    if (!current && gDocumentKind(pDoc) == kOldestSingleFile)
+    if (!current && file.documentCode == kOldestSingleFile)
         return LoadOldBoard().ok();
     Result r = Result::success();
     if (current) {
-        r = LoadContent2s();
+        r = LoadContent2s(file.dataFile);
     } else {
-        r = LoadContent2(true);
+        r = LoadContent2(true, pDirName.isEmpty() ? std::optional(pDoc) : file.dataFile);
         // Reading through the container touches the file: give it back its date.
         if (pDateM.isValid()) {
             QFile file(pDoc);
@@ -80,9 +76,8 @@ bool Page::LoadContent()
     return true;
 }
 
-Result Page::LoadContent2s()
+Result Page::LoadContent2s(const std::optional<QString> &data)
 {
-    const std::optional<QString> data = gBundleGetFile(pDoc);
     if (!data || !QFileInfo(*data).isFile())
         return reportLoadFailure(kNoDataFile);
     Result r = LoadContentSerial(*data);

@@ -162,7 +162,11 @@ Result Page::LoadOldBoard()
 
 Result Page::LoadContent2(bool whole)
 {
-    const std::optional<QString> data = pDirName.isEmpty() ? std::optional(pDoc) : gBundleGetFile(pDoc);
+    return LoadContent2(whole, pDirName.isEmpty() ? std::optional(pDoc) : gBundleGetFile(pDoc, pDirName));
+}
+
+Result Page::LoadContent2(bool whole, const std::optional<QString> &data)
+{
     container::OpenStatus opened = container::OpenStatus::Missing;
     const std::optional<container::Volume> volume =
         data ? container::Volume::open(*data, &opened) : std::nullopt;

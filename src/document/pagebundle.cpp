@@ -206,7 +206,12 @@ Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, co
 bool gExtensionHidden(const QString &item)
 {
     const auto info = FolderItemEx::gFinderInfo(item);
-    return info && info->size() == kFinderInfoSize && (uchar(info->at(kFinderFlagsLow)) & kHiddenExtensionFlag);
+    return info && gExtensionHiddenIn(*info);
+}
+
+bool gExtensionHiddenIn(const QByteArray &finderInfo)
+{
+    return finderInfo.size() == kFinderInfoSize && (uchar(finderInfo.at(kFinderFlagsLow)) & kHiddenExtensionFlag);
 }
 
 void gSetExtensionHidden(const QString &item, bool hidden)

@@ -32,6 +32,8 @@ int gRemoveAbandonedSaves(const QString &bundle);
 
 // The Finder's hidden-extension flag of a file or folder.
 bool gExtensionHidden(const QString &item);
+// The same flag in Finder info already read.
+bool gExtensionHiddenIn(const QByteArray &finderInfo);
 void gSetExtensionHidden(const QString &item, bool hidden);
 
 } // namespace pinloft

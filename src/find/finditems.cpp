@@ -1,13 +1,11 @@
 #include "find/finditems.h"
 
-#include "common/bundlefile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/macjapanese.h"
 #include "document/attributedarchive.h"
 #include "document/cocoaserialize.h"
 #include "document/containeritems.h"
-#include "document/documentkind.h"
 #include "document/oldformat.h"
 #include "find/findprefilter.h"
 #include "platform/binarystream.h"
@@ -127,30 +125,33 @@ std::optional<QByteArray> containerItemsFile(const QString &path, const std::ato
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
                             const std::atomic<bool> *cancel)
 {
+    return FindContent2(DocumentFile::of(file), out, prefilter, cancel);
+}
+
+FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter,
+                            const std::atomic<bool> *cancel)
+{
     reset(out);
-    QString body;
-    QString extension;
-    gExtractBodyAndExtn(gFileNameOf(file), body, extension);
-    if (gSameText(extension, QStringLiteral("pnlds"))) {
-        const std::optional<QString> data = gBundleGetFile(file);
+    // A package by its name, before any codes.
+    if (gSameText(file.extension, QStringLiteral("pnlds"))) {
+        const std::optional<QString> &data = file.dataFile;
         const std::optional<QByteArray> bytes = data ? readWhole(*data, kMaxDataFile, cancel) : std::nullopt;
         if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
             FindContent2II(*bytes, out);
         return FindReadStatus::Read;
     }
-    if (gSameText(extension, QStringLiteral("pnld"))) {
-        if (const std::optional<QString> data = gBundleGetFile(file))
-            FindContent2new(*data, out, cancel);
+    if (gSameText(file.extension, QStringLiteral("pnld"))) {
+        if (file.dataFile)
+            FindContent2new(*file.dataFile, out, cancel);
         return FindReadStatus::Read;
     }
     // The opener's reading of a single file: its codes before its name.
-    const qint64 kind = gSingleFileKind(file);
-    if (kind == kOlderSingleFile) {
-        FindContent2new(file, out, cancel);
+    if (file.kind == DocumentFile::Kind::ContainerFile) {
+        FindContent2new(file.path, out, cancel);
         return FindReadStatus::Read;
     }
-    if (kind == kOldestSingleFile) {
-        FindContent2old(file, out);
+    if (file.kind == DocumentFile::Kind::OldestFile) {
+        FindContent2old(file.path, out);
         return FindReadStatus::Read;
     }
     return FindReadStatus::Unregistered;

@@ -3,6 +3,7 @@
 // format, without making a document, or from the records of a document open in a tab.
 // Only what the search needs is kept: each item's kind and, for text items, the plain text.
 // Item numbers are the document's own: entry n is item n, deleted slots included.
+#include "document/documentfile.h"
 #include "document/records.h"
 
 #include <QByteArray>
@@ -38,6 +39,8 @@ class FindPrefilter;
 // file claiming gigabytes under a document's name gives an empty list; with cancel, a long
 // read stops (with an empty list) once it is set.
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
+                            const std::atomic<bool> *cancel = nullptr);
+FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
                             const std::atomic<bool> *cancel = nullptr);
 // The readers behind it, by format: the data file of a current package (a keyed archive),
 // a single-file container (the data file of an older package or a "Pnl2" file) and the

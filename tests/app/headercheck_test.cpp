@@ -1,4 +1,4 @@
-#include "app/headercheck.h"
+#include "document/documentheader.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"

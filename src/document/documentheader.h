@@ -3,6 +3,8 @@
 // possible: its Mac codes, whether it is a folder, and the header at the start of its data.
 // A refusal is told to the user here (some silently, as the formats require), so the opener
 // only has to stop.
+#include "document/documentfile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,14 +13,16 @@
 
 namespace pinloft {
 
-// Chooses the check for a document file or bundle folder; true when it may be opened.
+// Chooses the check for a document file or bundle folder by its kind; true when it may be
+// opened.
+bool DocOpenHeadDoc(const DocumentFile &file);
 bool DocOpenHeadDoc(const QString &item);
 // A document in the older single-file container ("Pnl2", or the data file of a ".pnld").
 bool DocOpenHeadDocNew(const QString &item);
 // The oldest single-file document ("Panl").
 bool DocOpenHeadDocOld(const QString &item);
 // A bundle folder: the check of its data file.
-bool DocOpenHeadDocDir(const QString &item);
+bool DocOpenHeadDocDir(const DocumentFile &folder);
 // The data file of a ".pnlds" bundle: its keyed archive's format tag is "ver1" or "ver2".
 bool DocOpenHeadDocSerial(const QString &dataFile);
 

@@ -1,16 +1,11 @@
-#include "app/headercheck.h"
+#include "document/documentheader.h"
 
-#include "common/filetypes.h"
-#include "platform/binarystream.h"
-#include "common/bundlefile.h"
 #include "common/cautiondlg.h"
-#include "common/filekinds.h"
 #include "common/filenames.h"
-#include "common/typecodes.h"
-#include "document/cocoaserialize.h"
-#include "document/documentkind.h"
 #include "common/userinteraction.h"
+#include "document/cocoaserialize.h"
 #include "document/enigma.h"
+#include "platform/binarystream.h"
 #include "platform/regularfile.h"
 
 #include <QFile>
@@ -72,21 +67,25 @@ std::optional<QStringList> readScrambledHeader(const QByteArray &stream, qint64 
 
 bool DocOpenHeadDoc(const QString &item)
 {
-    // The oldest format first, by its codes or, when they were lost, by its header: a ".pnl"
-    // name would send it to the container check, which cannot read it and says nothing.
-    const qint64 kind = gSingleFileKind(item);
-    if (kind == kOldestSingleFile)
-        return DocOpenHeadDocOld(item);
-    if (kind == kOlderSingleFile)
-        return DocOpenHeadDocNew(item);
-    if (QFileInfo(item).isDir())
-        return DocOpenHeadDocDir(item);
+    return DocOpenHeadDoc(DocumentFile::of(item));
+}
+
+bool DocOpenHeadDoc(const DocumentFile &file)
+{
+    // The kind puts the oldest format first, by its codes or, when they were lost, by its
+    // header: a ".pnl" name would send it to the container check, which cannot read it.
+    if (file.kind == DocumentFile::Kind::OldestFile)
+        return DocOpenHeadDocOld(file.path);
+    if (file.kind == DocumentFile::Kind::ContainerFile)
+        return DocOpenHeadDocNew(file.path);
+    if (file.isDir)
+        return DocOpenHeadDocDir(file);
     // A file named like a document that is none (damaged, or something else renamed).
-    if (gEvaluateBundle(item) || gSameText(gExtractExtention(item), QStringLiteral("pnl"))) {
-        refuse(kWrongFormat, QString(), item);
+    if (file.bundleName() || gSameText(file.extension, QStringLiteral("pnl"))) {
+        refuse(kWrongFormat, QString(), file.path);
         return false;
     }
-    refuse(QStringLiteral("未登録のファイルタイプです。"), QString(), item);
+    refuse(QStringLiteral("未登録のファイルタイプです。"), QString(), file.path);
     return false;
 }
 
@@ -145,18 +144,16 @@ bool DocOpenHeadDocOld(const QString &item)
     return true;
 }
 
-bool DocOpenHeadDocDir(const QString &item)
+bool DocOpenHeadDocDir(const DocumentFile &folder)
 {
-    QString body;
-    QString extension;
-    gExtractBodyAndExtn(gFileNameOf(item), body, extension);
-    const std::optional<QString> data = gBundleGetFile(item);
+    const std::optional<QString> &data = folder.dataFile;
     // A bundle without a data file is a damaged document, refused with the format message.
     if (!data || !QFileInfo(*data).isFile()) {
-        refuse(kWrongFormat, QStringLiteral("(4)"), item);
+        refuse(kWrongFormat, QStringLiteral("(4)"), folder.path);
         return false;
     }
-    if (gSameText(u'.' + extension, FileTypes::PanelDs().extensions))
+    // Any other folder is read as the older bundle.
+    if (folder.kind == DocumentFile::Kind::CurrentBundle)
         return DocOpenHeadDocSerial(*data);
     return DocOpenHeadDocNew(*data);
 }

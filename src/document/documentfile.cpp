@@ -1,0 +1,105 @@
+#include "document/documentfile.h"
+
+#include "common/bundlefile.h"
+#include "common/filekinds.h"
+#include "common/filenames.h"
+#include "common/filetypes.h"
+#include "common/typecodes.h"
+#include "document/documentkind.h"
+#include "document/pagebundle.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pinloft {
+
+namespace {
+
+const QString kCreator = QStringLiteral("qWv4");
+
+bool anyOf(const QString &text, std::initializer_list<const char *> names)
+{
+    for (const char *name : names)
+        if (gSameText(text, QLatin1String(name)))
+            return true;
+    return false;
+}
+
+// Kinds that are no document of ours, by the file type table entry the name matches or the
+// Mac type.
+DocumentFile::Kind otherKind(const DocumentFile &f)
+{
+    const FileType *entry = FileTypes::matchFileName(f.name);
+    const QString typeName = entry ? entry->name : QString();
+    if (anyOf(typeName, {"Fennik", "FennikD", "FennikDs"}) || gSameText(f.macType, QStringLiteral("Fnik")))
+        return DocumentFile::Kind::ClipSet;
+    if (f.isDir)
+        return DocumentFile::Kind::BinderFolder;
+    if (gSameText(typeName, QStringLiteral("Tabulo")) || gSameText(f.macType, QStringLiteral("Tblo")))
+        return DocumentFile::Kind::Table;
+    if (gTextKind(f.macType, typeName))
+        return DocumentFile::Kind::Text;
+    return DocumentFile::Kind::Unknown;
+}
+
+// The opener's order: the single-file formats by their codes (the oldest also by its header,
+// which a ".pnl" name must not hide), then bundles by name, then everything else.
+DocumentFile::Kind kindOf(const DocumentFile &f, bool oldestHeader)
+{
+    if (gCodesMatch(f.macCreator, f.macType, f.extension, kCreator, QStringLiteral("Panl")) || oldestHeader)
+        return DocumentFile::Kind::OldestFile;
+    if (gCodesMatch(f.macCreator, f.macType, f.extension, kCreator, QStringLiteral("Pnl2")))
+        return DocumentFile::Kind::ContainerFile;
+    if (gSameText(f.extension, QStringLiteral("pnlds")))
+        return DocumentFile::Kind::CurrentBundle;
+    if (gSameText(f.extension, QStringLiteral("pnld")))
+        return DocumentFile::Kind::OlderBundle;
+    return otherKind(f);
+}
+
+} // namespace
+
+DocumentFile DocumentFile::of(const QString &rawPath)
+{
+    DocumentFile f;
+    if (rawPath.isEmpty())
+        return f;
+    const QFileInfo info(rawPath);
+    f.path = QDir::cleanPath(info.absoluteFilePath());
+    f.canonical = info.canonicalFilePath();
+    f.name = QFileInfo(f.path).fileName();
+    gExtractBodyAndExtn(f.name, f.body, f.extension);
+    f.exists = info.exists();
+    f.isDir = info.isDir();
+    f.isFile = info.isFile();
+    f.modified = info.lastModified();
+
+    // One read of the Finder info gives the codes (files only: folders keep a window
+    // rectangle there) and the hidden-extension flag.
+    if (f.exists) {
+        if (const std::optional<QByteArray> finder = FolderItemEx::gFinderInfo(f.path)) {
+            if (!f.isDir) {
+                f.macType = FolderItemEx::gTypeIn(*finder);
+                f.macCreator = FolderItemEx::gCreatorIn(*finder);
+            }
+            f.extensionHidden = gExtensionHiddenIn(*finder);
+        }
+    }
+    f.displayName = f.extensionHidden ? f.body : f.name;
+
+    // Only a file that lost its codes is asked for the oldest header.
+    const bool oldestHeader = f.exists && !f.isDir && f.macType.isEmpty() && gOldestHeaderIn(f.path);
+    f.kind = kindOf(f, oldestHeader);
+    f.documentCode = gFileTypeCode(f.extension, f.macType);
+    if (f.documentCode <= 0 && oldestHeader)
+        f.documentCode = kOldestSingleFile;
+    f.dataFile = f.isDir ? gBundleGetFile(f.path, f.body) : std::optional<QString>(f.path);
+    return f;
+}
+
+bool DocumentFile::bundleName() const
+{
+    return gSameText(extension, QStringLiteral("pnlds")) || gSameText(extension, QStringLiteral("pnld"));
+}
+
+} // namespace pinloft

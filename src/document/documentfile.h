@@ -1,0 +1,52 @@
+#pragma once
+// What a path is, worked out once when a file is opened, listed in a binder or searched: its
+// cleaned path, its name taken apart, its Mac codes and Finder flags, its kind and the data file
+// to read. The opener, the header check, the loader, the binder scan, find in files and recent
+// items take this value rather than asking the file system again.
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace pinloft {
+
+struct DocumentFile {
+    enum class Kind {
+        CurrentBundle, // ".pnlds" (a plain file of that name is a damaged one)
+        OlderBundle,   // ".pnld"
+        ContainerFile, // the older single file: codes "Pnl2"/"qWv4", or a ".pnl" name without another type
+        OldestFile,    // codes "Panl"/"qWv4", or no codes and the oldest header at the start
+        Text,
+        Table,
+        ClipSet,
+        BinderFolder, // any other folder
+        Unknown,
+    };
+
+    QString path;      // absolute and cleaned ("/a/./b/" is "/a/b"); empty for an empty path
+    QString canonical; // links resolved; empty when the path leads nowhere
+    QString name;      // the last component
+    QString body;      // the name without its extension
+    QString extension; // without its "."; empty for none (digits are no extension)
+    bool exists = false;
+    bool isDir = false;
+    bool isFile = false;
+    QDateTime modified;
+    QString macType;    // of a plain file; empty for none
+    QString macCreator; // of a plain file; empty for none
+    bool extensionHidden = false;
+    QString displayName; // the name, without its extension when the Finder flag hides it
+    Kind kind = Kind::Unknown;
+    std::optional<QString> dataFile; // the file the document's data is read from
+    // The document kind code (kCurrentPackage … kOldestSingleFile, 0 for none) as lists of
+    // documents take it: by extension first, then by Mac type alone, then by the oldest header.
+    qint64 documentCode = 0;
+
+    static DocumentFile of(const QString &path);
+
+    bool isDocument() const { return documentCode > 0; }
+    // A ".pnlds" or ".pnld" name, folder or not.
+    bool bundleName() const;
+};
+
+} // namespace pinloft
