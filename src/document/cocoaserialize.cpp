@@ -3,6 +3,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
+#include "platform/mappedfile.h"
 #include "platform/regularfile.h"
 
 namespace pinloft {
@@ -112,20 +113,25 @@ void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
 ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QString *why,
                                      const std::atomic<bool> *stop)
 {
-    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
+    // Read in place: a document's archive is decoded from the page cache, not from a copy.
+    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
     LoadStatus result = LoadStatus::Unreadable;
     ArchiveRoot root;
     QString reason;
     if (file.status == regularfile::Status::Missing) {
         result = LoadStatus::Missing;
-        reason = regularfile::describe(file);
+        reason = regularfile::describe(file.asReadResult());
     } else if (!file.ok()) {
-        reason = regularfile::describe(file);
+        reason = regularfile::describe(file.asReadResult());
     } else {
-        root = LoadBytes(file.bytes, stop);
+        const QByteArray &bytes = file.file->bytes();
+        root = KeyedUnarchiver::read(file.file, stop);
+        root = root && root->root().isArray() ? root : nullptr;
         if (root)
             result = LoadStatus::Loaded;
-        else if (!file.bytes.startsWith("bplist") && file.bytes.size() > KeyedUnarchiver::kMaxXmlSize)
+        else if (file.file->shortened())
+            reason = kShortened;
+        else if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
             reason = QStringLiteral("ファイルが大きすぎます。");
         else
             reason = QStringLiteral("データが壊れているか、この形式ではありません。");
@@ -139,15 +145,17 @@ ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QS
 
 QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
 {
-    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
+    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
     if (!file.ok()) {
         if (why)
-            *why = regularfile::describe(file);
+            *why = regularfile::describe(file.asReadResult());
         return QString();
     }
-    const std::optional<QString> tag = KeyedUnarchiver::peekText(file.bytes, {0, 0});
+    std::optional<QString> tag = KeyedUnarchiver::peekText(file.file->bytes(), {0, 0});
+    if (file.file->shortened())
+        tag.reset();
     if (!tag && why)
-        *why = QStringLiteral("データが壊れているか、この形式ではありません。");
+        *why = file.file->shortened() ? kShortened : QStringLiteral("データが壊れているか、この形式ではありません。");
     return tag.value_or(QString());
 }
 

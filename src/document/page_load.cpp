@@ -125,8 +125,13 @@ Result Page::LoadContentSerial(const QString &dataFile)
             && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
             && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
             && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
-        if (!ok && root->exhausted() && !stop)
+        // The file is read in place: what came from it counts only if it kept its length.
+        if (root->shortened()) {
+            ok = false;
+            why = CocoaSerialize::kShortened;
+        } else if (!ok && root->exhausted() && !stop) {
             why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
+        }
     });
     if (!finished)
         return Result::failure(QString(), QStringLiteral("stopped by the user")); // nothing to say

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
         if (ref >= m_objectCount)
             return std::nullopt;
         return ref;
+    }
+
+    // Whether two arrays hold the same references, compared as the data stores them.
+    bool sameRefs(const Object &a, const Object &b) const
+    {
+        return a.count == b.count
+               && std::memcmp(m_data + a.payload, m_data + b.payload, size_t(a.count) * size_t(m_refSize)) == 0;
     }
 
     // The values of the archive references that make up array, into out (room for the

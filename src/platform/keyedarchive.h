@@ -9,6 +9,7 @@
 // forms ("NS.string", "NS.data", "NS.time") and only the classes it can represent.
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
+#include "platform/mappedfile.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
 
@@ -182,6 +183,10 @@ public:
     // outlive the archive.
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
                                                        const std::atomic<bool> *stop = nullptr);
+    // The same for a file's bytes read in place: the archive keeps the file mapped while it
+    // lives, and once the file is found shortened (see MappedFile) the archive is exhausted.
+    static std::shared_ptr<const KeyedUnarchiver> read(std::shared_ptr<const MappedFile> file,
+                                                       const std::atomic<bool> *stop = nullptr);
 
     // The text reached from the root through the given array positions (root[i][j]...),
     // read from a binary archive without decoding anything else: the quick look at a
@@ -208,11 +213,17 @@ public:
     static constexpr quint64 kBudgetCap = quint64(4) << 30;
     static quint64 budgetFor(qsizetype fileSize);
     bool charge(quint64 bytes) const;
-    bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed); }
+    bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed) || shortened(); }
+    // Whether the file read in place was shortened by another program while it was read: what
+    // was made of it is not the file's.
+    bool shortened() const { return m_source && m_source->shortened(); }
 
 private:
     friend class ArchivedObject;
-    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
+    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop,
+                    std::shared_ptr<const MappedFile> source);
+    static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data, const std::atomic<bool> *stop,
+                                                       std::shared_ptr<const MappedFile> source);
     struct Stretch;
     bool decode();
     bool decodeStretch(Stretch &s);
@@ -221,6 +232,7 @@ private:
     int classOf(quint64 uid);
     int archiveKey(quint64 ref);
     bool listUids(quint64 arrayRef, quint32 &count, Stretch &s);
+    bool listUids(const BplistReader::Object &array, quint32 &count, Stretch &s);
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
     // (so reading them needs no second look-up); for containers where their references
@@ -235,7 +247,10 @@ private:
         bool isDecimal = false;
         quint32 count = 0;
         quint32 pos = 0;
-        qint32 decimal = 0;
+        union {
+            qint32 decimal = 0; // texts
+            quint32 valuePos;   // dictionaries: where their value references start (keys: pos)
+        };
     };
     void setPayload(Entry &e, const BplistReader::Object &o) const
     {
@@ -245,12 +260,14 @@ private:
         e.pos = quint32(o.payload);
         e.isDecimal = o.kind == BplistReader::Kind::Ascii && readDecimal(o, e.decimal);
     }
+    bool listKeyUids(quint64 arrayRef, Entry &e, Stretch &s);
     bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
     BplistReader::Object payload(quint32 uid) const;
 
     struct Spare;
     static Spare &spare();
 
+    std::shared_ptr<const MappedFile> m_source; // the file m_reader reads in place, if any
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
@@ -318,7 +335,7 @@ std::span<const quint32> ArchivedObject::valueUids() const
     if (!isDictionary())
         return {};
     const auto &e = m_archive->m_objects[m_uid];
-    return {m_archive->m_children.get() + e.pos + e.count, e.count};
+    return {m_archive->m_children.get() + e.valuePos, e.count};
 }
 
 QByteArrayView ArchivedObject::asciiView() const

@@ -56,8 +56,9 @@ KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
     return tables;
 }
 
-KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
-    : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
+KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop,
+                                 std::shared_ptr<const MappedFile> source)
+    : m_source(std::move(source)), m_reader(std::move(data)), m_budget(budget), m_stop(stop)
 {
     Spare &s = spare();
     m_objects.swap(s.objects);
@@ -98,7 +99,8 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
     if (m_exhausted.load(std::memory_order_relaxed))
         return false;
     const quint64 spent = m_spent.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))) {
+    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))
+        || (m_source && m_source->faulted())) {
         m_exhausted.store(true, std::memory_order_relaxed);
         return false;
     }
@@ -107,18 +109,35 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
 
 std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
 {
+    return read(data, stop, nullptr);
+}
+
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(std::shared_ptr<const MappedFile> file,
+                                                             const std::atomic<bool> *stop)
+{
+    if (!file)
+        return nullptr;
+    const QByteArray &data = file->bytes();
+    return read(data, stop, std::move(file));
+}
+
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop,
+                                                             std::shared_ptr<const MappedFile> source)
+{
     const quint64 budget = budgetFor(data.size());
     QByteArray binary = data;
     if (!data.startsWith("bplist")) {
         if (data.size() > kMaxXmlSize)
             return nullptr;
-        // An XML archive goes through the same checks as a binary one.
+        // An XML archive goes through the same checks as a binary one; its binary form is a
+        // copy of its own, and the file is not needed any more once it is made.
         const std::optional<PlistValue> xml = xmlplist::read(data);
-        if (!xml || (stop && stop->load()))
+        if (!xml || (stop && stop->load()) || (source && source->shortened()))
             return nullptr;
         binary = bplist::write(*xml);
+        source.reset();
     }
-    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop, std::move(source)));
     if (!archive->decode() || archive->exhausted())
         return nullptr;
     return archive;
@@ -243,6 +262,9 @@ struct KeyedUnarchiver::Stretch {
     quint32 end = 0;
     std::vector<Object> pending;
     size_t childCount = 0;
+    // The last dictionary keys listed, which the next dictionaries mostly repeat.
+    std::optional<Object> lastKeys;
+    quint32 lastKeysPos = 0;
     size_t base = 0;
 };
 
@@ -335,6 +357,8 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
             Entry &e = m_objects[i];
             if (e.kind == Kind::Array || e.kind == Kind::Dictionary)
                 e.pos += quint32(s.base);
+            if (e.kind == Kind::Dictionary)
+                e.valuePos += quint32(s.base);
         }
     }
     quint32 *out = m_children.get() + s.base;
@@ -368,7 +392,32 @@ int KeyedUnarchiver::classOf(quint64 uid)
 bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count, Stretch &s)
 {
     Object array;
+    return m_reader.object(arrayRef, array) && listUids(array, count, s);
+}
+
+// Records of one kind name the same keys in the same order, each in an array of its own: a
+// key array equal to the one listed last shares its references instead of a copy of them.
+bool KeyedUnarchiver::listKeyUids(quint64 arrayRef, Entry &e, Stretch &s)
+{
+    Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
+        return false;
+    if (s.lastKeys && m_reader.sameRefs(array, *s.lastKeys)) {
+        e.pos = s.lastKeysPos;
+        e.count = quint32(array.count);
+        return true;
+    }
+    e.pos = quint32(s.childCount);
+    if (!listUids(array, e.count, s))
+        return false;
+    s.lastKeys = array;
+    s.lastKeysPos = e.pos;
+    return true;
+}
+
+bool KeyedUnarchiver::listUids(const Object &array, quint32 &count, Stretch &s)
+{
+    if (array.kind != BplistReader::Kind::Array)
         return false;
     // Each array is bounded by the data's size; their total is charged once listed.
     if (s.childCount + array.count > std::numeric_limits<quint32>::max())
@@ -509,12 +558,15 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
         return !values[ObjectsKey] || listUids(*values[ObjectsKey], e.count, s);
     case Kind::Dictionary: {
         e.pos = quint32(s.childCount);
+        e.valuePos = e.pos;
         e.count = 0;
         if (!values[KeysKey] && !values[ObjectsKey])
             return true;
+        if (!values[KeysKey] || !values[ObjectsKey] || !listKeyUids(*values[KeysKey], e, s))
+            return false;
+        e.valuePos = quint32(s.childCount);
         quint32 valueCount = 0;
-        return values[KeysKey] && values[ObjectsKey] && listUids(*values[KeysKey], e.count, s)
-            && listUids(*values[ObjectsKey], valueCount, s) && valueCount == e.count;
+        return listUids(*values[ObjectsKey], valueCount, s) && valueCount == e.count;
     }
     case Kind::Text:
         return wrapped(StringKey, {BplistReader::Kind::Ascii, BplistReader::Kind::Utf16});

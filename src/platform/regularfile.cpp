@@ -111,11 +111,13 @@ Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cance
     return r;
 }
 
-Status open(QFile &file, const QString &path, qint64 maxBytes)
+Status open(QFile &file, const QString &path, qint64 maxBytes, int *code)
 {
     Result failed;
     qint64 size = 0;
     const int fd = openPlain(path, maxBytes, failed, size);
+    if (code)
+        *code = failed.code;
     if (fd < 0)
         return failed.status;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -27,8 +27,8 @@ struct Result {
 Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel = nullptr);
 
 // Opens a plain file of at most maxBytes for reading into file (which must be closed), for
-// readers that take only a part of it; the status says why not.
-Status open(QFile &file, const QString &path, qint64 maxBytes);
+// readers that take only a part of it; the status says why not, code the system's error number.
+Status open(QFile &file, const QString &path, qint64 maxBytes, int *code = nullptr);
 
 // Pictures larger than this are not taken from a file.
 inline constexpr qint64 kMaxPictureFile = qint64(256) << 20;

@@ -417,3 +417,34 @@ TEST(CocoaSerialize, UnreadableFilesLoadAsNothing)
         EXPECT_EQ(tag, QString()) << c.name;
     }
 }
+
+// The archive is read in place from the file: a file that another program shortens between
+// the decoding and the reading of the records gives no records and no crash.
+TEST(CocoaSerialize, ADataFileShortenedWhileReadGivesNoRecords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DataFork"));
+    ItemRecords items{ItemRecord()};
+    for (int i = 0; i < 400; ++i) // texts of their own, spread over the file's pages
+        items.append(textCard(i, QByteArray::number(i).repeated(20).constData()));
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
+
+    CocoaSerialize::LoadStatus status;
+    const ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
+    ASSERT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
+    ASSERT_TRUE(QFile::resize(path, 100));
+    ItemRecords restored{ItemRecord()};
+    // Its keys lay in the page that now ends in zeros, its values in pages that are gone.
+    EXPECT_FALSE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    EXPECT_TRUE(root->shortened());
+    EXPECT_TRUE(root->exhausted());
+
+    // Shortened before it is read, the file is no archive at all.
+    QString why;
+    EXPECT_FALSE(CocoaSerialize::LoadData(path, &status, &why));
+    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Unreadable);
+    EXPECT_FALSE(why.isEmpty());
+}

@@ -1,0 +1,34 @@
+// One load of a document's data file in a process of its own, as a user's first open is: the
+// program is started afresh for every timing, so nothing is warm but the file in the page cache.
+//
+//     load_once FILE                      loads FILE and exits (status 1 when it is no document)
+//     load_once --write ITEMS FIGURES FILE  writes the benchmark document of that size to FILE
+#include "archivedocument.h"
+#include "platform/memoryreuse.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace pinloft;
+using namespace pinloft::benchdoc;
+
+int main(int argc, char **argv)
+{
+    // As the program does.
+    keepFreedMemoryForReuse();
+    if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+        QFile file(QString::fromLocal8Bit(argv[4]));
+        const QByteArray bytes = save(makeDocument(std::atoi(argv[2]), std::atoi(argv[3])));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? 0 : 1;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE | --write ITEMS FIGURES FILE\n", argv[0]);
+        return 2;
+    }
+    Document d;
+    if (!load(CocoaSerialize::LoadData(QString::fromLocal8Bit(argv[1])), d))
+        return 1;
+    return d.items.size() > 1 ? 0 : 1;
+}
