@@ -1,12 +1,17 @@
 // Opening a binder of 5,000 tiny documents: the time from the set-up to the first painted
 // canvas, the time of one paint while scrolling, and the peak memory of the process after
-// the whole grid was scrolled through.
+// the whole grid was scrolled through. And the HTML export of a binder of 100 documents
+// against the same files written plainly and made durable by one syncfs().
 #include "common/appsettings.h"
 #include "common/preffolder.h"
 #include "document/undofolder.h"
+#include "binder/binderexport.h"
 #include "binder/binderview.h"
 #include "document/drawpage.h"
 #include "document/page.h"
+#include "platform/disklog.h"
+
+#include "durablefloor.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,6 +22,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <sys/resource.h>
 
 namespace pinloft {
@@ -43,12 +49,13 @@ public:
     std::optional<BinderPrefForm> askPrefs(const BinderPrefForm &) override { return {}; }
 };
 
-// One tiny document (one card on an A4 sheet, its preview 119 x 168), copied kDocuments times.
-const QString &binderFolder()
+// One tiny document (one card on an A4 sheet, its preview 119 x 168), copied as often as asked.
+QString binderFolder(int documents = kDocuments)
 {
     static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
+    static std::map<int, QString> made;
+    QString &binder = made[documents];
+    if (binder.isEmpty()) {
         Page page;
         page.InitApp();
         page.pPref[3] = 595;
@@ -66,22 +73,20 @@ const QString &binderFolder()
         card.item = QStringLiteral("カード");
         page.pCItem.append(card);
         page.pCIcnt = 1;
-        const QString model = dir.filePath(QStringLiteral("model"));
+        const QString model = dir.filePath(QStringLiteral("model%1").arg(documents));
         (void)page.SaveContent2s(QStringLiteral("new"), model);
         QStringList files;
         for (QDirIterator it(model, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
             files.append(QDir(model).relativeFilePath(it.next()));
-        const QString binder = dir.filePath(QStringLiteral("binder"));
-        for (int i = 1; i <= kDocuments; ++i) {
+        binder = dir.filePath(QStringLiteral("binder%1").arg(documents));
+        for (int i = 1; i <= documents; ++i) {
             const QDir doc(QDir(binder).filePath(QStringLiteral("%1.pnlds").arg(i, 4, 10, QLatin1Char('0'))));
             for (const QString &f : files) {
                 QDir().mkpath(QFileInfo(doc.filePath(f)).path());
                 QFile::copy(QDir(model).filePath(f), doc.filePath(f));
             }
         }
-        made = true;
     }
-    static const QString binder = dir.filePath(QStringLiteral("binder"));
     return binder;
 }
 
@@ -132,6 +137,60 @@ void BM_ScrollThroughWholeGrid(benchmark::State &state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ScrollThroughWholeGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+class NoneOpen : public BinderOpenDocuments
+{
+public:
+    Page *openDocumentPage(const QString &) override { return nullptr; }
+};
+
+// The binder of that many documents, opened.
+void openBinder(BinderView &view, int documents)
+{
+    view.contents.pIdxPath = binderFolder(documents);
+    view.InitApp();
+}
+
+// Exports the binder's site into folder: an index, a page per document and the thumbnails.
+bool exportSite(BinderView &view, const QString &folder, qint64 mode)
+{
+    NoneOpen open;
+    HTMLExportBinder site(view.model(), open, view.thumbnails);
+    site.pHTML = QDir(folder).filePath(QStringLiteral("index.html"));
+    site.pMode = mode;
+    return site.Export().indexWritten;
+}
+
+// Arguments: the documents, the mode (0 pages, 2 PDF).
+void BM_BinderExport(benchmark::State &state)
+{
+    BenchHost host;
+    BinderView view(host);
+    openBinder(view, int(state.range(0)));
+    QTemporaryDir site;
+    durable::DiskLog log;
+    for (auto _ : state) {
+        if (!exportSite(view, site.path(), state.range(1)))
+            state.SkipWithError("export failed");
+    }
+    const double runs = double(state.iterations());
+    state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
+    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / runs;
+    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
+}
+BENCHMARK(BM_BinderExport)->Args({100, 0})->Args({100, 2})->Unit(benchmark::kMillisecond);
+
+void BM_BinderExportFloor(benchmark::State &state)
+{
+    BenchHost host;
+    BinderView view(host);
+    openBinder(view, int(state.range(0)));
+    QTemporaryDir site;
+    if (!exportSite(view, site.path(), state.range(1)))
+        state.SkipWithError("export failed");
+    bench::runFloor(state, bench::filesUnder(site.path()));
+}
+BENCHMARK(BM_BinderExportFloor)->Args({100, 0})->Args({100, 2})->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace pinloft

@@ -1,6 +1,7 @@
 // The HTML table export of a large board against the floor of the same files written plainly
 // and made durable by one syncfs() on the same disk.
 #include "durablefloor.h"
+#include "guimain.h"
 
 #include "document/htmlexportjob.h"
 #include "document/htmlpage.h"
@@ -8,9 +9,7 @@
 #include "document/pageview.h"
 #include "document/records.h"
 #include "platform/disklog.h"
-#include "platform/memoryreuse.h"
 
-#include <QGuiApplication>
 
 namespace pinloft {
 namespace {
@@ -82,11 +81,5 @@ BENCHMARK(BM_HtmlTableExportFloor)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    pinloft::keepFreedMemoryForReuse();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pinloft::bench::runGuiBenchmarks(argc, argv);
 }

@@ -5,11 +5,10 @@
 #include "document/cocoaserialize.h"
 #include "document/page.h"
 #include "platform/disklog.h"
-#include "platform/memoryreuse.h"
 
 #include "durablefloor.h"
+#include "guimain.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -129,12 +128,5 @@ BENCHMARK(BM_OpenDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    // As the program does.
-    pinloft::keepFreedMemoryForReuse();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pinloft::bench::runGuiBenchmarks(argc, argv);
 }

@@ -5,12 +5,14 @@
 #include "document/page.h"
 #include "document/pdfexport.h"
 #include "platform/durablefile.h"
+#include "platform/durablefolder.h"
 #include "platform/ownfolder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -49,6 +51,17 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
     m_report = {};
     m_first.reset();
     m_unwritten.clear();
+    // Every file is written into a scratch folder beside the index, made durable in one pass
+    // and then moved into place, the index last, so the index never names a page that is not
+    // whole on the disk.
+    const QFileInfo index(pHTML);
+    QTemporaryDir scratch(index.dir().filePath(QStringLiteral(".") + index.fileName() + QStringLiteral(".export-XXXXXX")));
+    if (index.fileName().isEmpty() || !scratch.isValid()) {
+        m_report.cautions.push_back(cautionOutputFile());
+        return m_report;
+    }
+    durable::FolderBatch batch(scratch.path());
+    m_staged = QDir(scratch.path()).filePath(index.fileName());
     const qint64 count = m_model.pCIcnt;
     for (qint64 k = 1; k <= count; ++k) {
         if (progress)
@@ -63,8 +76,21 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         }
     }
     // The index comes last: it links only to the pages that were written.
-    m_report.indexWritten = ExportTop();
+    m_report.indexWritten = ExportTop() && putInPlace(batch, QDir(scratch.path()), index.dir());
     return m_report;
+}
+
+bool HTMLExportBinder::putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target)
+{
+    std::optional<HtmlCaution> refused;
+    if (!batch.flush(nullptr))
+        refused = cautionOutputFile();
+    else
+        refused = moveExportIntoPlace(scratch, target, QFileInfo(pHTML).fileName());
+    if (!refused)
+        return true;
+    m_report.cautions.push_back(*refused);
+    return false;
 }
 
 QString HTMLExportBinder::indexPage() const
@@ -104,7 +130,7 @@ bool HTMLExportBinder::ownFolder(const QString &name)
 
 bool HTMLExportBinder::ExportTop()
 {
-    if (durable::writeFile(pHTML, indexPage().toUtf8()))
+    if (durable::writeFile(m_staged, indexPage().toUtf8()))
         return true;
     m_report.cautions.push_back(cautionOutputFile());
     return false;
@@ -123,7 +149,7 @@ bool HTMLExportBinder::ExportPage(qint64 k, qint64 count)
     const qint64 mode = m_first ? pMode : 0;
     std::optional<HtmlExportJob> job;
     if (ownFolder(htmlNumber(k)))
-        job = SaveExportHTMLFromBinder(*page, pHTML, mode, k, count, m_first ? &*m_first : nullptr);
+        job = SaveExportHTMLFromBinder(*page, m_staged, mode, k, count, m_first ? &*m_first : nullptr);
     if (!m_first)
         m_first = binderPageSettingsOf(*page);
     bool written = false;
@@ -139,9 +165,9 @@ bool HTMLExportBinder::ExportPage(qint64 k, qint64 count)
 bool HTMLExportBinder::ExportPagePDF(qint64 k, qint64 count)
 {
     const BinderEntry &entry = m_model.at(k);
-    const QString folder = binderDocumentFolder(pHTML, k);
+    const QString folder = binderDocumentFolder(m_staged, k);
     const QString nnnn = htmlNumber(k);
-    if (!ownFolder(nnnn)) {
+    if (!ownFolder(nnnn) || !QDir().mkpath(folder)) {
         ExportThumbnail(k, nullptr);
         return false;
     }
@@ -178,8 +204,8 @@ void HTMLExportBinder::ExportThumbnail(qint64 k, const Page *open)
 {
     const BinderEntry &entry = m_model.at(k);
     const QImage preview = open ? QImage() : m_thumbnails.get(m_model.pCId[k], entry);
-    const QDir folder = QFileInfo(pHTML).dir();
-    if (!ownFolder(pImageF))
+    const QDir folder = QFileInfo(m_staged).dir();
+    if (!ownFolder(pImageF) || !folder.mkpath(pImageF))
         return;
     saveJpeg(folder.filePath(pImageF + QStringLiteral("/tn") + htmlNumber(k) + QStringLiteral(".jpg")),
              thumbnail(open, preview, entry));

@@ -8,6 +8,7 @@
 #include "document/htmlexportjob.h"
 #include "document/htmlpage.h"
 
+#include <QDir>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,10 @@
 #include <set>
 
 namespace pinloft {
+
+namespace durable {
+class FolderBatch;
+}
 
 struct BinderExportReport {
     bool indexWritten = false;
@@ -51,6 +56,8 @@ private:
     bool ExportPage(qint64 k, qint64 count);
     bool ExportPagePDF(qint64 k, qint64 count);
     void ExportThumbnail(qint64 k, const Page *open);
+    // Flushes the scratch folder and moves its files into place; a failure is reported.
+    bool putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target);
     // Makes the named folder beside the index file; a refusal is reported once among the cautions.
     bool ownFolder(const QString &name);
     QString documentName(const BinderEntry &entry) const;
@@ -61,6 +68,7 @@ private:
     std::optional<BinderPageSettings> m_first;
     BinderExportReport m_report;
     std::set<qint64> m_unwritten; // positions whose page the export could not write
+    QString m_staged;             // the index file's place in the scratch folder
 };
 
 // The caution shown after an export when some documents could not be written.

@@ -2,6 +2,7 @@
 
 #include "common/htmlheader.h"
 #include "document/htmlsafe.h"
+#include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
 #include "platform/ownfolder.h"
@@ -112,7 +113,7 @@ HtmlExportResult HTMLexport::Export()
             CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
-    if (const std::optional<HtmlCaution> refused = moveIntoPlace(work, folder)) {
+    if (const std::optional<HtmlCaution> refused = moveExportIntoPlace(work, folder, target.fileName())) {
         CautionDlgTimer(*refused);
         return m_result;
     }
@@ -230,12 +231,11 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
     return true;
 }
 
-// Every file of the scratch folder to the same place under the target folder: the pictures
-// and the text page first, the page itself last, so a page is never there before its parts.
-// The sub-folders are made (or found real) first, so a refused one leaves nothing moved.
-std::optional<HtmlCaution> HTMLexport::moveIntoPlace(const QDir &scratch, const QDir &target)
+// The pictures and the text page move first, the page itself last, so a page is never there
+// before its parts.
+std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &lastName)
 {
-    const QString pageName = QFileInfo(m_job.pHTML).fileName();
+    const QString &pageName = lastName;
     QStringList files;
     QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -260,6 +260,7 @@ std::optional<HtmlCaution> HTMLexport::moveIntoPlace(const QDir &scratch, const 
                                 std::filesystem::path(QFile::encodeName(to).toStdString()), error);
         if (error)
             return cautionOutputFile();
+        durable::noteStep(durable::DiskStep::Rename, QFileInfo(to).absoluteFilePath());
     }
     // Each folder once, deepest first, so the pictures' names are on the disk before the page's.
     std::sort(folders.begin(), folders.end(),

@@ -48,6 +48,11 @@ HtmlCaution cautionNoMemory();     // a picture cannot be made
 HtmlCaution cautionFolder(const QString &why);
 HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
 
+// Moves every file of a filled and flushed scratch folder to the same place under target,
+// lastName (the page that names the others) last, then flushes each folder it moved into
+// once. The folders are made (or found real) first, so a refused one leaves nothing moved.
+std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &lastName);
+
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);
 
@@ -81,7 +86,6 @@ private:
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
     bool writeText(const QDir &scratch, const QString &name, const QString &text);
     // The caution when the files could not all be put in place; nothing when they were.
-    std::optional<HtmlCaution> moveIntoPlace(const QDir &scratch, const QDir &target);
     bool cancelled() const { return m_cancel && m_cancel->load(); }
 
     const ItemRecord &record(qint64 n) const { return m_job.page.items[n]; }

@@ -33,13 +33,18 @@ QString pictureName(qint64 k)
     return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
 }
 
+Result pictureFailure(const QString &path)
+{
+    return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
+}
+
 Result writePng(const QImage &picture, const QString &path)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(picture))
-        return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
+        return pictureFailure(path);
     return durable::writeFile(path, bytes);
 }
 
@@ -57,11 +62,14 @@ void Page::LoadContentRscs()
         ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
-        QImage picture = regularfile::picture(folder.filePath(pictureName(k)));
-        if (picture.isNull())
+        const regularfile::Result file = regularfile::read(folder.filePath(pictureName(k)), regularfile::kMaxPictureFile);
+        QImage picture = file.ok() ? QImage::fromData(file.bytes) : QImage();
+        if (picture.isNull()) {
             item.pict.reset();
-        else
+        } else {
+            pPictureFiles.remember(picture, file.bytes);
             item.pict = std::move(picture);
+        }
         ++k;
     }
 }
@@ -73,18 +81,23 @@ Result Page::SaveContentRscs(const QString &bundle) const
         return Result::failure(QStringLiteral("PICTフォルダを作れません。"), folder.path());
     // A picture item without a picture still uses up its number; the new bundle holds no
     // file under it, so no older picture can take its place.
+    EncodedPictures written;
     qint64 k = 0;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
         const ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
         if (item.pict && !item.pict->isNull()) {
-            const Result written = writePng(*item.pict, folder.filePath(pictureName(k)));
-            if (!written)
-                return written;
+            const QString path = folder.filePath(pictureName(k));
+            const std::optional<QByteArray> png = pPictureFiles.encode(*item.pict, written);
+            if (!png)
+                return pictureFailure(path);
+            if (const Result saved = durable::writeFile(path, *png); !saved)
+                return saved;
         }
         ++k;
     }
+    pPictureFiles = std::move(written);
     const QImage preview = previewPicture();
     if (preview.isNull())
         return Result::success();

@@ -7,6 +7,7 @@
 // numbered PNG pictures), which is read and written, or one of two older forms that are only
 // read: a folder ".fnkd" whose "Fennik" is a binary record stream, or a plain file holding
 // that stream with its pictures in the resource fork.
+#include "common/encodedpictures.h"
 #include "document/records.h"
 #include "platform/result.h"
 
@@ -83,6 +84,10 @@ public:
     // An older clip set from outside the preference folder that the entries came from: the
     // default clip set is not replaced by them at quit without asking.
     QString pOlderSource;
+
+    // The PNG files of the thumbnails and pictures as last read or saved, written again
+    // while unchanged.
+    mutable EncodedPictures pPictureFiles;
 
     // Cell geometry and the cell cursor (the next appended entry's cell).
     qint64 pSw = 40, pSh = 30, pDx0 = 10, pDy0 = 5, pDx = 20, pDy = 20;

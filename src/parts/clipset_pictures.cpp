@@ -25,14 +25,12 @@ QString numberedFile(const QDir &folder, qint64 number)
     return folder.filePath(QString::number(number) + QStringLiteral(".png"));
 }
 
-Result savePicture(const QImage &picture, const QString &file)
+Result savePicture(const QImage &picture, const QString &file, const EncodedPictures &kept, EncodedPictures &written)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    const std::optional<QByteArray> png = kept.encode(picture, written);
+    if (!png)
         return Result::failure(QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file), file);
-    return durable::writeFile(file, png);
+    return durable::writeFile(file, *png);
 }
 
 std::optional<QImage> pictureOrNothing(QImage picture)
@@ -64,21 +62,23 @@ Result ClipSet::SaveContentRscs(const QString &package) const
         && !root.mkdir(QString::fromLatin1(kClipSetPictureFolder)))
         return Result::failure(QStringLiteral("画像のフォルダを作れません。"), package);
     const QDir folder(root.filePath(QString::fromLatin1(kClipSetPictureFolder)));
+    EncodedPictures written;
     for (qsizetype k = 0; k < order.size(); ++k) {
         const PartEntry &e = pCItem[order[k]];
         // An entry without a thumbnail leaves its number free; the palette draws a new one.
         if (!e.thumb || e.thumb->isNull())
             continue;
-        if (Result saved = savePicture(*e.thumb, numberedFile(folder, kThumbBase + k)); !saved)
+        if (Result saved = savePicture(*e.thumb, numberedFile(folder, kThumbBase + k), pPictureFiles, written); !saved)
             return saved;
     }
     for (qsizetype k = 0; k < pictures.size(); ++k) {
         const PartEntry &e = pCItem[pictures[k]];
         if (!e.pict || e.pict->isNull())
             continue;
-        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k)); !saved)
+        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k), pPictureFiles, written); !saved)
             return saved;
     }
+    pPictureFiles = std::move(written);
     return Result::success();
 }
 
@@ -90,7 +90,15 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
     QMap<qint16, QByteArray> resources;
     if (!pDirName.isEmpty()) {
         const QDir folder(QDir(clipSet).filePath(QString::fromLatin1(kClipSetPictureFolder)));
-        picture = [folder](qint64 number) { return pictureOrNothing(regularfile::picture(numberedFile(folder, number))); };
+        picture = [this, folder](qint64 number) -> std::optional<QImage> {
+            const regularfile::Result file = regularfile::read(numberedFile(folder, number), regularfile::kMaxPictureFile);
+            if (!file.ok())
+                return std::nullopt;
+            std::optional<QImage> read = pictureOrNothing(QImage::fromData(file.bytes));
+            if (read)
+                pPictureFiles.remember(*read, file.bytes);
+            return read;
+        };
     } else {
         const auto fork = gGetResourceFork(clipSet, QByteArrayLiteral("PICT"));
         if (!fork)

@@ -133,6 +133,10 @@ void FolderBatch::noteFolder(const QString &path)
 
 bool FolderBatch::flush(QString *error)
 {
+    // A batch inside another one's folder: its files went to that one, which flushes them
+    // with all the others.
+    if (FolderBatch *holder = holding(d->folder); holder && holder != this)
+        return true;
     const QMutexLocker locker(&d->lock);
     if (!d->flushFiles()) {
         if (error)
@@ -144,6 +148,10 @@ bool FolderBatch::flush(QString *error)
     std::sort(d->folders.begin(), d->folders.end(),
               [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
     for (const QString &folder : d->folders) {
+        // A folder removed since (an inner scratch folder whose files moved on) holds nothing
+        // to flush.
+        if (filetree::kindOf(folder) == filetree::Kind::Missing)
+            continue;
         if (!syncFolderNow(folder, error))
             return false;
     }

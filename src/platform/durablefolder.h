@@ -29,7 +29,8 @@ public:
 
     // Flushes every file and folder written under the folder. False with a reason when the
     // disk refused any of it. Also for a folder that does not move (an export whose files
-    // are then moved one by one).
+    // are then moved one by one). Inside the folder of an earlier batch it does nothing: the
+    // files belong to that batch, and a whole export flushes once.
     bool flush(QString *error);
     // flush(), then puts the folder at target: by exchanging the two where target exists
     // (replacing), by renaming otherwise; then flushes the moved folder and target's parent.

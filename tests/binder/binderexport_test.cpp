@@ -5,7 +5,9 @@
 #include "binderfixture.h"
 #include "document/pdfexport.h"
 #include "platform/ownfolder.h"
+#include "platform/disklog.h"
 #include "support/htmlscan.h"
+#include "support/steporder.h"
 #include "support/testutil.h"
 #include "support/treesnapshot.h"
 
@@ -265,4 +267,43 @@ TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
     ASSERT_EQ(report.cautions.size(), 1u);
     EXPECT_EQ(report.cautions[0], cautionFolder(notAFolderMessage(bind.filePath(QStringLiteral("image")))));
     EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
+}
+
+// The whole site is made durable in one pass before anything moves into place: no flush per
+// file, every page and picture moved only after it, the index moved last, and each folder
+// moved into flushed after the moves.
+TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
+{
+    using durable::DiskStep;
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), 3));
+    binder.Load();
+    for (const qint64 mode : {qint64(0), qint64(2)}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir site;
+        const QString folder = QFileInfo(site.path()).absoluteFilePath();
+        HTMLExportBinder exporter(binder.model, open, thumbnails);
+        exporter.pHTML = site.filePath(QStringLiteral("index.html"));
+        exporter.pMode = mode;
+        durable::DiskLog log;
+        ASSERT_TRUE(exporter.Export().indexWritten);
+        const StepOrder order{log.events()};
+
+        EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
+        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
+        const int flushed = order.first(DiskStep::FileSystemFlush);
+        const QString ext = mode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
+        const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));
+        for (const QString &file : {QStringLiteral("/0001/p0001"), QStringLiteral("/0003/p0003")}) {
+            const int moved = order.first(DiskStep::Rename, folder + file + ext);
+            EXPECT_GT(moved, flushed) << file.toStdString();
+            EXPECT_LT(moved, index) << file.toStdString();
+        }
+        EXPECT_GT(order.first(DiskStep::Rename, folder + QStringLiteral("/image/tn0002.jpg")), flushed);
+        EXPECT_EQ(index, order.last(DiskStep::Rename));
+        for (const QString &moved : {QStringLiteral(""), QStringLiteral("/0002"), QStringLiteral("/image")})
+            EXPECT_GT(order.first(DiskStep::FolderFlush, folder + moved), index) << moved.toStdString();
+        expectLinksResolve(exporter.pHTML);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"0001", "0002", "0003", "image", "index.html"}));
+    }
 }

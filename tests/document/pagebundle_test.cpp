@@ -4,6 +4,7 @@
 #include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/filetree.h"
+#include "support/steporder.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -91,30 +92,7 @@ TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
 }
 
 // Where each kind of disk step first and last happened in a log, and at which path.
-struct StepOrder {
-    std::vector<durable::DiskEvent> events;
-
-    int first(durable::DiskStep step, const QString &path = {}) const { return find(step, path, true); }
-    int last(durable::DiskStep step, const QString &path = {}) const { return find(step, path, false); }
-    int count(durable::DiskStep step) const
-    {
-        return int(std::count_if(events.begin(), events.end(), [&](const auto &e) { return e.step == step; }));
-    }
-
-private:
-    int find(durable::DiskStep step, const QString &path, bool first) const
-    {
-        int found = -1;
-        for (int i = 0; i < int(events.size()); ++i) {
-            if (events[size_t(i)].step == step && (path.isEmpty() || events[size_t(i)].path == path)) {
-                found = i;
-                if (first)
-                    break;
-            }
-        }
-        return found;
-    }
-};
+using test::StepOrder;
 
 // A save writes every file, makes all of them durable in one pass of the file system,
 // flushes the new folder, moves it in, and then flushes the moved folder and its parent: never

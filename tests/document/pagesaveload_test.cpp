@@ -8,9 +8,13 @@
 #include "support/testutil.h"
 
 #include <QDir>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace pinloft {
 namespace {
@@ -66,6 +70,14 @@ protected:
         return into.LoadFile();
     }
     QString bundle(const QString &name = QStringLiteral("Plan.pnlds")) const { return dir.filePath(name); }
+    // The page saved as bundle(), taking it as its file (the save-as dialog never asked).
+    bool saveAsBundle()
+    {
+        page.pDoc = bundle();
+        page.pIdxPath = bundle();
+        ui->cautionAnswers = {CautionCancel, CautionCancel};
+        return page.SaveBDB(QString(), false);
+    }
 
     test::FakePageHost otherHost;
 };
@@ -177,10 +189,7 @@ TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
     link.path = dir.filePath("none.png");
     for (const ItemRecord &item : {first, card("text", 4), card("del", 5), second, link})
         add(item);
-    page.pDoc = bundle();
-    page.pIdxPath = bundle();
-    ui->cautionAnswers = {CautionCancel, CautionCancel};
-    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    ASSERT_TRUE(saveAsBundle());
     const QDir pictures(bundle() + "/PICT");
     EXPECT_EQ(pictures.entryList(QDir::Files), (QStringList{"1127.png", "1128.png", "1129.png"}));
     EXPECT_EQ(QImage(pictures.filePath("1129.png")).pixelColor(0, 0), QColor(Qt::green));
@@ -200,6 +209,69 @@ TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
     EXPECT_FALSE(read.pCItem[4].pict);
     ASSERT_TRUE(read.pCItem[6].pict);
     EXPECT_EQ(read.pCItem[6].pict->pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+// Pictures a save finds unchanged keep their files byte for byte (here files another program
+// wrote, with a text chunk ours never writes); a changed picture, or a file that is no PNG,
+// is written anew as PNG.
+TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew)
+{
+    struct Case {
+        const char *name;
+        const char *format; // of the file put in the bundle
+        std::function<void(QImage &)> change;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", "png", [](QImage &) {}, true},
+        {"a pixel changed", "png", [](QImage &p) { p.setPixelColor(0, 0, Qt::black); }, false},
+        {"a text changed", "png", [](QImage &p) { p.setText("Comment", "new"); }, false},
+        {"resolution changed", "png", [](QImage &p) { p.setDotsPerMeterX(p.dotsPerMeterX() + 1000); }, false},
+        {"JPEG under a PNG name", "jpeg", [](QImage &) {}, false},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        ItemRecord item = card("pict", qint64(k));
+        item.pict = solid(QColor::fromHsv(int(k) * 60, 200, 200));
+        add(item);
+    }
+    ASSERT_TRUE(saveAsBundle());
+
+    const QDir pictures(bundle() + "/PICT");
+    auto fileOf = [&](size_t k) { return pictures.filePath(QString::number(1128 + k) + ".png"); };
+    auto bytesOf = [&](size_t k) {
+        QFile f(fileOf(k));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    std::vector<QByteArray> before;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        QImageWriter writer(fileOf(k), cases[k].format);
+        writer.setText("Author", "another program");
+        ASSERT_TRUE(writer.write(solid(QColor::fromHsv(int(k) * 60, 200, 200))));
+        before.push_back(bytesOf(k));
+    }
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        ASSERT_TRUE(read.pCItem[qsizetype(k) + 1].pict) << cases[k].name;
+        cases[k].change(*read.pCItem[qsizetype(k) + 1].pict);
+    }
+    ui->cautionAnswers = {CautionCancel, CautionCancel};
+    ASSERT_TRUE(read.SaveBDB(QString(), false));
+
+    Page again;
+    ASSERT_TRUE(reload(again, bundle()));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const QByteArray after = bytesOf(k);
+        EXPECT_EQ(after == before[k], cases[k].kept) << cases[k].name;
+        EXPECT_TRUE(after.startsWith("\x89PNG")) << cases[k].name;
+        const QImage &saved = *read.pCItem[qsizetype(k) + 1].pict;
+        const QImage &back = *again.pCItem[qsizetype(k) + 1].pict;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), saved.convertToFormat(QImage::Format_ARGB32))
+            << cases[k].name;
+        EXPECT_EQ(back.text("Comment"), saved.text("Comment")) << cases[k].name;
+        EXPECT_EQ(back.dotsPerMeterX(), saved.dotsPerMeterX()) << cases[k].name;
+    }
 }
 
 TEST_F(SaveLoadTest, PreviewIsAFifthOfTheSheetWithoutGrid)

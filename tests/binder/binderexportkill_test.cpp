@@ -1,0 +1,119 @@
+// A binder export killed at any moment leaves the earlier site or the new one: the index is
+// whole, and every page it links to is whole with every picture it names. The export runs in
+// a child process (this test program started again on the export loop below), which is
+// killed after a random wait.
+#include "binder/binderexport.h"
+
+#include "binderfixture.h"
+#include "support/htmlscan.h"
+#include "support/testutil.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QUrl>
+
+#include <signal.h>
+
+using namespace pinloft;
+using namespace pinloft::test;
+
+namespace {
+
+const char *const kLoopFolder = "PINLOFT_BINDER_EXPORT_LOOP_FOLDER";
+constexpr qint64 kDocuments = 6;
+
+class NoneOpen : public BinderOpenDocuments
+{
+public:
+    Page *openDocumentPage(const QString &) override { return nullptr; }
+};
+
+class BinderExportKill : public BinderFixture
+{
+protected:
+    // The binder lies in folder/binder, the site in folder/site.
+    void loadBinder(const QString &folder)
+    {
+        binder.pIdxPath = QDir(folder).filePath(QStringLiteral("binder"));
+        binder.Load();
+        ASSERT_EQ(binder.model.pCIcnt, kDocuments);
+    }
+    bool exportSite(const QString &folder, qint64 round)
+    {
+        NoneOpen open;
+        BinderThumbnails thumbnails;
+        HTMLExportBinder site(binder.model, open, thumbnails);
+        QDir(folder).mkpath(QStringLiteral("site"));
+        site.pHTML = QDir(folder).filePath(QStringLiteral("site/index.html"));
+        site.pTitle = QStringLiteral("round %1").arg(round);
+        return site.Export().indexWritten;
+    }
+};
+
+// The page is complete, and every file it names is there: pages whole in turn, pictures
+// readable.
+void expectWhole(const QString &page, int depth = 0)
+{
+    const QString html = readUtf8(page);
+    ASSERT_TRUE(html.endsWith(QStringLiteral("</HTML>\n"))) << "a half page: " << page.toStdString();
+    const QDir folder = QFileInfo(page).dir();
+    for (const HtmlTag &tag : htmlTags(html)) {
+        for (const QString &key : {QStringLiteral("href"), QStringLiteral("src")}) {
+            const QString target = tag.attributes.value(key).section(u'#', 0, 0);
+            if (target.isEmpty() || target.startsWith(QStringLiteral("../")))
+                continue;
+            const QString file = folder.filePath(QUrl::fromPercentEncoding(target.toUtf8()));
+            if (file.endsWith(QStringLiteral(".html"))) {
+                if (depth == 0)
+                    expectWhole(file, depth + 1);
+            } else {
+                EXPECT_FALSE(QImage(file).isNull()) << file.toStdString();
+            }
+        }
+    }
+}
+
+// Started by the test below as a child process; skipped otherwise. Exports until killed.
+TEST_F(BinderExportKill, ExportLoopOfTheChild)
+{
+    const QByteArray folder = qgetenv(kLoopFolder);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run only as the child of KilledExportsLeaveAWholeSite";
+    loadBinder(QFile::decodeName(folder));
+    for (qint64 round = 1;; ++round) {
+        ASSERT_TRUE(exportSite(QFile::decodeName(folder), round));
+        if (round == 1) {
+            std::printf("exporting\n");
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST_F(BinderExportKill, KilledExportsLeaveAWholeSite)
+{
+    ASSERT_TRUE(makeBinderFolder(dir.filePath(QStringLiteral("binder")), kDocuments));
+    loadBinder(tmp.path());
+    ASSERT_TRUE(exportSite(tmp.path(), 0));
+    const QString index = dir.filePath(QStringLiteral("site/index.html"));
+    expectWhole(index);
+    for (int kill = 0; kill < 8; ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kLoopFolder), tmp.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=BinderExportKill.ExportLoopOfTheChild")});
+        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(child.waitForReadyRead(120000)) << "the child never exported";
+        QThread::msleep(QRandomGenerator::global()->bounded(600));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        child.waitForFinished();
+        expectWhole(index);
+    }
+}
+
+} // namespace
