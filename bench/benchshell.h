@@ -1,12 +1,15 @@
 #pragma once
 // The main window as the board benchmarks need it (nothing is shown, nothing is asked), and
 // their start: offscreen where no platform is named, private settings and undo folders.
+#include "board/board.h"
 #include "board/boardshell.h"
 #include "common/preffolder.h"
+#include "document/attributedarchive.h"
 #include "document/undofolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +35,29 @@ public:
     std::optional<PartEntry> partsCurrent() const override { return std::nullopt; }
     std::optional<PartEntry> partsEntry(qint64) const override { return std::nullopt; }
 };
+
+// count unselected text cards at random places within width x height, the first at (40, 30).
+inline void appendBenchCards(Board &b, int count, int width, int height)
+{
+    QRandomGenerator random(7);
+    for (int i = 0; i < count; ++i) {
+        ItemRecord r;
+        r.kind = QStringLiteral("text");
+        r.gno = 0;
+        r.x = i == 0 ? 40 : random.bounded(width);
+        r.y = i == 0 ? 30 : random.bounded(height);
+        r.w = 80 + random.bounded(120);
+        r.h = 40 + random.bounded(80);
+        r.bkclr = 0xFFFFE0;
+        r.frame = 1;
+        r.selected = false;
+        r.locked = false;
+        r.item = QStringLiteral("カード %1").arg(i);
+        r.itemA = EncodeNSData(AttributedString(*r.item), 0);
+        b.page.pCItem.append(r);
+        ++b.page.pCIcnt;
+    }
+}
 
 inline int runBoardBenchmarks(int argc, char **argv)
 {

@@ -1,18 +1,16 @@
 // A card dragged across a board of 10,000 cards: the frames of the drag outline and the commit
 // at the release, beside the view's plain repaint of the same board in the same run.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
-#include "benchshell.h"
+#include "benchpane.h"
 #include "board/board.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/preffolder.h"
-#include "document/attributedarchive.h"
 #include "document/undofolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,33 +27,11 @@ struct BigBoard {
 
     BigBoard()
     {
-        pane.resize(1400, 900);
+        fillBenchPane(pane, 10000, 1200, 800);
         Board &b = pane.board();
-        b.pTitle = QStringLiteral("bench");
-        b.InitApp();
-        QRandomGenerator random(7);
-        for (int i = 0; i < 10000; ++i) {
-            ItemRecord r;
-            r.kind = QStringLiteral("text");
-            r.gno = 0;
-            r.x = i == 0 ? 40 : random.bounded(1200);
-            r.y = i == 0 ? 30 : random.bounded(800);
-            r.w = 80 + random.bounded(120);
-            r.h = 40 + random.bounded(80);
-            r.bkclr = 0xFFFFE0;
-            r.frame = 1;
-            r.selected = i == 0;
-            r.locked = false;
-            r.item = QStringLiteral("カード %1").arg(i);
-            r.itemA = EncodeNSData(AttributedString(*r.item), 0);
-            b.page.pCItem.append(r);
-            ++b.page.pCIcnt;
-        }
+        b.page.pCItem[1].selected = true;
         b.st.pCmode = 1;
         b.st.pCsel = 1;
-        pane.documentResized();
-        b.st.pEoffs = true;
-        pane.canvas()->pEoffs = true;
     }
     void paint()
     {

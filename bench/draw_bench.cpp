@@ -4,6 +4,7 @@
 // path in the same run, as the peer to compare with.
 #include "document/drawcache.h"
 #include "document/drawcanvas.h"
+#include "document/recordlist.h"
 #include "document/wholeview.h"
 
 #include <QApplication>
@@ -38,8 +39,8 @@ QColor colourOf(qint64 rgb)
 }
 
 struct BigDocument {
-    ItemRecords items{ItemRecord{}};
-    FigureRecords figures{FigureRecord{}};
+    RecordList<ItemRecord> items{ItemRecord{}};
+    RecordList<FigureRecord> figures{FigureRecord{}};
     GroupRecords groups{GroupRecord{std::nullopt, 0, true}};
     DrawCache cache;
     DrawDoc doc;
@@ -84,8 +85,10 @@ struct BigDocument {
             f.gno = 0;
             figures.append(f);
         }
-        doc.pCItem = &items;
-        doc.pDItem = &figures;
+        doc.pCItem = &items.list();
+        doc.pDItem = &figures.list();
+        doc.itemChanges = &items.changes();
+        doc.figureChanges = &figures.changes();
         doc.pGroup = &groups;
         doc.pCIcnt = items.size() - 1;
         doc.pDIcnt = figures.size() - 1;
@@ -224,14 +227,40 @@ BENCHMARK(BM_PaintVisibleView)
     ->Unit(benchmark::kMillisecond);
 
 // Bringing the index up to date when nothing changed: the price every pass pays for
-// following the records wherever they were changed.
+// following the records wherever they were changed. With the lists' change notes, as the
+// board's passes run...
 void BM_IndexSync(benchmark::State &state)
+{
+    BigDocument &big = bigDocument(int(state.range(0)));
+    for (auto _ : state)
+        big.cache.index.sync(big.items, big.doc.pCIcnt, big.figures, big.doc.pDIcnt, big.doc.itemChanges,
+                             big.doc.figureChanges);
+}
+BENCHMARK(BM_IndexSync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// ...and without them, every record compared with what was filed.
+void BM_IndexSyncEveryRecord(benchmark::State &state)
 {
     BigDocument &big = bigDocument(int(state.range(0)));
     for (auto _ : state)
         big.cache.index.sync(big.items, big.doc.pCIcnt, big.figures, big.doc.pDIcnt);
 }
-BENCHMARK(BM_IndexSync)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexSyncEveryRecord)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A pass after one card moved, as during a drag.
+void BM_IndexSyncOneMoved(benchmark::State &state)
+{
+    BigDocument &big = bigDocument(int(state.range(0)));
+    qint64 step = 0;
+    for (auto _ : state) {
+        // Out and back again, so the document stays as the other benchmarks know it.
+        ItemRecord &card = big.items[1 + (step / 2) % 1000];
+        card.x = card.x.value_or(0) + (step++ % 2 ? -300 : 300);
+        big.cache.index.sync(big.items, big.doc.pCIcnt, big.figures, big.doc.pDIcnt, big.doc.itemChanges,
+                             big.doc.figureChanges);
+    }
+}
+BENCHMARK(BM_IndexSyncOneMoved)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Passes along the scroll path through QGraphicsScene::render; without its text items when
 // withText is false.

@@ -10,6 +10,7 @@
 #include "board/boardstate.h"
 #include "board/boardundo.h"
 #include "board/containergroup.h"
+#include "board/selectedcard.h"
 #include "board/boardview.h"
 #include "common/searchsplit.h"
 #include "document/drawfeedback.h"
@@ -245,6 +246,8 @@ public:
     // --- Selection, grid and sheet (board_select*.cpp, board_grid.cpp, board_band.cpp,
     //     board_marks.cpp, board_sheet*.cpp, board_origin.cpp) ---
     SelectState sel;
+    // The first selected live card and its kind (number 0: none).
+    const SelectedCard &firstSelectedCard() const { return m_selectedCard.of(page.pCItem, page.pCIcnt); }
     // Clear the "selected" of every live item (figure).
     void ItemUnSelect();
     void FigureUnSelect();
@@ -476,6 +479,7 @@ private:
     // While set, a new object's undo record joins these instead of being a step of its own,
     // so a larger change that makes it is undone at once.
     std::optional<UndoStep> m_madeRecords;
+    SelectedCardCache m_selectedCard;
 };
 
 } // namespace pinloft

@@ -223,10 +223,12 @@ bool Board::LinkReloadSearch()
 {
     if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return false;
-    ItemRecord &item = page.pCItem[st.pCsel];
-    const std::optional<QString> chosen = MakeItemOpenDrg(reloadFilter(item.kind.value_or(QString())));
+    const QString kind = std::as_const(page.pCItem)[st.pCsel].kind.value_or(QString());
+    const std::optional<QString> chosen = MakeItemOpenDrg(reloadFilter(kind));
     if (!chosen)
         return false;
+    // Taken for writing only now: the board may be drawn while the file dialog is open.
+    ItemRecord &item = page.pCItem[st.pCsel];
     const QString stored = linkStoredPath(*chosen);
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))

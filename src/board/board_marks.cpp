@@ -4,11 +4,17 @@
 #include "board/board.h"
 
 #include "common/docprefs.h"
+#include "document/drawcache.h"
 #include "document/drawgeom.h"
 
 #include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace pinloft {
 
@@ -22,6 +28,37 @@ struct MarkMapping {
     QPointF at(qint64 x, qint64 y) const { return {double(x - originX) * scale, double(y - originY) * scale}; }
     double length(qint64 v) const { return double(v) * scale; }
 };
+
+// The objects whose marks can show on the painter's device, ascending: those the document's
+// drawing index finds there (brought up to date from the records' change notes, so a board
+// of any size costs only what changed), or every object when the painted area is unknown.
+struct MarkCandidates {
+    std::vector<qint32> items, figures;
+};
+
+MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMapping &map)
+{
+    MarkCandidates found;
+    const QPaintDevice *device = g.device();
+    if (!device || !g.worldTransform().isIdentity() || !(map.scale > 0)) {
+        found.items.resize(size_t(std::clamp<qint64>(page.pCIcnt, 0, page.pCItem.size() - 1)));
+        std::iota(found.items.begin(), found.items.end(), 1);
+        found.figures.resize(size_t(std::clamp<qint64>(page.pDIcnt, 0, page.pDItem.size() - 1)));
+        std::iota(found.figures.begin(), found.figures.end(), 1);
+        return found;
+    }
+    DrawIndex &index = page.pDrawCache.get()->index;
+    index.sync(page.pCItem.list(), page.pCIcnt, page.pDItem.list(), page.pDIcnt, &page.pCItem.changes(),
+               &page.pDItem.changes());
+    // A frame lies 2 pixels outside its object; a few more keep rounding on the safe side.
+    const double margin = 4 / map.scale + 1;
+    const DrawIndex::Area area{double(map.originX) - margin, double(map.originY) - margin,
+                               double(map.originX) + device->width() / map.scale + margin,
+                               double(map.originY) + device->height() / map.scale + margin};
+    index.items(area, found.items);
+    index.figures(area, found.figures);
+    return found;
+}
 
 } // namespace
 
@@ -55,7 +92,8 @@ void Board::DrawCanvasSelect2(QPainter &g) const
                 return !group.gact.value_or(false);
         return false;
     };
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
+    const MarkCandidates candidates = markCandidates(page, g, map);
+    for (const qint64 n : candidates.items) {
         const ItemRecord &item = page.pCItem[n];
         if (item.kind.value_or(QString()) == del || !item.selected.value_or(false) || hidden(item.gno))
             continue;
@@ -65,7 +103,7 @@ void Board::DrawCanvasSelect2(QPainter &g) const
         const QPointF end = map.at(x + w, y + h);
         g.fillRect(QRectF(end.x() - 10, end.y() - 10, 10, 10), highlight);
     }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+    for (const qint64 n : candidates.figures) {
         const FigureRecord &f = page.pDItem[n];
         if (f.kind.value_or(QString()) == del || !f.selected.value_or(false) || hidden(f.gno))
             continue;

@@ -15,12 +15,7 @@ QString selectedCardKind(const Board &b)
 {
     if (b.st.pCmode != 1)
         return {};
-    for (qint64 n = 1; n <= b.page.pCIcnt && n < b.page.pCItem.size(); ++n) {
-        const ItemRecord &item = b.page.pCItem[n];
-        if (item.kind.value_or(QString()) != cardkind::Deleted && item.selected.value_or(false))
-            return item.kind.value_or(QString());
-    }
-    return {};
+    return b.firstSelectedCard().kind;
 }
 
 bool fileLinkSelected(const Board &b)

@@ -145,7 +145,7 @@ PassObjects passObjects(const DrawDoc &doc, const QRect &visible, qint64 xOffset
         return objects;
     }
     DrawIndex &index = doc.cache->index;
-    index.sync(*doc.pCItem, itemCount, *doc.pDItem, figureCount);
+    index.sync(*doc.pCItem, itemCount, *doc.pDItem, figureCount, doc.itemChanges, doc.figureChanges);
     // Target pixel p shows document coordinates from offset + p / scale; truncation moves an
     // edge by less than a pixel, and a figure's pen and arrowheads reach past its end points
     // by up to 2 x pen + 20 pixels: the area asked for is widened by as much.

@@ -3,6 +3,7 @@
 // document fills one of these for each pass; the painters keep nothing of it.
 #include "common/docprefs.h"
 #include "document/printarea.h"
+#include "document/recordchanges.h"
 #include "document/records.h"
 
 #include <QString>
@@ -44,6 +45,10 @@ struct DrawSettings {
 struct DrawDoc {
     const ItemRecords *pCItem = nullptr;
     const FigureRecords *pDItem = nullptr;
+    // The change notes of the two lists, when they keep them: the cache's index then looks
+    // again only at the records changed since its last pass.
+    const RecordChanges *itemChanges = nullptr;
+    const RecordChanges *figureChanges = nullptr;
     const GroupRecords *pGroup = nullptr;
     // The counts; objects 1 to the count are drawn (never beyond the arrays).
     qint64 pCIcnt = 0;

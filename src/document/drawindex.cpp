@@ -157,39 +157,92 @@ void DrawIndex::Layer::query(const Area &area, std::vector<qint32> &out) const
     std::sort(out.begin(), out.end());
 }
 
-void DrawIndex::sync(const ItemRecords &items, qint64 itemCount, const FigureRecords &figures, qint64 figureCount)
+template<class Place>
+void DrawIndex::syncLayer(Layer &layer, qint64 count, const RecordChanges *changes, RecordChanges::Mark &mark,
+                          Place place)
+{
+    const qint64 filed = layer.count();
+    layer.resize(count);
+    if (changes && changes->changedSince(mark, m_changed)) {
+        for (qint64 n : m_changed) {
+            if (n >= 1 && n <= std::min(filed, count))
+                place(n);
+        }
+        for (qint64 n = filed + 1; n <= count; ++n)
+            place(n);
+    } else {
+        for (qint64 n = 1; n <= count; ++n)
+            place(n);
+    }
+    mark = changes ? changes->mark() : RecordChanges::Mark{};
+}
+
+void DrawIndex::placeItem(qint64 n, const ItemRecord &r)
+{
+    const qint64 x = r.x.value_or(0), y = r.y.value_or(0);
+    m_items.place(n, Box{x, y, saturatedAdd(x, std::max<qint64>(r.w.value_or(0), 0)),
+                         saturatedAdd(y, std::max<qint64>(r.h.value_or(0), 0))});
+}
+
+void DrawIndex::placeFigure(qint64 n, const FigureRecord &f)
+{
+    const qint64 x1 = f.x1.value_or(0), x2 = f.x2.value_or(0);
+    const qint64 y1 = f.y1.value_or(0), y2 = f.y2.value_or(0);
+    m_figures.place(n, Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+    const auto pen = qint16(std::clamp<qint64>(f.pen.value_or(0), 0, 1000));
+    qint16 &filedPen = m_pens[size_t(n)];
+    if (filedPen > 0)
+        --m_penCounts[size_t(filedPen)];
+    filedPen = pen;
+    if (pen > 0)
+        ++m_penCounts[size_t(pen)];
+}
+
+void DrawIndex::resizePens(qint64 count)
+{
+    // Figures beyond the count take their pens off the counts; new slots start without a pen.
+    const size_t slots = size_t(count) + 1;
+    for (size_t n = slots; n < m_pens.size(); ++n) {
+        if (m_pens[n] > 0)
+            --m_penCounts[size_t(m_pens[n])];
+    }
+    m_pens.resize(slots, 0);
+}
+
+void DrawIndex::sync(const ItemRecords &items, qint64 itemCount, const FigureRecords &figures, qint64 figureCount,
+                     const RecordChanges *itemChanges, const RecordChanges *figureChanges)
 {
     itemCount = std::clamp<qint64>(itemCount, 0, items.size() - 1);
     figureCount = std::clamp<qint64>(figureCount, 0, figures.size() - 1);
-    // Most of the time goes to fetching the records from memory: each one is asked for a few
-    // records ahead, so that the fetches overlap.
+    // A pass over every record spends most of its time fetching them from memory: each one is
+    // asked for a few records ahead, so that the fetches overlap.
     constexpr qint64 kAhead = 8;
-    m_items.resize(itemCount);
     const ItemRecord *itemData = items.constData();
-    for (qint64 n = 1; n <= itemCount; ++n) {
+    syncLayer(m_items, itemCount, itemChanges, m_itemMark, [&](qint64 n) {
         if (n + kAhead <= itemCount) {
             __builtin_prefetch(&itemData[n + kAhead].x);
             __builtin_prefetch(&itemData[n + kAhead].h);
         }
-        const ItemRecord &r = itemData[n];
-        const qint64 x = r.x.value_or(0), y = r.y.value_or(0);
-        m_items.place(n, Box{x, y, saturatedAdd(x, std::max<qint64>(r.w.value_or(0), 0)),
-                             saturatedAdd(y, std::max<qint64>(r.h.value_or(0), 0))});
-    }
-    m_figures.resize(figureCount);
-    m_widestPen = 0;
+        placeItem(n, itemData[n]);
+    });
+    resizePens(figureCount);
     const FigureRecord *figureData = figures.constData();
-    for (qint64 n = 1; n <= figureCount; ++n) {
+    syncLayer(m_figures, figureCount, figureChanges, m_figureMark, [&](qint64 n) {
         if (n + kAhead <= figureCount) {
             __builtin_prefetch(&figureData[n + kAhead].x1);
             __builtin_prefetch(&figureData[n + kAhead].pen);
         }
-        const FigureRecord &f = figureData[n];
-        const qint64 x1 = f.x1.value_or(0), x2 = f.x2.value_or(0);
-        const qint64 y1 = f.y1.value_or(0), y2 = f.y2.value_or(0);
-        m_figures.place(n, Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
-        m_widestPen = std::max(m_widestPen, std::clamp<qint64>(f.pen.value_or(0), 0, 1000));
+        placeFigure(n, figureData[n]);
+    });
+}
+
+qint64 DrawIndex::widestPen() const
+{
+    for (qint64 pen = 1000; pen > 0; --pen) {
+        if (m_penCounts[size_t(pen)] > 0)
+            return pen;
     }
+    return 0;
 }
 
 void DrawIndex::items(const Area &area, std::vector<qint32> &out) const

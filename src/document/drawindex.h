@@ -3,13 +3,16 @@
 // a drawing pass visits only the objects it can show instead of every record.
 //
 // Records are changed in place from many places (the board's commands and mouse, undo, loads,
-// pastes), so the index does not wait to be told: sync() compares each record's placement with
-// what was filed and re-files only the objects that moved, grew, shrank, came or went. A query
-// after a sync therefore never misses an object, whatever changed the records.
+// pastes). Given the lists' change notes (recordchanges.h), sync() looks again only at the
+// records noted since its last pass; without them, or when the notes can't tell, it compares
+// every record's placement with what was filed. Either way it re-files only the objects that
+// moved, grew, shrank, came or went, so a query after a sync never misses an object.
+#include "document/recordchanges.h"
 #include "document/records.h"
 
 #include <QHash>
 
+#include <array>
 #include <vector>
 
 namespace pinloft {
@@ -22,8 +25,10 @@ public:
         double left = 0, top = 0, right = -1, bottom = -1;
     };
 
-    // Files objects 1 to each count as the records now place them.
-    void sync(const ItemRecords &items, qint64 itemCount, const FigureRecords &figures, qint64 figureCount);
+    // Files objects 1 to each count as the records now place them; itemChanges and
+    // figureChanges, when given, are the notes of the lists items and figures.
+    void sync(const ItemRecords &items, qint64 itemCount, const FigureRecords &figures, qint64 figureCount,
+              const RecordChanges *itemChanges = nullptr, const RecordChanges *figureChanges = nullptr);
 
     // The numbers, ascending, of the items (cards) and figures whose filed box may meet area;
     // a superset of those that do. The box of an item is x, y to x + w, y + h; that of a
@@ -32,7 +37,7 @@ public:
     void figures(const Area &area, std::vector<qint32> &out) const;
 
     // The widest pen of the filed figures (0 to 1000).
-    qint64 widestPen() const { return m_widestPen; }
+    qint64 widestPen() const;
     qint64 itemCount() const { return m_items.count(); }
     qint64 figureCount() const { return m_figures.count(); }
 
@@ -65,9 +70,22 @@ private:
         mutable quint32 m_query = 0;
     };
 
+    // Re-files objects 1 to count of layer: those noted since mark when the notes tell, else
+    // every one; place(n) files object n anew.
+    template<class Place>
+    void syncLayer(Layer &layer, qint64 count, const RecordChanges *changes, RecordChanges::Mark &mark, Place place);
+    void placeItem(qint64 n, const ItemRecord &r);
+    void placeFigure(qint64 n, const FigureRecord &f);
+    void resizePens(qint64 count);
+
     Layer m_items;
     Layer m_figures;
-    qint64 m_widestPen = 0;
+    RecordChanges::Mark m_itemMark;
+    RecordChanges::Mark m_figureMark;
+    std::vector<qint64> m_changed;
+    // The pen of each filed figure, and how many figures have each pen width.
+    std::vector<qint16> m_pens{0};
+    std::array<qint64, 1001> m_penCounts{};
 };
 
 } // namespace pinloft

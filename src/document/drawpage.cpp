@@ -16,8 +16,10 @@ namespace pinloft {
 DrawDoc drawDocOf(const Page &page)
 {
     DrawDoc doc;
-    doc.pCItem = &page.pCItem;
-    doc.pDItem = &page.pDItem;
+    doc.pCItem = &page.pCItem.list();
+    doc.pDItem = &page.pDItem.list();
+    doc.itemChanges = &page.pCItem.changes();
+    doc.figureChanges = &page.pDItem.changes();
     doc.pGroup = &page.pGroup;
     doc.pCIcnt = page.pCIcnt;
     doc.pDIcnt = page.pDIcnt;

@@ -9,6 +9,7 @@
 #include "common/encodedpictures.h"
 #include "document/documentfile.h"
 #include "document/drawcacheslot.h"
+#include "document/recordlist.h"
 #include "document/records.h"
 #include "platform/filestamp.h"
 #include "platform/result.h"
@@ -34,9 +35,9 @@ public:
     std::array<qint64, 81> pPref{};
     QImage pOffScr;                   // the board's offscreen picture
     qint64 pDIcnt = 0;                // figure slots, deleted ones included
-    FigureRecords pDItem{FigureRecord{}}; // numbered from 1; element 0 holds no figure
+    RecordList<FigureRecord> pDItem{FigureRecord{}}; // numbered from 1; element 0 holds no figure
     qint64 pCIcnt = 0;                // item slots, deleted ones included
-    ItemRecords pCItem{ItemRecord{}}; // numbered from 1; element 0 holds no item
+    RecordList<ItemRecord> pCItem{ItemRecord{}}; // numbered from 1; element 0 holds no item
     std::array<QString, 11> pPrefS{};
     // Strings a newer version keeps beyond pPrefS(10) and pPrefS2(20): a string array takes
     // its size from the archive, so they are kept as read and written back after the others.

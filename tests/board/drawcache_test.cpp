@@ -3,9 +3,13 @@
 #include "boardfixture.h"
 
 #include "common/docprefs.h"
+#include "common/itemprefdlgfields.h"
 
+#include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
+
+#include <functional>
 
 #include <QPainter>
 
@@ -76,6 +80,46 @@ protected:
         EXPECT_TRUE(screen == freshPicture(true, doc.settings.minX, doc.settings.minY)) << stage << ", screen";
         return shown;
     }
+
+    // After a board pass, the kept index answers every query of a small area over the sheet
+    // as an index filed afresh from the records does.
+    void expectIndexCurrent(const std::string &stage)
+    {
+        boardPicture();
+        const DrawIndex &kept = board.page.pDrawCache.get()->index;
+        DrawIndex fresh;
+        fresh.sync(board.page.pCItem, board.page.pCIcnt, board.page.pDItem, board.page.pDIcnt);
+        EXPECT_EQ(kept.widestPen(), fresh.widestPen()) << stage;
+        std::vector<qint32> keptFound, freshFound;
+        for (double y = -200; y < 1200; y += 100) {
+            for (double x = -200; x < 1200; x += 100) {
+                const DrawIndex::Area area{x, y, x + 99, y + 99};
+                kept.items(area, keptFound);
+                fresh.items(area, freshFound);
+                EXPECT_EQ(keptFound, freshFound) << stage << ", cards at " << x << ", " << y;
+                kept.figures(area, keptFound);
+                fresh.figures(area, freshFound);
+                EXPECT_EQ(keptFound, freshFound) << stage << ", figures at " << x << ", " << y;
+            }
+        }
+    }
+
+    void selectOnly(qint64 n)
+    {
+        board.ItemUnSelect();
+        board.page.pCItem[n].selected = true;
+        board.st.pCmode = 1;
+        board.st.pCsel = n;
+    }
+
+    // The item settings dialog answered with change applied to what it showed.
+    void changeInDialog(qint64 n, const std::function<void(ItemPrefDlgFields &)> &change)
+    {
+        ItemPrefDlgFields d = board.itemPrefFields(n);
+        change(d);
+        d.pReturn = true;
+        board.applyItemPref(n, d);
+    }
 };
 
 TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
@@ -116,4 +160,67 @@ TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
     expectCurrent("edited");
 }
 
+TEST_F(BoardDrawCacheTest, TheKeptIndexFollowsEveryKindOfChange)
+{
+    const qint64 a = addCard(QStringLiteral("動かすカード"), 40, 40);
+    const qint64 b = addCard(QStringLiteral("second card"), 460, 60);
+    const qint64 line = addFigure(QStringLiteral("line"), 100, 500, 700, 520);
+    expectIndexCurrent("as made");
+
+    const struct {
+        const char *stage;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved by a drag", [&] {
+             board.Event_MouseMove(60, 60);
+             board.Event_MouseDown(60, 60, {});
+             board.Event_MouseUp(60, 60, {});
+             drag({60, 60}, {700, 610});
+         }},
+        {"move undone", [&] { board.run(QStringLiteral("EditUndo")); }},
+        {"move redone", [&] { board.run(QStringLiteral("EditRedo")); }},
+        {"resized in the dialog", [&] { changeInDialog(b, [](ItemPrefDlgFields &d) { d.pW = 700, d.pH = 400; }); }},
+        {"moved in the dialog", [&] { changeInDialog(b, [](ItemPrefDlgFields &d) { d.pX = 900, d.pY = -150; }); }},
+        {"coloured and locked (drawn beneath)", [&] {
+             changeInDialog(b, [](ItemPrefDlgFields &d) { d.pColor = 0x3366CC, d.pLock = true; });
+         }},
+        {"dialog changes undone", [&] {
+             for (int i = 0; i < 3; ++i)
+                 board.run(QStringLiteral("EditUndo"));
+         }},
+        {"text typed into the editor", [&] {
+             board.openEditorOnItem(a, true);
+             type(QStringLiteral("と長い文を足す"));
+             board.EditFieldDone();
+             board.EditFieldDisable();
+         }},
+        {"deleted", [&] {
+             selectOnly(a);
+             board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+         }},
+        {"delete undone", [&] { board.run(QStringLiteral("EditUndo")); }},
+        {"a card added", [&] { addCard(QStringLiteral("new"), 300, 300); }},
+        {"the added card taken back", [&] {
+             board.page.pCItem.removeLast();
+             --board.page.pCIcnt;
+         }},
+        {"figure widened and moved", [&] {
+             board.page.pDItem[line].pen = 40;
+             board.page.pDItem[line].y1 = 900;
+         }},
+        {"figure narrowed again", [&] { board.page.pDItem[line].pen = 1; }},
+        {"records replaced as a load does", [&] {
+             ItemRecords loaded = board.page.pCItem;
+             loaded[b].x = 20;
+             board.page.pCItem = loaded;
+         }},
+    };
+    for (const auto &step : changes) {
+        step.change();
+        expectIndexCurrent(step.stage);
+        expectCurrent(step.stage);
+    }
+}
+
 } // namespace
+

@@ -85,9 +85,9 @@ TEST_F(GridTest, LoneItemAndLoneFigureByGridUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.use);
-        board.page.pCItem = {ItemRecord{}};
+        board.page.pCItem = ItemRecords{ItemRecord{}};
         board.page.pCIcnt = 0;
-        board.page.pDItem = {FigureRecord{}};
+        board.page.pDItem = FigureRecords{FigureRecord{}};
         board.page.pDIcnt = 0;
         gridUse(c.use);
         const qint64 n = addCard(AttributedString(QStringLiteral("札")), 29, 52, 100, 64);

@@ -1,6 +1,8 @@
 // Link cards: made from files, opened, reloaded and expanded.
 #include "objectsfixture.h"
 
+#include <functional>
+
 #include "document/linkresolve.h"
 
 #include <QDir>
@@ -238,6 +240,74 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowTheSelectedCard)
     board.EnableMenuItemsBoard(web);
     EXPECT_FALSE(web.enabled.contains("DocLinkOpen"));
     EXPECT_TRUE(web.enabled.contains("DocItemDel"));
+}
+
+// The link items follow the first selected card through clicks, deletion, undo, select-all
+// and a change of kind: after each step the menu says what a walk over the cards finds.
+TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
+{
+    const auto card = [&](const char *kind, qint64 x) {
+        const qint64 n = addCard(AttributedString(QStringLiteral("old")), x, 40, 100, 50, 0, QString::fromLatin1(kind));
+        board.page.pCItem[n].path = linkStoredPath(dir.filePath(QStringLiteral("t%1").arg(n)));
+        return n;
+    };
+    const qint64 plain = card("text", 20);
+    const qint64 picture = card("tbloFile", 160);
+    const qint64 text = card("textFile", 300);
+    const auto click = [&](qint64 n) {
+        const qint64 x = board.page.pCItem[n].x.value_or(0) + 30, y = 60;
+        board.Event_MouseMove(x, y);
+        board.Event_MouseDown(x, y, {});
+        board.Event_MouseUp(x, y, {});
+    };
+    // What the menu shows, worked out afresh from the records.
+    const auto expected = [&]() -> std::optional<QString> {
+        if (board.st.pCmode != 1)
+            return std::nullopt;
+        for (qint64 n = 1; n <= board.page.pCIcnt; ++n) {
+            const ItemRecord &r = std::as_const(board.page.pCItem)[n];
+            if (r.kind == "del" || !r.selected.value_or(false))
+                continue;
+            if (r.kind == "tbloFile")
+                return QStringLiteral("画像として展開...");
+            if (r.kind == "textFile" || r.kind == "pictFile")
+                return QStringLiteral("リンクを展開...");
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    // want: the caption the step must lead to ("" none), where the step alone decides it.
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        const char *want = nullptr;
+    } steps[] = {
+        {"picture link clicked", [&] { click(picture); }, "画像として展開..."},
+        {"text link clicked", [&] { click(text); }, "リンクを展開..."},
+        {"plain card clicked", [&] { click(plain); }, ""},
+        {"text link clicked again", [&] { click(text); }, "リンクを展開..."},
+        {"deleted", [&] { board.ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
+        {"deletion undone", [&] { board.run(QStringLiteral("EditUndo")); }},
+        {"all selected", [&] { board.run(QStringLiteral("DocSelectItem")); }},
+        {"first card turned into a picture link", [&] { board.page.pCItem[plain].kind = QStringLiteral("tbloFile"); }},
+        {"records replaced", [&] {
+             ItemRecords loaded = board.page.pCItem;
+             loaded[plain].selected = false;
+             board.page.pCItem = loaded;
+         }},
+    };
+    for (const auto &s : steps) {
+        s.act();
+        RecordingMenu menu;
+        board.EnableMenuItemsBoard(menu);
+        const std::optional<QString> caption = expected();
+        if (s.want)
+            EXPECT_EQ(caption.value_or(QString()), QString::fromUtf8(s.want)) << s.step;
+        EXPECT_EQ(menu.enabled.contains("DocLinkOpen"), caption.has_value()) << s.step;
+        EXPECT_EQ(menu.enabled.contains("DocLinkExpand"), caption.has_value()) << s.step;
+        if (caption)
+            EXPECT_EQ(menu.captions.value("DocLinkExpand"), *caption) << s.step;
+    }
 }
 
 } // namespace

@@ -47,9 +47,9 @@ TEST_F(SelectionTest, SelectAllCommandsSetModesAndSkipWhatCannotBeSelected)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
-        board.page.pCItem = {ItemRecord{}};
+        board.page.pCItem = ItemRecords{ItemRecord{}};
         board.page.pCIcnt = 0;
-        board.page.pDItem = {FigureRecord{}};
+        board.page.pDItem = FigureRecords{FigureRecord{}};
         board.page.pDIcnt = 0;
         board.st.pCmode = board.st.pDmode = board.st.pCsel = board.st.pDsel = 0;
         const qint64 deleted = addCard(QStringLiteral("消した"), 0, 0);

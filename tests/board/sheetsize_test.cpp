@@ -78,7 +78,7 @@ TEST_F(SheetSizeTest, ShrinkMovesOnlyEdgesThatLieOutside)
         {{-50, -50, 300, 400}, {0, 0, 1000, 1000}, {0, 0, 300, 400, 300, 400}},
     };
     for (const Case &c : cases) {
-        board.page.pDItem = {FigureRecord{}};
+        board.page.pDItem = FigureRecords{FigureRecord{}};
         board.page.pDIcnt = 0;
         addFigure(QStringLiteral("line"), c.line[0], c.line[1], c.line[2], c.line[3]);
         unboundedSheet(c.sheetBefore[0], c.sheetBefore[1], c.sheetBefore[2], c.sheetBefore[3]);
@@ -108,7 +108,7 @@ TEST_F(SheetSizeTest, OutOfSheetTest)
         {100, 10, -150, 5, true}, {100, 10, -100, 5, false}, {10, 290, 5, 10, false}, {10, 290, 5, 11, true},
     };
     for (const Case &c : cases) {
-        board.page.pCItem = {ItemRecord{}};
+        board.page.pCItem = ItemRecords{ItemRecord{}};
         board.page.pCIcnt = 0;
         addCard(AttributedString(QStringLiteral("札")), c.x, c.y, c.w, c.h);
         EXPECT_EQ(board.SetSizeWinFlow(400, 300), c.outside) << c.x << "," << c.y << " " << c.w << "x" << c.h;

@@ -272,6 +272,15 @@ void BoardCanvas::dragEnded()
 
 void BoardCanvas::paintCanvas(QPainter &g)
 {
+    if (!m_pending && pEoffs && m_viewRow == 0 && offScrCurrent()) {
+        // Nobody asked for a new picture: Qt shows again a part of the canvas that the editor
+        // above it or another window covered, and the kept picture is what was there.
+        showOffScr(g);
+        if (selectionMarks)
+            selectionMarks(g);
+        feedbackStep(g);
+        return;
+    }
     const qint64 phase = m_pending.value_or(FullPaint);
     m_pending.reset();
     switch (phase) {
@@ -314,6 +323,15 @@ void BoardCanvas::rebuildOffScr()
     DrawCanvas999(*m_doc, m_offScr, m_doc->pGrid, state.pScrX, state.pScrY);
 }
 
+bool BoardCanvas::offScrCurrent() const
+{
+    // The picture is kept while the view has not moved or changed size.
+    const QPoint scroll(int(state.pScrX), int(state.pScrY));
+    return m_doc && !m_offScr.isNull() && scroll == m_offScrScroll && !m_doc->settings.unbounded
+           && (m_offScr.deviceIndependentSize().toSize() == m_area->size() || m_fixedCanvas)
+           && m_offScr.devicePixelRatio() == devicePixelRatioF();
+}
+
 void BoardCanvas::showOffScr(QPainter &g)
 {
     const QSize canvas = m_area->size();
@@ -341,12 +359,7 @@ void BoardCanvas::DrawCanvasSelect(QPainter &g)
     if (m_viewRow == 1 && m_doc->settings.unbounded) {
         DrawCanvasFit(g);
     } else {
-        // The picture is kept while the view has not moved or changed size.
-        const QPoint scroll(int(state.pScrX), int(state.pScrY));
-        const bool unchanged = !m_offScr.isNull() && scroll == m_offScrScroll && !m_doc->settings.unbounded
-                               && (m_offScr.deviceIndependentSize().toSize() == m_area->size() || m_fixedCanvas)
-                               && m_offScr.devicePixelRatio() == devicePixelRatioF();
-        if (pEoffs && !unchanged)
+        if (pEoffs && !offScrCurrent())
             rebuildOffScr();
         showOffScr(g);
     }

@@ -119,6 +119,8 @@ private:
     void feedbackStep(QPainter &g);
     void rebuildOffScr();
     void showOffScr(QPainter &g);
+    // The kept picture still shows the view: same scroll position, size and pixel ratio.
+    bool offScrCurrent() const;
     void layoutChildren();
     void areaMouseMove(QMouseEvent *event);
     void areaMouseRelease(QMouseEvent *event);
