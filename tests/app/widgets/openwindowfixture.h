@@ -44,6 +44,8 @@ protected:
             window->setQuitting(true);
         window.reset();
         gShellHooks() = ShellHooks{};
+        // Later tests in the same process start from the settings a fresh program has.
+        gAppSettings() = AppSettings{};
     }
 
     ScriptedUserInteraction *scripted = nullptr;
