@@ -121,14 +121,14 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
             buffer.open(QIODevice::WriteOnly);
             if (!QImageWriter(&buffer, "png").write(picture))
                 return QStringLiteral("cannot write the picture ") + name + u' ';
-            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png); !written)
+            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png, durable::Lifetime::ThisRun); !written)
                 return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
         }
     }
     const QString folder = undoStepFolder(page);
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make ") + folder;
-    if (const Result written = durable::writeFile(undoStepFile(page, number), bytes); !written)
+    if (const Result written = durable::writeFile(undoStepFile(page, number), bytes, durable::Lifetime::ThisRun); !written)
         return QStringLiteral("cannot write step %1: %2").arg(number).arg(written.message());
     return {};
 }

@@ -62,7 +62,7 @@ QString describeError(int code)
     }
 }
 
-Writer::Writer(QString path) : m_path(std::move(path)) {}
+Writer::Writer(QString path, Lifetime lifetime) : m_path(std::move(path)), m_lifetime(lifetime) {}
 
 Writer::~Writer()
 {
@@ -155,9 +155,12 @@ bool Writer::commit()
             return fail(errno, QStringLiteral("ディスクへの書き出し"));
         return true;
     }
-    if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
-        return fail(errno, QStringLiteral("ディスクへの書き出し"));
-    noteStep(DiskStep::FileFlush, m_fresh);
+    const bool lasting = m_lifetime == Lifetime::Lasting;
+    if (lasting) {
+        if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
+            return fail(errno, QStringLiteral("ディスクへの書き出し"));
+        noteStep(DiskStep::FileFlush, m_fresh);
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
@@ -166,6 +169,8 @@ bool Writer::commit()
         return fail(errno, QStringLiteral("置き換え"));
     noteStep(DiskStep::Rename, m_path);
     m_fresh.clear();
+    if (!lasting)
+        return true;
     QString why;
     if (!syncFolder(QFileInfo(m_path).absolutePath(), &why)) {
         m_failed = true;
@@ -175,9 +180,9 @@ bool Writer::commit()
     return true;
 }
 
-Result writeFile(const QString &path, QByteArrayView bytes)
+Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime)
 {
-    Writer writer(path);
+    Writer writer(path, lifetime);
     if (writer.open() && writer.write(bytes) && writer.commit())
         return Result::success();
     return Result::failure(writer.errorString(), path);

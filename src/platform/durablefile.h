@@ -17,10 +17,14 @@
 
 namespace pinloft::durable {
 
+// How long a file must outlive the program. A scratch file that a crashed program's next
+// start throws away (an undo step) is put in place whole, yet never waits for the disk.
+enum class Lifetime { Lasting, ThisRun };
+
 class Writer
 {
 public:
-    explicit Writer(QString path);
+    explicit Writer(QString path, Lifetime lifetime = Lifetime::Lasting);
     ~Writer(); // a writer that was not committed removes its fresh file
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -42,6 +46,7 @@ private:
     void discard();
 
     QString m_path;
+    Lifetime m_lifetime;
     QString m_fresh;
     int m_fd = -1;
     bool m_failed = false;
@@ -50,7 +55,7 @@ private:
 };
 
 // The whole file in one call. A failure carries the writer's reason and the path.
-Result writeFile(const QString &path, QByteArrayView bytes);
+Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime = Lifetime::Lasting);
 
 // When something other than a plain file lies at the path (a link, a FIFO, a device, a
 // folder), renames it to "<name>.aside-<date and time>" beside it, so that a writer neither

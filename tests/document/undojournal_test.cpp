@@ -2,6 +2,7 @@
 
 #include "document/pageundoid.h"
 #include "document/undofixture.h"
+#include "platform/disklog.h"
 #include "support/testutil.h"
 
 #include <QFile>
@@ -68,6 +69,19 @@ TEST_F(UndoJournalTest, PositionFollowsRecordUndoAndRedo)
         EXPECT_EQ(page.pCItem[1].x, w.x);
     }
     EXPECT_TRUE(host.failures.isEmpty());
+}
+
+// A crashed program's steps are thrown away at the next start, so a key typed must not wait
+// for the disk; the step still takes its name whole, by rename.
+TEST_F(UndoJournalTest, AStepIsPutInPlaceWholeWithoutWaitingForTheDisk)
+{
+    durable::DiskLog log;
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 10)));
+    EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 0);
+    EXPECT_EQ(log.count(durable::DiskStep::FolderFlush), 0);
+    EXPECT_EQ(log.count(durable::DiskStep::Rename), 1);
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].x, 0);
 }
 
 TEST_F(UndoJournalTest, EmptyStepRecordsNothingAndMakesNoFolder)
