@@ -6,6 +6,7 @@
 // it was given could hold.
 #include "binder/binderscan.h"
 #include "binder/binderundo.h"
+#include "document/documentfile.h"
 #include "document/documentkind.h"
 #include "parts/clipset.h"
 #include "parts/partentry.h"
@@ -137,12 +138,13 @@ void binderEntry(const QByteArray &bytes)
     const auto [data, header] = split(bytes);
     const QString path = writeFile(QStringLiteral("doc"), data);
     writeFile(QStringLiteral("._doc"), header);
-    const QSize size = gBinderPreviewSize(path);
+    const DocumentFile item = DocumentFile::of(path);
+    const QSize size = gBinderPreviewSize(item);
     const QImage preview = gBinderPreview(path);
     check(size == (preview.isNull() ? QSize() : preview.size()));
     BinderModel model;
     QStringList unknown;
-    LoadContent2(model, path, &unknown);
+    LoadContent2(model, item, &unknown);
     check(model.pCIcnt == 1 && model.pCItem.size() == 2 && model.pCId.size() == 2);
     check(model.pCItem[1].pict == size.isValid());
 }
