@@ -11,7 +11,6 @@
 #include "document/recordbounds.h"
 #include "platform/filedates.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -59,11 +58,7 @@ bool Page::LoadContent()
     } else {
         r = LoadContent2(true, pDirName.isEmpty() ? std::optional(pDoc) : file.dataFile);
         // Reading through the container touches the file: give it back its date.
-        if (pDateM.isValid()) {
-            QFile file(pDoc);
-            if (file.open(QIODevice::ReadWrite))
-                file.setFileTime(pDateM, QFileDevice::FileModificationTime);
-        }
+        setModificationDate(pDoc, pDateM);
     }
     if (!r)
         return false;

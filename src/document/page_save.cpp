@@ -11,12 +11,10 @@
 #include "document/pagebundle.h"
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
+#include "platform/filedates.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace pinloft {
 
@@ -34,20 +32,6 @@ QString bodyOf(const QString &name)
     QString extension;
     gExtractBodyAndExtn(name, body, extension);
     return body;
-}
-
-// The modification date of a file or folder; creation dates cannot be set here.
-void setModificationTime(const QString &item, const QDateTime &when)
-{
-    if (!when.isValid())
-        return;
-    const qint64 ms = when.toMSecsSinceEpoch();
-    timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = ms / 1000;
-    times[1].tv_nsec = (ms % 1000) * 1000000;
-    ::utimensat(AT_FDCWD, QFile::encodeName(item).constData(), times, 0);
 }
 
 // Items of the bundle that are neither files nor folders (a FIFO, a device) cannot be copied
@@ -135,7 +119,7 @@ bool Page::SaveContent(const QString &mode)
 {
     if (mode == kModeOpenPref) {
         // Creation dates cannot be set on this system; the bundle keeps its own.
-        setModificationTime(pDoc, pDateM);
+        setModificationDate(pDoc, pDateM);
         return true;
     }
     const Result saved = SaveContent2s(mode, pDoc);

@@ -6,6 +6,7 @@
 #include "common/numberscan.h"
 #include "common/textencoding.h"
 #include "common/trace.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,6 +22,8 @@ namespace {
 const QString kCannotOpen = QStringLiteral("Tabuloファイルを開けません。");
 const QString kStopReading = QStringLiteral("読み込みを中止します。");
 const QString kBadVersion = QStringLiteral("このバージョンでは読み込めないフォーマットです。");
+// A table file holds cell texts and row settings: a few megabytes at most.
+constexpr qint64 kMaxTableFile = qint64(64) << 20;
 
 // What is left to read; every count read from the file is checked against it, so a damaged
 // count is refused before anything is allocated for it.
@@ -93,8 +96,8 @@ void Tabulo::cautionOf(const QString &message, const QString &explanation) const
 
 bool Tabulo::LoadFile(const QString &file)
 {
-    QFile stream(file);
-    if (!stream.open(QIODevice::ReadOnly)) {
+    QFile stream;
+    if (regularfile::open(stream, file, kMaxTableFile) != regularfile::Status::Ok) {
         cautionOf(kCannotOpen, kStopReading);
         return false;
     }

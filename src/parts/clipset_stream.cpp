@@ -11,8 +11,8 @@
 #include "common/trace.h"
 #include "document/partentryfields.h"
 #include "parts/partentry.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
 
 namespace pinloft {
 
@@ -35,12 +35,12 @@ QString streamText(const std::optional<QByteArray> &bytes)
 
 ClipSetLoad ClipSet::LoadContentBin(const QString &file)
 {
-    QFile f(file);
-    if (f.size() > kMaxStreamSize || !f.open(QIODevice::ReadOnly)) {
+    regularfile::Result read = regularfile::read(file, kMaxStreamSize);
+    if (!read.ok()) {
         TRACE(QStringLiteral("older clip set cannot be opened: ") + file);
         return ClipSetLoad::Unreadable;
     }
-    return LoadContentBinBytes(f.readAll());
+    return LoadContentBinBytes(read.bytes);
 }
 
 ClipSetLoad ClipSet::LoadContentBinBytes(const QByteArray &bytes)

@@ -9,7 +9,9 @@
 #include "support/testutil.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -257,6 +259,28 @@ TEST(TableFileLoad, DamagedCountsAreRefusedWithoutAllocating)
         EXPECT_FALSE(r->loaded) << i;
         EXPECT_EQ(r->cautions, QStringList{kCannotOpen}) << i;
     }
+}
+
+// A FIFO blocks whoever opens it and a device gives bytes without end: either in a table's
+// place fails at once with the same caution as a missing file.
+TEST(TableFileLoad, AFifoOrADeviceLinkFailsAtOnce)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(test::makeFifo(dir.filePath("fifo")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero")));
+    for (const char *name : {"fifo", "zero"}) {
+        SCOPED_TRACE(name);
+        bool empty = false;
+        ASSERT_TRUE(test::endsWithin(std::chrono::seconds(10),
+                                     [&] { empty = Tabulo().OpenAsTabuloHTML(dir.filePath(name)).isEmpty(); }));
+        EXPECT_TRUE(empty);
+    }
+    // The reads ran on a thread of their own: their cautions come through the event loop.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[1].message, kCannotOpen);
 }
 
 TEST(TableFileLoad, EntryPointsGiveNothingForAMissingFile)

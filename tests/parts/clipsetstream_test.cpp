@@ -6,6 +6,8 @@
 #include "parts/partentry.h"
 #include "support/testutil.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace pinloft::test {
@@ -207,6 +209,21 @@ TEST_F(ClipSetStream, NoEntriesStillTakesTheSettings)
     EXPECT_EQ(palette.pCIcnt, 0);
     EXPECT_EQ(palette.pPref[2], 2);
     EXPECT_EQ(palette.pPrefS[1], u"a");
+}
+
+// An older clip set in the palette's folder is read only when it is a plain file.
+TEST_F(ClipSetStream, AFifoOrADeviceLinkIsUnreadableAtOnce)
+{
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(makeFifo(dir.filePath("fifo")));
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.filePath("zero")));
+    for (const char *name : {"fifo", "zero"}) {
+        SCOPED_TRACE(name);
+        ClipSetLoad result = ClipSetLoad::Loaded;
+        ASSERT_TRUE(endsWithin(std::chrono::seconds(10), [&] { result = palette.LoadContentBin(dir.filePath(name)); }));
+        EXPECT_EQ(result, ClipSetLoad::Unreadable);
+    }
 }
 
 } // namespace
