@@ -11,9 +11,11 @@
 #include "platform/appledouble.h"
 #include "platform/container.h"
 #include "platform/nativename.h"
+#include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 #include "platform/resourcefork.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -141,10 +143,13 @@ QImage gBinderPreview(const QString &item)
 QSize gBinderPreviewSize(const DocumentFile &item)
 {
     if (item.bundleName()) {
-        // The header tells the size; the pixels are read when the thumbnail is drawn.
-        QFile file;
-        if (regularfile::open(file, bundlePreviewPath(item.path), kMaxPreviewFile) != regularfile::Status::Ok)
+        // The header tells the size; the pixels are decoded when the thumbnail is drawn.
+        const regularfile::Result read = regularfile::read(bundlePreviewPath(item.path), kMaxPreviewFile);
+        if (!read.ok())
             return {};
+        QBuffer file;
+        file.setData(picturebytes::bounded(read.bytes));
+        file.open(QIODevice::ReadOnly);
         QImageReader reader(&file);
         if (!reader.canRead())
             return {};

@@ -5,6 +5,7 @@
 #include "common/docprefs.h"
 #include "document/drawpage.h"
 #include "platform/durablefile.h"
+#include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 
 #include <QBuffer>
@@ -63,7 +64,7 @@ void Page::LoadContentRscs()
         if (!isPictureItem(item))
             continue;
         const regularfile::Result file = regularfile::read(folder.filePath(pictureName(k)), regularfile::kMaxPictureFile);
-        QImage picture = file.ok() ? QImage::fromData(file.bytes) : QImage();
+        QImage picture = file.ok() ? picturebytes::decode(file.bytes) : QImage();
         if (picture.isNull()) {
             item.pict.reset();
         } else {

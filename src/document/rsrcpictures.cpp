@@ -3,6 +3,7 @@
 #include "common/bundletools.h"
 #include "document/page.h"
 #include "common/quickdrawpict.h"
+#include "platform/picturebytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -40,7 +41,7 @@ void attach(Page &page, const QByteArray &type, const QString &kind,
 QImage imageFrom(const QByteArray &bytes)
 {
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(picturebytes::bounded(bytes));
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);

@@ -7,6 +7,7 @@
 #include "document/rsrcpictures.h"
 #include "parts/partentry.h"
 #include "platform/durablefile.h"
+#include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 
 #include <QBuffer>
@@ -94,7 +95,7 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
             const regularfile::Result file = regularfile::read(numberedFile(folder, number), regularfile::kMaxPictureFile);
             if (!file.ok())
                 return std::nullopt;
-            std::optional<QImage> read = pictureOrNothing(QImage::fromData(file.bytes));
+            std::optional<QImage> read = pictureOrNothing(picturebytes::decode(file.bytes));
             if (read)
                 pPictureFiles.remember(*read, file.bytes);
             return read;

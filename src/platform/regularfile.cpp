@@ -1,5 +1,7 @@
 #include "platform/regularfile.h"
 
+#include "platform/picturebytes.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -130,7 +132,7 @@ Status open(QFile &file, const QString &path, qint64 maxBytes, int *code)
 QImage picture(const QString &path, qint64 maxBytes)
 {
     const Result file = read(path, maxBytes);
-    return file.ok() ? QImage::fromData(file.bytes) : QImage();
+    return file.ok() ? picturebytes::decode(file.bytes) : QImage();
 }
 
 bool isPlainFile(const QString &path)
