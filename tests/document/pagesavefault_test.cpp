@@ -137,6 +137,7 @@ TEST_F(SaveFaultTest, SavingThroughALinkSavesWhereItLeadsAndKeepsTheLink)
     EXPECT_EQ(cardsAt(real), 6);
     EXPECT_EQ(cardsAt(link), 6);
     EXPECT_EQ(test::readFile(real + "/notes/keep.txt"), "mine");
+    filetree::waitForRemovals(); // the old contents are removed on their own thread
     EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"Plan.pnlds"});
 }
