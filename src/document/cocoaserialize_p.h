@@ -3,6 +3,7 @@
 #include "document/cocoaserialize.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
+#include "platform/memoryreuse.h"
 
 #include <QString>
 
@@ -112,7 +113,15 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
         adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
     }
     records.resize(n + 1);
+    // The texts that records hold come next, mostly no larger in all than the records.
+    prepareHeapForSmallBlocks(std::min(size_t(n) * sizeof(R), kLargeBuffer * 2));
+    // The file's bytes that earlier records were read from leave memory as the records are
+    // made, so that a large document is not held twice at the peak; a stretch of records is
+    // kept behind for the objects that neighbours share.
+    constexpr qsizetype kReleaseStep = 1024;
     for (qsizetype p = 0; p < n; ++p) {
+        if (p >= 2 * kReleaseStep && p % kReleaseStep == 0)
+            root->releaseBetween(array.at(p - 2 * kReleaseStep).uid(), array.at(p - kReleaseStep).uid());
         R &record = records[p + 1];
         if (p + 1 < kept)
             record = R(); // a record the destination held before; new ones start empty

@@ -167,7 +167,7 @@ private:
 class KeyedUnarchiver
 {
 public:
-    // The decoding tables go to the thread's next archive: their pages are touched already, so
+    // The object and reference tables go to the thread's next archive: their pages are touched already, so
     // loading a large document again does not pay a page fault per 4 KB of them.
     ~KeyedUnarchiver();
     KeyedUnarchiver(const KeyedUnarchiver &) = delete;
@@ -217,6 +217,11 @@ public:
     // Whether the file read in place was shortened by another program while it was read: what
     // was made of it is not the file's.
     bool shortened() const { return m_source && m_source->shortened(); }
+    // For readers that take the objects in archive order: the file's bytes from where object
+    // from lies to where object to lies need not stay in memory while the rest is read. They
+    // stay readable (they come back from the page cache); for an archive not read in place
+    // this does nothing.
+    void releaseBetween(quint32 from, quint32 to) const;
 
 private:
     friend class ArchivedObject;
@@ -262,6 +267,7 @@ private:
     }
     bool listKeyUids(quint64 arrayRef, Entry &e, Stretch &s);
     bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
+    qsizetype dataPosition(quint32 uid) const;
     BplistReader::Object payload(quint32 uid) const;
 
     struct Spare;

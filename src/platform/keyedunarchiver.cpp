@@ -45,9 +45,6 @@ struct KeyedUnarchiver::Spare {
     std::vector<Entry> objects;
     std::unique_ptr<quint32[]> children;
     size_t childCapacity = 0;
-    std::vector<quint32> uidTable;
-    std::vector<qint8> keyIds;
-    std::vector<qint8> classes;
 };
 
 KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
@@ -64,12 +61,7 @@ KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::ato
     m_objects.swap(s.objects);
     m_children.swap(s.children);
     std::swap(m_childCapacity, s.childCapacity);
-    m_uidTable.swap(s.uidTable);
-    m_keyIds.swap(s.keyIds);
-    m_classes.swap(s.classes);
     m_objects.clear();
-    m_keyIds.clear();
-    m_classes.clear();
 }
 
 KeyedUnarchiver::~KeyedUnarchiver()
@@ -81,9 +73,6 @@ KeyedUnarchiver::~KeyedUnarchiver()
     s.objects.swap(m_objects);
     s.children.swap(m_children);
     std::swap(s.childCapacity, m_childCapacity);
-    s.uidTable.swap(m_uidTable);
-    s.keyIds.swap(m_keyIds);
-    s.classes.swap(m_classes);
 }
 
 quint64 KeyedUnarchiver::budgetFor(qsizetype fileSize)
@@ -140,6 +129,10 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop, std::move(source)));
     if (!archive->decode() || archive->exhausted())
         return nullptr;
+    // Decoding has looked at every page once; readers bring back what they read, and the
+    // record readers let it go again behind them (releaseBefore).
+    if (archive->m_source)
+        archive->m_source->release(0, data.size());
     return archive;
 }
 
@@ -332,7 +325,29 @@ bool KeyedUnarchiver::decode()
         if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
             adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
     }
-    return inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); });
+    if (!inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); }))
+        return false;
+    // Only decoding looks at these: freed now, their memory takes the records made next.
+    std::vector<quint32>().swap(m_uidTable);
+    std::vector<qint8>().swap(m_keyIds);
+    std::vector<qint8>().swap(m_classes);
+    return true;
+}
+
+void KeyedUnarchiver::releaseBetween(quint32 from, quint32 to) const
+{
+    const qsizetype begin = m_source ? dataPosition(from) : -1;
+    const qsizetype end = begin >= 0 ? dataPosition(to) : -1;
+    if (end > begin)
+        m_source->release(begin, end);
+}
+
+// Where object uid starts in the data, -1 when it is not an object.
+qsizetype KeyedUnarchiver::dataPosition(quint32 uid) const
+{
+    Object o;
+    const auto ref = m_reader.refAt(m_objectsArray, uid);
+    return ref && m_reader.object(*ref, o) ? o.payload : -1;
 }
 
 bool KeyedUnarchiver::decodeStretch(Stretch &s)

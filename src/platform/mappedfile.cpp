@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -163,6 +164,19 @@ MappedFile::~MappedFile()
 bool MappedFile::faulted() const
 {
     return m_guard >= 0 && g_guards[size_t(m_guard)].shortened.load(std::memory_order_acquire);
+}
+
+void MappedFile::release(qsizetype begin, qsizetype end) const
+{
+    if (!m_map || begin < 0 || end <= begin)
+        return;
+    // Only whole pages: those that the ends fall in may still be read. The mapping is read
+    // only, so nothing is lost by dropping its pages.
+    const std::uintptr_t page = g_pageSize;
+    const std::uintptr_t first = (std::uintptr_t(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = std::min(std::uintptr_t(end), std::uintptr_t(m_mapSize)) & ~(page - 1);
+    if (last > first)
+        madvise(static_cast<char *>(m_map) + first, last - first, MADV_DONTNEED);
 }
 
 bool MappedFile::shortened() const

@@ -49,6 +49,10 @@ public:
     bool shortened() const;
     // Whether a read met a vanished page already; cheap enough to ask on every step.
     bool faulted() const;
+    // Lets the whole pages of bytes() in [begin, end) leave this process's memory, for a
+    // reader that has passed them: they stay readable and come back from the page cache when
+    // read again. Nothing for a copy.
+    void release(qsizetype begin, qsizetype end) const;
 
 private:
     MappedFile() = default;

@@ -1,6 +1,8 @@
 #pragma once
 // How freed memory goes back to the system.
 
+#include <cstddef>
+
 namespace pinloft {
 
 // Keeps freed memory in the program for the next document, however large the blocks: by
@@ -10,5 +12,10 @@ namespace pinloft {
 // Up to 64 MB of free memory at the heap's end stays with the program. Called first thing in
 // main, before any thread starts.
 void keepFreedMemoryForReuse();
+
+// Backs the next bytes of the heap with large pages, for a caller about to make many small
+// blocks (a large document's texts): each 2 MB is then one page fault instead of 512. Only
+// with the setting above, which keeps the heap's end; otherwise nothing comes of it.
+void prepareHeapForSmallBlocks(std::size_t bytes);
 
 } // namespace pinloft

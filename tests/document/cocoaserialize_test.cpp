@@ -418,6 +418,51 @@ TEST(CocoaSerialize, UnreadableFilesLoadAsNothing)
     }
 }
 
+// The records of a large document come whole from its file, though the file's pages leave
+// memory behind the reading: texts of their own on every page, and texts that the first
+// records hold and later ones share.
+TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DataFork"));
+    ItemRecords items{ItemRecord()};
+    for (int i = 0; i < 6000; ++i) {
+        ItemRecord r = textCard(i, QByteArray::number(i * 7919).repeated(9).constData());
+        r.kind = QString::fromLatin1(i % 3 ? "text" : "pict");
+        r.path = QStringLiteral("/共有/%1").arg(i % 5);
+        items.append(r);
+    }
+    FigureRecords figures{FigureRecord()};
+    FigureRecord figure;
+    figure.kind = QStringLiteral("rect");
+    figure.x1 = 3;
+    figures.append(figure);
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    s.AddDictionaryBoardD(figures);
+    ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
+
+    const ArchiveRoot root = CocoaSerialize::LoadData(path);
+    ASSERT_TRUE(root);
+    ItemRecords restored{ItemRecord()};
+    FigureRecords restoredFigures{FigureRecord()};
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardD(root, 2, restoredFigures));
+    ASSERT_EQ(restored.size(), items.size());
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        ItemRecord expected = items[i];
+        expected.item.reset(); // stored as styled text only
+        ASSERT_EQ(restored[i], expected) << i;
+    }
+    EXPECT_EQ(restoredFigures, figures);
+    // Read again from the start, the first records are still there.
+    ItemRecords again{ItemRecord()};
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));
+    EXPECT_EQ(again, restored);
+    EXPECT_FALSE(root->exhausted());
+}
+
 // The archive is read in place from the file: a file that another program shortens between
 // the decoding and the reading of the records gives no records and no crash.
 TEST(CocoaSerialize, ADataFileShortenedWhileReadGivesNoRecords)

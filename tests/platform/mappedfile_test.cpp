@@ -46,6 +46,37 @@ TEST(MappedFile, AFileShortenedWhileMappedReadsAsZerosAndSaysSo)
     EXPECT_FALSE(other.file->shortened());
 }
 
+// Pages a reader let go are read again from the file: the same bytes while the file stands,
+// zeros and a mark once it was shortened. Ranges that cover no whole page let nothing go.
+TEST(MappedFile, ReleasedPagesReadAgainAsTheFileHoldsThem)
+{
+    QTemporaryDir dir;
+    const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+    QByteArray content(4 * page + 100, 'x');
+    for (qsizetype i = 0; i < content.size(); i += 7)
+        content[i] = char('a' + i % 26);
+    const QString path = dir.filePath("data");
+    ASSERT_TRUE(test::writeFile(path, content));
+    const MappedFile::Opened opened = MappedFile::open(path, content.size());
+    ASSERT_TRUE(opened.ok());
+    const QByteArray &bytes = opened.file->bytes();
+    const struct {
+        qsizetype begin, end;
+    } ranges[] = {{0, page}, {page / 2, 3 * page + 1}, {10, 20}, {3 * page, content.size()},
+                  {0, content.size() + page}, {2 * page, page}};
+    for (const auto &r : ranges) {
+        opened.file->release(r.begin, r.end);
+        EXPECT_EQ(bytes, content) << r.begin << "-" << r.end;
+    }
+    EXPECT_FALSE(opened.file->faulted());
+
+    opened.file->release(0, content.size());
+    ASSERT_TRUE(QFile::resize(path, page + 10));
+    EXPECT_EQ(bytes[page + 9], content[page + 9]);
+    EXPECT_EQ(bytes[2 * page + 1], '\0');
+    EXPECT_TRUE(opened.file->faulted());
+}
+
 // Only the mapped files' faults are answered: one anywhere else ends the program as before.
 TEST(MappedFileDeathTest, AFaultOutsideTheMappedFilesStillEndsTheProgram)
 {
