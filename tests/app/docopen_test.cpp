@@ -157,12 +157,12 @@ TEST_F(DocOpening, HandedOverPathsAreClassified)
         {"oldest", 3},  {"Folder", 4},   {"notes.txt", 0}, {"missing.doc", 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(classifyOpenedPath(path(c.name)), c.kind) << c.name;
+        EXPECT_EQ(classifyOpenedPath(DocumentFile::of(path(c.name))), c.kind) << c.name;
 
     ASSERT_TRUE(test::writeFile(path("typed"), "x"));
     FolderItemEx::gSetType(path("typed"), "Pnl2");
     if (!FolderItemEx::gGetType(path("typed")).isEmpty())
-        EXPECT_EQ(classifyOpenedPath(path("typed")), 3);
+        EXPECT_EQ(classifyOpenedPath(DocumentFile::of(path("typed"))), 3);
 }
 
 TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
@@ -172,8 +172,8 @@ TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
     QStringList opened;
     const QString a = document("A.pnlds"), b = document("B.pnlds"), late = document("Late.pnlds");
     ASSERT_TRUE(QDir().mkpath(path("Binder")));
-    queue.opener = [&](const QString &kind, const QString &p) {
-        opened << kind + u':' + QFileInfo(p).fileName();
+    queue.opener = [&](const QString &kind, const DocumentFile &file) {
+        opened << kind + u':' + file.name;
         // A second start hands a file over while the first entry opens.
         if (opened.size() == 1)
             queue.openDocument(late);
@@ -185,7 +185,7 @@ TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_TRUE(queue.replay());
     EXPECT_EQ(opened, (QStringList{"doc:A.pnlds", "bind:Binder", "doc:B.pnlds", "doc:Late.pnlds"}));
-    EXPECT_EQ(queue.gOpnPath.size(), 1u);
+    EXPECT_EQ(queue.gOpnFile.size(), 1u);
 }
 
 TEST_F(DocOpening, SecondStartHandsTwoPathsToTheRunningProgram)
@@ -193,7 +193,7 @@ TEST_F(DocOpening, SecondStartHandsTwoPathsToTheRunningProgram)
     gShellHooks().classifyOpenedPath = classifyOpenedPath;
     const QString a = document("A.pnlds"), b = document("B.pnlds");
     OpenDocQueue &queue = gOpenDocQueue();
-    queue.opener = [](const QString &kind, const QString &p) { DocOpen2(kind, p); };
+    queue.opener = [](const QString &kind, const DocumentFile &file) { DocOpen2(kind, file); };
     queue.setReady();
 
     const QString name = QStringLiteral("pinloft-open-") + QUuid::createUuid().toString(QUuid::Id128);
