@@ -10,6 +10,7 @@
 #include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
+#include "../platform/forkbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -240,6 +241,33 @@ TEST_F(DocOpening, OpenDialogOffersDocumentsAndRefusesOtherFiles)
     EXPECT_EQ(ui->fileRequests.last().initialFolder, dir.path());
     ASSERT_EQ(host.tabs.size(), 1u);
     EXPECT_EQ(host.tabs[0].path, a);
+}
+
+// The open dialog lists a file by its Mac type alone, but only our creator's codes (or a ".pnl"
+// name) say which reader reads it: a document type of another program is refused as unregistered
+// once chosen, before any reader is tried, and leaves no tab and no recent item.
+TEST_F(DocOpening, OpenDialogRefusesOurDocumentTypeFromAnotherProgram)
+{
+    struct Case {
+        const char *name;
+        QByteArray finderInfo; // type and creator
+    };
+    const Case cases[] = {{"Container", "Pnl2ttxt"}, {"Oldest", "Panlttxt"}};
+    for (const Case &c : cases) {
+        ui->cautions.clear();
+        const QString file = path(c.name);
+        // A readable oldest-format header: only the codes keep it from being read.
+        ASSERT_TRUE(test::writeFile(file, test::oldestHeader("panel:a:b:c:1", 0, 0)));
+        ASSERT_TRUE(test::writeFile(path(QStringLiteral("._") + c.name), test::buildAppleDouble({}, c.finderInfo)));
+        ASSERT_TRUE(DocumentFile::of(file).isDocument()) << c.name;
+        ui->fileAnswers = {file};
+        DocOpen();
+        ASSERT_EQ(ui->cautions.size(), 1) << c.name;
+        EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。") << c.name;
+        EXPECT_EQ(ui->cautions[0].explanation, file) << c.name;
+    }
+    EXPECT_TRUE(host.tabs.empty());
+    EXPECT_TRUE(gRecentList().pRecentDict.empty());
 }
 
 TEST_F(DocOpening, OpenBinderChoosesAFolder)
