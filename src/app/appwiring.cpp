@@ -31,7 +31,7 @@ void installApplicationHooks()
 {
     installTableFileDrawer();
     // The recent items open through the one road of every opener.
-    gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+    gRecentList().opener = [](const QString &kind, const DocumentFile &file) { DocOpen2(kind, file); };
     setContainerHeaderReader([](const QString &item) -> std::optional<QByteArray> {
         const std::optional<container::Volume> volume = container::Volume::open(item);
         return volume ? volume->child(QStringLiteral("header")) : std::nullopt;

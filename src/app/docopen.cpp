@@ -141,9 +141,8 @@ void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64
         pane->showFoundItem(item, position, text);
 }
 
-qint64 classifyOpenedPath(const QString &path)
+qint64 classifyOpenedPath(const DocumentFile &file)
 {
-    const DocumentFile file = DocumentFile::of(path);
     if (file.bundleName())
         return 1;
     if (gSameText(file.extension, QStringLiteral("xxxx")))

@@ -68,10 +68,10 @@ void DocOpen2FindF(const QString &kind, const QString &path, qint64 item, qint64
 // Whether the file is locked against saving (read-only, or its bundle's data file is).
 bool gFileLocked(const DocumentFile &file);
 
-// The queue kind of a path handed over from outside: 1 a document by extension, 2 a binder
+// The queue kind of a file handed over from outside: 1 a document by extension, 2 a binder
 // by the extension "xxxx", 3 a document by its Mac type, its ".pnl" name or its content,
 // 4 a folder as a binder; 0 unregistered.
-qint64 classifyOpenedPath(const QString &path);
+qint64 classifyOpenedPath(const DocumentFile &file);
 
 // The list of the last quit: written at quit, restored by the start-up action.
 void SavePrevious();

@@ -2,6 +2,7 @@
 
 #include "app/shellhooks.h"
 #include "common/cautiondlg.h"
+#include "common/filenames.h"
 #include "common/userinteraction.h"
 
 #include <QFileInfo>
@@ -11,23 +12,21 @@
 
 namespace pinloft {
 
-qint64 OpenDocQueue::classifyByExtension(const QString &path)
+qint64 OpenDocQueue::classifyByExtension(const DocumentFile &file)
 {
-    const QFileInfo info(path);
-    const QString ext = info.suffix().toLower();
-    if (ext == QLatin1String("pnlds") || ext == QLatin1String("pnld"))
+    if (file.bundleName())
         return 1;
-    if (ext == QLatin1String("xxxx"))
+    if (gSameText(file.extension, QStringLiteral("xxxx")))
         return 2;
-    if (info.isDir())
+    if (file.isDir)
         return 4;
     return 0;
 }
 
-qint64 OpenDocQueue::classify(const QString &path)
+qint64 OpenDocQueue::classify(const DocumentFile &file)
 {
     const auto &hook = gShellHooks().classifyOpenedPath;
-    const qint64 kind = hook ? hook(path) : classifyByExtension(path);
+    const qint64 kind = hook ? hook(file) : classifyByExtension(file);
     return kind >= 1 && kind <= 4 ? kind : 0;
 }
 
@@ -41,11 +40,12 @@ void OpenDocQueue::openDocuments(const QStringList &paths)
     constexpr qsizetype kListed = 10;
     QStringList unknown;
     for (const QString &path : paths) {
-        const qint64 kind = classify(path);
+        const DocumentFile file = DocumentFile::of(path);
+        const qint64 kind = classify(file);
         if (kind == 0)
             unknown << path;
         else
-            take(kind, path);
+            take(kind, file);
     }
     if (unknown.isEmpty())
         return;
@@ -76,13 +76,13 @@ void OpenDocQueue::openWaiting()
     openDocuments(paths);
 }
 
-void OpenDocQueue::take(qint64 kind, const QString &path)
+void OpenDocQueue::take(qint64 kind, const DocumentFile &file)
 {
     if (gOpnFlg2) {
-        open(kind, path);
+        open(kind, file);
         return;
     }
-    gOpnPath.push_back(path);
+    gOpnFile.push_back(file);
     gOpnKind.push_back(kind);
     gOpnFlg = true;
 }
@@ -92,23 +92,23 @@ bool OpenDocQueue::replay()
     if (!gOpnFlg)
         return false;
     // The bound is read on every pass: entries that arrive while one opens join this replay.
-    for (size_t i = 1; i < gOpnPath.size(); ++i) {
-        const QString path = gOpnPath[i];  // a copy: opening may append to the queue
-        open(gOpnKind[i], path);
+    for (size_t i = 1; i < gOpnFile.size(); ++i) {
+        const DocumentFile file = gOpnFile[i];  // a copy: opening may append to the queue
+        open(gOpnKind[i], file);
     }
     gOpnKind.resize(1);
-    gOpnPath.resize(1);
+    gOpnFile.resize(1);
     return true;
 }
 
-void OpenDocQueue::open(qint64 kind, const QString &path)
+void OpenDocQueue::open(qint64 kind, const DocumentFile &file)
 {
     if (!opener)
         return;
     if (kind == 1 || kind == 3)
-        opener(QStringLiteral("doc"), path);
+        opener(QStringLiteral("doc"), file);
     else if (kind == 2 || kind == 4)
-        opener(QStringLiteral("bind"), path);
+        opener(QStringLiteral("bind"), file);
 }
 
 OpenDocQueue &gOpenDocQueue()

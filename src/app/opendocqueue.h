@@ -1,6 +1,9 @@
 #pragma once
 // Files handed to the program from outside (the command line, a second start) enter here.
 // Until the main window is ready they wait in the queue; from then on they open at once.
+// Each path is classified once, on arrival, and that value is what opens.
+#include "document/documentfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,21 +31,21 @@ public:
     bool isReady() const { return gOpnFlg2; }
 
     // The built-in rule: "pnlds"/"pnld" document, "xxxx" binder, any other folder binder.
-    static qint64 classifyByExtension(const QString &path);
+    static qint64 classifyByExtension(const DocumentFile &file);
 
-    // Opens one entry ("doc" or "bind", native path); set by the main window.
-    std::function<void(const QString &kind, const QString &path)> opener;
+    // Opens one entry ("doc" or "bind") as it was classified; set by the main window.
+    std::function<void(const QString &kind, const DocumentFile &file)> opener;
 
-    std::vector<QString> gOpnPath{QString()};
+    std::vector<DocumentFile> gOpnFile{DocumentFile{}};
     std::vector<qint64> gOpnKind{0};
     bool gOpnFlg = false;
     bool gOpnFlg2 = false;
 
 private:
-    void open(qint64 kind, const QString &path);
-    // The queue kind of the path, 0 when it is not registered.
-    static qint64 classify(const QString &path);
-    void take(qint64 kind, const QString &path);
+    void open(qint64 kind, const DocumentFile &file);
+    // The queue kind of the file, 0 when it is not registered.
+    static qint64 classify(const DocumentFile &file);
+    void take(qint64 kind, const DocumentFile &file);
     void openWaiting();
 
     QStringList m_waiting; // handed over while a modal dialog was up

@@ -3,7 +3,6 @@
 #include "common/menutable.h"
 #include "app/preffile.h"
 #include "common/cautiondlg.h"
-#include "document/documentfile.h"
 #include "common/filenames.h"
 #include "common/pathnotation.h"
 
@@ -162,7 +161,7 @@ void RecentList::FileRecentItem(qint64 index) const
         return;
     }
     // A bundle is a folder too, but opens as a document.
-    opener(target.isDir && !target.bundleName() ? QStringLiteral("bind") : QStringLiteral("doc"), path);
+    opener(target.isDir && !target.bundleName() ? QStringLiteral("bind") : QStringLiteral("doc"), target);
 }
 
 QStringList RecentList::captions() const

@@ -3,6 +3,8 @@
 // files "recent3" (written and read) and "recent2" (older, read only) in the preference
 // folder, and the submenu's commands. The list shows itself through the menu model's
 // FileRecentItem family.
+#include "document/documentfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,8 +42,8 @@ public:
 
     QStringList captions() const;
 
-    // Opens "doc" or "bind" at a native path; the application sets it.
-    std::function<void(const QString &kind, const QString &path)> opener;
+    // Opens "doc" or "bind" as the entry's file was classified; the application sets it.
+    std::function<void(const QString &kind, const DocumentFile &file)> opener;
 
 private:
     bool readFile(const QString &name, bool storedNotation);

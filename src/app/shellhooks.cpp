@@ -14,7 +14,7 @@
 namespace pinloft {
 
 ShellHooks::ShellHooks()
-    : DocOpen2([](const QString &kind, const QString &path) { pinloft::DocOpen2(kind, path); }),
+    : DocOpen2([](const QString &kind, const DocumentFile &file) { pinloft::DocOpen2(kind, file); }),
       DocOpen([] { pinloft::DocOpen(); }),
       DocOpenBind([] { pinloft::DocOpenBind(); }),
       DocOpenInport([] { pinloft::DocOpenInport(); }),
@@ -24,7 +24,7 @@ ShellHooks::ShellHooks()
       RestorePrevious([] { pinloft::RestorePrevious(); }),
       SavePrevious([] { pinloft::SavePrevious(); }),
       SaveRecent([] { gRecentList().SaveRecent(); }),
-      classifyOpenedPath([](const QString &path) { return pinloft::classifyOpenedPath(path); }),
+      classifyOpenedPath([](const DocumentFile &file) { return pinloft::classifyOpenedPath(file); }),
       // The window's geometry is already in gPref2 when these run.
       WritePref([] { SavePrefContent(); }),
       SavePinfo([] { pinloft::SavePinfo(); }),

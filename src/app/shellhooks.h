@@ -4,6 +4,8 @@
 // functions, so the program runs them by default; tests replace single members to watch the
 // window's calls. A member that is emptied is a missing service: callHook reports it and the
 // enabling pass disables the command that needs it.
+#include "document/documentfile.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,7 +16,8 @@ struct ShellHooks {
     ShellHooks();
 
     // Document opening and recent items.
-    std::function<void(const QString &kind, const QString &path)> DocOpen2;  // "doc" or "bind"
+    // "doc" or "bind"; an empty file is a new untitled document.
+    std::function<void(const QString &kind, const DocumentFile &file)> DocOpen2;
     std::function<void()> DocOpen;
     std::function<void()> DocOpenBind;
     std::function<void()> DocOpenInport;
@@ -24,9 +27,9 @@ struct ShellHooks {
     std::function<void()> RestorePrevious;
     std::function<void()> SavePrevious;
     std::function<void()> SaveRecent;
-    // The open-document event's classification of a path: 1 document, 2 binder, 3 document by
+    // The open-document event's classification of a file: 1 document, 2 binder, 3 document by
     // file kind, 4 folder as binder, 0 unregistered. Empty: the built-in rule by extension.
-    std::function<qint64(const QString &path)> classifyOpenedPath;
+    std::function<qint64(const DocumentFile &file)> classifyOpenedPath;
 
     // Preferences and the other application files.
     std::function<void()> WritePref;  // "pref3", after the window's geometry went into gPref2

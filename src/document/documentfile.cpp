@@ -4,6 +4,7 @@
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/filetypes.h"
+#include "common/trace.h"
 #include "common/typecodes.h"
 #include "document/documentkind.h"
 #include "document/pagebundle.h"
@@ -94,6 +95,9 @@ DocumentFile DocumentFile::of(const QString &rawPath)
     if (f.documentCode <= 0 && oldestHeader)
         f.documentCode = kOldestSingleFile;
     f.dataFile = f.isDir ? gBundleGetFile(f.path, f.body) : std::optional<QString>(f.path);
+    // The trace shows every classification, so a road that looks at one path twice is seen.
+    if (lcPinloftTrace().isDebugEnabled())
+        TRACE(QStringLiteral("classified ") + f.path);
     return f;
 }
 

@@ -36,10 +36,15 @@ struct DocumentFile {
     QString macCreator; // of a plain file; empty for none
     bool extensionHidden = false;
     QString displayName; // the name, without its extension when the Finder flag hides it
+    // Which reader reads the file: our creator's codes, or a ".pnl" name, or the oldest header.
     Kind kind = Kind::Unknown;
     std::optional<QString> dataFile; // the file the document's data is read from
     // The document kind code (kCurrentPackage … kOldestSingleFile, 0 for none) as lists of
     // documents take it: by extension first, then by Mac type alone, then by the oldest header.
+    // It answers another question than kind, and the two differ on purpose: a "Pnl2" or "Panl"
+    // file of another creator is listed (the open dialog, a binder, a file handed over) but no
+    // reader takes it, so opening it is refused as unregistered; a ".pnl" name without codes is
+    // read as a container but listed nowhere.
     qint64 documentCode = 0;
 
     static DocumentFile of(const QString &path);

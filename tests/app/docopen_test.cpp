@@ -10,6 +10,7 @@
 #include "support/scripteduserinteraction.h"
 #include "docopen_fixtures.h"
 #include "support/testutil.h"
+#include "../platform/forkbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -157,12 +158,12 @@ TEST_F(DocOpening, HandedOverPathsAreClassified)
         {"oldest", 3},  {"Folder", 4},   {"notes.txt", 0}, {"missing.doc", 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(classifyOpenedPath(path(c.name)), c.kind) << c.name;
+        EXPECT_EQ(classifyOpenedPath(DocumentFile::of(path(c.name))), c.kind) << c.name;
 
     ASSERT_TRUE(test::writeFile(path("typed"), "x"));
     FolderItemEx::gSetType(path("typed"), "Pnl2");
     if (!FolderItemEx::gGetType(path("typed")).isEmpty())
-        EXPECT_EQ(classifyOpenedPath(path("typed")), 3);
+        EXPECT_EQ(classifyOpenedPath(DocumentFile::of(path("typed"))), 3);
 }
 
 TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
@@ -172,8 +173,8 @@ TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
     QStringList opened;
     const QString a = document("A.pnlds"), b = document("B.pnlds"), late = document("Late.pnlds");
     ASSERT_TRUE(QDir().mkpath(path("Binder")));
-    queue.opener = [&](const QString &kind, const QString &p) {
-        opened << kind + u':' + QFileInfo(p).fileName();
+    queue.opener = [&](const QString &kind, const DocumentFile &file) {
+        opened << kind + u':' + file.name;
         // A second start hands a file over while the first entry opens.
         if (opened.size() == 1)
             queue.openDocument(late);
@@ -185,7 +186,7 @@ TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_TRUE(queue.replay());
     EXPECT_EQ(opened, (QStringList{"doc:A.pnlds", "bind:Binder", "doc:B.pnlds", "doc:Late.pnlds"}));
-    EXPECT_EQ(queue.gOpnPath.size(), 1u);
+    EXPECT_EQ(queue.gOpnFile.size(), 1u);
 }
 
 TEST_F(DocOpening, SecondStartHandsTwoPathsToTheRunningProgram)
@@ -193,7 +194,7 @@ TEST_F(DocOpening, SecondStartHandsTwoPathsToTheRunningProgram)
     gShellHooks().classifyOpenedPath = classifyOpenedPath;
     const QString a = document("A.pnlds"), b = document("B.pnlds");
     OpenDocQueue &queue = gOpenDocQueue();
-    queue.opener = [](const QString &kind, const QString &p) { DocOpen2(kind, p); };
+    queue.opener = [](const QString &kind, const DocumentFile &file) { DocOpen2(kind, file); };
     queue.setReady();
 
     const QString name = QStringLiteral("pinloft-open-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -240,6 +241,33 @@ TEST_F(DocOpening, OpenDialogOffersDocumentsAndRefusesOtherFiles)
     EXPECT_EQ(ui->fileRequests.last().initialFolder, dir.path());
     ASSERT_EQ(host.tabs.size(), 1u);
     EXPECT_EQ(host.tabs[0].path, a);
+}
+
+// The open dialog lists a file by its Mac type alone, but only our creator's codes (or a ".pnl"
+// name) say which reader reads it: a document type of another program is refused as unregistered
+// once chosen, before any reader is tried, and leaves no tab and no recent item.
+TEST_F(DocOpening, OpenDialogRefusesOurDocumentTypeFromAnotherProgram)
+{
+    struct Case {
+        const char *name;
+        QByteArray finderInfo; // type and creator
+    };
+    const Case cases[] = {{"Container", "Pnl2ttxt"}, {"Oldest", "Panlttxt"}};
+    for (const Case &c : cases) {
+        ui->cautions.clear();
+        const QString file = path(c.name);
+        // A readable oldest-format header: only the codes keep it from being read.
+        ASSERT_TRUE(test::writeFile(file, test::oldestHeader("panel:a:b:c:1", 0, 0)));
+        ASSERT_TRUE(test::writeFile(path(QStringLiteral("._") + c.name), test::buildAppleDouble({}, c.finderInfo)));
+        ASSERT_TRUE(DocumentFile::of(file).isDocument()) << c.name;
+        ui->fileAnswers = {file};
+        DocOpen();
+        ASSERT_EQ(ui->cautions.size(), 1) << c.name;
+        EXPECT_EQ(ui->cautions[0].message, "未登録のファイルタイプです。") << c.name;
+        EXPECT_EQ(ui->cautions[0].explanation, file) << c.name;
+    }
+    EXPECT_TRUE(host.tabs.empty());
+    EXPECT_TRUE(gRecentList().pRecentDict.empty());
 }
 
 TEST_F(DocOpening, OpenBinderChoosesAFolder)

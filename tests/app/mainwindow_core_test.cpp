@@ -98,10 +98,10 @@ TEST(MainWindowOpenQueue, QueuedUntilReadyThenImmediate)
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     OpenDocQueue q;
     QStringList opened;
-    q.opener = [&](const QString &kind, const QString &path) {
-        opened << kind + u':' + QFileInfo(path).fileName();
+    q.opener = [&](const QString &kind, const DocumentFile &file) {
+        opened << kind + u':' + file.name;
         // A file handed over while the replay runs joins the same replay.
-        if (path.endsWith(QLatin1String("a.pnlds")))
+        if (file.name == u"a.pnlds")
             q.openDocument(dir.path() + QStringLiteral("/late.pnld"));
     };
     ScriptedUserInteraction *scripted = test::installScriptedUi();
@@ -116,7 +116,7 @@ TEST(MainWindowOpenQueue, QueuedUntilReadyThenImmediate)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(q.replay());
     EXPECT_EQ(opened, (QStringList{"doc:a.pnlds", "bind:folder", "doc:late.pnld"}));
-    EXPECT_EQ(q.gOpnPath.size(), 1u);
+    EXPECT_EQ(q.gOpnFile.size(), 1u);
     EXPECT_EQ(q.gOpnKind.size(), 1u);
     q.setReady();
     q.openDocument(dir.path() + QStringLiteral("/c.pnlds"));

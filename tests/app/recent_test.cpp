@@ -122,7 +122,7 @@ TEST_F(Recent, ChoosingAnEntryOpensWhatItIsNow)
 {
     const QString bundle = item("Doc.pnlds", true), binder = item("Binder", true), plain = item("plain");
     QStringList opened;
-    list.opener = [&](const QString &kind, const QString &p) { opened << kind + u':' + QFileInfo(p).fileName(); };
+    list.opener = [&](const QString &kind, const DocumentFile &file) { opened << kind + u':' + file.name; };
     list.MenuAddRecent(dir.filePath("gone.pnlds"), "gone.pnlds");
     list.MenuAddRecent(plain, "plain");
     list.MenuAddRecent(binder, "Binder");

@@ -77,7 +77,7 @@ TEST(Routing, EnablingTable)
 {
     // The neighbours that carry out New and Find in files are there.
     gShellHooks() = ShellHooks{};
-    gShellHooks().DocOpen2 = [](const QString &, const QString &) {};
+    gShellHooks().DocOpen2 = [](const QString &, const DocumentFile &) {};
     FakePane board(PaneBoard);
     board.enables = {QStringLiteral("FileClose"), QStringLiteral("EditUndo")};
     FakePane find(PaneFind);

@@ -43,6 +43,7 @@ qint64 WindowDocOpenHost::openBoard(const BoardOpenRequest &request)
     board.pLocked = request.locked;
     board.pDateM = request.dateM;
     board.pTitle = request.title;
+    board.pOpened = request.file; // the loader reads what the opener classified
     // The document is loaded before the tab is made, so a file that cannot be read leaves
     // no tab behind.
     if (!board.InitApp())

@@ -218,7 +218,7 @@ void Window1::ChangeTab(qint64 step)
 
 Pane *Window1::GetDestBoard(const QString &path)
 {
-    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), path);
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile::of(path));
     Pane *pane = currentPane();
     return pane && pane->paneKind() == PaneBoard ? pane : nullptr;
 }
@@ -442,7 +442,7 @@ void Window1::ToolbarItemClicked(qint64 tag)
     const ShellHooks &h = gShellHooks();
     switch (tag) {
     case TagNew:
-        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), QString());
+        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), DocumentFile{});
         break;
     case TagOpen:
         callHook("DocOpen", h.DocOpen);
@@ -603,8 +603,8 @@ void Window1::InitApp()
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
 
     OpenDocQueue &queue = gOpenDocQueue();
-    queue.opener = [](const QString &kind, const QString &path) {
-        callHook("DocOpen2", gShellHooks().DocOpen2, kind, path);
+    queue.opener = [](const QString &kind, const DocumentFile &file) {
+        callHook("DocOpen2", gShellHooks().DocOpen2, kind, file);
     };
     if (!queue.replay())
         startupAction();
@@ -622,7 +622,7 @@ void Window1::startupAction()
     const QString folder = h.asAbsPosix ? h.asAbsPosix(stored) : stored;
     switch (s.gPref[pref::StartupAction]) {
     case 1:
-        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), QString());
+        callHook("DocOpen2", h.DocOpen2, QStringLiteral("doc"), DocumentFile{});
         break;
     case 2:
         openChecked(folder.isEmpty() || s.gPrefS[prefS::StartupDocument].isEmpty()
@@ -664,7 +664,7 @@ void Window1::openChecked(const QString &path)
         return;
     }
     // Links are followed to the document itself.
-    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), info.canonicalFilePath());
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile::of(info.canonicalFilePath()));
 }
 
 } // namespace pinloft

@@ -10,7 +10,7 @@ namespace pinloft {
 const std::vector<Window1::WindowCommand> &Window1::windowCommands()
 {
     static const std::vector<WindowCommand> commands{
-        {"FileNew", [](Window1 &, qint64) { callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), QString()); }},
+        {"FileNew", [](Window1 &, qint64) { callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile{}); }},
         {"FileOpen", [](Window1 &, qint64) { callHook("DocOpen", gShellHooks().DocOpen); }},
         {"FileOpenBind", [](Window1 &, qint64) { callHook("DocOpenBind", gShellHooks().DocOpenBind); }},
         {"FileInport", [](Window1 &, qint64) { callHook("DocOpenInport", gShellHooks().DocOpenInport); }},

@@ -44,7 +44,7 @@ struct BinderWindowTest : test::OpenWindowTest {
 TEST_F(BinderWindowTest, AFolderOpensAsABinderTabOnceAndIsRemembered)
 {
     const QString folder = dir.filePath("綴り");
-    gShellHooks().DocOpen2("bind", folder);
+    gShellHooks().DocOpen2("bind", DocumentFile::of(folder));
     ASSERT_EQ(window->book().tabCount(), 1);
     ContainerBinder *pane = binderAt(1);
     ASSERT_NE(pane, nullptr);
@@ -57,7 +57,7 @@ TEST_F(BinderWindowTest, AFolderOpensAsABinderTabOnceAndIsRemembered)
     EXPECT_GT(pane->CanvasBack()->width(), 600);
     EXPECT_EQ(pane->view().model().at(3).y, 5);
 
-    gShellHooks().DocOpen2("bind", folder + "/");
+    gShellHooks().DocOpen2("bind", DocumentFile::of(folder + "/"));
     EXPECT_EQ(window->book().tabCount(), 1);
 
     // The binder menu follows the pane.
@@ -69,7 +69,7 @@ TEST_F(BinderWindowTest, AFolderOpensAsABinderTabOnceAndIsRemembered)
 
 TEST_F(BinderWindowTest, DocumentsOpenFromTheBinderIntoBoardTabs)
 {
-    gShellHooks().DocOpen2("bind", dir.filePath("綴り"));
+    gShellHooks().DocOpen2("bind", DocumentFile::of(dir.filePath("綴り")));
     ContainerBinder *pane = binderAt(1);
     ASSERT_NE(pane, nullptr);
     const BinderEntry &second = pane->view().model().at(2);
@@ -92,7 +92,7 @@ TEST_F(BinderWindowTest, DocumentsOpenFromTheBinderIntoBoardTabs)
 
 TEST_F(BinderWindowTest, ClosingABinderTabWithChangesAsks)
 {
-    gShellHooks().DocOpen2("bind", dir.filePath("綴り"));
+    gShellHooks().DocOpen2("bind", DocumentFile::of(dir.filePath("綴り")));
     ContainerBinder *pane = binderAt(1);
     pane->view().contents.ItemMoveTo(3, 1);
     EXPECT_TRUE(window->isWindowModified());
@@ -109,7 +109,7 @@ TEST_F(BinderWindowTest, ClosingABinderTabWithChangesAsks)
 
 TEST_F(BinderWindowTest, QuittingAsksEveryChangedBinderAndRemembersIt)
 {
-    gShellHooks().DocOpen2("bind", dir.filePath("綴り"));
+    gShellHooks().DocOpen2("bind", DocumentFile::of(dir.filePath("綴り")));
     binderAt(1)->view().contents.ItemMoveTo(2, 1);
     scripted->cautionAnswers = {CautionCancel};
     EXPECT_TRUE(CloseAppPanes(window->panesInTabOrder()));

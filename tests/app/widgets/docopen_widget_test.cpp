@@ -37,7 +37,7 @@ struct OpeningWindow : test::OpenWindowTest {
     void SetUp() override
     {
         OpenWindowTest::SetUp();
-        gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+        gRecentList().opener = [](const QString &kind, const DocumentFile &file) { DocOpen2(kind, file); };
         showWindow();
     }
     QString document(const QString &name)
@@ -53,7 +53,7 @@ struct OpeningWindow : test::OpenWindowTest {
 TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
 {
     const QString a = document("Plan.pnlds");
-    gShellHooks().DocOpen2("doc", a);
+    gShellHooks().DocOpen2("doc", DocumentFile::of(a));
     ASSERT_EQ(window->book().tabCount(), 1);
     BoardTab *pane = paneAt(1);
     ASSERT_NE(pane, nullptr);
@@ -65,9 +65,9 @@ TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
     EXPECT_EQ(window->PagePanel1()->currentWidget(), pane);
     EXPECT_EQ(gRecentList().captions(), QStringList{"Plan"});
 
-    gShellHooks().DocOpen2("doc", "");
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     EXPECT_EQ(window->book().tabCount(), 2);
-    gShellHooks().DocOpen2("doc", a + "/");
+    gShellHooks().DocOpen2("doc", DocumentFile::of(a + "/"));
     EXPECT_EQ(window->book().tabCount(), 2);
     EXPECT_EQ(window->book().pDocIdxCurrent, 1);
     EXPECT_TRUE(scripted->cautions.isEmpty());
@@ -78,7 +78,7 @@ TEST_F(OpeningWindow, DocumentThatFailsToLoadLeavesNoPage)
     const QString bad = dir.filePath("Bad.pnlds");
     ASSERT_TRUE(test::makeTaggedBundle(bad, "ver2")); // right tag, nothing else
     const int pages = window->PagePanel1()->count();
-    gShellHooks().DocOpen2("doc", bad);
+    gShellHooks().DocOpen2("doc", DocumentFile::of(bad));
     EXPECT_EQ(window->book().tabCount(), 0);
     EXPECT_EQ(window->PagePanel1()->count(), pages);
     EXPECT_TRUE(gRecentList().pRecentDict.empty());
@@ -91,9 +91,9 @@ TEST_F(OpeningWindow, FilesHandedOverDuringTheStartUpActionOpenToo)
     const QString a = document("A.pnlds"), late = document("Late.pnlds");
     gAppSettings().gPref[12] = 1; // a new untitled document
     const auto newDocument = gShellHooks().DocOpen2;
-    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) {
-        newDocument(kind, path);
-        if (path.isEmpty())
+    gShellHooks().DocOpen2 = [&](const QString &kind, const DocumentFile &file) {
+        newDocument(kind, file);
+        if (file.path.isEmpty())
             gOpenDocQueue().openDocument(late); // a second start meanwhile
     };
     window->InitApp();
@@ -108,8 +108,8 @@ TEST_F(OpeningWindow, RestoringTheLastSessionBringsTheRightTabForward)
     test::makePrefFolder();
     const QString a = document("A.pnlds"), b = document("B.pnlds"), c = document("C.pnlds");
     for (const QString &p : {a, b, c})
-        gShellHooks().DocOpen2("doc", p);
-    gShellHooks().DocOpen2("doc", "");
+        gShellHooks().DocOpen2("doc", DocumentFile::of(p));
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     window->showTab(2);
     gShellHooks().SavePrevious();
     EXPECT_EQ(test::readFile(QDir(gPrefFolderPath()).filePath("previous")).split('\n').first(), "2");
@@ -129,9 +129,9 @@ TEST_F(OpeningWindow, RestoringTheLastSessionBringsTheRightTabForward)
 
 TEST_F(OpeningWindow, QuittingAsksEveryChangedBoardAndACancelStopsIt)
 {
-    gShellHooks().DocOpen2("doc", document("A.pnlds"));
-    gShellHooks().DocOpen2("doc", document("B.pnlds"));
-    gShellHooks().DocOpen2("doc", "");
+    gShellHooks().DocOpen2("doc", DocumentFile::of(document("A.pnlds")));
+    gShellHooks().DocOpen2("doc", DocumentFile::of(document("B.pnlds")));
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     ASSERT_EQ(window->book().tabCount(), 3);
     paneAt(1)->board().wChanged(true);
     paneAt(3)->board().wChanged(true);
@@ -170,7 +170,7 @@ TEST_F(OpeningWindow, NewDocumentsOpenAsEmptyBoardsAndCommandsReachThem)
 
 TEST_F(OpeningWindow, BoardKeysComeOnlyFromTheKeyCatcher)
 {
-    gShellHooks().DocOpen2("doc", "");
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     window->ContainerPalette1()->ButtonSelect(4);
     QLineEdit *search = window->toolbar()->searchField();
     search->setFocus();
@@ -186,7 +186,7 @@ TEST_F(OpeningWindow, BoardKeysComeOnlyFromTheKeyCatcher)
 
 TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
 {
-    gShellHooks().DocOpen2("doc", "");
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     Board &board = paneAt(1)->board();
     for (const char *text : {"a", "b", "c"})
         board.MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
@@ -228,7 +228,7 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
 
 TEST_F(OpeningWindow, HoldingSpaceAfterAClickOnTheBoardDragsTheView)
 {
-    gShellHooks().DocOpen2("doc", "");
+    gShellHooks().DocOpen2("doc", DocumentFile{});
     BoardTab *board = paneAt(1);
     ASSERT_NE(board, nullptr);
     QWidget *area = board->canvas()->CanvasBack();

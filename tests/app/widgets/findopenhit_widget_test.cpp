@@ -23,7 +23,7 @@ struct FindOpenHit : test::OpenWindowTest {
     void SetUp() override
     {
         OpenWindowTest::SetUp();
-        gRecentList().opener = [](const QString &kind, const QString &path) { DocOpen2(kind, path); };
+        gRecentList().opener = [](const QString &kind, const DocumentFile &file) { DocOpen2(kind, file); };
         gAppSettings().gPref2[pref2::FindInWindow] = 1;
         showWindow();
     }
@@ -31,7 +31,7 @@ struct FindOpenHit : test::OpenWindowTest {
     {
         const QString path = dir.filePath(name);
         EXPECT_TRUE(test::makeCurrentDocument(path, cards));
-        gShellHooks().DocOpen2("doc", path);
+        gShellHooks().DocOpen2("doc", DocumentFile::of(path));
         return dynamic_cast<BoardTab *>(window->book().paneAt(window->book().pDocIdxCurrent));
     }
     // The find window, as the user reaches it: its scope, its field, its button and its list.

@@ -349,7 +349,7 @@ TEST_F(Shell, RecentItemsFamily)
 TEST_F(Shell, StartUpOpensTheQueueOrElseTheStartUpAction)
 {
     QStringList opened;
-    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) { opened << kind + u':' + path; };
+    gShellHooks().DocOpen2 = [&](const QString &kind, const DocumentFile &file) { opened << kind + u':' + file.path; };
     gAppSettings().gPref[12] = 1;
     gOpenDocQueue().openDocument(QStringLiteral("/x/a.pnlds"));
     window->InitApp();
@@ -363,7 +363,7 @@ TEST_F(Shell, StartUpOpensTheQueueOrElseTheStartUpAction)
 TEST_F(Shell, StartUpDocumentMissing)
 {
     QStringList opened;
-    gShellHooks().DocOpen2 = [&](const QString &kind, const QString &path) { opened << kind + u':' + path; };
+    gShellHooks().DocOpen2 = [&](const QString &kind, const DocumentFile &file) { opened << kind + u':' + file.path; };
     gAppSettings().gPref[12] = 2;
     gAppSettings().gPrefS[19] = QDir::tempPath();
     gAppSettings().gPrefS[14] = QStringLiteral("no-such-document.pnlds");
