@@ -64,6 +64,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     m_view.editorChanged();
     m_view.focusEditor();
     ed.pPrevEF = stored;
+    ed.pPrevEFArchive.clear();
 
     if (record) {
         UndoRecord r;
@@ -102,14 +103,19 @@ void Board::EditField1_TextChange()
     const AttributedString after = gAttrStringGetPtr(m_view.editorDocument());
     if (after == ed.pPrevEF)
         return;
+    if (ed.pPrevEFArchive.isEmpty())
+        ed.pPrevEFArchive = EncodeNSData(ed.pPrevEF, 0);
+    const QByteArray afterArchive = EncodeNSData(after, 0);
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
         .set(QStringLiteral("key"), QStringLiteral("edit"))
-        .set(QStringLiteral("before"), EncodeNSData(ed.pPrevEF, 0))
-        .set(QStringLiteral("after"), EncodeNSData(after, 0));
-    if (UndoPut(page, {r}))
+        .set(QStringLiteral("before"), ed.pPrevEFArchive)
+        .set(QStringLiteral("after"), afterArchive);
+    if (UndoPut(page, {r})) {
         ed.pPrevEF = after;
+        ed.pPrevEFArchive = afterArchive;
+    }
 }
 
 void Board::EditFieldDisable()
@@ -167,6 +173,7 @@ void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
     // The next change the user makes starts from what the editor shows now, so undoing it
     // gives back this text.
     ed.pPrevEF = gAttrStringGetPtr(m_view.editorDocument());
+    ed.pPrevEFArchive.clear();
 }
 
 void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)

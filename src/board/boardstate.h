@@ -4,6 +4,7 @@
 // the in-place editor and the find. Plain values; the board (board.h) changes them.
 #include "common/attributedstring.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QRectF>
 #include <QStringList>
@@ -71,6 +72,8 @@ struct EditorState {
     bool pEdit = false;
     qint64 pIno = 0;            // the item edited, or last edited
     AttributedString pPrevEF;   // the text before the next change to be recorded
+    QByteArray pPrevEFArchive;  // its archive once made (empty until then): each change's
+                                // "after" is the next one's "before"
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
 

@@ -334,6 +334,7 @@ void VerticalLayout::doLayout()
                            : Qt::AlignLeft;
         p->alignment &= Qt::AlignHorizontal_Mask;
     }
+    m_laidOutTo = textLength();
     if (isVertical())
         layoutVertical();
     else
@@ -342,35 +343,91 @@ void VerticalLayout::doLayout()
 
 void VerticalLayout::layoutHorizontal()
 {
-    const bool bounded = m_box.width() > 0;
-    const qreal width = bounded ? m_box.width() : kUnbounded;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = 0;
+    std::optional<qreal> stop; // lines starting below this are not needed
     for (int pi = 0; pi < int(m_paras.size()); ++pi) {
         Para &p = *m_paras[pi];
-        p.layout = std::make_unique<QTextLayout>(p.text, m_font);
-        p.layout->setFormats(p.formats);
-        // Lines are aligned within the box; without one there is nothing to align them in.
-        option.setAlignment(bounded ? p.alignment : Qt::AlignLeft);
-        p.layout->setTextOption(option);
-        p.layout->setCacheEnabled(true);
-        p.layout->beginLayout();
-        for (QTextLine tl = p.layout->createLine(); tl.isValid(); tl = p.layout->createLine()) {
-            tl.setLineWidth(width);
-            tl.setPosition(QPointF(0, y));
-            y += tl.height();
-            Line line;
-            line.para = pi;
-            line.start = p.start + tl.textStart();
-            line.end = line.start + tl.textLength();
-            const QRectF natural = tl.naturalTextRect();
-            line.rect = QRectF(natural.x(), tl.y(), std::max<qreal>(natural.width(), 1), tl.height());
-            line.textLine = tl.lineNumber();
-            m_lines.push_back(std::move(line));
+        if (stop && y >= *stop) {
+            m_laidOutTo = p.start - 1;
+            break;
         }
-        p.layout->endLayout();
+        // A paragraph is laid out from a head of its text, long enough to reach the needed
+        // lines; a head that does not is doubled. Greedy line breaking gives the lines of a
+        // head that end well before its cut the same breaks as the whole paragraph's.
+        const int needed = m_neededPos < 0 ? -1 : stop ? 0 : m_neededPos - p.start;
+        if (needed < 0 || needed > p.text.size()) {
+            layoutParagraphHorizontally(pi, int(p.text.size()), y, stop);
+            continue;
+        }
+        constexpr int kHead = 4096;
+        for (qint64 cut = qint64(needed) + kHead;; cut *= 2) {
+            if (layoutParagraphHorizontally(pi, int(std::min<qint64>(cut, p.text.size())), y, stop))
+                break;
+        }
+        if (stop && !m_lines.empty() && m_lines.back().para == pi && m_lines.back().end < p.start + p.text.size()) {
+            m_laidOutTo = m_lines.back().end;
+            break;
+        }
     }
+}
+
+// Lays out the first cut characters of paragraph index from y, no lines starting below stop
+// (set once the needed position's line is laid out). False, with nothing kept, when the head
+// is shorter than the paragraph and its lines do not end well before the cut.
+bool VerticalLayout::layoutParagraphHorizontally(int index, int cut, qreal &y, std::optional<qreal> &stop)
+{
+    Para &p = *m_paras[index];
+    const bool bounded = m_box.width() > 0;
+    const qreal width = bounded ? m_box.width() : kUnbounded;
+    const bool whole = cut >= p.text.size();
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.layout = std::make_unique<QTextLayout>(whole ? p.text : p.text.left(cut), m_font);
+    p.layout->setFormats(whole ? p.formats : clipFormats(p.formats, 0, cut));
+    // Lines are aligned within the box; without one there is nothing to align them in.
+    option.setAlignment(bounded ? p.alignment : Qt::AlignLeft);
+    p.layout->setTextOption(option);
+    p.layout->setCacheEnabled(true);
+    std::vector<Line> lines;
+    qreal at = y;
+    std::optional<qreal> until = stop;
+    int longest = 0;
+    bool stopped = false;
+    p.layout->beginLayout();
+    for (;;) {
+        if (until && at >= *until) {
+            stopped = true;
+            break;
+        }
+        QTextLine tl = p.layout->createLine();
+        if (!tl.isValid())
+            break;
+        tl.setLineWidth(width);
+        tl.setPosition(QPointF(0, at));
+        at += tl.height();
+        Line line;
+        line.para = index;
+        line.start = p.start + tl.textStart();
+        line.end = line.start + tl.textLength();
+        const QRectF natural = tl.naturalTextRect();
+        line.rect = QRectF(natural.x(), tl.y(), std::max<qreal>(natural.width(), 1), tl.height());
+        line.textLine = tl.lineNumber();
+        longest = std::max(longest, tl.textLength());
+        if (!until && m_neededPos >= 0 && line.end >= m_neededPos)
+            until = at + m_neededBeyond;
+        lines.push_back(std::move(line));
+    }
+    p.layout->endLayout();
+    if (!whole) {
+        const int lastEnd = lines.empty() ? 0 : lines.back().end - p.start;
+        if (!stopped || qint64(lastEnd) + 2 * qint64(longest) + 16 > cut)
+            return false;
+    }
+    y = at;
+    stop = until;
+    for (Line &line : lines)
+        m_lines.push_back(std::move(line));
+    return true;
 }
 
 void VerticalLayout::layoutVertical()

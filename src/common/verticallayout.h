@@ -70,6 +70,17 @@ public:
 
     void setBoxSize(const QSizeF &size) { m_box = size; }
     QSizeF boxSize() const { return m_box; }
+    // Horizontal writing lays out only the lines up to the one holding position and those
+    // starting within beyond below it, so that a long text shows its part around a caret
+    // without shaping the rest; a negative position lays out all. Vertical writing lays out
+    // all.
+    void setNeeded(int position, qreal beyond)
+    {
+        m_neededPos = position;
+        m_neededBeyond = beyond;
+    }
+    // The position where the laid-out lines end: textLength() when all is laid out.
+    int laidOutTo() const { return m_laidOutTo; }
 
     void doLayout();
 
@@ -103,6 +114,7 @@ private:
     };
 
     void layoutHorizontal();
+    bool layoutParagraphHorizontally(int index, int cut, qreal &y, std::optional<qreal> &stop);
     void layoutVertical();
     void layoutParagraphVertically(int index);
     void alignColumns();
@@ -120,6 +132,9 @@ private:
     std::vector<std::unique_ptr<Para>> m_paras;
     std::vector<Piece> m_pieces;
     std::vector<Line> m_lines;
+    int m_neededPos = -1;
+    qreal m_neededBeyond = 0;
+    int m_laidOutTo = 0;
 };
 
 } // namespace pinloft

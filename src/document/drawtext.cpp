@@ -408,13 +408,16 @@ qsizetype charactersInBox(const QSize &box)
     return qsizetype(std::clamp<qint64>((qint64(box.height()) + 2) * (qint64(box.width()) + 2), 1, qint64(1) << 40));
 }
 
-CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
+// The card's text laid out from the first head characters of its styled text; nothing when
+// that head may be cut short of the text and does not fill the box, unless it is the last try.
+std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc, const ItemRecord &item,
+                                                             const QSize &inner, qsizetype head, bool last)
 {
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
     std::optional<AttributedString> stored;
     if (item.itemA)
-        stored = attributedHeadFromArchive(*item.itemA, charactersInBox(inner));
+        stored = attributedHeadFromArchive(*item.itemA, head);
     AttributedString text;
     if (s.styled && stored) {
         text = *stored;
@@ -422,8 +425,26 @@ CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &
         const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
         text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph, uflg);
     }
+    auto layout = layAttributed(inner, text, uflg, documentFont(s.fontName, s.fontSize));
+    if (!last && stored && stored->length() == head && (!layout || linesPastTheBox(*layout, inner) < 2))
+        return std::nullopt;
+    return layout;
+}
+
+CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
+{
+    // Each run read costs: a head of what the box holds in the document's font, four times
+    // over, is read first; the most the box can show only when that does not fill it.
+    const DrawSettings &s = doc.settings;
+    const qsizetype likely = 4 * firstCut(inner, item.uflg.value_or(0), documentFont(s.fontName, s.fontSize));
+    const qsizetype most = charactersInBox(inner);
+    std::optional<std::unique_ptr<VerticalLayout>> layout;
+    if (likely < most)
+        layout = layStyledHead(doc, item, inner, likely, false);
+    if (!layout)
+        layout = layStyledHead(doc, item, inner, most, true);
     CardText laid;
-    laid.styled = layAttributed(inner, text, uflg, documentFont(s.fontName, s.fontSize));
+    laid.styled = std::move(*layout);
     return laid;
 }
 

@@ -136,8 +136,17 @@ void VerticalTextArea::relayout()
     if (m_lineLength > 0)
         (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
     m_layout.setBoxSize(box);
+    // A long text is laid out only up to a few screens past the caret.
+    m_layout.setNeeded(neededInLayout(), 2 * box.height());
     m_layout.doLayout();
+    m_relaying = true;
     cursorMoved();
+    m_relaying = false;
+}
+
+int VerticalTextArea::neededInLayout() const
+{
+    return toLayout(std::max(m_cursor.position(), m_cursor.anchor())) + int(m_preedit.size());
 }
 
 void VerticalTextArea::ensureCursorVisible()
@@ -166,6 +175,10 @@ void VerticalTextArea::ensureCursorVisible()
 
 void VerticalTextArea::cursorMoved()
 {
+    if (!m_relaying && neededInLayout() > m_layout.laidOutTo() && m_layout.laidOutTo() < m_layout.textLength()) {
+        relayout();
+        return;
+    }
     ensureCursorVisible();
     update();
     updateMicroFocus();

@@ -68,6 +68,8 @@ private:
     void moveToLine(int delta, QTextCursor::MoveMode mode);
     QPointF origin() const;
     int caretInLayout() const;
+    // The furthest position of the layout the caret or selection reaches.
+    int neededInLayout() const;
     int toLayout(int pos) const;
     int fromLayout(int pos) const;
     int positionAt(const QPointF &widgetPoint) const;
@@ -83,6 +85,7 @@ private:
     QPointF m_scroll; // how far the text is moved to keep the caret in view
     std::optional<QPoint> m_dragFrom; // a press on the selection, which a move drags away
     qreal m_lineLength = 0;
+    bool m_relaying = false;
 };
 
 } // namespace pinloft
