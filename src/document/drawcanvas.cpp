@@ -264,7 +264,6 @@ void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint6
 
 namespace {
 
-// Everything a pass draws over the background and grid, in its layers.
 // Which of cards lie over nothing but underlay in this pass, for their faces to be kept as
 // pictures with it.
 PassUnderlay passUnderlay(const DrawDoc &doc, const ViewUnderlay &underlay, std::span<const QRect> fills,
