@@ -1,5 +1,6 @@
-// A card dragged across a board of 10,000 cards: the frames of the drag outline and the commit
-// at the release, beside the view's plain repaint of the same board in the same run.
+// A card dragged across a board of 10,000 cards (and of 100,000 on a sheet as large as the
+// typing benchmark's): the frames of the drag outline and the commit at the release, beside the
+// view's plain repaint of the same board in the same run.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchpane.h"
 #include "board/board.h"
@@ -15,19 +16,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
+
 using namespace pinloft;
 
 namespace {
 
-// One pane showing 10,000 cards, the first of them selected, under the pointer at (60, 50).
+// One pane showing its cards, the first of them selected, under the pointer at (60, 50).
 struct BigBoard {
     BenchShell shell;
     ContainerBoard pane{shell};
     QImage target{1400, 900, QImage::Format_ARGB32_Premultiplied};
 
-    BigBoard()
+    explicit BigBoard(int cards)
     {
-        fillBenchPane(pane, 10000, 1200, 800);
+        // 10,000 cards crowd the shown part; 100,000 spread over a sheet 25 times the view.
+        const int side = cards > 10000 ? 30000 : 0;
+        fillBenchPane(pane, cards, side ? side : 1200, side ? side : 800);
         Board &b = pane.board();
         b.page.pCItem[1].selected = true;
         b.st.pCmode = 1;
@@ -40,27 +46,30 @@ struct BigBoard {
     }
 };
 
-BigBoard &bigBoard()
+BigBoard &bigBoard(int cards)
 {
-    static BigBoard board;
-    return board;
+    static std::map<int, std::unique_ptr<BigBoard>> boards;
+    auto &board = boards[cards];
+    if (!board)
+        board = std::make_unique<BigBoard>(cards);
+    return *board;
 }
 
 void BM_PlainRepaint(benchmark::State &state)
 {
-    BigBoard &b = bigBoard();
+    BigBoard &b = bigBoard(int(state.range(0)));
     for (auto _ : state) {
         b.pane.requestPaint(BoardCanvas::NormalRepaint);
         b.paint();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRepaint)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // One frame of the drag: the drag event with its outline and the paint that shows it.
 void BM_DragOutlineFrame(benchmark::State &state)
 {
-    BigBoard &b = bigBoard();
+    BigBoard &b = bigBoard(int(state.range(0)));
     Board &board = b.pane.board();
     board.Event_MouseMove(60, 50);
     board.Event_MouseDown(60, 50, {});
@@ -73,12 +82,12 @@ void BM_DragOutlineFrame(benchmark::State &state)
     board.Event_MouseUp(60, 50, {});
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DragOutlineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragOutlineFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The release of a drag: the move committed as an undo step and the board drawn anew.
 void BM_DragCommit(benchmark::State &state)
 {
-    BigBoard &b = bigBoard();
+    BigBoard &b = bigBoard(int(state.range(0)));
     Board &board = b.pane.board();
     qint64 x = 60;
     for (auto _ : state) {
@@ -98,7 +107,7 @@ void BM_DragCommit(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_DragCommit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragCommit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,6 +20,16 @@ struct GridOrigin {
 };
 GridOrigin gridOrigin(const DrawSettings &s, qint64 xOffset, qint64 yOffset);
 
+// What fillViewBackground writes into a picture of size: every pixel the paper colour but
+// where a grid line passes, lines at first + k x step (no lines where a step is 0).
+struct ViewUnderlay {
+    QRgb paper = 0;
+    QRgb line = 0;
+    qint64 stepX = 0, stepY = 0;
+    qint64 firstX = 0, firstY = 0;
+};
+ViewUnderlay viewUnderlay(const DrawSettings &s, bool grid, qint64 xOffset, qint64 yOffset, const QSize &size);
+
 // Fills the whole of picture with the view's background and, when grid is set, the grid
 // lines of a view at (xOffset, yOffset) at scale 1: the pixels DrawCanvas2 paints for them.
 // False, touching nothing, for a picture this cannot write (formats other than RGB32 and

@@ -4,12 +4,17 @@
 // they never show a stale picture; they only save work.
 #include "document/drawindex.h"
 #include "document/drawtextcache.h"
+#include "document/drawunderlay.h"
+
+#include <optional>
 
 namespace pinloft {
 
 struct DrawCache {
     DrawIndex index;
     CardTextCache text;
+    // During a pass on a screen picture, what lies beneath its cards.
+    std::optional<PassUnderlay> underlay;
 };
 
 } // namespace pinloft

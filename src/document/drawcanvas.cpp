@@ -8,6 +8,7 @@
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 #include "document/drawtext.h"
+#include "document/drawunderlay.h"
 
 #include <QHash>
 #include <QPaintDevice>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <vector>
 
 namespace pinloft {
@@ -203,6 +205,15 @@ bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, 
                    qMax(y1, y2) + margin);
 }
 
+// The pixels a figure's fill may touch, a little beyond its corners.
+QRect figureFillReach(const FigureRecord &f, qint64 xOffset, qint64 yOffset, double scale)
+{
+    const auto at = [](qint64 v) { return int(gBound(-INT_MAX / 4, v, INT_MAX / 4)); };
+    const qint64 x1 = gScaled(f.x1.value_or(0), xOffset, scale), x2 = gScaled(f.x2.value_or(0), xOffset, scale);
+    const qint64 y1 = gScaled(f.y1.value_or(0), yOffset, scale), y2 = gScaled(f.y2.value_or(0), yOffset, scale);
+    return QRect(QPoint(at(qMin(x1, x2) - 2), at(qMin(y1, y2) - 2)), QPoint(at(qMax(x1, x2) + 2), at(qMax(y1, y2) + 2)));
+}
+
 } // namespace
 
 void drawItem(const DrawDoc &doc, qint64 n, const QString &kind, QPainter &g, qint64 xOffset, qint64 yOffset,
@@ -253,19 +264,41 @@ void DrawCanvasGrid(const DrawSettings &s, QPainter &g, const QSize &size, qint6
 
 namespace {
 
-// Everything a pass draws over the background and grid, in its layers.
+// Which of cards lie over nothing but underlay in this pass, for their faces to be kept as
+// pictures with it.
+PassUnderlay passUnderlay(const DrawDoc &doc, const ViewUnderlay &underlay, std::span<const QRect> fills,
+                          std::span<const qint64> cards, const QRect &visible, qint64 xOffset, qint64 yOffset,
+                          double scale)
+{
+    std::vector<PassCard> drawn;
+    drawn.reserve(cards.size());
+    for (const bool locked : {true, false}) {
+        for (const qint64 n : cards) {
+            const ItemRecord &item = (*doc.pCItem)[n];
+            if (item.locked.value_or(false) == locked)
+                drawn.push_back({n, scaledItemBox(item, xOffset, yOffset, scale)});
+        }
+    }
+    return PassUnderlay{underlay, cardsOverUnderlay(fills, drawn, visible)};
+}
+
+// Everything a pass draws over the background and grid, in its layers. underlay, when given,
+// is what the picture beneath holds.
 void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset, qint64 width, qint64 height,
-                 double scale)
+                 double scale, const ViewUnderlay *underlay = nullptr)
 {
     const QRect visible = visibleArea(g, width, height);
     const GroupVisibility groups(doc.pGroup);
     const PassObjects objects = passObjects(doc, visible, xOffset, yOffset, scale);
 
+    std::vector<QRect> fills;
     for (const qint32 n : objects.figures) {
         const FigureRecord &f = (*doc.pDItem)[n];
         if (figureShape(f.kind) == FigureShape::Filled && groups.shown(f.gno.value_or(0))
-            && !figureOutside(visible, f, xOffset, yOffset, scale))
+            && !figureOutside(visible, f, xOffset, yOffset, scale)) {
             DrawCanvasFigureFill(doc, *f.kind, n, g, xOffset, yOffset, scale);
+            fills.push_back(figureFillReach(f, xOffset, yOffset, scale));
+        }
     }
     std::vector<qint64> cards;
     cards.reserve(objects.items.size());
@@ -274,6 +307,8 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         if (groups.shown(item.gno.value_or(0)) && !itemOutside(visible, item, xOffset, yOffset, scale))
             cards.push_back(n);
     }
+    if (doc.cache && underlay && !visible.isEmpty())
+        doc.cache->underlay = passUnderlay(doc, *underlay, fills, cards, visible, xOffset, yOffset, scale);
     prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
     // Locked cards lie under unlocked ones; within each walk the later card is on top.
     for (const bool locked : {true, false}) {
@@ -291,8 +326,10 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     }
     if (doc.pParea && doc.printArea)
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
-    if (doc.cache)
+    if (doc.cache) {
+        doc.cache->underlay.reset();
         doc.cache->text.endPass();
+    }
 }
 
 } // namespace
@@ -347,10 +384,12 @@ void DrawCanvas999(const DrawDoc &doc, QImage &offScr, bool grid, qint64 dx, qin
     // A picture for a high-density screen is painted in its own coordinates, not its pixels.
     const QSize size = offScr.deviceIndependentSize().toSize();
     QPainter g(&offScr);
-    if (filled)
-        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), 1.0);
-    else
+    if (filled) {
+        const ViewUnderlay underlay = viewUnderlay(doc.settings, grid, xOffset, yOffset, offScr.size());
+        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), 1.0, &underlay);
+    } else {
         DrawCanvas2(doc, g, grid, xOffset, yOffset, size.width(), size.height(), 1.0);
+    }
 }
 
 } // namespace pinloft

@@ -10,6 +10,7 @@
 #include "document/drawcache.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
+#include "document/drawunderlay.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -564,6 +565,45 @@ bool paintAndKeepFace(CardTextCache &cache, const FaceCard &card, QPainter &g, c
     return true;
 }
 
+// The face key of card n in box on g when nothing but the view's background and grid lies
+// beneath it in this pass, for a see-through card's face kept with them.
+std::optional<CardFaceKey> seeThroughKeyOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box)
+{
+    const std::optional<PassUnderlay> &pass = doc.cache->underlay;
+    if (!pass || !pass->over(n) || !g.deviceTransform().isIdentity())
+        return std::nullopt;
+    std::optional<CardFaceKey> key = faceKeyFor(g, box, QColor::fromRgba(pass->under.paper));
+    if (key)
+        key->under = underlayKeyAt(pass->under, box.topLeft());
+    return key;
+}
+
+bool drawKeptSeeThrough(CardTextCache &cache, qint64 n, const CardTextKey &textKey, const CardFaceKey &key,
+                        QPainter &g, const QRect &box)
+{
+    const CardFace *kept = cache.keptFace(n, textKey, key);
+    if (!kept)
+        return false;
+    g.drawImage(box.topLeft() + kept->offset, kept->picture);
+    return true;
+}
+
+// Paints a see-through card by paint straight onto g and keeps what that changed in box as
+// its face; false, painting nothing, when the box is not wholly on the picture or the budget
+// has no room. Call after the card's text() of this pass.
+template<class Paint>
+bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &key, QPainter &g, const QRect &box,
+                            const Paint &paint)
+{
+    const QImage &target = *static_cast<const QImage *>(g.device());
+    if (!target.rect().contains(box) || !cache.roomForFace(qint64(box.width()) * box.height() * 4))
+        return false;
+    const QImage under = target.copy(box);
+    paint();
+    cache.keepFace(n, key, changedPart(target.copy(box), under));
+    return true;
+}
+
 } // namespace
 
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
@@ -581,12 +621,18 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, printing);
     if (card && drawKeptFace(cache, *card, g, box))
         return;
-    const CardText &laid = cache.text(n, card ? card->textKey : plainTextKey(doc, item, box.size()),
-                                      [&] { return layPlainText(doc, item, box.size()); });
+    const CardTextKey textKey = card ? card->textKey : plainTextKey(doc, item, box.size());
+    const std::optional<CardFaceKey> seeThrough = filled ? std::nullopt : seeThroughKeyOf(doc, n, g, box);
+    if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
+        return;
+    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size()); });
+    const auto paintHere = [&] { paintPlainText(g, box, laid, filled, bkclr); };
+    if (seeThrough && !laid.lines.empty() && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
+        return;
     if (!card || laid.lines.empty()
         || !paintAndKeepFace(cache, *card, g, box,
                              [&](QPainter &p, const QRect &at) { paintPlainText(p, at, laid, true, bkclr); }))
-        paintPlainText(g, box, laid, filled, bkclr);
+        paintHere();
 }
 
 void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
@@ -610,13 +656,19 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
     if (card && drawKeptFace(cache, *card, g, box))
         return;
-    const VerticalLayout *layout = cache.text(n, card ? card->textKey : styledTextKey(doc, item, inner.size()),
-                                              [&] { return layStyledText(doc, item, inner.size()); })
-                                       .styled.get();
+    const CardTextKey textKey = card ? card->textKey : styledTextKey(doc, item, inner.size());
+    const std::optional<CardFaceKey> seeThrough = filled ? std::nullopt : seeThroughKeyOf(doc, n, g, box);
+    if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
+        return;
+    const VerticalLayout *layout =
+        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size()); }).styled.get();
+    const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr); };
+    if (seeThrough && layout && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
+        return;
     if (!card || !layout
         || !paintAndKeepFace(cache, *card, g, box,
                              [&](QPainter &p, const QRect &at) { paintStyledText(p, at, layout, true, bkclr); }))
-        paintStyledText(g, box, layout, filled, bkclr);
+        paintHere();
 }
 
 void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,

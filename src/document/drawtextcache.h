@@ -44,13 +44,25 @@ struct CardTextKey {
     friend bool operator==(const CardTextKey &, const CardTextKey &) = default;
 };
 
+// Where the grid lines of a view cross a see-through card's box: the picture of such a card
+// holds the grid beneath it. All zero for an opaque card.
+struct CardUnderlayKey {
+    bool seeThrough = false;
+    QRgb line = 0;
+    qint64 stepX = 0, stepY = 0;
+    qint64 phaseX = 0, phaseY = 0; // from the box's corner back to the line before it
+
+    friend bool operator==(const CardUnderlayKey &, const CardUnderlayKey &) = default;
+};
+
 // What a card's face picture depends on beyond its text: the painted box, its background
-// and how the target blends.
+// (the view's for a see-through card) and how the target blends.
 struct CardFaceKey {
     QSize size;
     QRgb background = 0;
     QImage::Format format = QImage::Format_Invalid;
     int renderHints = 0;
+    CardUnderlayKey under;
 
     friend bool operator==(const CardFaceKey &, const CardFaceKey &) = default;
 };
