@@ -9,6 +9,7 @@
 #include "document/pageview.h"
 #include "document/records.h"
 #include "platform/disklog.h"
+#include "platform/filetree.h"
 
 
 namespace pinloft {
@@ -61,6 +62,7 @@ void BM_HtmlTableExport(benchmark::State &state)
     const double runs = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
     state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
+    filetree::waitForRemovals(); // the replaced files, freed on a thread of their own
     state.counters["files"] = double(filesUnder(dir.path()).size());
 }
 BENCHMARK(BM_HtmlTableExport)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -55,7 +55,7 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
     // and then moved into place, the index last, so the index never names a page that is not
     // whole on the disk.
     const QFileInfo index(pHTML);
-    QTemporaryDir scratch(index.dir().filePath(QStringLiteral(".") + index.fileName() + QStringLiteral(".export-XXXXXX")));
+    ExportScratch scratch(index.dir().filePath(QStringLiteral(".") + index.fileName() + QStringLiteral(".export-XXXXXX")));
     if (index.fileName().isEmpty() || !scratch.isValid()) {
         m_report.cautions.push_back(cautionOutputFile());
         return m_report;

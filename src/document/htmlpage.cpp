@@ -5,6 +5,7 @@
 #include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
+#include "platform/filetree.h"
 #include "platform/ownfolder.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The spacer picture lives in a resource of the document library.
 static void initHtmlSpacerResource()
@@ -25,6 +28,11 @@ static void initHtmlSpacerResource()
 }
 
 namespace pinloft {
+
+namespace {
+// The folder in an export's scratch folder that keeps the files the export replaced.
+const QString kReplaced = QStringLiteral(".replaced");
+} // namespace
 
 TableFileHtml &installedTableFileHtml()
 {
@@ -89,7 +97,7 @@ HtmlExportResult HTMLexport::Export()
     const QDir folder = target.dir();
     // The page's files are made in a scratch folder beside the page and moved into place once
     // all of them are written.
-    QTemporaryDir scratch(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".export-XXXXXX")));
+    ExportScratch scratch(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".export-XXXXXX")));
     if (target.fileName().isEmpty() || target.isDir() || (target.exists() && !target.isWritable()) ||
         !scratch.isValid()) {
         CautionDlgTimer(cautionOutputFile());
@@ -253,8 +261,15 @@ std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &
         if (const Result made = makeOwnFolder(target.path(), folder); !made)
             return cautionFolder(made.message());
     }
+    // The files replaced keep a name in the scratch folder: the rename then only drops a name,
+    // and the disk work of freeing them happens when the scratch folder is removed.
+    const QByteArray replaced = QFile::encodeName(scratch.filePath(kReplaced));
+    const bool keepReplaced = ::mkdir(replaced.constData(), 0700) == 0;
+    int kept = 0;
     for (const QString &relative : files) {
         const QString to = target.filePath(relative);
+        if (keepReplaced)
+            ::link(QFile::encodeName(to).constData(), QByteArray(replaced + '/' + QByteArray::number(++kept)).constData());
         std::error_code error;
         std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.filePath(relative)).toStdString()),
                                 std::filesystem::path(QFile::encodeName(to).toStdString()), error);
@@ -270,6 +285,25 @@ std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &
             return cautionOutputFile();
     }
     return std::nullopt;
+}
+
+ExportScratch::ExportScratch(const QString &templatePath) : m_dir(templatePath)
+{
+    m_dir.setAutoRemove(false);
+}
+
+ExportScratch::~ExportScratch()
+{
+    if (!m_dir.isValid())
+        return;
+    // Only the files an export replaced are worth a thread; anything else goes now, so a
+    // failed export leaves nothing behind and one inside another's scratch folder is gone
+    // before that one moves its files.
+    const QDir replaced(QDir(m_dir.path()).filePath(kReplaced));
+    if (replaced.exists() && !replaced.isEmpty(QDir::Files | QDir::Hidden))
+        filetree::removeTreeLater(m_dir.path());
+    else
+        filetree::removeTree(m_dir.path());
 }
 
 } // namespace pinloft

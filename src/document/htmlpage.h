@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <atomic>
@@ -51,7 +52,26 @@ HtmlCaution cautionNoPicture(const QString &name); // a picture the page names c
 // Moves every file of a filled and flushed scratch folder to the same place under target,
 // lastName (the page that names the others) last, then flushes each folder it moved into
 // once. The folders are made (or found real) first, so a refused one leaves nothing moved.
+// A file it replaces is kept in the scratch folder, to be freed with it.
 std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &lastName);
+
+// The scratch folder of an export, made beside its target from a QTemporaryDir template. It
+// ends up holding the files the export replaced, and freeing those waits on the disk: it is
+// removed on a thread of its own, so the user does not wait for it.
+class ExportScratch
+{
+public:
+    explicit ExportScratch(const QString &templatePath);
+    ~ExportScratch();
+    ExportScratch(const ExportScratch &) = delete;
+    ExportScratch &operator=(const ExportScratch &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);

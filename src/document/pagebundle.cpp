@@ -103,6 +103,10 @@ int gRemoveAbandonedSaves(const QString &bundle)
         const QString pid = m.captured(1);
         if (pid != own && processRuns(pid.toLongLong()))
             continue;
+        // The old contents of an earlier save of ours, still being removed on their own thread:
+        // removing them here as well would keep the user waiting for the same disk work.
+        if (pid == own && filetree::beingRemoved(folder.filePath(name)))
+            continue;
         if (filetree::removeTree(folder.filePath(name)))
             ++removed;
     }

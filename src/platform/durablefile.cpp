@@ -97,6 +97,18 @@ bool Writer::open()
 {
     if (m_failed || m_fd >= 0)
         return !m_failed;
+    if (FolderBatch::holding(m_path)) {
+        // Nobody looks into a batch's folder before it is flushed and moved: the file is
+        // written under its own name, and a failed one is removed like a scratch file.
+        const int fd = retrying([&] {
+            return ::open(encoded(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+        });
+        if (fd < 0)
+            return fail(errno, QStringLiteral("作成"));
+        m_fd = fd;
+        m_fresh = m_path;
+        return true;
+    }
     const QFileInfo target(m_path);
     const QString base = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".new-");
     for (int attempt = 0; attempt < 16; ++attempt) {
@@ -145,9 +157,11 @@ bool Writer::commit()
         return false;
     if (FolderBatch *batch = FolderBatch::holding(m_path)) {
         // Nobody sees this folder before the batch flushes it: the name now, the flush later.
-        if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
-            return fail(errno, QStringLiteral("置き換え"));
-        noteStep(DiskStep::Rename, m_path);
+        if (m_fresh != m_path) {
+            if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
+                return fail(errno, QStringLiteral("置き換え"));
+            noteStep(DiskStep::Rename, m_path);
+        }
         m_fresh.clear();
         const int fd = m_fd;
         m_fd = -1;

@@ -35,17 +35,9 @@ struct FolderBatch::State {
     // failure of the files written since.
     int folderFd = -1;
     QMutex lock;
-    int unflushed = 0;            // files written since the last flush
-    std::vector<QString> folders; // below the folder, flushed before it
-    int code = 0;                 // the first failure
+    int unflushed = 0; // files and folders changed since the last flush
+    int code = 0;      // the first failure
     QString failedPath;
-
-    void addFolder(const QString &path)
-    {
-        const QString absolute = QFileInfo(path).absoluteFilePath();
-        if (absolute != folder && std::find(folders.begin(), folders.end(), absolute) == folders.end())
-            folders.push_back(absolute);
-    }
 
     void failed(int error, const QString &path)
     {
@@ -55,9 +47,10 @@ struct FolderBatch::State {
         }
     }
 
-    // One pass for every file: the file system writes all it holds at once, where a flush per
-    // file would wait for the disk once per file.
-    bool flushFiles()
+    // One pass for every file and folder: the file system writes all it holds at once, where
+    // a flush per file would wait for the disk once per file. syncfs() writes the folders'
+    // entries as well, so no folder under the batch needs a flush of its own.
+    bool flushAll()
     {
         if (unflushed > 0 && code == 0) {
             int r;
@@ -118,17 +111,16 @@ bool FolderBatch::adopt(int fd, const QString &path)
     if (::close(fd) != 0 && errno != EINTR)
         d->failed(errno, path);
     ++d->unflushed;
-    d->addFolder(QFileInfo(path).absolutePath());
     if (d->code == 0)
         return true;
     errno = d->code;
     return false;
 }
 
-void FolderBatch::noteFolder(const QString &path)
+void FolderBatch::noteFolder(const QString &)
 {
     const QMutexLocker locker(&d->lock);
-    d->addFolder(path);
+    ++d->unflushed;
 }
 
 bool FolderBatch::flush(QString *error)
@@ -138,25 +130,13 @@ bool FolderBatch::flush(QString *error)
     if (FolderBatch *holder = holding(d->folder); holder && holder != this)
         return true;
     const QMutexLocker locker(&d->lock);
-    if (!d->flushFiles()) {
+    if (!d->flushAll()) {
         if (error)
             *error = describeError(d->code) + QStringLiteral("（") + QFileInfo(d->failedPath).fileName()
                      + QStringLiteral("）");
         return false;
     }
-    // Deeper folders first; the folder itself last, once everything it names is on the disk.
-    std::sort(d->folders.begin(), d->folders.end(),
-              [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
-    for (const QString &folder : d->folders) {
-        // A folder removed since (an inner scratch folder whose files moved on) holds nothing
-        // to flush.
-        if (filetree::kindOf(folder) == filetree::Kind::Missing)
-            continue;
-        if (!syncFolderNow(folder, error))
-            return false;
-    }
-    d->folders.clear();
-    return syncFolderNow(d->folder, error);
+    return true;
 }
 
 bool FolderBatch::commit(const QString &target, bool replacing, QString *error)

@@ -6,9 +6,9 @@
 // batch, and folder syncs under it are put off the same way.
 //
 // commit() then makes everything durable in one pass (syncfs() on the folder's file system,
-// which waits for the disk once where a flush per file waits once per file), flushes the
-// folders, moves the folder into place and flushes the moved folder and its parent, so that
-// the new name survives a crash. syncfs() also reports a failed write-back of any file
+// which waits for the disk once where a flush per file waits once per file, and writes the
+// folders' entries with the files), moves the folder into place and flushes the moved folder
+// and its parent, so that the new name survives a crash. syncfs() also reports a failed write-back of any file
 // written since the batch began.
 #include <QString>
 
@@ -27,7 +27,7 @@ public:
 
     const QString &folder() const;
 
-    // Flushes every file and folder written under the folder. False with a reason when the
+    // Flushes every file and folder written under the folder, in one pass. False with a reason when the
     // disk refused any of it. Also for a folder that does not move (an export whose files
     // are then moved one by one). Inside the folder of an earlier batch it does nothing: the
     // files belong to that batch, and a whole export flushes once.

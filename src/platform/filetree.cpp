@@ -175,6 +175,7 @@ struct Removals {
     std::mutex lock;
     std::condition_variable ended;
     int running = 0;
+    QStringList paths; // absolute, being removed now
 };
 
 // Never destroyed: a removal may still run while the program ends.
@@ -189,16 +190,27 @@ Removals &removals()
 void removeTreeLater(const QString &path)
 {
     Removals &r = removals();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     {
         const std::lock_guard<std::mutex> locker(r.lock);
         ++r.running;
+        r.paths.append(absolute);
     }
-    std::thread([path, &r] {
-        removeTree(path);
+    std::thread([absolute, &r] {
+        removeTree(absolute);
         const std::lock_guard<std::mutex> locker(r.lock);
+        r.paths.removeOne(absolute);
         if (--r.running == 0)
             r.ended.notify_all();
     }).detach();
+}
+
+bool beingRemoved(const QString &path)
+{
+    Removals &r = removals();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard<std::mutex> locker(r.lock);
+    return r.paths.contains(absolute);
 }
 
 void waitForRemovals()

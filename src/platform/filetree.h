@@ -24,6 +24,8 @@ bool removeTree(const QString &path);
 void removeTreeLater(const QString &path);
 // Waits until every removal started by removeTreeLater has ended.
 void waitForRemovals();
+// Whether a removal started by removeTreeLater is still at work on path.
+bool beingRemoved(const QString &path);
 
 // Copies the folder tree from into the new path to: folders, plain files (written and flushed
 // to the disk, every step checked) and links as links. Anything else is left out and its path

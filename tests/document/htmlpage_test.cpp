@@ -4,6 +4,7 @@
 #include "document/htmlsafe.h"
 #include "document/htmltablegrid.h"
 #include "exportfixture.h"
+#include "platform/filetree.h"
 #include "platform/ownfolder.h"
 #include "support/htmlscan.h"
 #include "support/testutil.h"
@@ -322,6 +323,26 @@ TEST_F(HtmlPageTest, TableCellsCarryTextColoursAndStyles)
     const QString again = readUtf8(job.pHTML);
     EXPECT_TRUE(again.contains(QStringLiteral("<TD bgcolor=\"#112233\"><IMG")));
     EXPECT_TRUE(again.contains(QStringLiteral("><B>Hi&lt;</B><BR>yo</TD>")));
+}
+
+// An export over an earlier one replaces each file whole: a reader of an old file keeps it
+// as it was, and once the old files are freed nothing but the export is left in the folder.
+TEST_F(HtmlPageTest, ExportingAgainReplacesEveryFileAndLeavesNothingElse)
+{
+    ExportDoc d(400, 300);
+    ItemRecord &card = d.card(QStringLiteral("text"), 120, 80, 100, 64, QStringLiteral("first"));
+    ASSERT_TRUE(HTMLexport(jobFor(d.page, path(QStringLiteral("page.html")), 0)).Export().written);
+    QFile reader(path(QStringLiteral("t0001.html")));
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+
+    card.item = QStringLiteral("second");
+    ASSERT_TRUE(HTMLexport(jobFor(d.page, path(QStringLiteral("page.html")), 0)).Export().written);
+    filetree::waitForRemovals();
+    EXPECT_EQ(filesUnder(dir.path()),
+              (QStringList{QStringLiteral("image/p0001.jpg"), QStringLiteral("page.html"), QStringLiteral("t0001.html")}));
+    EXPECT_TRUE(readUtf8(path(QStringLiteral("t0001.html"))).contains(QStringLiteral("second")));
+    const QString old = QString::fromUtf8(reader.readAll());
+    EXPECT_TRUE(old.contains(QStringLiteral("first")) && old.contains(QStringLiteral("</HTML>")));
 }
 
 TEST_F(HtmlPageTest, FailuresAndCancelLeaveNoPage)

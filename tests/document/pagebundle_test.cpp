@@ -94,9 +94,10 @@ TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
 // Where each kind of disk step first and last happened in a log, and at which path.
 using test::StepOrder;
 
-// A save writes every file, makes all of them durable in one pass of the file system,
-// flushes the new folder, moves it in, and then flushes the moved folder and its parent: never
-// a flush per file, and the new name is on the disk when the save reports success.
+// A save writes every file, makes all of them and their folders durable in one pass of the
+// file system, moves the new folder in, and then flushes the moved folder and its parent: never
+// a flush per file or per inner folder, and the new name is on the disk when the save reports
+// success.
 // Carried-over files and saves of many files follow the same order.
 TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
 {
@@ -123,13 +124,11 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
         EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
         const int moved = order.last(DiskStep::Rename, bundle);
         ASSERT_GE(moved, 0);
-        EXPECT_LT(order.first(DiskStep::FileSystemFlush), order.first(DiskStep::FolderFlush));
-        // PICT, notes and the new folder before the move; the bundle and its parent after it.
-        EXPECT_EQ(order.count(DiskStep::FolderFlush), 5);
-        EXPECT_LT(order.last(DiskStep::FolderFlush, bundle + "/PICT"), 0) << "flushed under its final name";
+        EXPECT_LT(order.first(DiskStep::FileSystemFlush), moved);
+        // Only the bundle and its parent, after the move.
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 2);
         EXPECT_GT(order.first(DiskStep::FolderFlush, bundle), moved);
         EXPECT_GT(order.first(DiskStep::FolderFlush, parent), moved);
-        EXPECT_LT(order.first(DiskStep::FolderFlush), moved);
 
         EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
         EXPECT_EQ(test::readFile(bundle + QStringLiteral("/PICT/%1.png").arg(1127 + pictures)), "png");
