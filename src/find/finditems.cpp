@@ -50,8 +50,8 @@ FindItemRecord recordOf(const ArchivedObject &dict, const FindPrefilter *prefilt
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i) {
         const ArchivedObject key = dict.keyAt(i);
         const QByteArrayView name = key.asciiView();
-        if (name == "kind")
-            record.kind = archivedText(dict.valueAt(i));
+        if (name == "kind") // most cards share the one "text" rather than each making its own
+            record.kind = dict.valueAt(i).asciiView() == "text" ? kText : archivedText(dict.valueAt(i));
         else if (name == "item" && dict.valueAt(i).isText())
             item = archivedText(dict.valueAt(i));
         else if (name == "itemA")
@@ -126,14 +126,18 @@ std::optional<QByteArray> containerItemsFile(const QString &path, const std::ato
     return std::nullopt;
 }
 
+void readCurrentData(const std::optional<QByteArray> &bytes, FindDocument &out, const FindPrefilter *prefilter)
+{
+    if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
+        FindContent2II(*bytes, out, prefilter);
+}
+
 // A package by its name, before any codes: its data file, read as its format is.
 bool readPackage(const QString &extension, const std::optional<QString> &dataFile, FindDocument &out,
                  const FindPrefilter *prefilter, const std::atomic<bool> *cancel)
 {
     if (gSameText(extension, QStringLiteral("pnlds"))) {
-        const std::optional<QByteArray> bytes = dataFile ? readWhole(*dataFile, kMaxDataFile, cancel) : std::nullopt;
-        if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
-            FindContent2II(*bytes, out, prefilter);
+        readCurrentData(dataFile ? readWhole(*dataFile, kMaxDataFile, cancel) : std::nullopt, out, prefilter);
         return true;
     }
     if (gSameText(extension, QStringLiteral("pnld"))) {
@@ -157,6 +161,15 @@ FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPr
     if (!gSameText(extension, QStringLiteral("pnlds")) && !gSameText(extension, QStringLiteral("pnld")))
         return FindContent2(DocumentFile::of(file), out, prefilter, cancel);
     reset(out);
+    if (gSameText(extension, QStringLiteral("pnlds"))) {
+        // Nearly every package keeps its data as "DataFork", which the package's data file is
+        // whenever it exists: read at once, without first asking whether it is there.
+        regularfile::Result fork = regularfile::read(file + u'/' + QLatin1String(kDataForkName), kMaxDataFile, cancel);
+        if (fork.status != regularfile::Status::Missing) {
+            readCurrentData(fork.ok() ? std::optional(std::move(fork.bytes)) : std::nullopt, out, prefilter);
+            return FindReadStatus::Read;
+        }
+    }
     readPackage(extension, gBundleGetFile(file, body), out, prefilter, cancel);
     return FindReadStatus::Read;
 }
