@@ -5,7 +5,8 @@
 // PINLOFT_FIND_BENCH_DIR (or a temporary folder), in four sub-folders of 500, once. Two
 // searches: a rare word with a common one, and two common words. "Cold" runs first drop the
 // files of the corpus from the page cache (posix_fadvise), "warm" runs repeat. Peak memory is
-// reported for a search of 500 and of 2,000 documents: it stays flat. The panel runs measure
+// reported for a search of 500 and of 2,000 documents: it stays flat (both left out with
+// PINLOFT_FIND_BENCH_WARM_ONLY set). The panel runs measure
 // a search as the user sees it: from the button to the last hit listed and the list drawn.
 #include "common/attributedstring.h"
 #include "document/attributedarchive.h"
@@ -252,7 +253,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     pinloft::buildCorpus();
-    pinloft::coldAndMemory();
+    // PINLOFT_FIND_BENCH_WARM_ONLY=1 leaves out the cold runs and the memory figures, for profiling.
+    if (qgetenv("PINLOFT_FIND_BENCH_WARM_ONLY").isEmpty())
+        pinloft::coldAndMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

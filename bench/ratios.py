@@ -66,6 +66,8 @@ def run(program, bench_filter):
     if bench_filter:
         args.append("--benchmark_filter=" + bench_filter)
     out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
+    # Lines a program prints before its report (find_bench's cold runs) are no part of it.
+    out = out[out.find("\n{") + 1:] if not out.startswith("{") else out
     results = {}
     for b in json.loads(out)["benchmarks"]:
         results[b["name"]] = b

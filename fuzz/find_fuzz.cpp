@@ -1,8 +1,9 @@
 // libFuzzer target for the readers of find in files: a current document's data file, an older
 // single-file container, the oldest single file, and the prefilter that may skip a data file
-// unread. The first byte picks; the rest is the data. Besides "no crash, no hang", it checks
-// that a reader never yields more items than its bytes could hold, and that the prefilter
-// never turns away a data file in whose texts every word stands.
+// unread or a card's text undecoded. The first byte picks; the rest is the data. Besides "no
+// crash, no hang", it checks that a reader never yields more items than its bytes could hold,
+// and that the prefilter never turns away a data file, or a card, in whose texts every word
+// stands.
 #include "find/finditems.h"
 #include "find/findprefilter.h"
 
@@ -53,12 +54,16 @@ void prefilter(const QByteArray &bytes)
     checkDocument(doc, archive.size());
     const FindPrefilter filter(words);
     const bool may = filter.mayMatch(archive);
+    FindDocument filtered;
+    FindContent2II(archive, filtered, &filter);
+    check(filtered.pCIcnt == doc.pCIcnt);
     for (qint64 n = 1; n <= doc.pCIcnt; ++n) {
         bool all = !words.isEmpty();
         for (const QString &word : words)
             all = all && doc.pCItem[n].text.contains(word);
+        // A card that holds every word keeps its text when the reader skips what cannot match.
         if (all)
-            check(may);
+            check(may && filtered.pCItem[n].text == doc.pCItem[n].text);
     }
 }
 

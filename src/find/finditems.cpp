@@ -1,5 +1,6 @@
 #include "find/finditems.h"
 
+#include "common/bundlefile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/macjapanese.h"
@@ -38,7 +39,9 @@ QString archivedText(const ArchivedObject &value)
     return value.toText();
 }
 
-FindItemRecord recordOf(const ArchivedObject &dict)
+// With a prefilter, a styled text whose bytes cannot hold every word is left undecoded:
+// the card cannot match, and most cards of a document that can are such.
+FindItemRecord recordOf(const ArchivedObject &dict, const FindPrefilter *prefilter)
 {
     FindItemRecord record;
     std::optional<QString> item;
@@ -47,8 +50,8 @@ FindItemRecord recordOf(const ArchivedObject &dict)
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i) {
         const ArchivedObject key = dict.keyAt(i);
         const QByteArrayView name = key.asciiView();
-        if (name == "kind")
-            record.kind = archivedText(dict.valueAt(i));
+        if (name == "kind") // most cards share the one "text" rather than each making its own
+            record.kind = dict.valueAt(i).asciiView() == "text" ? kText : archivedText(dict.valueAt(i));
         else if (name == "item" && dict.valueAt(i).isText())
             item = archivedText(dict.valueAt(i));
         else if (name == "itemA")
@@ -58,8 +61,11 @@ FindItemRecord recordOf(const ArchivedObject &dict)
         return record;
     if (item)
         record.text = *item;
-    else if (itemA.kind() == ArchivedObject::Kind::Bytes)
-        record.text = attributedPlainText(itemA.toBytes()).value_or(QString());
+    else if (itemA.kind() == ArchivedObject::Kind::Bytes) {
+        const QByteArray bytes = itemA.toBytes();
+        if (!prefilter || prefilter->mayMatch(bytes))
+            record.text = attributedPlainText(bytes).value_or(QString());
+    }
     return record;
 }
 
@@ -120,31 +126,60 @@ std::optional<QByteArray> containerItemsFile(const QString &path, const std::ato
     return std::nullopt;
 }
 
+void readCurrentData(const std::optional<QByteArray> &bytes, FindDocument &out, const FindPrefilter *prefilter)
+{
+    if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
+        FindContent2II(*bytes, out, prefilter);
+}
+
+// A package by its name, before any codes: its data file, read as its format is.
+bool readPackage(const QString &extension, const std::optional<QString> &dataFile, FindDocument &out,
+                 const FindPrefilter *prefilter, const std::atomic<bool> *cancel)
+{
+    if (gSameText(extension, QStringLiteral("pnlds"))) {
+        readCurrentData(dataFile ? readWhole(*dataFile, kMaxDataFile, cancel) : std::nullopt, out, prefilter);
+        return true;
+    }
+    if (gSameText(extension, QStringLiteral("pnld"))) {
+        if (dataFile)
+            FindContent2new(*dataFile, out, cancel);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
                             const std::atomic<bool> *cancel)
 {
-    return FindContent2(DocumentFile::of(file), out, prefilter, cancel);
+    // A package needs only its name and its data file; the rest that DocumentFile gathers
+    // (its codes, canonical path, dates) costs a dozen system calls for each document.
+    QString body;
+    QString extension;
+    gExtractBodyAndExtn(gFileNameOf(file), body, extension);
+    if (!gSameText(extension, QStringLiteral("pnlds")) && !gSameText(extension, QStringLiteral("pnld")))
+        return FindContent2(DocumentFile::of(file), out, prefilter, cancel);
+    reset(out);
+    if (gSameText(extension, QStringLiteral("pnlds"))) {
+        // Nearly every package keeps its data as "DataFork", which the package's data file is
+        // whenever it exists: read at once, without first asking whether it is there.
+        regularfile::Result fork = regularfile::read(file + u'/' + QLatin1String(kDataForkName), kMaxDataFile, cancel);
+        if (fork.status != regularfile::Status::Missing) {
+            readCurrentData(fork.ok() ? std::optional(std::move(fork.bytes)) : std::nullopt, out, prefilter);
+            return FindReadStatus::Read;
+        }
+    }
+    readPackage(extension, gBundleGetFile(file, body), out, prefilter, cancel);
+    return FindReadStatus::Read;
 }
 
 FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter,
                             const std::atomic<bool> *cancel)
 {
     reset(out);
-    // A package by its name, before any codes.
-    if (gSameText(file.extension, QStringLiteral("pnlds"))) {
-        const std::optional<QString> &data = file.dataFile;
-        const std::optional<QByteArray> bytes = data ? readWhole(*data, kMaxDataFile, cancel) : std::nullopt;
-        if (bytes && (!prefilter || prefilter->mayMatch(*bytes)))
-            FindContent2II(*bytes, out);
+    if (readPackage(file.extension, file.dataFile, out, prefilter, cancel))
         return FindReadStatus::Read;
-    }
-    if (gSameText(file.extension, QStringLiteral("pnld"))) {
-        if (file.dataFile)
-            FindContent2new(*file.dataFile, out, cancel);
-        return FindReadStatus::Read;
-    }
     // The opener's reading of a single file: its codes before its name.
     if (file.kind == DocumentFile::Kind::ContainerFile) {
         FindContent2new(file.path, out, cancel);
@@ -164,7 +199,7 @@ void FindContent2II(const QString &dataFile, FindDocument &out)
         FindContent2II(*bytes, out);
 }
 
-void FindContent2II(const QByteArray &archive, FindDocument &out)
+void FindContent2II(const QByteArray &archive, FindDocument &out, const FindPrefilter *prefilter)
 {
     reset(out);
     const ArchiveRoot root = CocoaSerialize::LoadBytes(archive);
@@ -176,7 +211,7 @@ void FindContent2II(const QByteArray &archive, FindDocument &out)
     const qsizetype n = records.count();
     out.pCItem.reserve(n + 1);
     for (qsizetype i = 0; i < n; ++i)
-        out.pCItem.append(recordOf(records.at(i)));
+        out.pCItem.append(recordOf(records.at(i), prefilter));
     out.pCIcnt = n;
 }
 

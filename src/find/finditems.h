@@ -35,7 +35,7 @@ class FindPrefilter;
 // FindContent2: the items of a document file or package. A file that cannot be read, or
 // that is damaged, gives the items read before the damage (none when its header is wrong).
 // With a prefilter, a current-format document that cannot match is not unarchived: its
-// list stays empty. Only plain files are read, each up to a bound, so a FIFO, a device or a
+// list stays empty; in one that can, a card whose styled text cannot match keeps no text. Only plain files are read, each up to a bound, so a FIFO, a device or a
 // file claiming gigabytes under a document's name gives an empty list; with cancel, a long
 // read stops (with an empty list) once it is set.
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
@@ -46,7 +46,7 @@ FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const F
 // a single-file container (the data file of an older package or a "Pnl2" file) and the
 // oldest single file ("Panl").
 void FindContent2II(const QString &dataFile, FindDocument &out);
-void FindContent2II(const QByteArray &archive, FindDocument &out);
+void FindContent2II(const QByteArray &archive, FindDocument &out, const FindPrefilter *prefilter = nullptr);
 void FindContent2new(const QString &containerFile, FindDocument &out, const std::atomic<bool> *cancel = nullptr);
 void FindContent2old(const QString &file, FindDocument &out);
 

@@ -2,7 +2,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pinloft {
 
@@ -11,6 +17,11 @@ namespace {
 inline uchar lowerAscii(uchar c)
 {
     return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c;
+}
+
+inline uchar upperAscii(uchar c)
+{
+    return c >= 'a' && c <= 'z' ? uchar(c - ('a' - 'A')) : c;
 }
 
 // Characters that have no case forms: CJK symbols, kana, ideographs, the full-width digits
@@ -71,8 +82,10 @@ FindPrefilter::FindPrefilter(const QStringList &words)
         if (!searchable(word))
             continue; // such a word lets every file through
         Word w;
-        w.utf8 = makePattern(word.toUtf8());
-        w.utf16 = makePattern(utf16BigEndian(word));
+        // Binary property lists keep a text with any character beyond ASCII as UTF-16.
+        const bool ascii = std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        w.likelier = makePattern(ascii ? word.toUtf8() : utf16BigEndian(word));
+        w.other = makePattern(ascii ? utf16BigEndian(word) : word.toUtf8());
         w.foldsFromOutsideAscii = word.contains(u's', Qt::CaseInsensitive) || word.contains(u'k', Qt::CaseInsensitive);
         m_words.append(w);
     }
@@ -81,18 +94,10 @@ FindPrefilter::FindPrefilter(const QStringList &words)
 
 FindPrefilter::Pattern FindPrefilter::makePattern(const QByteArray &bytes)
 {
-    // Horspool's shift table over the folded bytes.
     Pattern p;
     p.lowered.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar c = uchar(bytes[i]);
-        p.lowered[i] = char(lowerAscii(c));
-        p.hasLetters = p.hasLetters || (lowerAscii(c) >= 'a' && lowerAscii(c) <= 'z');
-    }
-    const qsizetype m = p.lowered.size();
-    p.shift.fill(m);
-    for (qsizetype i = 0; i + 1 < m; ++i)
-        p.shift[uchar(p.lowered[i])] = m - 1 - i;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        p.lowered[i] = char(lowerAscii(uchar(bytes[i])));
     return p;
 }
 
@@ -102,31 +107,44 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
     const qsizetype n = data.size();
     if (m == 0)
         return true;
-    if (!pattern.hasLetters)
-        return ::memmem(data.data(), size_t(n), pattern.lowered.constData(), size_t(m)) != nullptr;
     const auto *hay = reinterpret_cast<const uchar *>(data.data());
     const auto *pat = reinterpret_cast<const uchar *>(pattern.lowered.constData());
-    const uchar last = pat[m - 1];
-    for (qsizetype at = 0; at + m <= n;) {
-        const uchar c = lowerAscii(hay[at + m - 1]);
-        if (c == last) {
-            qsizetype i = m - 2;
-            while (i >= 0 && lowerAscii(hay[at + i]) == pat[i])
-                --i;
-            if (i < 0)
+    // Folding the data's bytes is harmless for a pattern without letters: a folded letter
+    // cannot equal any of its bytes.
+    const auto matchesAt = [&](qsizetype at) {
+        for (qsizetype i = 0; i < m; ++i)
+            if (lowerAscii(hay[at + i]) != pat[i])
+                return false;
+        return true;
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // Most of a data file is no text: 16 places are ruled out at once when the pattern's
+    // first or last byte (in either case) is not where it would have to be.
+    const __m128i first = _mm_set1_epi8(char(pat[0]));
+    const __m128i firstUpper = _mm_set1_epi8(char(upperAscii(pat[0])));
+    const __m128i last = _mm_set1_epi8(char(pat[m - 1]));
+    const __m128i lastUpper = _mm_set1_epi8(char(upperAscii(pat[m - 1])));
+    for (; at + m + 15 <= n; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at + m - 1));
+        const __m128i both =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(starts, firstUpper)),
+                          _mm_or_si128(_mm_cmpeq_epi8(ends, last), _mm_cmpeq_epi8(ends, lastUpper)));
+        for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
+            if (matchesAt(at + std::countr_zero(candidates)))
                 return true;
-        }
-        at += pattern.shift[c];
     }
+#endif
+    for (; at + m <= n; ++at)
+        if (matchesAt(at))
+            return true;
     return false;
 }
 
 bool FindPrefilter::mayMatch(QByteArrayView data) const
 {
     if (!m_usable)
-        return true;
-    // Text property lists, also one kept as a card's styled text inside the binary one.
-    if (holdsTextPropertyList(data))
         return true;
     // U+017F and U+212A fold onto s and k, in UTF-16 or UTF-8.
     int foldingLetters = -1;
@@ -137,11 +155,13 @@ bool FindPrefilter::mayMatch(QByteArrayView data) const
         return foldingLetters == 1;
     };
     for (const Word &w : m_words) {
-        if (contains(data, w.utf8) || contains(data, w.utf16))
+        if (contains(data, w.likelier) || contains(data, w.other))
             continue;
         if (w.foldsFromOutsideAscii && hasFoldingLetters())
             continue;
-        return false;
+        // Text property lists, also one kept as a card's styled text inside the binary one,
+        // hide their texts behind escapes and base64.
+        return holdsTextPropertyList(data);
     }
     return true;
 }

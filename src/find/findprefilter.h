@@ -14,8 +14,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <array>
-
 namespace pinloft {
 
 class FindPrefilter
@@ -30,12 +28,10 @@ private:
     // One byte pattern, compared with ASCII letters folded to lower case.
     struct Pattern {
         QByteArray lowered;
-        bool hasLetters = false; // without ASCII letters the bytes are compared as they are
-        std::array<qsizetype, 256> shift{};
     };
     struct Word {
-        Pattern utf8;
-        Pattern utf16;
+        Pattern likelier; // the form a card's text most likely takes: looked for first
+        Pattern other;
         bool foldsFromOutsideAscii = false; // holds s or k, which U+017F and U+212A fold to
     };
     static Pattern makePattern(const QByteArray &bytes);

@@ -19,7 +19,7 @@ namespace pinloft {
 namespace {
 
 constexpr int kMaxReaders = 4;
-constexpr qint64 kProgressInterval = 50; // milliseconds between progress reports
+constexpr qint64 kProgressInterval = 50; // milliseconds between reports of progress, and of hits
 
 struct DocumentResult {
     QList<FindHit> hits;
@@ -63,6 +63,7 @@ public:
         work(summary);
         for (std::thread &t : threads)
             t.join();
+        handOnHits(summary); // what a cancelled search found since the last report
         summary.cancelled = summary.walk == FindWalkResult::Cancelled || m_cancel.load();
         summary.documents = m_reported;
         return summary;
@@ -101,26 +102,38 @@ private:
         return result;
     }
 
-    // Hands on, under the lock, what is complete from the front of the walk order.
+    // Takes, under the lock, what is complete from the front of the walk order. Hits are
+    // handed on at most once an interval (the first at once), so that the hit list grows
+    // in a few large steps rather than in one for every document.
     void report(FindSummary &summary)
     {
-        QList<FindHit> batch;
         while (size_t(m_reported) < m_results.size() && m_results[size_t(m_reported)]) {
             DocumentResult &r = *m_results[size_t(m_reported)];
-            batch.append(r.hits);
+            m_pending.append(r.hits);
             if (r.unregistered)
                 summary.unregistered.append(m_paths[m_reported]);
             m_results[size_t(m_reported)].reset();
             ++m_reported;
         }
-        summary.hits += batch.size();
-        if (!batch.isEmpty() && m_sink.hits)
-            m_sink.hits(batch);
         const bool done = m_reported == m_paths.size();
-        if (m_sink.progress && (done || m_clock.elapsed() - m_lastProgress >= kProgressInterval)) {
-            m_lastProgress = m_clock.elapsed();
+        const qint64 now = m_clock.elapsed();
+        if (done || now - m_lastHits >= kProgressInterval) {
+            if (!m_pending.isEmpty())
+                m_lastHits = now;
+            handOnHits(summary);
+        }
+        if (m_sink.progress && (done || now - m_lastProgress >= kProgressInterval)) {
+            m_lastProgress = now;
             m_sink.progress(m_reported, m_paths.size());
         }
+    }
+
+    void handOnHits(FindSummary &summary)
+    {
+        summary.hits += m_pending.size();
+        if (!m_pending.isEmpty() && m_sink.hits)
+            m_sink.hits(m_pending);
+        m_pending.clear();
     }
 
     const FindRequest &m_request;
@@ -133,8 +146,10 @@ private:
     std::atomic<qsizetype> m_next{0};
     std::mutex m_mutex;
     qint64 m_reported = 0;
+    QList<FindHit> m_pending; // reported, not yet handed on
     QElapsedTimer m_clock;
     qint64 m_lastProgress = -kProgressInterval;
+    qint64 m_lastHits = -kProgressInterval;
 };
 
 FindSummary searchOpenDocuments(const FindRequest &request, const std::atomic<bool> &cancel, const FindSink &sink)

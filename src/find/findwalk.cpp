@@ -104,7 +104,8 @@ private:
 
 bool gFindIsDocument(const QString &path)
 {
-    if (gGetFileType(path) > 0)
+    // A package's name decides before its codes, which cost a read of the file's attributes.
+    if (gFileTypeCode(gExtractExtention(path), QString()) > 0 || gGetFileType(path) > 0)
         return true;
     return gSameText(gExtractExtention(path), QStringLiteral("pnl")) && QFileInfo(path).isFile();
 }

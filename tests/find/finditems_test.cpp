@@ -3,6 +3,8 @@
 #include "../common/xattrprobe.h"
 #include "document/cocoaserialize.h"
 #include "find/finditems.h"
+#include "find/findprefilter.h"
+#include "find/findsearch.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,49 @@ TEST_F(FindReaders, CurrentFormatKeepsItemNumbersAndReadsStyledAndPlainText)
     ASSERT_EQ(FindContent2(path("Empty.pnlds"), doc), FindReadStatus::Read);
     EXPECT_EQ(doc.pCIcnt, 0);
     EXPECT_EQ(doc.pCItem.size(), 1);
+}
+
+TEST_F(FindReaders, APackageIsReadAlikeByItsPathAndAsAClassifiedFile)
+{
+    // The data file under "DataFork", under the package's own name, or the package a plain
+    // file: read by path as the opener's classification of the same file reads it.
+    ASSERT_TRUE(test::makeCurrentDocument(path("Fork.pnlds"), {"text:りんご", "plain:Apple"}));
+    ASSERT_TRUE(QDir().mkpath(path("Named.pnlds")));
+    ASSERT_TRUE(QFile::copy(path("Fork.pnlds/DataFork"), path("Named.pnlds/Named")));
+    ASSERT_TRUE(QFile::copy(path("Fork.pnlds/DataFork"), path("Flat.pnlds")));
+    ASSERT_TRUE(test::makeContainerPackage(path("Old.PNLD"), {"text:Banana"}));
+    for (const char *name : {"Fork.pnlds", "Named.pnlds", "Flat.pnlds", "Old.PNLD", "Missing.pnlds"}) {
+        FindDocument byPath;
+        FindDocument byKind;
+        EXPECT_EQ(FindContent2(path(name), byPath), FindContent2(DocumentFile::of(path(name)), byKind)) << name;
+        EXPECT_EQ(summary(byPath), summary(byKind)) << name;
+        EXPECT_EQ(byPath.pCIcnt == 0, qstrcmp(name, "Missing.pnlds") == 0) << name;
+    }
+}
+
+TEST_F(FindReaders, APrefilteredReadKeepsEveryCardThatCanMatch)
+{
+    // Cards whose styled text cannot hold the words are left undecoded; the search over
+    // what is read must find exactly what it finds in the whole document.
+    const QStringList cards{"text:りんごとみかん", "text:りんごだけ", "plain:みかん and りんご", "text:APPLE pie",
+                            "text:<plist>apple</plist>", QStringLiteral("text:\u017Fun"), "pict", "text:みかん"};
+    ASSERT_TRUE(test::makeCurrentDocument(path("P.pnlds"), cards));
+    FindDocument whole;
+    ASSERT_EQ(FindContent2(path("P.pnlds"), whole), FindReadStatus::Read);
+    const QList<QStringList> searches{{"りんご", "みかん"}, {"apple"}, {"Pie", "apple"}, {"sun"}, {"みかん"},
+                                      {"plist"}, {"ない"}};
+    for (const QStringList &words : searches) {
+        const FindPrefilter prefilter(words);
+        FindDocument filtered;
+        ASSERT_EQ(FindContent2(path("P.pnlds"), filtered, &prefilter), FindReadStatus::Read);
+        EXPECT_EQ(FindContent3(filtered, words), FindContent3(whole, words)) << qPrintable(words.join(u' '));
+    }
+    // Something was left out, or the test shows nothing.
+    const FindPrefilter prefilter({"みかん"});
+    FindDocument filtered;
+    FindContent2(path("P.pnlds"), filtered, &prefilter);
+    EXPECT_EQ(gFindItemText(filtered, 2), QString());
+    EXPECT_EQ(gFindItemText(filtered, 8), QStringLiteral("みかん"));
 }
 
 TEST_F(FindReaders, FormatTags)

@@ -77,3 +77,28 @@ TEST(FindPrefilter, OnlyTheTwoKnownLettersFoldOntoAscii)
                 EXPECT_NE(s.compare(QString(QChar(cjk)), Qt::CaseInsensitive), 0) << std::hex << unsigned(c);
     }
 }
+
+TEST(FindPrefilter, FindsAWordWhereverItStandsAndOnlyWhole)
+{
+    // The word at every place of data of many lengths, filled with bytes that share its
+    // first or last byte, in either case: found; with its middle or an end byte changed: not.
+    for (const QString &word : {QStringLiteral("Apple"), QStringLiteral("みかん"), QStringLiteral("ab")}) {
+        const FindPrefilter filter({word});
+        for (const QByteArray &form : {word.toUtf8(), word.toUpper().toUtf8(), utf16be(word.toLower())}) {
+            for (qsizetype length = form.size(); length <= form.size() + 40; ++length) {
+                for (qsizetype at = 0; at + form.size() <= length; ++at) {
+                    QByteArray data(length, '\0');
+                    for (qsizetype i = 0; i < length; ++i)
+                        data[i] = i % 4 == 0 ? form.front() : i % 4 == 2 ? form.back() : char(0x20 + i % 7);
+                    const QByteArray placed = QByteArray(data).replace(at, form.size(), form);
+                    EXPECT_TRUE(filter.mayMatch(placed)) << qPrintable(word) << " " << length << " " << at;
+                    for (const qsizetype changed : {qsizetype(0), form.size() / 2, form.size() - 1}) {
+                        QByteArray broken = placed;
+                        broken[at + changed] = '\x01';
+                        EXPECT_FALSE(filter.mayMatch(broken)) << qPrintable(word) << " " << length << " " << at;
+                    }
+                }
+            }
+        }
+    }
+}
