@@ -101,6 +101,23 @@ DocumentFile DocumentFile::of(const QString &rawPath)
     return f;
 }
 
+DocumentFile DocumentFile::byName(const QString &rawPath)
+{
+    DocumentFile f;
+    f.path = QDir::cleanPath(QFileInfo(rawPath).absoluteFilePath());
+    f.name = QFileInfo(f.path).fileName();
+    gExtractBodyAndExtn(f.name, f.body, f.extension);
+    if (rawPath.isEmpty() || !f.bundleName())
+        return of(rawPath);
+    f.displayName = f.name;
+    f.kind = kindOf(f, false);
+    f.documentCode = gFileTypeCode(f.extension, QString());
+    f.dataFile = gBundleGetFile(f.path, f.body);
+    if (lcPinloftTrace().isDebugEnabled())
+        TRACE(QStringLiteral("classified by name ") + f.path);
+    return f;
+}
+
 bool DocumentFile::bundleName() const
 {
     return gSameText(extension, QStringLiteral("pnlds")) || gSameText(extension, QStringLiteral("pnld"));

@@ -48,6 +48,11 @@ struct DocumentFile {
     qint64 documentCode = 0;
 
     static DocumentFile of(const QString &path);
+    // For a reader of many documents, such as find in files: a ".pnlds" or ".pnld" name is read
+    // by its name whatever its codes, so for one only the path, the name, the kind, the list
+    // code and the data file are filled in, without the dozen system calls of the codes, dates
+    // and canonical path. Any other path gets of().
+    static DocumentFile byName(const QString &path);
 
     bool isDocument() const { return documentCode > 0; }
     // A ".pnlds" or ".pnld" name, folder or not.

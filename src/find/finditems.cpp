@@ -1,6 +1,5 @@
 #include "find/finditems.h"
 
-#include "common/bundlefile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/macjapanese.h"
@@ -153,25 +152,8 @@ bool readPackage(const QString &extension, const std::optional<QString> &dataFil
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
                             const std::atomic<bool> *cancel)
 {
-    // A package needs only its name and its data file; the rest that DocumentFile gathers
-    // (its codes, canonical path, dates) costs a dozen system calls for each document.
-    QString body;
-    QString extension;
-    gExtractBodyAndExtn(gFileNameOf(file), body, extension);
-    if (!gSameText(extension, QStringLiteral("pnlds")) && !gSameText(extension, QStringLiteral("pnld")))
-        return FindContent2(DocumentFile::of(file), out, prefilter, cancel);
-    reset(out);
-    if (gSameText(extension, QStringLiteral("pnlds"))) {
-        // Nearly every package keeps its data as "DataFork", which the package's data file is
-        // whenever it exists: read at once, without first asking whether it is there.
-        regularfile::Result fork = regularfile::read(file + u'/' + QLatin1String(kDataForkName), kMaxDataFile, cancel);
-        if (fork.status != regularfile::Status::Missing) {
-            readCurrentData(fork.ok() ? std::optional(std::move(fork.bytes)) : std::nullopt, out, prefilter);
-            return FindReadStatus::Read;
-        }
-    }
-    readPackage(extension, gBundleGetFile(file, body), out, prefilter, cancel);
-    return FindReadStatus::Read;
+    // Of a package only its name and data file are needed, and a search reads thousands.
+    return FindContent2(DocumentFile::byName(file), out, prefilter, cancel);
 }
 
 FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter,
