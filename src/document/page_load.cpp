@@ -49,8 +49,9 @@ bool Page::LoadContent()
     const bool current = gSameText(file.extension, QStringLiteral("pnlds"));
     pDirName = file.bundleName() ? file.body : QString();
 
-    // The same classification as the opener's: a file that lost its codes is known by its header.
-    if (!current && file.documentCode == kOldestSingleFile)
+    // The reader the header check chose: a file that lost its codes is known by its header,
+    // whatever its name.
+    if (!current && file.kind == DocumentFile::Kind::OldestFile)
         return LoadOldBoard().ok();
     Result r = Result::success();
     if (current) {

@@ -8,6 +8,7 @@
 #include "common/typecodes.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
+#include "document/documentfile.h"
 #include "document/documentkind.h"
 #include "document/oldformat.h"
 #include "document/oldformat_maker.h"
@@ -459,14 +460,28 @@ TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
     // The same file without its header file: no codes, no pictures, still the oldest format.
     ASSERT_TRUE(QFile::remove(dir.filePath("._board.pnl")));
     EXPECT_EQ(gDocumentKind(path), kOldestSingleFile);
+    // A page of its own, loaded from the path as opening it loads it.
+    const auto load = [this](Page &fresh, const QString &at) {
+        fresh.pBrd = &host;
+        fresh.InitApp();
+        fresh.pIdxPath = at;
+        return fresh.LoadContent();
+    };
     Page plain;
-    plain.pBrd = &host;
-    plain.InitApp();
-    plain.pIdxPath = path;
-    ASSERT_TRUE(plain.LoadContent());
+    ASSERT_TRUE(load(plain, path));
     EXPECT_TRUE(plain.pOld);
     EXPECT_EQ(plain.pCIcnt, 3);
     EXPECT_FALSE(plain.pCItem[1].pict.has_value());
+
+    // A plain file under an older package's name: the header tells the loader its format as
+    // it tells the opener.
+    const QString renamed = dir.filePath("board.pnld");
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    EXPECT_EQ(DocumentFile::of(renamed).kind, DocumentFile::Kind::OldestFile);
+    Page named;
+    ASSERT_TRUE(load(named, renamed));
+    EXPECT_TRUE(named.pOld);
+    EXPECT_EQ(named.pCIcnt, 3);
 }
 
 TEST(OldFormatFields, Numbers)
