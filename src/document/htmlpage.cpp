@@ -241,9 +241,8 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
 
 // The pictures and the text page move first, the page itself last, so a page is never there
 // before its parts.
-std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &lastName)
+std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &pageName)
 {
-    const QString &pageName = lastName;
     QStringList files;
     QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -35,9 +35,10 @@ class FindPrefilter;
 // FindContent2: the items of a document file or package. A file that cannot be read, or
 // that is damaged, gives the items read before the damage (none when its header is wrong).
 // With a prefilter, a current-format document that cannot match is not unarchived: its
-// list stays empty; in one that can, a card whose styled text cannot match keeps no text. Only plain files are read, each up to a bound, so a FIFO, a device or a
-// file claiming gigabytes under a document's name gives an empty list; with cancel, a long
-// read stops (with an empty list) once it is set.
+// list stays empty; in one that can, a card whose styled text cannot match keeps no text.
+// Only plain files are read, each up to a bound, so a FIFO, a device or a file claiming
+// gigabytes under a document's name gives an empty list; with cancel, a long read stops
+// (with an empty list) once it is set.
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
                             const std::atomic<bool> *cancel = nullptr);
 FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,

@@ -105,9 +105,10 @@ private:
 bool gFindIsDocument(const QString &path)
 {
     // A package's name decides before its codes, which cost a read of the file's attributes.
-    if (gFileTypeCode(gExtractExtention(path), QString()) > 0 || gGetFileType(path) > 0)
+    const QString extension = gExtractExtention(path);
+    if (gFileTypeCode(extension, QString()) > 0 || gGetFileType(path) > 0)
         return true;
-    return gSameText(gExtractExtention(path), QStringLiteral("pnl")) && QFileInfo(path).isFile();
+    return gSameText(extension, QStringLiteral("pnl")) && QFileInfo(path).isFile();
 }
 
 FindWalkResult FindFiles2(const QString &folder, const std::function<void(const QString &)> &document,

@@ -82,10 +82,7 @@ void expectKeptFacesPaintAlike(DrawFixture &f, DrawCache &cache, const char *sta
 
 TEST(DrawFaceTest, KeptFacesFollowEveryChangeOfTheirCards)
 {
-    struct Change {
-        const char *what;
-        std::function<void(DrawFixture &)> apply;
-    } changes[] = {
+    const DrawChange changes[] = {
         {"plain text edited", [](DrawFixture &f) { f.items[1].item = QStringLiteral("edited text"); }},
         {"styled text edited",
          [](DrawFixture &f) { f.items[3].itemA = EncodeNSData(AttributedString(QStringLiteral("書き換えた")), 0); }},
@@ -102,19 +99,11 @@ TEST(DrawFaceTest, KeptFacesFollowEveryChangeOfTheirCards)
         {"document font", [](DrawFixture &f) { f.doc.settings.fontName = QStringLiteral("DejaVu Serif"); }},
         {"styles off", [](DrawFixture &f) { f.doc.settings.styled = false; }},
     };
-    for (const Change &change : changes) {
-        DrawFixture f = faceCards();
-        DrawCache cache;
-        expectKeptFacesPaintAlike(f, cache, "before");
-        ASSERT_GT(cache.text.faceCount(), 0u) << "faces are kept";
-        const DrawFixture before = f;
-        change.apply(f);
-        expectKeptFacesPaintAlike(f, cache, change.what);
-        // Undone: the record as it was, the kept pictures made in between still there.
-        f.items = before.items;
-        f.doc.settings = before.doc.settings;
-        expectKeptFacesPaintAlike(f, cache, "undone");
-    }
+    for (const DrawChange &change : changes)
+        expectCacheFollowsChange(
+            faceCards(), change,
+            [](DrawFixture &f, DrawCache &cache, const char *stage) { expectKeptFacesPaintAlike(f, cache, stage); },
+            [](const DrawCache &cache) { ASSERT_GT(cache.text.faceCount(), 0u) << "faces are kept"; });
 }
 
 TEST(DrawFaceTest, PicturesOfAnotherTargetFormatAreNotCopied)

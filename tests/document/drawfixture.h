@@ -1,9 +1,12 @@
 #pragma once
 // Small documents for the drawing tests, built record by record.
+#include "document/drawcache.h"
 #include "document/drawdoc.h"
 #include "document/recordmaker.h"
 
 #include <QImage>
+
+#include <functional>
 
 namespace pinloft::test {
 
@@ -59,6 +62,33 @@ inline QImage solidPicture(int w, int h, QColor colour)
 inline QColor pixelAt(const QImage &image, int x, int y)
 {
     return image.pixelColor(x, y);
+}
+
+// A change to a fixture, named for the failure message.
+struct DrawChange {
+    const char *what;
+    std::function<void(DrawFixture &)> apply;
+};
+
+// What a cache keeps must follow a change and its undoing: check (painting with the cache
+// against without it) runs before the change, after it and once it is undone, all on one
+// cache, so that pictures kept in between are still there. fresh looks at the cache after
+// the first check.
+using DrawCacheCheck = std::function<void(DrawFixture &, DrawCache &, const char *stage)>;
+inline void expectCacheFollowsChange(DrawFixture f, const DrawChange &change, const DrawCacheCheck &check,
+                                     const std::function<void(const DrawCache &)> &fresh = {})
+{
+    DrawCache cache;
+    check(f, cache, "before");
+    if (fresh)
+        fresh(cache);
+    const DrawFixture before = f;
+    change.apply(f);
+    check(f, cache, change.what);
+    f.items = before.items;
+    f.figures = before.figures;
+    f.doc.settings = before.doc.settings;
+    check(f, cache, "undone");
 }
 
 } // namespace pinloft::test

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace pinloft;
 using namespace pinloft::test;
 
@@ -70,10 +68,7 @@ void expectSeeThroughFacesPaintAlike(DrawFixture &f, DrawCache &cache, const cha
 
 TEST(DrawSeeThroughTest, KeptFacesFollowWhatLiesBeneathTheirCards)
 {
-    struct Change {
-        const char *what;
-        std::function<void(DrawFixture &)> apply;
-    } changes[] = {
+    const DrawChange changes[] = {
         {"moved off the grid's step", [](DrawFixture &f) { f.items[1].x = 37; }},
         {"moved by whole steps", [](DrawFixture &f) { f.items[1].y = 60; }},
         {"moved onto an opaque card", [](DrawFixture &f) {
@@ -95,19 +90,8 @@ TEST(DrawSeeThroughTest, KeptFacesFollowWhatLiesBeneathTheirCards)
         {"grid step", [](DrawFixture &f) { f.doc.settings.gridPitchX = 25; }},
         {"no grid step", [](DrawFixture &f) { f.doc.settings.gridPitchY = 0; }},
     };
-    for (const Change &change : changes) {
-        DrawFixture f = seeThroughCards();
-        DrawCache cache;
-        expectSeeThroughFacesPaintAlike(f, cache, "before");
-        const DrawFixture before = f;
-        change.apply(f);
-        expectSeeThroughFacesPaintAlike(f, cache, change.what);
-        // Undone: the records as they were, the pictures made in between still kept.
-        f.items = before.items;
-        f.figures = before.figures;
-        f.doc.settings = before.doc.settings;
-        expectSeeThroughFacesPaintAlike(f, cache, "undone");
-    }
+    for (const DrawChange &change : changes)
+        expectCacheFollowsChange(seeThroughCards(), change, expectSeeThroughFacesPaintAlike);
 }
 
 TEST(DrawSeeThroughTest, OnlyCardsOverThePlainViewKeepTheirFaces)
