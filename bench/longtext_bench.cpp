@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
+#include "common/docprefs.h"
 #include "common/preffolder.h"
 #include "document/attributedarchive.h"
 #include "document/undofolder.h"
@@ -62,6 +63,9 @@ struct PasteBoard {
         pane.resize(1400, 900);
         pane.board().pTitle = QStringLiteral("bench");
         pane.board().InitApp();
+        // A styled document in the usual font size, as a new document has.
+        pane.board().page.pPref[docpref::FontSize] = 12;
+        pane.board().page.pPref[docpref::Styled] = 1;
         pane.documentResized();
     }
     void paint(qint64 phase)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace pinloft {
 
@@ -499,19 +500,20 @@ private:
 };
 
 // One number of the run table: 7 bits a byte, low bits first, the top bit marking that
-// another byte follows. Nothing at the data's end or past 63 bits.
-std::optional<quint64> readRunNumber(const QByteArray &data, qsizetype &pos)
+// another byte follows. False at the data's end or past 63 bits. Read for every run of a
+// long text whose head alone is drawn, so it works on bare bytes.
+inline bool readRunNumber(const uchar *&p, const uchar *end, quint64 &value)
 {
-    quint64 value = 0;
+    value = 0;
     for (int shift = 0; shift < 63; shift += 7) {
-        if (pos >= data.size())
-            return std::nullopt;
-        const uchar byte = uchar(data[pos++]);
+        if (p == end)
+            return false;
+        const uchar byte = *p++;
         value |= quint64(byte & 0x7F) << shift;
         if (!(byte & 0x80))
-            return value;
+            return true;
     }
-    return std::nullopt;
+    return false;
 }
 
 } // namespace
@@ -576,23 +578,25 @@ std::optional<AttributedString> attributedHeadFromArchive(const QByteArray &arch
     const std::optional<QByteArray> info = objects.bytes(objects.resolve(*infoRef));
     if (!dictionaries || !info)
         return std::nullopt;
-    QList<std::optional<QTextCharFormat>> formats(qsizetype(dictionaries->size()));
-    qsizetype pos = 0;
+    std::vector<std::optional<QTextCharFormat>> formats(dictionaries->size());
+    const auto *pos = reinterpret_cast<const uchar *>(info->constData());
+    const uchar *const end = pos + info->size();
     qsizetype at = 0;
-    while (pos < info->size()) {
-        const std::optional<quint64> length = readRunNumber(*info, pos);
-        const std::optional<quint64> index = readRunNumber(*info, pos);
-        if (!length || !index || *length > quint64(text.size() - at) || *index >= dictionaries->size())
+    while (pos != end) {
+        quint64 length = 0;
+        quint64 index = 0;
+        if (!readRunNumber(pos, end, length) || !readRunNumber(pos, end, index)
+            || length > quint64(text.size() - at) || index >= formats.size())
             return std::nullopt;
-        std::optional<QTextCharFormat> &format = formats[qsizetype(*index)];
+        std::optional<QTextCharFormat> &format = formats[size_t(index)];
         if (!format) {
-            format = reader.format(objects.resolve((*dictionaries)[size_t(*index)]));
+            format = reader.format(objects.resolve((*dictionaries)[size_t(index)]));
             if (!format)
                 return std::nullopt;
         }
         if (at < kept)
-            result.append(text.mid(at, std::min(qsizetype(*length), kept - at)), *format);
-        at += qsizetype(*length);
+            result.append(text.mid(at, std::min(qsizetype(length), kept - at)), *format);
+        at += qsizetype(length);
     }
     // Characters the run table does not reach have no attributes.
     if (at < kept)

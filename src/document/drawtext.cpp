@@ -85,6 +85,13 @@ int linesPastTheBox(const VerticalLayout &layout, const QSize &box)
     return past;
 }
 
+// Whether the layout reaches past the box far enough that what the box shows would not
+// change with more text: two lines past its end, or stopped there with text left over.
+bool fillsTheBox(const VerticalLayout &layout, const QSize &box)
+{
+    return layout.laidOutTo() < layout.textLength() || linesPastTheBox(layout, box) >= 2;
+}
+
 // Characters laid out first: about what the box holds in the default font and three lines
 // more (every character a run of its own makes each of them costly). A text that does not
 // fill its box with them is laid out again with twice as many.
@@ -117,8 +124,10 @@ std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const Attributed
         layout->setTextColor(Qt::black);
         layout->setText(shown.string(), formatsOf(shown));
         layout->setBoxSize(QSizeF(box));
+        // Lines starting past the box's end are not shaped.
+        layout->setNeeded(0, box.height());
         layout->doLayout();
-        if (whole || linesPastTheBox(*layout, box) >= 2)
+        if (whole || fillsTheBox(*layout, box))
             return layout;
     }
 }
@@ -427,7 +436,7 @@ std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc,
         text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph, uflg);
     }
     auto layout = layAttributed(inner, text, uflg, documentFont(s.fontName, s.fontSize));
-    if (!last && stored && stored->length() == head && (!layout || linesPastTheBox(*layout, inner) < 2))
+    if (!last && stored && stored->length() == head && (!layout || !fillsTheBox(*layout, inner)))
         return std::nullopt;
     return layout;
 }
