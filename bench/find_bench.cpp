@@ -14,6 +14,7 @@
 #include "find/findhost.h"
 #include "find/findsearch.h"
 #include "find/widgets/containerfindf.h"
+#include "support/settingsutil.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -78,8 +79,12 @@ QString textFolder() { return corpusFolder() + QStringLiteral("/texts"); }
 
 void buildCorpus()
 {
-    if (QFile::exists(corpusFolder() + QStringLiteral("/complete")))
+    // Corpora built before the settings were filled are built again.
+    if (QFile::exists(corpusFolder() + QStringLiteral("/complete-with-settings")))
         return;
+    // A new document takes its settings (colours, paper, font size) from the application's,
+    // which the program's start fills: left at 0, every colour of the corpus would be black.
+    test::fillDefaults();
     std::fprintf(stderr, "building %d documents of %d cards in %s\n", kDocuments, kCards, qPrintable(corpusFolder()));
     QRandomGenerator rng(23);
     for (int d = 0; d < kDocuments; ++d) {
@@ -110,7 +115,7 @@ void buildCorpus()
         if (text.open(QIODevice::WriteOnly))
             text.write(lines);
     }
-    QFile marker(corpusFolder() + QStringLiteral("/complete"));
+    QFile marker(corpusFolder() + QStringLiteral("/complete-with-settings"));
     marker.open(QIODevice::WriteOnly);
 }
 
