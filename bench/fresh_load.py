@@ -3,11 +3,16 @@
 
 Writes the benchmark documents (10,000 and 100,000 items) once, then starts load_once and
 libplist_once in turn on each, A B A B, every run a new process, and prints per size the
-medians and ranges of the wall time and of the peak memory, the file's size, and the ratios
-taken pair by pair: our load against libplist's, our peak against the file's size, and the
-growth of our load from the small document to the large one.
+medians and ranges of two times: the whole process (start, load, exit) and the load alone as
+the process times it around reading, decoding and building (libplist: reading, parsing and
+freeing). It also prints the peak memory, the file's size, and the ratios taken pair by pair:
+our load against libplist's (whole and alone), our peak against the file's size, and the growth
+of our load from the small document to the large one.
 
-    bench/fresh_load.py [--rounds N] [BUILD]      (BUILD: a Release build with benchmarks, build/rel)
+With --baseline OLD_BUILD, the load_once of another build runs in the same rounds too, and its
+figures and the new/old ratios are printed beside ours.
+
+    bench/fresh_load.py [--rounds N] [--baseline OLD_BUILD] [BUILD]   (BUILD: build/rel)
 """
 import argparse
 import os
@@ -21,14 +26,22 @@ SIZES = [(10000, 1000), (100000, 10000)]
 
 
 def run(args):
-    """Wall seconds and peak resident kilobytes of one process."""
+    """Wall seconds of the process, seconds of the load it timed itself, peak resident kilobytes."""
     start = time.monotonic()
-    process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = process.stdout.read()
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.monotonic() - start
+    process.stdout.close()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{' '.join(args)} failed")
-    return wall, usage.ru_maxrss
+    inner = None
+    for line in out.decode().splitlines():
+        if line.startswith("load_ns "):
+            inner = int(line.split()[1]) / 1e9
+    if inner is None:
+        sys.exit(f"{' '.join(args)} printed no load_ns")
+    return wall, inner, usage.ru_maxrss
 
 
 def spread(values, scale=1.0, unit=""):
@@ -36,42 +49,56 @@ def spread(values, scale=1.0, unit=""):
     return f"{statistics.median(values):8.3f}{unit} ({min(values):.3f}-{max(values):.3f})"
 
 
+def ratios(a, b):
+    return [x / y for x, y in zip(a, b)]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--baseline", help="a build whose load_once runs beside ours")
     parser.add_argument("build", nargs="?", default="build/rel")
     options = parser.parse_args()
-    ours = os.path.join(options.build, "bench", "load_once")
-    peer = os.path.join(options.build, "bench", "libplist_once")
+    programs = {"ours": os.path.join(options.build, "bench", "load_once"),
+                "peer": os.path.join(options.build, "bench", "libplist_once")}
+    if options.baseline:
+        programs["old"] = os.path.join(options.baseline, "bench", "load_once")
     with tempfile.TemporaryDirectory() as folder:
         files = {}
         for items, figures in SIZES:
             path = os.path.join(folder, f"data{items}")
-            subprocess.run([ours, "--write", str(items), str(figures), path], check=True)
+            subprocess.run([programs["ours"], "--write", str(items), str(figures), path], check=True)
             files[items] = path
-        results = {items: {"ours": [], "peer": [], "ratio": [], "rss": [], "peer_rss": []} for items, _ in SIZES}
+        results = {items: {name: {"wall": [], "inner": [], "rss": []} for name in programs} for items, _ in SIZES}
         for _ in range(options.rounds):
             for items, _ in SIZES:
-                r = results[items]
-                wall, rss = run([ours, files[items]])
-                peer_wall, peer_rss = run([peer, files[items]])
-                r["ours"].append(wall)
-                r["rss"].append(rss)
-                r["peer"].append(peer_wall)
-                r["peer_rss"].append(peer_rss)
-                r["ratio"].append(wall / peer_wall)
+                for name, program in programs.items():
+                    wall, inner, rss = run([program, files[items]])
+                    r = results[items][name]
+                    r["wall"].append(wall)
+                    r["inner"].append(inner)
+                    r["rss"].append(rss)
         small, large = SIZES[0][0], SIZES[1][0]
-        growth = [b / a for a, b in zip(results[small]["ours"], results[large]["ours"])]
         print(f"load {os.getloadavg()[0]:.1f} after {options.rounds} rounds; medians (min-max)")
         for items, _ in SIZES:
             r = results[items]
             size_kb = os.path.getsize(files[items]) / 1024
             print(f"{items:>7} items, file {size_kb / 1024:.1f} MB")
-            print(f"  load_once      {spread(r['ours'], 1000, ' ms')}   peak {spread(r['rss'], 1 / 1024, ' MB')}")
-            print(f"  libplist_once  {spread(r['peer'], 1000, ' ms')}   peak {spread(r['peer_rss'], 1 / 1024, ' MB')}")
-            print(f"  load vs libplist       {spread(r['ratio'])}")
-            print(f"  peak vs the file       {spread([v / size_kb for v in r['rss']])}")
-        print(f"load growth at 10x       {spread(growth)}")
+            names = [("ours", "load_once"), ("old", "old load_once"), ("peer", "libplist_once")]
+            for name, label in names:
+                if name in r:
+                    print(f"  {label:<15} process {spread(r[name]['wall'], 1000, ' ms')}"
+                          f"   load alone {spread(r[name]['inner'], 1000, ' ms')}"
+                          f"   peak {spread(r[name]['rss'], 1 / 1024, ' MB')}")
+            for kind, label in (("wall", "process"), ("inner", "load alone")):
+                print(f"  {label + ' vs libplist':<26}{spread(ratios(r['ours'][kind], r['peer'][kind]))}")
+            print(f"  {'peak vs the file':<26}{spread([v / size_kb for v in r['ours']['rss']])}")
+            if "old" in r:
+                for kind, label in (("wall", "process"), ("inner", "load alone"), ("rss", "peak")):
+                    print(f"  {label + ' new vs old':<26}{spread(ratios(r['ours'][kind], r['old'][kind]))}")
+        for kind, label in (("wall", "process"), ("inner", "load alone")):
+            growth = ratios(results[large]["ours"][kind], results[small]["ours"][kind])
+            print(f"{label + ' growth at 10x':<28}{spread(growth)}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 // The peer of load_once: libplist's reader takes the same file in a process of its own. The
-// file is read whole into memory and parsed, as libplist's own tools do.
+// file is read whole into memory and parsed, as libplist's own tools do. The load alone (reading,
+// parsing, freeing the tree) is timed inside the process and printed as "load_ns N".
 #include <plist/plist.h>
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -11,6 +13,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
         return 2;
     }
+    const auto start = std::chrono::steady_clock::now();
     std::FILE *file = std::fopen(argv[1], "rb");
     if (!file)
         return 1;
@@ -24,5 +27,7 @@ int main(int argc, char **argv)
     if (!plist)
         return 1;
     plist_free(plist);
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("load_ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()));
     return 0;
 }

@@ -1,13 +1,15 @@
 // One load of a document's data file in a process of its own, as a user's first open is: the
 // program is started afresh for every timing, so nothing is warm but the file in the page cache.
 //
-//     load_once FILE                      loads FILE and exits (status 1 when it is no document)
+//     load_once FILE                      loads FILE, prints the load's own time ("load_ns N")
+//                                         and exits (status 1 when it is no document)
 //     load_once --write ITEMS FIGURES FILE  writes the benchmark document of that size to FILE
 #include "archivedocument.h"
 #include "platform/memoryreuse.h"
 
 #include <QFile>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -27,8 +29,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FILE | --write ITEMS FIGURES FILE\n", argv[0]);
         return 2;
     }
+    // The load alone: reading, decoding and building the document, without the process's start
+    // and exit around it.
+    const auto start = std::chrono::steady_clock::now();
     Document d;
-    if (!load(CocoaSerialize::LoadData(QString::fromLocal8Bit(argv[1])), d))
+    const bool loaded = load(CocoaSerialize::LoadData(QString::fromLocal8Bit(argv[1])), d);
+    const auto end = std::chrono::steady_clock::now();
+    if (!loaded)
         return 1;
+    std::printf("load_ns %lld\n", static_cast<long long>(std::chrono::nanoseconds(end - start).count()));
     return d.items.size() > 1 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "platform/xmlplistreader.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -255,9 +256,15 @@ struct KeyedUnarchiver::Stretch {
     quint32 end = 0;
     std::vector<Object> pending;
     size_t childCount = 0;
-    // The last dictionary keys listed, which the next dictionaries mostly repeat.
-    std::optional<Object> lastKeys;
-    quint32 lastKeysPos = 0;
+    // The dictionary keys listed last, which the next dictionaries mostly repeat: records of
+    // a few kinds take turns, each kind with its own keys. Replaced in turn.
+    static constexpr size_t kRecentKeys = 8;
+    struct Keys {
+        Object array;
+        quint32 pos = 0;
+    };
+    std::array<Keys, kRecentKeys> recentKeys{};
+    size_t keysListed = 0;
     size_t base = 0;
 };
 
@@ -303,8 +310,12 @@ bool KeyedUnarchiver::decode()
     const unsigned threads = decodeThreadsFor(objects.count);
     std::vector<Stretch> stretches(threads);
     for (unsigned t = 0; t < threads; ++t) {
-        stretches[t].first = quint32(objects.count * t / threads);
-        stretches[t].end = quint32(objects.count * (t + 1) / threads);
+        Stretch &s = stretches[t];
+        s.first = quint32(objects.count * t / threads);
+        s.end = quint32(objects.count * (t + 1) / threads);
+        // Made here, not on the stretch's thread: memory freed in a thread's own heap stays
+        // with it, while the main heap's takes the records' texts made next.
+        s.pending.reserve(s.end - s.first);
     }
     // Every stretch first decodes its objects and lists its containers' reference arrays; once
     // their total is known, the references are read into storage of that size, never grown.
@@ -340,6 +351,13 @@ void KeyedUnarchiver::releaseBetween(quint32 from, quint32 to) const
     const qsizetype end = begin >= 0 ? dataPosition(to) : -1;
     if (end > begin)
         m_source->release(begin, end);
+    // Finding those positions read the archive's references and the offset table, which
+    // nothing else reads once the archive is decoded: they go too. The offset table follows
+    // the objects; the references mostly come last among them, after what was read so far.
+    if (end > begin) {
+        const qsizetype tables = m_objectsArray.payload > end ? m_objectsArray.payload : m_reader.objectsEnd();
+        m_source->release(tables, m_reader.bytes().size());
+    }
 }
 
 // Where object uid starts in the data, -1 when it is not an object.
@@ -352,7 +370,6 @@ qsizetype KeyedUnarchiver::dataPosition(quint32 uid) const
 
 bool KeyedUnarchiver::decodeStretch(Stretch &s)
 {
-    s.pending.reserve((s.end - s.first) / 4);
     constexpr quint32 kStopCheck = 0xFFFF;
     for (quint32 i = s.first; i < s.end; ++i) {
         const auto ref = m_reader.refAt(m_objectsArray, i);
@@ -411,22 +428,25 @@ bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count, Stretch &s)
 }
 
 // Records of one kind name the same keys in the same order, each in an array of its own: a
-// key array equal to the one listed last shares its references instead of a copy of them.
+// key array equal to one listed lately shares its references instead of a copy of them.
 bool KeyedUnarchiver::listKeyUids(quint64 arrayRef, Entry &e, Stretch &s)
 {
     Object array;
     if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
         return false;
-    if (s.lastKeys && m_reader.sameRefs(array, *s.lastKeys)) {
-        e.pos = s.lastKeysPos;
-        e.count = quint32(array.count);
-        return true;
+    const size_t known = std::min(s.keysListed, Stretch::kRecentKeys);
+    for (size_t i = 0; i < known; ++i) {
+        const Stretch::Keys &recent = s.recentKeys[i];
+        if (m_reader.sameRefs(array, recent.array)) {
+            e.pos = recent.pos;
+            e.count = quint32(array.count);
+            return true;
+        }
     }
     e.pos = quint32(s.childCount);
     if (!listUids(array, e.count, s))
         return false;
-    s.lastKeys = array;
-    s.lastKeysPos = e.pos;
+    s.recentKeys[s.keysListed++ % Stretch::kRecentKeys] = {array, e.pos};
     return true;
 }
 

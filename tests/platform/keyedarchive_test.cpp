@@ -324,3 +324,48 @@ TEST(KeyedArchive, LargeArchivesReadTheSameInEveryPart)
         EXPECT_FALSE(KeyedUnarchiver::read(archiveOf(changed))) << d.name;
     }
 }
+
+TEST(KeyedArchive, DictionariesWhoseKeysTakeTurnsKeepTheirOwnKeys)
+{
+    // Records of several kinds alternate, each kind with its own keys; here every ordered pair
+    // of five keys, more kinds than a reader might remember at once, and pairs that differ
+    // only in their order.
+    constexpr quint64 keyCount = 5;
+    std::vector<std::pair<quint64, quint64>> sets;
+    for (quint64 a = 0; a < keyCount; ++a)
+        for (quint64 b = 0; b < keyCount; ++b)
+            if (a != b)
+                sets.emplace_back(a, b);
+    const quint64 n = 3 * sets.size();
+    const quint64 firstKey = 4;
+    const quint64 firstRecord = firstKey + keyCount;
+    PlistArray objects{text("$null"), PlistValue(), classEntry({"NSArray", "NSObject"}),
+                       classEntry({"NSDictionary", "NSObject"})};
+    for (quint64 k = 0; k < keyCount; ++k)
+        objects.push_back(PlistValue(QStringLiteral("key%1").arg(k)));
+    PlistArray elements;
+    for (quint64 i = 0; i < n; ++i) {
+        const auto [a, b] = sets[i % sets.size()];
+        const quint64 at = firstRecord + 3 * i;
+        elements.push_back(uid(at));
+        objects.push_back(dict({{"NS.keys", PlistValue(PlistArray{uid(firstKey + a), uid(firstKey + b)})},
+                                {"NS.objects", PlistValue(PlistArray{uid(at + 1), uid(at + 2)})},
+                                {"$class", uid(3)}}));
+        objects.push_back(PlistValue(QStringLiteral("%1:%2").arg(i).arg(a)));
+        objects.push_back(PlistValue(QStringLiteral("%1:%2").arg(i).arg(b)));
+    }
+    objects[1] = dict({{"NS.objects", PlistValue(elements)}, {"$class", uid(2)}});
+
+    const auto archive = KeyedUnarchiver::read(archiveOf(objects));
+    ASSERT_TRUE(archive);
+    ASSERT_EQ(archive->root().count(), qsizetype(n));
+    for (quint64 i = 0; i < n; ++i) {
+        const auto [a, b] = sets[i % sets.size()];
+        const ArchivedObject d = archive->root().at(qsizetype(i));
+        ASSERT_EQ(d.count(), 2) << i;
+        EXPECT_EQ(d.keyAt(0).toText(), QStringLiteral("key%1").arg(a)) << i;
+        EXPECT_EQ(d.keyAt(1).toText(), QStringLiteral("key%1").arg(b)) << i;
+        EXPECT_EQ(d.valueAt(0).toText(), QStringLiteral("%1:%2").arg(i).arg(a)) << i;
+        EXPECT_EQ(d.valueAt(1).toText(), QStringLiteral("%1:%2").arg(i).arg(b)) << i;
+    }
+}
