@@ -12,14 +12,15 @@
 
 namespace pinloft {
 
-namespace {
-
 using Kind = ArchivedObject::Kind;
 using Object = BplistReader::Object;
+
+namespace {
 constexpr int kMaxDepth = 512;
+} // namespace
 
 // What each class we can represent decodes to; any other class makes the archive unreadable.
-int kindOfClass(QByteArrayView name)
+int keyedarchive::kindOfClass(QByteArrayView name)
 {
     static const struct {
         const char *name;
@@ -37,8 +38,6 @@ int kindOfClass(QByteArrayView name)
     }
     return -1;
 }
-
-} // namespace
 
 // What the thread's last archive left behind.
 struct KeyedUnarchiver::Spare {
@@ -136,10 +135,7 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     return archive;
 }
 
-namespace {
-
-// The archive's "$objects" array and the reference of its root object, from an opened reader.
-bool archiveFrame(const BplistReader &reader, Object &objects, Object &rootUid)
+bool keyedarchive::frame(const BplistReader &reader, Object &objects, Object &rootUid)
 {
     Object top, archiver, topDict;
     if (!reader.object(reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
@@ -156,6 +152,10 @@ bool archiveFrame(const BplistReader &reader, Object &objects, Object &rootUid)
            && reader.uid(rootUid) < objects.count;
 }
 
+namespace {
+
+using keyedarchive::kindOfClass;
+
 // Walks a binary archive from its root object by object, looking only at what it passes.
 class ArchivePath
 {
@@ -165,7 +165,7 @@ public:
     bool open()
     {
         Object rootUid;
-        return m_reader.open() && archiveFrame(m_reader, m_objects, rootUid) && at(rootUid, m_current, &m_uid);
+        return m_reader.open() && keyedarchive::frame(m_reader, m_objects, rootUid) && at(rootUid, m_current, &m_uid);
     }
 
     // Steps into element i of the current object, an archived array.
@@ -283,7 +283,7 @@ bool KeyedUnarchiver::decode()
     if (!m_reader.open())
         return false;
     Object objects, rootRef;
-    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
+    if (!keyedarchive::frame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
         return false;
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
@@ -398,7 +398,7 @@ int KeyedUnarchiver::classOf(quint64 uid)
     if (ref && m_reader.object(*ref, entry)) {
         const auto nameRef = m_reader.find(entry, "$classname");
         if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
-            kind = kindOfClass(m_reader.view(name));
+            kind = keyedarchive::kindOfClass(m_reader.view(name));
     }
     known.store(qint8(kind), std::memory_order_relaxed);
     return kind;
