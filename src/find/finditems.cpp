@@ -8,7 +8,6 @@
 #include "document/containeritems.h"
 #include "document/oldformat.h"
 #include "find/findprefilter.h"
-#include "find/findrecords.h"
 #include "platform/binarystream.h"
 #include "platform/container.h"
 #include "platform/regularfile.h"
@@ -185,11 +184,6 @@ void FindContent2II(const QString &dataFile, FindDocument &out)
 void FindContent2II(const QByteArray &archive, FindDocument &out, const FindPrefilter *prefilter)
 {
     reset(out);
-    // The records straight from the property list, where they can be; else unarchived.
-    if (std::optional<FindDocument> records = readFindRecords(archive, prefilter)) {
-        out = std::move(*records);
-        return;
-    }
     const ArchiveRoot root = CocoaSerialize::LoadBytes(archive);
     QString tag;
     CocoaSerialize::RestoreHeader(root, 0, tag);

@@ -296,18 +296,6 @@ private:
     const std::atomic<bool> *m_stop;
 };
 
-namespace keyedarchive {
-
-// For readers that walk a binary archive object by object without unarchiving it.
-// What an object of the named class decodes to, as an ArchivedObject::Kind; -1 for a class
-// the unarchiver refuses.
-int kindOfClass(QByteArrayView name);
-// The archive's "$objects" array and the archive reference of its root (a Uid object below
-// the count of "$objects"), from an opened reader; false when the frame is not sound.
-bool frame(const BplistReader &reader, BplistReader::Object &objects, BplistReader::Object &rootUid);
-
-} // namespace keyedarchive
-
 // The accessors that record readers call for every value, inline.
 
 ArchivedObject::Kind ArchivedObject::kind() const

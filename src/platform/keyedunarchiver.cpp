@@ -12,15 +12,14 @@
 
 namespace pinloft {
 
+namespace {
+
 using Kind = ArchivedObject::Kind;
 using Object = BplistReader::Object;
-
-namespace {
 constexpr int kMaxDepth = 512;
-} // namespace
 
 // What each class we can represent decodes to; any other class makes the archive unreadable.
-int keyedarchive::kindOfClass(QByteArrayView name)
+int kindOfClass(QByteArrayView name)
 {
     static const struct {
         const char *name;
@@ -38,6 +37,8 @@ int keyedarchive::kindOfClass(QByteArrayView name)
     }
     return -1;
 }
+
+} // namespace
 
 // What the thread's last archive left behind.
 struct KeyedUnarchiver::Spare {
@@ -135,7 +136,10 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     return archive;
 }
 
-bool keyedarchive::frame(const BplistReader &reader, Object &objects, Object &rootUid)
+namespace {
+
+// The archive's "$objects" array and the reference of its root object, from an opened reader.
+bool archiveFrame(const BplistReader &reader, Object &objects, Object &rootUid)
 {
     Object top, archiver, topDict;
     if (!reader.object(reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
@@ -152,10 +156,6 @@ bool keyedarchive::frame(const BplistReader &reader, Object &objects, Object &ro
            && reader.uid(rootUid) < objects.count;
 }
 
-namespace {
-
-using keyedarchive::kindOfClass;
-
 // Walks a binary archive from its root object by object, looking only at what it passes.
 class ArchivePath
 {
@@ -165,7 +165,7 @@ public:
     bool open()
     {
         Object rootUid;
-        return m_reader.open() && keyedarchive::frame(m_reader, m_objects, rootUid) && at(rootUid, m_current, &m_uid);
+        return m_reader.open() && archiveFrame(m_reader, m_objects, rootUid) && at(rootUid, m_current, &m_uid);
     }
 
     // Steps into element i of the current object, an archived array.
@@ -283,7 +283,7 @@ bool KeyedUnarchiver::decode()
     if (!m_reader.open())
         return false;
     Object objects, rootRef;
-    if (!keyedarchive::frame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
+    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
         return false;
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
@@ -398,7 +398,7 @@ int KeyedUnarchiver::classOf(quint64 uid)
     if (ref && m_reader.object(*ref, entry)) {
         const auto nameRef = m_reader.find(entry, "$classname");
         if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
-            kind = keyedarchive::kindOfClass(m_reader.view(name));
+            kind = kindOfClass(m_reader.view(name));
     }
     known.store(qint8(kind), std::memory_order_relaxed);
     return kind;
