@@ -1,6 +1,7 @@
 #include "binder/binderexport.h"
 
 #include "common/htmlheader.h"
+#include "common/orderedwork.h"
 #include "document/htmlsafe.h"
 #include "document/page.h"
 #include "document/pdfexport.h"
@@ -63,21 +64,85 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
     durable::FolderBatch batch(scratch.path());
     m_staged = QDir(scratch.path()).filePath(index.fileName());
     const qint64 count = m_model.pCIcnt;
+    std::vector<qint64> documents;
     for (qint64 k = 1; k <= count; ++k) {
-        if (progress)
-            progress(k, count);
-        const BinderEntry &entry = m_model.at(k);
-        if (entry.kind != u"doc")
-            continue;
-        const bool done = pMode == 2 ? ExportPagePDF(k, count) : ExportPage(k, count);
-        if (!done) {
-            m_report.failed << documentName(entry);
-            m_unwritten.insert(k);
-        }
+        if (m_model.at(k).kind == u"doc")
+            documents.push_back(k);
     }
+    qint64 shown = 0;
+    const auto showUpTo = [&](qint64 k) {
+        while (shown < k) {
+            ++shown;
+            if (progress)
+                progress(shown, count);
+        }
+    };
+    size_t next = 0;
+    // In the page modes the first document that loads lends its settings to the others: the
+    // documents up to it go one by one.
+    while (next < documents.size() && pMode != 2 && !m_first) {
+        const qint64 k = documents[next++];
+        showUpTo(k);
+        merge(k, exportDocument(documentTask(k)));
+    }
+    // The others are loaded and drawn side by side; their outcomes are told in display order.
+    OrderedWork<DocumentOutcome> work;
+    for (size_t told = next; told < documents.size(); ++told) {
+        while (next < documents.size() && work.pending() < work.ahead()) {
+            DocumentTask task = documentTask(documents[next++]);
+            if (task.open) { // a tab's document is read on this thread only
+                work.add([outcome = exportDocument(task)] { return outcome; });
+                continue;
+            }
+            work.add([this, task = std::move(task)] { return exportDocument(task); });
+        }
+        showUpTo(documents[told]);
+        merge(documents[told], work.takeNext());
+    }
+    showUpTo(count);
     // The index comes last: it links only to the pages that were written.
     m_report.indexWritten = ExportTop() && putInPlace(batch, QDir(scratch.path()), index.dir());
     return m_report;
+}
+
+HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k)
+{
+    const BinderEntry &entry = m_model.at(k);
+    DocumentTask task;
+    task.k = k;
+    task.open = m_open.openDocumentPage(entry.path);
+    if (!task.open)
+        task.preview = m_thumbnails.get(m_model.pCId[k], entry);
+    task.thumbsRefused = ownFolder(pImageF);
+    task.thumbsFolder = !task.thumbsRefused && QFileInfo(m_staged).dir().mkpath(pImageF);
+    task.first = m_first;
+    return task;
+}
+
+HTMLExportBinder::DocumentOutcome HTMLExportBinder::exportDocument(const DocumentTask &task) const
+{
+    DocumentOutcome outcome;
+    if (pMode == 2)
+        ExportPagePDF(task, outcome);
+    else
+        ExportPage(task, outcome);
+    return outcome;
+}
+
+void HTMLExportBinder::merge(qint64 k, const DocumentOutcome &outcome)
+{
+    for (const auto &[caution, once] : outcome.cautions) {
+        if (once)
+            tellOnce(caution);
+        else
+            m_report.cautions.push_back(caution);
+    }
+    if (!outcome.written) {
+        m_report.failed << documentName(m_model.at(k));
+        m_unwritten.insert(k);
+    }
+    if (!m_first)
+        m_first = outcome.own;
 }
 
 bool HTMLExportBinder::putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target)
@@ -117,15 +182,18 @@ QString HTMLExportBinder::indexPage() const
     return page;
 }
 
-bool HTMLExportBinder::ownFolder(const QString &name)
+std::optional<HtmlCaution> HTMLExportBinder::ownFolder(const QString &name) const
 {
     const Result made = makeOwnFolder(QFileInfo(pHTML).path(), name);
     if (made)
-        return true;
-    const HtmlCaution caution = cautionFolder(made.message());
+        return std::nullopt;
+    return cautionFolder(made.message());
+}
+
+void HTMLExportBinder::tellOnce(const HtmlCaution &caution)
+{
     if (std::find(m_report.cautions.begin(), m_report.cautions.end(), caution) == m_report.cautions.end())
         m_report.cautions.push_back(caution);
-    return false;
 }
 
 bool HTMLExportBinder::ExportTop()
@@ -136,48 +204,52 @@ bool HTMLExportBinder::ExportTop()
     return false;
 }
 
-bool HTMLExportBinder::ExportPage(qint64 k, qint64 count)
+void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &outcome) const
 {
-    const BinderEntry &entry = m_model.at(k);
+    const qint64 k = task.k;
     Page fresh;
-    Page *page = binderDocument(entry, m_open, fresh);
+    Page *page = binderDocument(m_model.at(k), task.open, fresh);
     if (!page) {
-        ExportThumbnail(k, nullptr);
-        return false;
+        ExportThumbnail(task, nullptr, outcome);
+        return;
     }
     // The first document follows its own settings and lends them to the others in mode 1.
-    const qint64 mode = m_first ? pMode : 0;
+    const qint64 mode = task.first ? pMode : 0;
     std::optional<HtmlExportJob> job;
-    if (ownFolder(htmlNumber(k)))
-        job = SaveExportHTMLFromBinder(*page, m_staged, mode, k, count, m_first ? &*m_first : nullptr);
-    if (!m_first)
-        m_first = binderPageSettingsOf(*page);
-    bool written = false;
+    if (const std::optional<HtmlCaution> refused = ownFolder(htmlNumber(k)))
+        outcome.cautions.emplace_back(*refused, true);
+    else
+        job = SaveExportHTMLFromBinder(*page, m_staged, mode, k, m_model.pCIcnt, task.first ? &*task.first : nullptr);
+    if (!task.first)
+        outcome.own = binderPageSettingsOf(*page);
     if (job) {
         const HtmlExportResult result = HTMLexport(*job).Export();
-        m_report.cautions.insert(m_report.cautions.end(), result.cautions.begin(), result.cautions.end());
-        written = result.written;
+        for (const HtmlCaution &caution : result.cautions)
+            outcome.cautions.emplace_back(caution, false);
+        outcome.written = result.written;
     }
-    ExportThumbnail(k, page == &fresh ? nullptr : page);
-    return written;
+    ExportThumbnail(task, page == &fresh ? nullptr : page, outcome);
 }
 
-bool HTMLExportBinder::ExportPagePDF(qint64 k, qint64 count)
+void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &outcome) const
 {
-    const BinderEntry &entry = m_model.at(k);
+    const qint64 k = task.k;
     const QString folder = binderDocumentFolder(m_staged, k);
     const QString nnnn = htmlNumber(k);
-    if (!ownFolder(nnnn) || !QDir().mkpath(folder)) {
-        ExportThumbnail(k, nullptr);
-        return false;
+    const std::optional<HtmlCaution> refused = ownFolder(nnnn);
+    if (refused)
+        outcome.cautions.emplace_back(*refused, true);
+    if (refused || !QDir().mkpath(folder)) {
+        ExportThumbnail(task, nullptr, outcome);
+        return;
     }
     const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
-    Page *open = m_open.openDocumentPage(entry.path);
     Page fresh;
-    fresh.pIdxPath = entry.path;
-    const DocumentPdfResult result = InitAppBinderHTMLPDF(open ? *open : fresh, target, k, count, !open);
-    ExportThumbnail(k, open);
-    return result.status == DocumentPdfResult::Written;
+    fresh.pIdxPath = m_model.at(k).path;
+    const DocumentPdfResult result =
+        InitAppBinderHTMLPDF(task.open ? *task.open : fresh, target, k, m_model.pCIcnt, !task.open);
+    ExportThumbnail(task, task.open, outcome);
+    outcome.written = result.status == DocumentPdfResult::Written;
 }
 
 QImage HTMLExportBinder::thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry)
@@ -200,15 +272,14 @@ QImage HTMLExportBinder::thumbnail(const Page *open, const QImage &preview, cons
     return blank;
 }
 
-void HTMLExportBinder::ExportThumbnail(qint64 k, const Page *open)
+void HTMLExportBinder::ExportThumbnail(const DocumentTask &task, const Page *open, DocumentOutcome &outcome) const
 {
-    const BinderEntry &entry = m_model.at(k);
-    const QImage preview = open ? QImage() : m_thumbnails.get(m_model.pCId[k], entry);
-    const QDir folder = QFileInfo(m_staged).dir();
-    if (!ownFolder(pImageF) || !folder.mkpath(pImageF))
+    if (task.thumbsRefused)
+        outcome.cautions.emplace_back(*task.thumbsRefused, true);
+    if (!task.thumbsFolder)
         return;
-    saveJpeg(folder.filePath(pImageF + QStringLiteral("/tn") + htmlNumber(k) + QStringLiteral(".jpg")),
-             thumbnail(open, preview, entry));
+    saveJpeg(QFileInfo(m_staged).dir().filePath(pImageF + QStringLiteral("/tn") + htmlNumber(task.k) + QStringLiteral(".jpg")),
+             thumbnail(open, task.preview, m_model.at(task.k)));
 }
 
 } // namespace pinloft

@@ -52,14 +52,35 @@ public:
     static QImage thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry);
 
 private:
+    // One document's export, made ready on the calling thread and run on any thread: it
+    // reads the binder and the document and writes only its own files.
+    struct DocumentTask {
+        qint64 k = 0;
+        Page *open = nullptr;                     // the tab's document, else loaded afresh
+        QImage preview;                           // the binder's thumbnail of a document not open
+        std::optional<HtmlCaution> thumbsRefused; // the thumbnails' folder cannot be used
+        bool thumbsFolder = false;                // the thumbnails' folder is made
+        std::optional<BinderPageSettings> first;  // the settings the first document lends
+    };
+    struct DocumentOutcome {
+        bool written = false;
+        // In the order they arose; a folder's refusal (true) is told once in the report.
+        std::vector<std::pair<HtmlCaution, bool>> cautions;
+        std::optional<BinderPageSettings> own; // the document's settings, when it loaded
+    };
+    DocumentTask documentTask(qint64 k);
+    DocumentOutcome exportDocument(const DocumentTask &task) const;
+    void merge(qint64 k, const DocumentOutcome &outcome);
+
     bool ExportTop();
-    bool ExportPage(qint64 k, qint64 count);
-    bool ExportPagePDF(qint64 k, qint64 count);
-    void ExportThumbnail(qint64 k, const Page *open);
+    void ExportPage(const DocumentTask &task, DocumentOutcome &outcome) const;
+    void ExportPagePDF(const DocumentTask &task, DocumentOutcome &outcome) const;
+    void ExportThumbnail(const DocumentTask &task, const Page *open, DocumentOutcome &outcome) const;
     // Flushes the scratch folder and moves its files into place; a failure is reported.
     bool putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target);
-    // Makes the named folder beside the index file; a refusal is reported once among the cautions.
-    bool ownFolder(const QString &name);
+    // Makes the named folder beside the index file; the refusal when it cannot.
+    std::optional<HtmlCaution> ownFolder(const QString &name) const;
+    void tellOnce(const HtmlCaution &caution);
     QString documentName(const BinderEntry &entry) const;
 
     const BinderModel &m_model;

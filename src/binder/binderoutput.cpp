@@ -41,8 +41,13 @@ HeaderFooterTexts binderPageTexts(qint64 pHead, const BinderEntry &entry, qint64
 
 Page *binderDocument(const BinderEntry &entry, BinderOpenDocuments &open, Page &fresh)
 {
-    if (Page *page = open.openDocumentPage(entry.path))
-        return page;
+    return binderDocument(entry, open.openDocumentPage(entry.path), fresh);
+}
+
+Page *binderDocument(const BinderEntry &entry, Page *open, Page &fresh)
+{
+    if (open)
+        return open;
     fresh.pIdxPath = entry.path;
     if (!fresh.LoadContent())
         return nullptr;

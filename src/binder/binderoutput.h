@@ -43,6 +43,8 @@ HeaderFooterTexts binderPageTexts(qint64 pHead, const BinderEntry &entry, qint64
 // The entry's document: the tab's when open, else loaded into fresh; null when it does not
 // load (its links refreshed after loading).
 Page *binderDocument(const BinderEntry &entry, BinderOpenDocuments &open, Page &fresh);
+// The same with the tab's document (or null) found already.
+Page *binderDocument(const BinderEntry &entry, Page *open, Page &fresh);
 
 // The binder's merged PDF: a page per document in display order, each at its own sheet's size
 // and origin, with the binder's header and footer, the footers numbered from the template's

@@ -93,6 +93,7 @@ HtmlExportResult HTMLexport::Export()
 {
     m_result = {};
     m_failed = false;
+    m_madeFolder.clear();
     const QFileInfo target(m_job.pHTML);
     const QDir folder = target.dir();
     // The page's files are made in a scratch folder beside the page and moved into place once
@@ -210,6 +211,18 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
     return true;
 }
 
+namespace {
+
+bool writeJpeg(const QString &path, const QImage &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return picture.save(&buffer, "JPEG") && durable::writeFile(path, bytes);
+}
+
+} // namespace
+
 bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage &picture)
 {
     // The page names the picture: without it the page is not what the user asked for.
@@ -218,16 +231,31 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
         m_failed = m_reported = true;
         return false;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
     const QString folder = QFileInfo(name).path();
-    if (!picture.save(&buffer, "JPEG") || !scratch.mkpath(folder) ||
-        !durable::writeFile(scratch.filePath(name), bytes)) {
+    if (folder != m_madeFolder) {
+        if (!scratch.mkpath(folder)) {
+            m_failed = true;
+            return false;
+        }
+        m_madeFolder = folder;
+    }
+    if (!m_encoders) {
+        if (writeJpeg(scratch.filePath(name), picture))
+            return true;
         m_failed = true;
         return false;
     }
+    m_encoders->add([path = scratch.filePath(name), picture] { return writeJpeg(path, picture); });
+    takeEncoded(m_encoders->ahead());
     return true;
+}
+
+void HTMLexport::takeEncoded(size_t keep)
+{
+    while (m_encoders && m_encoders->pending() > keep) {
+        if (!m_encoders->takeNext())
+            m_failed = true;
+    }
 }
 
 bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QString &text)

@@ -6,6 +6,7 @@
 // place only when the page is complete, so a cancelled or failed export never leaves a page
 // that looks finished. The export reads only its job (a snapshot of the document), so it runs
 // on a worker thread; it shows nothing itself but hands its cautions back in the result.
+#include "common/orderedwork.h"
 #include "document/htmlexportjob.h"
 #include "document/htmltablegrid.h"
 
@@ -104,6 +105,9 @@ private:
     bool CopyGIF(const QDir &scratch);
     void CautionDlgTimer(const HtmlCaution &caution) { m_result.cautions.push_back(caution); }
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
+    // Takes the outcomes of the pictures handed to the encoders, all of them or up to the
+    // few that keep them busy.
+    void takeEncoded(size_t keep);
     bool writeText(const QDir &scratch, const QString &name, const QString &text);
     // The caution when the files could not all be put in place; nothing when they were.
     bool cancelled() const { return m_cancel && m_cancel->load(); }
@@ -116,6 +120,9 @@ private:
     HtmlExportResult m_result;
     bool m_failed = false; // a file of the page could not be written
     bool m_reported = false; // the failure has been told with its own caution
+    QString m_madeFolder;     // the folder of the last picture, made already
+    // While the table is cut, its many small pictures are encoded and written side by side.
+    OrderedWork<bool> *m_encoders = nullptr;
 };
 
 // The four-digit number of file and folder names ("0007", "12345").

@@ -7,6 +7,7 @@
 #include "document/htmlsafe.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 namespace pinloft {
 
@@ -46,6 +47,9 @@ void HTMLexport::Mode2(const QDir &scratch, QTextStream &out)
             << "\" height=\"1\" border=\"0\"></TD>\n";
     out << "</TR>\n";
 
+    OrderedWork<bool> encoders;
+    m_encoders = &encoders;
+    const auto noEncoders = qScopeGuard([this] { m_encoders = nullptr; });
     qint64 slice = 1;
     for (qint64 r = 1; r <= grid.rows() && !cancelled(); ++r) {
         const qint64 top = grid.cutY[r - 1];
@@ -110,6 +114,7 @@ void HTMLexport::Mode2(const QDir &scratch, QTextStream &out)
         out << "</TR>\n";
     }
     out << "</TABLE>\n";
+    takeEncoded(0);
 }
 
 void HTMLexport::PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qint64 y, qint64 width, qint64 height)

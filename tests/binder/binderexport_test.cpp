@@ -1,5 +1,6 @@
 #include "binder/binderexport.h"
 #include "binder/binderoutput.h"
+#include "common/docprefs.h"
 
 #include "../document/exportfixture.h"
 #include "binderfixture.h"
@@ -305,5 +306,47 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         expectLinksResolve(exporter.pHTML);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{"0001", "0002", "0003", "image", "index.html"}));
+    }
+}
+
+// More documents than are exported side by side at once: each page holds its own document,
+// the failures are told in display order, and in mode 1 every page follows the first
+// document that loads (an open one in table mode) while a later open one shows its changes.
+TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
+{
+    constexpr qint64 kCount = 40;
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), kCount));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, kCount);
+    for (const qint64 gone : {1, 18, 33})
+        ASSERT_TRUE(QDir(binder.model.at(gone).path).removeRecursively());
+    Page first, later;
+    for (auto [page, k] : {std::pair{&first, 2}, std::pair{&later, 27}}) {
+        page->pIdxPath = binder.model.at(k).path;
+        ASSERT_TRUE(page->LoadContent());
+        open.pages[page->pIdxPath] = page;
+    }
+    first.pPref[docpref::HtmlMode] = 1;
+    later.pCItem[1].item = QStringLiteral("unsaved change");
+
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = out.filePath(QStringLiteral("index.html"));
+    site.pMode = 1;
+    std::vector<qint64> progress;
+    const BinderExportReport report = site.Export([&](qint64 v, qint64) { progress.push_back(v); });
+    EXPECT_TRUE(report.indexWritten);
+    EXPECT_EQ(report.failed, (QStringList{binder.model.at(1).name, binder.model.at(18).name, binder.model.at(33).name}));
+    ASSERT_EQ(progress.size(), size_t(kCount));
+    for (qint64 k = 1; k <= kCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(progress[size_t(k - 1)], k);
+        const QString page = readUtf8(out.filePath(htmlNumber(k) + QStringLiteral("/p") + htmlNumber(k) + QStringLiteral(".html")));
+        EXPECT_FALSE(QImage(out.filePath(QStringLiteral("image/tn") + htmlNumber(k) + QStringLiteral(".jpg"))).isNull());
+        if (k == 1 || k == 18 || k == 33) {
+            EXPECT_TRUE(page.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(page.contains(QStringLiteral("<TABLE border=\"0\" cellspacing=\"0\"")));
+        EXPECT_TRUE(page.contains(k == 27 ? QStringLiteral("unsaved change") : QStringLiteral("書類 %1<").arg(k)));
     }
 }

@@ -23,6 +23,7 @@ using namespace pinloft::test;
 namespace {
 
 const char *const kLoopFolder = "PINLOFT_BINDER_EXPORT_LOOP_FOLDER";
+const char *const kLoopMode = "PINLOFT_BINDER_EXPORT_LOOP_MODE";
 constexpr qint64 kDocuments = 6;
 
 class NoneOpen : public BinderOpenDocuments
@@ -41,7 +42,7 @@ protected:
         binder.Load();
         ASSERT_EQ(binder.model.pCIcnt, kDocuments);
     }
-    bool exportSite(const QString &folder, qint64 round)
+    bool exportSite(const QString &folder, qint64 round, qint64 mode = 0)
     {
         NoneOpen open;
         BinderThumbnails thumbnails;
@@ -49,6 +50,7 @@ protected:
         QDir(folder).mkpath(QStringLiteral("site"));
         site.pHTML = QDir(folder).filePath(QStringLiteral("site/index.html"));
         site.pTitle = QStringLiteral("round %1").arg(round);
+        site.pMode = mode;
         return site.Export().indexWritten;
     }
 };
@@ -66,7 +68,10 @@ void expectWhole(const QString &page, int depth = 0)
             if (target.isEmpty() || target.startsWith(QStringLiteral("../")))
                 continue;
             const QString file = folder.filePath(QUrl::fromPercentEncoding(target.toUtf8()));
-            if (file.endsWith(QStringLiteral(".html"))) {
+            if (file.endsWith(QStringLiteral(".pdf"))) {
+                const QByteArray pdf = readFile(file);
+                EXPECT_TRUE(pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF")) << "a half PDF: " << file.toStdString();
+            } else if (file.endsWith(QStringLiteral(".html"))) {
                 if (depth == 0)
                     expectWhole(file, depth + 1);
             } else {
@@ -83,8 +88,9 @@ TEST_F(BinderExportKill, ExportLoopOfTheChild)
     if (folder.isEmpty())
         GTEST_SKIP() << "run only as the child of KilledExportsLeaveAWholeSite";
     loadBinder(QFile::decodeName(folder));
+    const qint64 mode = qgetenv(kLoopMode).toLongLong();
     for (qint64 round = 1;; ++round) {
-        ASSERT_TRUE(exportSite(QFile::decodeName(folder), round));
+        ASSERT_TRUE(exportSite(QFile::decodeName(folder), round, mode));
         if (round == 1) {
             std::printf("exporting\n");
             std::fflush(stdout);
@@ -92,11 +98,17 @@ TEST_F(BinderExportKill, ExportLoopOfTheChild)
     }
 }
 
-TEST_F(BinderExportKill, KilledExportsLeaveAWholeSite)
+// The pages written side by side, as pages (mode 0) and as PDF files (mode 2).
+class BinderExportKillModes : public BinderExportKill, public ::testing::WithParamInterface<qint64>
 {
+};
+
+TEST_P(BinderExportKillModes, KilledExportsLeaveAWholeSite)
+{
+    const qint64 mode = GetParam();
     ASSERT_TRUE(makeBinderFolder(dir.filePath(QStringLiteral("binder")), kDocuments));
     loadBinder(tmp.path());
-    ASSERT_TRUE(exportSite(tmp.path(), 0));
+    ASSERT_TRUE(exportSite(tmp.path(), 0, mode));
     const QString index = dir.filePath(QStringLiteral("site/index.html"));
     expectWhole(index);
     for (int kill = 0; kill < 8; ++kill) {
@@ -104,6 +116,7 @@ TEST_F(BinderExportKill, KilledExportsLeaveAWholeSite)
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kLoopFolder), tmp.path());
+        env.insert(QString::fromLatin1(kLoopMode), QString::number(mode));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=BinderExportKill.ExportLoopOfTheChild")});
@@ -115,5 +128,7 @@ TEST_F(BinderExportKill, KilledExportsLeaveAWholeSite)
         expectWhole(index);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PagesAndPdf, BinderExportKillModes, ::testing::Values(qint64(0), qint64(2)));
 
 } // namespace
