@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -16,13 +17,35 @@ namespace {
 
 // QTextFormat compares its properties in the order they were set; rebuilt in key order, equal
 // attributes compare equal however they were reached.
-QTextCharFormat canonicalFormat(const QTextCharFormat &format)
+QTextCharFormat rebuiltInKeyOrder(const QTextCharFormat &format)
 {
     QTextCharFormat canonical;
     const QMap<int, QVariant> properties = format.properties();
     for (auto it = properties.cbegin(); it != properties.cend(); ++it)
         canonical.setProperty(it.key(), it.value());
     return canonical;
+}
+
+// Long styled text repeats a few formats over millions of runs. The last few are kept with
+// their canonical forms: a repeated format costs no rebuilding, and its runs share one
+// format, which compares with another copy of itself at once (archiving, journalling).
+QTextCharFormat canonicalFormat(const QTextCharFormat &format)
+{
+    struct Kept {
+        QTextCharFormat given;
+        QTextCharFormat canonical;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local size_t next = 0;
+    for (const Kept &k : kept) {
+        if (k.given == format)
+            return k.canonical;
+    }
+    Kept &k = kept[next];
+    next = (next + 1) % kept.size();
+    k.given = format;
+    k.canonical = rebuiltInKeyOrder(format);
+    return k.canonical;
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include <QVariantList>
 
 #include <algorithm>
-
 #include <initializer_list>
+#include <utility>
 
 namespace pinloft {
 
@@ -371,8 +371,14 @@ QByteArray attributedArchive(const AttributedString &text)
         PlistArray dictionaries;
         QByteArray info;
         const PlistUid array = b.reserve();
+        // Two numbers of a byte each for most runs.
+        info.reserve(2 * runs.size());
+        // Runs of two alternating formats are common in long styled text: the slot of the
+        // run before the last is tried first, sparing a comparison with every other format.
+        qsizetype twoBack = -1;
+        qsizetype previous = -1;
         for (const AttributedString::Run &run : runs) {
-            qsizetype slot = distinct.indexOf(run.format);
+            qsizetype slot = twoBack >= 0 && distinct[twoBack] == run.format ? twoBack : distinct.indexOf(run.format);
             if (slot < 0) {
                 slot = distinct.size();
                 distinct.append(run.format);
@@ -380,6 +386,7 @@ QByteArray attributedArchive(const AttributedString &text)
             }
             appendRunNumber(info, quint64(run.length));
             appendRunNumber(info, quint64(slot));
+            twoBack = std::exchange(previous, slot);
         }
         PlistDictionary a;
         a.append(QStringLiteral("NS.objects"), PlistValue(std::move(dictionaries)));
