@@ -84,6 +84,20 @@ void BM_SaveDocument(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Saves as a user makes them: one card moved before each, so the preview is drawn anew.
+void BM_SaveDocumentChanged(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Page page = makeDocument(int(state.range(0)));
+    page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    for (auto _ : state) {
+        page.pCItem[1].x = *page.pCItem[1].x ^ 1;
+        benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
+    }
+}
+BENCHMARK(BM_SaveDocumentChanged)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The same files as a save writes, written plainly and made durable by one syncfs().
 void BM_SaveDocumentFloor(benchmark::State &state)
 {

@@ -33,6 +33,8 @@ RATIOS = [
     ("open vs load, 10,000 items", "BM_OpenDocument/10000", "BM_LoadDocument/10000"),
     ("open vs load, 100,000 items", "BM_OpenDocument/100000", "BM_LoadDocument/100000"),
     ("document save vs write-all-then-syncfs, 10,000 items", "BM_SaveDocument/10000", "BM_SaveDocumentFloor/10000"),
+    ("document save after a change vs write-all-then-syncfs, 10,000 items", "BM_SaveDocumentChanged/10000",
+     "BM_SaveDocumentFloor/10000"),
     ("HTML table export vs write-all-then-syncfs, 1,000 cards", "BM_HtmlTableExport/1000",
      "BM_HtmlTableExportFloor/1000"),
     ("binder HTML export vs write-all-then-syncfs, 100 documents", "BM_BinderExport/100/0",

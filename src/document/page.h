@@ -9,6 +9,7 @@
 #include "common/encodedpictures.h"
 #include "document/documentfile.h"
 #include "document/drawcacheslot.h"
+#include "document/keptpreview.h"
 #include "document/recordlist.h"
 #include "document/records.h"
 #include "platform/filestamp.h"
@@ -75,6 +76,8 @@ public:
     DrawCacheSlot pDrawCache;         // the drawing pass's index and laid-out card text
     // The PNG files of the item pictures as last read or saved, written again while unchanged.
     mutable EncodedPictures pPictureFiles;
+    // The preview's PNG file as last saved, written again while nothing it shows changed.
+    mutable std::optional<KeptPreview> pPreviewFile;
 
     // Set-up of a new document object (once, before anything is loaded into it).
     void InitApp();
@@ -129,6 +132,9 @@ public:
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
     // The preview picture of the bundle: one fifth of the sheet, without grid.
     QImage previewPicture() const;
+    // The PNG file of previewPicture(): the kept one while what it is drawn from is unchanged.
+    // Nothing when the sheet has no area; an empty array when encoding failed.
+    std::optional<QByteArray> previewFile() const;
 
 private:
     // Tell the user why the document can't be opened, and answer with that failure.

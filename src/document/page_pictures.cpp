@@ -2,6 +2,7 @@
 // bundle's preview.
 #include "document/page.h"
 
+#include "common/appsettings.h"
 #include "common/docprefs.h"
 #include "document/drawpage.h"
 #include "platform/durablefile.h"
@@ -39,14 +40,14 @@ Result pictureFailure(const QString &path)
     return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
 }
 
-Result writePng(const QImage &picture, const QString &path)
+QByteArray encodePng(const QImage &picture)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(picture))
-        return pictureFailure(path);
-    return durable::writeFile(path, bytes);
+        return {};
+    return bytes;
 }
 
 
@@ -99,10 +100,39 @@ Result Page::SaveContentRscs(const QString &bundle) const
         ++k;
     }
     pPictureFiles = std::move(written);
+    const std::optional<QByteArray> preview = previewFile();
+    if (!preview)
+        return Result::success();
+    const QString path = folder.filePath(kPreviewName);
+    if (preview->isEmpty())
+        return pictureFailure(path);
+    return durable::writeFile(path, *preview);
+}
+
+std::optional<QByteArray> Page::previewFile() const
+{
+    // The print area shows the clock and the page setup, which no record follows.
+    if (pParea) {
+        pPreviewFile.reset();
+        const QImage preview = previewPicture();
+        return preview.isNull() ? std::nullopt : std::optional(encodePng(preview));
+    }
+    const auto &gClr = gAppSettings().gClr;
+    const RecordChanges &items = pCItem.changes();
+    const RecordChanges &figures = pDItem.changes();
+    PreviewSource source{items.mark().era, items.generation(), figures.mark().era, figures.generation(),
+                         pCIcnt, pDIcnt, pGroup, pPref, pPrefS, gClr[12], gClr[13], pGrid,
+                         !pOffScr.isNull() && !pGrid ? pOffScr.cacheKey() : 0};
+    if (pPreviewFile && pPreviewFile->source == source)
+        return pPreviewFile->png;
+    pPreviewFile.reset();
     const QImage preview = previewPicture();
     if (preview.isNull())
-        return Result::success();
-    return writePng(preview, folder.filePath(kPreviewName));
+        return std::nullopt;
+    QByteArray png = encodePng(preview);
+    if (!png.isEmpty())
+        pPreviewFile = KeptPreview{std::move(source), png};
+    return png;
 }
 
 QImage Page::previewPicture() const

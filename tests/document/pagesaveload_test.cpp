@@ -1,6 +1,7 @@
 #include "document/page.h"
 
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
 #include "document/pagechooser.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace pinloft {
@@ -306,6 +308,58 @@ TEST_F(SaveLoadTest, PreviewIsAFifthOfTheSheetWithoutGrid)
     page.pOffScr = solid(Qt::red, 640, 482);
     ASSERT_TRUE(page.SaveBDB(QString(), false));
     EXPECT_EQ(QImage(bundle() + "/PICT/1127.png").pixelColor(64, 48), QColor(Qt::red));
+}
+
+// A save after a change of anything the preview shows writes the new picture, never the one
+// of the save before; each change below alters the picture.
+TEST_F(SaveLoadTest, PreviewShowsEveryChangeSinceTheLastSave)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Page &)> change;
+    };
+    const auto placed = [](qint64 x, qint64 bkclr) {
+        ItemRecord item = card("text", x);
+        item.gno = 0; // the group every new document has
+        item.y = 100;
+        item.bkclr = bkclr;
+        return item;
+    };
+    const std::vector<Case> cases = {
+        {"a card's colour", [](Page &p) { p.pCItem[1].bkclr = 0x0000FF; }},
+        {"a card added", [&](Page &p) {
+             p.pCItem.append(placed(300, 0x00FF00));
+             p.pCIcnt = p.pCItem.size() - 1;
+         }},
+        {"the cards replaced as a whole", [&](Page &p) { p.pCItem = ItemRecords{ItemRecord{}, placed(400, 0xFF00FF)}; }},
+        {"a figure added", [](Page &p) {
+             // A thick red line across the sheet.
+             FigureRecord line;
+             line.kind = QStringLiteral("lineTE");
+             line.gno = 0;
+             std::tie(line.x1, line.y1, line.x2, line.y2) = std::tuple(0, 300, 600, 300);
+             std::tie(line.pen, line.color, line.colorF) = std::tuple(20, 0xFF0000, -1);
+             p.pDItem.append(line);
+             p.pDIcnt = p.pDItem.size() - 1;
+         }},
+        {"the document's background", [](Page &p) {
+             p.pPref[docpref::FollowWindow] = 0;
+             p.pPref[docpref::DocumentBackground] = 0x00FFFF;
+         }},
+        {"the board's picture", [](Page &p) { p.pOffScr = solid(Qt::red, 640, 482); }},
+        {"another board picture", [](Page &p) { p.pOffScr.fill(Qt::blue); }},
+    };
+    add(placed(100, 0xFF0000));
+    ASSERT_TRUE(saveAsBundle());
+    const QString file = bundle() + "/PICT/1127.png";
+    for (const Case &c : cases) {
+        const QImage before = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        c.change(page);
+        ASSERT_TRUE(page.SaveBDB(QString(), false)) << c.name;
+        const QImage saved = QImage(file).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(saved, page.previewPicture().convertToFormat(QImage::Format_ARGB32)) << c.name;
+        EXPECT_NE(saved, before) << c.name;
+    }
 }
 
 TEST_F(SaveLoadTest, TemplateHoldsSettingsAndNoRecords)

@@ -1,0 +1,37 @@
+#pragma once
+// The bundle's preview as a save last wrote it, with everything it was drawn from. Drawing the
+// preview costs most of a save of a large document; a save whose drawing inputs are all as
+// they were writes the kept file again.
+#include "document/records.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace pinloft {
+
+struct PreviewSource {
+    // The record lists by era and generation: equal pairs mean no record was handed out for
+    // writing in between (document/recordchanges.h).
+    quint64 itemEra = 0, itemGeneration = 0;
+    quint64 figureEra = 0, figureGeneration = 0;
+    qint64 itemCount = 0, figureCount = 0;
+    GroupRecords groups;
+    std::array<qint64, 81> pref{};
+    std::array<QString, 11> prefS{};
+    qint64 gridColour = 0, wholeViewColour = 0;
+    bool grid = false;
+    // The board's picture the preview was scaled from; 0 when it was drawn afresh.
+    qint64 boardPicture = 0;
+
+    friend bool operator==(const PreviewSource &, const PreviewSource &) = default;
+};
+
+struct KeptPreview {
+    PreviewSource source;
+    QByteArray png;
+};
+
+} // namespace pinloft
