@@ -111,8 +111,12 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k)
     DocumentTask task;
     task.k = k;
     task.open = m_open.openDocumentPage(entry.path);
-    if (!task.open)
+    if (!task.open) {
         task.preview = m_thumbnails.get(m_model.pCId[k], entry);
+        auto page = std::make_shared<Page>();
+        if (binderDocument(entry, nullptr, *page))
+            task.loaded = std::move(page);
+    }
     task.thumbsRefused = ownFolder(pImageF);
     task.thumbsFolder = !task.thumbsRefused && QFileInfo(m_staged).dir().mkpath(pImageF);
     task.first = m_first;
@@ -207,8 +211,7 @@ bool HTMLExportBinder::ExportTop()
 void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &outcome) const
 {
     const qint64 k = task.k;
-    Page fresh;
-    Page *page = binderDocument(m_model.at(k), task.open, fresh);
+    Page *page = task.open ? task.open : task.loaded.get();
     if (!page) {
         ExportThumbnail(task, nullptr, outcome);
         return;
@@ -228,7 +231,7 @@ void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &out
             outcome.cautions.emplace_back(caution, false);
         outcome.written = result.written;
     }
-    ExportThumbnail(task, page == &fresh ? nullptr : page, outcome);
+    ExportThumbnail(task, task.open, outcome);
 }
 
 void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &outcome) const
@@ -244,10 +247,9 @@ void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &
         return;
     }
     const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
-    Page fresh;
-    fresh.pIdxPath = m_model.at(k).path;
-    const DocumentPdfResult result =
-        InitAppBinderHTMLPDF(task.open ? *task.open : fresh, target, k, m_model.pCIcnt, !task.open);
+    Page *page = task.open ? task.open : task.loaded.get();
+    const DocumentPdfResult result = page ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false)
+                                          : DocumentPdfResult{DocumentPdfResult::NotLoaded, {}};
     ExportThumbnail(task, task.open, outcome);
     outcome.written = result.status == DocumentPdfResult::Written;
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -53,10 +54,13 @@ public:
 
 private:
     // One document's export, made ready on the calling thread and run on any thread: it
-    // reads the binder and the document and writes only its own files.
+    // reads the binder and the document and writes only its own files. The document is
+    // loaded on the calling thread, since loading may ask the user (a damaged file, a missing
+    // link target) and show its progress.
     struct DocumentTask {
         qint64 k = 0;
-        Page *open = nullptr;                     // the tab's document, else loaded afresh
+        Page *open = nullptr;                     // the tab's document
+        std::shared_ptr<Page> loaded;             // else the document read afresh; none when it failed
         QImage preview;                           // the binder's thumbnail of a document not open
         std::optional<HtmlCaution> thumbsRefused; // the thumbnails' folder cannot be used
         bool thumbsFolder = false;                // the thumbnails' folder is made

@@ -311,7 +311,8 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
 
 // More documents than are exported side by side at once: each page holds its own document,
 // the failures are told in display order, and in mode 1 every page follows the first
-// document that loads (an open one in table mode) while a later open one shows its changes.
+// document that loads (an open one in table mode) while a later open one shows its changes;
+// loading, which may ask the user, stays on the calling thread.
 TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
 {
     constexpr qint64 kCount = 40;
@@ -336,6 +337,9 @@ TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
     const BinderExportReport report = site.Export([&](qint64 v, qint64) { progress.push_back(v); });
     EXPECT_TRUE(report.indexWritten);
     EXPECT_EQ(report.failed, (QStringList{binder.model.at(1).name, binder.model.at(18).name, binder.model.at(33).name}));
+    // Loading asks the user about each missing document, always from this thread.
+    EXPECT_EQ(ui->cautions.size(), 3);
+    EXPECT_EQ(ui->askedOffTheInterfaceThread, 0);
     ASSERT_EQ(progress.size(), size_t(kCount));
     for (qint64 k = 1; k <= kCount; ++k) {
         SCOPED_TRACE(k);

@@ -5,14 +5,23 @@
 #include "common/itemprefdlgfields.h"
 #include "common/seldeldlgfields.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
 
 #include <thread>
 
 namespace pinloft {
 
+void ScriptedUserInteraction::noteThread()
+{
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        ++askedOffTheInterfaceThread;
+}
+
 CautionAnswer ScriptedUserInteraction::caution(const CautionBox &box)
 {
+    noteThread();
     cautions.append(box);
     menuDisabledDuringCaution.append(gAppMenuDsbl());
     if (cautionAnswers.empty())
@@ -93,6 +102,7 @@ std::optional<QString> ScriptedUserInteraction::askText(const TextRequest &reque
 
 bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const LongTask &work)
 {
+    noteThread();
     progressRequests.append(request);
     std::atomic<bool> stop{stopLongTasks};
     std::thread worker([&] { work(stop); });

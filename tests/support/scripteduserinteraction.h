@@ -2,6 +2,8 @@
 // The question service of the tests: records what the program asked and answers from queues.
 #include "common/userinteraction.h"
 
+#include <atomic>
+
 namespace pinloft {
 
 // A service for tests: records what was asked and answers from queues (Cancel and a
@@ -63,6 +65,12 @@ public:
     int beeps = 0;
     // gAppMenuDsbl as it was while each caution box was up.
     QList<bool> menuDisabledDuringCaution;
+    // Questions and progress windows asked for from another thread than the interface's,
+    // where the real service would make widgets.
+    std::atomic<int> askedOffTheInterfaceThread{0};
+
+private:
+    void noteThread();
 };
 
 namespace test {
