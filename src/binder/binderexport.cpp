@@ -85,7 +85,8 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         showUpTo(k);
         merge(k, exportDocument(documentTask(k)));
     }
-    // The others are loaded and drawn side by side; their outcomes are told in display order.
+    // The others are loaded here in turn, then drawn and written side by side; their outcomes
+    // are told in display order.
     OrderedWork<DocumentOutcome> work;
     for (size_t told = next; told < documents.size(); ++told) {
         while (next < documents.size() && work.pending() < work.ahead()) {
