@@ -1,5 +1,6 @@
 #include "binder/binderexport.h"
 
+#include "common/encodepicture.h"
 #include "common/htmlheader.h"
 #include "common/orderedwork.h"
 #include "document/htmlsafe.h"
@@ -9,7 +10,6 @@
 #include "platform/durablefolder.h"
 #include "platform/ownfolder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -24,10 +24,8 @@ namespace {
 
 bool saveJpeg(const QString &path, const QImage &picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return !picture.isNull() && picture.save(&buffer, "JPEG") && durable::writeFile(path, bytes);
+    const QByteArray bytes = encodePicture(picture, "JPEG");
+    return !bytes.isEmpty() && durable::writeFile(path, bytes);
 }
 
 } // namespace

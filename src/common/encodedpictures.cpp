@@ -1,7 +1,6 @@
 #include "common/encodedpictures.h"
 
-#include <QBuffer>
-#include <QImageWriter>
+#include "common/encodepicture.h"
 
 namespace pinloft {
 
@@ -34,10 +33,8 @@ std::optional<QByteArray> EncodedPictures::encode(const QImage &picture, Encoded
 {
     std::optional<QByteArray> png = find(picture);
     if (!png) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!QImageWriter(&buffer, "png").write(picture))
+        QByteArray bytes = encodePicture(picture, "png");
+        if (bytes.isEmpty())
             return std::nullopt;
         png = std::move(bytes);
     }

@@ -1,5 +1,6 @@
 #include "document/htmlpage.h"
 
+#include "common/encodepicture.h"
 #include "common/htmlheader.h"
 #include "document/htmlsafe.h"
 #include "platform/disklog.h"
@@ -8,7 +9,6 @@
 #include "platform/filetree.h"
 #include "platform/ownfolder.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -215,10 +215,8 @@ namespace {
 
 bool writeJpeg(const QString &path, const QImage &picture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    return picture.save(&buffer, "JPEG") && durable::writeFile(path, bytes);
+    const QByteArray bytes = encodePicture(picture, "JPEG");
+    return !bytes.isEmpty() && durable::writeFile(path, bytes);
 }
 
 } // namespace

@@ -3,16 +3,15 @@
 #include "document/page.h"
 
 #include "common/appsettings.h"
+#include "common/encodepicture.h"
 #include "common/docprefs.h"
 #include "document/drawpage.h"
 #include "platform/durablefile.h"
 #include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
 
 #include <cmath>
@@ -39,17 +38,6 @@ Result pictureFailure(const QString &path)
 {
     return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
 }
-
-QByteArray encodePng(const QImage &picture)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(picture))
-        return {};
-    return bytes;
-}
-
 
 } // namespace
 
@@ -115,7 +103,7 @@ std::optional<QByteArray> Page::previewFile() const
     if (pParea) {
         pPreviewFile.reset();
         const QImage preview = previewPicture();
-        return preview.isNull() ? std::nullopt : std::optional(encodePng(preview));
+        return preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
     }
     const auto &gClr = gAppSettings().gClr;
     const RecordChanges &items = pCItem.changes();
@@ -129,7 +117,7 @@ std::optional<QByteArray> Page::previewFile() const
     const QImage preview = previewPicture();
     if (preview.isNull())
         return std::nullopt;
-    QByteArray png = encodePng(preview);
+    QByteArray png = encodePicture(preview, "png");
     if (!png.isEmpty())
         pPreviewFile = KeptPreview{std::move(source), png};
     return png;

@@ -1,6 +1,7 @@
 #include "document/undojournal.h"
 
 #include "document/undofolder.h"
+#include "common/encodepicture.h"
 #include "common/trace.h"
 #include "document/page.h"
 #include "document/pagehost.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QHash>
 #include <QFile>
-#include <QImageWriter>
-#include <QBuffer>
 
 #include <algorithm>
 #include <array>
@@ -116,10 +115,8 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
         if (!QDir().mkpath(pictures.folder))
             return QStringLiteral("cannot make ") + pictures.folder;
         for (const auto &[name, picture] : pictures.pending) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (!QImageWriter(&buffer, "png").write(picture))
+            const QByteArray png = encodePicture(picture, "png");
+            if (png.isEmpty())
                 return QStringLiteral("cannot write the picture ") + name + u' ';
             if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png, durable::Lifetime::ThisRun); !written)
                 return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
