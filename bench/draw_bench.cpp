@@ -67,7 +67,7 @@ struct BigDocument {
             r.scale = 100;
             r.item = QStringLiteral("カード %1\nsecond line of the card\nthird").arg(i);
             if (r.kind == QLatin1String("pict"))
-                r.pict = picture;
+                r.setPict(picture);
             items.append(r);
         }
         const char *figureKinds[] = {"line", "lineTE", "lineTB", "rect", "oval"};

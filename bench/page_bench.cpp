@@ -44,7 +44,7 @@ Page makeDocument(int items)
         item.locked = false;
         if (isPicture) {
             picture.fill(QColor::fromHsv(n % 360, 200, 200));
-            item.pict = picture.copy();
+            item.setPict(picture.copy());
         } else {
             item.item = QStringLiteral("カード %1 の本文です。").arg(n);
         }

@@ -61,8 +61,8 @@ UndoRecord framePrefRecord(qint64 n, const ItemRecord &item, qint64 frameAfter)
         .set(QStringLiteral("no"), n)
         .set(QStringLiteral("key"), QStringLiteral("pref"))
         .set(QStringLiteral("itemkind"), item.kind.value_or(QString()));
-    if (item.pict)
-        r.setPicture(QStringLiteral("pictB"), *item.pict);
+    if (item.pict())
+        r.setPicture(QStringLiteral("pictB"), *item.pict());
     for (const char side : {'B', 'A'}) {
         const auto key = [side](const char *name) -> QString {
             return QString::fromLatin1(name) + QLatin1Char(side);

@@ -77,7 +77,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
             .set(QStringLiteral("afterY"), ed.top)
             .set(QStringLiteral("itemA"), styledValue(card.itemA))
             .set(QStringLiteral("item"), card.item.value_or(QString()))
-            .set(QStringLiteral("style"), card.style.value_or(QByteArray()));
+            .set(QStringLiteral("style"), card.style().value_or(QByteArray()));
         UndoPut(page, {r});
     }
 

@@ -51,7 +51,7 @@ void Board::EditFieldDone()
         return;
     }
     card.item = afterItem;
-    card.style = afterStyle;
+    card.setStyle(afterStyle);
     card.itemA = after;
     wChanged(true);
     m_view.editorChanged();

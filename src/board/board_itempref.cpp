@@ -75,9 +75,9 @@ ItemPrefDlgFields Board::itemPrefFields(qint64 n) const
         } else {
             f.texts[QStringLiteral("EditField5")] = item.path.value_or(QString());
         }
-        if (item.pict && !item.pict->isNull()) {
-            d.pWpict = item.pict->width();
-            d.pHpict = item.pict->height();
+        if (item.pict() && !item.pict()->isNull()) {
+            d.pWpict = item.pict()->width();
+            d.pHpict = item.pict()->height();
         }
         const qsizetype row = itemScaleValues().indexOf(item.scale.value_or(0));
         if (row >= 0)
@@ -130,7 +130,7 @@ void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     if (!d.pPath.isEmpty())
         item.path = d.pPath;
     if (d.pPic)
-        item.pict = *d.pPic;
+        item.setPict(*d.pPic);
     if (pictureKind)
         item.scale = after.scale;
     if (!textKind && !pictureKind)

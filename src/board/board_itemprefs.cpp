@@ -85,9 +85,9 @@ std::optional<ItemPrefForm> Board::ItemPrefFill() const
         const qint64 uflg = item.uflg.value_or(0);
         form.pUflg = uflg <= 0 ? 0 : uflg == 2 ? 2 : 1;
     }
-    if (item.pict) {
-        form.pWpict = item.pict->width();
-        form.pHpict = item.pict->height();
+    if (item.pict()) {
+        form.pWpict = item.pict()->width();
+        form.pHpict = item.pict()->height();
     }
     const auto scaleRow = std::find(kItemPrefScales.begin(), kItemPrefScales.end(), item.scale.value_or(0));
     form.pIndex = scaleRow == kItemPrefScales.end() ? 0 : scaleRow - kItemPrefScales.begin();
@@ -129,7 +129,7 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
         after.path = linkStoredPath(answer.pPath);
     const bool newPicture = kind == cardkind::PictFile && !answer.pPic.isNull();
     if (newPicture)
-        after.pict = answer.pPic;
+        after.setPict(answer.pPic);
 
     ItemPrefChoice choice;
     choice.groupIndex = answer.pNo;
@@ -200,14 +200,14 @@ void Board::ItemSizeFit()
         return;
     }
     // A link whose file was missing has no picture to measure.
-    if (!item.pict || item.pict->isNull()) {
+    if (!item.pict() || item.pict()->isNull()) {
         gUi().beep();
         return;
     }
     const qint64 scale = item.scale.value_or(100);
-    const qint64 w = std::max<qint64>(std::llround(double(item.pict->width()) * double(scale) / 100.0),
+    const qint64 w = std::max<qint64>(std::llround(double(item.pict()->width()) * double(scale) / 100.0),
                                       pref(docpref::MinObjectWidth));
-    const qint64 h = std::max<qint64>(std::llround(double(item.pict->height()) * double(scale) / 100.0),
+    const qint64 h = std::max<qint64>(std::llround(double(item.pict()->height()) * double(scale) / 100.0),
                                       pref(docpref::MinObjectHeight));
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))

@@ -67,7 +67,7 @@ void Board::LinkExpandText()
     const QString text = item.item.value_or(QString());
     item.kind = QString(cardkind::Text);
     item.item = text;
-    item.style = InitTextStyle2(text, page.pStyleInit);
+    item.setStyle(InitTextStyle2(text, page.pStyleInit));
     // A text card shows its styled text: it is made from the text the link last read.
     item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
     item.bkclr = pref(docpref::TextItemBackground);
@@ -197,7 +197,7 @@ bool Board::reloadLink(qint64 n, bool quiet)
                          QString());
             return false;
         }
-        item.pict = picture;
+        item.setPict(picture);
     }
     fullRepaint();
     return true;

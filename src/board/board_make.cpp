@@ -68,9 +68,9 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
     item.selected = selected;
     item.locked = locked;
     item.uflg = uflg;
-    item.effect = effect;
+    item.setEffect(effect);
     if (effect)
-        item.effStr = effStr;
+        item.setEffStr(effStr);
 
     QByteArray styleStored = style;
     if (kind == cardkind::Text || kind == cardkind::Text2) {
@@ -79,7 +79,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
         if (kind == cardkind::Text && style.isEmpty())
             styleStored = InitTextStyle2(text, page.pStyleInit);
         item.item = text;
-        item.style = styleStored;
+        item.setStyle(styleStored);
         item.itemA = itemA ? *itemA : cardStyledArchive(*this, text, uflg);
         item.kind = QString(cardkind::Text);
     } else if (isKindOf(kind, {cardkind::TextFile, cardkind::Child, cardkind::WebFile, cardkind::MailFile,
@@ -90,7 +90,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
         item.enco = QStringLiteral("auto");
     if (isKindOf(kind, {cardkind::Pict, cardkind::PictFile, cardkind::TbloFile})) {
         if (!picture.isNull())
-            item.pict = picture;
+            item.setPict(picture);
         item.scale = scale;
     }
     if (cardkind::isLink(kind))
@@ -104,7 +104,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
         made.selected = selected, made.locked = locked;
         made.st = text;
         made.sy = styleStored;
-        made.picture = item.pict.value_or(QImage());
+        made.picture = item.pict().value_or(QImage());
         made.scale = scale;
         made.path = item.path.value_or(QString());
         made.ef = effect, made.efs = effStr;

@@ -44,7 +44,7 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
     if (kind == cardkind::Text) {
         dest.MakeItemText(plainText(card), x, y, true, card.itemA);
     } else if (kind == cardkind::Pict) {
-        dest.MakeItemPict(card.pict.value_or(QImage()), x, y);
+        dest.MakeItemPict(card.pict().value_or(QImage()), x, y);
     } else if (cardkind::isLink(kind) && file.isEmpty()) {
         return false;
     } else if (kind == cardkind::TextFile) {
@@ -106,7 +106,7 @@ void Board::joinCards(qint64 no, qint64 target)
     if (!UndoPut(page, {del, text}))
         return;
     into.item = joined;
-    into.style = joinedStyle;
+    into.setStyle(joinedStyle);
     into.itemA = joinedArchive;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;

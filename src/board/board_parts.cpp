@@ -89,7 +89,7 @@ UndoItemMake itemFromPart(const PartEntry &part, qint64 x, qint64 y)
 QImage Board::PartsCopyTN2(qint64 n) const
 {
     const ItemRecord &item = page.pCItem[n];
-    const QImage source = item.pict ? *item.pict : DrawCanvasTN(drawDocOf(page), n);
+    const QImage source = item.pict() ? *item.pict() : DrawCanvasTN(drawDocOf(page), n);
     return partThumbnail(source, item.w.value_or(0), item.h.value_or(0));
 }
 
@@ -128,7 +128,7 @@ void Board::PartsCopy()
                              : std::optional<QByteArray>(attributedArchive(
                                    gAttrStringGenFromText(item.item.value_or(QString()))));
     } else if (kind == QLatin1String("pict") || gIsPictureLinkKind(kind)) {
-        e.pict = item.pict;
+        e.pict = item.pict();
         e.scale = item.scale.value_or(100);
     } else {
         e.item = item.item.value_or(QString());

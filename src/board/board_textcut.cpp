@@ -46,7 +46,7 @@ UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &a
         .set(QStringLiteral("after"), after)
         .set(QStringLiteral("beforeItem"), card.item.value_or(QString()))
         .set(QStringLiteral("afterItem"), afterItem)
-        .set(QStringLiteral("beforeStyle"), card.style.value_or(QByteArray()))
+        .set(QStringLiteral("beforeStyle"), card.style().value_or(QByteArray()))
         .set(QStringLiteral("afterStyle"), afterStyle);
     return r;
 }
@@ -90,7 +90,7 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
         return;
     }
     from.item = restItem;
-    from.style = restStyle;
+    from.setStyle(restStyle);
     from.itemA = restArchive;
     from.selected = false;
     EditFieldDisable();

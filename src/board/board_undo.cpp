@@ -157,8 +157,8 @@ void Board::ItemPrefUndo(const ItemPrefChoice &c)
         // As the driver leaves it: deselected in a hidden group or once locked, else as it was.
         .set(QStringLiteral("selectedA"), shown && !c.locked && selectedB)
         .set(QStringLiteral("scaleA"), c.scale);
-    if (item.pict)
-        r.setPicture(QStringLiteral("pictB"), *item.pict);
+    if (item.pict())
+        r.setPicture(QStringLiteral("pictB"), *item.pict());
     r.setPicture(QStringLiteral("pictA"), c.picture);
     UndoPut(page, {r});
 }

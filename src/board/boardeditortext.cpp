@@ -29,9 +29,9 @@ AttributedString cardStyledText(const ItemRecord &card)
 {
     if (std::optional<AttributedString> text = decodeItemA(card))
         return *text;
-    if (card.style && !card.style->isEmpty()) {
+    if (card.style() && !card.style()->isEmpty()) {
         QTextDocument scratch;
-        setStyledText(scratch, gStyleSet(*card.style));
+        setStyledText(scratch, gStyleSet(*card.style()));
         return gAttrStringGetPtr(scratch);
     }
     return AttributedString(card.item.value_or(QString()));

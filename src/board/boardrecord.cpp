@@ -82,13 +82,13 @@ bool isFigureKind(const QString &kind)
 QString boardObjectRecord(const ItemRecord &item)
 {
     const QString kind = item.kind.value_or(QString());
-    const bool effect = item.effect.value_or(false);
+    const bool effect = item.effect().value_or(false);
     QStringList f{kind,
                   num(item.frame.value_or(0)),
                   num(item.bkclr.value_or(0)),
                   flag(item.locked.value_or(false)),
                   flag(effect),
-                  effect ? item.effStr.value_or(QString()) : QString(),
+                  effect ? item.effStr().value_or(QString()) : QString(),
                   num(item.uflg.value_or(0)),
                   num(item.x.value_or(0)),
                   num(item.y.value_or(0)),
@@ -119,13 +119,13 @@ BoardObjectValues boardObjectValues(const ItemRecord &item)
         v.text = item.item.value_or(QString());
         if (v.text.isEmpty() && item.itemA)
             v.text = attributedPlainText(*item.itemA).value_or(QString());
-        v.style = item.style.value_or(QByteArray());
+        v.style = item.style().value_or(QByteArray());
         v.styledText = item.itemA;
     } else if (hasText(kind)) {
         v.text = item.item.value_or(QString());
     }
-    if (hasScale(kind) && item.pict && !item.pict->isNull())
-        v.picture = item.pict;
+    if (hasScale(kind) && item.pict() && !item.pict()->isNull())
+        v.picture = item.pict();
     return v;
 }
 

@@ -11,7 +11,7 @@ namespace pinloft {
 namespace {
 
 template<class R>
-using Member = std::variant<std::optional<QString> R::*, std::optional<qint64> R::*,
+using Member = std::variant<std::optional<QString> R::*, std::optional<qint64> R::*, PackedOptional<qint64> R::*,
                             std::optional<bool> R::*, std::optional<QByteArray> R::*>;
 
 template<class R>
@@ -98,6 +98,9 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
                     hashes[size_t(i % kRing)][f] = a.expectText(*value);
             } else if (const auto number = std::get_if<std::optional<qint64> R::*>(&fields[f].member)) {
                 if (const auto &value = record.**number)
+                    a.expectDecimal(*value);
+            } else if (const auto packed = std::get_if<PackedOptional<qint64> R::*>(&fields[f].member)) {
+                if (const auto &value = record.**packed)
                     a.expectDecimal(*value);
             }
         }

@@ -46,7 +46,7 @@ std::optional<OldItem> readItem(BinaryReader &in, bool &unified)
     r.w = gOldNumber(*field[8]);
     r.h = gOldNumber(*field[9]);
     r.selected = false;
-    r.effect = false;
+    r.setEffect(false);
 
     if (kind == u"text") {
         const std::optional<QByteArray> styledString = in.readBytes32();
@@ -59,9 +59,9 @@ std::optional<OldItem> readItem(BinaryReader &in, bool &unified)
         StyledText styled = gStyleSet(*styledString, &whole);
         if (whole && unifyLineEnds(styled)) {
             unified = true;
-            r.style = gStyleGet(styled);
+            r.setStyle(gStyleGet(styled));
         } else {
-            r.style = *styledString;
+            r.setStyle(*styledString);
         }
         r.item = styled.text();
     }

@@ -60,7 +60,7 @@ void DrawCanvasPict(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
     const qint64 w = item.w.value_or(0);
     const qint64 h = item.h.value_or(0);
     const qint64 p = item.scale.value_or(100);
-    const QImage *picture = item.pict && !item.pict->isNull() ? &*item.pict : nullptr;
+    const QImage *picture = item.pict() && !item.pict()->isNull() ? &*item.pict() : nullptr;
 
     // The copy at the card's percentage; a percentage or picture too small for one pixel
     // counts as no picture.

@@ -33,7 +33,7 @@ std::optional<ItemRecord> readHead(BinaryReader &in)
     item.w = gOldNumber(gOldField(*geometry, '\t', 3));
     item.h = gOldNumber(gOldField(*geometry, '\t', 4));
     item.selected = false;
-    item.effect = false;
+    item.setEffect(false);
     return item;
 }
 

@@ -18,7 +18,7 @@ void Page::LoadContentItemAttr()
         ItemRecord &item = pCItem[n];
         if (item.kind.value_or(QString()) != u"text")
             continue;
-        setStyledText(area, gStyleSetAlt(item.style.value_or(QByteArray()), pPrefS[docprefS::FontName]));
+        setStyledText(area, gStyleSetAlt(item.style().value_or(QByteArray()), pPrefS[docprefS::FontName]));
         item.itemA = EncodeNSData(gAttrStringGetPtr(area), 0);
     }
 }

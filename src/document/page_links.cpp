@@ -48,7 +48,7 @@ void Page::LinkItemGet2(qint64 n)
         LinkItemGetAlt(n, kind, native.isEmpty() ? std::nullopt : std::optional(native));
     ItemRecord &item = pCItem[n];
     if (item.kind.value_or(QString()) == u"del") {
-        item.pict.reset();
+        item.setPict(std::nullopt);
         item.item = QString();
         return;
     }
@@ -59,7 +59,7 @@ void Page::LinkItemGet2(qint64 n)
     if (gIsPictureLinkKind(kind)) {
         QImage picture = linkTargetPicture(kind, *target);
         if (!picture.isNull())
-            item.pict = std::move(picture);
+            item.setPict(std::move(picture));
     } else if (std::optional<QString> text = readLinkText(kind, *target)) {
         item.item = std::move(*text);
     }

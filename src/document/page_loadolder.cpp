@@ -151,9 +151,9 @@ Result Page::LoadOldBoard()
         if (item.kind.value_or(QString()) != u"text")
             continue;
         const StyledText styled = styledFromLegacy(
-            legacy.SetLegacyStyledText(board.items[n - 1].text, item.style.value_or(QByteArray())), double(pPref[docpref::FontSize]));
+            legacy.SetLegacyStyledText(board.items[n - 1].text, item.style().value_or(QByteArray())), double(pPref[docpref::FontSize]));
         item.item = styled.text();
-        item.style = gStyleGet(styled);
+        item.setStyle(gStyleGet(styled));
     }
     LoadContentItemAttr();
     pOld = true;
@@ -222,8 +222,8 @@ Result Page::LoadContent2(bool whole, const std::optional<QString> &data)
                 const qint64 n = gOldNumber(gOldField(record, '\t', 1));
                 if (n < 1 || n > items->items.size())
                     continue; // no such item
-                items->items[n - 1].record.effStr = QString::fromUtf8(record);
-                items->items[n - 1].record.effect = true;
+                items->items[n - 1].record.setEffStr(QString::fromUtf8(record));
+                items->items[n - 1].record.setEffect(true);
             }
             pEffIdx = QString::fromUtf8(effects->index);
         }

@@ -55,10 +55,10 @@ void Page::LoadContentRscs()
         const regularfile::Result file = regularfile::read(folder.filePath(pictureName(k)), regularfile::kMaxPictureFile);
         QImage picture = file.ok() ? picturebytes::decode(file.bytes) : QImage();
         if (picture.isNull()) {
-            item.pict.reset();
+            item.setPict(std::nullopt);
         } else {
             pPictureFiles.remember(picture, file.bytes);
-            item.pict = std::move(picture);
+            item.setPict(std::move(picture));
         }
         ++k;
     }
@@ -77,9 +77,9 @@ Result Page::SaveContentRscs(const QString &bundle) const
         const ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
-        if (item.pict && !item.pict->isNull()) {
+        if (item.pict() && !item.pict()->isNull()) {
             const QString path = folder.filePath(pictureName(k));
-            const std::optional<QByteArray> png = pPictureFiles.encode(*item.pict, written);
+            const std::optional<QByteArray> png = pPictureFiles.encode(*item.pict(), written);
             if (!png)
                 return pictureFailure(path);
             if (const Result saved = durable::writeFile(path, *png); !saved)

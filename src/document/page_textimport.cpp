@@ -40,14 +40,14 @@ void Page::LoadFileText2(const QString &text, qint64 x, qint64 y)
     item.selected = false;
     item.locked = false;
     item.uflg = 0;
-    item.effect = false;
+    item.setEffect(false);
     // The card's text in the document's font and size; pStyleInit is not applied.
     StyleRun run;
     run.size = double(pPref[docpref::FontSize]);
     run.font = pPrefS[docprefS::FontName];
     run.text = text;
     item.item = text;
-    item.style = gStyleGet(StyledText{{run}});
+    item.setStyle(gStyleGet(StyledText{{run}}));
     pCItem.resize(pCIcnt + 1);
     pCItem.append(std::move(item));
     pCIcnt = pCItem.size() - 1;

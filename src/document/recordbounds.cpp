@@ -14,8 +14,8 @@ qint64 within(double v, double lo, double hi)
     return qint64(std::trunc(std::clamp(v, lo, hi)));
 }
 
-template <typename T>
-bool boundField(std::optional<qint64> &field, T limit)
+template <typename Field, typename T>
+bool boundField(Field &field, T limit)
 {
     if (!field)
         return false;

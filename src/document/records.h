@@ -3,6 +3,7 @@
 // Each field carries the key under which the record is stored; an empty optional (or a null
 // value) is a key that the record does not have. Record arrays are indexed by object number
 // from 1; element 0 holds no record, and a deleted object keeps its slot with kind "del".
+#include "document/packedoptional.h"
 #include "platform/plistvalue.h"
 
 #include <QByteArray>
@@ -10,9 +11,60 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace pinloft {
+
+// What a card holds in memory only; the document archive does not carry it.
+struct ItemExtras {
+    std::optional<bool> effect;
+    std::optional<QString> effStr;
+    std::optional<QByteArray> style; // style runs of older documents
+    std::optional<QImage> pict;
+
+    friend bool operator==(const ItemExtras &, const ItemExtras &) = default;
+};
+
+// A card's extras, made only when one is set: few cards have any, and a large document holds
+// a hundred thousand cards. Copies are deep; an unset and an empty one compare equal.
+class ItemExtrasPtr
+{
+public:
+    ItemExtrasPtr() = default;
+    ItemExtrasPtr(const ItemExtrasPtr &other)
+        : m_extras(other.m_extras ? std::make_unique<ItemExtras>(*other.m_extras) : nullptr)
+    {
+    }
+    ItemExtrasPtr(ItemExtrasPtr &&) noexcept = default;
+    ItemExtrasPtr &operator=(const ItemExtrasPtr &other)
+    {
+        if (this != &other)
+            m_extras = other.m_extras ? std::make_unique<ItemExtras>(*other.m_extras) : nullptr;
+        return *this;
+    }
+    ItemExtrasPtr &operator=(ItemExtrasPtr &&) noexcept = default;
+
+    const ItemExtras &get() const
+    {
+        static const ItemExtras none;
+        return m_extras ? *m_extras : none;
+    }
+    template<class T>
+    void set(std::optional<T> ItemExtras::*field, std::optional<T> value)
+    {
+        if (!m_extras && !value)
+            return;
+        if (!m_extras)
+            m_extras = std::make_unique<ItemExtras>();
+        (*m_extras).*field = std::move(value);
+    }
+
+    friend bool operator==(const ItemExtrasPtr &a, const ItemExtrasPtr &b) { return a.get() == b.get(); }
+
+private:
+    std::unique_ptr<ItemExtras> m_extras;
+};
 
 // A card on the board.
 struct ItemRecord {
@@ -22,13 +74,18 @@ struct ItemRecord {
     std::optional<QString> item; // plain text, linked file's text or link caption
     std::optional<QString> path; // the linked file
     std::optional<QString> enco; // encoding of a linked text file, "auto" to detect it
-    std::optional<qint64> gno, frame, bkclr, x, y, w, h, uflg, scale;
+    ItemExtrasPtr extras;
+    PackedOptional<qint64> gno, frame, bkclr, x, y, w, h, uflg, scale;
     std::optional<bool> selected, locked;
-    // Held in memory only; the document archive does not carry them.
-    std::optional<bool> effect;
-    std::optional<QString> effStr;
-    std::optional<QByteArray> style; // style runs of older documents
-    std::optional<QImage> pict;
+
+    const std::optional<bool> &effect() const { return extras.get().effect; }
+    const std::optional<QString> &effStr() const { return extras.get().effStr; }
+    const std::optional<QByteArray> &style() const { return extras.get().style; }
+    const std::optional<QImage> &pict() const { return extras.get().pict; }
+    void setEffect(std::optional<bool> value) { extras.set(&ItemExtras::effect, std::move(value)); }
+    void setEffStr(std::optional<QString> value) { extras.set(&ItemExtras::effStr, std::move(value)); }
+    void setStyle(std::optional<QByteArray> value) { extras.set(&ItemExtras::style, std::move(value)); }
+    void setPict(std::optional<QImage> value) { extras.set(&ItemExtras::pict, std::move(value)); }
 
     friend bool operator==(const ItemRecord &, const ItemRecord &) = default;
 };

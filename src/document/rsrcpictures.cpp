@@ -83,16 +83,16 @@ void LoadOldBoardRscsP(Page &page)
     attach(page, "PICT", QStringLiteral("pict"), [](ItemRecord &item, const std::optional<QByteArray> &data) {
         QImage picture = data ? gOldPictImage(*data) : QImage();
         if (picture.isNull())
-            item.pict.reset();
+            item.setPict(std::nullopt);
         else
-            item.pict = std::move(picture);
+            item.setPict(std::move(picture));
     });
 }
 
 void LoadOldBoardRscsS(Page &page)
 {
     attach(page, "styl", QStringLiteral("text"), [](ItemRecord &item, const std::optional<QByteArray> &data) {
-        item.style = data.value_or(QByteArray());
+        item.setStyle(data.value_or(QByteArray()));
     });
 }
 

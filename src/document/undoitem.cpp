@@ -75,7 +75,7 @@ void setCardTexts(ItemRecord &item, const UndoRecord &r, const char *plain, cons
 {
     item.item = r.value(QString::fromLatin1(plain)).toText();
     const QByteArray bytes = r.value(QString::fromLatin1(style)).toBytes();
-    item.style = bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes);
+    item.setStyle(bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes));
 }
 
 // Puts the editor where the side says, sized to the item as it is now.
@@ -116,7 +116,7 @@ void applySettings(Page &page, qint64 no, const UndoRecord &r, bool undo)
         QImage picture = r.picture(QStringLiteral("pictB"));
         if (!undo && !r.picture(QStringLiteral("pictA")).isNull())
             picture = r.picture(QStringLiteral("pictA"));
-        item.pict = pictureOrNone(picture);
+        item.setPict(pictureOrNone(picture));
         item.scale = v("scale").toInteger();
     }
     if (linked)
@@ -204,7 +204,7 @@ void apply(Page &page, const UndoRecord &r, bool undo)
         item.itemA = styledText(side("before", "after"));
         item.item = side("beforeItem", "afterItem").toText();
         const QByteArray style = side("beforeStyle", "afterStyle").toBytes();
-        item.style = style.isEmpty() ? std::nullopt : std::optional<QByteArray>(style);
+        item.setStyle(style.isEmpty() ? std::nullopt : std::optional<QByteArray>(style));
     } else if (key == QLatin1String("linkCng")) {
         item.path = side("before", "after").toText();
         if (host)

@@ -74,19 +74,19 @@ ItemRecord partToItemRecord(const PartEntry &part, qint64 x, qint64 y)
     r.selected = partBool(part.selected);
     r.locked = partBool(part.locked);
     r.uflg = partInt(part.uflg);
-    r.effect = partBool(part.effect);
-    if (*r.effect)
-        r.effStr = partText(part.effStr);
+    r.setEffect(partBool(part.effect));
+    if (*r.effect())
+        r.setEffStr(partText(part.effStr));
     if (partHasItemText(kind))
         r.item = partText(part.item);
     if (partIsTextKind(kind)) {
-        r.style = part.style;
+        r.setStyle(part.style);
         r.itemA = part.itemA;
     }
     if (partHasPicture(kind)) {
         r.scale = partInt(part.scale);
         if (part.pict && !part.pict->isNull())
-            r.pict = part.pict->copy();
+            r.setPict(part.pict->copy());
     }
     if (partIsLinkKind(kind))
         r.path = partText(part.path);

@@ -79,7 +79,7 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
     EXPECT_EQ(steps(), 7);
     EXPECT_EQ(cardText(n).string(), "旧新しいAb");
     EXPECT_EQ(board.page.pCItem[n].item, "旧新しいAb");
-    EXPECT_TRUE(board.page.pCItem[n].style.has_value());
+    EXPECT_TRUE(board.page.pCItem[n].style().has_value());
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.saveStates.last(), true);
     // The commit leaves the editor open; a second commit finds nothing new.

@@ -38,6 +38,11 @@ QString shown(const std::optional<T> &v)
         return QString::number(qint64(*v));
 }
 
+QString shown(const PackedOptional<qint64> &v)
+{
+    return shown(std::optional<qint64>(v));
+}
+
 // Where two item lists part, field by field, for the failure message.
 std::string itemDifferences(const ItemRecords &a, const ItemRecords &b)
 {
@@ -52,8 +57,8 @@ std::string itemDifferences(const ItemRecords &a, const ItemRecords &b)
     if (x.f != y.f)                                                                                                    \
         out << QStringLiteral("item %1 " #f ": %2 / %3").arg(n).arg(shown(x.f), shown(y.f));
         FIELD(itemA) FIELD(kind) FIELD(item) FIELD(path) FIELD(enco) FIELD(gno) FIELD(frame) FIELD(bkclr) FIELD(x)
-        FIELD(y) FIELD(w) FIELD(h) FIELD(uflg) FIELD(scale) FIELD(selected) FIELD(locked) FIELD(effect)
-        FIELD(effStr) FIELD(style) FIELD(pict)
+        FIELD(y) FIELD(w) FIELD(h) FIELD(uflg) FIELD(scale) FIELD(selected) FIELD(locked) FIELD(effect())
+        FIELD(effStr()) FIELD(style()) FIELD(pict())
 #undef FIELD
     }
     return out.join(u'\n').toStdString();

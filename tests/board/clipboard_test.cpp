@@ -35,7 +35,7 @@ protected:
         r.bkclr = 0x336699;
         r.locked = true;
         r.selected = false;
-        r.effect = false;
+        r.setEffect(false);
         if (kind == u"text") {
             AttributedString text(QStringLiteral("見出し\tと本文"));
             r.item = text.string();
@@ -43,7 +43,7 @@ protected:
         } else if (kind == u"pict" || kind == u"pictFile" || kind == u"tbloFile") {
             QImage picture(30, 20, QImage::Format_ARGB32);
             picture.fill(Qt::red);
-            r.pict = picture;
+            r.setPict(picture);
             r.scale = 50;
         } else {
             r.item = QStringLiteral("見出し ") + kind;
@@ -72,8 +72,8 @@ protected:
     {
         r.selected = like.selected;
         r.enco = like.enco;
-        r.style = like.style;
-        r.effStr = like.effStr;
+        r.setStyle(like.style());
+        r.setEffStr(like.effStr());
         // The maker may give a picture card an empty text; no text is the same content.
         if (!like.item && r.item && r.item->isEmpty())
             r.item = like.item;
@@ -128,7 +128,7 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
     select(0);
     ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].kind, QStringLiteral("text"));
-    EXPECT_FALSE(board.page.pCItem[board.page.pCIcnt].pict);
+    EXPECT_FALSE(board.page.pCItem[board.page.pCIcnt].pict());
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("text"));
 
@@ -263,9 +263,9 @@ TEST(BoardObjectRecord, FieldsAndLayouts)
     ItemRecord text;
     text.kind = QStringLiteral("text");
     text.x = -12, text.y = 7, text.w = 100, text.h = 50, text.frame = 1, text.bkclr = -1, text.uflg = 2;
-    text.locked = false, text.effect = false, text.effStr = QStringLiteral("hidden");
+    text.locked = false, text.setEffect(false), text.setEffStr(QStringLiteral("hidden"));
     EXPECT_EQ(boardObjectRecord(text), QStringLiteral("text\t1\t-1\t0\t0\t\t2\t-12\t7\t100\t50"));
-    text.effect = true;
+    text.setEffect(true);
     EXPECT_EQ(boardObjectRecord(text).count(u'\t'), 10);
     EXPECT_EQ(recordField(boardObjectRecord(text), 6), QStringLiteral("hidden"));
 
@@ -325,8 +325,8 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
 {
     AttributedString styled(QStringLiteral("太字の部品"));
     const qint64 n = addCard(styled, 40, 50, 120, 64);
-    board.page.pCItem[n].effect = true;
-    board.page.pCItem[n].effStr = QStringLiteral("fx");
+    board.page.pCItem[n].setEffect(true);
+    board.page.pCItem[n].setEffStr(QStringLiteral("fx"));
     const qint64 fig = addFigure(QStringLiteral("rect"), 0, 0, 5, 5, true);
     Q_UNUSED(fig);
     select(n, fig);
@@ -381,16 +381,16 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
     ItemRecord r = board.page.pCItem[board.page.pCIcnt];
     EXPECT_EQ(r.item, QStringLiteral("plain part"));
     EXPECT_EQ(r.locked, true);
-    EXPECT_EQ(r.effect, false);
-    EXPECT_FALSE(r.effStr);
+    EXPECT_EQ(r.effect(), false);
+    EXPECT_FALSE(r.effStr());
     EXPECT_EQ(r.uflg, 0);
 
     part.effect = QStringLiteral("True"), part.effStr = QStringLiteral("glow"), part.uflg = QStringLiteral("1");
     view.currentPart = part;
     board.PartsPaste();
     r = board.page.pCItem[board.page.pCIcnt];
-    EXPECT_EQ(r.effect, true);
-    EXPECT_EQ(r.effStr, QStringLiteral("glow"));
+    EXPECT_EQ(r.effect(), true);
+    EXPECT_EQ(r.effStr(), QStringLiteral("glow"));
     EXPECT_EQ(r.uflg, 1);
 }
 

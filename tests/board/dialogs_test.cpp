@@ -48,7 +48,7 @@ protected:
         t.gno = 7;
         picture = addCard(AttributedString(), 200, 30, 120, 90, 0, QStringLiteral("pict"));
         ItemRecord &p = board.page.pCItem[picture];
-        p.pict = QImage(300, 30, QImage::Format_RGB32);
+        p.setPict(QImage(300, 30, QImage::Format_RGB32));
         p.scale = 50;
         p.frame = 1;
         link = addCard(AttributedString(), 40, 300, 150, 40, 0, QStringLiteral("textFile"));

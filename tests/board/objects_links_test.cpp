@@ -218,7 +218,7 @@ TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
 TEST_F(ObjectsLinks, ExpandingAPictureLinkKeepsItsPicture)
 {
     const qint64 n = linkTo("tbloFile", dir.filePath("t.tbu"));
-    board.page.pCItem[n].pict = QImage(8, 8, QImage::Format_RGB32);
+    board.page.pCItem[n].setPict(QImage(8, 8, QImage::Format_RGB32));
     board.page.pCItem[n].scale = 50;
     ui->cautionAnswers.push_back(CautionAction);
     board.run("DocLinkExpand");

@@ -43,11 +43,11 @@ TEST_F(ObjectsMake, EachKindGetsItsOwnKeys)
         EXPECT_EQ(r.x, 40); // the scroll position is added
         EXPECT_EQ(r.y, 60);
         EXPECT_EQ(r.gno, 0);
-        EXPECT_FALSE(r.effStr.has_value());
+        EXPECT_FALSE(r.effStr().has_value());
         EXPECT_EQ(r.item.has_value(), c.item);
         EXPECT_EQ(r.enco.has_value(), c.enco);
         EXPECT_EQ(r.scale.has_value(), c.scale);
-        EXPECT_EQ(r.pict.has_value(), c.pict);
+        EXPECT_EQ(r.pict().has_value(), c.pict);
         EXPECT_EQ(r.path.has_value(), c.path);
         EXPECT_EQ(r.itemA.has_value(), c.itemA);
         if (c.itemA)
@@ -60,7 +60,7 @@ TEST_F(ObjectsMake, EachKindGetsItsOwnKeys)
     // The effect string is kept only with the effect.
     board.MakeItem("text", 0, 0, 10, 10, 0, 0, false, false, "", QByteArray(), QImage(), 0, "", true, "eff", 0,
                    false, std::nullopt);
-    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].effStr, "eff");
+    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].effStr(), "eff");
     EXPECT_EQ(steps(), 11); // without the undo flag no step
 }
 

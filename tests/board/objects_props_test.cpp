@@ -68,14 +68,14 @@ TEST_F(ObjectsProps, FittingRoundsAppliesTheMinimumAndRefusesCardsWithoutAPictur
                  {{30, 30}, 200, {60, 60}}};
     current(n);
     for (const Case &c : cases) {
-        board.page.pCItem[n].pict = QImage(c.picture, QImage::Format_RGB32);
+        board.page.pCItem[n].setPict(QImage(c.picture, QImage::Format_RGB32));
         board.page.pCItem[n].scale = c.scale;
         roundTrip([&] { board.ItemSizeFit(); });
         EXPECT_EQ(QSize(int(*board.page.pCItem[n].w), int(*board.page.pCItem[n].h)), c.fitted);
         EXPECT_EQ(board.page.pCItem[n].x, 10);
     }
     board.page.pCItem[n].kind = "pictFile";
-    board.page.pCItem[n].pict.reset();
+    board.page.pCItem[n].setPict(std::nullopt);
     const qint64 before = steps();
     board.ItemSizeFit();
     EXPECT_EQ(ui->beeps, 1);

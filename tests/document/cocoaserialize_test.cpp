@@ -196,10 +196,10 @@ TEST(CocoaSerialize, WholeDocumentThroughBytes)
     items.append(linkCard("textFile", "/home/u/メモ.txt"));
     items.append(deleted());
     ItemRecord effects = textCard(-40, "\tTAB\nline");
-    effects.effect = true;
-    effects.effStr = QStringLiteral("shadow");
-    effects.style = QByteArray("runs");
-    effects.pict = QImage(2, 2, QImage::Format_RGB32);
+    effects.setEffect(true);
+    effects.setEffStr(QStringLiteral("shadow"));
+    effects.setStyle(QByteArray("runs"));
+    effects.setPict(QImage(2, 2, QImage::Format_RGB32));
     items.append(effects);
 
     FigureRecords figures(1);
@@ -288,7 +288,7 @@ TEST(CocoaSerialize, WholeDocumentThroughBytes)
     EXPECT_EQ(itemsIn[4], deleted());
     EXPECT_EQ(itemsIn[5].itemA, effects.itemA);
     EXPECT_EQ(itemsIn[5].x, -40);
-    EXPECT_FALSE(itemsIn[5].item || itemsIn[5].effect || itemsIn[5].effStr || itemsIn[5].style || itemsIn[5].pict);
+    EXPECT_FALSE(itemsIn[5].item || itemsIn[5].effect() || itemsIn[5].effStr() || itemsIn[5].style() || itemsIn[5].pict());
 
     ASSERT_EQ(figuresIn.size(), 4);
     EXPECT_EQ(figuresIn[1], line);

@@ -65,9 +65,9 @@ TEST(ContainerItems, FieldsOfEveryKind)
     EXPECT_EQ(text.y, -20);
     EXPECT_EQ(text.w, 100);
     EXPECT_EQ(text.selected, false);
-    EXPECT_EQ(text.effect, false);
+    EXPECT_EQ(text.effect(), false);
     EXPECT_EQ(text.item, "card");
-    EXPECT_EQ(text.style, gStyleGet(styled));
+    EXPECT_EQ(text.style(), gStyleGet(styled));
     EXPECT_FALSE(text.enco.has_value());
     EXPECT_FALSE(text.itemA.has_value());
     EXPECT_FALSE(read->items[0].alias.has_value());
@@ -102,13 +102,13 @@ TEST(ContainerItems, LineEndsOfTextsOnlyAreUnified)
     const auto read = gReadContainerItems(s.bytes());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->lineEndsUnified, 1);
-    const StyledText unified = gStyleSet(*read->items[0].record.style);
+    const StyledText unified = gStyleSet(*read->items[0].record.style());
     ASSERT_EQ(unified.runs.size(), 2);
     EXPECT_EQ(unified.runs[0].text, "a\n\nb\nc");
     EXPECT_EQ(unified.runs[0].size, 13);
     EXPECT_EQ(unified.runs[0].colour, 0x0D0D0D);
     EXPECT_EQ(read->items[0].record.item, "a\n\nb\ncplain");
-    EXPECT_EQ(gStyleSet(*read->items[1].record.style).runs[0].size, 13);
+    EXPECT_EQ(gStyleSet(*read->items[1].record.style()).runs[0].size, 13);
 }
 
 TEST(ContainerItems, DamagedFilesAreRefused)

@@ -94,9 +94,9 @@ TEST(DrawCanvasTest, FramesLieInsideTheBoxAtEveryScale)
 {
     DrawFixture f;
     f.card(QStringLiteral("pict"), 10, 10, 100, 64, 0xFFFFFF).frame = 1;
-    f.items.last().pict = solidPicture(200, 200, kWhite);
+    f.items.last().setPict(solidPicture(200, 200, kWhite));
     f.card(QStringLiteral("pict"), 150, 10, 40, 40, 0xFFFFFF).frame = 2;
-    f.items.last().pict = solidPicture(50, 50, kWhite);
+    f.items.last().setPict(solidPicture(50, 50, kWhite));
     const QImage one = render(f, 200, 100);
     EXPECT_EQ(pixelAt(one, 10, 10), kBlack);
     EXPECT_EQ(pixelAt(one, 109, 73), kBlack); // last pixel of the box
@@ -121,7 +121,7 @@ TEST(DrawCanvasTest, PictureCardsAreScaledCutAndFilled)
     DrawFixture f;
     // 300 x 200 at 50 percent in a 200 x 200 box: a 150 x 100 copy over the background.
     f.card(QStringLiteral("pict"), 0, 0, 200, 200, 0x00FF00).scale = 50;
-    f.items.last().pict = solidPicture(300, 200, kRed);
+    f.items.last().setPict(solidPicture(300, 200, kRed));
     f.items.last().frame = 1;
     QImage image = render(f, 220, 220);
     EXPECT_EQ(pixelAt(image, 149, 99), kRed);
@@ -135,7 +135,7 @@ TEST(DrawCanvasTest, PictureCardsAreScaledCutAndFilled)
     QImage halves(300, 200, QImage::Format_RGB32);
     halves.fill(kRed);
     QPainter(&halves).fillRect(QRect(0, 0, 100, 200), kBlue);
-    cut.card(QStringLiteral("pict"), 0, 0, 200, 100, 0x00FF00).pict = halves;
+    cut.card(QStringLiteral("pict"), 0, 0, 200, 100, 0x00FF00).setPict(halves);
     image = render(cut, 320, 220);
     EXPECT_EQ(pixelAt(image, 50, 50), kBlue);
     EXPECT_EQ(pixelAt(image, 150, 50), kRed);
@@ -148,8 +148,8 @@ TEST(DrawCanvasTest, PictureCardsWithoutAPictureShowOnlyTheirBackground)
     DrawFixture f;
     f.card(QStringLiteral("pictFile"), 10, 10, 50, 50, 0xFF0000).frame = 1; // no picture
     f.card(QStringLiteral("pict"), 70, 10, 20, 20, 0x0000FF).scale = 0;     // a copy of no pixels
-    f.items.last().pict = solidPicture(100, 100, kRed);
-    f.card(QStringLiteral("pict"), 0, 70, 20, 20, 0x00FF00).pict = QImage(); // a null picture
+    f.items.last().setPict(solidPicture(100, 100, kRed));
+    f.card(QStringLiteral("pict"), 0, 70, 20, 20, 0x00FF00).setPict(QImage()); // a null picture
     const QImage image = render(f, 100, 100);
     EXPECT_EQ(pixelAt(image, 10, 10), kRed); // no frame
     EXPECT_EQ(pixelAt(image, 80, 20), kBlue);

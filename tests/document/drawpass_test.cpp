@@ -149,7 +149,7 @@ DrawFixture showcase()
     child.path = QStringLiteral("/tmp/child.pinloft");
     child.item = QStringLiteral("child caption");
     child.frame = 1;
-    f.card("pict", 230, 200, 90, 60).pict = solidPicture(40, 30, QColor(20, 120, 40));
+    f.card("pict", 230, 200, 90, 60).setPict(solidPicture(40, 30, QColor(20, 120, 40)));
     ItemRecord &locked = f.card("text", 120, 100, 200, 80, 0xFFD0D0);
     locked.item = QStringLiteral("locked, under the others");
     locked.locked = true;

@@ -37,9 +37,9 @@ TEST(DrawShowcaseTest, EveryKindOfCardAndFigure)
         QPainter p(&picture);
         p.fillRect(picture.rect(), gradient);
     }
-    f.card(QStringLiteral("pict"), 20, 140, 180, 120, 0xCCCCCC).pict = picture; // cut at 100 %
+    f.card(QStringLiteral("pict"), 20, 140, 180, 120, 0xCCCCCC).setPict(picture); // cut at 100 %
     f.items.last().frame = 1;
-    f.card(QStringLiteral("pictFile"), 360, 130, 200, 130, 0xFFD0D0).pict = picture;
+    f.card(QStringLiteral("pictFile"), 360, 130, 200, 130, 0xFFD0D0).setPict(picture);
     f.items.last().scale = 50; // smaller than its box: background around it
     f.items.last().frame = 1;
     f.card(QStringLiteral("webFile"), 20, 290, 180, 40, 0xFFFFFF).item = QStringLiteral("https://example.com/");

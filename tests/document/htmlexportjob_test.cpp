@@ -60,7 +60,7 @@ TEST_F(HtmlExportJobTest, TheJobCarriesTheSettingsAndAFreshPicture)
     d.page.pGrid = true;
     d.page.pParea = true;
     d.page.pDoc = dir.filePath(QStringLiteral("計画.pnlds"));
-    d.card(QStringLiteral("pict"), -200, -100, 10, 10).pict = solidPicture(10, 10, QColor(0, 0, 255));
+    d.card(QStringLiteral("pict"), -200, -100, 10, 10).setPict(solidPicture(10, 10, QColor(0, 0, 255)));
     chooserAnswer = dir.filePath(QStringLiteral("out.html"));
     const std::optional<HtmlExportJob> job = SaveExportHTML(d.page, QStringLiteral("計画"), nullptr);
     ASSERT_TRUE(job);

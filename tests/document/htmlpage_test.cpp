@@ -268,11 +268,11 @@ TEST_F(HtmlPageTest, TablePageReassemblesToTheBoardPicture)
     ItemRecord &a = d.card(QStringLiteral("pict"), 20, 30, 80, 60);
     QImage red(80, 60, QImage::Format_RGB32);
     red.fill(QColor(200, 30, 30));
-    a.pict = red;
+    a.setPict(red);
     ItemRecord &b = d.card(QStringLiteral("pictFile"), 150, 30, 100, 120);
     QImage green(100, 120, QImage::Format_RGB32);
     green.fill(QColor(30, 160, 60));
-    b.pict = green;
+    b.setPict(green);
     d.card(QStringLiteral("pict"), 40, 120, 60, 50).locked = true;
     const HtmlExportJob job = jobFor(d.page, path(QStringLiteral("t.html")), 1);
     const HtmlExportResult result = HTMLexport(job).Export();
@@ -444,7 +444,7 @@ TEST_F(HtmlPageTest, PicturesCropOrScaleTheCard)
     ItemRecord &card = d.card(QStringLiteral("pict"), 300, 40, 100, 100);
     QImage own(300, 200, QImage::Format_RGB32);
     own.fill(QColor(10, 20, 200));
-    card.pict = own;
+    card.setPict(own);
     card.bkclr = 0xFF0000;
     HtmlExportJob job = jobFor(d.page, path(QStringLiteral("p.html")), 1);
     job.pX = -50;

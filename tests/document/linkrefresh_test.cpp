@@ -74,8 +74,8 @@ TEST_F(LinkRefreshTest, ExistingTargetsRefreshWithoutAsking)
     EXPECT_FALSE(host.changed);
     EXPECT_EQ(page.pCItem[1].item, QStringLiteral("line1\nline2"));
     EXPECT_EQ(page.pCItem[1].enco, QStringLiteral("UTF-8"));
-    ASSERT_TRUE(page.pCItem[2].pict);
-    EXPECT_EQ(page.pCItem[2].pict->size(), QSize(4, 3));
+    ASSERT_TRUE(page.pCItem[2].pict());
+    EXPECT_EQ(page.pCItem[2].pict()->size(), QSize(4, 3));
     EXPECT_EQ(page.pCItem[3], before[3]);
     EXPECT_EQ(page.pCItem[5].item, QStringLiteral("https://example.com/"));
     EXPECT_EQ(page.pCItem[6], before[6]);
@@ -139,11 +139,11 @@ TEST_F(LinkRefreshTest, CardKeepsItsCopyUntilTheTargetReads)
     add(linkItem("mailFile", path("NoAddress.webloc")));
     for (const char *kind : {"pictFile", "tbloFile"}) {
         ItemRecord picture = linkItem(kind, path(QStringLiteral("gone-%1").arg(kind)));
-        picture.pict = blue;
+        picture.setPict(blue);
         add(picture);
     }
     ItemRecord unreadable = linkItem("pictFile", path("broken.png"));
-    unreadable.pict = blue;
+    unreadable.setPict(blue);
     add(unreadable);
     const ItemRecords before = page.pCItem;
     ui->cautionAnswers = std::deque<CautionAnswer>(8, CautionCancel);
@@ -167,7 +167,7 @@ TEST_F(LinkRefreshTest, ChooserFitsTheKind)
     EXPECT_EQ(requests[1].mode, FileChooserRequest::Mode::OpenFile);
     EXPECT_EQ(requests[1].filter, QStringLiteral("PanelOld;PanelOldNoExt;Panel;PanelNoExt;PanelD;PanelDs"));
     EXPECT_EQ(requests[2].filter, QStringLiteral("AnyFile"));
-    EXPECT_FALSE(page.pCItem[3].pict);
+    EXPECT_FALSE(page.pCItem[3].pict());
 }
 
 TEST_F(LinkRefreshTest, DocumentWithoutItemsAsksNothing)

@@ -185,10 +185,10 @@ TEST_F(ContainerDocumentTest, ReadsTheWholeDocument)
 
     // Effects go to their items; a record for no item is skipped.
     EXPECT_EQ(page.pEffIdx, "x\ty\tz\t3");
-    EXPECT_EQ(page.pCItem[3].effStr, "3\tglow");
-    EXPECT_EQ(page.pCItem[5].effStr, "5.9\tshade");
-    EXPECT_EQ(page.pCItem[5].effect, true);
-    EXPECT_EQ(page.pCItem[1].effect, false);
+    EXPECT_EQ(page.pCItem[3].effStr(), "3\tglow");
+    EXPECT_EQ(page.pCItem[5].effStr(), "5.9\tshade");
+    EXPECT_EQ(page.pCItem[5].effect(), true);
+    EXPECT_EQ(page.pCItem[1].effect(), false);
 
     // No "group" file: one group per number of the items, deleted ones included.
     ASSERT_EQ(page.pGroup.size(), 3);

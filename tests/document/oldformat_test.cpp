@@ -156,11 +156,11 @@ TEST_F(OldBoardTest, ReadsSettingsItemsAndFigures)
     EXPECT_EQ(text.x, 1);
     EXPECT_EQ(text.h, 4);
     EXPECT_EQ(text.selected, false);
-    EXPECT_EQ(text.effect, false);
+    EXPECT_EQ(text.effect(), false);
     EXPECT_EQ(text.item, "abc");
-    EXPECT_EQ(gStyleSet(text.style.value_or(QByteArray())).text(), "abc");
+    EXPECT_EQ(gStyleSet(text.style().value_or(QByteArray())).text(), "abc");
     EXPECT_TRUE(text.itemA.has_value());
-    EXPECT_FALSE(text.effStr.has_value());
+    EXPECT_FALSE(text.effStr().has_value());
     EXPECT_FALSE(text.enco.has_value());
 
     EXPECT_EQ(page.pCItem[2].scale, 150);
@@ -359,17 +359,17 @@ TEST_F(OldBoardTest, ResourcesAreNumberedPerKind)
         {"styl", 1129, {}, test::stylResource({{0, 3, 0, 9, 255, 0, 0}})},
     });
     ASSERT_TRUE(page.LoadOldBoard());
-    ASSERT_TRUE(page.pCItem[2].pict.has_value());
-    EXPECT_EQ(page.pCItem[2].pict->pixelColor(0, 0), QColor(Qt::red));
-    ASSERT_TRUE(page.pCItem[5].pict.has_value());
-    EXPECT_EQ(page.pCItem[5].pict->size(), QSize(5, 4));
-    EXPECT_FALSE(page.pCItem[3].pict.has_value());
+    ASSERT_TRUE(page.pCItem[2].pict().has_value());
+    EXPECT_EQ(page.pCItem[2].pict()->pixelColor(0, 0), QColor(Qt::red));
+    ASSERT_TRUE(page.pCItem[5].pict().has_value());
+    EXPECT_EQ(page.pCItem[5].pict()->size(), QSize(5, 4));
+    EXPECT_FALSE(page.pCItem[3].pict().has_value());
 
-    const StyledText first = gStyleSet(*page.pCItem[1].style);
+    const StyledText first = gStyleSet(*page.pCItem[1].style());
     ASSERT_EQ(first.runs.size(), 1);
     EXPECT_TRUE(first.runs[0].bold);
     EXPECT_EQ(first.runs[0].size, 18);
-    const StyledText second = gStyleSet(*page.pCItem[6].style);
+    const StyledText second = gStyleSet(*page.pCItem[6].style());
     ASSERT_EQ(second.runs.size(), 1);
     EXPECT_EQ(second.runs[0].font, "Geneva");
     EXPECT_EQ(second.runs[0].colour, 0xFF0000);
@@ -393,15 +393,15 @@ TEST_F(OldBoardTest, MissingResourcesLeaveItemsPlain)
         {"PICT", 1128, {}, QByteArray("\x00\x0A\x00\x00\x00\x00\x00\x10\x00\x10\x11\x01\xFF", 13)},
     });
     ASSERT_TRUE(page.LoadOldBoard());
-    EXPECT_TRUE(gStyleSet(*page.pCItem[1].style).runs[0].italic);
-    const StyledText plain = gStyleSet(*page.pCItem[2].style);
+    EXPECT_TRUE(gStyleSet(*page.pCItem[1].style()).runs[0].italic);
+    const StyledText plain = gStyleSet(*page.pCItem[2].style());
     ASSERT_EQ(plain.runs.size(), 1);
     EXPECT_EQ(plain.runs[0].text, "b");
     EXPECT_EQ(plain.runs[0].font, "");
     EXPECT_EQ(plain.runs[0].size, double(page.pPref[1]));
-    EXPECT_TRUE(gStyleSet(*page.pCItem[3].style).runs[0].underline);
+    EXPECT_TRUE(gStyleSet(*page.pCItem[3].style()).runs[0].underline);
     // A drawing that is no embedded picture is not shown, and says nothing.
-    EXPECT_FALSE(page.pCItem[4].pict.has_value());
+    EXPECT_FALSE(page.pCItem[4].pict().has_value());
     EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
@@ -418,7 +418,7 @@ TEST_F(OldBoardTest, StyleRunsApplyToShiftJisText)
     write(s.bytes(), {{"styl", 1128, {}, test::stylResource({{0, 16384, 0x100, 14}, {6, 3, 0, 12, 255, 0, 0}})}});
     ASSERT_TRUE(page.LoadOldBoard());
     EXPECT_EQ(page.pCItem[1].item, QStringLiteral("日本語abc"));
-    const StyledText styled = gStyleSet(*page.pCItem[1].style);
+    const StyledText styled = gStyleSet(*page.pCItem[1].style());
     ASSERT_EQ(styled.runs.size(), 2);
     EXPECT_EQ(styled.runs[0].text, QStringLiteral("日本語"));
     EXPECT_EQ(styled.runs[0].font, "Osaka");
@@ -450,12 +450,12 @@ TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
     EXPECT_EQ(gDocumentKind(path), kOldestSingleFile);
     ASSERT_TRUE(page.LoadContent());
     EXPECT_TRUE(page.pOld);
-    ASSERT_TRUE(page.pCItem[1].pict.has_value());
-    EXPECT_EQ(*page.pCItem[1].pict, pict::decode(direct));
-    EXPECT_EQ(page.pCItem[1].pict->size(), QSize(37, 23));
-    ASSERT_TRUE(page.pCItem[3].pict.has_value());
-    EXPECT_EQ(page.pCItem[3].pict->size(), QSize(41, 17));
-    EXPECT_EQ(page.pCItem[3].pict->pixelColor(2, 2), QColor(Qt::white));
+    ASSERT_TRUE(page.pCItem[1].pict().has_value());
+    EXPECT_EQ(*page.pCItem[1].pict(), pict::decode(direct));
+    EXPECT_EQ(page.pCItem[1].pict()->size(), QSize(37, 23));
+    ASSERT_TRUE(page.pCItem[3].pict().has_value());
+    EXPECT_EQ(page.pCItem[3].pict()->size(), QSize(41, 17));
+    EXPECT_EQ(page.pCItem[3].pict()->pixelColor(2, 2), QColor(Qt::white));
 
     // The same file without its header file: no codes, no pictures, still the oldest format.
     ASSERT_TRUE(QFile::remove(dir.filePath("._board.pnl")));
@@ -471,7 +471,7 @@ TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
     ASSERT_TRUE(load(plain, path));
     EXPECT_TRUE(plain.pOld);
     EXPECT_EQ(plain.pCIcnt, 3);
-    EXPECT_FALSE(plain.pCItem[1].pict.has_value());
+    EXPECT_FALSE(plain.pCItem[1].pict().has_value());
 
     // A plain file under an older package's name: the header tells the loader its format as
     // it tells the opener.

@@ -45,7 +45,7 @@ ItemRecord pictureCard(qint64 x)
     item.kind = QStringLiteral("pict");
     QImage picture(64, 64, QImage::Format_ARGB32);
     picture.fill(Qt::darkCyan);
-    item.pict = picture;
+    item.setPict(picture);
     return item;
 }
 

@@ -91,7 +91,7 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
     text.itemA = QByteArray("archived styled text", 20);
     text.scale = 100;
     ItemRecord pict = card("pict", 20);
-    pict.pict = solid(Qt::red);
+    pict.setPict(solid(Qt::red));
     ItemRecord deleted = card("del", 30);
     ItemRecord textFile = card("textFile", 40);
     textFile.path = dir.filePath("note.txt");
@@ -103,10 +103,10 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
     for (const ItemRecord &item : {text, pict, deleted, textFile, web})
         add(item);
     ItemRecord inMemoryOnly = card("pict", 60);
-    inMemoryOnly.pict = solid(Qt::blue);
-    inMemoryOnly.effect = true;
-    inMemoryOnly.effStr = QStringLiteral("e");
-    inMemoryOnly.style = QByteArray("s");
+    inMemoryOnly.setPict(solid(Qt::blue));
+    inMemoryOnly.setEffect(true);
+    inMemoryOnly.setEffStr(QStringLiteral("e"));
+    inMemoryOnly.setStyle(QByteArray("s"));
     add(inMemoryOnly);
 
     FigureRecord line;
@@ -165,17 +165,17 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
     expected[1].item.reset();
     expected[4].item = QStringLiteral("linked");
     expected[5].item = QStringLiteral("https://e.jp/");
-    expected[6].effect.reset();
-    expected[6].effStr.reset();
-    expected[6].style.reset();
+    expected[6].setEffect(std::nullopt);
+    expected[6].setEffStr(std::nullopt);
+    expected[6].setStyle(std::nullopt);
     for (qint64 n = 1; n <= 6; ++n) {
         ItemRecord a = read.pCItem[n];
         ItemRecord b = expected[n];
-        EXPECT_EQ(a.pict.has_value(), b.pict.has_value()) << n;
-        if (a.pict && b.pict)
-            EXPECT_EQ(a.pict->convertToFormat(QImage::Format_ARGB32), b.pict->convertToFormat(QImage::Format_ARGB32)) << n;
-        a.pict.reset();
-        b.pict.reset();
+        EXPECT_EQ(a.pict().has_value(), b.pict().has_value()) << n;
+        if (a.pict() && b.pict())
+            EXPECT_EQ(a.pict()->convertToFormat(QImage::Format_ARGB32), b.pict()->convertToFormat(QImage::Format_ARGB32)) << n;
+        a.setPict(std::nullopt);
+        b.setPict(std::nullopt);
         EXPECT_EQ(a, b) << n;
     }
     EXPECT_TRUE(read.pDateC.isValid());
@@ -184,9 +184,9 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
 TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
 {
     ItemRecord first = card("pict", 1);
-    first.pict = solid(Qt::red);
+    first.setPict(solid(Qt::red));
     ItemRecord second = card("pict", 2);
-    second.pict = solid(Qt::green);
+    second.setPict(solid(Qt::green));
     ItemRecord link = card("pictFile", 3);
     link.path = dir.filePath("none.png");
     for (const ItemRecord &item : {first, card("text", 4), card("del", 5), second, link})
@@ -199,18 +199,18 @@ TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
     // Deleting the first picture moves the second onto 1128; the file left from the first
     // save never reaches an item.
     page.pCItem[1].kind = QStringLiteral("del");
-    page.pCItem[4].pict.reset(); // and a picture item without a picture keeps its number
+    page.pCItem[4].setPict(std::nullopt); // and a picture item without a picture keeps its number
     ItemRecord third = card("pict", 6);
-    third.pict = solid(Qt::yellow);
+    third.setPict(solid(Qt::yellow));
     add(third);
     ASSERT_TRUE(page.SaveBDB(QString(), false));
     EXPECT_EQ(pictures.entryList(QDir::Files), (QStringList{"1127.png", "1129.png"}));
 
     Page read;
     ASSERT_TRUE(reload(read, bundle()));
-    EXPECT_FALSE(read.pCItem[4].pict);
-    ASSERT_TRUE(read.pCItem[6].pict);
-    EXPECT_EQ(read.pCItem[6].pict->pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_FALSE(read.pCItem[4].pict());
+    ASSERT_TRUE(read.pCItem[6].pict());
+    EXPECT_EQ(read.pCItem[6].pict()->pixelColor(0, 0), QColor(Qt::yellow));
 }
 
 // Pictures a save finds unchanged keep their files byte for byte (here files another program
@@ -233,7 +233,7 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
     };
     for (size_t k = 0; k < cases.size(); ++k) {
         ItemRecord item = card("pict", qint64(k));
-        item.pict = solid(QColor::fromHsv(int(k) * 60, 200, 200));
+        item.setPict(solid(QColor::fromHsv(int(k) * 60, 200, 200)));
         add(item);
     }
     ASSERT_TRUE(saveAsBundle());
@@ -255,8 +255,10 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
     Page read;
     ASSERT_TRUE(reload(read, bundle()));
     for (size_t k = 0; k < cases.size(); ++k) {
-        ASSERT_TRUE(read.pCItem[qsizetype(k) + 1].pict) << cases[k].name;
-        cases[k].change(*read.pCItem[qsizetype(k) + 1].pict);
+        ASSERT_TRUE(read.pCItem[qsizetype(k) + 1].pict()) << cases[k].name;
+        QImage picture = *read.pCItem[qsizetype(k) + 1].pict();
+        cases[k].change(picture);
+        read.pCItem[qsizetype(k) + 1].setPict(picture);
     }
     ui->cautionAnswers = {CautionCancel, CautionCancel};
     ASSERT_TRUE(read.SaveBDB(QString(), false));
@@ -267,8 +269,8 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
         const QByteArray after = bytesOf(k);
         EXPECT_EQ(after == before[k], cases[k].kept) << cases[k].name;
         EXPECT_TRUE(after.startsWith("\x89PNG")) << cases[k].name;
-        const QImage &saved = *read.pCItem[qsizetype(k) + 1].pict;
-        const QImage &back = *again.pCItem[qsizetype(k) + 1].pict;
+        const QImage &saved = *read.pCItem[qsizetype(k) + 1].pict();
+        const QImage &back = *again.pCItem[qsizetype(k) + 1].pict();
         EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), saved.convertToFormat(QImage::Format_ARGB32))
             << cases[k].name;
         EXPECT_EQ(back.text("Comment"), saved.text("Comment")) << cases[k].name;
@@ -365,7 +367,7 @@ TEST_F(SaveLoadTest, PreviewShowsEveryChangeSinceTheLastSave)
 TEST_F(SaveLoadTest, TemplateHoldsSettingsAndNoRecords)
 {
     ItemRecord pict = card("pict", 1);
-    pict.pict = solid(Qt::red);
+    pict.setPict(solid(Qt::red));
     add(pict);
     page.pPref[41] = 4242;
     host.changed = true;

@@ -81,9 +81,9 @@ TEST_F(TextImportTest, CardsCarryTheDocumentDefaults)
     EXPECT_EQ(card.selected, false);
     EXPECT_EQ(card.locked, false);
     EXPECT_EQ(card.uflg, 0);
-    EXPECT_EQ(card.effect, false);
-    EXPECT_FALSE(card.path || card.pict || card.scale || card.enco || card.effStr);
-    const StyledText styled = gStyleSet(card.style.value_or(QByteArray()));
+    EXPECT_EQ(card.effect(), false);
+    EXPECT_FALSE(card.path || card.pict() || card.scale || card.enco || card.effStr());
+    const StyledText styled = gStyleSet(card.style().value_or(QByteArray()));
     ASSERT_EQ(styled.runs.size(), 1);
     EXPECT_EQ(styled.runs[0].text, QStringLiteral("second\n"));
     EXPECT_EQ(styled.runs[0].font, QStringLiteral("Osaka"));

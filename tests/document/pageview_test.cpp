@@ -71,7 +71,7 @@ QPageLayout layoutWithMargins(const QMarginsF &margins)
 TEST(PageViewTest, PrintedCardsKeepTheirPaperPlace)
 {
     ExportDoc d(1000, 1000);
-    d.card(QStringLiteral("pict"), 100, 100, 20, 20).pict = solidPicture(20, 20, kRed);
+    d.card(QStringLiteral("pict"), 100, 100, 20, 20).setPict(solidPicture(20, 20, kRed));
     const QImage paper = printedPaper(d.page, layoutWithMargins(QMarginsF(10, 20, 10, 100)));
     EXPECT_EQ(paper.pixelColor(100, 100), kRed);
     EXPECT_EQ(paper.pixelColor(119, 119), kRed);
@@ -84,7 +84,7 @@ TEST(PageViewTest, PrintedCardsKeepTheirPaperPlace)
     ExportDoc first(280, 280);
     first.page.pPref[33] = 0;
     first.page.pPref[12] = 0x00FF00;
-    first.card(QStringLiteral("pict"), 0, 0, 20, 20).pict = solidPicture(20, 20, kRed);
+    first.card(QStringLiteral("pict"), 0, 0, 20, 20).setPict(solidPicture(20, 20, kRed));
     const QImage sheet = printedPaper(first.page, layoutWithMargins(QMarginsF(10, 20, 10, 100)));
     EXPECT_EQ(sheet.pixelColor(10, 20), kRed);
     EXPECT_EQ(sheet.pixelColor(40, 40), QColor(0, 255, 0));

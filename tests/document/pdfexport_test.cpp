@@ -31,7 +31,7 @@ ExportDoc reportDocument()
     d.styledCard(20, 30, 250, 40, QStringLiteral("横書きの見出し"));
     d.styledCard(330, 30, 40, 200, QStringLiteral("縦書きです"), 1);
     ItemRecord &picture = d.card(QStringLiteral("pict"), 200, 120, 80, 60);
-    picture.pict = solidPicture(80, 60, QColor(0, 0, 255));
+    picture.setPict(solidPicture(80, 60, QColor(0, 0, 255)));
     ItemRecord &link = d.card(QStringLiteral("textFile"), 20, 220, 120, 40, QStringLiteral("リンク先の本文"));
     link.frame = 1;
     link.bkclr = 0xFFFFFF;
@@ -148,7 +148,7 @@ TEST_F(PdfExportTest, UnboundedSheetsTakeTheirContentsAndEmptyOnesOneSheet)
     EXPECT_EQ(info->sizes.value(0), QSizeF(300, 200));
 
     ItemRecord &corner = d.card(QStringLiteral("pict"), -40, -20, 20, 20);
-    corner.pict = solidPicture(20, 20, QColor(255, 0, 0));
+    corner.setPict(solidPicture(20, 20, QColor(255, 0, 0)));
     d.card(QStringLiteral("text"), 500, 100, 60, 30, QStringLiteral("遠く"));
     chooserAnswer = file(QStringLiteral("wide.pdf"));
     SaveExportPDFNSX(d.page, QStringLiteral("広い"), nullptr);

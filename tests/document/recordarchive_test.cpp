@@ -59,9 +59,9 @@ TEST(ItemRecordArchive, StoredTexts)
     r.bkclr = 16777215;
     r.selected = true;
     r.locked = false;
-    r.effect = true;
-    r.effStr = QStringLiteral("e");
-    r.style = QByteArray("s");
+    r.setEffect(true);
+    r.setEffStr(QStringLiteral("e"));
+    r.setStyle(QByteArray("s"));
     const PlistDictionary d = storedRecord([&](CocoaSerialize &s) { s.AddDictionaryBoardC(items); });
     QStringList keys;
     for (const auto &[key, value] : d)
@@ -99,7 +99,7 @@ TEST(ItemRecordArchive, ArchivedTextsReadBack)
     EXPECT_EQ(items[1].x, -15);
     EXPECT_EQ(items[1].w, 12); // fractions are cut toward zero
     EXPECT_EQ(items[1].h, 0);  // not a number
-    EXPECT_FALSE(items[1].effect || items[1].effStr || items[1].style || items[1].scale);
+    EXPECT_FALSE(items[1].effect() || items[1].effStr() || items[1].style() || items[1].scale);
     EXPECT_EQ(items[2].selected, false);
     EXPECT_EQ(items[2].locked, true);
     EXPECT_EQ(items[2].frame, 3); // a number where text was expected is taken as it is

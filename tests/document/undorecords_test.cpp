@@ -226,7 +226,7 @@ UndoRecord itemPref(qint64 no, const QString &kind, const ItemRecord &b, const I
         r.set(k("frame"), i.frame.value_or(0)).set(k("bkclr"), *i.bkclr).set(k("selected"), *i.selected);
         r.set(k("locked"), *i.locked).set(k("uflg"), i.uflg.value_or(0)).set(k("scale"), i.scale.value_or(0));
         r.set(k("path"), i.path.value_or(QString())).set(k("enco"), i.enco.value_or(QString()));
-        r.setPicture(k("pict"), i.pict.value_or(QImage()));
+        r.setPicture(k("pict"), i.pict().value_or(QImage()));
     };
     half("B", b);
     half("A", a);
@@ -255,27 +255,27 @@ TEST_F(UndoRecordsTest, SettingsOfACardGoBackAndForth)
         before.kind = s(c.kind);
         before.frame = 0, before.uflg = 0, before.scale = 100;
         before.path = s("/old"), before.enco = s("UTF-8");
-        before.pict = own;
+        before.setPict(own);
         ItemRecord after = before;
         after.gno = 3, after.x = -5, after.w = 300, after.bkclr = 0, after.locked = true, after.selected = false;
         after.uflg = 2, after.scale = 50, after.path = s("/new"), after.enco = s("Shift-JIS");
         if (c.newPicture)
-            after.pict = chosen;
+            after.setPict(chosen);
         const qint64 no = addItem(after);
         ItemRecord recorded = after;
         if (!c.newPicture)
-            recorded.pict.reset(); // the dialog hands over a picture only for a new file
+            recorded.setPict(std::nullopt); // the dialog hands over a picture only for a new file
         const UndoRecord record = itemPref(no, s(c.kind), before, recorded);
 
         ItemRecord expectBefore = before, expectAfter = after;
         const QString kind = s(c.kind);
         if (kind == u"text" || kind == u"child") { // neither picture nor scale nor encoding
-            expectBefore.pict = after.pict, expectBefore.scale = after.scale, expectBefore.enco = after.enco;
+            expectBefore.setPict(after.pict()), expectBefore.scale = after.scale, expectBefore.enco = after.enco;
         }
         if (kind == u"text")
             expectBefore.path = after.path;
         if (kind == u"textFile")
-            expectBefore.pict = after.pict, expectBefore.scale = after.scale;
+            expectBefore.setPict(after.pict()), expectBefore.scale = after.scale;
         if (kind == u"pict")
             expectBefore.path = after.path, expectBefore.enco = after.enco;
         if (kind == u"pictFile")

@@ -65,7 +65,7 @@ TEST_F(PartDragging, ADroppedTextPartBecomesATextCardWithItsOwnStyledText)
     EXPECT_EQ(card.locked, true);
     EXPECT_EQ(card.itemA, QByteArray("styled"));
     EXPECT_FALSE(card.path);
-    EXPECT_FALSE(card.effStr);
+    EXPECT_FALSE(card.effStr());
 
     e.kind = QStringLiteral("del");
     EXPECT_FALSE(partForDrop(palette, 1));
@@ -78,7 +78,7 @@ TEST_F(PartDragging, ALinkPartKeepsItsPathAndSaysWhenItsTargetIsGone)
     const ItemRecord card = partToItemRecord(palette.pCItem[1], 0, 0);
     EXPECT_EQ(card.path, u"/no/such/picture.png");
     EXPECT_EQ(card.scale, 150);
-    EXPECT_TRUE(card.pict);
+    EXPECT_TRUE(card.pict());
     EXPECT_TRUE(partLinkTargetMissing(palette.pCItem[1]));
     EXPECT_FALSE(partLinkTargetMissing(PartEntry{.kind = QStringLiteral("text")}));
 }
