@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace pinloft;
 
 namespace {
@@ -297,4 +299,58 @@ TEST(PartEntryArchive, ShortPackedValuesAndUnknownKeys)
     EXPECT_EQ(b.Sx, t(""));
     EXPECT_EQ(b.Sy, t(""));
     EXPECT_TRUE(b.x.isNull());
+}
+
+TEST(ItemRecordArchive, EveryNumberRoundTripsWithAbsentKeptApart)
+{
+    // Each value in one field at a time, the others absent: the extremes of the stored range,
+    // zero, and absence itself must all read back as they were written.
+    const std::optional<qint64> values[] = {std::numeric_limits<qint64>::min(), -1, 0, 1,
+                                            std::numeric_limits<qint64>::max(), std::nullopt};
+    PackedOptional<qint64> ItemRecord::*const fields[] = {&ItemRecord::gno, &ItemRecord::frame, &ItemRecord::bkclr,
+                                                          &ItemRecord::x,   &ItemRecord::y,     &ItemRecord::w,
+                                                          &ItemRecord::h,   &ItemRecord::uflg,  &ItemRecord::scale};
+    ItemRecords items{ItemRecord()};
+    for (const auto field : fields) {
+        for (const auto &value : values) {
+            ItemRecord r;
+            r.kind = QStringLiteral("text");
+            r.*field = value;
+            items.append(r);
+        }
+    }
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    const ArchiveRoot root = CocoaSerialize::LoadBytes(*s.SaveBytes());
+    ASSERT_TRUE(root);
+    ItemRecords read{ItemRecord()};
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, read));
+    ASSERT_EQ(read.size(), items.size());
+    for (qsizetype n = 1; n < items.size(); ++n) {
+        EXPECT_EQ(read[n], items[n]) << n;
+        for (const auto field : fields)
+            EXPECT_EQ(std::optional<qint64>(read[n].*field), std::optional<qint64>(items[n].*field)) << n;
+    }
+}
+
+TEST(ItemRecordExtras, ClearedExtrasEqualNoneAndCopiesAreApart)
+{
+    ItemRecord plain;
+    ItemRecord cleared;
+    cleared.setEffStr(QStringLiteral("shade"));
+    cleared.setEffStr(std::nullopt);
+    EXPECT_EQ(cleared, plain);
+
+    ItemRecord original;
+    original.setStyle(QByteArray("runs"));
+    original.setEffect(false); // present and false is not absent
+    ItemRecord copy = original;
+    EXPECT_EQ(copy, original);
+    copy.setStyle(QByteArray("other"));
+    EXPECT_EQ(original.style(), QByteArray("runs"));
+    EXPECT_NE(copy, original);
+    original.setEffect(std::nullopt);
+    EXPECT_EQ(copy.effect(), false);
+    EXPECT_FALSE(original.effect());
 }
