@@ -140,8 +140,8 @@ void BM_RepaintAfterPaste(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintAfterPaste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond);
 
-// One character typed into the in-place editor open on the long card, as the editor takes it
-// (the change journalled) and the board's next paint.
+// One character typed into the in-place editor open on the long card, at the text's start or
+// its end, as the editor takes it (the change journalled) and the board's next paint.
 void BM_TypeIntoLongCard(benchmark::State &state)
 {
     PasteBoard b;
@@ -150,13 +150,35 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     board.openEditorOnItem(board.page.pCIcnt, true);
     b.paint(BoardCanvas::NormalRepaint);
     QTextCursor cursor(&b.pane.editorDocument());
+    if (state.range(1))
+        cursor.movePosition(QTextCursor::End);
     for (auto _ : state) {
         cursor.insertText(QStringLiteral("x"));
         QCoreApplication::processEvents();
         b.paint(BoardCanvas::FullPaint);
     }
 }
-BENCHMARK(BM_TypeIntoLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TypeIntoLongCard)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"styled", "atEnd"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Opening the in-place editor on the long card: the text loaded into the editor.
+void BM_OpenEditorOnLongCard(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    for (auto _ : state) {
+        board.openEditorOnItem(board.page.pCIcnt, true);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        board.EditFieldDisable();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditorOnLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -179,6 +179,8 @@ public:
     // --- The in-place editor (board_editor.cpp, board_editorcommit.cpp) ---
     void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
     void EditField1_TextChange();
+    // Where the editor's text changed, as its document reports it.
+    void EditField1_ContentsChange(qint64 position, qint64 added);
     void EditFieldDone();
     void SavePresentItem();
     void EditFieldDisable();
@@ -464,6 +466,8 @@ public:
     void MakeFigure2Redo(const UndoFigureMake &values) override;
     void UndoItemTakenBack(qint64 n) override;
     void UndoEditorSetText(const std::optional<QByteArray> &styledText) override;
+    void UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                           const std::optional<QByteArray> &replacement) override;
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;
     void UndoEditorSetEditing(bool editing, qint64 n) override;

@@ -6,6 +6,7 @@
 #include "board/boardeditortext.h"
 #include "common/conversions.h"
 #include "common/docprefs.h"
+#include "common/trace.h"
 #include "document/attributedarchive.h"
 #include "document/drawtext.h"
 #include "document/undojournal.h"
@@ -30,6 +31,7 @@ void Board::changeEditorQuietly(Change &&change)
 void Board::InitEditField1(bool styled)
 {
     ed.richText = styled;
+    reportChanges(m_view.editorDocument());
     // The editor keeps no undo of its own: its edits go to the document's journal.
     m_view.editorDocument().setUndoRedoEnabled(false);
     m_view.editorChanged();
@@ -39,6 +41,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 {
     if (n < 1 || n >= page.pCItem.size())
         return;
+    reportChanges(m_view.editorDocument());
     changeEditorQuietly([](QTextDocument &doc) { doc.clear(); });
     const qint64 beforeX = ed.left;
     const qint64 beforeY = ed.top;
@@ -55,6 +58,10 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
     const AttributedString stored = cardStyledText(card);
     changeEditorQuietly([&](QTextDocument &doc) { loadEditorText(doc, stored, style); });
+    // Loaded the same way, the recorded copy reads as the editor does.
+    ed.recorded = std::make_unique<QTextDocument>();
+    loadEditorText(*ed.recorded, stored, style);
+    ed.pending.clear();
     // Plain text starts with the caret at its beginning; styled text with the caret after it.
     m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
 
@@ -63,8 +70,6 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.top = y;
     m_view.editorChanged();
     m_view.focusEditor();
-    ed.pPrevEF = stored;
-    ed.pPrevEFArchive.clear();
 
     if (record) {
         UndoRecord r;
@@ -96,26 +101,34 @@ void Board::openEditorOnItem(qint64 n, bool record)
                  card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
 }
 
+void Board::EditField1_ContentsChange(qint64 position, qint64 added)
+{
+    if (ed.pTCenbl)
+        return;
+    ed.pending.add(position, added, m_view.editorDocument().characterCount() - 1);
+}
+
 void Board::EditField1_TextChange()
 {
-    if (ed.pTCenbl || !ed.pEdit)
+    if (ed.pTCenbl || !ed.pEdit || !ed.recorded || ed.pending.isEmpty())
         return;
-    const AttributedString after = gAttrStringGetPtr(m_view.editorDocument());
-    if (after == ed.pPrevEF)
+    const std::optional<TextChange> change = textChangeBetween(*ed.recorded, m_view.editorDocument(), ed.pending);
+    if (!change) {
+        ed.pending.clear();
         return;
-    if (ed.pPrevEFArchive.isEmpty())
-        ed.pPrevEFArchive = EncodeNSData(ed.pPrevEF, 0);
-    const QByteArray afterArchive = EncodeNSData(after, 0);
+    }
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
         .set(QStringLiteral("key"), QStringLiteral("edit"))
-        .set(QStringLiteral("before"), ed.pPrevEFArchive)
-        .set(QStringLiteral("after"), afterArchive);
-    if (UndoPut(page, {r})) {
-        ed.pPrevEF = after;
-        ed.pPrevEFArchive = afterArchive;
-    }
+        .set(QStringLiteral("at"), change->at)
+        .set(QStringLiteral("before"), EncodeNSData(change->before, 0))
+        .set(QStringLiteral("after"), EncodeNSData(change->after, 0));
+    // A change that cannot be recorded stays pending: the next record takes it in.
+    if (!UndoPut(page, {r}))
+        return;
+    gAttrStringReplaceRange(*ed.recorded, change->at, change->before.length(), change->after);
+    ed.pending.clear();
 }
 
 void Board::EditFieldDisable()
@@ -172,8 +185,30 @@ void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
     changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
     // The next change the user makes starts from what the editor shows now, so undoing it
     // gives back this text.
-    ed.pPrevEF = gAttrStringGetPtr(m_view.editorDocument());
-    ed.pPrevEFArchive.clear();
+    if (!ed.recorded)
+        ed.recorded = std::make_unique<QTextDocument>();
+    gAttrStringSetPtr(*ed.recorded, text);
+    ed.pending.clear();
+}
+
+void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                              const std::optional<QByteArray> &replacement)
+{
+    const AttributedString old = replaced ? archivedText(*replaced) : AttributedString();
+    const AttributedString text = replacement ? archivedText(*replacement) : AttributedString();
+    QTextDocument &editor = m_view.editorDocument();
+    if (gAttrStringGetRange(editor, at, at + old.length()) != old)
+        TRACE(QStringLiteral("undo: the editor's text at %1 is not what the step replaced").arg(at));
+    changeEditorQuietly([&](QTextDocument &doc) { gAttrStringReplaceRange(doc, at, old.length(), text); });
+    if (ed.recorded && ed.pending.isEmpty()) {
+        gAttrStringReplaceRange(*ed.recorded, at, old.length(), text);
+        return;
+    }
+    // Changes were left unrecorded: the next change starts from what the editor shows now.
+    if (!ed.recorded)
+        ed.recorded = std::make_unique<QTextDocument>();
+    gAttrStringSetPtr(*ed.recorded, gAttrStringGetPtr(editor));
+    ed.pending.clear();
 }
 
 void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)

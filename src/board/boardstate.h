@@ -3,11 +3,15 @@
 // modes, where new objects go, the document extent and view offsets, the list view's separator,
 // the in-place editor and the find. Plain values; the board (board.h) changes them.
 #include "common/attributedstring.h"
+#include "common/textchange.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QRectF>
 #include <QStringList>
+#include <QTextDocument>
+
+#include <memory>
 
 namespace pinloft {
 
@@ -71,9 +75,10 @@ struct BoardState {
 struct EditorState {
     bool pEdit = false;
     qint64 pIno = 0;            // the item edited, or last edited
-    AttributedString pPrevEF;   // the text before the next change to be recorded
-    QByteArray pPrevEFArchive;  // its archive once made (empty until then): each change's
-                                // "after" is the next one's "before"
+    // The text as the last recorded change left it, and what changed since: each change is
+    // recorded as the range it replaced, so a keystroke costs what it touched.
+    std::unique_ptr<QTextDocument> recorded;
+    ChangedSpan pending;
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
 

@@ -178,26 +178,125 @@ QTextCharFormat withBlockAlignment(QTextCharFormat format, const QTextBlock &blo
 
 } // namespace
 
-AttributedString gAttrStringGetPtr(const QTextDocument &area)
+namespace {
+
+// The alignment a character reads with inside its block.
+QTextCharFormat blockAlignmentOf(const QTextBlock &block)
 {
-    AttributedString result;
-    for (QTextBlock block = area.begin(); block.isValid(); block = block.next()) {
+    return withBlockAlignment(QTextCharFormat(), block);
+}
+
+// The characters [from, to) of one block as the attributed string reads them, paragraph end
+// included when it lies in the range.
+void appendBlockRange(AttributedString &result, const QTextBlock &block, qsizetype from, qsizetype to)
+{
+    const qsizetype start = block.position();
+    const qsizetype separator = start + block.length() - 1;
+    if (from <= start) {
+        // From the block's start its fragments are read in order, up to the range's end.
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            QString text = fragment.text();
+            const qsizetype at = fragment.position();
+            if (at >= to)
+                break;
+            QString text = fragment.text().left(to - at);
             text.replace(QChar::LineSeparator, u'\n');
             result.append(text, withBlockAlignment(fragment.charFormat(), block));
         }
-        // The separator before a block carries that block's character format: reading it
-        // from there keeps the formats of empty lines through a round trip. It ends this
-        // paragraph, so it takes this block's alignment.
-        const QTextBlock next = block.next();
-        if (next.isValid())
-            result.append(QStringLiteral("\n"), withBlockAlignment(next.charFormat(), block));
+    } else if (from < separator) {
+        // A range that starts inside a long paragraph is read character by character, so a
+        // small range costs little however long the paragraph is.
+        QTextCursor cursor(block);
+        const qsizetype last = std::min(to, separator);
+        for (qsizetype at = from; at < last; ++at) {
+            cursor.setPosition(int(at));
+            cursor.setPosition(int(at + 1), QTextCursor::KeepAnchor);
+            QString text = cursor.selectedText();
+            if (text == QString(QChar::LineSeparator))
+                text = QStringLiteral("\n");
+            result.append(text, withBlockAlignment(cursor.charFormat(), block));
+        }
     }
+    // The separator before a block carries that block's character format: reading it from
+    // there keeps the formats of empty lines through a round trip. It ends this paragraph, so
+    // it takes this block's alignment.
+    const QTextBlock next = block.next();
+    if (next.isValid() && separator >= from && separator < to)
+        result.append(QStringLiteral("\n"), withBlockAlignment(next.charFormat(), block));
+}
+
+// Sets or clears the block's alignment as the character format says.
+void alignBlockAs(QTextCursor &cursor, const QTextBlock &block, const QTextCharFormat &format)
+{
+    QTextBlockFormat blockFormat = block.blockFormat();
+    const bool aligned = format.hasProperty(QTextFormat::BlockAlignment);
+    if (aligned == blockFormat.hasProperty(QTextFormat::BlockAlignment)
+        && (!aligned || int(blockFormat.alignment()) == format.intProperty(QTextFormat::BlockAlignment)))
+        return;
+    if (aligned)
+        blockFormat.setAlignment(Qt::Alignment(format.intProperty(QTextFormat::BlockAlignment)));
+    else
+        blockFormat.clearProperty(QTextFormat::BlockAlignment);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(blockFormat);
+}
+
+} // namespace
+
+AttributedString gAttrStringGetRange(const QTextDocument &area, qsizetype from, qsizetype to)
+{
+    const qsizetype end = area.characterCount() - 1;
+    from = std::clamp<qsizetype>(from, 0, end);
+    to = std::clamp<qsizetype>(to, from, end);
+    AttributedString result;
+    for (QTextBlock block = area.findBlock(int(from)); block.isValid() && block.position() < to; block = block.next())
+        appendBlockRange(result, block, from, to);
     return result;
+}
+
+AttributedString gAttrStringGetPtr(const QTextDocument &area)
+{
+    return gAttrStringGetRange(area, 0, area.characterCount() - 1);
+}
+
+void gAttrStringReplaceRange(QTextDocument &area, qsizetype from, qsizetype length, const AttributedString &p)
+{
+    const qsizetype end = area.characterCount() - 1;
+    from = std::clamp<qsizetype>(from, 0, end);
+    length = std::clamp<qsizetype>(length, 0, end - from);
+    // The text after the range keeps its paragraph's alignment.
+    const QTextCharFormat tailAlignment = blockAlignmentOf(area.findBlock(int(from + length)));
+
+    QTextCursor cursor(&area);
+    cursor.beginEditBlock();
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(from + length), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    qsizetype pos = 0;
+    for (const AttributedString::Run &run : p.runs()) {
+        cursor.insertText(p.string().mid(pos, run.length), run.format);
+        pos += run.length;
+    }
+    // Alignment rides on the characters of the attributed string; the document keeps it on
+    // its blocks, taken from each block's first character.
+    const qsizetype insertedEnd = from + p.length();
+    qsizetype runIndex = 0, runStart = 0;
+    for (QTextBlock block = area.findBlock(int(from)); block.isValid() && block.position() <= insertedEnd;
+         block = block.next()) {
+        const qsizetype first = block.position();
+        if (first < from)
+            continue;
+        if (first == insertedEnd) {
+            alignBlockAs(cursor, block, tailAlignment);
+            break;
+        }
+        while (runStart + p.runs()[runIndex].length <= first - from)
+            runStart += p.runs()[runIndex++].length;
+        alignBlockAs(cursor, block, p.runs()[runIndex].format);
+    }
+    cursor.endEditBlock();
 }
 
 void gAttrStringSetPtr(QTextDocument &area, const AttributedString &p)
@@ -206,25 +305,7 @@ void gAttrStringSetPtr(QTextDocument &area, const AttributedString &p)
     const bool undo = area.isUndoRedoEnabled();
     area.setUndoRedoEnabled(false);
     area.clear();
-    QTextCursor cursor(&area);
-    cursor.beginEditBlock();
-    qsizetype pos = 0;
-    for (const AttributedString::Run &run : p.runs()) {
-        cursor.insertText(p.string().mid(pos, run.length), run.format);
-        pos += run.length;
-    }
-    // Alignment rides on the characters of the attributed string; the document keeps it on
-    // its blocks, taken from each block's first character.
-    for (QTextBlock block = area.begin(); block.isValid(); block = block.next()) {
-        const QTextCharFormat format = p.formatAt(block.position());
-        if (!format.hasProperty(QTextFormat::BlockAlignment))
-            continue;
-        QTextBlockFormat blockFormat;
-        blockFormat.setAlignment(Qt::Alignment(format.intProperty(QTextFormat::BlockAlignment)));
-        cursor.setPosition(block.position());
-        cursor.mergeBlockFormat(blockFormat);
-    }
-    cursor.endEditBlock();
+    gAttrStringReplaceRange(area, 0, 0, p);
     area.setUndoRedoEnabled(undo);
 }
 

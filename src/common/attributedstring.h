@@ -101,6 +101,13 @@ bool gAttrStringCompare(const AttributedString &lhs, const AttributedString &rhs
 // each block's from its first character, getting gives every character its block's.
 AttributedString gAttrStringGetPtr(const QTextDocument &area);
 void gAttrStringSetPtr(QTextDocument &area, const AttributedString &p);
+// The characters [from, to) as gAttrStringGetPtr reads them, at a cost that follows the
+// range rather than the whole text.
+AttributedString gAttrStringGetRange(const QTextDocument &area, qsizetype from, qsizetype to);
+// Puts p in place of the characters [from, from + length), so that the whole reads as it
+// would with p spliced into its attributed string; paragraphs the range touches take their
+// alignment as gAttrStringSetPtr gives it.
+void gAttrStringReplaceRange(QTextDocument &area, qsizetype from, qsizetype length, const AttributedString &p);
 void gAttrStringSetText(QTextDocument &area, const QString &text);
 
 // Text without attributes.

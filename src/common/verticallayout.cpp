@@ -432,21 +432,56 @@ bool VerticalLayout::layoutParagraphHorizontally(int index, int cut, qreal &y, s
 
 void VerticalLayout::layoutVertical()
 {
-    for (int pi = 0; pi < int(m_paras.size()); ++pi)
-        layoutParagraphVertically(pi);
+    m_widthBeyond = -1;
+    for (int pi = 0; pi < int(m_paras.size()); ++pi) {
+        const Para &p = *m_paras[pi];
+        if (enoughColumns()) {
+            m_laidOutTo = p.start - 1;
+            break;
+        }
+        // As in horizontal writing, a paragraph is laid out from a head of its text long
+        // enough to reach the needed columns; a head that does not is doubled.
+        const int needed = m_neededPos < 0 ? -1 : std::max(m_neededPos - p.start, 0);
+        if (needed < 0 || needed > p.text.size()) {
+            layoutParagraphVertically(pi, int(p.text.size()));
+            continue;
+        }
+        const size_t lines = m_lines.size(), pieces = m_pieces.size();
+        const qreal widthBeyond = m_widthBeyond;
+        constexpr int kHead = 4096;
+        for (qint64 cut = qint64(needed) + kHead;; cut *= 2) {
+            if (layoutParagraphVertically(pi, int(std::min<qint64>(cut, p.text.size()))))
+                break;
+            m_lines.resize(lines);
+            m_pieces.resize(pieces);
+            m_widthBeyond = widthBeyond;
+        }
+        if (enoughColumns() && !m_lines.empty() && m_lines.back().end < p.start + p.text.size()) {
+            m_laidOutTo = m_lines.back().end;
+            break;
+        }
+    }
     // Columns follow one another from the box's right edge leftwards.
-    const qreal emptyWidth = QFontMetricsF(m_font).ascent() + QFontMetricsF(m_font).descent();
     qreal right = std::max<qreal>(m_box.width(), 0);
     for (Line &line : m_lines) {
-        qreal width = 0;
-        for (int k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k)
-            width = std::max(width, m_pieces[k].thickness);
-        if (width <= 0)
-            width = emptyWidth;
+        const qreal width = columnWidth(line);
         right -= width;
         line.rect = QRectF(right, 0, width, line.stops.back().along);
     }
     alignColumns();
+}
+
+qreal VerticalLayout::columnWidth(const Line &line) const
+{
+    qreal width = 0;
+    for (int k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k)
+        width = std::max(width, m_pieces[k].thickness);
+    return width > 0 ? width : QFontMetricsF(m_font).ascent() + QFontMetricsF(m_font).descent();
+}
+
+bool VerticalLayout::enoughColumns() const
+{
+    return m_neededPos >= 0 && m_widthBeyond >= m_neededBeyond;
 }
 
 // Moves the characters of each column along it as its paragraph is aligned: left is the
@@ -514,14 +549,35 @@ void VerticalLayout::closeColumn(int paragraph, int start, std::vector<Stop> &st
     line.stops = std::move(stops);
     stops = {{line.end, 0}};
     m_lines.push_back(std::move(line));
+    if (m_neededPos < 0)
+        return;
+    if (m_widthBeyond >= 0)
+        m_widthBeyond += columnWidth(m_lines.back());
+    else if (m_lines.back().end >= m_neededPos)
+        m_widthBeyond = 0;
 }
 
-void VerticalLayout::layoutParagraphVertically(int pi)
+// Lays out the first cut characters of paragraph pi, no columns past the needed ones. False,
+// with the columns made left for the caller to drop, when the head is shorter than the
+// paragraph and its columns do not end well before the cut.
+bool VerticalLayout::layoutParagraphVertically(int pi, int cut)
 {
     const Para &p = *m_paras[pi];
     const qreal length = m_box.height() > 0 ? m_box.height() : kUnbounded;
     const bool fullWidth = m_uflg == 2;
-    const std::vector<int> bounds = graphemeBounds(p.text);
+    const bool whole = cut >= p.text.size();
+    const std::vector<int> bounds = graphemeBounds(whole ? p.text : p.text.left(cut));
+    const size_t firstLine = m_lines.size();
+    // Whether the head reached far enough: its last column ends well before the cut.
+    const auto enoughHead = [&] {
+        if (whole)
+            return true;
+        int longest = 0;
+        for (size_t k = firstLine; k < m_lines.size(); ++k)
+            longest = std::max(longest, m_lines[k].end - m_lines[k].start);
+        const int lastEnd = m_lines.empty() ? 0 : m_lines.back().end - p.start;
+        return qint64(lastEnd) + 2 * qint64(longest) + 16 <= cut;
+    };
 
     int columnStart = p.start;
     std::vector<Stop> stops{{columnStart, 0}};
@@ -558,8 +614,11 @@ void VerticalLayout::layoutParagraphVertically(int pi)
             // A comma or full stop that does not fit hangs below the column rather than
             // starting the next one.
             const bool hangs = isCommaOrStop(codePointAt(p.text, a));
-            if (y > 0 && y + piece.extent > length && !hangs)
+            if (y > 0 && y + piece.extent > length && !hangs) {
                 newColumn();
+                if (enoughColumns())
+                    return enoughHead();
+            }
             piece.top = y;
             y += piece.extent;
             stops.push_back({p.start + b, y});
@@ -615,6 +674,8 @@ void VerticalLayout::layoutParagraphVertically(int pi)
             if (to == from) {
                 if (y > 0) {
                     newColumn();
+                    if (enoughColumns())
+                        return enoughHead();
                     continue;
                 }
                 to = std::max(fit, from + 1); // a word longer than a column is broken anywhere
@@ -636,12 +697,18 @@ void VerticalLayout::layoutParagraphVertically(int pi)
             y += piece.extent;
             m_pieces.push_back(std::move(piece));
             from = to;
-            if (from < last)
+            if (from < last) {
                 newColumn();
+                if (enoughColumns())
+                    return enoughHead();
+            }
         }
         i = j;
     }
+    if (!whole)
+        return false;
     newColumn();
+    return true;
 }
 
 QRectF VerticalLayout::boundingRect() const

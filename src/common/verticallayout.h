@@ -70,10 +70,10 @@ public:
 
     void setBoxSize(const QSizeF &size) { m_box = size; }
     QSizeF boxSize() const { return m_box; }
-    // Horizontal writing lays out only the lines up to the one holding position and those
-    // starting within beyond below it, so that a long text shows its part around a caret
-    // without shaping the rest; a negative position lays out all. Vertical writing lays out
-    // all.
+    // Lays out only the lines up to the one holding position and those within beyond after
+    // it (rows starting within beyond below it, columns within beyond to its left), so that a
+    // long text shows its part around a caret without shaping the rest; a negative position
+    // lays out all.
     void setNeeded(int position, qreal beyond)
     {
         m_neededPos = position;
@@ -116,7 +116,10 @@ private:
     void layoutHorizontal();
     bool layoutParagraphHorizontally(int index, int cut, qreal &y, std::optional<qreal> &stop);
     void layoutVertical();
-    void layoutParagraphVertically(int index);
+    bool layoutParagraphVertically(int index, int cut);
+    qreal columnWidth(const Line &line) const;
+    // The columns past the needed one fill the width asked for.
+    bool enoughColumns() const;
     void alignColumns();
     static qreal alongIn(const Line &line, int pos);
     void closeColumn(int paragraph, int start, std::vector<Stop> &stops);
@@ -135,6 +138,7 @@ private:
     int m_neededPos = -1;
     qreal m_neededBeyond = 0;
     int m_laidOutTo = 0;
+    qreal m_widthBeyond = -1; // vertical: width of the columns after the needed one; -1 before it
 };
 
 } // namespace pinloft

@@ -124,8 +124,8 @@ std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const Attributed
         layout->setTextColor(Qt::black);
         layout->setText(shown.string(), formatsOf(shown));
         layout->setBoxSize(QSizeF(box));
-        // Lines starting past the box's end are not shaped.
-        layout->setNeeded(0, box.height());
+        // Lines starting past the box's end are not shaped: rows below it, columns left of it.
+        layout->setNeeded(0, layout->isVertical() ? box.width() : box.height());
         layout->doLayout();
         if (whole || fillsTheBox(*layout, box))
             return layout;

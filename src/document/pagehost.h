@@ -84,6 +84,13 @@ public:
     // The in-place editor: its content (none empties it), its place and size, a nudge that
     // makes it lay its text out again, and whether the pane counts it as open (on item n).
     virtual void UndoEditorSetText(const std::optional<QByteArray> &styledText) { Q_UNUSED(styledText) }
+    // Puts the archived text replacement in place of the characters from at that read as
+    // replaced.
+    virtual void UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                                   const std::optional<QByteArray> &replacement)
+    {
+        Q_UNUSED(at) Q_UNUSED(replaced) Q_UNUSED(replacement)
+    }
     virtual void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
     {
         Q_UNUSED(left) Q_UNUSED(top) Q_UNUSED(width) Q_UNUSED(height)

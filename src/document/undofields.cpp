@@ -73,7 +73,8 @@ QHash<QString, UndoLayout> buildLayouts()
               {F::Boolean, "locked"},   {F::Text, "st"},       {F::Bytes, "sy"},      {F::Int32, "scale"},
               {F::Text, "path"},        {F::Boolean, "ef"},    {F::Text, "efs"},      {F::Int32, "uflg"},
               {F::Styled, "attr"},      {F::Step, "step"},     {F::Picture, "p"}});
-    l.insert(QStringLiteral("item/edit"), twoStyled);
+    // A change in the editor: the range from "at" that held "before" holds "after".
+    l.insert(QStringLiteral("item/edit"), UndoLayout{{F::Int32, "at"}} + twoStyled);
     // The editor's steps carry the card's plain text and styled-text string beside its
     // attributed text, so undo and redo give the card back all three.
     l.insert(QStringLiteral("item/efSet"),

@@ -150,7 +150,8 @@ void apply(Page &page, const UndoRecord &r, bool undo)
     }
     if (key == QLatin1String("edit")) {
         if (host) {
-            host->UndoEditorSetText(styledText(side("before", "after")));
+            host->UndoEditorReplace(r.value(u"at").toInteger(), styledText(side("after", "before")),
+                                    styledText(side("before", "after")));
             host->UndoEditorReseat();
         }
         return;

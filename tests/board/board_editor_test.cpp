@@ -5,7 +5,12 @@
 #include "common/docprefs.h"
 #include "document/undojournal.h"
 
+#include <QFileInfo>
+#include <QTextBlock>
 #include <QTextCursor>
+
+#include <functional>
+#include <vector>
 
 using namespace pinloft;
 using namespace pinloft::test;
@@ -179,6 +184,87 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
         board.undoRedo(false);
     EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
     EXPECT_EQ(cardText(n).string(), QStringLiteral("メモx!"));
+}
+
+// Each change in the editor is one step that undo takes back to exactly the text before it,
+// whatever it touched: typing inside a line, a paragraph end, deleting across paragraphs,
+// a format and a paragraph's alignment.
+TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
+{
+    board.page.pPref[docpref::Styled] = 1;
+    board.InitEditField1(true);
+    AttributedString text = bold(QStringLiteral("first line\n"));
+    text.append(AttributedString(QStringLiteral("second line\nthird")));
+    const qint64 n = addCard(text, 10, 10);
+    board.openEditorOnItem(n, true);
+    const qint64 opened = steps();
+
+    const auto centre = [](QTextCursor &c) {
+        QTextBlockFormat f;
+        f.setAlignment(Qt::AlignHCenter);
+        c.mergeBlockFormat(f);
+    };
+    const std::vector<std::function<void(QTextCursor &)>> edits{
+        [](QTextCursor &c) { c.setPosition(3); c.insertText(QStringLiteral("字")); },
+        [](QTextCursor &c) { c.setPosition(8); c.insertText(QStringLiteral("\n")); },
+        [](QTextCursor &c) { c.setPosition(6); c.setPosition(16, QTextCursor::KeepAnchor); c.removeSelectedText(); },
+        [centre](QTextCursor &c) { c.setPosition(10); centre(c); },
+        [](QTextCursor &c) {
+            c.setPosition(2);
+            c.setPosition(12, QTextCursor::KeepAnchor);
+            QTextCharFormat red;
+            red.setForeground(QColor(255, 0, 0));
+            c.mergeCharFormat(red);
+        },
+        [](QTextCursor &c) { c.movePosition(QTextCursor::End); c.deletePreviousChar(); },
+    };
+    QList<AttributedString> texts{gAttrStringGetPtr(view.editor)};
+    for (const auto &edit : edits) {
+        QTextCursor cursor(&view.editor);
+        edit(cursor);
+        texts.append(gAttrStringGetPtr(view.editor));
+        ASSERT_NE(texts.last(), texts[texts.size() - 2]);
+    }
+    ASSERT_EQ(steps(), opened + qint64(edits.size()));
+
+    for (qsizetype k = edits.size(); k > 0; --k) {
+        board.undoRedo(true);
+        EXPECT_EQ(gAttrStringGetPtr(view.editor), texts[k - 1]) << "undo to " << k - 1;
+    }
+    for (qsizetype k = 1; k <= qsizetype(edits.size()); ++k) {
+        board.undoRedo(false);
+        EXPECT_EQ(gAttrStringGetPtr(view.editor), texts[k]) << "redo to " << k;
+    }
+    // Typing after undo and redo is recorded from what the editor shows.
+    board.undoRedo(true);
+    type(QStringLiteral("!"));
+    board.undoRedo(true);
+    EXPECT_EQ(gAttrStringGetPtr(view.editor), texts[edits.size() - 1]);
+    board.undoRedo(false);
+    board.EditFieldDone();
+    EXPECT_EQ(cardText(n).string(), texts[edits.size() - 1].string() + u'!');
+}
+
+// A key typed into a long text journals that key, not the text.
+TEST_F(BoardEditor, AKeyInALongTextJournalsOnlyWhatItChanged)
+{
+    board.page.pPref[docpref::Styled] = 1;
+    board.InitEditField1(true);
+    QTextCharFormat heavy;
+    heavy.setFontWeight(QFont::Bold);
+    AttributedString text;
+    for (int i = 0; i < 20000; ++i)
+        text.append(QStringLiteral("長"), i % 2 ? heavy : QTextCharFormat());
+    const qint64 n = addCard(text, 10, 10);
+    board.openEditorOnItem(n, true);
+    const AttributedString opened = gAttrStringGetPtr(view.editor);
+    QTextCursor cursor(&view.editor);
+    cursor.setPosition(10000);
+    cursor.insertText(QStringLiteral("x"));
+    ASSERT_EQ(steps(), 2);
+    EXPECT_LT(QFileInfo(undoStepFile(board.page, 2)).size(), 2000);
+    board.undoRedo(true);
+    EXPECT_EQ(gAttrStringGetPtr(view.editor), opened);
 }
 
 TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesToo)

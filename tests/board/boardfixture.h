@@ -176,6 +176,8 @@ protected:
             chooserAnswers.pop_front();
             return answer;
         });
+        QObject::connect(&view.editor, &QTextDocument::contentsChange,
+                         [this](int position, int, int added) { board.EditField1_ContentsChange(position, added); });
         QObject::connect(&view.editor, &QTextDocument::contentsChanged, [this] { board.EditField1_TextChange(); });
     }
     void TearDown() override { setFileChooser({}); }

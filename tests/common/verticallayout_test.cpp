@@ -196,37 +196,42 @@ TEST(VerticalLayoutTest, DocumentBlocksAndTheirFormats)
     EXPECT_EQ(layout.lineEnd(1), 7);
 }
 
-// A long text laid out only as far as a position needs gives the same lines there as the
-// whole layout, and says where its lines end.
+// A long text laid out only as far as a position needs gives the same lines (rows, or
+// columns in vertical writing) there as the whole layout, and says where its lines end.
 TEST(VerticalLayoutTest, LayingOutUpToAPositionKeepsTheWholeLayoutsLines)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
         text += QStringLiteral("語%1 word ").arg(i);
     text.insert(9000, u'\n');
-    const auto laid = [&](int needed) {
-        auto layout = std::make_unique<VerticalLayout>();
-        layout->setFont(japaneseFont(12));
-        layout->setText(text);
-        layout->setBoxSize(QSizeF(200, 100));
-        layout->setNeeded(needed, 100);
-        layout->doLayout();
-        return layout;
-    };
-    const auto whole = laid(-1);
-    EXPECT_EQ(whole->laidOutTo(), whole->textLength());
-    for (const int needed : {0, 50, 8990, 9000, 9001, 20000, int(text.size())}) {
-        const auto part = laid(needed);
-        ASSERT_GT(part->lineCount(), 0) << needed;
-        EXPECT_GE(part->laidOutTo(), needed) << needed;
-        EXPECT_EQ(part->laidOutTo(), part->lineEnd(part->lineCount() - 1)) << needed;
-        EXPECT_LE(part->lineCount(), whole->lineCount()) << needed;
-        for (int line = 0; line < part->lineCount(); ++line) {
-            ASSERT_EQ(part->lineStart(line), whole->lineStart(line)) << needed << " line " << line;
-            ASSERT_EQ(part->lineEnd(line), whole->lineEnd(line)) << needed << " line " << line;
+    for (const qint64 uflg : {0, 1}) {
+        SCOPED_TRACE(uflg);
+        const auto laid = [&](int needed) {
+            auto layout = std::make_unique<VerticalLayout>();
+            layout->setUflg(uflg);
+            layout->setFont(japaneseFont(12));
+            layout->setText(text);
+            layout->setBoxSize(QSizeF(200, 100));
+            layout->setNeeded(needed, 100);
+            layout->doLayout();
+            return layout;
+        };
+        const auto whole = laid(-1);
+        EXPECT_EQ(whole->laidOutTo(), whole->textLength());
+        for (const int needed : {0, 50, 8990, 9000, 9001, 20000, int(text.size())}) {
+            const auto part = laid(needed);
+            ASSERT_GT(part->lineCount(), 0) << needed;
+            EXPECT_GE(part->laidOutTo(), needed) << needed;
+            EXPECT_EQ(part->laidOutTo(), part->lineEnd(part->lineCount() - 1)) << needed;
+            EXPECT_LE(part->lineCount(), whole->lineCount()) << needed;
+            for (int line = 0; line < part->lineCount(); ++line) {
+                ASSERT_EQ(part->lineStart(line), whole->lineStart(line)) << needed << " line " << line;
+                ASSERT_EQ(part->lineEnd(line), whole->lineEnd(line)) << needed << " line " << line;
+                ASSERT_EQ(part->lineRect(line), whole->lineRect(line)) << needed << " line " << line;
+            }
+            // The caret's place is the same as in the whole layout.
+            EXPECT_EQ(part->cursorRect(needed), whole->cursorRect(needed)) << needed;
         }
-        // The caret's place is the same as in the whole layout.
-        EXPECT_EQ(part->cursorRect(needed), whole->cursorRect(needed)) << needed;
+        EXPECT_LT(laid(0)->lineCount(), whole->lineCount() / 10);
     }
-    EXPECT_LT(laid(0)->lineCount(), whole->lineCount() / 10);
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 namespace pinloft::test {
@@ -25,6 +27,8 @@ public:
     QList<UndoItemMake> madeItems;
     QList<UndoFigureMake> madeFigures;
     QList<std::optional<QByteArray>> editorTexts;
+    // Where, what was there and what was put in its place.
+    QList<std::tuple<qint64, std::optional<QByteArray>, std::optional<QByteArray>>> editorReplacements;
     QList<QList<qint64>> editorPlaces;
     int reseats = 0;
     QList<bool> editing;
@@ -57,6 +61,11 @@ public:
         ++page->pDIcnt;
     }
     void UndoEditorSetText(const std::optional<QByteArray> &text) override { editorTexts.append(text); }
+    void UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                           const std::optional<QByteArray> &replacement) override
+    {
+        editorReplacements.append({at, replaced, replacement});
+    }
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override
     {
         editorPlaces.append({left, top, width, height});

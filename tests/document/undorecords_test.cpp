@@ -156,11 +156,11 @@ TEST_F(UndoRecordsTest, EditorTextStepsMoveTheEditorAndTheItemText)
     // Opening the editor on the item, at (40, 60), from its parked place.
     ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("efSet")}, {"beforeX", 0},
                                     {"beforeY", -1000}, {"afterX", 40}, {"afterY", 60}, {"itemA", opened}})}));
-    // Typing, and a change that emptied the styled text.
-    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("edit")}, {"before", opened},
-                                    {"after", typed}})}));
-    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("edit")}, {"before", typed},
-                                    {"after", PlistValue()}})}));
+    // Typing, and a change that emptied the styled text from position 3.
+    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("edit")}, {"at", 0},
+                                    {"before", opened}, {"after", typed}})}));
+    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("edit")}, {"at", 3},
+                                    {"before", typed}, {"after", PlistValue()}})}));
     // Closing the editor with changed text.
     page.pCItem[1].itemA = QByteArray("more");
     ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("textS")}, {"before", opened},
@@ -171,13 +171,15 @@ TEST_F(UndoRecordsTest, EditorTextStepsMoveTheEditorAndTheItemText)
     EXPECT_EQ(host.editorPlaces.last(), (QList<qint64>{42, 60, 100, 50}));
     EXPECT_EQ(host.editorTexts.last(), QByteArray("more"));
     EXPECT_EQ(page.pCItem[1].itemA, QByteArray("more"));
+    // An edit step puts one side in place of the other where the change was made.
+    using Replacement = std::tuple<qint64, std::optional<QByteArray>, std::optional<QByteArray>>;
     ASSERT_TRUE(EditUndo(page));
-    EXPECT_EQ(host.editorTexts.last(), QByteArray("typed"));
+    EXPECT_EQ(host.editorReplacements.last(), Replacement(3, std::nullopt, QByteArray("typed")));
     ASSERT_TRUE(EditRedo(page));
-    EXPECT_FALSE(host.editorTexts.last().has_value()) << "an empty styled text empties the editor";
+    EXPECT_EQ(host.editorReplacements.last(), Replacement(3, QByteArray("typed"), std::nullopt));
     ASSERT_TRUE(EditUndo(page));
     ASSERT_TRUE(EditUndo(page));
-    EXPECT_EQ(host.editorTexts.last(), QByteArray("opened"));
+    EXPECT_EQ(host.editorReplacements.last(), Replacement(0, QByteArray("typed"), QByteArray("opened")));
     ASSERT_TRUE(EditUndo(page)); // efSet: parked again, not editing
     EXPECT_EQ(host.editorPlaces.last(), (QList<qint64>{0, -1000, 100, 50}));
     EXPECT_EQ(host.editing.last(), false);

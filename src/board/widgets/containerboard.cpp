@@ -66,6 +66,8 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor->setGeometry(20, int(kEditorParked), 100, 10);
     m_editor->hide();
 
+    connect(m_editor->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { m_board.EditField1_ContentsChange(position, added); });
     connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
     m_editor->installEventFilter(this);
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);

@@ -136,8 +136,9 @@ void VerticalTextArea::relayout()
     if (m_lineLength > 0)
         (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
     m_layout.setBoxSize(box);
-    // A long text is laid out only up to a few screens past the caret.
-    m_layout.setNeeded(neededInLayout(), 2 * box.height());
+    // A long text is laid out only up to a few screens past the caret: rows downwards,
+    // columns leftwards.
+    m_layout.setNeeded(neededInLayout(), 2 * (m_layout.isVertical() ? box.width() : box.height()));
     m_layout.doLayout();
     m_relaying = true;
     cursorMoved();
