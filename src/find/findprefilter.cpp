@@ -127,21 +127,15 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
     // Most of a data file is no text: 16 places are ruled out at once when the pattern's
     // first or last byte (in either case) is not where it would have to be.
     const __m128i first = _mm_set1_epi8(char(pat[0]));
-    const __m128i firstUpper = _mm_set1_epi8(char(upperAscii(pat[0])));
+    const __m128i firstUpper = _mm_set1_epi8(char(folds[0] ? upperAscii(pat[0]) : pat[0]));
     const __m128i last = _mm_set1_epi8(char(pat[m - 1]));
-    const __m128i lastUpper = _mm_set1_epi8(char(upperAscii(pat[m - 1])));
-    const bool foldFirst = folds[0] != 0;
-    const bool foldLast = folds[m - 1] != 0;
+    const __m128i lastUpper = _mm_set1_epi8(char(folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1]));
     for (; at + m + 15 <= n; at += 16) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at + m - 1));
-        __m128i atFirst = _mm_cmpeq_epi8(starts, first);
-        if (foldFirst)
-            atFirst = _mm_or_si128(atFirst, _mm_cmpeq_epi8(starts, firstUpper));
-        __m128i atLast = _mm_cmpeq_epi8(ends, last);
-        if (foldLast)
-            atLast = _mm_or_si128(atLast, _mm_cmpeq_epi8(ends, lastUpper));
-        const __m128i both = _mm_and_si128(atFirst, atLast);
+        const __m128i both =
+            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(starts, firstUpper)),
+                          _mm_or_si128(_mm_cmpeq_epi8(ends, last), _mm_cmpeq_epi8(ends, lastUpper)));
         for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
             if (matchesAt(at + std::countr_zero(candidates)))
                 return true;
