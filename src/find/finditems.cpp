@@ -58,12 +58,13 @@ FindItemRecord recordOf(const ArchivedObject &dict, const FindPrefilter *prefilt
     }
     if (record.kind != kText)
         return record;
-    if (item)
+    if (item) {
         record.text = *item;
-    else if (itemA.kind() == ArchivedObject::Kind::Bytes) {
-        const QByteArray bytes = itemA.toBytes();
+    } else if (itemA.kind() == ArchivedObject::Kind::Bytes) {
+        // Looked at where it lies, not copied: the archive outlives the record's making.
+        const QByteArrayView bytes = itemA.bytesView();
         if (!prefilter || prefilter->mayMatch(bytes))
-            record.text = attributedPlainText(bytes).value_or(QString());
+            record.text = attributedPlainText(QByteArray::fromRawData(bytes.data(), bytes.size())).value_or(QString());
     }
     return record;
 }

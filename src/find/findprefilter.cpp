@@ -84,20 +84,26 @@ FindPrefilter::FindPrefilter(const QStringList &words)
         Word w;
         // Binary property lists keep a text with any character beyond ASCII as UTF-16.
         const bool ascii = std::all_of(word.cbegin(), word.cend(), [](QChar c) { return c.unicode() < 0x80; });
-        w.likelier = makePattern(ascii ? word.toUtf8() : utf16BigEndian(word));
-        w.other = makePattern(ascii ? utf16BigEndian(word) : word.toUtf8());
+        w.likelier = ascii ? makePattern(word.toUtf8(), false) : makePattern(utf16BigEndian(word), true);
+        w.other = ascii ? makePattern(utf16BigEndian(word), true) : makePattern(word.toUtf8(), false);
         w.foldsFromOutsideAscii = word.contains(u's', Qt::CaseInsensitive) || word.contains(u'k', Qt::CaseInsensitive);
         m_words.append(w);
     }
     m_usable = !m_words.isEmpty();
 }
 
-FindPrefilter::Pattern FindPrefilter::makePattern(const QByteArray &bytes)
+FindPrefilter::Pattern FindPrefilter::makePattern(const QByteArray &bytes, bool utf16)
 {
     Pattern p;
     p.lowered.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p.lowered[i] = char(lowerAscii(uchar(bytes[i])));
+    p.folds.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto c = uchar(bytes[i]);
+        // In UTF-16 only the low byte of a unit below 0x80 is a letter's.
+        const bool letter = lowerAscii(c) != upperAscii(c) && (!utf16 || (i % 2 == 1 && bytes[i - 1] == 0));
+        p.lowered[i] = char(letter ? lowerAscii(c) : c);
+        p.folds[i] = char(letter);
+    }
     return p;
 }
 
@@ -109,11 +115,10 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
         return true;
     const auto *hay = reinterpret_cast<const uchar *>(data.data());
     const auto *pat = reinterpret_cast<const uchar *>(pattern.lowered.constData());
-    // Folding the data's bytes is harmless for a pattern without letters: a folded letter
-    // cannot equal any of its bytes.
+    const char *folds = pattern.folds.constData();
     const auto matchesAt = [&](qsizetype at) {
         for (qsizetype i = 0; i < m; ++i)
-            if (lowerAscii(hay[at + i]) != pat[i])
+            if ((folds[i] ? lowerAscii(hay[at + i]) : hay[at + i]) != pat[i])
                 return false;
         return true;
     };
@@ -122,9 +127,9 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
     // Most of a data file is no text: 16 places are ruled out at once when the pattern's
     // first or last byte (in either case) is not where it would have to be.
     const __m128i first = _mm_set1_epi8(char(pat[0]));
-    const __m128i firstUpper = _mm_set1_epi8(char(upperAscii(pat[0])));
+    const __m128i firstUpper = _mm_set1_epi8(char(folds[0] ? upperAscii(pat[0]) : pat[0]));
     const __m128i last = _mm_set1_epi8(char(pat[m - 1]));
-    const __m128i lastUpper = _mm_set1_epi8(char(upperAscii(pat[m - 1])));
+    const __m128i lastUpper = _mm_set1_epi8(char(folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1]));
     for (; at + m + 15 <= n; at += 16) {
         const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at));
         const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at + m - 1));

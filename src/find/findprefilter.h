@@ -25,16 +25,18 @@ public:
     bool mayMatch(QByteArrayView data) const;
 
 private:
-    // One byte pattern, compared with ASCII letters folded to lower case.
+    // One byte pattern. The bytes that are ASCII letters of the word (not the bytes of a
+    // UTF-16 unit beyond ASCII, which has no case) are compared folded to lower case.
     struct Pattern {
         QByteArray lowered;
+        QByteArray folds; // per byte: 1 where the byte is compared without case
     };
     struct Word {
         Pattern likelier; // the form a card's text most likely takes: looked for first
         Pattern other;
         bool foldsFromOutsideAscii = false; // holds s or k, which U+017F and U+212A fold to
     };
-    static Pattern makePattern(const QByteArray &bytes);
+    static Pattern makePattern(const QByteArray &bytes, bool utf16);
     static bool contains(QByteArrayView data, const Pattern &pattern);
 
     QList<Word> m_words;

@@ -18,7 +18,7 @@ namespace pinloft {
 
 namespace {
 
-constexpr int kMaxReaders = 4;
+constexpr int kMaxReaders = 8;
 constexpr qint64 kProgressInterval = 50; // milliseconds between reports of progress, and of hits
 
 struct DocumentResult {

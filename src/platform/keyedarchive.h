@@ -151,6 +151,9 @@ public:
     double toReal() const;
     bool toBool() const;
     QByteArray toBytes() const;
+    // A byte object's bytes where they lie in the archive's data (no copy), else empty;
+    // charged to the budget as toBytes is.
+    QByteArrayView bytesView() const;
     PlistDate toDate() const;
 
     // The object tree as a value; nullopt for cycles or nesting beyond a sane depth.

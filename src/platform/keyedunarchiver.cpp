@@ -663,12 +663,17 @@ bool ArchivedObject::toBool() const
 
 QByteArray ArchivedObject::toBytes() const
 {
+    return bytesView().toByteArray();
+}
+
+QByteArrayView ArchivedObject::bytesView() const
+{
     if (kind() != Kind::Bytes)
-        return QByteArray();
+        return {};
+    // Charged as a copy is: what a reader makes of the bytes is as large, and a shared
+    // object may be asked for many times.
     const Object o = m_archive->payload(m_uid);
-    if (!m_archive->charge(o.count))
-        return QByteArray();
-    return m_archive->m_reader.view(o).toByteArray();
+    return m_archive->charge(o.count) ? m_archive->m_reader.view(o) : QByteArrayView();
 }
 
 PlistDate ArchivedObject::toDate() const

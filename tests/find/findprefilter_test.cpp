@@ -56,6 +56,10 @@ TEST(FindPrefilter, TurnsAwayFilesWithoutAWord)
     EXPECT_FALSE(filter.mayMatch(inFile(utf16be("apple only"))));
     EXPECT_FALSE(filter.mayMatch(inFile(QByteArray("APPLE ") + utf16be("りんご"))));
     EXPECT_TRUE(filter.mayMatch(inFile(QByteArray("APPLE ") + utf16be("みかん"))));
+    // Bytes of a character beyond ASCII have no case: U+4751 is no 東 (U+6771), though its
+    // bytes are those of "GQ" and "gq".
+    EXPECT_FALSE(FindPrefilter({"東"}).mayMatch(inFile(utf16be(QStringLiteral("\u4751")))));
+    EXPECT_TRUE(FindPrefilter({"東"}).mayMatch(inFile(utf16be(QStringLiteral("\u6771")))));
     // Texts of a text property list hide behind escapes: such files always get through.
     EXPECT_TRUE(filter.mayMatch("<?xml version=\"1.0\"?><plist><string>&#12415;</string></plist>"));
     EXPECT_TRUE(FindPrefilter({}).mayMatch("anything"));

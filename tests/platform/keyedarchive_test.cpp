@@ -83,6 +83,10 @@ void expectWrapperRoot(const std::shared_ptr<const KeyedUnarchiver> &archive)
     EXPECT_EQ(root.at(1).toText(), QStringLiteral("可変の文字列"));
     EXPECT_EQ(root.at(2).toBytes(), QByteArray("raw"));
     EXPECT_EQ(root.at(3).toBytes(), QByteArray("wrapped"));
+    // The same bytes where they lie, plain or wrapped; nothing of a text.
+    EXPECT_EQ(root.at(2).bytesView().toByteArray(), QByteArray("raw"));
+    EXPECT_EQ(root.at(3).bytesView().toByteArray(), QByteArray("wrapped"));
+    EXPECT_TRUE(root.at(0).bytesView().isNull());
     EXPECT_EQ(root.at(4).value(u"kind").toText(), QStringLiteral("text"));
     EXPECT_EQ(root.at(4).value(u"x").toText(), QStringLiteral("plain"));
     EXPECT_EQ(root.at(5).kind(), ArchivedObject::Kind::Null);
