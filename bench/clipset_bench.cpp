@@ -3,6 +3,7 @@
 // replaces the package.
 #include "parts/clipset.h"
 #include "platform/disklog.h"
+#include "platform/filetree.h"
 
 #include <QTemporaryDir>
 
@@ -38,7 +39,9 @@ bool savedOnce(ClipSet &set, int parts, const QTemporaryDir &folder)
     return set.SaveContent().ok();
 }
 
-void BM_ClipSetSave(benchmark::State &state)
+// With settled, each save starts once the old package that the save before replaced is gone,
+// as between a user's saves: the floor, too, removes its files outside the timing.
+void saveAgain(benchmark::State &state, bool settled)
 {
     QTemporaryDir dir;
     ClipSet set;
@@ -48,13 +51,29 @@ void BM_ClipSetSave(benchmark::State &state)
     for (auto _ : state) {
         if (!set.SaveContent())
             state.SkipWithError("save failed");
+        if (settled) {
+            state.PauseTiming();
+            filetree::waitForRemovals();
+            state.ResumeTiming();
+        }
     }
     const double saves = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
     state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
+
+void BM_ClipSetSave(benchmark::State &state)
+{
+    saveAgain(state, false);
+}
 BENCHMARK(BM_ClipSetSave)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void BM_ClipSetSaveSettled(benchmark::State &state)
+{
+    saveAgain(state, true);
+}
+BENCHMARK(BM_ClipSetSaveSettled)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_ClipSetSaveFloor(benchmark::State &state)
 {

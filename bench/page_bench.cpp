@@ -5,6 +5,7 @@
 #include "document/cocoaserialize.h"
 #include "document/page.h"
 #include "platform/disklog.h"
+#include "platform/filetree.h"
 
 #include "durablefloor.h"
 #include "guimain.h"
@@ -84,8 +85,10 @@ void BM_SaveDocument(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Saves as a user makes them: one card moved before each, so the preview is drawn anew.
-void BM_SaveDocumentChanged(benchmark::State &state)
+// Saves as a user makes them: one card moved before each, so the preview is drawn anew. With
+// settled, each save starts once the old bundle that the save before replaced is gone, as
+// between a user's saves: the floor, too, removes its files outside the timing.
+void saveChanged(benchmark::State &state, bool settled)
 {
     QTemporaryDir dir;
     Page page = makeDocument(int(state.range(0)));
@@ -94,9 +97,25 @@ void BM_SaveDocumentChanged(benchmark::State &state)
     for (auto _ : state) {
         page.pCItem[1].x = *page.pCItem[1].x ^ 1;
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
+        if (settled) {
+            state.PauseTiming();
+            filetree::waitForRemovals();
+            state.ResumeTiming();
+        }
     }
 }
+
+void BM_SaveDocumentChanged(benchmark::State &state)
+{
+    saveChanged(state, false);
+}
 BENCHMARK(BM_SaveDocumentChanged)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocumentChangedSettled(benchmark::State &state)
+{
+    saveChanged(state, true);
+}
+BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same files as a save writes, written plainly and made durable by one syncfs().
 void BM_SaveDocumentFloor(benchmark::State &state)

@@ -69,6 +69,12 @@ Result Page::SaveContentRscs(const QString &bundle) const
     const QDir folder(QDir(bundle).filePath(kPictureFolder));
     if (!folder.exists() && !QDir().mkpath(folder.path()))
         return Result::failure(QStringLiteral("PICTフォルダを作れません。"), folder.path());
+    return Result::success();
+}
+
+Result Page::SavePictureFiles(const QString &bundle) const
+{
+    const QDir folder(QDir(bundle).filePath(kPictureFolder));
     // A picture item without a picture still uses up its number; the new bundle holds no
     // file under it, so no older picture can take its place.
     EncodedPictures written;
@@ -88,10 +94,15 @@ Result Page::SaveContentRscs(const QString &bundle) const
         ++k;
     }
     pPictureFiles = std::move(written);
+    return Result::success();
+}
+
+Result Page::SavePreviewFile(const QString &bundle) const
+{
     const std::optional<QByteArray> preview = previewFile();
     if (!preview)
         return Result::success();
-    const QString path = folder.filePath(kPreviewName);
+    const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
     if (preview->isEmpty())
         return pictureFailure(path);
     return durable::writeFile(path, *preview);

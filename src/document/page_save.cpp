@@ -12,6 +12,7 @@
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
 #include "platform/filedates.h"
+#include "platform/parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -188,10 +189,19 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         }
     }
     const BundleFiller fill = [&](const QString &folder) {
-        Result written = SaveContentSerial(QDir(folder).filePath(kDataForkName), templ, dataHidden);
-        if (written && !templ)
-            written = SaveContentRscs(folder);
-        return written;
+        const QString dataFile = QDir(folder).filePath(kDataForkName);
+        if (templ)
+            return SaveContentSerial(dataFile, templ, dataHidden);
+        if (Result made = SaveContentRscs(folder); !made)
+            return made;
+        // The archive and the pictures are written on threads of their own while this one
+        // draws the preview; each only reads the records, which nothing changes before all
+        // three have ended.
+        return allInParallel({
+            [&] { return SaveContentSerial(dataFile, templ, dataHidden); },
+            [&] { return SavePictureFiles(folder); },
+            [&] { return SavePreviewFile(folder); },
+        });
     };
     QStringList skipped;
     if (Result replaced = gReplaceBundle(bundle, owned, fill, &skipped); !replaced)

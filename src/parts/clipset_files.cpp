@@ -10,6 +10,7 @@
 #include "common/trace.h"
 #include "document/pagebundle.h"
 #include "platform/filedates.h"
+#include "platform/parallel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -158,11 +159,12 @@ Result ClipSet::SaveContent()
                                target);
     if (!pDoc)
         QDir().mkpath(gPrefFolderPath());
+    // The archive and the pictures are written side by side; both only read the entries.
     const BundleFiller fill = [this](const QString &folder) {
-        Result written = SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName)));
-        if (written)
-            written = SaveContentRscs(folder);
-        return written;
+        return allInParallel({
+            [&] { return SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName))); },
+            [&] { return SaveContentRscs(folder); },
+        });
     };
     Result replaced = gReplaceBundle(
         target, {QString::fromLatin1(kClipSetArchiveName), QString::fromLatin1(kClipSetPictureFolder)}, fill);

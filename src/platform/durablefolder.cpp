@@ -173,7 +173,12 @@ bool FolderBatch::commit(const QString &target, bool replacing, QString *error)
         if (::rename(aside.constData(), from.constData()) != 0)
             filetree::removeTree(QFile::decodeName(aside));
     }
-    return syncFolderNow(target, error) && syncFolderNow(QFileInfo(target).absolutePath(), error);
+    // flush() wrote the moved folder with everything it holds. Within one parent only the
+    // parent's entries change; a move to another parent changes the folder's ".." as well.
+    const QString parent = QFileInfo(target).absolutePath();
+    if (QFileInfo(d->folder).absolutePath() != parent && !syncFolderNow(target, error))
+        return false;
+    return syncFolderNow(parent, error);
 }
 
 } // namespace pinloft::durable

@@ -7,8 +7,8 @@
 //
 // commit() then makes everything durable in one pass (syncfs() on the folder's file system,
 // which waits for the disk once where a flush per file waits once per file, and writes the
-// folders' entries with the files), moves the folder into place and flushes the moved folder
-// and its parent, so that the new name survives a crash. syncfs() also reports a failed write-back of any file
+// folders' entries with the files), moves the folder into place and flushes the parent, so
+// that the new name survives a crash. syncfs() also reports a failed write-back of any file
 // written since the batch began.
 #include <QString>
 
@@ -33,7 +33,8 @@ public:
     // files belong to that batch, and a whole export flushes once.
     bool flush(QString *error);
     // flush(), then puts the folder at target: by exchanging the two where target exists
-    // (replacing), by renaming otherwise; then flushes the moved folder and target's parent.
+    // (replacing), by renaming otherwise; then flushes target's parent (and the moved folder
+    // when its parent changed).
     // After an exchange the old contents lie at the scratch name.
     bool commit(const QString &target, bool replacing, QString *error);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Work split into parts that run at once on threads of their own.
+#include "platform/result.h"
+
 #include <atomic>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -36,6 +39,29 @@ bool inParallel(std::vector<Part> &parts, Work work)
     for (std::thread &thread : threads)
         thread.join();
     return !failed.load();
+}
+
+// Runs every job at once, the last on this thread, and answers the first failure in the
+// jobs' order (as if they had run one after the other), else success.
+inline Result allInParallel(const std::vector<std::function<Result()>> &jobs)
+{
+    struct Part {
+        const std::function<Result()> *job;
+        Result result;
+    };
+    std::vector<Part> parts; // the last job first, for inParallel to run it here
+    parts.reserve(jobs.size());
+    for (auto job = jobs.rbegin(); job != jobs.rend(); ++job)
+        parts.push_back({&*job, Result::success()});
+    const bool ran = inParallel(parts, [](Part &part) {
+        part.result = (*part.job)();
+        return true;
+    });
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        if (!part->result)
+            return part->result;
+    }
+    return ran ? Result::success() : Result::failure(QStringLiteral("書き込みが途中で止まりました。"));
 }
 
 } // namespace pinloft

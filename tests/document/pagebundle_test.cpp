@@ -125,9 +125,9 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
         const int moved = order.last(DiskStep::Rename, bundle);
         ASSERT_GE(moved, 0);
         EXPECT_LT(order.first(DiskStep::FileSystemFlush), moved);
-        // Only the bundle and its parent, after the move.
-        EXPECT_EQ(order.count(DiskStep::FolderFlush), 2);
-        EXPECT_GT(order.first(DiskStep::FolderFlush, bundle), moved);
+        // The one flush of the file system wrote the bundle's own entries; the move within
+        // the parent changes only the parent's, flushed after it.
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 1);
         EXPECT_GT(order.first(DiskStep::FolderFlush, parent), moved);
 
         EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
