@@ -302,13 +302,11 @@ std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &
             return cautionOutputFile();
         durable::noteStep(durable::DiskStep::Rename, QFileInfo(to).absoluteFilePath());
     }
-    // Each folder once, deepest first, so the pictures' names are on the disk before the page's.
-    std::sort(folders.begin(), folders.end(),
-              [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
-    for (const QString &f : folders) {
-        if (!durable::syncFolder(QDir::cleanPath(target.filePath(f))))
-            return cautionOutputFile();
-    }
+    // The names in every folder moved into reach the disk together, after the last move.
+    for (QString &f : folders)
+        f = QDir::cleanPath(target.filePath(f));
+    if (!durable::syncFolders(folders))
+        return cautionOutputFile();
     return std::nullopt;
 }
 

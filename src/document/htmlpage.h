@@ -51,8 +51,8 @@ HtmlCaution cautionFolder(const QString &why);
 HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
 
 // Moves every file of a filled and flushed scratch folder to the same place under target,
-// pageName (the page that names the others) last, then flushes each folder it moved into
-// once. The folders are made (or found real) first, so a refused one leaves nothing moved.
+// pageName (the page that names the others) last, then flushes the folders it moved into in
+// one pass. The folders are made (or found real) first, so a refused one leaves nothing moved.
 // A file it replaces is kept in the scratch folder, to be freed with it.
 std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &pageName);
 

@@ -271,8 +271,8 @@ TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
 }
 
 // The whole site is made durable in one pass before anything moves into place: no flush per
-// file, every page and picture moved only after it, the index moved last, and each folder
-// moved into flushed after the moves.
+// file, every page and picture moved only after it, the index moved last, and the names in
+// the folders moved into made durable by one more pass after the moves, not one per folder.
 TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
 {
     using durable::DiskStep;
@@ -290,7 +290,8 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         const StepOrder order{log.events()};
 
         EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
+        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 2);
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 0);
         const int flushed = order.first(DiskStep::FileSystemFlush);
         const QString ext = mode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
         const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));
@@ -301,8 +302,7 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         }
         EXPECT_GT(order.first(DiskStep::Rename, folder + QStringLiteral("/image/tn0002.jpg")), flushed);
         EXPECT_EQ(index, order.last(DiskStep::Rename));
-        for (const QString &moved : {QStringLiteral(""), QStringLiteral("/0002"), QStringLiteral("/image")})
-            EXPECT_GT(order.first(DiskStep::FolderFlush, folder + moved), index) << moved.toStdString();
+        EXPECT_EQ(order.last(DiskStep::FileSystemFlush), int(order.events.size()) - 1);
         expectLinksResolve(exporter.pHTML);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{"0001", "0002", "0003", "image", "index.html"}));
