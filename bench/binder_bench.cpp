@@ -1,7 +1,8 @@
 // Opening a binder of 5,000 tiny documents: the time from the set-up to the first painted
 // canvas, the time of one paint while scrolling, and the peak memory of the process after
 // the whole grid was scrolled through. And the HTML export of a binder of 100 documents
-// against the same files written plainly and made durable by one syncfs().
+// against the same files written plainly and made durable by one syncfs(), and against
+// itself on a file system that never waits for a disk.
 #include "common/appsettings.h"
 #include "common/preffolder.h"
 #include "document/undofolder.h"
@@ -10,6 +11,7 @@
 #include "document/drawpage.h"
 #include "document/page.h"
 #include "platform/disklog.h"
+#include "platform/filetree.h"
 
 #include "durablefloor.h"
 
@@ -161,24 +163,47 @@ bool exportSite(BinderView &view, const QString &folder, qint64 mode)
     return site.Export().indexWritten;
 }
 
-// Arguments: the documents, the mode (0 pages, 2 PDF).
-void BM_BinderExport(benchmark::State &state)
+// Exports the site into folder again and again. The files an export replaced are freed on a
+// thread after the user has the site; that is let end between rounds, as the floor's removal is.
+void exportRounds(benchmark::State &state, const QString &folder)
 {
     BenchHost host;
     BinderView view(host);
     openBinder(view, int(state.range(0)));
-    QTemporaryDir site;
     durable::DiskLog log;
     for (auto _ : state) {
-        if (!exportSite(view, site.path(), state.range(1)))
+        if (!exportSite(view, folder, state.range(1)))
             state.SkipWithError("export failed");
+        state.PauseTiming();
+        filetree::waitForRemovals();
+        state.ResumeTiming();
     }
     const double runs = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / runs;
     state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
 }
+
+// Arguments: the documents, the mode (0 pages, 2 PDF).
+void BM_BinderExport(benchmark::State &state)
+{
+    QTemporaryDir site;
+    exportRounds(state, site.path());
+}
 BENCHMARK(BM_BinderExport)->Args({100, 0})->Args({100, 2})->Unit(benchmark::kMillisecond);
+
+// The same export into memory (tmpfs), where no flush waits for a disk: loading, drawing,
+// encoding and writing alone. Its difference to the export above is what the flushes cost.
+void BM_BinderExportUnflushed(benchmark::State &state)
+{
+    QTemporaryDir site(QStringLiteral("/dev/shm/binder_bench-XXXXXX"));
+    if (!site.isValid()) {
+        state.SkipWithError("no tmpfs at /dev/shm");
+        return;
+    }
+    exportRounds(state, site.path());
+}
+BENCHMARK(BM_BinderExportUnflushed)->Args({100, 0})->Args({100, 2})->Unit(benchmark::kMillisecond);
 
 void BM_BinderExportFloor(benchmark::State &state)
 {

@@ -58,6 +58,11 @@ void BM_HtmlTableExport(benchmark::State &state)
     for (auto _ : state) {
         if (!HTMLexport(job).Export().written)
             state.SkipWithError("export failed");
+        // The replaced files are freed on a thread after the user has the page; that is let
+        // end between rounds, as the floor's removal is.
+        state.PauseTiming();
+        filetree::waitForRemovals();
+        state.ResumeTiming();
     }
     const double runs = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;

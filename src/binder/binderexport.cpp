@@ -101,6 +101,8 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
     showUpTo(count);
     // The index comes last: it links only to the pages that were written.
     m_report.indexWritten = ExportTop() && putInPlace(batch, QDir(scratch.path()), index.dir());
+    if (m_report.indexWritten)
+        scratch.moved();
     return m_report;
 }
 

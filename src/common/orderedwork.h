@@ -2,13 +2,15 @@
 // Independent jobs run on the global thread pool while their results are taken back one by
 // one in the order the jobs were given, so what is written from the results comes out as if
 // the jobs had run one after the other. A job that no pool thread has started yet is done by
-// the thread that asks for its result: waiting never depends on a free pool thread, also
-// when that thread is itself a pool thread.
+// the thread that asks for its result, as are later ones while the result it waits for is not
+// ready: waiting never depends on a free pool thread, also when that thread is itself a pool
+// thread.
 #include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
@@ -55,6 +57,10 @@ public:
         std::shared_ptr<Slot> slot = std::move(m_jobs.front());
         m_jobs.pop_front();
         slot->run();
+        // A pool thread has it. On a busy machine that thread may wait long for a processor:
+        // rather than wait with it, this thread does the later jobs no thread has started.
+        for (size_t i = 0; i < m_jobs.size() && !slot->ready(); ++i)
+            m_jobs[i]->run();
         return slot->done.get();
     }
 
@@ -64,6 +70,8 @@ private:
         std::function<Result()> job;
         std::promise<Result> promise;
         std::future<Result> done;
+
+        bool ready() const { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
         void run()
         {

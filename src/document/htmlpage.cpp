@@ -94,29 +94,40 @@ HtmlExportResult HTMLexport::Export()
     m_result = {};
     m_failed = false;
     m_madeFolder.clear();
+    m_written.clear();
     const QFileInfo target(m_job.pHTML);
     const QDir folder = target.dir();
+    if (target.fileName().isEmpty() || target.isDir() || (target.exists() && !target.isWritable())) {
+        CautionDlgTimer(cautionOutputFile());
+        return m_result;
+    }
+    // In a folder that is itself a scratch folder (a binder's site), nobody looks before that
+    // folder's own export moves it into place and flushes it: the files are written where they
+    // belong, and a page that fails takes its files away again.
+    if (durable::FolderBatch::holding(folder.path())) {
+        const bool whole = writeAll(folder);
+        if (whole && !m_failed) {
+            m_result.written = true;
+            return m_result;
+        }
+        if (whole && !m_reported)
+            CautionDlgTimer(cautionOutputFile());
+        for (const QString &path : std::as_const(m_written))
+            QFile::remove(path);
+        return m_result;
+    }
     // The page's files are made in a scratch folder beside the page and moved into place once
     // all of them are written.
     ExportScratch scratch(folder.filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".export-XXXXXX")));
-    if (target.fileName().isEmpty() || target.isDir() || (target.exists() && !target.isWritable()) ||
-        !scratch.isValid()) {
+    if (!scratch.isValid()) {
         CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
     const QDir work(scratch.path());
     // The scratch folder's files are made durable together before any of them moves.
     durable::FolderBatch batch(scratch.path());
-    if (!ExportPage(work)) {
-        m_result.cancelled = cancelled();
+    if (!writeAll(work))
         return m_result;
-    }
-    if (m_job.pMode == 1)
-        CopyGIF(work);
-    if (cancelled()) {
-        m_result.cancelled = true;
-        return m_result;
-    }
     if (m_failed || !batch.flush(nullptr)) {
         if (!m_reported)
             CautionDlgTimer(cautionOutputFile());
@@ -126,8 +137,24 @@ HtmlExportResult HTMLexport::Export()
         CautionDlgTimer(*refused);
         return m_result;
     }
+    scratch.moved();
     m_result.written = true;
     return m_result;
+}
+
+bool HTMLexport::writeAll(const QDir &work)
+{
+    if (!ExportPage(work)) {
+        m_result.cancelled = cancelled();
+        return false;
+    }
+    if (m_job.pMode == 1)
+        CopyGIF(work);
+    if (cancelled()) {
+        m_result.cancelled = true;
+        return false;
+    }
+    return true;
 }
 
 bool HTMLexport::ExportPage(const QDir &scratch)
@@ -204,7 +231,7 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
     }
     const QByteArray bytes = spacer.readAll();
     const QString name = m_job.pImageF + QStringLiteral("/bg0000.gif");
-    if (!scratch.mkpath(m_job.pImageF) || !durable::writeFile(scratch.filePath(name), bytes)) {
+    if (!scratch.mkpath(m_job.pImageF) || !durable::writeFile(writing(scratch.filePath(name)), bytes)) {
         m_failed = true;
         return false;
     }
@@ -238,12 +265,12 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
         m_madeFolder = folder;
     }
     if (!m_encoders) {
-        if (writeJpeg(scratch.filePath(name), picture))
+        if (writeJpeg(writing(scratch.filePath(name)), picture))
             return true;
         m_failed = true;
         return false;
     }
-    m_encoders->add([path = scratch.filePath(name), picture] { return writeJpeg(path, picture); });
+    m_encoders->add([path = writing(scratch.filePath(name)), picture] { return writeJpeg(path, picture); });
     takeEncoded(m_encoders->ahead());
     return true;
 }
@@ -258,7 +285,7 @@ void HTMLexport::takeEncoded(size_t keep)
 
 bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QString &text)
 {
-    if (!durable::writeFile(scratch.filePath(name), text.toUtf8())) {
+    if (!durable::writeFile(writing(scratch.filePath(name)), text.toUtf8())) {
         m_failed = true;
         return false;
     }
@@ -302,13 +329,11 @@ std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &
             return cautionOutputFile();
         durable::noteStep(durable::DiskStep::Rename, QFileInfo(to).absoluteFilePath());
     }
-    // Each folder once, deepest first, so the pictures' names are on the disk before the page's.
-    std::sort(folders.begin(), folders.end(),
-              [](const QString &a, const QString &b) { return a.count(u'/') > b.count(u'/'); });
-    for (const QString &f : folders) {
-        if (!durable::syncFolder(QDir::cleanPath(target.filePath(f))))
-            return cautionOutputFile();
-    }
+    // The names in every folder moved into reach the disk together, after the last move.
+    for (QString &f : folders)
+        f = QDir::cleanPath(target.filePath(f));
+    if (!durable::syncFolders(folders))
+        return cautionOutputFile();
     return std::nullopt;
 }
 
@@ -321,11 +346,12 @@ ExportScratch::~ExportScratch()
 {
     if (!m_dir.isValid())
         return;
-    // Only the files an export replaced are worth a thread; anything else goes now, so a
-    // failed export leaves nothing behind and one inside another's scratch folder is gone
-    // before that one moves its files.
+    // After the move only emptied folders and the replaced files are left, and removing a
+    // folder can wait on the disk as long as a file (a file system that trims freed blocks at
+    // once): that goes on a thread. A failed export's scratch goes now, so it leaves nothing
+    // behind.
     const QDir replaced(QDir(m_dir.path()).filePath(kReplaced));
-    if (replaced.exists() && !replaced.isEmpty(QDir::Files | QDir::Hidden))
+    if (m_moved || (replaced.exists() && !replaced.isEmpty(QDir::Files | QDir::Hidden)))
         filetree::removeTreeLater(m_dir.path());
     else
         filetree::removeTree(m_dir.path());

@@ -51,8 +51,8 @@ HtmlCaution cautionFolder(const QString &why);
 HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
 
 // Moves every file of a filled and flushed scratch folder to the same place under target,
-// pageName (the page that names the others) last, then flushes each folder it moved into
-// once. The folders are made (or found real) first, so a refused one leaves nothing moved.
+// pageName (the page that names the others) last, then flushes the folders it moved into in
+// one pass. The folders are made (or found real) first, so a refused one leaves nothing moved.
 // A file it replaces is kept in the scratch folder, to be freed with it.
 std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &pageName);
 
@@ -69,9 +69,12 @@ public:
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
+    // Its files are in place: what is left is freed on a thread.
+    void moved() { m_moved = true; }
 
 private:
     QTemporaryDir m_dir;
+    bool m_moved = false;
 };
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
@@ -95,6 +98,9 @@ public:
     QImage PutPictFileOrg(qint64 n);
 
 private:
+    // The page and its files written into work; false when the page failed (and was told) or
+    // was cancelled.
+    bool writeAll(const QDir &work);
     bool ExportPage(const QDir &scratch);
     void Mode1(const QDir &scratch, QTextStream &out);
     void Mode2(const QDir &scratch, QTextStream &out);
@@ -109,6 +115,8 @@ private:
     // few that keep them busy.
     void takeEncoded(size_t keep);
     bool writeText(const QDir &scratch, const QString &name, const QString &text);
+    // The path of a file about to be written, noted so that a failed page can take it away.
+    const QString &writing(const QString &path) { return m_written.emplace_back(path); }
     // The caution when the files could not all be put in place; nothing when they were.
     bool cancelled() const { return m_cancel && m_cancel->load(); }
 
@@ -121,6 +129,7 @@ private:
     bool m_failed = false; // a file of the page could not be written
     bool m_reported = false; // the failure has been told with its own caution
     QString m_madeFolder;     // the folder of the last picture, made already
+    QStringList m_written;    // every file the export began to write
     // While the table is cut, its many small pictures are encoded and written side by side.
     OrderedWork<bool> *m_encoders = nullptr;
 };

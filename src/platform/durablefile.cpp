@@ -9,11 +9,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pinloft::durable {
 
@@ -224,6 +226,48 @@ bool syncFolder(const QString &folder, QString *error)
         return true;
     }
     return syncFolderNow(folder, error);
+}
+
+bool syncFolders(const QStringList &folders, QString *error)
+{
+    QStringList own; // the folders not left to a batch
+    for (const QString &folder : folders) {
+        if (FolderBatch *batch = FolderBatch::holding(folder))
+            batch->noteFolder(folder);
+        else
+            own << folder;
+    }
+    if (own.size() == 1)
+        return syncFolderNow(own.front(), error);
+    // One pass per file system: a folder the user mounted another disk on has its own.
+    std::vector<dev_t> passed;
+    for (const QString &folder : std::as_const(own)) {
+        const int fd = retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            const int code = errno;
+            if (fd >= 0)
+                ::close(fd);
+            if (error)
+                *error = describeError(code);
+            return false;
+        }
+        bool ok = true;
+        int code = 0;
+        if (std::find(passed.begin(), passed.end(), st.st_dev) == passed.end()) {
+            passed.push_back(st.st_dev);
+            ok = retrying([&] { return ::syncfs(fd); }) == 0;
+            code = errno;
+            noteStep(DiskStep::FileSystemFlush, folder);
+        }
+        ::close(fd);
+        if (!ok) {
+            if (error)
+                *error = describeError(code);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool syncFolderNow(const QString &folder, QString *error)

@@ -7,6 +7,7 @@
 #include "document/pdfexport.h"
 #include "platform/ownfolder.h"
 #include "platform/disklog.h"
+#include "platform/filetree.h"
 #include "support/htmlscan.h"
 #include "support/steporder.h"
 #include "support/testutil.h"
@@ -271,8 +272,8 @@ TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
 }
 
 // The whole site is made durable in one pass before anything moves into place: no flush per
-// file, every page and picture moved only after it, the index moved last, and each folder
-// moved into flushed after the moves.
+// file, every page and picture moved only after it, the index moved last, and the names in
+// the folders moved into made durable by one more pass after the moves, not one per folder.
 TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
 {
     using durable::DiskStep;
@@ -290,7 +291,8 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         const StepOrder order{log.events()};
 
         EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
+        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 2);
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 0);
         const int flushed = order.first(DiskStep::FileSystemFlush);
         const QString ext = mode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
         const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));
@@ -301,12 +303,43 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         }
         EXPECT_GT(order.first(DiskStep::Rename, folder + QStringLiteral("/image/tn0002.jpg")), flushed);
         EXPECT_EQ(index, order.last(DiskStep::Rename));
-        for (const QString &moved : {QStringLiteral(""), QStringLiteral("/0002"), QStringLiteral("/image")})
-            EXPECT_GT(order.first(DiskStep::FolderFlush, folder + moved), index) << moved.toStdString();
+        EXPECT_EQ(order.last(DiskStep::FileSystemFlush), int(order.events.size()) - 1);
         expectLinksResolve(exporter.pHTML);
+        filetree::waitForRemovals(); // the emptied scratch folder, freed on a thread of its own
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{"0001", "0002", "0003", "image", "index.html"}));
     }
+}
+
+// A page that fails half written is taken away again: the document keeps the page of the
+// earlier export, and nothing of the failed one reaches the site.
+TEST_F(BinderExportTest, AFailedPageKeepsTheEarlierPageWhole)
+{
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), 3));
+    binder.Load();
+    const QString index = out.filePath(QStringLiteral("index.html"));
+    HTMLExportBinder first(binder.model, open, thumbnails);
+    first.pHTML = index;
+    ASSERT_TRUE(first.Export().indexWritten);
+    const auto before = treeSnapshot(out.filePath(QStringLiteral("0002")));
+    ASSERT_TRUE(before.contains(QStringLiteral("p0002.html")));
+
+    // Document 2, open in a tab with a change, has no sheet: its page picture cannot be made,
+    // after its text page and page file are already written.
+    Page broken;
+    broken.pIdxPath = binder.model.at(2).path;
+    ASSERT_TRUE(broken.LoadContent());
+    broken.pPref[docpref::SheetWidth] = 0;
+    broken.pCItem[1].item = QStringLiteral("never shown");
+    open.pages[broken.pIdxPath] = &broken;
+    HTMLExportBinder again(binder.model, open, thumbnails);
+    again.pHTML = index;
+    const BinderExportReport report = again.Export();
+    EXPECT_TRUE(report.indexWritten);
+    EXPECT_EQ(report.failed, QStringList{binder.model.at(2).name});
+    EXPECT_EQ(treeSnapshot(out.filePath(QStringLiteral("0002"))), before);
+    EXPECT_FALSE(readUtf8(index).contains(QStringLiteral("0002/p0002.html")));
+    expectLinksResolve(out.filePath(QStringLiteral("0003/p0003.html")));
 }
 
 // More documents than are exported side by side at once: each page holds its own document,
