@@ -278,10 +278,9 @@ void VerticalLayout::setDocument(const QTextDocument &document)
     setParagraphs(paragraphs);
 }
 
-void VerticalLayout::setParagraphs(const QList<Paragraph> &paragraphs)
+void VerticalLayout::setParagraphs(const QList<Paragraph> &paragraphs, int start)
 {
     m_paras.clear();
-    int start = 0;
     for (const Paragraph &in : paragraphs) {
         auto p = std::make_unique<Para>();
         p->start = start;
@@ -291,8 +290,10 @@ void VerticalLayout::setParagraphs(const QList<Paragraph> &paragraphs)
         start += int(in.text.size()) + 1;
         m_paras.push_back(std::move(p));
     }
-    if (m_paras.empty())
+    if (m_paras.empty()) {
         m_paras.push_back(std::make_unique<Para>());
+        m_paras.back()->start = start;
+    }
 }
 
 int VerticalLayout::textLength() const
@@ -731,7 +732,7 @@ int VerticalLayout::lineForPosition(int pos) const
         if (!wrapped)
             return i;
     }
-    return pos < 0 || m_lines.empty() ? 0 : int(m_lines.size()) - 1;
+    return m_lines.empty() || pos < m_lines.front().start ? 0 : int(m_lines.size()) - 1;
 }
 
 QRectF VerticalLayout::lineRect(int line) const

@@ -66,7 +66,10 @@ public:
     // Splits at line ends (LF, CR, CR LF, U+2028, U+2029); formats use positions of text.
     void setText(const QString &text, const QList<QTextLayout::FormatRange> &formats = {});
     void setDocument(const QTextDocument &document);
-    void setParagraphs(const QList<Paragraph> &paragraphs);
+    // Paragraphs that follow one another; the first starts at document position start, so a
+    // caller may hand over only the part of a long text it shows (a long paragraph from a
+    // place inside it, its lines broken from there).
+    void setParagraphs(const QList<Paragraph> &paragraphs, int start = 0);
 
     void setBoxSize(const QSizeF &size) { m_box = size; }
     QSizeF boxSize() const { return m_box; }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -18,8 +19,73 @@
 namespace pinloft {
 
 namespace {
+
 constexpr qreal kMargin = 4;
+
+// About as many characters as the box shows, and never fewer than a few lines' worth.
+int charactersInBox(const QSizeF &box, const QFont &font)
+{
+    const qreal em = std::max<qreal>(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), 4);
+    const qreal characters = (box.width() / (em / 2)) * (box.height() / em);
+    return int(std::clamp<qreal>(characters, 1024, 1 << 20));
 }
+
+struct Span {
+    int from = 0;
+    int to = 0;
+};
+
+// The text laid out around position: from the start of the paragraph that holds the text a
+// span before it, or, inside a paragraph much longer than that, from a place on a grid of
+// span-sized steps, so that the lines stay where they are while the caret moves within a
+// step; up to three spans after position (the paragraph's end when it comes soon after).
+Span spanAround(const QTextDocument &document, int position, int span)
+{
+    const int length = document.characterCount() - 1;
+    const int back = std::max(0, position - span);
+    const QTextBlock first = document.findBlock(back);
+    int from = first.position();
+    if (back - from > span)
+        from += (back - from) / span * span;
+    const int ahead = std::min(length, position + 3 * span);
+    const QTextBlock last = document.findBlock(ahead);
+    const int lastEnd = last.position() + last.length() - 1;
+    return {from, lastEnd - ahead <= span ? std::min(lastEnd, length) : ahead};
+}
+
+// The paragraphs of the document's positions [from, to), each cut to that range. Whole
+// paragraphs are read as they stand; the part of a long one character by character, so the
+// cost follows the part rather than the paragraph.
+QList<VerticalLayout::Paragraph> paragraphsIn(const QTextDocument &document, int from, int to)
+{
+    QList<VerticalLayout::Paragraph> paragraphs;
+    QTextCursor reader(const_cast<QTextDocument *>(&document));
+    for (QTextBlock b = document.findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        const int start = std::max(from, b.position());
+        const int end = std::min(to, b.position() + b.length() - 1);
+        if (start == b.position() && end == b.position() + b.length() - 1) {
+            paragraphs.append({b.text(), b.textFormats()});
+            continue;
+        }
+        VerticalLayout::Paragraph part;
+        reader.setPosition(start);
+        reader.setPosition(end, QTextCursor::KeepAnchor);
+        part.text = reader.selectedText();
+        for (int at = start; at < end; ++at) {
+            // The format before a position is that of the character there.
+            reader.setPosition(at + 1);
+            const QTextCharFormat format = reader.charFormat();
+            if (!part.formats.isEmpty() && part.formats.last().format == format)
+                ++part.formats.last().length;
+            else
+                part.formats.append({at - start, 1, format});
+        }
+        paragraphs.append(part);
+    }
+    return paragraphs;
+}
+
+} // namespace
 
 VerticalTextArea::VerticalTextArea(QWidget *parent)
     : QWidget(parent), m_cursor(&m_document)
@@ -108,13 +174,26 @@ QRect VerticalTextArea::cursorRect() const
 
 void VerticalTextArea::relayout()
 {
+    relayoutAround(m_cursor.position());
+}
+
+void VerticalTextArea::relayoutAround(int position)
+{
+    QSizeF box(std::max<qreal>(width() - 2 * kMargin, 1), std::max<qreal>(height() - 2 * kMargin, 1));
+    if (m_lineLength > 0)
+        (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
+    const int length = m_document.characterCount() - 1;
+    const Span span = spanAround(m_document, std::clamp(position, 0, length),
+                                 charactersInBox(box, m_document.defaultFont()));
+    QList<VerticalLayout::Paragraph> paragraphs = paragraphsIn(m_document, span.from, span.to);
+
     // The text in composition is shown at the caret, underlined, without entering the document.
     const int at = m_cursor.position();
-    QList<VerticalLayout::Paragraph> paragraphs;
-    for (QTextBlock b = m_document.begin(); b.isValid(); b = b.next()) {
-        VerticalLayout::Paragraph para{b.text(), b.textFormats()};
-        if (!m_preedit.isEmpty() && at >= b.position() && at < b.position() + b.length()) {
-            const int offset = at - b.position();
+    int start = span.from;
+    for (VerticalLayout::Paragraph &para : paragraphs) {
+        const int end = start + int(para.text.size());
+        if (!m_preedit.isEmpty() && at >= start && at <= end) {
+            const int offset = at - start;
             const int length = int(m_preedit.size());
             para.text.insert(offset, m_preedit);
             for (auto &f : para.formats) {
@@ -127,27 +206,35 @@ void VerticalTextArea::relayout()
             underlined.setFontUnderline(true);
             para.formats.append({offset, length, underlined});
         }
-        paragraphs.append(para);
+        start = end + 1;
     }
     m_layout.setFont(m_document.defaultFont());
     m_layout.setTextColor(palette().color(QPalette::Text));
-    m_layout.setParagraphs(paragraphs);
-    QSizeF box(std::max<qreal>(width() - 2 * kMargin, 1), std::max<qreal>(height() - 2 * kMargin, 1));
-    if (m_lineLength > 0)
-        (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
+    m_layout.setParagraphs(paragraphs, span.from);
     m_layout.setBoxSize(box);
-    // A long text is laid out only up to a few screens past the caret: rows downwards,
-    // columns leftwards.
+    // Only the lines up to a few screens past the caret: rows downwards, columns leftwards.
     m_layout.setNeeded(neededInLayout(), 2 * (m_layout.isVertical() ? box.width() : box.height()));
     m_layout.doLayout();
+    m_laidFrom = span.from;
+    m_laidTo = fromLayout(m_layout.laidOutTo());
+    // Where the part read ends inside a paragraph, its last line may end early: it is not
+    // counted as laid out.
+    const QTextBlock last = m_document.findBlock(span.to);
+    if (span.to < last.position() + last.length() - 1 && m_laidTo >= span.to && m_layout.lineCount() > 1)
+        m_laidTo = fromLayout(m_layout.lineStart(m_layout.lineCount() - 1));
     m_relaying = true;
     cursorMoved();
     m_relaying = false;
 }
 
+bool VerticalTextArea::outsideLayout(int position) const
+{
+    return position < m_laidFrom || (position > m_laidTo && m_laidTo < m_document.characterCount() - 1);
+}
+
 int VerticalTextArea::neededInLayout() const
 {
-    return toLayout(std::max(m_cursor.position(), m_cursor.anchor())) + int(m_preedit.size());
+    return toLayout(m_cursor.position()) + int(m_preedit.size());
 }
 
 void VerticalTextArea::ensureCursorVisible()
@@ -176,7 +263,7 @@ void VerticalTextArea::ensureCursorVisible()
 
 void VerticalTextArea::cursorMoved()
 {
-    if (!m_relaying && neededInLayout() > m_layout.laidOutTo() && m_layout.laidOutTo() < m_layout.textLength()) {
+    if (!m_relaying && outsideLayout(m_cursor.position())) {
         relayout();
         return;
     }
@@ -245,7 +332,12 @@ void VerticalTextArea::focusOutEvent(QFocusEvent *event)
 void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
 {
     const int pos = toLayout(m_cursor.position());
-    const int target = m_layout.lineForPosition(pos) + delta;
+    int target = m_layout.lineForPosition(pos) + delta;
+    // A line beyond those laid out is laid out first, around the text just past them.
+    if ((target < 0 && m_laidFrom > 0) || (target >= m_layout.lineCount() && outsideLayout(m_laidTo + 1))) {
+        relayoutAround(target < 0 ? m_laidFrom - 1 : m_laidTo + 1);
+        target = m_layout.lineForPosition(pos) + delta;
+    }
     if (target < 0) {
         m_cursor.movePosition(QTextCursor::Start, mode);
         return;

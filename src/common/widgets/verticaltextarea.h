@@ -62,6 +62,11 @@ protected:
 
 private:
     void relayout();
+    // Lays out the part of the text around position (the caret's, or one the caret is about
+    // to move to), with the lines up to the caret.
+    void relayoutAround(int position);
+    // Whether the caret at position lies outside the lines laid out.
+    bool outsideLayout(int position) const;
     void ensureCursorVisible();
     void cursorMoved();
     bool moveByKey(int key, QTextCursor::MoveMode mode);
@@ -86,6 +91,10 @@ private:
     std::optional<QPoint> m_dragFrom; // a press on the selection, which a move drags away
     qreal m_lineLength = 0;
     bool m_relaying = false;
+    // The document positions the laid-out lines cover: a long text is laid out only around
+    // the caret.
+    int m_laidFrom = 0;
+    int m_laidTo = 0;
 };
 
 } // namespace pinloft

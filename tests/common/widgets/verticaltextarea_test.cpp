@@ -210,3 +210,36 @@ TEST_F(VerticalTextAreaTest, CaretStaysInViewAsTextGrows)
     QTest::keyClick(&area, Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(area.rect().contains(area.cursorRect()));
 }
+
+// A paragraph far longer than the area is laid out only around the caret; the arrows still
+// walk it one line at a time past the part laid out, in both writing directions.
+TEST_F(VerticalTextAreaTest, ArrowsWalkAVeryLongParagraphLineByLine)
+{
+    QString text;
+    while (text.size() < 200000)
+        text += QStringLiteral("word 語 ");
+    area.setPlainText(text);
+    for (const qint64 orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        area.ToggleVtext(orientation);
+        const Qt::Key back = orientation ? Qt::Key_Right : Qt::Key_Up;
+        const Qt::Key on = orientation ? Qt::Key_Left : Qt::Key_Down;
+        QTest::keyClick(&area, Qt::Key_End, Qt::ControlModifier);
+        int previous = area.textCursor().position();
+        ASSERT_EQ(previous, text.size());
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(&area, back);
+            const int now = area.textCursor().position();
+            ASSERT_LT(now, previous) << i;
+            ASSERT_GT(now, previous - 60) << i;
+            previous = now;
+        }
+        EXPECT_TRUE(area.rect().contains(area.cursorRect().center()));
+        for (int i = 0; i < 300; ++i)
+            QTest::keyClick(&area, on);
+        EXPECT_GT(area.textCursor().position(), text.size() - 60);
+        QTest::keyClick(&area, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(area.textCursor().position(), 0);
+        EXPECT_TRUE(area.rect().contains(area.cursorRect().center()));
+    }
+}
