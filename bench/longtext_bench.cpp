@@ -148,6 +148,8 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
     board.openEditorOnItem(board.page.pCIcnt, true);
+    // The editor fully open: its copy for recording changes loaded too.
+    board.ed.recorded.document();
     b.paint(BoardCanvas::NormalRepaint);
     QTextCursor cursor(&b.pane.editorDocument());
     if (state.range(1))
@@ -164,21 +166,55 @@ BENCHMARK(BM_TypeIntoLongCard)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Opening the in-place editor on the long card: the text loaded into the editor.
-void BM_OpenEditorOnLongCard(benchmark::State &state)
+// Opening the in-place editor on the long card, and when typed also a key typed at once,
+// which waits for what the opening left to load. The copy the first change is measured
+// against loads on a worker; it is let finish before the next opening.
+void openEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
     for (auto _ : state) {
         board.openEditorOnItem(board.page.pCIcnt, true);
+        if (typed)
+            QTextCursor(&b.pane.editorDocument()).insertText(QStringLiteral("x"));
         QCoreApplication::processEvents();
         state.PauseTiming();
+        board.ed.recorded.document();
         board.EditFieldDisable();
         state.ResumeTiming();
     }
 }
+
+void BM_OpenEditorOnLongCard(benchmark::State &state)
+{
+    openEditorRounds(state, false);
+}
 BENCHMARK(BM_OpenEditorOnLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenEditorThenType(benchmark::State &state)
+{
+    openEditorRounds(state, true);
+}
+BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Closing the editor without a change: the text is compared with the card's.
+void BM_CloseEditorUnchanged(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.openEditorOnItem(board.page.pCIcnt, true);
+        QCoreApplication::processEvents();
+        board.ed.recorded.document();
+        state.ResumeTiming();
+        board.EditFieldDone();
+        board.EditFieldDisable();
+    }
+}
+BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

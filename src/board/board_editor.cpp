@@ -59,8 +59,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     const AttributedString stored = cardStyledText(card);
     changeEditorQuietly([&](QTextDocument &doc) { loadEditorText(doc, stored, style); });
     // Loaded the same way, the recorded copy reads as the editor does.
-    ed.recorded = std::make_unique<QTextDocument>();
-    loadEditorText(*ed.recorded, stored, style);
+    ed.recorded.load(card, stored, style);
     ed.pending.clear();
     // Plain text starts with the caret at its beginning; styled text with the caret after it.
     m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
@@ -110,9 +109,12 @@ void Board::EditField1_ContentsChange(qint64 position, qint64 added)
 
 void Board::EditField1_TextChange()
 {
-    if (ed.pTCenbl || !ed.pEdit || !ed.recorded || ed.pending.isEmpty())
+    if (ed.pTCenbl || !ed.pEdit || ed.pending.isEmpty())
         return;
-    const std::optional<TextChange> change = textChangeBetween(*ed.recorded, m_view.editorDocument(), ed.pending);
+    QTextDocument *recorded = ed.recorded.document();
+    if (!recorded)
+        return;
+    const std::optional<TextChange> change = textChangeBetween(*recorded, m_view.editorDocument(), ed.pending);
     if (!change) {
         ed.pending.clear();
         return;
@@ -127,7 +129,7 @@ void Board::EditField1_TextChange()
     // A change that cannot be recorded stays pending: the next record takes it in.
     if (!UndoPut(page, {r}))
         return;
-    gAttrStringReplaceRange(*ed.recorded, change->at, change->before.length(), change->after);
+    gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
     ed.pending.clear();
 }
 
@@ -185,9 +187,7 @@ void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
     changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
     // The next change the user makes starts from what the editor shows now, so undoing it
     // gives back this text.
-    if (!ed.recorded)
-        ed.recorded = std::make_unique<QTextDocument>();
-    gAttrStringSetPtr(*ed.recorded, text);
+    gAttrStringSetPtr(ed.recorded.documentToSet(), text);
     ed.pending.clear();
 }
 
@@ -200,14 +200,12 @@ void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replac
     if (gAttrStringGetRange(editor, at, at + old.length()) != old)
         TRACE(QStringLiteral("undo: the editor's text at %1 is not what the step replaced").arg(at));
     changeEditorQuietly([&](QTextDocument &doc) { gAttrStringReplaceRange(doc, at, old.length(), text); });
-    if (ed.recorded && ed.pending.isEmpty()) {
-        gAttrStringReplaceRange(*ed.recorded, at, old.length(), text);
+    if (QTextDocument *recorded = ed.recorded.document(); recorded && ed.pending.isEmpty()) {
+        gAttrStringReplaceRange(*recorded, at, old.length(), text);
         return;
     }
     // Changes were left unrecorded: the next change starts from what the editor shows now.
-    if (!ed.recorded)
-        ed.recorded = std::make_unique<QTextDocument>();
-    gAttrStringSetPtr(*ed.recorded, gAttrStringGetPtr(editor));
+    gAttrStringSetPtr(ed.recorded.documentToSet(), gAttrStringGetPtr(editor));
     ed.pending.clear();
 }
 

@@ -23,7 +23,9 @@ void Board::EditFieldDone()
     // Compared with the card's text as the editor would show it, so opening and closing the
     // editor without typing changes nothing.
     const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
-    const AttributedString stored = editorFormOf(cardStyledText(card), style);
+    // The form read when the editor opened serves while the card still holds what it read.
+    const AttributedString *opened = ed.recorded.loadedFormOf(card, style);
+    const AttributedString stored = opened ? *opened : editorFormOf(cardStyledText(card), style);
     const bool changed = ed.richText ? !gAttrStringCompare(stored, current) : stored.string() != current.string();
     if (!changed) {
         m_view.editorChanged();

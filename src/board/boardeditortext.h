@@ -19,6 +19,7 @@ struct EditorTextStyle {
     bool rich = true;
     QString fontName;
     qint64 fontSize = 12;
+    bool operator==(const EditorTextStyle &) const = default;
 };
 
 // The card's styled text: its "itemA", else its styled-text string "style", else its plain

@@ -2,6 +2,7 @@
 // What a board pane knows besides its document: view mode, current objects and selection
 // modes, where new objects go, the document extent and view offsets, the list view's separator,
 // the in-place editor and the find. Plain values; the board (board.h) changes them.
+#include "board/recordedtext.h"
 #include "common/attributedstring.h"
 #include "common/textchange.h"
 
@@ -77,7 +78,7 @@ struct EditorState {
     qint64 pIno = 0;            // the item edited, or last edited
     // The text as the last recorded change left it, and what changed since: each change is
     // recorded as the range it replaced, so a keystroke costs what it touched.
-    std::unique_ptr<QTextDocument> recorded;
+    RecordedText recorded;
     ChangedSpan pending;
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened

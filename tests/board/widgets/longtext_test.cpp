@@ -3,12 +3,14 @@
 #include "panefixture.h"
 
 #include "common/docprefs.h"
+#include "common/widgets/verticaltextarea.h"
 #include "document/pagehost.h"
 #include "document/pagetesthost.h"
 #include "document/undojournal.h"
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <utility>
@@ -46,6 +48,13 @@ protected:
         pane.board().MakeItem(v, false);
         return pane.board().page.pCIcnt;
     }
+    // The pane shown with one card of the text; its number.
+    qint64 shownCard(const AttributedString &text)
+    {
+        const qint64 n = styledCard(text, 20);
+        showPane();
+        return n;
+    }
 };
 
 } // namespace
@@ -79,8 +88,7 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
 {
     constexpr qsizetype kLength = 60000;
     const AttributedString original = runPerCharacter(kLength);
-    const qint64 n = styledCard(original, 20);
-    showPane();
+    const qint64 n = shownCard(original);
     Board &b = pane.board();
     // A document that edits styled text.
     b.page.pPref[docpref::Styled] = 1;
@@ -136,4 +144,59 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     ASSERT_TRUE(read.LoadFile());
     ASSERT_GT(read.pCItem.size(), n);
     EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
+}
+
+// The in-place editor opened on a card of two million characters, plain or a run per
+// character: it shows the whole text with its formats and the caret in view, a key typed
+// lands at the caret as one step, and undoing that step gives the text back as it opened.
+TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
+{
+    constexpr qsizetype kLength = 2000000;
+    const AttributedString styled = runPerCharacter(kLength);
+    const qint64 n = shownCard(styled);
+    Board &b = pane.board();
+    VerticalTextArea &editor = *pane.EditField1();
+    QTextDocument &document = pane.editorDocument();
+    // The size the character before position has.
+    const auto sizeBefore = [&](int position) {
+        QTextCursor at(&document);
+        at.setPosition(position);
+        return charFontSize(at.charFormat(), document.defaultFont());
+    };
+    for (const bool rich : {false, true}) {
+        SCOPED_TRACE(rich);
+        b.page.pPref[docpref::Styled] = rich ? 1 : 0;
+        b.page.pPref[docpref::FontSize] = 14;
+        b.InitEditField1(rich);
+        b.openEditorOnItem(n, true);
+        QApplication::processEvents();
+        const QString opened = document.toPlainText();
+        ASSERT_EQ(opened, styled.string());
+        // Styled text keeps each character's size; plain text shows all in the document's.
+        EXPECT_EQ(sizeBefore(1), rich ? 12 : 14);
+        EXPECT_EQ(sizeBefore(2), rich ? 13 : 14);
+        EXPECT_EQ(sizeBefore(int(kLength) - 1), rich ? 12 : 14);
+        EXPECT_EQ(sizeBefore(int(kLength)), rich ? 13 : 14);
+        // Plain text opens with the caret at the start, styled text at the end; either shows.
+        const int caret = rich ? int(kLength) : 0;
+        EXPECT_EQ(editor.textCursor().position(), caret);
+        EXPECT_TRUE(editor.rect().contains(editor.cursorRect().center()));
+
+        const qint64 steps = b.page.pUndoPos;
+        editor.setFocus();
+        QTest::keyClick(&editor, Qt::Key_X);
+        QApplication::processEvents();
+        EXPECT_EQ(b.page.pUndoPos, steps + 1);
+        EXPECT_EQ(document.characterCount() - 1, kLength + 1);
+        EXPECT_EQ(document.characterAt(caret), u'x');
+        EXPECT_TRUE(editor.rect().contains(editor.cursorRect().center()));
+
+        ASSERT_TRUE(EditUndo(b.page));
+        EXPECT_EQ(document.toPlainText(), opened);
+        EXPECT_EQ(sizeBefore(int(kLength)), rich ? 13 : 14);
+        EXPECT_EQ(sizeBefore(1), rich ? 12 : 14);
+        b.EditFieldDone();
+        b.EditFieldDisable();
+        EXPECT_EQ(item(n).item, styled.string());
+    }
 }
