@@ -23,7 +23,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -215,7 +215,7 @@ void BM_FindPanel(benchmark::State &state, const QStringList &words)
         loop.exec();
         panel.Listbox1()->viewport()->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        rows = panel.Listbox1()->topLevelItemCount();
+        rows = panel.Listbox1()->model()->rowCount();
     }
     state.counters["rows"] = double(rows);
 }

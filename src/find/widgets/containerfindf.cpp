@@ -14,7 +14,7 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace pinloft {
 
@@ -100,10 +100,10 @@ void ContainerFindF::CreateControls()
     m_pushButton2 = new QPushButton(QStringLiteral("次を検索"), this);
     place(m_pushButton2, "PushButton2", {313, 34, 80, 20}, false, true, true, false);
 
-    m_listbox1 = new QTreeWidget(this);
+    m_listbox1 = new QTreeView(this);
     place(m_listbox1, "Listbox1", {-1, 63, 404, 83}, true, true, true, false);
-    m_listbox1->setColumnCount(3);
-    m_listbox1->setHeaderLabels({QStringLiteral("書類名"), QStringLiteral("番号"), QStringLiteral("パス")});
+    m_hitModel = new FindHitModel(this);
+    m_listbox1->setModel(m_hitModel);
     m_listbox1->setRootIsDecorated(false);
     m_listbox1->setUniformRowHeights(true);
     m_listbox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,7 +152,7 @@ void ContainerFindF::CreateControls()
     });
     connect(m_pushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(m_pushButton2, &QPushButton::clicked, this, [this] { ShowNextText(); });
-    connect(m_listbox1, &QTreeWidget::itemSelectionChanged, this, [this] { Listbox1_Change(); });
+    connect(m_listbox1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Listbox1_Change(); });
     connect(m_timer1, &QTimer::timeout, this, [this] { Timer1_Action(); });
     // The cancel key stops a running search.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -241,7 +241,7 @@ void ContainerFindF::fitColumns()
     const int w = m_listbox1->viewport()->width();
     m_listbox1->setColumnWidth(0, w * 60 / 100);
     m_listbox1->setColumnWidth(1, w - w * 60 / 100);
-    m_listbox1->setColumnHidden(2, true);
+    m_listbox1->setColumnHidden(FindHitModel::PathColumn, true);
 }
 
 void ContainerFindF::mouseMoveEvent(QMouseEvent *event)

@@ -4,10 +4,12 @@
 // bar the preview of the chosen hit with every match marked. The same panel lives in a tab
 // of the main window or fills the find window.
 //
-// The search itself runs on a worker thread (FindSearchJob); hits are appended as they come,
-// the line under the preview tells the progress, and the find button stops a running search.
+// The search itself runs on a worker thread (FindSearchJob); hits are appended as they come
+// to the list's model (FindHitModel), the line under the preview tells the progress, and the
+// find button stops a running search.
 // Hits keep copies of what they show and a guarded reference to an open document, never a
 // pointer to a tab.
+#include "find/findhitmodel.h"
 #include "find/findhost.h"
 #include "find/findmatch.h"
 #include "find/findsearch.h"
@@ -23,7 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 namespace pinloft {
 
@@ -44,7 +46,7 @@ public:
     QComboBox *PopupMenu1() const { return m_popupMenu1; }
     QPushButton *PushButton1() const { return m_pushButton1; }
     QPushButton *PushButton2() const { return m_pushButton2; }
-    QTreeWidget *Listbox1() const { return m_listbox1; }
+    QTreeView *Listbox1() const { return m_listbox1; }
     QTextEdit *TextArea1() const { return m_textArea1; }
     QWidget *Canvas1() const { return m_canvas1; }
     QTimer *Timer1() const { return m_timer1; }
@@ -55,9 +57,9 @@ public:
     bool searching() const;
     void cancelSearch();
     // The rows of the hit list.
-    const QList<FindHit> &hits() const { return m_hits; }
+    const QList<FindHit> &hits() const { return m_hitModel->hits(); }
     qint64 pMode() const { return m_mode; }
-    qint64 pCnt() const { return m_hits.size(); }
+    qint64 pCnt() const { return m_hitModel->hits().size(); }
     QStringList pFindTxtAry() const { return m_words; }
 
     // Preview.
@@ -125,7 +127,8 @@ private:
     QComboBox *m_popupMenu1 = nullptr;
     QPushButton *m_pushButton1 = nullptr;
     QPushButton *m_pushButton2 = nullptr;
-    QTreeWidget *m_listbox1 = nullptr;
+    QTreeView *m_listbox1 = nullptr;
+    FindHitModel *m_hitModel = nullptr;
     QTextEdit *m_textArea1 = nullptr;
     QWidget *m_canvas1 = nullptr;
     QTimer *m_timer1 = nullptr;
@@ -136,7 +139,6 @@ private:
     FindSearchJob *m_job = nullptr;
     QStringList m_words;
     qint64 m_mode = FindScopeFolder;
-    QList<FindHit> m_hits;
     QList<QPointer<QObject>> m_openPanes; // by FindHit::openDocument
     bool m_ebl = false;
     qint64 m_findPos = 0;

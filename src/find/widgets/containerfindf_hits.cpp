@@ -14,7 +14,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace pinloft {
 
@@ -34,7 +34,7 @@ bool ContainerFindF::eventFilter(QObject *watched, QEvent *event)
         if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             // A click reaches the list before the list selects the row.
-            if (mouse->button() == Qt::LeftButton && m_listbox1->itemAt(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton && m_listbox1->indexAt(mouse->position().toPoint()).isValid())
                 Listbox1_CellClick();
             if (t == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
                 // Let the list select the row first, then act on the double click.
@@ -49,8 +49,8 @@ bool ContainerFindF::eventFilter(QObject *watched, QEvent *event)
 
 qint64 ContainerFindF::selectedRow() const
 {
-    const QList<QTreeWidgetItem *> selected = m_listbox1->selectedItems();
-    return selected.isEmpty() ? -1 : m_listbox1->indexOfTopLevelItem(selected.first());
+    const QModelIndexList selected = m_listbox1->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 bool ContainerFindF::Listbox1_CellClick()
@@ -119,10 +119,10 @@ void ContainerFindF::showGone(const QString &explanation)
 void ContainerFindF::ShowSelText()
 {
     const qint64 row = selectedRow();
-    if (row < 0 || row >= m_hits.size())
+    if (row < 0 || row >= hits().size())
         return;
     m_findPos = 0;
-    const FindHit &hit = m_hits[row];
+    const FindHit &hit = hits()[row];
     const std::optional<QString> text = hitText(hit);
     if (!text) {
         showGone(m_mode == FindScopeOpen ? QStringLiteral("書類はすでに閉じられています。")
@@ -187,9 +187,9 @@ void ContainerFindF::setFindNext(bool on)
 void ContainerFindF::LaunchDoc()
 {
     const qint64 row = selectedRow();
-    if (row < 0 || row >= m_hits.size())
+    if (row < 0 || row >= hits().size())
         return;
-    const FindHit hit = m_hits[row];
+    const FindHit hit = hits()[row];
     const QString words = m_textField1->text();
     // The board's find starts at the match the preview shows, or at the start of the text.
     const qint64 position = m_findNext ? m_textArea1->textCursor().selectionStart() : 0;

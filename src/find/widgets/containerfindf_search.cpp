@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace pinloft {
 
@@ -64,8 +64,9 @@ void ContainerFindF::DoFind()
     if (searching())
         return; // one search at a time: the button stops the running one
     m_ebl = false;
-    m_listbox1->clear();
-    m_hits.clear();
+    m_listbox1->selectionModel()->clear(); // the preview empties with the selection
+    const QString scope = m_popupMenu1->currentText();
+    m_hitModel->reset(scope == kScopeOpen ? FindScopeOpen : FindScopeFolder);
     m_openPanes.clear();
     m_ebl = true;
     m_findPos = 0;
@@ -79,7 +80,6 @@ void ContainerFindF::DoFind()
     }
     FindRequest request;
     request.words = m_words;
-    const QString scope = m_popupMenu1->currentText();
     if (scope == kScopeFolder) {
         m_mode = FindScopeFolder;
         request.folder = m_host.documentFolder();
@@ -114,27 +114,20 @@ void ContainerFindF::searchStarted()
 
 void ContainerFindF::appendHits(const QList<FindHit> &hits)
 {
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(hits.size());
-    for (const FindHit &hit : hits) {
-        const QString third = m_mode == FindScopeOpen ? QString::number(hit.tab) : QDir::toNativeSeparators(hit.path);
-        rows.append(new QTreeWidgetItem(QStringList{hit.name, QString::number(hit.itemNo), third}));
-    }
-    m_hits.append(hits);
-    m_listbox1->addTopLevelItems(rows);
+    m_hitModel->append(hits);
 }
 
 void ContainerFindF::showProgress(qint64 done, qint64 total)
 {
     if (searching())
-        m_progress->setText(QStringLiteral("検索中… %1 / %2 書類　%3 件").arg(done).arg(total).arg(m_hits.size()));
+        m_progress->setText(QStringLiteral("検索中… %1 / %2 書類　%3 件").arg(done).arg(total).arg(pCnt()));
 }
 
 void ContainerFindF::finishSearch(const FindSummary &summary)
 {
     m_pushButton1->setText(QStringLiteral("検索"));
     m_pushButton1->setEnabled(!m_textField1->text().isEmpty());
-    m_progress->setText(summary.cancelled ? QStringLiteral("検索を中止しました（%1 件）。").arg(m_hits.size()) : QString());
+    m_progress->setText(summary.cancelled ? QStringLiteral("検索を中止しました（%1 件）。").arg(pCnt()) : QString());
     QObject *parent = window();
     if (summary.walk == FindWalkResult::NoFolder) {
         gCautionDlg1(parent, QStringLiteral("書類フォルダが見つかりません。"), m_host.documentFolder());
@@ -148,7 +141,7 @@ void ContainerFindF::finishSearch(const FindSummary &summary)
                 names << QStringLiteral("ほか %1 件").arg(summary.unregistered.size() - kListedFiles);
             plainMessage(parent, QStringLiteral("未登録のファイルタイプです。"), names.join(u'\n'));
         }
-        if (m_hits.isEmpty())
+        if (pCnt() == 0)
             gCautionDlg1(parent, kNotFound, QString());
     }
     Q_EMIT searchFinished(summary);

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace pinloft;
 
@@ -35,28 +35,28 @@ struct FindOpenHit : test::OpenWindowTest {
         return dynamic_cast<BoardTab *>(window->book().paneAt(window->book().pDocIdxCurrent));
     }
     // The find window, as the user reaches it: its scope, its field, its button and its list.
-    QTreeWidget *searchOpenDocuments(const QString &words)
+    QTreeView *searchOpenDocuments(const QString &words)
     {
         window->GenWinFindF();
         QWidget *findWindow = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != window.get() && w->isVisible() && w->findChild<QTreeWidget *>())
+            if (w != window.get() && w->isVisible() && w->findChild<QTreeView *>())
                 findWindow = w;
         if (!findWindow)
             return nullptr;
         auto *scope = findWindow->findChild<QComboBox *>();
         scope->setCurrentIndex(scope->findText(QStringLiteral("開いている全ての書類")));
         findWindow->findChild<QLineEdit *>()->setText(words);
-        auto *list = findWindow->findChild<QTreeWidget *>();
+        auto *list = findWindow->findChild<QTreeView *>();
         for (QPushButton *button : findWindow->findChildren<QPushButton *>())
             if (button->text() == QStringLiteral("検索"))
                 QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 20000);
+        QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000);
         return list;
     }
-    void doubleClick(QTreeWidget *list, int row)
+    void doubleClick(QTreeView *list, int row)
     {
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     }
 
     QTemporaryDir dir;
@@ -70,10 +70,10 @@ TEST_F(FindOpenHit, DoubleClickSelectsTheMatchInTheCardOfTheOtherTab)
     BoardTab *second = open("Second.pnlds", {"text:no egret"});
     ASSERT_TRUE(first && second && first != second);
 
-    QTreeWidget *hits = searchOpenDocuments(QStringLiteral("heron"));
+    QTreeView *hits = searchOpenDocuments(QStringLiteral("heron"));
     ASSERT_NE(hits, nullptr);
-    ASSERT_EQ(hits->topLevelItemCount(), 1);
-    EXPECT_EQ(hits->topLevelItem(0)->text(2), QStringLiteral("1"));
+    ASSERT_EQ(hits->model()->rowCount(), 1);
+    EXPECT_EQ(hits->model()->index(0, 2).data().toString(), QStringLiteral("1"));
     auto *preview = hits->window()->findChild<QTextEdit *>();
     ASSERT_NE(preview, nullptr);
 
@@ -84,7 +84,7 @@ TEST_F(FindOpenHit, DoubleClickSelectsTheMatchInTheCardOfTheOtherTab)
         first->board().closeEditor();
         window->showTab(2);
         if (caretAtEnd) {
-            hits->setCurrentItem(hits->topLevelItem(0));
+            hits->setCurrentIndex(hits->model()->index(0, 0));
             preview->moveCursor(QTextCursor::End);
         }
         doubleClick(hits, 0);

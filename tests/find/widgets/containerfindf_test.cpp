@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace pinloft;
 
@@ -95,15 +96,14 @@ struct FindPanel : ::testing::Test {
     QStringList rows() const
     {
         QStringList out;
-        for (int i = 0; i < panel->Listbox1()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = panel->Listbox1()->topLevelItem(i);
-            out << row->text(0) + u' ' + row->text(1);
-        }
+        const QAbstractItemModel *list = panel->Listbox1()->model();
+        for (int i = 0; i < list->rowCount(); ++i)
+            out << list->index(i, 0).data().toString() + u' ' + list->index(i, 1).data().toString();
         return out;
     }
     QPoint rowPoint(int row) const
     {
-        return panel->Listbox1()->visualItemRect(panel->Listbox1()->topLevelItem(row)).center();
+        return panel->Listbox1()->visualRect(panel->Listbox1()->model()->index(row, 0)).center();
     }
     void click(int row)
     {
@@ -202,6 +202,26 @@ TEST_F(FindPanel, SearchPreviewNextMatchAndOpeningAHit)
     EXPECT_FALSE(panel->pFindNext());
 }
 
+// A new search starts from an empty list: the rows, the chosen row and its preview of the
+// last search go, and a folder search's hidden third column holds each hit's file.
+TEST_F(FindPanel, ANewSearchReplacesTheRowsAndTheirPreview)
+{
+    makePanel();
+    search(QStringLiteral("apple pie"));
+    ASSERT_EQ(rows(), (QStringList{"One.pnlds 1", "Two.pnlds 2"}));
+    const QAbstractItemModel *list = panel->Listbox1()->model();
+    EXPECT_EQ(list->index(1, 2).data().toString(), QDir::toNativeSeparators(QFileInfo(host.folder + "/Two.pnlds").canonicalFilePath()));
+    click(1);
+    ASSERT_TRUE(panel->pFindNext());
+
+    search(QStringLiteral("pears"));
+    EXPECT_EQ(rows(), QStringList{"One.pnlds 1"});
+    EXPECT_TRUE(panel->Listbox1()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(panel->TextArea1()->toPlainText().isEmpty());
+    EXPECT_FALSE(panel->pFindNext());
+    EXPECT_EQ(panel->pCnt(), 1);
+}
+
 TEST_F(FindPanel, NothingFoundAndNothingToLookFor)
 {
     makePanel();
@@ -226,7 +246,7 @@ TEST_F(FindPanel, HitOfADocumentClosedMeanwhile)
     makePanel();
     search(QStringLiteral("pie"));
     EXPECT_EQ(rows(), QStringList{"Open.pnlds 2"});
-    EXPECT_EQ(panel->Listbox1()->topLevelItem(0)->text(2), QStringLiteral("2"));
+    EXPECT_EQ(panel->Listbox1()->model()->index(0, 2).data().toString(), QStringLiteral("2"));
 
     host.tabs.clear();
     board.reset(); // the tab is closed: its hit must not reach it
