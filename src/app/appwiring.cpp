@@ -47,6 +47,7 @@ void installApplicationHooks()
         request.parent = asked.parent;
         request.nameFilters = filter.nameFilters;
         request.bundleExtensions = filter.bundleExtensions;
+        request.defaultSuffix = filter.defaultSuffix;
         request.initialFolder = asked.initialFolder;
         request.suggestedName = asked.suggestedName;
         return gUi().chooseFile(request);

@@ -2,6 +2,8 @@
 
 #include "common/filenames.h"
 
+#include <QMimeDatabase>
+
 namespace pinloft {
 
 QStringList FileType::extensionList() const
@@ -135,6 +137,21 @@ const FileType *matchFileName(const QString &fileName)
     return nullptr;
 }
 
+namespace {
+
+// A name typed without an extension gets the one the desktop prefers for the type (".html" rather
+// than ".htm"), as long as the type lists it.
+QString preferredExtension(const FileType &type)
+{
+    const QStringList extensions = type.extensionList();
+    if (extensions.isEmpty())
+        return QString();
+    const QString preferred = QMimeDatabase().mimeTypeForName(type.name).preferredSuffix();
+    return extensions.contains(preferred, Qt::CaseInsensitive) ? preferred : extensions.first();
+}
+
+} // namespace
+
 DialogFilter dialogFilter(const QString &typeNames, const QString &label)
 {
     DialogFilter filter;
@@ -158,6 +175,8 @@ DialogFilter dialogFilter(const QString &typeNames, const QString &label)
             if (type->isFolderKind() && !filter.bundleExtensions.contains(extension))
                 filter.bundleExtensions << extension;
         }
+        if (filter.defaultSuffix.isEmpty())
+            filter.defaultSuffix = preferredExtension(*type);
     }
     if (!patterns.isEmpty())
         filter.nameFilters << QStringLiteral("%1 (%2)")

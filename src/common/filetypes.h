@@ -74,6 +74,7 @@ const FileType *matchFileName(const QString &fileName);
 struct DialogFilter {
     QStringList nameFilters;      // Qt's form, one line: "書類 (*.pnlds *.pnld)"; empty: any file
     QStringList bundleExtensions; // folders with these extensions are chosen as one file
+    QString defaultSuffix;        // the extension a save dialog adds to a name typed without one
     bool folders = false;         // "special/folder": a folder chooser
 };
 // label names the kind of file in the filter's line; empty: "書類".

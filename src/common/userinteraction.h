@@ -61,6 +61,7 @@ struct FileRequest {
     QString title;
     QStringList nameFilters;      // Qt's form ("書類 (*.pnlds)"); empty: any file
     QStringList bundleExtensions; // folders with these extensions are chosen as one file
+    QString defaultSuffix;        // save dialogs: added to a typed name without an extension
     QString initialFolder;        // empty: wherever the platform chooses
     QString suggestedName;        // save dialogs only
 };

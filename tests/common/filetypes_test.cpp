@@ -36,3 +36,17 @@ TEST(FileTypeTable, MatchesNamesByExtension)
     ASSERT_NE(html, nullptr);
     EXPECT_EQ(html->uniformType, "public.html");
 }
+
+TEST(FileTypeTable, SaveDialogsAddTheTypesExtensionToABareName)
+{
+    struct Case {
+        const char *typeNames, *suffix;
+    };
+    const Case cases[] = {
+        {"text/html", "html"},       {"application/pdf", "pdf"}, {"text/plain", "txt"},
+        {"PanelDs", "pnlds"},        {"FennikDs", "fnkds"},      {"image/photoshop", ""},
+        {"special/folder", ""},      {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FileTypes::dialogFilter(c.typeNames).defaultSuffix, c.suffix) << c.typeNames;
+}

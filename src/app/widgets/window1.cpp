@@ -111,6 +111,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
         request.title = asked.prompt;
         request.nameFilters = filter.nameFilters;
         request.bundleExtensions = filter.bundleExtensions;
+        request.defaultSuffix = filter.defaultSuffix;
         request.initialFolder = asked.initialFolder;
         request.suggestedName = asked.suggestedName;
         return gUi().chooseFile(request);

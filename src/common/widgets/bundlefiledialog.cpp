@@ -50,6 +50,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
         setFileMode(QFileDialog::AnyFile);
         if (!request.bundleExtensions.isEmpty())
             setDefaultSuffix(request.bundleExtensions.first());
+        else if (!request.defaultSuffix.isEmpty())
+            setDefaultSuffix(request.defaultSuffix);
         selectFile(request.suggestedName);
         break;
     case FileRequest::Mode::OpenFile:

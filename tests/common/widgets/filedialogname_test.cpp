@@ -20,6 +20,7 @@ struct Case {
     const char *typed;     // typed over it ("" to keep the suggestion); %1 is the shown folder
     const char *expected;  // the chosen path relative to the shown folder
     bool bundle = false;   // a document save dialog, whose default suffix is added
+    const char *suffix = ""; // the type's extension, added to a bare name
 };
 
 TEST(FileDialogName, AQuotedNameIsWrittenExactlyAsShown)
@@ -32,6 +33,8 @@ TEST(FileDialogName, AQuotedNameIsWrittenExactlyAsShown)
         {"", "\"il.html\"", "\"il.html\""},
         {"x\"y", "", "x\"y.pnlds", true},
         {"plain<&>.html", "", "plain<&>.html"},
+        {"bind", "site", "site.html", false, "html"},
+        {"bind", "site.htm", "site.htm", false, "html"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -45,6 +48,7 @@ TEST(FileDialogName, AQuotedNameIsWrittenExactlyAsShown)
         request.suggestedName = QString::fromUtf8(c.suggested);
         if (c.bundle)
             request.bundleExtensions = {QStringLiteral("pnlds")};
+        request.defaultSuffix = QString::fromUtf8(c.suffix);
         BundleFileDialog dialog(nullptr, request);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
