@@ -124,9 +124,8 @@ void Board::PartsCopy()
         // The palette keeps its own copy of the styled text.
         e.item = QString();
         e.style = QByteArray();
-        e.itemA = item.itemA ? item.itemA
-                             : std::optional<QByteArray>(attributedArchive(
-                                   gAttrStringGenFromText(item.item.value_or(QString()))));
+        e.itemA = item.itemA ? *item.itemA
+                             : attributedArchive(gAttrStringGenFromText(item.item.value_or(QString())));
     } else if (kind == QLatin1String("pict") || gIsPictureLinkKind(kind)) {
         e.pict = item.pict();
         e.scale = item.scale.value_or(100);

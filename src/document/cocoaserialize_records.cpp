@@ -11,8 +11,9 @@ namespace pinloft {
 namespace {
 
 template<class R>
-using Member = std::variant<std::optional<QString> R::*, std::optional<qint64> R::*, PackedOptional<qint64> R::*,
-                            std::optional<bool> R::*, std::optional<QByteArray> R::*>;
+using Member = std::variant<std::optional<QString> R::*, OptionalText<QString> R::*, std::optional<qint64> R::*,
+                            PackedOptional<qint64> R::*, std::optional<bool> R::*, std::optional<QByteArray> R::*,
+                            OptionalText<QByteArray> R::*>;
 
 template<class R>
 struct Field {
@@ -47,6 +48,17 @@ const Field<GroupRecord> kGroupFields[] = {
     {QLatin1StringView("gno"), &GroupRecord::gno},
     {QLatin1StringView("gact"), &GroupRecord::gact},
 };
+
+// The text a record holds under a text field, null where the field is no text or missing.
+template<class R>
+const QString *textOf(const R &record, const Member<R> &member)
+{
+    if (const auto text = std::get_if<std::optional<QString> R::*>(&member))
+        return (record.**text) ? &*(record.**text) : nullptr;
+    if (const auto text = std::get_if<OptionalText<QString> R::*>(&member))
+        return (record.**text) ? &*(record.**text) : nullptr;
+    return nullptr;
+}
 
 template<class R, size_t N>
 std::array<QLatin1StringView, N> keysOf(const Field<R> (&fields)[N])
@@ -83,19 +95,16 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
         if (i + kLookAhead < records.size()) {
             const R &later = records[i + kLookAhead];
             for (size_t f = 0; f < N; ++f) {
-                if (const auto text = std::get_if<std::optional<QString> R::*>(&fields[f].member)) {
-                    if (const auto &value = later.**text)
-                        KeyedArchiver::fetchText(*value);
-                }
+                if (const QString *value = textOf(later, fields[f].member))
+                    KeyedArchiver::fetchText(*value);
             }
         }
         if (i >= records.size())
             return;
         const R &record = records[i];
         for (size_t f = 0; f < N; ++f) {
-            if (const auto text = std::get_if<std::optional<QString> R::*>(&fields[f].member)) {
-                if (const auto &value = record.**text)
-                    hashes[size_t(i % kRing)][f] = a.expectText(*value);
+            if (const QString *value = textOf(record, fields[f].member)) {
+                hashes[size_t(i % kRing)][f] = a.expectText(*value);
             } else if (const auto number = std::get_if<std::optional<qint64> R::*>(&fields[f].member)) {
                 if (const auto &value = record.**number)
                     a.expectDecimal(*value);

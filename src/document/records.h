@@ -3,6 +3,7 @@
 // Each field carries the key under which the record is stored; an empty optional (or a null
 // value) is a key that the record does not have. Record arrays are indexed by object number
 // from 1; element 0 holds no record, and a deleted object keeps its slot with kind "del".
+#include "document/optionaltext.h"
 #include "document/packedoptional.h"
 #include "platform/plistvalue.h"
 
@@ -69,11 +70,11 @@ private:
 // A card on the board.
 struct ItemRecord {
     // The card's styled text as archived attributed-string data, kept as its bytes.
-    std::optional<QByteArray> itemA;
-    std::optional<QString> kind; // "text", "pict", "textFile", ... or "del"
-    std::optional<QString> item; // plain text, linked file's text or link caption
-    std::optional<QString> path; // the linked file
-    std::optional<QString> enco; // encoding of a linked text file, "auto" to detect it
+    OptionalText<QByteArray> itemA;
+    OptionalText<QString> kind; // "text", "pict", "textFile", ... or "del"
+    OptionalText<QString> item; // plain text, linked file's text or link caption
+    OptionalText<QString> path; // the linked file
+    OptionalText<QString> enco; // encoding of a linked text file, "auto" to detect it
     ItemExtrasPtr extras;
     PackedOptional<qint64> gno, frame, bkclr, x, y, w, h, uflg, scale;
     std::optional<bool> selected, locked;

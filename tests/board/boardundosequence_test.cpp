@@ -43,6 +43,12 @@ QString shown(const PackedOptional<qint64> &v)
     return shown(std::optional<qint64>(v));
 }
 
+template <typename T>
+QString shown(const OptionalText<T> &v)
+{
+    return shown(std::optional<T>(v));
+}
+
 // Where two item lists part, field by field, for the failure message.
 std::string itemDifferences(const ItemRecords &a, const ItemRecords &b)
 {

@@ -58,6 +58,33 @@ TEST(ArchiveBytes, SavedBytesAreUnchanged)
     EXPECT_EQ(test::sampleArchive(), expected);
 }
 
+TEST(ArchiveBytes, ADocumentReadAndSavedAgainKeepsItsBytes)
+{
+    const QByteArray saved = fixture();
+    const ArchiveRoot root = CocoaSerialize::LoadBytes(saved);
+    ASSERT_TRUE(root);
+    QString tag;
+    CocoaSerialize::RestoreHeader(root, 0, tag);
+    std::array<qint64, 12> pref{};
+    std::array<QString, 4> prefS;
+    ItemRecords items;
+    FigureRecords figures;
+    GroupRecords groups;
+    ASSERT_TRUE(CocoaSerialize::RestoreArrayInteger(root, 1, pref));
+    ASSERT_TRUE(CocoaSerialize::RestoreArrayString(root, 2, prefS));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 3, items));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardD(root, 4, figures));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardG(root, 5, groups));
+    CocoaSerialize s;
+    s.AddHeader(tag);
+    s.AddArrayInteger(pref);
+    s.AddArrayString(prefS);
+    s.AddDictionaryBoardC(items);
+    s.AddDictionaryBoardD(figures);
+    s.AddDictionaryBoardG(groups);
+    EXPECT_EQ(s.SaveBytes(), saved);
+}
+
 TEST(ArchiveBytes, AnOutputThatIsStillHeldIsNeverWrittenOver)
 {
     const QByteArray first = largeList('a', 2 << 20);

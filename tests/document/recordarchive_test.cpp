@@ -150,6 +150,126 @@ TEST(ItemRecordArchive, NumberTextsReadAsTheLongestLeadingNumber)
         EXPECT_EQ(items[qsizetype(i) + 1].gno, cases[i].value) << cases[i].text;
 }
 
+namespace {
+
+// How a card's text field is set: the archive stores the key only when the field is present,
+// and a present empty text is a present one, however the empty value was made.
+enum class TextState { Missing, NullValue, Empty, Filled };
+
+template<class T>
+void setText(OptionalText<T> &field, TextState state)
+{
+    switch (state) {
+    case TextState::Missing:
+        field = std::nullopt;
+        break;
+    case TextState::NullValue:
+        field = T();
+        break;
+    case TextState::Empty:
+        field = T("");
+        break;
+    case TextState::Filled:
+        field = T("値");
+        break;
+    }
+}
+
+// The field's value as bytes, nullopt when missing.
+template<class T>
+std::optional<QByteArray> bytesOf(const OptionalText<T> &field)
+{
+    if (!field)
+        return std::nullopt;
+    if constexpr (std::is_same_v<T, QString>)
+        return field->toUtf8();
+    else
+        return *field;
+}
+
+struct TextField {
+    const char *key;
+    void (*set)(ItemRecord &, TextState);
+    std::optional<QByteArray> (*get)(const ItemRecord &);
+};
+
+#define TEXT_FIELD(name)                                                                                     \
+    TextField{#name, [](ItemRecord &r, TextState s) { setText(r.name, s); },                              \
+              [](const ItemRecord &r) { return bytesOf(r.name); }}
+
+const TextField kTextFields[] = {TEXT_FIELD(itemA), TEXT_FIELD(kind), TEXT_FIELD(item), TEXT_FIELD(path),
+                                 TEXT_FIELD(enco)};
+
+#undef TEXT_FIELD
+
+ItemRecord cardWith(const TextField &field, TextState state)
+{
+    ItemRecord r;
+    if (QByteArrayView(field.key) != "kind")
+        r.kind = QStringLiteral("textFile");
+    r.x = 7;
+    field.set(r, state);
+    return r;
+}
+
+std::optional<QByteArray> expectedText(TextState state)
+{
+    switch (state) {
+    case TextState::Missing:
+        return std::nullopt;
+    case TextState::NullValue:
+    case TextState::Empty:
+        return QByteArray("");
+    case TextState::Filled:
+        break;
+    }
+    return QByteArray("値");
+}
+
+} // namespace
+
+TEST(ItemRecordArchive, TextFieldsKeepMissingApartFromEmpty)
+{
+    const TextState states[] = {TextState::Missing, TextState::NullValue, TextState::Empty, TextState::Filled};
+    for (const TextField &field : kTextFields) {
+        for (const TextState state : states) {
+            SCOPED_TRACE(testing::Message() << field.key << " state " << int(state));
+            const ItemRecord card = cardWith(field, state);
+            const std::optional<QByteArray> expected = expectedText(state);
+            EXPECT_EQ(field.get(card), expected);
+
+            // Copies and moves keep the state, and records compare by it.
+            ItemRecord copy = card;
+            EXPECT_EQ(copy, card);
+            const ItemRecord moved = std::move(copy);
+            EXPECT_EQ(moved, card);
+            EXPECT_EQ(field.get(moved), expected);
+            for (const TextState other : states)
+                EXPECT_EQ(cardWith(field, other) == card, expectedText(other) == expected) << int(other);
+
+            // The key is stored only when present, with the value as it is.
+            const ItemRecords items{ItemRecord(), card};
+            const PlistDictionary stored = storedRecord([&](CocoaSerialize &s) { s.AddDictionaryBoardC(items); });
+            const PlistValue value = stored.value(QString::fromLatin1(field.key));
+            EXPECT_EQ(!value.isNull(), expected.has_value());
+            if (expected) {
+                const bool bytes = value.type() == PlistValue::Type::Bytes;
+                EXPECT_EQ(bytes ? value.toBytes() : value.toText().toUtf8(), *expected);
+            }
+
+            // And reads back as it was.
+            CocoaSerialize s;
+            s.AddHeader(QStringLiteral("ver2"));
+            s.AddDictionaryBoardC(items);
+            ItemRecords loaded;
+            ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(CocoaSerialize::LoadBytes(*s.SaveBytes()), 1, loaded));
+            ASSERT_EQ(loaded.size(), 2);
+            EXPECT_EQ(loaded[1], card);
+            EXPECT_EQ(field.get(loaded[1]), expected);
+        }
+    }
+}
+
 TEST(FigureAndGroupArchive, StoredTextsAndFlags)
 {
     FigureRecords figures(2);
