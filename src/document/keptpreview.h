@@ -1,10 +1,14 @@
 #pragma once
 // The bundle's preview as a save last wrote it, with everything it was drawn from. Drawing the
 // preview costs most of a save of a large document; a save whose drawing inputs are all as
-// they were writes the kept file again.
+// they were writes the kept file again, and one after changes of a few records redraws the
+// kept picture only around them.
+#include "document/previewreach.h"
+#include "document/recordchanges.h"
 #include "document/records.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <array>
@@ -32,6 +36,11 @@ struct PreviewSource {
 struct KeptPreview {
     PreviewSource source;
     QByteArray png;
+    // The picture as drawn from the records (null when it was scaled from the board's), with
+    // where the lists' notes stood then and where each object could paint in it.
+    QImage picture;
+    RecordChanges::Mark itemMark, figureMark;
+    PreviewReach reach;
 };
 
 } // namespace pinloft

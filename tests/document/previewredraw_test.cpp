@@ -1,0 +1,201 @@
+// A save after changes of a few records redraws the kept preview only around them: the file
+// it writes must be, byte for byte, the one a whole redraw makes, whatever lies where the
+// redrawn area's edge runs (scaled pictures and thick lines give other pixels when a clip
+// cuts them).
+#include "document/page.h"
+
+#include "common/appsettings.h"
+#include "common/encodepicture.h"
+#include "document/attributedarchive.h"
+#include "document/pagetesthost.h"
+#include "document/previewreach.h"
+#include "document/recordmaker.h"
+#include "support/testutil.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace pinloft {
+namespace {
+
+// A picture of fine noise, so that every sample of a scaled copy shows.
+QImage noise(int w, int h, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, qRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+    return image;
+}
+
+class PreviewRedrawTest : public test::ScriptedDocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptedDocumentTest::SetUp();
+        gAppSettings().gPref[30] = 0;
+        gAppSettings().gPref[20] = 1200;
+        gAppSettings().gPref[21] = 900;
+        newPage();
+        overlappingObjects();
+        bundle = dir.filePath(QStringLiteral("Plan.pnlds"));
+    }
+
+    // Cards of every painter and figures lying over each other, so that an area around any
+    // of them cuts others.
+    void overlappingObjects()
+    {
+        ItemRecord plain = test::cardRecord(QStringLiteral("text"), 50, 40, 300, 150);
+        plain.item = QStringLiteral("plain text card\nwith a second line");
+        plain.bkclr = 0xFFFFE0;
+        plain.frame = 1;
+        ItemRecord vertical = test::cardRecord(QStringLiteral("text"), 250, 100, 200, 300);
+        vertical.itemA = EncodeNSData(AttributedString(QStringLiteral("縦書きのカード 12 ab")), 0);
+        vertical.uflg = 1;
+        vertical.bkclr = 0xE0F0FF;
+        // Pictures at percentages whose scaled samples a cut moves (55) and whose don't (70).
+        const auto picture = [](qint64 x, qint64 y, qint64 w, qint64 h, QImage noise, qint64 percentage) {
+            ItemRecord item = test::cardRecord(QStringLiteral("pict"), x, y, w, h);
+            item.setPict(std::move(noise));
+            item.scale = percentage;
+            return item;
+        };
+        const ItemRecord shrunk = picture(400, 60, 260, 200, noise(160, 120, 1), 37);
+        ItemRecord whole = picture(520, 150, 300, 200, noise(300, 200, 2), 70);
+        whole.frame = 1;
+        ItemRecord seeThrough = test::cardRecord(QStringLiteral("webFile"), 560, 230, 260, 120);
+        seeThrough.item = QStringLiteral("https://example.org/");
+        seeThrough.bkclr = -1;
+        seeThrough.frame = 1;
+        ItemRecord locked = test::cardRecord(QStringLiteral("text"), 380, 280, 400, 260);
+        locked.item = QStringLiteral("locked beneath the others");
+        locked.bkclr = 0xC0FFC0;
+        locked.locked = true;
+        ItemRecord far = test::cardRecord(QStringLiteral("text"), 950, 700, 180, 120);
+        far.item = QStringLiteral("far away");
+        const ItemRecord small = picture(700, 500, 90, 70, noise(40, 30, 3), 140);
+        const ItemRecord apart = picture(820, 20, 300, 200, noise(320, 220, 4), 55);
+        ItemRecord onIt = test::cardRecord(QStringLiteral("text"), 900, 40, 100, 60);
+        onIt.item = QStringLiteral("on it");
+        onIt.bkclr = 0xFFE0FF;
+        for (const ItemRecord &item : {plain, vertical, shrunk, whole, seeThrough, locked, far, small, apart, onIt})
+            page.pCItem.append(item);
+        page.pCIcnt = page.pCItem.size() - 1;
+
+        page.pDItem.append(test::figureRecord(QStringLiteral("lineTE"), 100, 500, 500, 420, 3, 0xFF0000));
+        page.pDItem.append(test::figureRecord(QStringLiteral("line"), 300, 700, 700, 650, 1, 0x0000FF));
+        page.pDItem.append(test::figureRecord(QStringLiteral("oval"), 600, 400, 1000, 800, 2, 0x008000, 0xFFE0E0));
+        page.pDItem.append(test::figureRecord(QStringLiteral("rect"), 20, 300, 420, 600, 5, 0x800080, 0xE0E0FF));
+        page.pDItem.append(test::figureRecord(QStringLiteral("lineTB"), 480, 20, 560, 300, 2, 0x000000));
+        page.pDIcnt = page.pDItem.size() - 1;
+    }
+
+    QByteArray savedPreview()
+    {
+        const Result saved = page.SaveContent2s(QStringLiteral("open"), bundle);
+        EXPECT_TRUE(saved) << saved.message().toStdString();
+        return test::readFile(bundle + QStringLiteral("/PICT/1127.png"));
+    }
+
+    QString bundle;
+};
+
+TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Page &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a text card moved a little", [](Page &p) { p.pCItem[1].x = 57; }},
+        {"a picture card moved across another", [](Page &p) { p.pCItem[3].x = 313; }},
+        {"a picture card moved into another's left edge", [](Page &p) { p.pCItem[8].x = 500; }},
+        {"a picture's percentage", [](Page &p) { p.pCItem[4].scale = 55; }},
+        {"a vertical card's text and place", [](Page &p) {
+             p.pCItem[2].itemA = EncodeNSData(AttributedString(QStringLiteral("書き換えた縦書き")), 0);
+             p.pCItem[2].x = 263;
+         }},
+        {"a see-through card over a picture", [](Page &p) { p.pCItem[5].y = 331; }},
+        {"a card over a picture's middle", [](Page &p) { p.pCItem[10].bkclr = 0xE0FFFF; }},
+        {"a locked card", [](Page &p) { p.pCItem[6].locked = false; }},
+        {"a line moved", [](Page &p) { p.pDItem[1].y1 = 540; }},
+        {"a line's pen", [](Page &p) { p.pDItem[2].pen = 4; }},
+        {"an arrow's end beneath cards", [](Page &p) { p.pDItem[5].x2 = 600; }},
+        {"a filled figure", [](Page &p) { p.pDItem[4].colorF = 0xFFFF00; }},
+        {"a card deleted", [](Page &p) { p.pCItem[3].kind = QStringLiteral("del"); }},
+        {"two cards in far corners", [](Page &p) {
+             p.pCItem[7].x = 960;
+             p.pCItem[1].y = 45;
+         }},
+        {"a card moved across the sheet", [](Page &p) {
+             p.pCItem[7].x = 10;
+             p.pCItem[7].y = 10;
+         }},
+    };
+    ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
+    for (const Case &c : cases) {
+        const QByteArray before = test::readFile(bundle + QStringLiteral("/PICT/1127.png"));
+        c.change(page);
+        const QByteArray saved = savedPreview();
+        EXPECT_EQ(saved, encodePicture(page.previewPicture(), "png")) << c.what;
+        EXPECT_NE(saved, before) << c.what;
+    }
+}
+
+// The areas of a redraw grow over scaled pictures whose rows they would start inside and
+// over lines they would cut, and nowhere else.
+TEST(PreviewReachTest, AreasGrowOnlyOverWhatACutWouldChange)
+{
+    const QRect bounds(0, 0, 200, 150);
+    const auto card = [](const char *kind, qint64 x, qint64 y, qint64 w, qint64 h) {
+        return itemReach(test::cardRecord(QString::fromLatin1(kind), x, y, w, h), 0, 0, 1.0);
+    };
+    const auto line = [](qint64 x1, qint64 y1, qint64 x2, qint64 y2) {
+        return figureReach(test::figureRecord(QStringLiteral("line"), x1, y1, x2, y2, 2), 0, 0, 1.0);
+    };
+    struct Case {
+        const char *what;
+        std::vector<ObjectReach> items;
+        std::vector<ObjectReach> figures;
+        std::vector<QRect> areas;
+        std::optional<std::vector<QRect>> expected;
+    };
+    const ObjectReach picture = card("pict", 40, 40, 30, 20); // reaches 38..72 x 38..62
+    const std::vector<Case> cases = {
+        {"a text card cut anywhere", {card("text", 40, 40, 30, 20)}, {}, {QRect(50, 50, 10, 10)},
+         std::vector{QRect(50, 50, 10, 10)}},
+        {"a picture cut on its left", {picture}, {}, {QRect(50, 50, 10, 10)}, std::vector{QRect(38, 50, 22, 10)}},
+        {"a picture cut on its right, top and bottom", {picture}, {}, {QRect(30, 45, 20, 5)},
+         std::vector{QRect(30, 45, 20, 5)}},
+        {"a line cut", {}, {line(100, 100, 110, 100)}, {QRect(105, 90, 30, 30)},
+         std::vector{QRect(QPoint(96, 90), QPoint(134, 119))}},
+        {"a line beside the area", {}, {line(100, 100, 110, 100)}, {QRect(150, 0, 10, 10)},
+         std::vector{QRect(150, 0, 10, 10)}},
+        {"areas that meet once grown", {picture}, {}, {QRect(60, 45, 5, 10), QRect(30, 50, 10, 10)},
+         std::vector{QRect(QPoint(30, 45), QPoint(64, 59))}},
+        {"apart areas stay apart", {}, {}, {QRect(0, 0, 10, 10), QRect(100, 100, 10, 10)},
+         std::vector{QRect(0, 0, 10, 10), QRect(100, 100, 10, 10)}},
+        {"an area beyond the picture", {}, {}, {QRect(300, 10, 10, 10)}, std::vector<QRect>{}},
+        {"an area across the picture's edge", {}, {}, {QRect(-5, -5, 10, 10)}, std::vector{QRect(0, 0, 5, 5)}},
+        {"more than half of the picture", {}, {}, {QRect(0, 0, 200, 76)}, std::nullopt},
+        {"a line that makes it more than half", {}, {line(0, 10, 190, 120)}, {QRect(10, 10, 5, 5)}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        PreviewReach reach;
+        reach.items.push_back({});
+        reach.items.insert(reach.items.end(), c.items.begin(), c.items.end());
+        reach.figures.push_back({});
+        reach.figures.insert(reach.figures.end(), c.figures.begin(), c.figures.end());
+        EXPECT_EQ(redrawAreas(c.areas, reach, bounds), c.expected) << c.what;
+    }
+}
+
+} // namespace
+} // namespace pinloft
