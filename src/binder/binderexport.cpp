@@ -3,6 +3,7 @@
 #include "common/encodepicture.h"
 #include "common/htmlheader.h"
 #include "common/orderedwork.h"
+#include "document/exportplace.h"
 #include "document/htmlsafe.h"
 #include "document/page.h"
 #include "document/pdfexport.h"
@@ -152,11 +153,13 @@ void HTMLExportBinder::merge(qint64 k, const DocumentOutcome &outcome)
 
 bool HTMLExportBinder::putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target)
 {
+    ExportPlacement placement(scratch, target, QFileInfo(pHTML).fileName());
+    placement.prepare(); // before the flush, which makes what it links durable too
     std::optional<HtmlCaution> refused;
     if (!batch.flush(nullptr))
         refused = cautionOutputFile();
     else
-        refused = moveExportIntoPlace(scratch, target, QFileInfo(pHTML).fileName());
+        refused = placement.commit();
     if (!refused)
         return true;
     m_report.cautions.push_back(*refused);
@@ -214,7 +217,7 @@ void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &out
     const qint64 k = task.k;
     Page *page = task.open ? task.open : task.loaded.get();
     if (!page) {
-        ExportThumbnail(task, nullptr, outcome);
+        ExportThumbnail(task, QImage(), outcome);
         return;
     }
     // The first document follows its own settings and lends them to the others in mode 1.
@@ -232,7 +235,9 @@ void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &out
             outcome.cautions.emplace_back(caution, false);
         outcome.written = result.written;
     }
-    ExportThumbnail(task, task.open, outcome);
+    // The thumbnail of a tab's document is its page picture, drawn for the page already.
+    const QImage openPage = !task.open ? QImage() : job ? job->pOffScr : SaveExportHTML2(*task.open);
+    ExportThumbnail(task, openPage, outcome);
 }
 
 void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &outcome) const
@@ -244,24 +249,23 @@ void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &
     if (refused)
         outcome.cautions.emplace_back(*refused, true);
     if (refused || !QDir().mkpath(folder)) {
-        ExportThumbnail(task, nullptr, outcome);
+        ExportThumbnail(task, QImage(), outcome);
         return;
     }
     const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
     Page *page = task.open ? task.open : task.loaded.get();
     const DocumentPdfResult result = page ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false)
                                           : DocumentPdfResult{DocumentPdfResult::NotLoaded, {}};
-    ExportThumbnail(task, task.open, outcome);
+    ExportThumbnail(task, task.open ? SaveExportHTML2(*task.open) : QImage(), outcome);
     outcome.written = result.status == DocumentPdfResult::Written;
 }
 
-QImage HTMLExportBinder::thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry)
+QImage HTMLExportBinder::thumbnail(const QImage &openPage, const QImage &preview, const BinderEntry &entry)
 {
-    if (open) {
-        const QImage page = SaveExportHTML2(*open);
-        const int w = page.width() / 5, h = page.height() / 5;
+    if (!openPage.isNull()) {
+        const int w = openPage.width() / 5, h = openPage.height() / 5;
         if (w > 0 && h > 0)
-            return page.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return openPage.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     if (!preview.isNull())
         return preview;
@@ -275,14 +279,14 @@ QImage HTMLExportBinder::thumbnail(const Page *open, const QImage &preview, cons
     return blank;
 }
 
-void HTMLExportBinder::ExportThumbnail(const DocumentTask &task, const Page *open, DocumentOutcome &outcome) const
+void HTMLExportBinder::ExportThumbnail(const DocumentTask &task, const QImage &openPage, DocumentOutcome &outcome) const
 {
     if (task.thumbsRefused)
         outcome.cautions.emplace_back(*task.thumbsRefused, true);
     if (!task.thumbsFolder)
         return;
     saveJpeg(QFileInfo(m_staged).dir().filePath(pImageF + QStringLiteral("/tn") + htmlNumber(task.k) + QStringLiteral(".jpg")),
-             thumbnail(open, task.preview, m_model.at(task.k)));
+             thumbnail(openPage, task.preview, m_model.at(task.k)));
 }
 
 } // namespace pinloft

@@ -48,9 +48,10 @@ public:
     // The index page as it is written: a document whose page was not written is listed
     // without a link.
     QString indexPage() const;
-    // The thumbnail of a document: the open document's page at a fifth of its size, else
-    // the binder's preview, else a white picture saying "No Thumbnail".
-    static QImage thumbnail(const Page *open, const QImage &preview, const BinderEntry &entry);
+    // The thumbnail of a document: the page picture of an open document (null for one not
+    // open) at a fifth of its size, else the binder's preview, else a white picture saying
+    // "No Thumbnail".
+    static QImage thumbnail(const QImage &openPage, const QImage &preview, const BinderEntry &entry);
 
 private:
     // One document's export, made ready on the calling thread and run on any thread: it
@@ -79,7 +80,8 @@ private:
     bool ExportTop();
     void ExportPage(const DocumentTask &task, DocumentOutcome &outcome) const;
     void ExportPagePDF(const DocumentTask &task, DocumentOutcome &outcome) const;
-    void ExportThumbnail(const DocumentTask &task, const Page *open, DocumentOutcome &outcome) const;
+    // openPage: the page picture of the tab's document, drawn already; null when not open.
+    void ExportThumbnail(const DocumentTask &task, const QImage &openPage, DocumentOutcome &outcome) const;
     // Flushes the scratch folder and moves its files into place; a failure is reported.
     bool putInPlace(durable::FolderBatch &batch, const QDir &scratch, const QDir &target);
     // Makes the named folder beside the index file; the refusal when it cannot.

@@ -49,7 +49,7 @@ HtmlExportJob jobOf(const Page &page, const QString &pageFile)
     job.pHTML = pageFile;
     job.pWidth = pref(page, docpref::SheetWidth);
     job.pHeight = pref(page, docpref::SheetHeight);
-    job.pOffScr = SaveExportHTML2(page);
+    job.pOffScr = SaveExportHTML2(page, job.page);
     job.documentBackground = pref(page, docpref::DocumentBackground);
     job.tablesAsHtml = pref(page, docpref::HtmlTables) != 0;
     job.tableOwnBackground = pref(page, docpref::HtmlTableBackground) != 0;
@@ -94,6 +94,11 @@ bool TabuloScaleChk(const Page &page)
 
 QImage SaveExportHTML2(const Page &page)
 {
+    return SaveExportHTML2(page, PageSnapshot::of(page));
+}
+
+QImage SaveExportHTML2(const Page &page, const PageSnapshot &snapshot)
+{
     const qint64 w = std::clamp<qint64>(pref(page, docpref::SheetWidth), 0, 32767);
     const qint64 h = std::clamp<qint64>(pref(page, docpref::SheetHeight), 0, 32767);
     if (w == 0 || h == 0)
@@ -101,7 +106,6 @@ QImage SaveExportHTML2(const Page &page)
     QImage picture(int(w), int(h), QImage::Format_RGB32);
     picture.fill(Qt::white);
     const bool unbounded = pref(page, docpref::Paper) == docpref::PaperUnbounded;
-    const PageSnapshot snapshot = PageSnapshot::of(page);
     DrawDoc doc = snapshot.drawDoc();
     doc.printing = false; // the page shows the board's look
     QPainter g(&picture);

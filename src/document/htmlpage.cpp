@@ -2,24 +2,18 @@
 
 #include "common/encodepicture.h"
 #include "common/htmlheader.h"
+#include "document/exportplace.h"
 #include "document/htmlsafe.h"
-#include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
-#include "platform/filetree.h"
 #include "platform/ownfolder.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The spacer picture lives in a resource of the document library.
 static void initHtmlSpacerResource()
@@ -28,11 +22,6 @@ static void initHtmlSpacerResource()
 }
 
 namespace pinloft {
-
-namespace {
-// The folder in an export's scratch folder that keeps the files the export replaced.
-const QString kReplaced = QStringLiteral(".replaced");
-} // namespace
 
 TableFileHtml &installedTableFileHtml()
 {
@@ -128,12 +117,15 @@ HtmlExportResult HTMLexport::Export()
     durable::FolderBatch batch(scratch.path());
     if (!writeAll(work))
         return m_result;
+    ExportPlacement placement(work, folder, target.fileName());
+    if (!m_failed)
+        placement.prepare(); // before the flush, which makes what it links durable too
     if (m_failed || !batch.flush(nullptr)) {
         if (!m_reported)
             CautionDlgTimer(cautionOutputFile());
         return m_result;
     }
-    if (const std::optional<HtmlCaution> refused = moveExportIntoPlace(work, folder, target.fileName())) {
+    if (const std::optional<HtmlCaution> refused = placement.commit()) {
         CautionDlgTimer(*refused);
         return m_result;
     }
@@ -270,7 +262,8 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
         m_failed = true;
         return false;
     }
-    m_encoders->add([path = writing(scratch.filePath(name)), picture] { return writeJpeg(path, picture); });
+    m_encoders->add([picture] { return encodePicture(picture, "JPEG"); });
+    m_encodedPaths.push_back(writing(scratch.filePath(name)));
     takeEncoded(m_encoders->ahead());
     return true;
 }
@@ -278,7 +271,10 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
 void HTMLexport::takeEncoded(size_t keep)
 {
     while (m_encoders && m_encoders->pending() > keep) {
-        if (!m_encoders->takeNext())
+        const QByteArray bytes = m_encoders->takeNext();
+        const QString path = m_encodedPaths.front();
+        m_encodedPaths.pop_front();
+        if (bytes.isEmpty() || !durable::writeFile(path, bytes))
             m_failed = true;
     }
 }
@@ -290,71 +286,6 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
         return false;
     }
     return true;
-}
-
-// The pictures and the text page move first, the page itself last, so a page is never there
-// before its parts.
-std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &pageName)
-{
-    QStringList files;
-    QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = scratch.relativeFilePath(it.next());
-        if (relative != pageName)
-            files << relative;
-    }
-    files << pageName;
-    QStringList folders;
-    for (const QString &relative : files) {
-        const QString folder = QFileInfo(relative).path();
-        if (folders.contains(folder))
-            continue;
-        folders << folder;
-        if (const Result made = makeOwnFolder(target.path(), folder); !made)
-            return cautionFolder(made.message());
-    }
-    // The files replaced keep a name in the scratch folder: the rename then only drops a name,
-    // and the disk work of freeing them happens when the scratch folder is removed.
-    const QByteArray replaced = QFile::encodeName(scratch.filePath(kReplaced));
-    const bool keepReplaced = ::mkdir(replaced.constData(), 0700) == 0;
-    int kept = 0;
-    for (const QString &relative : files) {
-        const QString to = target.filePath(relative);
-        if (keepReplaced)
-            ::link(QFile::encodeName(to).constData(), QByteArray(replaced + '/' + QByteArray::number(++kept)).constData());
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(QFile::encodeName(scratch.filePath(relative)).toStdString()),
-                                std::filesystem::path(QFile::encodeName(to).toStdString()), error);
-        if (error)
-            return cautionOutputFile();
-        durable::noteStep(durable::DiskStep::Rename, QFileInfo(to).absoluteFilePath());
-    }
-    // The names in every folder moved into reach the disk together, after the last move.
-    for (QString &f : folders)
-        f = QDir::cleanPath(target.filePath(f));
-    if (!durable::syncFolders(folders))
-        return cautionOutputFile();
-    return std::nullopt;
-}
-
-ExportScratch::ExportScratch(const QString &templatePath) : m_dir(templatePath)
-{
-    m_dir.setAutoRemove(false);
-}
-
-ExportScratch::~ExportScratch()
-{
-    if (!m_dir.isValid())
-        return;
-    // After the move only emptied folders and the replaced files are left, and removing a
-    // folder can wait on the disk as long as a file (a file system that trims freed blocks at
-    // once): that goes on a thread. A failed export's scratch goes now, so it leaves nothing
-    // behind.
-    const QDir replaced(QDir(m_dir.path()).filePath(kReplaced));
-    if (m_moved || (replaced.exists() && !replaced.isEmpty(QDir::Files | QDir::Hidden)))
-        filetree::removeTreeLater(m_dir.path());
-    else
-        filetree::removeTree(m_dir.path());
 }
 
 } // namespace pinloft

@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,33 +50,6 @@ HtmlCaution cautionNoMemory();     // a picture cannot be made
 // A folder the export needs is refused (a link or a file in its place) or cannot be made.
 HtmlCaution cautionFolder(const QString &why);
 HtmlCaution cautionNoPicture(const QString &name); // a picture the page names cannot be written
-
-// Moves every file of a filled and flushed scratch folder to the same place under target,
-// pageName (the page that names the others) last, then flushes the folders it moved into in
-// one pass. The folders are made (or found real) first, so a refused one leaves nothing moved.
-// A file it replaces is kept in the scratch folder, to be freed with it.
-std::optional<HtmlCaution> moveExportIntoPlace(const QDir &scratch, const QDir &target, const QString &pageName);
-
-// The scratch folder of an export, made beside its target from a QTemporaryDir template. It
-// ends up holding the files the export replaced, and freeing those waits on the disk: it is
-// removed on a thread of its own, so the user does not wait for it.
-class ExportScratch
-{
-public:
-    explicit ExportScratch(const QString &templatePath);
-    ~ExportScratch();
-    ExportScratch(const ExportScratch &) = delete;
-    ExportScratch &operator=(const ExportScratch &) = delete;
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    // Its files are in place: what is left is freed on a thread.
-    void moved() { m_moved = true; }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_moved = false;
-};
 
 // The card kinds that get a text cell, a map area and an anchor on the text page.
 bool isHtmlTextKind(const QString &kind);
@@ -111,8 +85,8 @@ private:
     bool CopyGIF(const QDir &scratch);
     void CautionDlgTimer(const HtmlCaution &caution) { m_result.cautions.push_back(caution); }
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
-    // Takes the outcomes of the pictures handed to the encoders, all of them or up to the
-    // few that keep them busy.
+    // Writes the pictures handed to the encoders, all of them or up to the few that keep the
+    // encoders busy.
     void takeEncoded(size_t keep);
     bool writeText(const QDir &scratch, const QString &name, const QString &text);
     // The path of a file about to be written, noted so that a failed page can take it away.
@@ -130,8 +104,11 @@ private:
     bool m_reported = false; // the failure has been told with its own caution
     QString m_madeFolder;     // the folder of the last picture, made already
     QStringList m_written;    // every file the export began to write
-    // While the table is cut, its many small pictures are encoded and written side by side.
-    OrderedWork<bool> *m_encoders = nullptr;
+    // While the table is cut, its many small pictures are encoded side by side. Their files
+    // are written here, one after the other: files made in one folder from several threads
+    // queue for the folder's lock anyway.
+    OrderedWork<QByteArray> *m_encoders = nullptr;
+    std::deque<QString> m_encodedPaths; // the files of the pictures with the encoders, in order
 };
 
 // The four-digit number of file and folder names ("0007", "12345").

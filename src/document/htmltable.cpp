@@ -26,6 +26,21 @@ QImage newPicture(qint64 width, qint64 height)
     return picture;
 }
 
+// The part of the page picture at x, y, as drawn onto a white picture of that size. Where the
+// part lies wholly on an opaque page picture it is the same pixels copied, without a painter.
+QImage pagePart(const QImage &page, qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    const bool inside = x >= 0 && y >= 0 && x + width <= page.width() && y + height <= page.height();
+    if (inside && page.format() == QImage::Format_RGB32 && !newPicture(width, height).isNull())
+        return page.copy(int(x), int(y), int(width), int(height));
+    QImage picture = newPicture(width, height);
+    if (!picture.isNull()) {
+        QPainter g(&picture);
+        g.drawImage(QPointF(0, 0), page, QRectF(x, y, width, height));
+    }
+    return picture;
+}
+
 // The pending run of background cells in one grid row.
 struct SliceRun {
     qint64 columns = 0;
@@ -47,9 +62,12 @@ void HTMLexport::Mode2(const QDir &scratch, QTextStream &out)
             << "\" height=\"1\" border=\"0\"></TD>\n";
     out << "</TR>\n";
 
-    OrderedWork<bool> encoders;
+    OrderedWork<QByteArray> encoders;
     m_encoders = &encoders;
-    const auto noEncoders = qScopeGuard([this] { m_encoders = nullptr; });
+    const auto noEncoders = qScopeGuard([this] {
+        m_encoders = nullptr;
+        m_encodedPaths.clear();
+    });
     qint64 slice = 1;
     for (qint64 r = 1; r <= grid.rows() && !cancelled(); ++r) {
         const qint64 top = grid.cutY[r - 1];
@@ -119,15 +137,11 @@ void HTMLexport::Mode2(const QDir &scratch, QTextStream &out)
 
 void HTMLexport::PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qint64 y, qint64 width, qint64 height)
 {
-    QImage picture = newPicture(width, height);
+    const QImage picture = pagePart(m_job.pOffScr, x, y, width, height);
     if (picture.isNull()) {
         CautionDlgTimer(cautionNoMemory());
         m_failed = m_reported = true;
         return;
-    }
-    {
-        QPainter g(&picture);
-        g.drawImage(QPointF(0, 0), m_job.pOffScr, QRectF(x, y, width, height));
     }
     saveJpeg(scratch, m_job.pImageF + QStringLiteral("/bg") + htmlNumber(number) + QStringLiteral(".jpg"), picture);
 }
@@ -145,14 +159,10 @@ void HTMLexport::PutPictFile(const QDir &scratch, qint64 n)
 QImage HTMLexport::PutPictFileOffscr(qint64 n)
 {
     const ItemRecord &item = record(n);
-    QImage picture = newPicture(item.w.value_or(0), item.h.value_or(0));
-    if (picture.isNull()) {
+    const QImage picture = pagePart(m_job.pOffScr, item.x.value_or(0) - m_job.pX, item.y.value_or(0) - m_job.pY,
+                                    item.w.value_or(0), item.h.value_or(0));
+    if (picture.isNull())
         CautionDlgTimer(cautionNoMemory());
-        return {};
-    }
-    QPainter g(&picture);
-    g.drawImage(QPointF(0, 0), m_job.pOffScr,
-                QRectF(item.x.value_or(0) - m_job.pX, item.y.value_or(0) - m_job.pY, picture.width(), picture.height()));
     return picture;
 }
 

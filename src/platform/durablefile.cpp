@@ -237,8 +237,16 @@ bool syncFolders(const QStringList &folders, QString *error)
         else
             own << folder;
     }
-    if (own.size() == 1)
-        return syncFolderNow(own.front(), error);
+    // A few folders are flushed each by itself: that writes only their entries, where a pass of
+    // the file system also writes every other program's unflushed files on the same disk.
+    constexpr qsizetype kFewFolders = 4;
+    if (own.size() <= kFewFolders) {
+        for (const QString &folder : std::as_const(own)) {
+            if (!syncFolderNow(folder, error))
+                return false;
+        }
+        return true;
+    }
     // One pass per file system: a folder the user mounted another disk on has its own.
     std::vector<dev_t> passed;
     for (const QString &folder : std::as_const(own)) {

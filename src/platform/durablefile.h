@@ -66,8 +66,8 @@ std::optional<QString> moveAsideUnlessPlain(const QString &path);
 // Flushes a folder's entries (names just made, renamed or removed) to the disk; under a
 // batch's folder, when the batch flushes.
 bool syncFolder(const QString &folder, QString *error = nullptr);
-// The same for many folders at once (the folders an export moved its files into): one folder
-// is flushed by itself, several by one pass of each file system they lie on (syncfs), which
+// The same for many folders at once (the folders an export moved its files into): a few are
+// flushed each by itself, more by one pass of each file system they lie on (syncfs), which
 // waits for the disk once where a flush per folder waits once per folder.
 bool syncFolders(const QStringList &folders, QString *error = nullptr);
 

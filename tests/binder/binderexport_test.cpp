@@ -272,7 +272,7 @@ TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
 }
 
 // The whole site is made durable in one pass before anything moves into place: no flush per
-// file, every page and picture moved only after it, the index moved last, and the names in
+// file, every document's folder and the pictures' folder moved only after it, the index last, and the names in
 // the folders moved into made durable by one more pass after the moves, not one per folder.
 TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
 {
@@ -294,14 +294,13 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 2);
         EXPECT_EQ(order.count(DiskStep::FolderFlush), 0);
         const int flushed = order.first(DiskStep::FileSystemFlush);
-        const QString ext = mode == 2 ? QStringLiteral(".pdf") : QStringLiteral(".html");
         const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));
-        for (const QString &file : {QStringLiteral("/0001/p0001"), QStringLiteral("/0003/p0003")}) {
-            const int moved = order.first(DiskStep::Rename, folder + file + ext);
-            EXPECT_GT(moved, flushed) << file.toStdString();
-            EXPECT_LT(moved, index) << file.toStdString();
+        // A document's folder, its page and pictures inside, moves whole.
+        for (const QString &moving : {QStringLiteral("/0001"), QStringLiteral("/0003"), QStringLiteral("/image")}) {
+            const int moved = order.first(DiskStep::Rename, folder + moving);
+            EXPECT_GT(moved, flushed) << moving.toStdString();
+            EXPECT_LT(moved, index) << moving.toStdString();
         }
-        EXPECT_GT(order.first(DiskStep::Rename, folder + QStringLiteral("/image/tn0002.jpg")), flushed);
         EXPECT_EQ(index, order.last(DiskStep::Rename));
         EXPECT_EQ(order.last(DiskStep::FileSystemFlush), int(order.events.size()) - 1);
         expectLinksResolve(exporter.pHTML);
