@@ -11,6 +11,7 @@
 #include "platform/disklog.h"
 #include "platform/filetree.h"
 
+#include <QTemporaryDir>
 
 namespace pinloft {
 namespace {
