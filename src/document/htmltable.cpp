@@ -16,9 +16,14 @@ namespace {
 // Pictures beyond this many pixels are not made (a card or slice of absurd size).
 constexpr qint64 kMaxPicturePixels = qint64(16384) * 16384;
 
+bool allowedPictureSize(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= 32767 && height <= 32767 && width * height <= kMaxPicturePixels;
+}
+
 QImage newPicture(qint64 width, qint64 height)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767 || width * height > kMaxPicturePixels)
+    if (!allowedPictureSize(width, height))
         return {};
     QImage picture(int(width), int(height), QImage::Format_RGB32);
     if (!picture.isNull())
@@ -30,8 +35,10 @@ QImage newPicture(qint64 width, qint64 height)
 // part lies wholly on an opaque page picture it is the same pixels copied, without a painter.
 QImage pagePart(const QImage &page, qint64 x, qint64 y, qint64 width, qint64 height)
 {
+    if (!allowedPictureSize(width, height))
+        return {};
     const bool inside = x >= 0 && y >= 0 && x + width <= page.width() && y + height <= page.height();
-    if (inside && page.format() == QImage::Format_RGB32 && !newPicture(width, height).isNull())
+    if (inside && page.format() == QImage::Format_RGB32)
         return page.copy(int(x), int(y), int(width), int(height));
     QImage picture = newPicture(width, height);
     if (!picture.isNull()) {
