@@ -1,7 +1,7 @@
 // A text of 2,000,000 characters pasted onto a board: the paste itself, the first paint of the
 // board after it (the card's text laid out anew) and a later paint (its layout kept), for a
-// plain text from another program and for a styled text with a run per character. A frame
-// at 60 Hz is 16.7 ms.
+// plain text from another program and for a styled text with a run per character; then the
+// keys of the in-place editor open on that card. A frame at 60 Hz is 16.7 ms.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchshell.h"
 #include "board/board.h"
@@ -9,12 +9,14 @@
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
 #include "common/preffolder.h"
+#include "common/widgets/verticaltextarea.h"
 #include "document/attributedarchive.h"
 #include "document/undofolder.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -23,6 +25,11 @@
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
 
 using namespace pinloft;
 
@@ -215,6 +222,61 @@ void BM_CloseEditorUnchanged(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keys pressed in the editor open on the long card with the caret in the middle of the text
+// or at its end: each as the editor takes it from press to release (the change journalled),
+// and the editor's paint. Every key but Backspace follows a change of the text, as when
+// typing, since that is when Qt's cursors would take the paragraph's layout anew.
+void BM_KeysInLongCard(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    board.openEditorOnItem(board.page.pCIcnt, true);
+    board.ed.recorded.document();
+    VerticalTextArea &editor = *b.pane.EditField1();
+    {
+        QTextCursor caret = editor.textCursor();
+        caret.setPosition(state.range(1) ? editor.document()->characterCount() - 1 : int(kLength / 2));
+        editor.setTextCursor(caret);
+    }
+    QCoreApplication::processEvents();
+    QImage picture(editor.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto press = [&](int key, const QString &text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&editor, &up);
+        QCoreApplication::processEvents();
+    };
+    std::map<std::string, std::vector<double>> ms;
+    const auto timed = [&](const char *name, const auto &what) {
+        const auto start = std::chrono::steady_clock::now();
+        what();
+        ms[name].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        timed("letter", [&] { press(Qt::Key_X, QStringLiteral("x")); });
+        timed("backspace", [&] { press(Qt::Key_Backspace); });
+        for (const auto &[name, key] : {std::pair("left", Qt::Key_Left), std::pair("right", Qt::Key_Right),
+                                        std::pair("up", Qt::Key_Up), std::pair("down", Qt::Key_Down)}) {
+            press(Qt::Key_X, QStringLiteral("x"));
+            timed(name, [&] { press(key); });
+        }
+        press(Qt::Key_X, QStringLiteral("x"));
+        timed("paint", [&] { editor.render(&picture); });
+    }
+    for (auto &[name, times] : ms) {
+        std::sort(times.begin(), times.end());
+        state.counters[name] = times[times.size() / 2];
+        state.counters[name + "_max"] = times.back();
+    }
+}
+BENCHMARK(BM_KeysInLongCard)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"styled", "atEnd"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "board/boardeditortext.h"
 #include "common/conversions.h"
 #include "common/docprefs.h"
+#include "common/heldtextdocument.h"
 #include "common/trace.h"
 #include "document/attributedarchive.h"
 #include "document/drawtext.h"
@@ -57,12 +58,20 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 
     const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
     const AttributedString stored = cardStyledText(card);
-    changeEditorQuietly([&](QTextDocument &doc) { loadEditorText(doc, stored, style); });
+    // Held, the cursors that load the text and place the caret leave Qt's paragraph layout
+    // alone, which would itemize a long paragraph whole.
+    changeEditorQuietly([&](QTextDocument &doc) {
+        const HeldTextDocument held(doc);
+        loadEditorText(doc, stored, style);
+    });
     // Loaded the same way, the recorded copy reads as the editor does.
     ed.recorded.load(card, stored, style);
     ed.pending.clear();
     // Plain text starts with the caret at its beginning; styled text with the caret after it.
-    m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+    {
+        const HeldTextDocument held(m_view.editorDocument());
+        m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+    }
 
     ed.pIno = n;
     ed.pEdit = true;
@@ -114,6 +123,9 @@ void Board::EditField1_TextChange()
     QTextDocument *recorded = ed.recorded.document();
     if (!recorded)
         return;
+    // The editor holds its own document while it tells of a change; the copy is held here, so
+    // reading and replacing the change in a long paragraph costs what the change touched.
+    const HeldTextDocument held(*recorded);
     const std::optional<TextChange> change = textChangeBetween(*recorded, m_view.editorDocument(), ed.pending);
     if (!change) {
         ed.pending.clear();
@@ -197,7 +209,7 @@ void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replac
     const AttributedString old = replaced ? archivedText(*replaced) : AttributedString();
     const AttributedString text = replacement ? archivedText(*replacement) : AttributedString();
     QTextDocument &editor = m_view.editorDocument();
-    if (gAttrStringGetRange(editor, at, at + old.length()) != old)
+    if (const HeldTextDocument held(editor); gAttrStringGetRange(editor, at, at + old.length()) != old)
         TRACE(QStringLiteral("undo: the editor's text at %1 is not what the step replaced").arg(at));
     changeEditorQuietly([&](QTextDocument &doc) { gAttrStringReplaceRange(doc, at, old.length(), text); });
     if (QTextDocument *recorded = ed.recorded.document(); recorded && ed.pending.isEmpty()) {

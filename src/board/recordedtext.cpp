@@ -1,5 +1,7 @@
 #include "board/recordedtext.h"
 
+#include "common/heldtextdocument.h"
+
 #include <QThread>
 
 namespace pinloft {
@@ -22,7 +24,11 @@ void RecordedText::load(const ItemRecord &card, AttributedString text, const Edi
     // The worker reads its own copies; the document it makes belongs to this thread.
     m_loading = std::async(std::launch::async, [text = std::move(text), style, home] {
         Loaded loaded{std::make_unique<QTextDocument>(), {}};
-        loadEditorText(*loaded.document, text, style);
+        {
+            // No cursor of the loading needs the paragraph's layout (see HeldTextDocument).
+            const HeldTextDocument held(*loaded.document);
+            loadEditorText(*loaded.document, text, style);
+        }
         loaded.form = gAttrStringGetPtr(*loaded.document);
         loaded.document->moveToThread(home);
         return loaded;

@@ -1,6 +1,9 @@
 #include "common/widgets/verticaltextarea.h"
 
+#include "common/caretsteps.h"
 #include "common/editordrag.h"
+#include "common/heldtextdocument.h"
+#include "common/textchange.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,12 +18,16 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <utility>
 
 namespace pinloft {
 
 namespace {
 
 constexpr qreal kMargin = 4;
+// The input method reads a paragraph this long whole, and a window of it around the caret
+// from a longer one.
+constexpr int kSurroundingText = 4096;
 
 // About as many characters as the box shows, and never fewer than a few lines' worth.
 int charactersInBox(const QSizeF &box, const QFont &font)
@@ -94,8 +101,17 @@ VerticalTextArea::VerticalTextArea(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
     m_document.setDefaultFont(font());
-    // Every change of the text lays it out again at once, then tells the owner.
+    // A layout that lays out nothing, where Qt's own would lay out whole paragraphs for
+    // cursors. With a layout the document reports where it changed (contentsChange), which
+    // tells a change from an edit block that changed nothing: both end in contentsChanged.
+    reportChanges(m_document);
+    connect(&m_document, &QTextDocument::contentsChange, this, [this] { m_changed = true; });
+    // Every change of the text lays it out again at once, then tells the owner, whose cursors
+    // stay as cheap as the area's meanwhile.
     connect(&m_document, &QTextDocument::contentsChanged, this, [this] {
+        if (!std::exchange(m_changed, false))
+            return;
+        const HeldTextDocument held(m_document);
         relayout();
         Q_EMIT textChanged();
     });
@@ -179,6 +195,7 @@ void VerticalTextArea::relayout()
 
 void VerticalTextArea::relayoutAround(int position)
 {
+    const HeldTextDocument held(m_document);
     QSizeF box(std::max<qreal>(width() - 2 * kMargin, 1), std::max<qreal>(height() - 2 * kMargin, 1));
     if (m_lineLength > 0)
         (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
@@ -339,11 +356,11 @@ void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
         target = m_layout.lineForPosition(pos) + delta;
     }
     if (target < 0) {
-        m_cursor.movePosition(QTextCursor::Start, mode);
+        m_cursor.setPosition(0, mode);
         return;
     }
     if (target >= m_layout.lineCount()) {
-        m_cursor.movePosition(QTextCursor::End, mode);
+        m_cursor.setPosition(m_document.characterCount() - 1, mode);
         return;
     }
     const QRectF caret = m_layout.cursorRect(pos);
@@ -353,19 +370,25 @@ void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
     m_cursor.setPosition(fromLayout(m_layout.hitTest(aim)), mode);
 }
 
+void VerticalTextArea::stepCharacter(bool forward, QTextCursor::MoveMode mode)
+{
+    const int at = m_cursor.position();
+    m_cursor.setPosition(forward ? nextCaretPosition(m_document, at) : previousCaretPosition(m_document, at), mode);
+}
+
 bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
 {
     const bool vertical = m_layout.isVertical();
     switch (key) {
     case Qt::Key_Up:
         if (vertical)
-            m_cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+            stepCharacter(false, mode);
         else
             moveToLine(-1, mode);
         return true;
     case Qt::Key_Down:
         if (vertical)
-            m_cursor.movePosition(QTextCursor::NextCharacter, mode);
+            stepCharacter(true, mode);
         else
             moveToLine(1, mode);
         return true;
@@ -373,13 +396,13 @@ bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
         if (vertical)
             moveToLine(1, mode);
         else
-            m_cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+            stepCharacter(false, mode);
         return true;
     case Qt::Key_Right:
         if (vertical)
             moveToLine(-1, mode);
         else
-            m_cursor.movePosition(QTextCursor::NextCharacter, mode);
+            stepCharacter(true, mode);
         return true;
     case Qt::Key_Home:
     case Qt::Key_End: {
@@ -395,30 +418,46 @@ bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
 
 void VerticalTextArea::keyPressEvent(QKeyEvent *event)
 {
-    if (event == QKeySequence::SelectAll) {
-        m_cursor.select(QTextCursor::Document);
+    if (event == QKeySequence::Undo) {
+        m_document.undo(&m_cursor);
+    } else if (event == QKeySequence::Redo) {
+        m_document.redo(&m_cursor);
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::Cut) {
         cut();
     } else if (event == QKeySequence::Paste) {
         paste();
-    } else if (event == QKeySequence::Undo) {
-        m_document.undo(&m_cursor);
-    } else if (event == QKeySequence::Redo) {
-        m_document.redo(&m_cursor);
+    } else if (!editByKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    cursorMoved();
+}
+
+bool VerticalTextArea::editByKey(QKeyEvent *event)
+{
+    const HeldTextDocument held(m_document);
+    const int end = m_document.characterCount() - 1;
+    if (event == QKeySequence::SelectAll) {
+        m_cursor.setPosition(0);
+        m_cursor.setPosition(end, QTextCursor::KeepAnchor);
     } else if (event == QKeySequence::MoveToStartOfDocument) {
-        m_cursor.movePosition(QTextCursor::Start);
+        m_cursor.setPosition(0);
     } else if (event == QKeySequence::MoveToEndOfDocument) {
-        m_cursor.movePosition(QTextCursor::End);
+        m_cursor.setPosition(end);
     } else if (event == QKeySequence::SelectStartOfDocument) {
-        m_cursor.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+        m_cursor.setPosition(0, QTextCursor::KeepAnchor);
     } else if (event == QKeySequence::SelectEndOfDocument) {
-        m_cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        m_cursor.setPosition(end, QTextCursor::KeepAnchor);
     } else if (event->key() == Qt::Key_Backspace) {
         m_cursor.deletePreviousChar();
     } else if (event->key() == Qt::Key_Delete) {
-        m_cursor.deleteChar();
+        // The whole cluster after the caret, as the arrows step over it.
+        if (!m_cursor.hasSelection())
+            m_cursor.setPosition(nextCaretPosition(m_document, m_cursor.position()), QTextCursor::KeepAnchor);
+        m_cursor.removeSelectedText();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_cursor.insertBlock();
     } else if (!moveByKey(event->key(), event->modifiers() & Qt::ShiftModifier
@@ -427,14 +466,11 @@ void VerticalTextArea::keyPressEvent(QKeyEvent *event)
         const QString text = event->text();
         const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text == u"\t")
             && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-        if (!typed) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
+        if (!typed)
+            return false;
         m_cursor.insertText(text);
     }
-    event->accept();
-    cursorMoved();
+    return true;
 }
 
 QString VerticalTextArea::selectedPlainText() const
@@ -454,14 +490,19 @@ void VerticalTextArea::copy()
 void VerticalTextArea::cut()
 {
     copy();
-    if (m_cursor.hasSelection())
+    if (m_cursor.hasSelection()) {
+        const HeldTextDocument held(m_document);
         m_cursor.removeSelectedText();
+    }
     cursorMoved();
 }
 
 void VerticalTextArea::paste()
 {
-    m_cursor.insertText(QGuiApplication::clipboard()->text());
+    {
+        const HeldTextDocument held(m_document);
+        m_cursor.insertText(QGuiApplication::clipboard()->text());
+    }
     cursorMoved();
 }
 
@@ -483,8 +524,7 @@ void VerticalTextArea::mousePressEvent(QMouseEvent *event)
         return;
     }
     const auto mode = event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
-    m_cursor.setPosition(at, mode);
-    cursorMoved();
+    placeCursor(at, mode);
 }
 
 void VerticalTextArea::mouseMoveEvent(QMouseEvent *event)
@@ -498,8 +538,7 @@ void VerticalTextArea::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
-    m_cursor.setPosition(positionAt(event->position()), QTextCursor::KeepAnchor);
-    cursorMoved();
+    placeCursor(positionAt(event->position()), QTextCursor::KeepAnchor);
 }
 
 void VerticalTextArea::mouseReleaseEvent(QMouseEvent *event)
@@ -507,8 +546,7 @@ void VerticalTextArea::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_dragFrom)
         return;
     m_dragFrom.reset();
-    m_cursor.setPosition(positionAt(event->position()));
-    cursorMoved();
+    placeCursor(positionAt(event->position()), QTextCursor::MoveAnchor);
 }
 
 void VerticalTextArea::dragSelection()
@@ -526,26 +564,42 @@ void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    m_cursor.setPosition(positionAt(event->position()));
-    m_cursor.select(QTextCursor::WordUnderCursor);
+    const auto [first, last] = wordAt(m_document, positionAt(event->position()));
+    {
+        const HeldTextDocument held(m_document);
+        m_cursor.setPosition(first);
+        m_cursor.setPosition(last, QTextCursor::KeepAnchor);
+    }
+    cursorMoved();
+}
+
+void VerticalTextArea::placeCursor(int position, QTextCursor::MoveMode mode)
+{
+    {
+        const HeldTextDocument held(m_document);
+        m_cursor.setPosition(position, mode);
+    }
     cursorMoved();
 }
 
 void VerticalTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
     m_preedit.clear();
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (event->replacementLength() > 0) {
-            const int start = std::clamp(m_cursor.position() + event->replacementStart(), 0,
-                                         m_document.characterCount() - 1);
-            const int end = std::clamp(start + event->replacementLength(), 0, m_document.characterCount() - 1);
-            m_cursor.setPosition(start);
-            m_cursor.setPosition(end, QTextCursor::KeepAnchor);
+    {
+        const HeldTextDocument held(m_document);
+        if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+            if (event->replacementLength() > 0) {
+                const int start = std::clamp(m_cursor.position() + event->replacementStart(), 0,
+                                             m_document.characterCount() - 1);
+                const int end = std::clamp(start + event->replacementLength(), 0, m_document.characterCount() - 1);
+                m_cursor.setPosition(start);
+                m_cursor.setPosition(end, QTextCursor::KeepAnchor);
+            }
+            m_cursor.insertText(event->commitString());
         }
-        m_cursor.insertText(event->commitString());
+        if (!event->preeditString().isEmpty() && m_cursor.hasSelection())
+            m_cursor.removeSelectedText();
     }
-    if (!event->preeditString().isEmpty() && m_cursor.hasSelection())
-        m_cursor.removeSelectedText();
     m_preedit = event->preeditString();
     m_preeditCursor = int(m_preedit.size());
     for (const auto &a : event->attributes()) {
@@ -558,7 +612,17 @@ void VerticalTextArea::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant VerticalTextArea::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const int blockStart = m_cursor.block().position();
+    // The text around the caret: its paragraph, or a window of a long one, cut between
+    // surrogates never.
+    const QTextBlock block = m_cursor.block();
+    const int blockEnd = block.position() + block.length() - 1;
+    int from = block.position(), to = blockEnd;
+    if (to - from > kSurroundingText) {
+        from = std::clamp(m_cursor.position() - kSurroundingText / 2, from, to - kSurroundingText);
+        to = from + kSurroundingText;
+        from += m_document.characterAt(from).isLowSurrogate() ? 1 : 0;
+        to -= m_document.characterAt(to - 1).isHighSurrogate() ? 1 : 0;
+    }
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -567,13 +631,13 @@ QVariant VerticalTextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return m_cursor.position() - blockStart;
+        return std::clamp(m_cursor.position() - from, 0, to - from);
     case Qt::ImAnchorPosition:
-        return std::clamp(m_cursor.anchor() - blockStart, 0, m_cursor.block().length() - 1);
+        return std::clamp(m_cursor.anchor() - from, 0, to - from);
     case Qt::ImAbsolutePosition:
         return m_cursor.position();
     case Qt::ImSurroundingText:
-        return m_cursor.block().text();
+        return charactersIn(m_document, from, to);
     case Qt::ImCurrentSelection:
         return m_cursor.selectedText();
     case Qt::ImHints:

@@ -69,7 +69,13 @@ private:
     bool outsideLayout(int position) const;
     void ensureCursorVisible();
     void cursorMoved();
+    // The caret put at position (the anchor kept or not), and shown.
+    void placeCursor(int position, QTextCursor::MoveMode mode);
+    // The keys that edit or move; false for a key that is neither.
+    bool editByKey(QKeyEvent *event);
     bool moveByKey(int key, QTextCursor::MoveMode mode);
+    // One grapheme cluster on or back, or over a paragraph end.
+    void stepCharacter(bool forward, QTextCursor::MoveMode mode);
     void moveToLine(int delta, QTextCursor::MoveMode mode);
     QPointF origin() const;
     int caretInLayout() const;
@@ -91,6 +97,7 @@ private:
     std::optional<QPoint> m_dragFrom; // a press on the selection, which a move drags away
     qreal m_lineLength = 0;
     bool m_relaying = false;
+    bool m_changed = false; // the document reported a change its contentsChanged has yet to tell
     // The document positions the laid-out lines cover: a long text is laid out only around
     // the caret.
     int m_laidFrom = 0;

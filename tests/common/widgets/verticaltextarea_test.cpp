@@ -243,3 +243,81 @@ TEST_F(VerticalTextAreaTest, ArrowsWalkAVeryLongParagraphLineByLine)
         EXPECT_TRUE(area.rect().contains(area.cursorRect().center()));
     }
 }
+
+// Deep in a long paragraph the arrows step over a surrogate pair and a letter with its
+// combining mark whole, in both writing directions; Delete takes a whole cluster, Backspace
+// one character; moving tells of no change.
+TEST_F(VerticalTextAreaTest, ArrowsStepOverWholeClustersInALongParagraph)
+{
+    const int at = 100000;
+    const QString clusters = QString::fromUtf8("a\U0001F600e\u0301b");
+    area.setPlainText(QString(at, u'x') + clusters + QString(at, u'y'));
+    QSignalSpy changed(&area, &VerticalTextArea::textChanged);
+    const auto caretAt = [&](int position) {
+        QTextCursor cursor = area.textCursor();
+        cursor.setPosition(position);
+        area.setTextCursor(cursor);
+    };
+    for (const qint64 orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        area.ToggleVtext(orientation);
+        const Qt::Key back = orientation ? Qt::Key_Up : Qt::Key_Left;
+        const Qt::Key on = orientation ? Qt::Key_Down : Qt::Key_Right;
+        caretAt(at + 1); // after the a
+        QTest::keyClick(&area, on);
+        EXPECT_EQ(area.textCursor().position(), at + 3);
+        QTest::keyClick(&area, on);
+        EXPECT_EQ(area.textCursor().position(), at + 5);
+        QTest::keyClick(&area, back);
+        QTest::keyClick(&area, back);
+        EXPECT_EQ(area.textCursor().position(), at + 1);
+        QTest::keyClick(&area, on, Qt::ShiftModifier);
+        QTest::keyClick(&area, on, Qt::ShiftModifier);
+        EXPECT_EQ(area.textCursor().selectedText(), clusters.mid(1, 4));
+        EXPECT_TRUE(area.rect().contains(area.cursorRect().center()));
+    }
+    EXPECT_EQ(changed.count(), 0);
+
+    caretAt(at + 3);
+    QTest::keyClick(&area, Qt::Key_Delete);
+    EXPECT_EQ(area.toPlainText().mid(at, 4), QString::fromUtf8("a\U0001F600b"));
+    QTest::keyClick(&area, Qt::Key_Backspace);
+    EXPECT_EQ(area.toPlainText().mid(at, 3), QStringLiteral("aby"));
+    EXPECT_EQ(area.textCursor().position(), at + 1);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+// A double click selects the word under the pointer, found around it in a long paragraph.
+TEST_F(VerticalTextAreaTest, DoubleClickSelectsTheWord)
+{
+    QString text;
+    while (text.size() < 100000)
+        text += QStringLiteral("alpha beta ");
+    area.ToggleVtext(0);
+    area.setPlainText(text + QStringLiteral("hello world again"));
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(int(text.size()) + 8); // inside "world"
+    area.setTextCursor(cursor);
+    const QPoint inWorld = area.cursorRect().center();
+    QTest::mouseDClick(&area, Qt::LeftButton, {}, inWorld);
+    EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("world"));
+}
+
+// From a long paragraph the input method reads a window around the caret, with the caret's
+// place in it; from a short one the whole paragraph (InputMethodComposesThenCommits).
+TEST_F(VerticalTextAreaTest, TheInputMethodReadsAWindowOfALongParagraph)
+{
+    const int at = 50000;
+    area.setPlainText(QString(at, u'x') + QString::fromUtf8("ab\U0001F600cd") + QString(at, u'y'));
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(at + 2);
+    cursor.setPosition(at + 4, QTextCursor::KeepAnchor); // the pair selected, the caret after it
+    area.setTextCursor(cursor);
+    const QString around = area.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int caret = area.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int anchor = area.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    EXPECT_LE(around.size(), 4096);
+    EXPECT_EQ(around.mid(caret - 4, 6), QString::fromUtf8("ab\U0001F600cd"));
+    EXPECT_EQ(caret - anchor, 2);
+    EXPECT_EQ(area.inputMethodQuery(Qt::ImAbsolutePosition).toInt(), at + 4);
+}
