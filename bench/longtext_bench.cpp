@@ -223,8 +223,9 @@ void BM_CloseEditorUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keys pressed in the editor open on the long card with the caret in the middle of the text
-// or at its end: each as the editor takes it from press to release (the change journalled),
+// Keys pressed in the editor open on the long card with the caret at the text's start (where
+// a plain text opens), in its middle or at its end (where a styled text opens): each as the
+// editor takes it from press to release (the change journalled),
 // and the editor's paint. Every key but Backspace follows a change of the text, as when
 // typing, since that is when Qt's cursors would take the paragraph's layout anew.
 void BM_KeysInLongCard(benchmark::State &state)
@@ -237,7 +238,8 @@ void BM_KeysInLongCard(benchmark::State &state)
     VerticalTextArea &editor = *b.pane.EditField1();
     {
         QTextCursor caret = editor.textCursor();
-        caret.setPosition(state.range(1) ? editor.document()->characterCount() - 1 : int(kLength / 2));
+        const int end = editor.document()->characterCount() - 1;
+        caret.setPosition(state.range(1) == 0 ? 0 : state.range(1) == 1 ? end / 2 : end);
         editor.setTextCursor(caret);
     }
     QCoreApplication::processEvents();
@@ -273,8 +275,8 @@ void BM_KeysInLongCard(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KeysInLongCard)
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->ArgNames({"styled", "atEnd"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->ArgNames({"styled", "caret"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(9);
 
