@@ -1,5 +1,6 @@
 #include "find/finditems.h"
 
+#include "common/bundlefile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/macjapanese.h"
@@ -13,7 +14,9 @@
 #include "platform/regularfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
 
@@ -28,6 +31,8 @@ constexpr qint64 kMaxDataFile = qint64(512) << 20;
 constexpr qint64 kMaxOldFile = qint64(256) << 20;
 // Pieces in which an item file is read, so that a cancel is noticed within a long read.
 constexpr qint64 kPiece = qint64(4) << 20;
+// A reader's buffer larger than this is given up after the document that needed it.
+constexpr qsizetype kKeptScratch = qsizetype(16) << 20;
 
 const QString kText = QStringLiteral("text");
 
@@ -132,6 +137,23 @@ void readCurrentData(const std::optional<QByteArray> &bytes, FindDocument &out, 
         FindContent2II(*bytes, out, prefilter);
 }
 
+// The usual data file of a current package, read into scratch without first asking whether it
+// is there: the read's own look at the file tells. False when there is no such file.
+bool readUsualDataFile(const QString &package, FindDocument &out, const FindPrefilter *prefilter,
+                       const std::atomic<bool> *cancel, QByteArray &scratch)
+{
+    const regularfile::Status status =
+        regularfile::readInto(scratch, package + u'/' + QLatin1String(kDataForkName), kMaxDataFile, cancel);
+    if (status == regularfile::Status::Missing)
+        return false;
+    if (status == regularfile::Status::Ok && (!prefilter || prefilter->mayMatch(scratch)))
+        FindContent2II(scratch, out, prefilter);
+    // A rare large file does not keep its room for the rest of the search.
+    if (scratch.capacity() > kKeptScratch)
+        scratch = QByteArray();
+    return true;
+}
+
 // A package by its name, before any codes: its data file, read as its format is.
 bool readPackage(const QString &extension, const std::optional<QString> &dataFile, FindDocument &out,
                  const FindPrefilter *prefilter, const std::atomic<bool> *cancel)
@@ -151,9 +173,20 @@ bool readPackage(const QString &extension, const std::optional<QString> &dataFil
 } // namespace
 
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
-                            const std::atomic<bool> *cancel)
+                            const std::atomic<bool> *cancel, QByteArray *scratch)
 {
     // Of a package only its name and data file are needed, and a search reads thousands.
+    if (scratch && !file.isEmpty()) {
+        const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        QString body;
+        QString extension;
+        gExtractBodyAndExtn(QFileInfo(path).fileName(), body, extension);
+        if (gSameText(extension, QStringLiteral("pnlds"))) {
+            reset(out);
+            if (readUsualDataFile(path, out, prefilter, cancel, *scratch))
+                return FindReadStatus::Read;
+        }
+    }
     return FindContent2(DocumentFile::byName(file), out, prefilter, cancel);
 }
 

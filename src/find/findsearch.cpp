@@ -72,27 +72,28 @@ public:
 private:
     void work(FindSummary &summary)
     {
+        QByteArray scratch; // this thread's data files, one after another
         for (;;) {
             if (m_cancel.load(std::memory_order_relaxed))
                 return;
             const qsizetype i = m_next.fetch_add(1);
             if (i >= m_paths.size())
                 return;
-            DocumentResult result = searchDocument(m_paths[i]);
+            DocumentResult result = searchDocument(m_paths[i], scratch);
             const std::lock_guard lock(m_mutex);
             m_results[size_t(i)] = std::move(result);
             report(summary);
         }
     }
 
-    DocumentResult searchDocument(const QString &path)
+    DocumentResult searchDocument(const QString &path, QByteArray &scratch)
     {
         DocumentResult result;
         FindDocument doc;
         if (const auto tab = m_tabs.constFind(path); tab != m_tabs.cend()) {
             const FindTabSnapshot &open = m_request.openDocuments[*tab];
             doc = FindContentTab(open.items, open.count);
-        } else if (FindContent2(path, doc, &m_prefilter, &m_cancel) == FindReadStatus::Unregistered) {
+        } else if (FindContent2(path, doc, &m_prefilter, &m_cancel, &scratch) == FindReadStatus::Unregistered) {
             result.unregistered = true;
             return result;
         }
