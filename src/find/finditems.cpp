@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <limits>
+#include <vector>
 
 namespace pinloft {
 
@@ -43,23 +44,66 @@ QString archivedText(const ArchivedObject &value)
     return value.toText();
 }
 
+// The few texts the record reader looks for. Keys, and the kind most cards share, are single
+// objects of the archive, so each is told once per document rather than once per card.
+enum class Name : qint8 { Unknown = -1, Other, Kind, Item, ItemA, Text };
+
+class Names
+{
+public:
+    explicit Names(quint32 objects) : m_names(objects, Name::Unknown) {}
+
+    Name of(const ArchivedObject &o)
+    {
+        if (o.uid() >= m_names.size())
+            return tell(o);
+        Name &name = m_names[o.uid()];
+        if (name == Name::Unknown)
+            name = tell(o);
+        return name;
+    }
+
+private:
+    static Name tell(const ArchivedObject &o)
+    {
+        const QByteArrayView ascii = o.asciiView();
+        if (ascii == "kind")
+            return Name::Kind;
+        if (ascii == "item")
+            return Name::Item;
+        if (ascii == "itemA")
+            return Name::ItemA;
+        return ascii == "text" ? Name::Text : Name::Other;
+    }
+
+    std::vector<Name> m_names;
+};
+
 // With a prefilter, a styled text whose bytes cannot hold every word is left undecoded:
 // the card cannot match, and most cards of a document that can are such.
-FindItemRecord recordOf(const ArchivedObject &dict, const FindPrefilter *prefilter)
+FindItemRecord recordOf(const ArchivedObject &dict, Names &names, const FindPrefilter *prefilter)
 {
     FindItemRecord record;
     std::optional<QString> item;
     ArchivedObject itemA;
     const auto keys = dict.keyUids();
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i) {
-        const ArchivedObject key = dict.keyAt(i);
-        const QByteArrayView name = key.asciiView();
-        if (name == "kind") // most cards share the one "text" rather than each making its own
-            record.kind = dict.valueAt(i).asciiView() == "text" ? kText : archivedText(dict.valueAt(i));
-        else if (name == "item" && dict.valueAt(i).isText())
-            item = archivedText(dict.valueAt(i));
-        else if (name == "itemA")
+        switch (names.of(dict.keyAt(i))) {
+        case Name::Kind: {
+            const ArchivedObject kind = dict.valueAt(i);
+            record.kind = names.of(kind) == Name::Text ? kText : archivedText(kind);
+            break;
+        }
+        case Name::Item:
+            if (dict.valueAt(i).isText())
+                item = archivedText(dict.valueAt(i));
+            break;
+        case Name::ItemA:
             itemA = dict.valueAt(i);
+            break;
+        default:
+            break;
+        }
     }
     if (record.kind != kText)
         return record;
@@ -226,8 +270,9 @@ void FindContent2II(const QByteArray &archive, FindDocument &out, const FindPref
     const ArchivedObject records = archiveElement(root, kItemsElement);
     const qsizetype n = records.count();
     out.pCItem.reserve(n + 1);
+    Names names(root->objectCount());
     for (qsizetype i = 0; i < n; ++i)
-        out.pCItem.append(recordOf(records.at(i), prefilter));
+        out.pCItem.append(recordOf(records.at(i), names, prefilter));
     out.pCIcnt = n;
 }
 

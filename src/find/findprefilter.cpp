@@ -63,14 +63,33 @@ QByteArray utf16BigEndian(const QString &word)
 // "<plist", "<?xml" or "<dict" anywhere, in one pass.
 bool holdsTextPropertyList(QByteArrayView data)
 {
-    const char *at = data.data();
-    const char *end = at + data.size();
-    while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
-        const QByteArrayView rest(at, end - at);
-        if (rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict"))
-            return true;
-        ++at;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    const qsizetype n = data.size();
+    const auto marksAt = [&](qsizetype at) {
+        const QByteArrayView rest = data.sliced(at);
+        return rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict");
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // A '<' alone is common in binary data: only one followed by 'p', '?' or 'd' is looked at.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i p = _mm_set1_epi8('p');
+    const __m128i question = _mm_set1_epi8('?');
+    const __m128i d = _mm_set1_epi8('d');
+    for (; at + 17 <= n; at += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at + 1));
+        const __m128i follows =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, question)), _mm_cmpeq_epi8(next, d));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(here, open), follows);
+        for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
+            if (marksAt(at + std::countr_zero(candidates)))
+                return true;
     }
+#endif
+    for (; at < n; ++at)
+        if (bytes[at] == '<' && marksAt(at))
+            return true;
     return false;
 }
 
