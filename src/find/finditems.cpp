@@ -1,5 +1,6 @@
 #include "find/finditems.h"
 
+#include "common/bundlefile.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/macjapanese.h"
@@ -13,9 +14,12 @@
 #include "platform/regularfile.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <limits>
+#include <vector>
 
 namespace pinloft {
 
@@ -28,6 +32,8 @@ constexpr qint64 kMaxDataFile = qint64(512) << 20;
 constexpr qint64 kMaxOldFile = qint64(256) << 20;
 // Pieces in which an item file is read, so that a cancel is noticed within a long read.
 constexpr qint64 kPiece = qint64(4) << 20;
+// A reader's buffer larger than this is given up after the document that needed it.
+constexpr qsizetype kKeptScratch = qsizetype(16) << 20;
 
 const QString kText = QStringLiteral("text");
 
@@ -38,23 +44,66 @@ QString archivedText(const ArchivedObject &value)
     return value.toText();
 }
 
+// The few texts the record reader looks for. Keys, and the kind most cards share, are single
+// objects of the archive, so each is told once per document rather than once per card.
+enum class Name : qint8 { Unknown = -1, Other, Kind, Item, ItemA, Text };
+
+class Names
+{
+public:
+    explicit Names(quint32 objects) : m_names(objects, Name::Unknown) {}
+
+    Name of(const ArchivedObject &o)
+    {
+        if (o.uid() >= m_names.size())
+            return tell(o);
+        Name &name = m_names[o.uid()];
+        if (name == Name::Unknown)
+            name = tell(o);
+        return name;
+    }
+
+private:
+    static Name tell(const ArchivedObject &o)
+    {
+        const QByteArrayView ascii = o.asciiView();
+        if (ascii == "kind")
+            return Name::Kind;
+        if (ascii == "item")
+            return Name::Item;
+        if (ascii == "itemA")
+            return Name::ItemA;
+        return ascii == "text" ? Name::Text : Name::Other;
+    }
+
+    std::vector<Name> m_names;
+};
+
 // With a prefilter, a styled text whose bytes cannot hold every word is left undecoded:
 // the card cannot match, and most cards of a document that can are such.
-FindItemRecord recordOf(const ArchivedObject &dict, const FindPrefilter *prefilter)
+FindItemRecord recordOf(const ArchivedObject &dict, Names &names, const FindPrefilter *prefilter)
 {
     FindItemRecord record;
     std::optional<QString> item;
     ArchivedObject itemA;
     const auto keys = dict.keyUids();
     for (qsizetype i = 0; i < qsizetype(keys.size()); ++i) {
-        const ArchivedObject key = dict.keyAt(i);
-        const QByteArrayView name = key.asciiView();
-        if (name == "kind") // most cards share the one "text" rather than each making its own
-            record.kind = dict.valueAt(i).asciiView() == "text" ? kText : archivedText(dict.valueAt(i));
-        else if (name == "item" && dict.valueAt(i).isText())
-            item = archivedText(dict.valueAt(i));
-        else if (name == "itemA")
+        switch (names.of(dict.keyAt(i))) {
+        case Name::Kind: {
+            const ArchivedObject kind = dict.valueAt(i);
+            record.kind = names.of(kind) == Name::Text ? kText : archivedText(kind);
+            break;
+        }
+        case Name::Item:
+            if (dict.valueAt(i).isText())
+                item = archivedText(dict.valueAt(i));
+            break;
+        case Name::ItemA:
             itemA = dict.valueAt(i);
+            break;
+        default:
+            break;
+        }
     }
     if (record.kind != kText)
         return record;
@@ -132,6 +181,23 @@ void readCurrentData(const std::optional<QByteArray> &bytes, FindDocument &out, 
         FindContent2II(*bytes, out, prefilter);
 }
 
+// The usual data file of a current package, read into scratch without first asking whether it
+// is there: the read's own look at the file tells. False when there is no such file.
+bool readUsualDataFile(const QString &package, FindDocument &out, const FindPrefilter *prefilter,
+                       const std::atomic<bool> *cancel, QByteArray &scratch)
+{
+    const regularfile::Status status =
+        regularfile::readInto(scratch, package + u'/' + QLatin1String(kDataForkName), kMaxDataFile, cancel);
+    if (status == regularfile::Status::Missing)
+        return false;
+    if (status == regularfile::Status::Ok && (!prefilter || prefilter->mayMatch(scratch)))
+        FindContent2II(scratch, out, prefilter);
+    // A rare large file does not keep its room for the rest of the search.
+    if (scratch.capacity() > kKeptScratch)
+        scratch = QByteArray();
+    return true;
+}
+
 // A package by its name, before any codes: its data file, read as its format is.
 bool readPackage(const QString &extension, const std::optional<QString> &dataFile, FindDocument &out,
                  const FindPrefilter *prefilter, const std::atomic<bool> *cancel)
@@ -151,9 +217,20 @@ bool readPackage(const QString &extension, const std::optional<QString> &dataFil
 } // namespace
 
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter,
-                            const std::atomic<bool> *cancel)
+                            const std::atomic<bool> *cancel, QByteArray *scratch)
 {
     // Of a package only its name and data file are needed, and a search reads thousands.
+    if (scratch && !file.isEmpty()) {
+        const QString path = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+        QString body;
+        QString extension;
+        gExtractBodyAndExtn(QFileInfo(path).fileName(), body, extension);
+        if (gSameText(extension, QStringLiteral("pnlds"))) {
+            reset(out);
+            if (readUsualDataFile(path, out, prefilter, cancel, *scratch))
+                return FindReadStatus::Read;
+        }
+    }
     return FindContent2(DocumentFile::byName(file), out, prefilter, cancel);
 }
 
@@ -193,8 +270,9 @@ void FindContent2II(const QByteArray &archive, FindDocument &out, const FindPref
     const ArchivedObject records = archiveElement(root, kItemsElement);
     const qsizetype n = records.count();
     out.pCItem.reserve(n + 1);
+    Names names(root->objectCount());
     for (qsizetype i = 0; i < n; ++i)
-        out.pCItem.append(recordOf(records.at(i), prefilter));
+        out.pCItem.append(recordOf(records.at(i), names, prefilter));
     out.pCIcnt = n;
 }
 

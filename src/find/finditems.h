@@ -38,9 +38,10 @@ class FindPrefilter;
 // list stays empty; in one that can, a card whose styled text cannot match keeps no text.
 // Only plain files are read, each up to a bound, so a FIFO, a device or a file claiming
 // gigabytes under a document's name gives an empty list; with cancel, a long read stops
-// (with an empty list) once it is set.
+// (with an empty list) once it is set. With scratch, a current package's data goes into that
+// buffer, which a reader of many documents keeps from one to the next.
 FindReadStatus FindContent2(const QString &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
-                            const std::atomic<bool> *cancel = nullptr);
+                            const std::atomic<bool> *cancel = nullptr, QByteArray *scratch = nullptr);
 FindReadStatus FindContent2(const DocumentFile &file, FindDocument &out, const FindPrefilter *prefilter = nullptr,
                             const std::atomic<bool> *cancel = nullptr);
 // The readers behind it, by format: the data file of a current package (a keyed archive),

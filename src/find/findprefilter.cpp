@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PINLOFT_FIND_WIDE 1
+#include <immintrin.h>
 #endif
 
 namespace pinloft {
@@ -60,19 +63,96 @@ QByteArray utf16BigEndian(const QString &word)
     return bytes;
 }
 
-// "<plist", "<?xml" or "<dict" anywhere, in one pass.
-bool holdsTextPropertyList(QByteArrayView data)
+#if defined(PINLOFT_FIND_WIDE)
+// The look of contains, 32 places at a time, where the processor can: from at on, the places
+// whose bytes at the pattern's first and last position (in either case) are right go to
+// matchesAt. at is left where the narrower look goes on.
+template<typename Match>
+__attribute__((target("avx2"))) bool containsWide(const uchar *hay, qsizetype n, qsizetype m, const uchar ends[4],
+                                                  qsizetype &at, const Match &matchesAt)
 {
-    const char *at = data.data();
-    const char *end = at + data.size();
-    while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
-        const QByteArrayView rest(at, end - at);
-        if (rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict"))
-            return true;
-        ++at;
+    const __m256i first = _mm256_set1_epi8(char(ends[0]));
+    const __m256i firstUpper = _mm256_set1_epi8(char(ends[1]));
+    const __m256i last = _mm256_set1_epi8(char(ends[2]));
+    const __m256i lastUpper = _mm256_set1_epi8(char(ends[3]));
+    for (; at + m + 31 <= n; at += 32) {
+        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + at));
+        const __m256i stops = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + at + m - 1));
+        const __m256i both =
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(starts, firstUpper)),
+                             _mm256_or_si256(_mm256_cmpeq_epi8(stops, last), _mm256_cmpeq_epi8(stops, lastUpper)));
+        for (auto candidates = unsigned(_mm256_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
+            if (matchesAt(at + std::countr_zero(candidates)))
+                return true;
     }
     return false;
 }
+
+// The marker look of holdsTextPropertyList, 32 places at a time, as containsWide.
+template<typename Marks>
+__attribute__((target("avx2"))) bool markedWide(const uchar *bytes, qsizetype n, qsizetype &at, const Marks &marksAt)
+{
+    const __m256i open = _mm256_set1_epi8('<');
+    const __m256i p = _mm256_set1_epi8('p');
+    const __m256i question = _mm256_set1_epi8('?');
+    const __m256i d = _mm256_set1_epi8('d');
+    for (; at + 33 <= n; at += 32) {
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + at + 1));
+        const __m256i follows = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, p), _mm256_cmpeq_epi8(next, question)),
+                                                _mm256_cmpeq_epi8(next, d));
+        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(here, open), follows);
+        for (auto candidates = unsigned(_mm256_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
+            if (marksAt(at + std::countr_zero(candidates)))
+                return true;
+    }
+    return false;
+}
+
+bool wideAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
+
+// "<plist", "<?xml" or "<dict" anywhere, in one pass.
+bool holdsTextPropertyList(QByteArrayView data)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    const qsizetype n = data.size();
+    const auto marksAt = [&](qsizetype at) {
+        const QByteArrayView rest = data.sliced(at);
+        return rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict");
+    };
+    qsizetype at = 0;
+#if defined(PINLOFT_FIND_WIDE)
+    if (wideAvailable() && markedWide(bytes, n, at, marksAt))
+        return true;
+#endif
+#if defined(__SSE2__)
+    // A '<' alone is common in binary data: only one followed by 'p', '?' or 'd' is looked at.
+    const __m128i open = _mm_set1_epi8('<');
+    const __m128i p = _mm_set1_epi8('p');
+    const __m128i question = _mm_set1_epi8('?');
+    const __m128i d = _mm_set1_epi8('d');
+    for (; at + 17 <= n; at += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at + 1));
+        const __m128i follows =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, question)), _mm_cmpeq_epi8(next, d));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(here, open), follows);
+        for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
+            if (marksAt(at + std::countr_zero(candidates)))
+                return true;
+    }
+#endif
+    for (; at < n; ++at)
+        if (bytes[at] == '<' && marksAt(at))
+            return true;
+    return false;
+}
+
 
 } // namespace
 
@@ -123,6 +203,12 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
         return true;
     };
     qsizetype at = 0;
+#if defined(PINLOFT_FIND_WIDE)
+    const uchar ends[4] = {pat[0], folds[0] ? upperAscii(pat[0]) : pat[0], pat[m - 1],
+                           folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1]};
+    if (wideAvailable() && containsWide(hay, n, m, ends, at, matchesAt))
+        return true;
+#endif
 #if defined(__SSE2__)
     // Most of a data file is no text: 16 places are ruled out at once when the pattern's
     // first or last byte (in either case) is not where it would have to be.

@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr int kMaxReaders = 8;
 constexpr qint64 kProgressInterval = 50; // milliseconds between reports of progress, and of hits
+// How often a reader waiting for the walk looks at the cancel.
+constexpr std::chrono::milliseconds kWaitSlice{20};
 
 struct DocumentResult {
     QList<FindHit> hits;
@@ -48,51 +52,76 @@ public:
     FindSummary run()
     {
         FindSummary summary;
-        summary.walk = FindFiles2(m_request.folder, [this](const QString &path) { m_paths.append(path); }, m_cancel);
-        if (summary.walk == FindWalkResult::NoFolder)
-            return summary;
-        m_results.resize(size_t(m_paths.size()));
         m_clock.start();
-        report(summary);
-        const int wanted = m_request.threads > 0 ? m_request.threads
-                                                 : std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
-        const int helpers = std::min<int>(wanted, int(m_paths.size())) - 1;
-        std::vector<std::thread> threads;
-        for (int i = 0; i < helpers; ++i)
-            threads.emplace_back([this, &summary] { work(summary); });
-        work(summary);
-        for (std::thread &t : threads)
+        m_wanted = m_request.threads > 0 ? m_request.threads : std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
+        // Documents are read as the walk finds them, by readers started as there is work for
+        // them; the walking thread joins them once the walk is done.
+        const FindWalkResult walk =
+            FindFiles2(m_request.folder, [this, &summary](const QString &path) { found(path, summary); }, m_cancel);
+        {
+            const std::lock_guard lock(m_mutex);
+            m_walked = true;
+            if (walk != FindWalkResult::NoFolder)
+                report(summary); // the whole count is known now
+        }
+        m_more.notify_all();
+        if (walk != FindWalkResult::NoFolder)
+            work(summary);
+        for (std::thread &t : m_threads)
             t.join();
+        summary.walk = walk;
+        if (walk == FindWalkResult::NoFolder)
+            return summary;
         handOnHits(summary); // what a cancelled search found since the last report
-        summary.cancelled = summary.walk == FindWalkResult::Cancelled || m_cancel.load();
+        summary.cancelled = walk == FindWalkResult::Cancelled || m_cancel.load();
         summary.documents = m_reported;
         return summary;
     }
 
 private:
+    void found(const QString &path, FindSummary &summary)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_paths.append(path);
+            m_results.emplace_back();
+        }
+        m_more.notify_one();
+        if (int(m_threads.size()) < m_wanted - 1 && m_threads.size() < size_t(m_paths.size()))
+            m_threads.emplace_back([this, &summary] { work(summary); });
+    }
+
     void work(FindSummary &summary)
     {
+        QByteArray scratch; // this thread's data files, one after another
         for (;;) {
-            if (m_cancel.load(std::memory_order_relaxed))
-                return;
-            const qsizetype i = m_next.fetch_add(1);
-            if (i >= m_paths.size())
-                return;
-            DocumentResult result = searchDocument(m_paths[i]);
+            qsizetype i = 0;
+            QString path;
+            {
+                std::unique_lock lock(m_mutex);
+                // A walk held by a slow folder leaves its readers waiting, not a cancel.
+                while (m_next >= m_paths.size() && !m_walked && !m_cancel.load(std::memory_order_relaxed))
+                    m_more.wait_for(lock, kWaitSlice);
+                if (m_cancel.load(std::memory_order_relaxed) || m_next >= m_paths.size())
+                    return;
+                i = m_next++;
+                path = m_paths[i];
+            }
+            DocumentResult result = searchDocument(path, scratch);
             const std::lock_guard lock(m_mutex);
             m_results[size_t(i)] = std::move(result);
             report(summary);
         }
     }
 
-    DocumentResult searchDocument(const QString &path)
+    DocumentResult searchDocument(const QString &path, QByteArray &scratch)
     {
         DocumentResult result;
         FindDocument doc;
         if (const auto tab = m_tabs.constFind(path); tab != m_tabs.cend()) {
             const FindTabSnapshot &open = m_request.openDocuments[*tab];
             doc = FindContentTab(open.items, open.count);
-        } else if (FindContent2(path, doc, &m_prefilter, &m_cancel) == FindReadStatus::Unregistered) {
+        } else if (FindContent2(path, doc, &m_prefilter, &m_cancel, &scratch) == FindReadStatus::Unregistered) {
             result.unregistered = true;
             return result;
         }
@@ -115,14 +144,15 @@ private:
             m_results[size_t(m_reported)].reset();
             ++m_reported;
         }
-        const bool done = m_reported == m_paths.size();
+        const bool done = m_walked && m_reported == m_paths.size();
         const qint64 now = m_clock.elapsed();
         if (done || now - m_lastHits >= kProgressInterval) {
             if (!m_pending.isEmpty())
                 m_lastHits = now;
             handOnHits(summary);
         }
-        if (m_sink.progress && (done || now - m_lastProgress >= kProgressInterval)) {
+        // Progress is told once the walk has counted the documents.
+        if (m_sink.progress && m_walked && (done || now - m_lastProgress >= kProgressInterval)) {
             m_lastProgress = now;
             m_sink.progress(m_reported, m_paths.size());
         }
@@ -142,9 +172,14 @@ private:
     const FindPrefilter m_prefilter;
     QHash<QString, qsizetype> m_tabs;
     QStringList m_paths;
-    std::vector<std::optional<DocumentResult>> m_results;
-    std::atomic<qsizetype> m_next{0};
+    int m_wanted = 1;                // readers at once
+    std::vector<std::thread> m_threads; // the readers beside the walking thread
+    // Under m_mutex: the walk's finds, their results and who reads which.
     std::mutex m_mutex;
+    std::condition_variable m_more; // the walk found a document, or ended
+    bool m_walked = false;
+    std::deque<std::optional<DocumentResult>> m_results;
+    qsizetype m_next = 0;
     qint64 m_reported = 0;
     QList<FindHit> m_pending; // reported, not yet handed on
     QElapsedTimer m_clock;

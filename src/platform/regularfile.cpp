@@ -26,6 +26,8 @@ Result failure(Status status, int code = 0)
 
 // Pieces of a long read, between which a cancel is noticed.
 constexpr qsizetype kPiece = qsizetype(4) << 20;
+// Room beyond the size seen, in which the end of a file shows.
+constexpr qint64 kSlack = 4096;
 
 // A descriptor of the plain file at path, no larger than maxBytes; -1 and the reason in
 // failed when it is none.
@@ -64,53 +66,61 @@ int openPlain(const QString &path, qint64 maxBytes, Result &failed, qint64 &size
 
 Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel)
 {
+    Result r;
+    r.status = readInto(r.bytes, path, maxBytes, cancel, &r.code);
+    if (!r.ok())
+        r.bytes = QByteArray();
+    return r;
+}
+
+Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel, int *code)
+{
+    bytes.resize(0); // the room stays
     Result failed;
     qint64 size = 0;
     const int fd = openPlain(path, maxBytes, failed, size);
+    if (code)
+        *code = failed.code;
     if (fd < 0)
-        return failed;
-    Result r;
-    r.status = Status::Ok;
-    r.bytes.resize(qsizetype(size));
+        return failed.status;
+    // Room for the size seen and a little more: a file of that size ends the one read that
+    // fills it short of the room, so no second read is needed to find its end. A file that
+    // grew meanwhile is read on; one byte beyond the bound refuses it.
+    const qint64 bound = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
+    bytes.resize(qsizetype(std::min(size + kSlack, bound)));
     qsizetype got = 0;
+    Status status = Status::Ok;
     while (true) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
-            ::close(fd);
-            return failure(Status::Cancelled);
+            status = Status::Cancelled;
+            break;
         }
-        char *into = r.bytes.data() + got;
-        qsizetype room = std::min(r.bytes.size() - got, kPiece);
-        // Once the size seen is read, a small probe finds the end, so that a large buffer is
-        // not grown only to learn that nothing follows. A file that grew meanwhile is read on;
-        // one byte beyond the bound refuses it.
-        char probe[4096];
-        const bool probing = room == 0;
-        if (probing) {
-            into = probe;
-            room = std::min<qsizetype>(qsizetype(sizeof probe), maxBytes - got + 1);
-        }
-        const ssize_t n = ::read(fd, into, size_t(room));
+        if (got == bytes.size())
+            bytes.resize(qsizetype(std::min(bound, qint64(got) + std::max<qint64>(got, kSlack))));
+        const qsizetype room = std::min(bytes.size() - got, kPiece);
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(room));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            return failure(Status::Unreadable, code);
+            if (code)
+                *code = errno;
+            status = Status::Unreadable;
+            break;
         }
         if (n == 0)
             break;
-        if (probing) {
-            if (got + n > maxBytes) {
-                ::close(fd);
-                return failure(Status::TooLarge);
-            }
-            r.bytes.append(probe, n);
-        }
         got += n;
+        if (got > maxBytes) {
+            status = Status::TooLarge;
+            break;
+        }
+        // A plain file reads short only at its end.
+        if (n < room && got >= size)
+            break;
     }
     ::close(fd);
-    r.bytes.resize(got);
-    return r;
+    bytes.resize(status == Status::Ok ? got : 0);
+    return status;
 }
 
 Status open(QFile &file, const QString &path, qint64 maxBytes, int *code)

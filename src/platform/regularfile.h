@@ -26,6 +26,12 @@ struct Result {
 // pieces and gives up (Cancelled) once it is set.
 Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel = nullptr);
 
+// As read, into bytes, whose memory is kept from one call to the next: a reader of thousands
+// of files grows one buffer instead of clearing fresh pages for each. bytes holds the file
+// when the status is Ok and is empty otherwise; code takes the system's error number.
+Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel = nullptr,
+                int *code = nullptr);
+
 // Opens a plain file of at most maxBytes for reading into file (which must be closed), for
 // readers that take only a part of it; the status says why not, code the system's error number.
 Status open(QFile &file, const QString &path, qint64 maxBytes, int *code = nullptr);

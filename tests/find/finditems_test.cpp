@@ -49,17 +49,27 @@ TEST_F(FindReaders, CurrentFormatKeepsItemNumbersAndReadsStyledAndPlainText)
 TEST_F(FindReaders, APackageIsReadAlikeByItsPathAndAsAClassifiedFile)
 {
     // The data file under "DataFork", under the package's own name, or the package a plain
-    // file: read by path as the opener's classification of the same file reads it.
+    // file: read by path as the opener's classification of the same file reads it, also by a
+    // reader that keeps one buffer for all (the larger document first, so that a smaller one
+    // read after it shows whether anything of it is left).
+    ASSERT_TRUE(test::makeCurrentDocument(path("Large.pnlds"), QStringList(200, "text:みかん")));
     ASSERT_TRUE(test::makeCurrentDocument(path("Fork.pnlds"), {"text:りんご", "plain:Apple"}));
     ASSERT_TRUE(QDir().mkpath(path("Named.pnlds")));
     ASSERT_TRUE(QFile::copy(path("Fork.pnlds/DataFork"), path("Named.pnlds/Named")));
     ASSERT_TRUE(QFile::copy(path("Fork.pnlds/DataFork"), path("Flat.pnlds")));
+    ASSERT_TRUE(QDir().mkpath(path("Linked.pnlds")));
+    ASSERT_TRUE(QFile::link(path("Fork.pnlds/DataFork"), path("Linked.pnlds/DataFork")));
     ASSERT_TRUE(test::makeContainerPackage(path("Old.PNLD"), {"text:Banana"}));
-    for (const char *name : {"Fork.pnlds", "Named.pnlds", "Flat.pnlds", "Old.PNLD", "Missing.pnlds"}) {
+    QByteArray scratch;
+    for (const char *name :
+         {"Large.pnlds", "Fork.pnlds", "Named.pnlds", "Flat.pnlds", "Linked.pnlds", "Old.PNLD", "Missing.pnlds"}) {
         FindDocument byPath;
         FindDocument byKind;
+        FindDocument byReader;
         EXPECT_EQ(FindContent2(path(name), byPath), FindContent2(DocumentFile::of(path(name)), byKind)) << name;
+        EXPECT_EQ(FindContent2(path(name), byReader, nullptr, nullptr, &scratch), FindReadStatus::Read) << name;
         EXPECT_EQ(summary(byPath), summary(byKind)) << name;
+        EXPECT_EQ(summary(byReader), summary(byKind)) << name;
         EXPECT_EQ(byPath.pCIcnt == 0, qstrcmp(name, "Missing.pnlds") == 0) << name;
     }
 }

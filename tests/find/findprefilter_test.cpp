@@ -106,3 +106,22 @@ TEST(FindPrefilter, FindsAWordWhereverItStandsAndOnlyWhole)
         }
     }
 }
+
+TEST(FindPrefilter, ATextPropertyListIsSeenWhereverItStarts)
+{
+    // Filled with '<' before other letters, as binary data often is, and with the start of a
+    // marker cut short: only a whole marker lets the file through, at any place and length.
+    const FindPrefilter filter({"みかん"});
+    for (const QByteArray marker : {QByteArray("<plist"), QByteArray("<?xml"), QByteArray("<dict")}) {
+        for (qsizetype length = marker.size(); length <= marker.size() + 40; ++length) {
+            QByteArray data(length, '\0');
+            for (qsizetype i = 0; i < length; ++i)
+                data[i] = i % 3 == 0 ? '<' : i % 3 == 1 ? marker[1] : 'x';
+            EXPECT_FALSE(filter.mayMatch(data)) << marker.constData() << " " << length;
+            for (qsizetype at = 0; at + marker.size() <= length; ++at) {
+                const QByteArray placed = QByteArray(data).replace(at, marker.size(), marker);
+                EXPECT_TRUE(filter.mayMatch(placed)) << marker.constData() << " " << length << " " << at;
+            }
+        }
+    }
+}

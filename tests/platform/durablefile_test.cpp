@@ -164,6 +164,29 @@ TEST(RegularFile, ReadsAWholeFileIntoRoomOfItsSize)
     EXPECT_TRUE(empty.bytes.isEmpty());
 }
 
+// A reader of many files keeps one buffer: each file comes whole into the room the larger
+// ones before it left, and a failed read leaves nothing of them in it.
+TEST(RegularFile, ReadsFileAfterFileIntoOneBuffer)
+{
+    QTemporaryDir dir;
+    const QByteArray large(256 << 10, 'L');
+    ASSERT_TRUE(test::writeFile(dir.filePath("large"), large));
+    ASSERT_TRUE(test::writeFile(dir.filePath("small"), "small"));
+    ASSERT_TRUE(test::makeFifo(dir.filePath("fifo")));
+
+    QByteArray buffer;
+    ASSERT_EQ(regularfile::readInto(buffer, dir.filePath("large"), 1 << 20), regularfile::Status::Ok);
+    EXPECT_EQ(buffer, large);
+    const char *room = buffer.constData();
+    ASSERT_EQ(regularfile::readInto(buffer, dir.filePath("small"), 1 << 20), regularfile::Status::Ok);
+    EXPECT_EQ(buffer, "small");
+    EXPECT_EQ(buffer.constData(), room); // no new buffer for the smaller file
+    EXPECT_EQ(regularfile::readInto(buffer, dir.filePath("fifo"), 1 << 20), regularfile::Status::NotRegular);
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_EQ(regularfile::readInto(buffer, dir.filePath("large"), large.size() - 1), regularfile::Status::TooLarge);
+    EXPECT_TRUE(buffer.isEmpty());
+}
+
 TEST(FileTree, RemovingNeverFollowsALink)
 {
     QTemporaryDir dir;
