@@ -304,6 +304,36 @@ TEST(CocoaSerialize, WholeDocumentThroughBytes)
     EXPECT_EQ(groupsIn[2], groups[2]);
 }
 
+// Records enough to be filled by several threads, each a stretch of its own, come whole and
+// in order: the first and last of every stretch too, and records that the destination held
+// before, which start empty rather than keep their old fields.
+TEST(CocoaSerialize, ManyRecordsComeWholeAndInOrder)
+{
+    ItemRecords items{ItemRecord()};
+    for (int i = 0; i < 70001; ++i) {
+        ItemRecord r = i % 4 ? textCard(i, QByteArray::number(i).constData()) : linkCard("textFile", "/共有/a");
+        r.y = i / 3;
+        items.append(r);
+    }
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    const ArchiveRoot root = roundTrip(s);
+    ASSERT_TRUE(root);
+
+    ItemRecords restored{ItemRecord()};
+    for (int i = 0; i < 100; ++i)
+        restored.append(linkCard("webFile", "http://old"));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    ASSERT_EQ(restored.size(), items.size());
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        ItemRecord expected = items[i];
+        if (expected.itemA)
+            expected.item.reset(); // stored as styled text only
+        ASSERT_EQ(restored[i], expected) << i;
+    }
+}
+
 TEST(CocoaSerialize, TemplateHasEmptyRecordArrays)
 {
     CocoaSerialize s;
