@@ -4,6 +4,7 @@
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
 #include "platform/memoryreuse.h"
+#include "platform/parallel.h"
 
 #include <QString>
 
@@ -89,10 +90,16 @@ inline qint64 integerOf(const ArchivedObject &value)
     return integerOfNumber(value);
 }
 
+// How many threads fill n records, at most two: large arrays are shared out in stretches of
+// at least kRecordsPerThread, as a thread costs tens of microseconds to start.
+constexpr qsizetype kRecordsPerThread = 16384;
+unsigned restoreThreadsFor(qsizetype n);
+
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived
 // dictionary the records are left alone. False when there is no array at index or when the
-// archive's budget ran out (the records are then incomplete).
+// archive's budget ran out (the records are then incomplete). A large array is filled by
+// several threads at once, each with a copy of restore of its own, for the caches it keeps.
 template<class R, class Restore>
 bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &records,
                          std::span<const QLatin1StringView> keys, Restore restore)
@@ -106,36 +113,53 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     // One shared dictionary may stand for every record: what is made is charged first.
     if (!root->charge(quint64(n) * sizeof(R)))
         return false;
-    KeyMatcher matcher(keys, root->objectCount());
     const qsizetype kept = records.size();
     if (records.capacity() < n + 1) {
         records.reserve(n + 1);
         adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
     }
     records.resize(n + 1);
-    // The texts that records hold come next, mostly no larger in all than the records.
-    prepareHeapForSmallBlocks(std::min(size_t(n) * sizeof(R), kLargeBuffer * 2));
-    // The file's bytes that earlier records were read from leave memory as the records are
-    // made, so that a large document is not held twice at the peak; a stretch of records is
-    // kept behind for the objects that neighbours share.
-    constexpr qsizetype kReleaseStep = 1024;
-    for (qsizetype p = 0; p < n; ++p) {
-        if (p >= 2 * kReleaseStep && p % kReleaseStep == 0)
-            root->releaseBetween(array.at(p - 2 * kReleaseStep).uid(), array.at(p - kReleaseStep).uid());
-        R &record = records[p + 1];
-        if (p + 1 < kept)
-            record = R(); // a record the destination held before; new ones start empty
+    R *const filled = records.data() + 1;
 
-        const ArchivedObject dict = array.at(p);
-        const std::span<const quint32> keyUids = dict.keyUids();
-        const std::span<const quint32> valueUids = dict.valueUids();
-        for (size_t k = 0; k < keyUids.size(); ++k) {
-            const int key = matcher.match(root->object(keyUids[k]));
-            if (key >= 0)
-                restore(record, key, root->object(valueUids[k]));
+    struct Stretch {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+    const unsigned threads = restoreThreadsFor(n);
+    std::vector<Stretch> stretches(threads);
+    for (unsigned t = 0; t < threads; ++t)
+        stretches[t] = {n * t / threads, n * (t + 1) / threads};
+    // The texts that records hold come next, mostly no larger in all than the records; each
+    // thread makes its own in its own heap.
+    const size_t heapShare = std::min(size_t(n) * sizeof(R), kLargeBuffer * 2) / threads;
+    const bool done = inParallel(stretches, [&](const Stretch &s) {
+        prepareHeapForSmallBlocks(heapShare);
+        KeyMatcher matcher(keys, root->objectCount());
+        Restore fill = restore;
+        // The file's bytes that earlier records were read from leave memory as the records
+        // are made, so that a large document is not held twice at the peak; a stretch of
+        // records is kept behind for the objects that neighbours share.
+        constexpr qsizetype kReleaseStep = 1024;
+        for (qsizetype p = s.begin; p < s.end; ++p) {
+            const qsizetype read = p - s.begin;
+            if (read >= 2 * kReleaseStep && read % kReleaseStep == 0)
+                root->releaseBetween(array.at(p - 2 * kReleaseStep).uid(), array.at(p - kReleaseStep).uid());
+            R &record = filled[p];
+            if (p + 1 < kept)
+                record = R(); // a record the destination held before; new ones start empty
+
+            const ArchivedObject dict = array.at(p);
+            const std::span<const quint32> keyUids = dict.keyUids();
+            const std::span<const quint32> valueUids = dict.valueUids();
+            for (size_t k = 0; k < keyUids.size(); ++k) {
+                const int key = matcher.match(root->object(keyUids[k]));
+                if (key >= 0)
+                    fill(record, key, root->object(valueUids[k]));
+            }
         }
-    }
-    return !root->exhausted();
+        return true;
+    });
+    return done && !root->exhausted();
 }
 
 } // namespace pinloft::serialize

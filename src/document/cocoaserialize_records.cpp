@@ -165,9 +165,10 @@ template<class R, size_t N>
 bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, const Field<R> (&fields)[N])
 {
     static const auto keys = keysOf(fields);
-    serialize::TextCache texts;
+    // Each thread that fills records takes a copy, with a text cache of its own.
     return serialize::restoreDictionaries(root, index, records, keys,
-                                          [&](R &record, int field, const ArchivedObject &value) {
+                                          [&fields, texts = serialize::TextCache()](
+                                              R &record, int field, const ArchivedObject &value) mutable {
         std::visit(
             [&](auto member) {
                 auto &target = record.*member;

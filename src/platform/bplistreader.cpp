@@ -151,13 +151,13 @@ quint32 BplistReader::uidValue(quint64 ref, quint64 limit) const
     if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > quint64(m_objectsEnd))
         return kNoUid;
     const quint64 uid = readBigEndian(m_data + offset + 1, width);
-    // Below kUnresolved as well: limit never exceeds the 2^31 objects an archive may hold.
-    return uid < limit && uid < kUnresolved ? quint32(uid) : kNoUid;
+    // Below kNoUid as well: limit never exceeds the 2^31 objects an archive may hold.
+    return uid < limit && uid < kNoUid ? quint32(uid) : kNoUid;
 }
 
 // Width 0: the archive's own reference width, read at run time.
 template<int Width>
-bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *table, quint32 *out) const
+bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *out) const
 {
     const uchar *refs = m_data + array.payload;
     const quint64 objectCount = m_objectCount;
@@ -166,14 +166,7 @@ bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *table, 
         const quint64 ref = readBigEndian(refs + i * quint64(width), width);
         if (ref >= objectCount)
             return false;
-        // Threads reading the arrays of one archive share the table; a slot only ever goes
-        // from unresolved to the one value its object gives.
-        std::atomic_ref<quint32> slot(table[ref]);
-        quint32 v = slot.load(std::memory_order_relaxed);
-        if (v == kUnresolved) {
-            v = uidValue(ref, limit);
-            slot.store(v, std::memory_order_relaxed);
-        }
+        const quint32 v = uidValue(ref, limit);
         if (v == kNoUid)
             return false;
         out[i] = v;
@@ -181,22 +174,22 @@ bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *table, 
     return true;
 }
 
-bool BplistReader::uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const
+bool BplistReader::uids(const Object &array, quint64 limit, quint32 *out) const
 {
-    if (array.kind != Kind::Array || table.size() != m_objectCount)
+    if (array.kind != Kind::Array)
         return false;
     // One loop for each usual reference width, so that reading a reference is a plain load.
     switch (m_refSize) {
     case 1:
-        return readUids<1>(array, limit, table.data(), out);
+        return readUids<1>(array, limit, out);
     case 2:
-        return readUids<2>(array, limit, table.data(), out);
+        return readUids<2>(array, limit, out);
     case 3:
-        return readUids<3>(array, limit, table.data(), out);
+        return readUids<3>(array, limit, out);
     case 4:
-        return readUids<4>(array, limit, table.data(), out);
+        return readUids<4>(array, limit, out);
     default:
-        return readUids<0>(array, limit, table.data(), out);
+        return readUids<0>(array, limit, out);
     }
 }
 

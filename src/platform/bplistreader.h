@@ -63,14 +63,13 @@ public:
     }
 
     // The values of the archive references that make up array, into out (room for the
-    // array's count); false when an element is anything but a reference below limit. table
-    // (one slot per object, set up by resetUidTable) remembers each object's answer, so that
-    // references shared by many arrays are decoded once and objects no array names are
-    // never looked at. Several threads may read arrays into one table at once. The archive
-    // reader's hot path.
+    // array's count); false when an element is anything but a reference below limit. Each
+    // reference object is read where it lies, without a table of answers: such a table
+    // would be fresh memory the size of the offset table, while the objects that many
+    // arrays share stay in the cache anyway. Several threads may read arrays at once. The
+    // archive reader's hot path.
     static constexpr quint32 kNoUid = 0xFFFFFFFF;
-    void resetUidTable(std::vector<quint32> &table) const { table.assign(size_t(m_objectCount), kUnresolved); }
-    bool uids(const Object &array, quint64 limit, std::vector<quint32> &table, quint32 *out) const;
+    bool uids(const Object &array, quint64 limit, quint32 *out) const;
 
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates
@@ -112,8 +111,7 @@ private:
     bool count(qsizetype &pos, quint8 low, quint64 &out) const;
     quint32 uidValue(quint64 ref, quint64 limit) const;
     template<int Width>
-    bool readUids(const Object &array, quint64 limit, quint32 *table, quint32 *out) const;
-    static constexpr quint32 kUnresolved = 0xFFFFFFFE;
+    bool readUids(const Object &array, quint64 limit, quint32 *out) const;
 
     QByteArray m_bytes;
     const uchar *m_data = nullptr;

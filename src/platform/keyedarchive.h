@@ -220,10 +220,11 @@ public:
     // Whether the file read in place was shortened by another program while it was read: what
     // was made of it is not the file's.
     bool shortened() const { return m_source && m_source->shortened(); }
-    // For readers that take the objects in archive order: the file's bytes from where object
-    // from lies to where object to lies need not stay in memory while the rest is read. They
-    // stay readable (they come back from the page cache); for an archive not read in place
-    // this does nothing.
+    // For readers that take the objects in archive order: the file's bytes from about where
+    // object from lies to about where object to lies need not stay in memory while the rest is
+    // read. They go in whole 2 MB blocks, both ends rounded down, so that calls for
+    // consecutive stretches let go of everything behind the reader. They stay readable (they
+    // come back from the page cache); for an archive not read in place this does nothing.
     void releaseBetween(quint32 from, quint32 to) const;
 
 private:
@@ -270,7 +271,6 @@ private:
     }
     bool listKeyUids(quint64 arrayRef, Entry &e, Stretch &s);
     bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
-    qsizetype dataPosition(quint32 uid) const;
     BplistReader::Object payload(quint32 uid) const;
 
     struct Spare;
@@ -282,7 +282,6 @@ private:
     std::vector<Entry> m_objects;
     std::unique_ptr<quint32[]> m_children;
     size_t m_childCapacity = 0;
-    std::vector<quint32> m_uidTable; // while decoding: see BplistReader::uids
     static constexpr qint8 kUnknownClass = -2;
     // By reference: the kind a class entry gives, -1 for none. This and the next table are
     // shared by the threads that decode a large archive; each slot only ever goes from
@@ -292,6 +291,10 @@ private:
     // string is compared once per archive.
     static constexpr qint8 kUnknownKey = -2;
     std::vector<qint8> m_keyIds;
+    // Where every kMarkStep-th object starts in the data, for releaseBetween; empty for an
+    // archive not read in place.
+    static constexpr quint32 kMarkStep = 1024;
+    std::vector<quint32> m_marks;
     quint32 m_root = 0;
     mutable std::atomic<quint64> m_spent{0};
     mutable std::atomic<bool> m_exhausted{false};

@@ -1,6 +1,7 @@
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
+#include "platform/memoryreuse.h"
 #include "platform/parallel.h"
 #include "platform/xmlplistreader.h"
 
@@ -254,7 +255,13 @@ std::optional<QString> KeyedUnarchiver::peekText(const QByteArray &data, std::in
 struct KeyedUnarchiver::Stretch {
     quint32 first = 0;
     quint32 end = 0;
-    std::vector<Object> pending;
+    // The reference arrays listed, where they lie and how long they are (both below 2^32, as
+    // decode checks).
+    struct Listed {
+        quint32 payload;
+        quint32 count;
+    };
+    std::vector<Listed> pending;
     size_t childCount = 0;
     // The dictionary keys listed last, which the next dictionaries mostly repeat: records of
     // a few kinds take turns, each kind with its own keys. Replaced in turn.
@@ -290,22 +297,25 @@ bool KeyedUnarchiver::decode()
     if (!m_reader.open())
         return false;
     Object objects, rootRef;
-    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF)
+    // Positions in the data are kept in 32 bits.
+    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF
+        || quint64(m_reader.bytes().size()) > std::numeric_limits<quint32>::max())
         return false;
     m_root = quint32(m_reader.uid(rootRef));
     m_objectsArray = objects;
     if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
                 + m_reader.objectCount() * sizeof(qint8)))
         return false;
+    // The tables below, the reference store and what readers make next are fresh memory
+    // about as large as the data: taken in large pages, each 2 MB of them is one page fault
+    // instead of 512.
+    prepareHeapForSmallBlocks(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
     m_objects.resize(size_t(objects.count));
+    // Beyond the last object's mark, one that stands for the end of the data.
+    if (m_source)
+        m_marks.assign(size_t(objects.count) / kMarkStep + 1, quint32(m_reader.objectsEnd()));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_classes.assign(m_objects.size(), kUnknownClass);
-
-    // Each reference object is decoded once, into a compact table that the arrays sharing it
-    // look up instead of the data.
-    if (!charge(m_reader.objectCount() * sizeof(quint32)))
-        return false;
-    m_reader.resetUidTable(m_uidTable);
 
     const unsigned threads = decodeThreadsFor(objects.count);
     std::vector<Stretch> stretches(threads);
@@ -339,7 +349,6 @@ bool KeyedUnarchiver::decode()
     if (!inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;
     // Only decoding looks at these: freed now, their memory takes the records made next.
-    std::vector<quint32>().swap(m_uidTable);
     std::vector<qint8>().swap(m_keyIds);
     std::vector<qint8>().swap(m_classes);
     return true;
@@ -347,25 +356,21 @@ bool KeyedUnarchiver::decode()
 
 void KeyedUnarchiver::releaseBetween(quint32 from, quint32 to) const
 {
-    const qsizetype begin = m_source ? dataPosition(from) : -1;
-    const qsizetype end = begin >= 0 ? dataPosition(to) : -1;
+    // The marks say where objects lie without a look at the file's reference and offset
+    // tables, which went once decoding was done and would come back if read.
+    const size_t first = from / kMarkStep;
+    const size_t last = to / kMarkStep;
+    if (!m_source || last >= m_marks.size() || first >= last)
+        return;
+    // Whole 2 MB blocks, both ends rounded down: the page cache maps a large file's blocks as
+    // single large pages, and letting part of one go splits it at a cost far above the
+    // release itself. Rounding the start down too lets calls for consecutive stretches cover
+    // them whole.
+    constexpr quint32 kBlock = quint32(2) << 20;
+    const quint32 begin = m_marks[first] & ~(kBlock - 1);
+    const quint32 end = m_marks[last] & ~(kBlock - 1);
     if (end > begin)
-        m_source->release(begin, end);
-    // Finding those positions read the archive's references and the offset table, which
-    // nothing else reads once the archive is decoded: they go too. The offset table follows
-    // the objects; the references mostly come last among them, after what was read so far.
-    if (end > begin) {
-        const qsizetype tables = m_objectsArray.payload > end ? m_objectsArray.payload : m_reader.objectsEnd();
-        m_source->release(tables, m_reader.bytes().size());
-    }
-}
-
-// Where object uid starts in the data, -1 when it is not an object.
-qsizetype KeyedUnarchiver::dataPosition(quint32 uid) const
-{
-    Object o;
-    const auto ref = m_reader.refAt(m_objectsArray, uid);
-    return ref && m_reader.object(*ref, o) ? o.payload : -1;
+        m_source->release(qsizetype(begin), qsizetype(end));
 }
 
 bool KeyedUnarchiver::decodeStretch(Stretch &s)
@@ -375,6 +380,9 @@ bool KeyedUnarchiver::decodeStretch(Stretch &s)
         const auto ref = m_reader.refAt(m_objectsArray, i);
         if (!ref || !decodeObject(i, *ref, s))
             return false;
+        Object placed;
+        if (i % kMarkStep == 0 && !m_marks.empty() && m_reader.object(*ref, placed))
+            m_marks[i / kMarkStep] = quint32(placed.payload);
         if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }
@@ -394,10 +402,11 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
         }
     }
     quint32 *out = m_children.get() + s.base;
-    for (const Object &array : s.pending) {
-        if (!m_reader.uids(array, m_objects.size(), m_uidTable, out))
+    for (const Stretch::Listed &listed : s.pending) {
+        const Object array{BplistReader::Kind::Array, 0, listed.count, qsizetype(listed.payload)};
+        if (!m_reader.uids(array, m_objects.size(), out))
             return false;
-        out += array.count;
+        out += listed.count;
     }
     return true;
 }
@@ -457,7 +466,7 @@ bool KeyedUnarchiver::listUids(const Object &array, quint32 &count, Stretch &s)
     // Each array is bounded by the data's size; their total is charged once listed.
     if (s.childCount + array.count > std::numeric_limits<quint32>::max())
         return false;
-    s.pending.push_back(array);
+    s.pending.push_back({quint32(array.payload), quint32(array.count)});
     s.childCount += size_t(array.count);
     count = quint32(array.count);
     return true;

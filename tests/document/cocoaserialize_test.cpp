@@ -4,6 +4,8 @@
 #include "support/testutil.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -302,6 +304,36 @@ TEST(CocoaSerialize, WholeDocumentThroughBytes)
     EXPECT_EQ(groupsIn[2], groups[2]);
 }
 
+// Records enough to be filled by several threads, each a stretch of its own, come whole and
+// in order: the first and last of every stretch too, and records that the destination held
+// before, which start empty rather than keep their old fields.
+TEST(CocoaSerialize, ManyRecordsComeWholeAndInOrder)
+{
+    ItemRecords items{ItemRecord()};
+    for (int i = 0; i < 70001; ++i) {
+        ItemRecord r = i % 4 ? textCard(i, QByteArray::number(i).constData()) : linkCard("textFile", "/共有/a");
+        r.y = i / 3;
+        items.append(r);
+    }
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryBoardC(items);
+    const ArchiveRoot root = roundTrip(s);
+    ASSERT_TRUE(root);
+
+    ItemRecords restored{ItemRecord()};
+    for (int i = 0; i < 100; ++i)
+        restored.append(linkCard("webFile", "http://old"));
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    ASSERT_EQ(restored.size(), items.size());
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        ItemRecord expected = items[i];
+        if (expected.itemA)
+            expected.item.reset(); // stored as styled text only
+        ASSERT_EQ(restored[i], expected) << i;
+    }
+}
+
 TEST(CocoaSerialize, TemplateHasEmptyRecordArrays)
 {
     CocoaSerialize s;
@@ -418,16 +450,49 @@ TEST(CocoaSerialize, UnreadableFilesLoadAsNothing)
     }
 }
 
+namespace {
+
+// What of the mapping that holds address is in this process's memory, in bytes; -1 when no
+// mapping holds it.
+qint64 residentBytesOfMappingAt(const void *address)
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    const auto at = quintptr(address);
+    bool inside = false;
+    for (QByteArray line; !(line = maps.readLine()).isEmpty();) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        bool isRange = false, ok = false;
+        quintptr begin = 0, end = 0;
+        if (dash > 0 && space > dash) {
+            begin = line.left(dash).toULongLong(&isRange, 16);
+            end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok, 16);
+            isRange = isRange && ok;
+        }
+        if (isRange)
+            inside = at >= begin && at < end;
+        else if (inside && line.startsWith("Rss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
 // The records of a large document come whole from its file, though the file's pages leave
 // memory behind the reading: texts of their own on every page, and texts that the first
-// records hold and later ones share.
+// records hold and later ones share. Most of the file has left memory once they are read.
 TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DataFork"));
     ItemRecords items{ItemRecord()};
-    for (int i = 0; i < 6000; ++i) {
-        ItemRecord r = textCard(i, QByteArray::number(i * 7919).repeated(9).constData());
+    for (int i = 0; i < 12000; ++i) {
+        // About 20 MB in all: the pages leave memory in blocks of 2 MB, a thousand records or
+        // two behind the reading.
+        ItemRecord r = textCard(i, QByteArray::number(i * 7919).repeated(220).constData());
         r.kind = QString::fromLatin1(i % 3 ? "text" : "pict");
         r.path = QStringLiteral("/共有/%1").arg(i % 5);
         items.append(r);
@@ -456,6 +521,11 @@ TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
         ASSERT_EQ(restored[i], expected) << i;
     }
     EXPECT_EQ(restoredFigures, figures);
+    const QByteArrayView firstText = archiveElement(root, 1).at(0).value(u"itemA").bytesView();
+    ASSERT_FALSE(firstText.isEmpty());
+    const qint64 resident = residentBytesOfMappingAt(firstText.data());
+    EXPECT_GE(resident, 0);
+    EXPECT_LT(resident, QFileInfo(path).size() / 2);
     // Read again from the start, the first records are still there.
     ItemRecords again{ItemRecord()};
     ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));

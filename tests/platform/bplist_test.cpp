@@ -374,23 +374,19 @@ TEST(Bplist, ReadsArchiveReferencesOfEveryWidth)
             return array;
         };
         const QByteArray uid5("\x80\x05", 2), uid7("\x80\x07", 2);
-        std::vector<quint32> table;
         quint32 out[2] = {};
         BplistReader::Object array;
 
         BplistReader good(handMade({arrayOf({2, 1}), uid5, uid7}, 0, 0, width));
         ASSERT_TRUE(good.open()) << width;
         ASSERT_TRUE(good.object(0, array)) << width;
-        good.resetUidTable(table);
-        ASSERT_TRUE(good.uids(array, 100, table, out)) << width;
+        ASSERT_TRUE(good.uids(array, 100, out)) << width;
         EXPECT_EQ(out[0], 7u) << width;
         EXPECT_EQ(out[1], 5u) << width;
-        good.resetUidTable(table); // answers are remembered for one limit
-        EXPECT_FALSE(good.uids(array, 6, table, out)) << width << ": a reference beyond the limit";
+        EXPECT_FALSE(good.uids(array, 6, out)) << width << ": a reference beyond the limit";
 
         BplistReader beyond(handMade({arrayOf({1, 3}), uid5, uid7}, 0, 0, width));
         ASSERT_TRUE(beyond.open() && beyond.object(0, array)) << width;
-        beyond.resetUidTable(table);
-        EXPECT_FALSE(beyond.uids(array, 100, table, out)) << width << ": a reference beyond the objects";
+        EXPECT_FALSE(beyond.uids(array, 100, out)) << width << ": a reference beyond the objects";
     }
 }
