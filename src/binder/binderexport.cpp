@@ -2,7 +2,6 @@
 
 #include "binder/binderscan.h"
 
-#include "common/encodepicture.h"
 #include "common/htmlheader.h"
 #include "common/orderedwork.h"
 #include "document/exportplace.h"
@@ -27,7 +26,7 @@ namespace {
 
 bool saveJpeg(const QString &path, const QImage &picture)
 {
-    const QByteArray bytes = encodePicture(picture, "JPEG");
+    const QByteArray bytes = encodeJpeg(picture);
     return !bytes.isEmpty() && durable::writeFile(path, bytes);
 }
 

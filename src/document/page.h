@@ -92,10 +92,11 @@ public:
     bool LoadFile();
     bool LoadContent();
     // The same load with links refreshed, as a worker thread may run it: it never asks, shows
-    // or reports anything. Only a bundle of the current format whose link targets are all in
-    // place loads so; for anything else (an older format, a damaged file, a missing target)
-    // it answers false, and the caller drops the page and loads the document afresh with
-    // LoadContent and LinkItemGet on the interface thread, which ask as always.
+    // or reports anything. Only a bundle of the current format, small enough to read in a
+    // moment, whose link targets are all in place loads so; for anything else (an older
+    // format, a large or damaged file, a missing target) it answers false, and the caller
+    // drops the page and loads the document afresh with LoadContent and LinkItemGet on the
+    // interface thread, which show and ask as always.
     bool LoadQuietly();
     Result LoadContent2s(const std::optional<QString> &dataFile);
     Result LoadContentSerial(const QString &dataFile);

@@ -91,8 +91,10 @@ bool Page::LoadQuietly()
     pOpened.reset();
     const DocumentFile file = DocumentFile::of(pDoc);
     pDirName = file.bundleName() ? file.body : QString();
+    // A larger data file may take long enough to want its progress window and its cancel.
+    constexpr qint64 kQuietBytes = 1 << 20;
     if (!gSameText(file.extension, QStringLiteral("pnlds")) || !file.dataFile || !QFileInfo(*file.dataFile).isFile()
-        || !readSerial(*file.dataFile, true))
+        || QFileInfo(*file.dataFile).size() > kQuietBytes || !readSerial(*file.dataFile, true))
         return false;
     // Every link target is looked up before any is read: a missing one would be asked about.
     std::vector<std::pair<qint64, QString>> targets;
