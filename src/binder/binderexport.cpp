@@ -130,7 +130,7 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool qui
     task.open = m_open.openDocumentPage(entry.path);
     if (!task.open && quietly) {
         // The thumbnails are the binder tab's: one it keeps is taken, one it lacks is read
-        // with the document, not kept.
+        // with the document and handed back to it in the outcome.
         task.preview = m_thumbnails.kept(m_model.pCId[k]);
         task.readPreview = task.preview.isNull() && entry.pict;
         task.loaded = std::make_shared<Page>();
