@@ -1,6 +1,7 @@
 #include "binder/binderexport.h"
 
-#include "common/encodepicture.h"
+#include "binder/binderscan.h"
+
 #include "common/htmlheader.h"
 #include "common/orderedwork.h"
 #include "document/exportplace.h"
@@ -25,7 +26,7 @@ namespace {
 
 bool saveJpeg(const QString &path, const QImage &picture)
 {
-    const QByteArray bytes = encodePicture(picture, "JPEG");
+    const QByteArray bytes = encodeJpeg(picture);
     return !bytes.isEmpty() && durable::writeFile(path, bytes);
 }
 
@@ -84,20 +85,34 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         showUpTo(k);
         merge(k, exportDocument(documentTask(k)));
     }
-    // The others are loaded here in turn, then drawn and written side by side; their outcomes
-    // are told in display order.
+    // The others are read, drawn and written side by side; their outcomes are told in display
+    // order. One that would ask the user while it loads is loaded here when its turn comes, so
+    // the questions come in display order as well.
     OrderedWork<DocumentOutcome> work;
     for (size_t told = next; told < documents.size(); ++told) {
         while (next < documents.size() && work.pending() < work.ahead()) {
-            DocumentTask task = documentTask(documents[next++]);
+            DocumentTask task = documentTask(documents[next++], true);
             if (task.open) { // a tab's document is read on this thread only
                 work.add([outcome = exportDocument(task)] { return outcome; });
                 continue;
             }
-            work.add([this, task = std::move(task)] { return exportDocument(task); });
+            work.add([this, task = std::move(task)]() mutable {
+                const bool previewRead = task.readPreview;
+                if (!readQuietly(task))
+                    return DocumentOutcome{.askFirst = true};
+                DocumentOutcome outcome = exportDocument(task);
+                if (previewRead)
+                    outcome.preview = task.preview;
+                return outcome;
+            });
         }
         showUpTo(documents[told]);
-        merge(documents[told], work.takeNext());
+        DocumentOutcome outcome = work.takeNext();
+        if (outcome.askFirst)
+            outcome = exportDocument(documentTask(documents[told]));
+        if (outcome.preview) // kept for the binder tab, as a thumbnail it draws is
+            m_thumbnails.keep(m_model.pCId[documents[told]], *outcome.preview);
+        merge(documents[told], outcome);
     }
     showUpTo(count);
     // The index comes last: it links only to the pages that were written.
@@ -107,13 +122,21 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
     return m_report;
 }
 
-HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k)
+HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool quietly)
 {
     const BinderEntry &entry = m_model.at(k);
     DocumentTask task;
     task.k = k;
     task.open = m_open.openDocumentPage(entry.path);
-    if (!task.open) {
+    if (!task.open && quietly) {
+        // The thumbnails are the binder tab's: one it keeps is taken, one it lacks is read
+        // with the document and handed back to it in the outcome.
+        task.preview = m_thumbnails.kept(m_model.pCId[k]);
+        task.readPreview = task.preview.isNull() && entry.pict;
+        task.loaded = std::make_shared<Page>();
+        task.loaded->pIdxPath = entry.path;
+        task.readQuietly = true;
+    } else if (!task.open) {
         task.preview = m_thumbnails.get(m_model.pCId[k], entry);
         auto page = std::make_shared<Page>();
         if (binderDocument(entry, nullptr, *page))
@@ -123,6 +146,17 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k)
     task.thumbsFolder = !task.thumbsRefused && QFileInfo(m_staged).dir().mkpath(pImageF);
     task.first = m_first;
     return task;
+}
+
+bool HTMLExportBinder::readQuietly(DocumentTask &task) const
+{
+    if (task.readQuietly && !task.loaded->LoadQuietly())
+        return false;
+    task.readQuietly = false;
+    if (task.readPreview)
+        task.preview = gBinderPreview(m_model.at(task.k).path);
+    task.readPreview = false;
+    return true;
 }
 
 HTMLExportBinder::DocumentOutcome HTMLExportBinder::exportDocument(const DocumentTask &task) const

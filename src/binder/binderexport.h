@@ -55,14 +55,17 @@ public:
 
 private:
     // One document's export, made ready on the calling thread and run on any thread: it
-    // reads the binder and the document and writes only its own files. The document is
-    // loaded on the calling thread, since loading may ask the user (a damaged file, a missing
-    // link target) and show its progress.
+    // reads the binder and the document and writes only its own files. A document that is
+    // not open is read by the export quietly where it runs; one that cannot be read so (it
+    // would ask the user about a damaged file or a missing link target) is loaded on the
+    // calling thread, which asks as always, and exported there.
     struct DocumentTask {
         qint64 k = 0;
         Page *open = nullptr;                     // the tab's document
         std::shared_ptr<Page> loaded;             // else the document read afresh; none when it failed
+        bool readQuietly = false;                 // loaded is still to be read, quietly
         QImage preview;                           // the binder's thumbnail of a document not open
+        bool readPreview = false;                 // preview is still to be read from the document
         std::optional<HtmlCaution> thumbsRefused; // the thumbnails' folder cannot be used
         bool thumbsFolder = false;                // the thumbnails' folder is made
         std::optional<BinderPageSettings> first;  // the settings the first document lends
@@ -72,8 +75,13 @@ private:
         // In the order they arose; a folder's refusal (true) is told once in the report.
         std::vector<std::pair<HtmlCaution, bool>> cautions;
         std::optional<BinderPageSettings> own; // the document's settings, when it loaded
+        bool askFirst = false;                 // not exported: the document could not be read quietly
+        std::optional<QImage> preview;         // the binder's thumbnail, when the export read it
     };
-    DocumentTask documentTask(qint64 k);
+    // quietly: the document is left to be read where the export runs.
+    DocumentTask documentTask(qint64 k, bool quietly = false);
+    // Reads what the task left to read; false when the document needs the calling thread.
+    bool readQuietly(DocumentTask &task) const;
     DocumentOutcome exportDocument(const DocumentTask &task) const;
     void merge(qint64 k, const DocumentOutcome &outcome);
 

@@ -16,14 +16,23 @@ QImage BinderThumbnails::get(qint64 n, const BinderEntry &entry)
         return {};
     if (const QImage *kept = m_cache.object(n))
         return *kept;
+    const QImage shown = gBinderPreview(entry.path);
+    keep(n, shown);
+    return shown;
+}
+
+void BinderThumbnails::keep(qint64 n, const QImage &image)
+{
     ++m_reads;
     // A picture that cannot be read is kept as a null one too, so it is not read at every
-    // paint; it costs one unit.
-    auto *image = new QImage(gBinderPreview(entry.path));
-    const qint64 cost = std::max<qint64>(image->sizeInBytes(), 1);
-    const QImage shown = *image;
-    m_cache.insert(n, image, cost); // one larger than the whole bound is drawn, not kept
-    return shown;
+    // paint; it costs one unit. One larger than the whole bound is drawn, not kept.
+    m_cache.insert(n, new QImage(image), std::max<qint64>(image.sizeInBytes(), 1));
+}
+
+QImage BinderThumbnails::kept(qint64 n) const
+{
+    const QImage *image = m_cache.object(n);
+    return image ? *image : QImage();
 }
 
 void BinderThumbnails::clear()

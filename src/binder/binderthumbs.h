@@ -18,6 +18,10 @@ public:
 
     // The thumbnail of the entry numbered n; null when it has none or it cannot be read.
     QImage get(qint64 n, const BinderEntry &entry);
+    // The thumbnail kept of the entry numbered n, read by no one; null when none is kept.
+    QImage kept(qint64 n) const;
+    // Keeps the thumbnail of the entry numbered n that was read elsewhere (by an export).
+    void keep(qint64 n, const QImage &image);
     // Forgets every picture (a new scan numbers the entries afresh).
     void clear();
 

@@ -70,6 +70,16 @@ QString htmlNumber(qint64 n)
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
+QByteArray encodeJpeg(const QImage &picture)
+{
+    // Qt's writer copies 24-bit rows to the encoder whole, where it splits 32-bit pixels one
+    // by one; Qt's own conversion does that several times faster. The encoder sees the same
+    // bytes either way, so the file is the same. Only opaque pixels convert so plainly.
+    if (picture.format() == QImage::Format_RGB32)
+        return encodePicture(picture.convertToFormat(QImage::Format_RGB888), "JPEG");
+    return encodePicture(picture, "JPEG");
+}
+
 HTMLexport::HTMLexport(const HtmlExportJob &job, const std::atomic<bool> *cancel) : m_job(job), m_cancel(cancel) {}
 
 qint64 HTMLexport::itemCount() const
@@ -233,7 +243,7 @@ namespace {
 
 bool writeJpeg(const QString &path, const QImage &picture)
 {
-    const QByteArray bytes = encodePicture(picture, "JPEG");
+    const QByteArray bytes = encodeJpeg(picture);
     return !bytes.isEmpty() && durable::writeFile(path, bytes);
 }
 
@@ -261,7 +271,7 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
         m_failed = true;
         return false;
     }
-    m_encoders->add([picture] { return encodePicture(picture, "JPEG"); });
+    m_encoders->add([picture] { return encodeJpeg(picture); });
     m_encodedPaths.push_back(writing(scratch.filePath(name)));
     takeEncoded(m_encoders->ahead());
     return true;

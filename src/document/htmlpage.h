@@ -113,4 +113,7 @@ private:
 // The four-digit number of file and folder names ("0007", "12345").
 QString htmlNumber(qint64 n);
 
+// The JPEG file of an export's picture; empty for a null picture.
+QByteArray encodeJpeg(const QImage &picture);
+
 } // namespace pinloft

@@ -91,6 +91,13 @@ public:
     // then keeps what it held before.
     bool LoadFile();
     bool LoadContent();
+    // The same load with links refreshed, as a worker thread may run it: it never asks, shows
+    // or reports anything. Only a bundle of the current format, small enough to read in a
+    // moment, whose link targets are all in place loads so; for anything else (an older
+    // format, a large or damaged file, a missing target) it answers false, and the caller
+    // drops the page and loads the document afresh with LoadContent and LinkItemGet on the
+    // interface thread, which show and ask as always.
+    bool LoadQuietly();
     Result LoadContent2s(const std::optional<QString> &dataFile);
     Result LoadContentSerial(const QString &dataFile);
     void LoadContentRscs();
@@ -146,6 +153,10 @@ private:
     // Tell the user why the document can't be opened, and answer with that failure.
     Result reportLoadFailure(const QString &explanation);
     Result reportUnknownFormat();
+    // LoadContentSerial's reading; quietly: on this thread, failing without a word.
+    Result readSerial(const QString &dataFile, bool quietly);
+    // The card's text or picture from its existing target.
+    void LinkItemTake(qint64 n, const QString &kind, const QString &target);
     void reportSaveFailure(const QString &explanation);
     std::optional<FileStamp> dataFileStamp() const;
     void ensureGroupZero();

@@ -54,13 +54,18 @@ void Page::LinkItemGet2(qint64 n)
     }
     // The stored copy may be all that is left of a target that has gone (a web card's
     // address): only what is read from the target replaces it.
-    if (!target || !QFileInfo::exists(*target))
-        return;
+    if (target && QFileInfo::exists(*target))
+        LinkItemTake(n, kind, *target);
+}
+
+void Page::LinkItemTake(qint64 n, const QString &kind, const QString &target)
+{
+    ItemRecord &item = pCItem[n];
     if (gIsPictureLinkKind(kind)) {
-        QImage picture = linkTargetPicture(kind, *target);
+        QImage picture = linkTargetPicture(kind, target);
         if (!picture.isNull())
             item.setPict(std::move(picture));
-    } else if (std::optional<QString> text = readLinkText(kind, *target)) {
+    } else if (std::optional<QString> text = readLinkText(kind, target)) {
         item.item = std::move(*text);
     }
 }

@@ -7,6 +7,7 @@
 #include "common/filenames.h"
 #include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
+#include "document/linkresolve.h"
 #include "document/pagehost.h"
 #include "document/recordbounds.h"
 #include "platform/filedates.h"
@@ -84,7 +85,45 @@ Result Page::LoadContent2s(const std::optional<QString> &data)
     return r;
 }
 
+bool Page::LoadQuietly()
+{
+    pDoc = pIdxPath;
+    pOpened.reset();
+    const DocumentFile file = DocumentFile::of(pDoc);
+    pDirName = file.bundleName() ? file.body : QString();
+    // A larger data file may take long enough to want its progress window and its cancel.
+    constexpr qint64 kQuietBytes = 1 << 20;
+    if (!gSameText(file.extension, QStringLiteral("pnlds")) || !file.dataFile || !QFileInfo(*file.dataFile).isFile()
+        || QFileInfo(*file.dataFile).size() > kQuietBytes || !readSerial(*file.dataFile, true))
+        return false;
+    // Every link target is looked up before any is read: a missing one would be asked about.
+    std::vector<std::pair<qint64, QString>> targets;
+    for (qint64 n = 1; n <= pCIcnt; ++n) {
+        if (!gIsLinkKind(pCItem[n].kind.value_or(QString())))
+            continue;
+        const QString native = linkNativePath(pCItem[n].path.value_or(QString()));
+        if (native.isEmpty() || !QFileInfo::exists(native))
+            return false;
+        targets.emplace_back(n, native);
+    }
+    pDateC = creationDate(pDoc);
+    pDataStamp = fileStampOf(*file.dataFile);
+    for (ItemRecord &item : pCItem)
+        recordbounds::bound(item);
+    for (FigureRecord &figure : pDItem)
+        recordbounds::bound(figure);
+    LoadContentRscs();
+    for (const auto &[n, target] : targets)
+        LinkItemTake(n, pCItem[n].kind.value_or(QString()), target);
+    return true;
+}
+
 Result Page::LoadContentSerial(const QString &dataFile)
+{
+    return readSerial(dataFile, false);
+}
+
+Result Page::readSerial(const QString &dataFile, bool quietly)
 {
     // Everything is read into copies and taken over only when the whole archive was sound,
     // so a damaged file leaves the document as it was. Positions an archive leaves out keep
@@ -107,7 +146,7 @@ Result Page::LoadContentSerial(const QString &dataFile)
     ProgressRequest request;
     request.parent = pBrd ? pBrd->parentWindow() : nullptr;
     request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」を読み込んでいます…");
-    const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &stop) {
+    const auto work = [&](const std::atomic<bool> &stop) {
         const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, &status, &why, &stop);
         if (!root)
             return;
@@ -128,9 +167,14 @@ Result Page::LoadContentSerial(const QString &dataFile)
         } else if (!ok && root->exhausted() && !stop) {
             why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
         }
-    });
-    if (!finished)
+    };
+    if (quietly) {
+        work(std::atomic<bool>{false});
+        if (status != CocoaSerialize::LoadStatus::Loaded || !ok || (tag != u"ver1" && tag != u"ver2"))
+            return Result::failure(QString(), QStringLiteral("left to the interface thread"));
+    } else if (!gUi().runLongTask(request, work)) {
         return Result::failure(QString(), QStringLiteral("stopped by the user")); // nothing to say
+    }
     if (status != CocoaSerialize::LoadStatus::Loaded)
         return reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
     const bool ver1 = tag == u"ver1";

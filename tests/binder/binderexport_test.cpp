@@ -386,3 +386,59 @@ TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
         EXPECT_TRUE(page.contains(k == 27 ? QStringLiteral("unsaved change") : QStringLiteral("書類 %1<").arg(k)));
     }
 }
+
+// Link cards are refreshed from their targets wherever the document is read; a document with
+// a missing target is asked about on this thread, once, and exported with the answer "later"
+// as before, in either mode.
+TEST_F(BinderExportTest, AMissingLinkTargetIsAskedHereAndTheOthersAreRefreshed)
+{
+    for (const qint64 mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir folder;
+        const QDir binderDir(folder.filePath(QStringLiteral("binder")));
+        ASSERT_TRUE(makeBinderFolder(binderDir.path(), 4));
+        const QString target = folder.filePath(QStringLiteral("メモ.txt"));
+        QFile memo(target);
+        ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+        memo.write(QStringLiteral("リンク先の文").toUtf8());
+        memo.close();
+        // Document 2 links to the note, document 3 to a note that is gone.
+        for (const auto &[k, path] : {std::pair{2, target}, std::pair{3, folder.filePath(QStringLiteral("gone.txt"))}}) {
+            Page page;
+            page.pIdxPath = binderDir.filePath(QStringLiteral("書類%1.pnlds").arg(k, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(page.LoadContent());
+            ItemRecord link = cardRecord(QStringLiteral("textFile"), 60, 60, 200, 40);
+            link.path = path;
+            link.item = QStringLiteral("保存された文");
+            page.pCItem.append(link);
+            page.pCIcnt = page.pCItem.size() - 1;
+            ASSERT_TRUE(page.SaveContent2s(QStringLiteral("open"), page.pIdxPath).ok());
+        }
+        BinderContents contents;
+        contents.pIdxPath = binderDir.path();
+        contents.Load();
+        ASSERT_EQ(contents.model.pCIcnt, 4);
+        ui->cautions.clear();
+        ui->cautionAnswers = {CautionCancel}; // "後で"
+
+        HTMLExportBinder site(contents.model, open, thumbnails);
+        site.pHTML = folder.filePath(QStringLiteral("site/index.html"));
+        QDir().mkpath(QFileInfo(site.pHTML).path());
+        site.pMode = mode;
+        const BinderExportReport report = site.Export();
+        EXPECT_TRUE(report.indexWritten);
+        EXPECT_TRUE(report.failed.isEmpty());
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リンク先のファイルが見つかりません。"));
+        EXPECT_EQ(ui->askedOffTheInterfaceThread, 0);
+        const QDir site_(QFileInfo(site.pHTML).path());
+        if (mode == 0) {
+            EXPECT_TRUE(readUtf8(site_.filePath(QStringLiteral("0002/t0002.html"))).contains(QStringLiteral("リンク先の文")));
+            EXPECT_TRUE(readUtf8(site_.filePath(QStringLiteral("0003/t0003.html"))).contains(QStringLiteral("保存された文")));
+        }
+        for (qint64 k = 1; k <= 4; ++k) {
+            const QString page = htmlNumber(k) + QStringLiteral("/p") + htmlNumber(k) + (mode == 2 ? ".pdf" : ".html");
+            EXPECT_TRUE(QFileInfo(site_.filePath(page)).isFile()) << page.toStdString();
+        }
+    }
+}

@@ -10,7 +10,9 @@
 #include "support/testutil.h"
 #include "support/treesnapshot.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImageWriter>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -574,4 +576,26 @@ TEST_F(HtmlPageTest, BrowserRunsNoScriptFromTheCards)
             EXPECT_FALSE(dom.contains(QStringLiteral("<script"))) << dom.toStdString();
         }
     }
+}
+
+// The export's JPEG files are the ones Qt's writer makes of the same picture, byte for byte,
+// whatever the picture's format: an opaque page, a translucent picture, a small indexed one.
+TEST(HtmlJpegTest, SameBytesAsQtsWriter)
+{
+    QImage page(301, 97, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    QImage translucent = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    translucent.fill(qRgba(40, 80, 120, 128));
+    const QImage indexed = page.convertToFormat(QImage::Format_Indexed8);
+    for (const QImage &picture : {page, translucent, indexed}) {
+        SCOPED_TRACE(int(picture.format()));
+        QByteArray qt;
+        QBuffer buffer(&qt);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&buffer, "JPEG").write(picture));
+        EXPECT_EQ(encodeJpeg(picture), qt);
+    }
+    EXPECT_TRUE(encodeJpeg(QImage()).isEmpty());
 }
