@@ -3,10 +3,10 @@
 //
 // QTextCursor's character and word moves ask the paragraph's QTextLayout, which computes the
 // break attributes of the whole paragraph again after every change: in a paragraph of two
-// million characters each arrow key would cost tens of milliseconds. These read only a window
-// of text around the position (widened while a cluster or word runs past it), so a step costs
-// what the characters near the caret cost. Clusters stay whole: a surrogate pair, a letter
-// with its combining marks, an emoji sequence.
+// million characters an arrow key after typing took the better part of a second. These read
+// only a window of text around the position (widened while a cluster or word runs past it), so
+// a step costs what the characters near the caret cost. Clusters stay whole: a surrogate pair,
+// a letter with its combining marks, an emoji sequence.
 #include <QString>
 
 #include <utility>
