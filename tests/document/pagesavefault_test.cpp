@@ -13,12 +13,12 @@
 #include "support/testutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,12 +213,25 @@ TEST_F(SaveFaultTest, ScratchFoldersOfEndedProgramsGoAtTheNextSave)
 
 // ---- reading crafted archives
 
-// The peak memory of this process, in MB (each test runs in its own process).
+// The peak resident memory of this process since the last resetPeak(), in MB. The mark is
+// reset first, since the tests may all run in one process and earlier ones took memory too.
+void resetPeak()
+{
+    QFile marks(QStringLiteral("/proc/self/clear_refs"));
+    if (marks.open(QIODevice::WriteOnly))
+        marks.write("5");
+}
+
 long peakMegabytes()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    }
+    return 0;
 }
 
 class CraftedArchiveTest : public SaveFaultTest
@@ -259,6 +272,7 @@ TEST_F(CraftedArchiveTest, OneCardReferencedMillionsOfTimesIsRefusedWithoutTheMe
     const QString crafted = dir.filePath("Crafted.pnlds");
     ASSERT_TRUE(test::writeFile(crafted + "/DataFork", sharedCardDocument(page, 2'000'000)));
     ASSERT_LT(QFileInfo(crafted + "/DataFork").size(), 5 << 20);
+    resetPeak();
     const long before = peakMegabytes();
 
     EXPECT_EQ(cardsAt(crafted), -1);
@@ -311,6 +325,7 @@ TEST_F(CraftedArchiveTest, ManyDictionariesSharingOneKeyArrayAreRefused)
     top.append(QStringLiteral("$objects"), PlistValue(objects));
     const QByteArray bytes = bplist::write(PlistValue(top));
     ASSERT_LT(bytes.size(), 1 << 20);
+    resetPeak();
     EXPECT_FALSE(KeyedUnarchiver::read(bytes));
     EXPECT_LT(peakMegabytes(), 800);
 }
