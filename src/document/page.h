@@ -153,6 +153,8 @@ private:
     // Tell the user why the document can't be opened, and answer with that failure.
     Result reportLoadFailure(const QString &explanation);
     Result reportUnknownFormat();
+    // What every load does once the records are read: placements bounded, resources read.
+    void settleLoaded();
     // LoadContentSerial's reading; quietly: on this thread, failing without a word.
     Result readSerial(const QString &dataFile, bool quietly);
     // The card's text or picture from its existing target.

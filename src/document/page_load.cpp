@@ -64,13 +64,18 @@ bool Page::LoadContent()
     }
     if (!r)
         return false;
+    settleLoaded();
+    return true;
+}
+
+void Page::settleLoaded()
+{
     // Placements beyond what a document holds come from a damaged or foreign file.
     for (ItemRecord &item : pCItem)
         recordbounds::bound(item);
     for (FigureRecord &figure : pDItem)
         recordbounds::bound(figure);
     LoadContentRscs();
-    return true;
 }
 
 Result Page::LoadContent2s(const std::optional<QString> &data)
@@ -93,8 +98,9 @@ bool Page::LoadQuietly()
     pDirName = file.bundleName() ? file.body : QString();
     // A larger data file may take long enough to want its progress window and its cancel.
     constexpr qint64 kQuietBytes = 1 << 20;
-    if (!gSameText(file.extension, QStringLiteral("pnlds")) || !file.dataFile || !QFileInfo(*file.dataFile).isFile()
-        || QFileInfo(*file.dataFile).size() > kQuietBytes || !readSerial(*file.dataFile, true))
+    if (!gSameText(file.extension, QStringLiteral("pnlds")) || !file.dataFile)
+        return false;
+    if (const QFileInfo data(*file.dataFile); !data.isFile() || data.size() > kQuietBytes || !readSerial(*file.dataFile, true))
         return false;
     // Every link target is looked up before any is read: a missing one would be asked about.
     std::vector<std::pair<qint64, QString>> targets;
@@ -108,11 +114,7 @@ bool Page::LoadQuietly()
     }
     pDateC = creationDate(pDoc);
     pDataStamp = fileStampOf(*file.dataFile);
-    for (ItemRecord &item : pCItem)
-        recordbounds::bound(item);
-    for (FigureRecord &figure : pDItem)
-        recordbounds::bound(figure);
-    LoadContentRscs();
+    settleLoaded();
     for (const auto &[n, target] : targets)
         LinkItemTake(n, pCItem[n].kind.value_or(QString()), target);
     return true;
