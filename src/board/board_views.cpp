@@ -18,6 +18,8 @@ void Board::closeEditor()
         return;
     EditFieldDone();
     EditFieldDisable();
+    // The canvas still holds the card's face from before the edit, drawn under the editor.
+    fullRepaint();
 }
 
 void Board::SegmentedControl1_Action(qint64 index)

@@ -83,7 +83,13 @@ TEST_F(FindShowTest, TheEditorIsStoredAndHiddenWhenItsViewOrItsCardGoes)
     EXPECT_FALSE(pane.EditField1()->isVisible());
     EXPECT_FALSE(pane.board().ed.pEdit);
     EXPECT_EQ(cardText(n), QStringLiteral("A札"));
+    // Back on the sheet the card shows what was typed, not the face drawn before the edit.
     pane.sideBar()->sheetButton()->click();
+    QApplication::processEvents();
+    const QImage shown = canvas()->grab().toImage();
+    pane.canvas()->requestPaint(BoardCanvas::FullPaint);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, canvas()->grab().toImage());
 
     // The card's group is hidden.
     GroupRecord group;
