@@ -10,6 +10,7 @@
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
 #include "platform/mappedfile.h"
+#include "platform/memoryreuse.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
 
@@ -276,6 +277,7 @@ private:
     struct Spare;
     static Spare &spare();
 
+    std::optional<LargePageHeap> m_heap;
     std::shared_ptr<const MappedFile> m_source; // the file m_reader reads in place, if any
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;

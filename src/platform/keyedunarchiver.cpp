@@ -308,8 +308,8 @@ bool KeyedUnarchiver::decode()
         return false;
     // The tables below, the reference store and what readers make next are fresh memory
     // about as large as the data: taken in large pages, each 2 MB of them is one page fault
-    // instead of 512.
-    prepareHeapForSmallBlocks(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
+    // instead of 512. Held while the archive lives, for the readers' blocks.
+    m_heap.emplace(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
     m_objects.resize(size_t(objects.count));
     // Beyond the last object's mark, one that stands for the end of the data.
     if (m_source)
