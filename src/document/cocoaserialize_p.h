@@ -133,7 +133,7 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     // thread makes its own in its own heap.
     const size_t heapShare = std::min(size_t(n) * sizeof(R), kLargeBuffer * 2) / threads;
     const bool done = inParallel(stretches, [&](const Stretch &s) {
-        prepareHeapForSmallBlocks(heapShare);
+        const LargePageHeap heap(heapShare);
         KeyMatcher matcher(keys, root->objectCount());
         Restore fill = restore;
         // The file's bytes that earlier records were read from leave memory as the records

@@ -10,6 +10,7 @@
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
 #include "platform/mappedfile.h"
+#include "platform/memoryreuse.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
 
@@ -224,7 +225,8 @@ public:
     // object from lies to about where object to lies need not stay in memory while the rest is
     // read. They go in whole 2 MB blocks, both ends rounded down, so that calls for
     // consecutive stretches let go of everything behind the reader. They stay readable (they
-    // come back from the page cache); for an archive not read in place this does nothing.
+    // come back from the page cache); for an archive not read in place, or from a file below
+    // kReleasedFrom, this does nothing.
     void releaseBetween(quint32 from, quint32 to) const;
 
 private:
@@ -276,6 +278,7 @@ private:
     struct Spare;
     static Spare &spare();
 
+    std::optional<LargePageHeap> m_heap;
     std::shared_ptr<const MappedFile> m_source; // the file m_reader reads in place, if any
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
@@ -292,8 +295,10 @@ private:
     static constexpr qint8 kUnknownKey = -2;
     std::vector<qint8> m_keyIds;
     // Where every kMarkStep-th object starts in the data, for releaseBetween; empty for an
-    // archive not read in place.
+    // archive not read in place or smaller than kReleasedFrom: a smaller file costs more to
+    // let go of and map again than to keep mapped while it is read.
     static constexpr quint32 kMarkStep = 1024;
+    static constexpr qsizetype kReleasedFrom = qsizetype(16) << 20;
     std::vector<quint32> m_marks;
     quint32 m_root = 0;
     mutable std::atomic<quint64> m_spent{0};

@@ -132,8 +132,8 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     if (!archive->decode() || archive->exhausted())
         return nullptr;
     // Decoding has looked at every page once; readers bring back what they read, and the
-    // record readers let it go again behind them (releaseBefore).
-    if (archive->m_source)
+    // record readers let it go again behind them (releaseBetween).
+    if (!archive->m_marks.empty())
         archive->m_source->release(0, data.size());
     return archive;
 }
@@ -308,11 +308,11 @@ bool KeyedUnarchiver::decode()
         return false;
     // The tables below, the reference store and what readers make next are fresh memory
     // about as large as the data: taken in large pages, each 2 MB of them is one page fault
-    // instead of 512.
-    prepareHeapForSmallBlocks(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
+    // instead of 512. Held while the archive lives, for the readers' blocks.
+    m_heap.emplace(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
     m_objects.resize(size_t(objects.count));
     // Beyond the last object's mark, one that stands for the end of the data.
-    if (m_source)
+    if (m_source && m_reader.bytes().size() >= kReleasedFrom)
         m_marks.assign(size_t(objects.count) / kMarkStep + 1, quint32(m_reader.objectsEnd()));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_classes.assign(m_objects.size(), kUnknownClass);

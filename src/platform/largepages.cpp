@@ -9,7 +9,7 @@ namespace pinloft {
 void adviseLargePages(void *data, std::size_t bytes)
 {
 #ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t kBlock = kLargePage;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t first = (start + kBlock - 1) & ~(kBlock - 1);
     const std::uintptr_t last = (start + bytes) & ~(kBlock - 1);

@@ -7,6 +7,9 @@
 
 namespace pinloft {
 
+// The size of a large page.
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
 // Asks for large pages over the whole 2 MB blocks inside [data, data + bytes). Buffers too
 // small to hold such a block, and systems without the facility, are left as they are.
 void adviseLargePages(void *data, std::size_t bytes);
