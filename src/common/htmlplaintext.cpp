@@ -126,8 +126,14 @@ struct Open {
     int element; // index in kElements, or -1 for a name of no known element
     Kind kind;
     WhiteSpace ws;
-    QString name; // for an unknown element
+    QString name;         // for an unknown element
+    qsizetype innerBlock; // where the innermost element not inline is open, this one or below; -1 for none
 };
+
+bool isInline(Kind kind)
+{
+    return kind == Kind::Inline || kind == Kind::Unknown;
+}
 
 class Converter
 {
@@ -244,7 +250,8 @@ private:
 
 void Converter::push(int element, Kind kind, WhiteSpace ws, QString name)
 {
-    m_open.push_back({element, kind, ws, std::move(name)});
+    const qsizetype innerBlock = !isInline(kind) ? qsizetype(m_open.size()) : m_open.empty() ? -1 : m_open.back().innerBlock;
+    m_open.push_back({element, kind, ws, std::move(name), innerBlock});
     ++openCount(element, m_open.back().name);
     if (kind == Kind::Head)
         ++m_hidden;
@@ -469,13 +476,10 @@ void Converter::openTag(int element, QString name)
         break;
     case Kind::Paragraph:
         // A paragraph ends the open one, and the inline elements in it.
-        if (openCount(element, name) > 0) {
-            auto inner = m_open.end();
-            while (inner != m_open.begin() && (inner - 1)->kind != Kind::Paragraph
-                   && ((inner - 1)->kind == Kind::Inline || (inner - 1)->kind == Kind::Unknown))
-                --inner;
-            if (inner != m_open.begin() && (inner - 1)->kind == Kind::Paragraph)
-                while (m_open.end() != inner - 1)
+        if (!m_open.empty()) {
+            const qsizetype inner = m_open.back().innerBlock;
+            if (inner >= 0 && m_open[size_t(inner)].kind == Kind::Paragraph)
+                while (qsizetype(m_open.size()) > inner)
                     pop();
         }
         break;
@@ -565,7 +569,7 @@ void Converter::closeTag(QStringView name)
     bool endsPre = false;
     for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
         if (it->element == element && it->name == unknown) {
-            endsPre = keepsNewLines(it->ws) && it->kind != Kind::Inline && it->kind != Kind::Unknown;
+            endsPre = keepsNewLines(it->ws) && !isInline(it->kind);
             break;
         }
     }
@@ -579,7 +583,7 @@ void Converter::closeTag(QStringView name)
         const bool last = top.element == element && top.name == unknown;
         // A <div> that ends with a line break ends no further line.
         const bool divAfterBreak = top.element == kDiv && m_lastBreak == m_out.size();
-        nonInline = nonInline || (top.kind != Kind::Inline && top.kind != Kind::Unknown);
+        nonInline = nonInline || !isInline(top.kind);
         const Closed closed = pop();
         // Text after a table goes on the line after its end, not on one more.
         if (closed == Closed::Table)

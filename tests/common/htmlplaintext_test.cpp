@@ -158,4 +158,9 @@ TEST(HtmlPlainText, ManyElements)
     const QString nested = QStringLiteral("<b>x").repeated(kCount) + QStringLiteral("</q>").repeated(kCount)
                            + QStringLiteral("<p>y");
     EXPECT_EQ(htmlPlainText(nested, 2 * kCount), QString(kCount, u'x') + QStringLiteral("\ny"));
+
+    // Paragraphs opened and closed over many inline elements left open in a block.
+    const QString paragraphs = QStringLiteral("<p>a<div>") + QStringLiteral("<i>").repeated(kCount)
+                               + QStringLiteral("<p>b</p>").repeated(kCount / 10);
+    EXPECT_EQ(htmlPlainText(paragraphs, 4 * kCount)->count(u'b'), kCount / 10);
 }
