@@ -156,6 +156,12 @@ private:
         return !m_open.empty() && (m_open.back().kind == Kind::Table || m_open.back().kind == Kind::TablePart);
     }
 
+    static bool shownOtherwise(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u == QChar::Nbsp || u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xfdd0
+               || u == 0xfdd1;
+    }
     void put(QChar c)
     {
         // What toPlainText() makes of the characters it does not show as they are.
@@ -370,7 +376,16 @@ void Converter::text(qsizetype end)
     for (qsizetype i = 0; i < run.size(); ++i) {
         const QChar c = run[i];
         if (!collapsible(c)) {
-            put(c);
+            // Characters shown as they are go in at once.
+            qsizetype j = i;
+            while (j < run.size() && !collapsible(run[j]) && !shownOtherwise(run[j]))
+                ++j;
+            if (j > i) {
+                m_out.append(run.mid(i, j - i));
+                i = j - 1;
+            } else {
+                put(c);
+            }
             m_removeSpace = false;
         } else if (m_textEdit) {
             // Qt's own rich text: its new lines are paragraphs, not the source's line ends.
