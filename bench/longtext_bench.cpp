@@ -1,7 +1,8 @@
 // A text of 2,000,000 characters pasted onto a board: the paste itself, the first paint of the
 // board after it (the card's text laid out anew) and a later paint (its layout kept), for a
-// plain text from another program and for a styled text with a run per character; then the
-// keys of the in-place editor open on that card. A frame at 60 Hz is 16.7 ms.
+// plain text from another program and for a styled text with a run per character, and the
+// paste of HTML alone; then the keys of the in-place editor open on that card. A frame at
+// 60 Hz is 16.7 ms.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchshell.h"
 #include "board/board.h"
@@ -9,6 +10,7 @@
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
 #include "common/preffolder.h"
+#include "common/userinteraction.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/attributedarchive.h"
 #include "document/undofolder.h"
@@ -122,6 +124,80 @@ void BM_Paste(benchmark::State &state)
         b.paste(state.range(0) != 0);
 }
 BENCHMARK(BM_Paste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// HTML alone on the clipboard, as a browser may offer a page: a span per character (count
+// characters), or paragraphs of plain text with a little markup (count characters of text in
+// all; past the paste limit the paste is refused). The paste from the menu command until the
+// card is made or refused; "held" is the part of it the interface thread spent outside work
+// handed to a worker, in milliseconds.
+QString spansHtml(qsizetype count)
+{
+    QString html;
+    html.reserve(count * 14);
+    const QString text = longText();
+    for (qsizetype i = 0; i < count; ++i)
+        html += QStringLiteral("<span>") + text[i % text.size()] + QStringLiteral("</span>");
+    return html;
+}
+
+QString paragraphsHtml(qsizetype count)
+{
+    QString html;
+    const QString text = longText().left(400);
+    while (html.size() < count * 11 / 10)
+        html += QStringLiteral("<p style=\"margin:0\">") + text + QStringLiteral(" <b>bold</b> &amp; more</p>\n");
+    return html;
+}
+
+class TimedWork : public UserInteraction
+{
+public:
+    void beep() override {}
+    CautionAnswer caution(const CautionBox &) override { return {}; }
+    ColourAnswer chooseColour(const ColourRequest &) override { return {}; }
+    bool runLongTask(const ProgressRequest &request, const LongTask &work) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const bool finished = UserInteraction::runLongTask(request, work);
+        worked += std::chrono::steady_clock::now() - start;
+        return finished;
+    }
+    std::chrono::steady_clock::duration worked{};
+};
+
+void BM_PasteHtmlOnly(benchmark::State &state)
+{
+    PasteBoard b;
+    const qsizetype count = state.range(1);
+    const QString html = state.range(0) == 0 ? spansHtml(count) : paragraphsHtml(count);
+    auto timed = std::make_unique<TimedWork>();
+    TimedWork &work = *timed;
+    setUserInteraction(std::move(timed));
+    std::vector<double> held;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+        work.worked = {};
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        b.pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+        held.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - work.worked)
+                           .count());
+    }
+    std::sort(held.begin(), held.end());
+    state.counters["held"] = held[held.size() / 2];
+    state.counters["htmlMB"] = double(html.size()) / (1 << 20);
+}
+BENCHMARK(BM_PasteHtmlOnly)
+    ->Args({0, 200000})
+    ->Args({0, 2000000})
+    ->Args({1, 2000000})
+    ->Args({1, 20000000})
+    ->ArgNames({"paragraphs", "chars"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The first paint after the paste: the new card's text is laid out.
 void BM_FirstPaintAfterPaste(benchmark::State &state)

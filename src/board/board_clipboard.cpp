@@ -10,6 +10,8 @@
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
+#include "common/htmlplaintext.h"
+#include "common/userinteraction.h"
 #include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
@@ -18,7 +20,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTextDocumentFragment>
 
 namespace pinloft {
 
@@ -55,6 +56,9 @@ UndoRecord deleteRecord(const QString &objectKind, qint64 n, const QString &befo
 // Where a card pasted from another program goes: near the top-left corner of the view.
 constexpr qint64 kForeignPasteX = 20, kForeignPasteY = 20;
 
+// HTML up to this length is read at once (a few milliseconds); longer HTML on a worker.
+constexpr qsizetype kHtmlReadInPlace = qsizetype(1) << 20;
+
 } // namespace
 
 bool Board::pasteForeign(const QMimeData &data)
@@ -70,11 +74,7 @@ bool Board::pasteForeign(const QMimeData &data)
     if (!files.isEmpty())
         return true;
 
-    // A picture or a text of another program becomes a card of its own; a page copied from a
-    // browser may come as HTML alone.
-    QString text = data.hasText() ? data.text() : QString();
-    if (text.isEmpty() && data.hasHtml())
-        text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+    // A picture or a text of another program becomes a card of its own.
     UndoItemMake v;
     v.x = kForeignPasteX;
     v.y = kForeignPasteY;
@@ -101,7 +101,30 @@ bool Board::pasteForeign(const QMimeData &data)
         v.bkclr = -1;
         v.scale = 100;
     } else if (data.hasText() || data.hasHtml()) {
-        v.st = text;
+        v.st = data.hasText() ? data.text() : QString();
+        // A page copied from a browser may come as HTML alone. Its text is read in one pass
+        // that stops past the limit; a large page is read on a worker, the window painted
+        // meanwhile and the reading stoppable.
+        if (v.st.isEmpty() && data.hasHtml()) {
+            const QString html = data.html();
+            std::optional<QString> text;
+            if (html.size() < kHtmlReadInPlace) {
+                text = htmlPlainText(html, kMaxPastedCharacters);
+            } else {
+                ProgressRequest request;
+                request.parent = m_view.shell().dialogParent();
+                request.message = QStringLiteral("クリップボードの HTML を読み込んでいます…");
+                const bool finished = gUi().runLongTask(
+                    request, [&](const std::atomic<bool> &stop) { text = htmlPlainText(html, kMaxPastedCharacters, &stop); });
+                if (!finished)
+                    return true; // stopped by the user: nothing to say
+            }
+            if (!text)
+                return refuse(QStringLiteral("テキストが大きすぎるため、貼り付けできません。"),
+                              QStringLiteral("HTML のテキストが %1 文字を超えています。貼り付けられるのは %1 文字までです。")
+                                  .arg(kMaxPastedCharacters));
+            v.st = *text;
+        }
         if (v.st.isEmpty())
             return refuse(QStringLiteral("クリップボードのテキストを読み込めませんでした。"),
                           QStringLiteral("テキストが大きすぎるか、読み込めない形式です。"));

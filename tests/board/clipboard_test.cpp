@@ -236,6 +236,12 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
     const QList<Case> cases{
         {"long text", [](QMimeData &d) { d.setText(QString(Board::kMaxPastedCharacters + 1, u'あ')); },
          QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
+        {"long HTML",
+         [](QMimeData &d) {
+             d.setHtml(QStringLiteral("<p>") + QString(Board::kMaxPastedCharacters / 2, u'あ') + QStringLiteral("<p>")
+                       + QString(Board::kMaxPastedCharacters / 2, u'い'));
+         },
+         QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
         {"text not handed over", [](QMimeData &d) { d.setData(QStringLiteral("text/plain"), QByteArray()); },
          QStringLiteral("クリップボードのテキストを読み込めませんでした。")},
         {"large picture", [&](QMimeData &d) { d.setImageData(huge); },
@@ -256,6 +262,40 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, c.message);
     }
+}
+
+// A large page copied from a browser as HTML alone becomes a card with its text; it is read on
+// a worker, and a reading the user stops makes nothing and says nothing.
+TEST_F(ClipboardTest, LargeHtmlAloneMakesACardOrNothingWhenStopped)
+{
+    QString html, text;
+    for (int i = 0; i < 200000; ++i) {
+        const QChar c(u'あ' + i % 40);
+        html += QStringLiteral("<span style=\"color:#333\">") + c + QStringLiteral("</span>");
+        text += c;
+    }
+    html = QStringLiteral("<p>") + html + QStringLiteral("</p><table><tr><td>a</td><td>b&amp;c</td></tr></table>");
+    text += QStringLiteral("\na\nb&c\n");
+    const auto offer = [&] {
+        auto *data = new QMimeData;
+        data->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+
+    offer();
+    ui->stopLongTasks = true;
+    const qint64 before = board.page.pCIcnt;
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(board.page.pCIcnt, before);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(ui->progressRequests.size(), 1);
+
+    ui->stopLongTasks = false;
+    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, before + 1);
+    EXPECT_EQ(board.page.pCItem[before + 1].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page.pCItem[before + 1].item, text);
+    EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
 TEST(BoardObjectRecord, FieldsAndLayouts)
