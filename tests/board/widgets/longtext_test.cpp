@@ -55,6 +55,17 @@ protected:
         showPane();
         return n;
     }
+    // The same, in a styled document, with the editor just opened on the card and in focus.
+    qint64 editedCard(const AttributedString &text)
+    {
+        const qint64 n = shownCard(text);
+        Board &b = pane.board();
+        b.page.pPref[docpref::Styled] = 1;
+        b.InitEditField1(true);
+        b.openEditorOnItem(n, true);
+        pane.EditField1()->setFocus();
+        return n;
+    }
 };
 
 } // namespace
@@ -208,16 +219,12 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
 TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
 {
     const AttributedString styled = runPerCharacter(200000);
-    const qint64 n = shownCard(styled);
+    const qint64 n = editedCard(styled);
     Board &b = pane.board();
     VerticalTextArea &editor = *pane.EditField1();
-    b.page.pPref[docpref::Styled] = 1;
-    b.InitEditField1(true);
-    b.openEditorOnItem(n, true);
     // No event has been handled since: the text cannot be in place yet.
     EXPECT_TRUE(editor.holdingInput());
     const qint64 steps = b.page.pUndoPos;
-    editor.setFocus();
     QTest::keyClicks(&editor, QStringLiteral("ab"));
     QTest::keyClick(&editor, Qt::Key_Backspace);
     QTest::keyClicks(&editor, QStringLiteral("c"));
@@ -237,19 +244,14 @@ TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
 }
 
 // What reaches the board while a long card's text is still being made finds the editor as
-// the user left it: a click on free board commits what was typed, a command undoes the last
-// key, and a pane closed meanwhile goes without waiting on anything it no longer has.
+// the user left it: a command undoes the last key typed, a commit takes what was typed, and
+// a pane closed meanwhile goes without waiting on anything it no longer has.
 TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
 {
     const AttributedString styled = runPerCharacter(200000);
-    const qint64 n = shownCard(styled);
+    const qint64 n = editedCard(styled);
     Board &b = pane.board();
     VerticalTextArea &editor = *pane.EditField1();
-    b.page.pPref[docpref::Styled] = 1;
-    b.InitEditField1(true);
-
-    b.openEditorOnItem(n, true);
-    editor.setFocus();
     QTest::keyClicks(&editor, QStringLiteral("xy"));
     ASSERT_TRUE(editor.holdingInput());
     b.run(QStringLiteral("EditUndo"));
