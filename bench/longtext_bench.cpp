@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 using namespace pinloft;
@@ -231,8 +232,8 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
     board.openEditorOnItem(board.page.pCIcnt, true);
-    // The editor fully open: its copy for recording changes loaded too.
-    board.ed.recorded.document();
+    // The editor fully open: its text and the copy for recording changes in place.
+    board.finishEditorText();
     b.paint(BoardCanvas::NormalRepaint);
     QTextCursor cursor(&b.pane.editorDocument());
     if (state.range(1))
@@ -249,23 +250,45 @@ BENCHMARK(BM_TypeIntoLongCard)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// Opening the in-place editor on the long card, and when typed also a key typed at once,
-// which waits for what the opening left to load. The copy the first change is measured
-// against loads on a worker; it is let finish before the next opening.
+// Opening the in-place editor on the long card, and when typed also a key typed at once.
+// The texts of a long card are made on a worker while the window answers: besides the
+// opening call (the time measured, with the events it leaves), the longest stretch the
+// interface thread spends at once until the editor has its text (longest_ms, the key typed
+// meanwhile included) and the time until then (ready_ms). A typed key is kept until the text
+// is in place, then typed into it.
 void openEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
+    VerticalTextArea &editor = *b.pane.EditField1();
+    std::vector<double> longest, ready;
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         board.openEditorOnItem(board.page.pCIcnt, true);
-        if (typed)
-            QTextCursor(&b.pane.editorDocument()).insertText(QStringLiteral("x"));
+        if (typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QApplication::sendEvent(&editor, &key);
+        }
         QCoreApplication::processEvents();
+        Clock::duration stretch = Clock::now() - start;
         state.PauseTiming();
-        board.ed.recorded.document();
+        while (board.ed.opening.pending()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const Clock::time_point at = Clock::now();
+            QCoreApplication::processEvents();
+            stretch = std::max(stretch, Clock::now() - at);
+        }
+        ready.push_back(ms(Clock::now() - start));
+        longest.push_back(ms(stretch));
         board.EditFieldDisable();
         state.ResumeTiming();
+    }
+    for (const auto &[name, times] : {std::pair("longest_ms", &longest), std::pair("ready_ms", &ready)}) {
+        std::sort(times->begin(), times->end());
+        state.counters[name] = (*times)[times->size() / 2];
     }
 }
 
@@ -273,13 +296,13 @@ void BM_OpenEditorOnLongCard(benchmark::State &state)
 {
     openEditorRounds(state, false);
 }
-BENCHMARK(BM_OpenEditorOnLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenEditorOnLongCard)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenEditorThenType(benchmark::State &state)
 {
     openEditorRounds(state, true);
 }
-BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Closing the editor without a change: the text is compared with the card's.
 void BM_CloseEditorUnchanged(benchmark::State &state)
@@ -291,7 +314,7 @@ void BM_CloseEditorUnchanged(benchmark::State &state)
         state.PauseTiming();
         board.openEditorOnItem(board.page.pCIcnt, true);
         QCoreApplication::processEvents();
-        board.ed.recorded.document();
+        board.finishEditorText();
         state.ResumeTiming();
         board.EditFieldDone();
         board.EditFieldDisable();
@@ -310,7 +333,7 @@ void BM_KeysInLongCard(benchmark::State &state)
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
     board.openEditorOnItem(board.page.pCIcnt, true);
-    board.ed.recorded.document();
+    board.finishEditorText();
     VerticalTextArea &editor = *b.pane.EditField1();
     {
         QTextCursor caret = editor.textCursor();

@@ -195,6 +195,9 @@ public:
     void openEditorOnItem(qint64 n, bool record);
     // Selects the whole text of the open editor (EditSelectAll).
     void selectAllInEditor();
+    // Puts the text of the editor just opened in place once it is made, with what was typed
+    // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
+    void finishEditorText();
 
     // --- Mouse on the board (board_mouse*.cpp) ---
     // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken

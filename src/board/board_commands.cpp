@@ -15,6 +15,9 @@ const BoardCommandTable &Board::commands() const
 
 bool Board::run(const QString &name)
 {
+    // A command acts on the editor as the user left it: a text still coming is put in place,
+    // with what was typed into it, first.
+    finishEditorText();
     return commands().run(*this, name);
 }
 

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <utility>
 
 namespace pinloft {
 
@@ -42,6 +43,8 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 {
     if (n < 1 || n >= page.pCItem.size())
         return;
+    // An editor still waiting for its text gets it, with what was typed into it, first.
+    finishEditorText();
     reportChanges(m_view.editorDocument());
     changeEditorQuietly([](QTextDocument &doc) { doc.clear(); });
     const qint64 beforeX = ed.left;
@@ -57,21 +60,14 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.lineLength = (ed.uflg == 0 ? ed.width : ed.height) - 2 * kCardTextInset;
 
     const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
-    const AttributedString stored = cardStyledText(card);
-    // Held, the cursors that load the text and place the caret leave Qt's paragraph layout
-    // alone, which would itemize a long paragraph whole.
-    changeEditorQuietly([&](QTextDocument &doc) {
-        const HeldTextDocument held(doc);
-        loadEditorText(doc, stored, style);
-    });
-    // Loaded the same way, the recorded copy reads as the editor does.
-    ed.recorded.load(card, stored, style);
-    ed.pending.clear();
-    // Plain text starts with the caret at its beginning; styled text with the caret after it.
-    {
-        const HeldTextDocument held(m_view.editorDocument());
-        m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
-    }
+    // A long text is made on a worker: the editor opens at once, waiting for it, and the
+    // card shows through meanwhile.
+    const bool background = EditorTextLoad::isLong(card);
+    ed.opening.start(card, style, background, [this] { finishEditorText(); });
+    if (background)
+        m_view.awaitEditorDocument();
+    else
+        finishEditorText();
 
     ed.pIno = n;
     ed.pEdit = true;
@@ -97,6 +93,35 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.pScrEF = QRectF(double(card.x.value_or(0)), double(card.y.value_or(0)), double(card.w.value_or(0)),
                        double(card.h.value_or(0)));
     EditFieldGenSbar(ed.uflg);
+}
+
+void Board::finishEditorText()
+{
+    std::optional<OpenedEditorText> opened = ed.opening.take();
+    if (!opened)
+        return;
+    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    if (opened->editor) {
+        const bool before = std::exchange(ed.pTCenbl, true);
+        m_view.setEditorDocument(std::move(opened->editor));
+        ed.pTCenbl = before;
+    } else {
+        // Held, the cursors that load the text leave Qt's paragraph layout alone, which would
+        // itemize a long paragraph whole.
+        changeEditorQuietly([&](QTextDocument &doc) {
+            const HeldTextDocument held(doc);
+            loadEditorText(doc, opened->stored, style);
+        });
+    }
+    // Loaded the same way, the recorded copy reads as the editor does.
+    ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    ed.pending.clear();
+    // Plain text starts with the caret at its beginning; styled text with the caret after it.
+    {
+        const HeldTextDocument held(m_view.editorDocument());
+        m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+    }
+    m_view.editorReady();
 }
 
 void Board::openEditorOnItem(qint64 n, bool record)
@@ -147,6 +172,7 @@ void Board::EditField1_TextChange()
 
 void Board::EditFieldDisable()
 {
+    finishEditorText();
     ed.top = kEditorParked;
     ed.height = 10;
     ed.pEdit = false;

@@ -2,6 +2,7 @@
 // What a board pane knows besides its document: view mode, current objects and selection
 // modes, where new objects go, the document extent and view offsets, the list view's separator,
 // the in-place editor and the find. Plain values; the board (board.h) changes them.
+#include "board/board_editorload.h"
 #include "board/recordedtext.h"
 #include "common/attributedstring.h"
 #include "common/textchange.h"
@@ -80,6 +81,8 @@ struct EditorState {
     // recorded as the range it replaced, so a keystroke costs what it touched.
     RecordedText recorded;
     ChangedSpan pending;
+    // The texts of the editor just opened, while they are being made.
+    EditorTextLoad opening;
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
 

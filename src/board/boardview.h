@@ -12,6 +12,7 @@
 
 #include "document/scrollgeom.h"
 
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -69,8 +70,16 @@ public:
     virtual ListSelection listSelection(bool figures) const = 0;
 
     // The in-place editor: its text (a document the pane's text area shows and edits), its
-    // place, size and look from the board's EditorState, and the selection inside it.
+    // place, size and look from the board's EditorState, and the selection inside it. While
+    // a text made elsewhere is still coming, asking for the text or the selection waits for
+    // it (Board::finishEditorText).
     virtual QTextDocument &editorDocument() = 0;
+    // A text made elsewhere: from awaitEditorDocument until editorReady the editor shows what
+    // lies under it and keeps the keys it takes, which it then types into the document given
+    // meanwhile (moved to the interface thread).
+    virtual void awaitEditorDocument() = 0;
+    virtual void setEditorDocument(std::unique_ptr<QTextDocument> document) = 0;
+    virtual void editorReady() = 0;
     virtual void editorChanged() = 0;
     virtual void focusEditor() = 0;
     virtual void setEditorSelection(qint64 start, qint64 length) = 0;

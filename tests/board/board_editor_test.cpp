@@ -257,6 +257,8 @@ TEST_F(BoardEditor, AKeyInALongTextJournalsOnlyWhatItChanged)
         text.append(QStringLiteral("長"), i % 2 ? heavy : QTextCharFormat());
     const qint64 n = addCard(text, 10, 10);
     board.openEditorOnItem(n, true);
+    // A text this long is made on a worker: taken here once made.
+    board.finishEditorText();
     const AttributedString opened = gAttrStringGetPtr(view.editor);
     QTextCursor cursor(&view.editor);
     cursor.setPosition(10000);

@@ -87,6 +87,14 @@ public:
     void viewModeChanged() override { ++modeChanges; }
     ListSelection listSelection(bool f) const override { return f ? figures : items; }
     QTextDocument &editorDocument() override { return editor; }
+    void awaitEditorDocument() override {}
+    // The stand-in keeps its one document: a text made elsewhere is copied into it.
+    void setEditorDocument(std::unique_ptr<QTextDocument> document) override
+    {
+        editor.setDefaultFont(document->defaultFont());
+        gAttrStringSetPtr(editor, gAttrStringGetPtr(*document));
+    }
+    void editorReady() override {}
     void editorChanged() override { ++editorChanges; }
     void focusEditor() override { ++editorFocus; }
     void setEditorSelection(qint64 start, qint64 length) override

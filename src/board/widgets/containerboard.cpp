@@ -66,7 +66,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor->setGeometry(20, int(kEditorParked), 100, 10);
     m_editor->hide();
 
-    connect(m_editor->document(), &QTextDocument::contentsChange, this,
+    connect(m_editor, &VerticalTextArea::contentsChange, this,
             [this](int position, int, int added) { m_board.EditField1_ContentsChange(position, added); });
     connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
     m_editor->installEventFilter(this);
@@ -282,7 +282,23 @@ ListSelection ContainerBoard::listSelection(bool figures) const
 
 QTextDocument &ContainerBoard::editorDocument()
 {
+    m_board.finishEditorText();
     return *m_editor->document();
+}
+
+void ContainerBoard::awaitEditorDocument()
+{
+    m_editor->holdInput();
+}
+
+void ContainerBoard::setEditorDocument(std::unique_ptr<QTextDocument> document)
+{
+    m_editor->setDocument(std::move(document));
+}
+
+void ContainerBoard::editorReady()
+{
+    m_editor->releaseInput();
 }
 
 void ContainerBoard::editorChanged()
@@ -328,8 +344,9 @@ void ContainerBoard::focusEditor()
 
 void ContainerBoard::setEditorSelection(qint64 start, qint64 length)
 {
-    QTextCursor cursor(m_editor->document());
-    const int end = m_editor->document()->characterCount() - 1;
+    QTextDocument &document = editorDocument();
+    QTextCursor cursor(&document);
+    const int end = document.characterCount() - 1;
     cursor.setPosition(int(std::clamp<qint64>(start, 0, end)));
     cursor.setPosition(int(std::clamp<qint64>(start + length, 0, end)), QTextCursor::KeepAnchor);
     m_editor->setTextCursor(cursor);

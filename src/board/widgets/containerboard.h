@@ -54,6 +54,9 @@ public:
     void viewModeChanged() override;
     ListSelection listSelection(bool figures) const override;
     QTextDocument &editorDocument() override;
+    void awaitEditorDocument() override;
+    void setEditorDocument(std::unique_ptr<QTextDocument> document) override;
+    void editorReady() override;
     void editorChanged() override;
     void focusEditor() override;
     void setEditorSelection(qint64 start, qint64 length) override;

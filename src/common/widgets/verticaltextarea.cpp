@@ -6,6 +6,7 @@
 #include "common/textchange.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QDrag>
 #include <QFontInfo>
@@ -95,32 +96,87 @@ QList<VerticalLayout::Paragraph> paragraphsIn(const QTextDocument &document, int
 } // namespace
 
 VerticalTextArea::VerticalTextArea(QWidget *parent)
-    : QWidget(parent), m_cursor(&m_document)
+    : QWidget(parent), m_document(std::make_unique<QTextDocument>()), m_cursor(m_document.get())
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
-    m_document.setDefaultFont(font());
-    // A layout that lays out nothing, where Qt's own would lay out whole paragraphs for
-    // cursors. With a layout the document reports where it changed (contentsChange), which
-    // tells a change from an edit block that changed nothing: both end in contentsChanged.
-    reportChanges(m_document);
-    connect(&m_document, &QTextDocument::contentsChange, this, [this] { m_changed = true; });
-    // Every change of the text lays it out again at once, then tells the owner, whose cursors
-    // stay as cheap as the area's meanwhile.
-    connect(&m_document, &QTextDocument::contentsChanged, this, [this] {
-        if (!std::exchange(m_changed, false))
-            return;
-        const HeldTextDocument held(m_document);
-        relayout();
-        Q_EMIT textChanged();
-    });
+    m_document->setDefaultFont(font());
+    watchDocument();
     relayout();
 }
 
 VerticalTextArea::~VerticalTextArea()
 {
-    disconnect(&m_document, nullptr, this, nullptr);
+    disconnect(m_document.get(), nullptr, this, nullptr);
+}
+
+void VerticalTextArea::watchDocument()
+{
+    // A layout that lays out nothing, where Qt's own would lay out whole paragraphs for
+    // cursors. With a layout the document reports where it changed (contentsChange), which
+    // tells a change from an edit block that changed nothing: both end in contentsChanged.
+    reportChanges(*m_document);
+    connect(m_document.get(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
+        m_changed = true;
+        Q_EMIT contentsChange(position, removed, added);
+    });
+    // Every change of the text lays it out again at once, then tells the owner, whose cursors
+    // stay as cheap as the area's meanwhile.
+    connect(m_document.get(), &QTextDocument::contentsChanged, this, [this] {
+        if (!std::exchange(m_changed, false))
+            return;
+        const HeldTextDocument held(*m_document);
+        relayout();
+        Q_EMIT textChanged();
+    });
+}
+
+void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
+{
+    if (!document)
+        return;
+    disconnect(m_document.get(), nullptr, this, nullptr);
+    m_preedit.clear();
+    m_changed = false;
+    m_cursor = QTextCursor(document.get());
+    m_document = std::move(document);
+    watchDocument();
+    m_scroll = {};
+    relayout();
+}
+
+void VerticalTextArea::holdInput()
+{
+    m_holding = true;
+    setCursor(Qt::BusyCursor);
+    update();
+}
+
+void VerticalTextArea::keepStandardKey(QKeySequence::StandardKey key)
+{
+    // The Edit menu's commands are kept as the keys that give them, in order with the rest.
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (bindings.isEmpty())
+        return;
+    const QKeyCombination combination = bindings.first()[0];
+    m_held.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, combination.key(), combination.keyboardModifiers()));
+}
+
+void VerticalTextArea::releaseInput()
+{
+    if (!m_holding)
+        return;
+    m_holding = false;
+    setCursor(Qt::IBeamCursor);
+    update();
+    // Handed on in the order typed; what follows a key that closed the area is not typed
+    // into a closed area.
+    for (const std::unique_ptr<QEvent> &kept : std::exchange(m_held, {})) {
+        if (!isVisible())
+            break;
+        QCoreApplication::sendEvent(this, kept.get());
+    }
 }
 
 void VerticalTextArea::ToggleVtext(qint64 orientation)
@@ -141,14 +197,14 @@ void VerticalTextArea::setLineLength(qreal length)
 void VerticalTextArea::setPlainText(const QString &text)
 {
     m_preedit.clear();
-    m_document.setPlainText(text);
-    m_cursor = QTextCursor(&m_document);
+    m_document->setPlainText(text);
+    m_cursor = QTextCursor(m_document.get());
     cursorMoved();
 }
 
 void VerticalTextArea::setTextCursor(const QTextCursor &cursor)
 {
-    if (cursor.document() != &m_document)
+    if (cursor.document() != m_document.get())
         return;
     m_cursor = cursor;
     cursorMoved();
@@ -195,14 +251,14 @@ void VerticalTextArea::relayout()
 
 void VerticalTextArea::relayoutAround(int position)
 {
-    const HeldTextDocument held(m_document);
+    const HeldTextDocument held(*m_document);
     QSizeF box(std::max<qreal>(width() - 2 * kMargin, 1), std::max<qreal>(height() - 2 * kMargin, 1));
     if (m_lineLength > 0)
         (m_layout.uflg() == 0 ? box.rwidth() : box.rheight()) = m_lineLength;
-    const int length = m_document.characterCount() - 1;
-    const Span span = spanAround(m_document, std::clamp(position, 0, length),
-                                 charactersInBox(box, m_document.defaultFont()));
-    QList<VerticalLayout::Paragraph> paragraphs = paragraphsIn(m_document, span.from, span.to);
+    const int length = m_document->characterCount() - 1;
+    const Span span = spanAround(*m_document, std::clamp(position, 0, length),
+                                 charactersInBox(box, m_document->defaultFont()));
+    QList<VerticalLayout::Paragraph> paragraphs = paragraphsIn(*m_document, span.from, span.to);
 
     // The text in composition is shown at the caret, underlined, without entering the document.
     const int at = m_cursor.position();
@@ -225,7 +281,7 @@ void VerticalTextArea::relayoutAround(int position)
         }
         start = end + 1;
     }
-    m_layout.setFont(m_document.defaultFont());
+    m_layout.setFont(m_document->defaultFont());
     m_layout.setTextColor(palette().color(QPalette::Text));
     m_layout.setParagraphs(paragraphs, span.from);
     m_layout.setBoxSize(box);
@@ -236,7 +292,7 @@ void VerticalTextArea::relayoutAround(int position)
     m_laidTo = fromLayout(m_layout.laidOutTo());
     // Where the part read ends inside a paragraph, its last line may end early: it is not
     // counted as laid out.
-    const QTextBlock last = m_document.findBlock(span.to);
+    const QTextBlock last = m_document->findBlock(span.to);
     if (span.to < last.position() + last.length() - 1 && m_laidTo >= span.to && m_layout.lineCount() > 1)
         m_laidTo = fromLayout(m_layout.lineStart(m_layout.lineCount() - 1));
     m_relaying = true;
@@ -246,7 +302,7 @@ void VerticalTextArea::relayoutAround(int position)
 
 bool VerticalTextArea::outsideLayout(int position) const
 {
-    return position < m_laidFrom || (position > m_laidTo && m_laidTo < m_document.characterCount() - 1);
+    return position < m_laidFrom || (position > m_laidTo && m_laidTo < m_document->characterCount() - 1);
 }
 
 int VerticalTextArea::neededInLayout() const
@@ -291,6 +347,28 @@ void VerticalTextArea::cursorMoved()
 
 bool VerticalTextArea::event(QEvent *event)
 {
+    if (m_holding) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            m_held.emplace_back(event->clone());
+            event->accept();
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // Where a click puts the caret shows only with the text: it just keeps the focus here.
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
     // Tab is typed into the text; it does not move the focus on.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -304,6 +382,9 @@ bool VerticalTextArea::event(QEvent *event)
 
 void VerticalTextArea::paintEvent(QPaintEvent *)
 {
+    // Until its text is in place the area paints nothing: the card shows through as it is.
+    if (m_holding)
+        return;
     QPainter p(this);
     p.fillRect(rect(), palette().base());
     VerticalLayout::Highlight highlight;
@@ -326,7 +407,7 @@ void VerticalTextArea::resizeEvent(QResizeEvent *)
 void VerticalTextArea::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_document.setDefaultFont(font());
+        m_document->setDefaultFont(font());
         relayout();
     } else if (event->type() == QEvent::PaletteChange) {
         relayout();
@@ -360,7 +441,7 @@ void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
         return;
     }
     if (target >= m_layout.lineCount()) {
-        m_cursor.setPosition(m_document.characterCount() - 1, mode);
+        m_cursor.setPosition(m_document->characterCount() - 1, mode);
         return;
     }
     const QRectF caret = m_layout.cursorRect(pos);
@@ -373,7 +454,7 @@ void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
 void VerticalTextArea::stepCharacter(bool forward, QTextCursor::MoveMode mode)
 {
     const int at = m_cursor.position();
-    m_cursor.setPosition(forward ? nextCaretPosition(m_document, at) : previousCaretPosition(m_document, at), mode);
+    m_cursor.setPosition(forward ? nextCaretPosition(*m_document, at) : previousCaretPosition(*m_document, at), mode);
 }
 
 bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
@@ -419,9 +500,9 @@ bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
 void VerticalTextArea::keyPressEvent(QKeyEvent *event)
 {
     if (event == QKeySequence::Undo) {
-        m_document.undo(&m_cursor);
+        m_document->undo(&m_cursor);
     } else if (event == QKeySequence::Redo) {
-        m_document.redo(&m_cursor);
+        m_document->redo(&m_cursor);
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::Cut) {
@@ -438,8 +519,8 @@ void VerticalTextArea::keyPressEvent(QKeyEvent *event)
 
 bool VerticalTextArea::editByKey(QKeyEvent *event)
 {
-    const HeldTextDocument held(m_document);
-    const int end = m_document.characterCount() - 1;
+    const HeldTextDocument held(*m_document);
+    const int end = m_document->characterCount() - 1;
     if (event == QKeySequence::SelectAll) {
         m_cursor.setPosition(0);
         m_cursor.setPosition(end, QTextCursor::KeepAnchor);
@@ -456,7 +537,7 @@ bool VerticalTextArea::editByKey(QKeyEvent *event)
     } else if (event->key() == Qt::Key_Delete) {
         // The whole cluster after the caret, as the arrows step over it.
         if (!m_cursor.hasSelection())
-            m_cursor.setPosition(nextCaretPosition(m_document, m_cursor.position()), QTextCursor::KeepAnchor);
+            m_cursor.setPosition(nextCaretPosition(*m_document, m_cursor.position()), QTextCursor::KeepAnchor);
         m_cursor.removeSelectedText();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_cursor.insertBlock();
@@ -482,6 +563,10 @@ QString VerticalTextArea::selectedPlainText() const
 
 void VerticalTextArea::copy()
 {
+    if (m_holding) {
+        keepStandardKey(QKeySequence::Copy);
+        return;
+    }
     if (!m_cursor.hasSelection())
         return;
     QGuiApplication::clipboard()->setText(selectedPlainText());
@@ -489,9 +574,13 @@ void VerticalTextArea::copy()
 
 void VerticalTextArea::cut()
 {
+    if (m_holding) {
+        keepStandardKey(QKeySequence::Cut);
+        return;
+    }
     copy();
     if (m_cursor.hasSelection()) {
-        const HeldTextDocument held(m_document);
+        const HeldTextDocument held(*m_document);
         m_cursor.removeSelectedText();
     }
     cursorMoved();
@@ -499,8 +588,12 @@ void VerticalTextArea::cut()
 
 void VerticalTextArea::paste()
 {
+    if (m_holding) {
+        keepStandardKey(QKeySequence::Paste);
+        return;
+    }
     {
-        const HeldTextDocument held(m_document);
+        const HeldTextDocument held(*m_document);
         m_cursor.insertText(QGuiApplication::clipboard()->text());
     }
     cursorMoved();
@@ -564,9 +657,9 @@ void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const auto [first, last] = wordAt(m_document, positionAt(event->position()));
+    const auto [first, last] = wordAt(*m_document, positionAt(event->position()));
     {
-        const HeldTextDocument held(m_document);
+        const HeldTextDocument held(*m_document);
         m_cursor.setPosition(first);
         m_cursor.setPosition(last, QTextCursor::KeepAnchor);
     }
@@ -576,7 +669,7 @@ void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)
 void VerticalTextArea::placeCursor(int position, QTextCursor::MoveMode mode)
 {
     {
-        const HeldTextDocument held(m_document);
+        const HeldTextDocument held(*m_document);
         m_cursor.setPosition(position, mode);
     }
     cursorMoved();
@@ -586,12 +679,12 @@ void VerticalTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
     m_preedit.clear();
     {
-        const HeldTextDocument held(m_document);
+        const HeldTextDocument held(*m_document);
         if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
             if (event->replacementLength() > 0) {
                 const int start = std::clamp(m_cursor.position() + event->replacementStart(), 0,
-                                             m_document.characterCount() - 1);
-                const int end = std::clamp(start + event->replacementLength(), 0, m_document.characterCount() - 1);
+                                             m_document->characterCount() - 1);
+                const int end = std::clamp(start + event->replacementLength(), 0, m_document->characterCount() - 1);
                 m_cursor.setPosition(start);
                 m_cursor.setPosition(end, QTextCursor::KeepAnchor);
             }
@@ -620,8 +713,8 @@ QVariant VerticalTextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     if (to - from > kSurroundingText) {
         from = std::clamp(m_cursor.position() - kSurroundingText / 2, from, to - kSurroundingText);
         to = from + kSurroundingText;
-        from += m_document.characterAt(from).isLowSurrogate() ? 1 : 0;
-        to -= m_document.characterAt(to - 1).isHighSurrogate() ? 1 : 0;
+        from += m_document->characterAt(from).isLowSurrogate() ? 1 : 0;
+        to -= m_document->characterAt(to - 1).isHighSurrogate() ? 1 : 0;
     }
     switch (query) {
     case Qt::ImEnabled:
@@ -637,7 +730,7 @@ QVariant VerticalTextArea::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImAbsolutePosition:
         return m_cursor.position();
     case Qt::ImSurroundingText:
-        return charactersIn(m_document, from, to);
+        return charactersIn(*m_document, from, to);
     case Qt::ImCurrentSelection:
         return m_cursor.selectedText();
     case Qt::ImHints:

@@ -3,12 +3,15 @@
 // Each instance keeps its own document, caret and layout; nothing is shared between editors.
 #include "common/verticallayout.h"
 
+#include <QKeySequence>
 #include <QPointF>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace pinloft {
 
@@ -28,9 +31,18 @@ public:
     // The text as laid out for showing.
     const VerticalLayout &textLayout() const { return m_layout; }
 
-    QTextDocument *document() { return &m_document; }
+    QTextDocument *document() { return m_document.get(); }
+    // Shows and edits the document instead of the one before (a document made on another
+    // thread must have been moved to this one); the caret goes to its start.
+    void setDocument(std::unique_ptr<QTextDocument> document);
+    // While the text to edit is still being made: the area paints nothing, so what lies
+    // under it shows, and keeps the keys and input it takes; a click only keeps the focus.
+    void holdInput();
+    // Hands the kept keys and input to the text, in order, and edits as usual from then on.
+    void releaseInput();
+    bool holdingInput() const { return m_holding; }
     void setPlainText(const QString &text);
-    QString toPlainText() const { return m_document.toPlainText(); }
+    QString toPlainText() const { return m_document->toPlainText(); }
     QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor &cursor);
     // The caret rectangle in widget coordinates.
@@ -45,6 +57,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void textChanged();
+    // The document's contentsChange, from whichever document the area edits.
+    void contentsChange(int position, int removed, int added);
 
 protected:
     bool event(QEvent *event) override;
@@ -61,6 +75,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void watchDocument();
+    void keepStandardKey(QKeySequence::StandardKey key);
     void relayout();
     // Lays out the part of the text around position (the caret's, or one the caret is about
     // to move to), with the lines up to the caret.
@@ -88,7 +104,7 @@ private:
     // Drags the selection out as plain text, a copy wherever it is dropped.
     void dragSelection();
 
-    QTextDocument m_document;
+    std::unique_ptr<QTextDocument> m_document;
     QTextCursor m_cursor;
     VerticalLayout m_layout;
     QString m_preedit;
@@ -102,6 +118,8 @@ private:
     // the caret.
     int m_laidFrom = 0;
     int m_laidTo = 0;
+    bool m_holding = false;
+    std::vector<std::unique_ptr<QEvent>> m_held;
 };
 
 } // namespace pinloft

@@ -55,6 +55,17 @@ protected:
         showPane();
         return n;
     }
+    // The same, in a styled document, with the editor just opened on the card and in focus.
+    qint64 editedCard(const AttributedString &text)
+    {
+        const qint64 n = shownCard(text);
+        Board &b = pane.board();
+        b.page.pPref[docpref::Styled] = 1;
+        b.InitEditField1(true);
+        b.openEditorOnItem(n, true);
+        pane.EditField1()->setFocus();
+        return n;
+    }
 };
 
 } // namespace
@@ -156,13 +167,6 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
     const qint64 n = shownCard(styled);
     Board &b = pane.board();
     VerticalTextArea &editor = *pane.EditField1();
-    QTextDocument &document = pane.editorDocument();
-    // The size the character before position has.
-    const auto sizeBefore = [&](int position) {
-        QTextCursor at(&document);
-        at.setPosition(position);
-        return charFontSize(at.charFormat(), document.defaultFont());
-    };
     for (const bool rich : {false, true}) {
         SCOPED_TRACE(rich);
         b.page.pPref[docpref::Styled] = rich ? 1 : 0;
@@ -170,6 +174,14 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
         b.InitEditField1(rich);
         b.openEditorOnItem(n, true);
         QApplication::processEvents();
+        // The text of the editor, once made.
+        QTextDocument &document = pane.editorDocument();
+        // The size the character before position has.
+        const auto sizeBefore = [&](int position) {
+            QTextCursor at(&document);
+            at.setPosition(position);
+            return charFontSize(at.charFormat(), document.defaultFont());
+        };
         const QString opened = document.toPlainText();
         ASSERT_EQ(opened, styled.string());
         // Styled text keeps each character's size; plain text shows all in the document's.
@@ -199,4 +211,71 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
         b.EditFieldDisable();
         EXPECT_EQ(item(n).item, styled.string());
     }
+}
+
+// A long card's text is made away from the interface thread: the editor opens at once and
+// keeps the keys typed into it meanwhile, which land at the caret once the text is in place,
+// each one undo step; undone, they leave the text the card had.
+TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
+{
+    const AttributedString styled = runPerCharacter(200000);
+    const qint64 n = editedCard(styled);
+    Board &b = pane.board();
+    VerticalTextArea &editor = *pane.EditField1();
+    // No event has been handled since: the text cannot be in place yet.
+    EXPECT_TRUE(editor.holdingInput());
+    const qint64 steps = b.page.pUndoPos;
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClicks(&editor, QStringLiteral("c"));
+    while (editor.holdingInput())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QTextDocument &document = pane.editorDocument();
+    EXPECT_EQ(document.toPlainText(), styled.string() + u"ac");
+    EXPECT_EQ(editor.textCursor().position(), styled.length() + 2);
+    EXPECT_EQ(b.page.pUndoPos, steps + 4);
+    ASSERT_TRUE(EditUndo(b.page));
+    EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"a");
+    ASSERT_TRUE(EditUndo(b.page));
+    EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"ab");
+    b.EditFieldDone();
+    b.EditFieldDisable();
+    EXPECT_EQ(item(n).item, styled.string() + u"ab");
+}
+
+// What reaches the board while a long card's text is still being made finds the editor as
+// the user left it: a command undoes the last key typed, a commit takes what was typed, and
+// a pane closed meanwhile goes without waiting on anything it no longer has.
+TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
+{
+    const AttributedString styled = runPerCharacter(200000);
+    const qint64 n = editedCard(styled);
+    Board &b = pane.board();
+    VerticalTextArea &editor = *pane.EditField1();
+    QTest::keyClicks(&editor, QStringLiteral("xy"));
+    ASSERT_TRUE(editor.holdingInput());
+    b.run(QStringLiteral("EditUndo"));
+    EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"x");
+    QTest::keyClicks(&editor, QStringLiteral("z"));
+    b.EditFieldDone();
+    b.EditFieldDisable();
+    EXPECT_EQ(item(n).item, styled.string() + u"xz");
+
+    b.openEditorOnItem(n, true);
+    ASSERT_TRUE(editor.holdingInput());
+    FakeShell otherShell;
+    {
+        ContainerBoard other(otherShell);
+        other.resize(900, 640);
+        Board &o = other.board();
+        o.pTitle = QStringLiteral("名称未設定");
+        ASSERT_TRUE(o.InitApp());
+        o.page.pCItem.append(item(n));
+        o.page.pCIcnt = o.page.pCItem.size() - 1;
+        o.openEditorOnItem(o.page.pCIcnt, true);
+        EXPECT_TRUE(other.EditField1()->holdingInput());
+    }
+    // The other pane's text, had it come, would have gone to a pane that is gone.
+    QApplication::processEvents();
+    EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"xz");
 }

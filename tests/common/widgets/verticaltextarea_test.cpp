@@ -1,11 +1,18 @@
 #include "common/widgets/verticaltextarea.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTextDocument>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace pinloft;
 
@@ -320,4 +327,61 @@ TEST_F(VerticalTextAreaTest, TheInputMethodReadsAWindowOfALongParagraph)
     EXPECT_EQ(around.mid(caret - 4, 6), QString::fromUtf8("ab\U0001F600cd"));
     EXPECT_EQ(caret - anchor, 2);
     EXPECT_EQ(area.inputMethodQuery(Qt::ImAbsolutePosition).toInt(), at + 4);
+}
+
+// While its text is still being made the area keeps what it is given: keys, composed text
+// and the Edit menu's paste are typed into the text that comes, in order and at its caret;
+// a click changes nothing. An owner that closes the area on a key first puts the text in
+// place, and what was kept is typed before the area closes.
+TEST_F(VerticalTextAreaTest, InputTakenWhileTheTextIsComingIsTypedIntoIt)
+{
+    const auto coming = [] {
+        auto document = std::make_unique<QTextDocument>();
+        document->setPlainText(QStringLiteral("XYZ"));
+        return document;
+    };
+    struct CloseOnEscape : QObject {
+        std::function<void()> close;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            const bool escape = event->type() == QEvent::KeyPress
+                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+            if (escape)
+                close();
+            return escape;
+        }
+    } owner;
+    owner.close = [&] {
+        area.setDocument(coming());
+        area.releaseInput();
+        area.hide();
+    };
+    area.installEventFilter(&owner);
+    QGuiApplication::clipboard()->setText(QStringLiteral("P"));
+
+    area.holdInput();
+    QTest::keyClicks(&area, QStringLiteral("ab"));
+    QTest::keyClick(&area, Qt::Key_Backspace);
+    compose(QString(), QStringLiteral("日"));
+    area.paste();
+    QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(200, 100));
+    EXPECT_EQ(area.toPlainText(), QString());
+    area.setDocument(coming());
+    QTextCursor caret = area.textCursor();
+    caret.setPosition(1);
+    area.setTextCursor(caret);
+    QSignalSpy changed(&area, &VerticalTextArea::textChanged);
+    area.releaseInput();
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("Xa日PYZ"));
+    EXPECT_EQ(area.textCursor().position(), 4);
+    EXPECT_EQ(changed.count(), 5);
+    // Taken as usual from then on.
+    QTest::keyClick(&area, Qt::Key_Q);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("Xa日PqYZ"));
+
+    area.holdInput();
+    QTest::keyClicks(&area, QStringLiteral("c"));
+    QTest::keyClick(&area, Qt::Key_Escape);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("cXYZ"));
+    EXPECT_FALSE(area.isVisible());
 }

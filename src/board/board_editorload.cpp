@@ -1,0 +1,109 @@
+#include "board/board_editorload.h"
+
+#include "common/heldtextdocument.h"
+
+#include <QThread>
+
+#include <chrono>
+
+namespace pinloft {
+
+namespace {
+
+// About what a frame's time decodes and lays into a document of a text with a run per
+// character.
+constexpr qsizetype kLongTextBytes = 64 * 1024;
+
+// A document holding the text as the editor shows it, made on this thread for home.
+std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, const EditorTextStyle &style,
+                                                QThread *home)
+{
+    auto document = std::make_unique<QTextDocument>();
+    // The editor keeps no undo of its own: its edits go to the document's journal.
+    document->setUndoRedoEnabled(false);
+    {
+        // No cursor of the loading needs the paragraph's layout (see HeldTextDocument).
+        const HeldTextDocument held(*document);
+        loadEditorText(*document, text, style);
+    }
+    document->moveToThread(home);
+    return document;
+}
+
+// The card's texts, the editor's document only when withEditor. Reads nothing but its
+// arguments, so it runs on any thread.
+OpenedEditorText openedText(const ItemRecord &card, const EditorTextStyle &style, bool withEditor, QThread *home)
+{
+    OpenedEditorText made;
+    made.source = card;
+    made.stored = cardStyledText(card);
+    // The two documents take as long each: the recorded copy is made beside the editor's.
+    std::future<std::unique_ptr<QTextDocument>> recorded =
+        std::async(withEditor ? std::launch::async : std::launch::deferred,
+                   [&] { return editorDocumentOf(made.stored, style, home); });
+    if (withEditor)
+        made.editor = editorDocumentOf(made.stored, style, home);
+    made.recorded = recorded.get();
+    made.form = gAttrStringGetPtr(*made.recorded);
+    return made;
+}
+
+} // namespace
+
+EditorTextLoad::~EditorTextLoad()
+{
+    // The worker posts to the receiver: it must be done before the receiver goes.
+    if (m_made.valid())
+        m_made.wait();
+}
+
+bool EditorTextLoad::isLong(const ItemRecord &card)
+{
+    const qsizetype bytes = card.itemA.value_or(QByteArray()).size() + card.style().value_or(QByteArray()).size()
+        + 2 * card.item.value_or(QString()).size();
+    return bytes > kLongTextBytes;
+}
+
+void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style, bool background,
+                           std::function<void()> ready)
+{
+    if (m_made.valid())
+        m_made.wait();
+    const quint64 generation = ++m_generation;
+    // Only the texts travel: the worker never reads the board's records.
+    ItemRecord texts;
+    texts.item = card.item;
+    texts.itemA = card.itemA;
+    texts.setStyle(card.style());
+    QThread *home = QThread::currentThread();
+    if (!background) {
+        m_made = std::async(std::launch::deferred, [=] { return openedText(texts, style, false, home); });
+        return;
+    }
+    m_made = std::async(std::launch::async, [=, this, ready = std::move(ready)] {
+        OpenedEditorText made = openedText(texts, style, true, home);
+        QMetaObject::invokeMethod(
+            &m_receiver,
+            [this, generation, ready] {
+                if (generation == m_generation && isReady())
+                    ready();
+            },
+            Qt::QueuedConnection);
+        return made;
+    });
+}
+
+bool EditorTextLoad::isReady() const
+{
+    return m_made.valid() && m_made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::optional<OpenedEditorText> EditorTextLoad::take()
+{
+    if (!m_made.valid())
+        return std::nullopt;
+    ++m_generation;
+    return m_made.get();
+}
+
+} // namespace pinloft

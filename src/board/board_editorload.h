@@ -1,0 +1,54 @@
+#pragma once
+// The texts the in-place editor opens with: the card's styled text decoded, the editor's
+// document and the copy changes are recorded against (RecordedText). A long styled text
+// takes as long to decode and lay into a document as hundreds of frames, so it is made on a
+// worker thread while the window goes on answering.
+#include "board/boardeditortext.h"
+
+#include <QObject>
+#include <QTextDocument>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace pinloft {
+
+struct OpenedEditorText {
+    // The card's texts it was made from, and the styled text they hold.
+    ItemRecord source;
+    AttributedString stored;
+    // Made only on a worker; the editor's own document is filled on the spot otherwise.
+    std::unique_ptr<QTextDocument> editor;
+    std::unique_ptr<QTextDocument> recorded;
+    // The recorded copy read back (editorFormOf).
+    AttributedString form;
+};
+
+class EditorTextLoad
+{
+public:
+    EditorTextLoad() = default;
+    EditorTextLoad(const EditorTextLoad &) = delete;
+    EditorTextLoad &operator=(const EditorTextLoad &) = delete;
+    ~EditorTextLoad();
+
+    // Whether the card's text is long enough to be made on a worker.
+    static bool isLong(const ItemRecord &card);
+    // Starts making the texts of the card, in place of any other load. On a worker when
+    // `background` (its documents are then moved to this thread, and `ready` is called on it
+    // once they are made, unless this load was replaced or taken meanwhile); else when taken.
+    void start(const ItemRecord &card, const EditorTextStyle &style, bool background, std::function<void()> ready);
+    bool pending() const { return m_made.valid(); }
+    bool isReady() const;
+    // The texts, waiting for them; nothing when no load is pending.
+    std::optional<OpenedEditorText> take();
+
+private:
+    QObject m_receiver; // runs `ready` on this thread; a call still queued dies with it
+    std::future<OpenedEditorText> m_made;
+    quint64 m_generation = 0;
+};
+
+} // namespace pinloft
