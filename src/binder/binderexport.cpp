@@ -51,6 +51,7 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
 {
     m_report = {};
     m_first.reset();
+    m_thumbs.reset();
     m_unwritten.clear();
     // Every file is written into a scratch folder beside the index, made durable in one pass
     // and then moved into place, the index last, so the index never names a page that is not
@@ -78,9 +79,9 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         }
     };
     size_t next = 0;
-    // In the page modes the first document that loads lends its settings to the others: the
-    // documents up to it go one by one.
-    while (next < documents.size() && pMode != 2 && !m_first) {
+    // Unless each page follows its own settings (mode 0) or is a PDF, the first document that
+    // loads lends its settings to the others: the documents up to it go one by one.
+    while (next < documents.size() && pMode != 0 && pMode != 2 && !m_first) {
         const qint64 k = documents[next++];
         showUpTo(k);
         merge(k, exportDocument(documentTask(k)));
@@ -142,8 +143,13 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool qui
         if (binderDocument(entry, nullptr, *page))
             task.loaded = std::move(page);
     }
-    task.thumbsRefused = ownFolder(pImageF);
-    task.thumbsFolder = !task.thumbsRefused && QFileInfo(m_staged).dir().mkpath(pImageF);
+    if (!m_thumbs) { // the one folder of all thumbnails, checked once
+        m_thumbs.emplace();
+        m_thumbs->refused = ownFolder(pImageF);
+        m_thumbs->made = !m_thumbs->refused && QFileInfo(m_staged).dir().mkpath(pImageF);
+    }
+    task.thumbsRefused = m_thumbs->refused;
+    task.thumbsFolder = m_thumbs->made;
     task.first = m_first;
     return task;
 }

@@ -101,6 +101,11 @@ private:
     BinderOpenDocuments &m_open;
     BinderThumbnails &m_thumbnails;
     std::optional<BinderPageSettings> m_first;
+    struct ThumbsFolder {
+        std::optional<HtmlCaution> refused;
+        bool made = false;
+    };
+    std::optional<ThumbsFolder> m_thumbs; // once the first document's task is made
     BinderExportReport m_report;
     std::set<qint64> m_unwritten; // positions whose page the export could not write
     QString m_staged;             // the index file's place in the scratch folder

@@ -387,6 +387,39 @@ TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
     }
 }
 
+// In the mode where each page follows its own settings, the first document lends nothing:
+// a first page cut into a table leaves the others as pictures with a map, and a later
+// table page stays a table.
+TEST_F(BinderExportTest, OwnSettingsModeKeepsEachDocumentsLayout)
+{
+    constexpr qint64 kCount = 6;
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), kCount));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, kCount);
+    Page first, later;
+    for (auto [page, k] : {std::pair{&first, 1}, std::pair{&later, 4}}) {
+        page->pIdxPath = binder.model.at(k).path;
+        ASSERT_TRUE(page->LoadContent());
+        page->pPref[docpref::HtmlMode] = 1;
+        open.pages[page->pIdxPath] = page;
+    }
+
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = out.filePath(QStringLiteral("index.html"));
+    site.pMode = 0;
+    const BinderExportReport report = site.Export();
+    EXPECT_TRUE(report.indexWritten);
+    EXPECT_TRUE(report.failed.isEmpty());
+    for (qint64 k = 1; k <= kCount; ++k) {
+        SCOPED_TRACE(k);
+        const QString page = readUtf8(out.filePath(htmlNumber(k) + QStringLiteral("/p") + htmlNumber(k) + QStringLiteral(".html")));
+        ASSERT_FALSE(page.isEmpty());
+        const bool table = k == 1 || k == 4;
+        EXPECT_EQ(page.contains(QStringLiteral("<TABLE border=\"0\" cellspacing=\"0\"")), table);
+        EXPECT_EQ(page.contains(QStringLiteral("usemap=\"#umap\"")), !table);
+    }
+}
+
 // Link cards are refreshed from their targets wherever the document is read; a document with
 // a missing target is asked about on this thread, once, and exported with the answer "later"
 // as before, in either mode.
