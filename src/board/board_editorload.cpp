@@ -4,8 +4,6 @@
 
 #include <QThread>
 
-#include <chrono>
-
 namespace pinloft {
 
 namespace {
@@ -82,20 +80,17 @@ void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style,
     }
     m_made = std::async(std::launch::async, [=, this, ready = std::move(ready)] {
         OpenedEditorText made = openedText(texts, style, true, home);
+        // The call may run before this worker has returned the texts: taking them then waits
+        // for no more than the return.
         QMetaObject::invokeMethod(
             &m_receiver,
             [this, generation, ready] {
-                if (generation == m_generation && isReady())
+                if (generation == m_generation && m_made.valid())
                     ready();
             },
             Qt::QueuedConnection);
         return made;
     });
-}
-
-bool EditorTextLoad::isReady() const
-{
-    return m_made.valid() && m_made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 std::optional<OpenedEditorText> EditorTextLoad::take()

@@ -41,7 +41,6 @@ public:
     // once they are made, unless this load was replaced or taken meanwhile); else when taken.
     void start(const ItemRecord &card, const EditorTextStyle &style, bool background, std::function<void()> ready);
     bool pending() const { return m_made.valid(); }
-    bool isReady() const;
     // The texts, waiting for them; nothing when no load is pending.
     std::optional<OpenedEditorText> take();
 
