@@ -396,6 +396,14 @@ def main(out):
     for name, data in binder_seeds().items():
         write(os.path.join(out, 'binder_fuzz'), name, data)
 
+    h = os.path.join(out, 'html_fuzz')
+    write(h, 'seed-browser', '<html><head><style>p{}</style></head><body><!--StartFragment-->'
+          '<p>一行目&nbsp;&amp;<br>二行目</p><ul><li>a<li>b</ul><table><tr><td>1<td>2</table>'
+          '<pre>  そのまま\n</pre><span style="white-space:pre">x  y</span>&#x3042;&#12354;'
+          '<!--EndFragment--></body></html>'.encode())
+    write(h, 'seed-spans', ''.join('<span style="font-size:%dpx">%s</span>' % (12 + i % 2, chr(0x3042 + i % 50))
+                                   for i in range(200)).encode())
+    write(h, 'seed-unclosed', ('<b><i><font>' * 100 + '<p>x' * 50).encode())
     write(os.path.join(out, 'oldformat_fuzz'), 'seed-empty', b'\x00')
     write(os.path.join(out, 'table_fuzz'), 'seed-empty', b'\x00')
 
