@@ -144,9 +144,10 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool qui
             task.loaded = std::move(page);
     }
     if (!m_thumbs) { // the one folder of all thumbnails, checked once
-        m_thumbs.emplace();
-        m_thumbs->refused = ownFolder(pImageF);
-        m_thumbs->made = !m_thumbs->refused && QFileInfo(m_staged).dir().mkpath(pImageF);
+        ThumbsFolder thumbs;
+        thumbs.refused = ownFolder(pImageF);
+        thumbs.made = !thumbs.refused && QFileInfo(m_staged).dir().mkpath(pImageF);
+        m_thumbs = std::move(thumbs);
     }
     task.thumbsRefused = m_thumbs->refused;
     task.thumbsFolder = m_thumbs->made;
