@@ -479,6 +479,8 @@ private:
     // Replaces the editor's text without recording it as the user's change.
     template <typename Change>
     void changeEditorQuietly(Change &&change);
+    // How the editor shows a card's text: the document's style mode, font and size.
+    EditorTextStyle editorTextStyle() const;
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;

@@ -30,6 +30,11 @@ void Board::changeEditorQuietly(Change &&change)
     ed.pTCenbl = before;
 }
 
+EditorTextStyle Board::editorTextStyle() const
+{
+    return {ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+}
+
 void Board::InitEditField1(bool styled)
 {
     ed.richText = styled;
@@ -59,7 +64,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.uflg = card.uflg.value_or(0);
     ed.lineLength = (ed.uflg == 0 ? ed.width : ed.height) - 2 * kCardTextInset;
 
-    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    const EditorTextStyle style = editorTextStyle();
     // A long text is made on a worker: the editor opens at once, waiting for it, and the
     // card shows through meanwhile.
     const bool background = EditorTextLoad::isLong(card);
@@ -100,7 +105,7 @@ void Board::finishEditorText()
     std::optional<OpenedEditorText> opened = ed.opening.take();
     if (!opened)
         return;
-    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    const EditorTextStyle style = editorTextStyle();
     if (opened->editor) {
         const bool before = std::exchange(ed.pTCenbl, true);
         m_view.setEditorDocument(std::move(opened->editor));

@@ -22,7 +22,7 @@ void Board::EditFieldDone()
     const AttributedString current = gAttrStringGetPtr(editor);
     // Compared with the card's text as the editor would show it, so opening and closing the
     // editor without typing changes nothing.
-    const EditorTextStyle style{ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    const EditorTextStyle style = editorTextStyle();
     // The form read when the editor opened serves while the card still holds what it read.
     const AttributedString *opened = ed.recorded.loadedFormOf(card, style);
     const AttributedString stored = opened ? *opened : editorFormOf(cardStyledText(card), style);

@@ -40,7 +40,6 @@ public:
     // `background` (its documents are then moved to this thread, and `ready` is called on it
     // once they are made, unless this load was replaced or taken meanwhile); else when taken.
     void start(const ItemRecord &card, const EditorTextStyle &style, bool background, std::function<void()> ready);
-    bool pending() const { return m_made.valid(); }
     // The texts, waiting for them; nothing when no load is pending.
     std::optional<OpenedEditorText> take();
 
