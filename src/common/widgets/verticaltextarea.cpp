@@ -1,6 +1,7 @@
 #include "common/widgets/verticaltextarea.h"
 
 #include "common/caretsteps.h"
+#include "common/cautiondlg.h"
 #include "common/editordrag.h"
 #include "common/heldtextdocument.h"
 #include "common/textchange.h"
@@ -592,9 +593,18 @@ void VerticalTextArea::paste()
         keepStandardKey(QKeySequence::Paste);
         return;
     }
+    const QString text = QGuiApplication::clipboard()->text();
+    const qsizetype kept = m_document->characterCount() - 1 - (m_cursor.selectionEnd() - m_cursor.selectionStart());
+    if (m_maxCharacters > 0 && text.size() > m_maxCharacters - kept) {
+        gCautionDlg1(this, QStringLiteral("テキストが大きすぎるため、貼り付けできません。"),
+                     QStringLiteral("貼り付けるとカードのテキストが %1 文字になります。カードに入れられるのは %2 文字までです。")
+                         .arg(kept + text.size())
+                         .arg(m_maxCharacters));
+        return;
+    }
     {
         const HeldTextDocument held(*m_document);
-        m_cursor.insertText(QGuiApplication::clipboard()->text());
+        m_cursor.insertText(text);
     }
     cursorMoved();
 }

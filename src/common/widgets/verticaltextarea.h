@@ -43,6 +43,9 @@ public:
     bool holdingInput() const { return m_holding; }
     void setPlainText(const QString &text);
     QString toPlainText() const { return m_document->toPlainText(); }
+    // The most characters a paste may leave in the text; a paste past it is refused with a
+    // word to the user. 0 sets no limit.
+    void setMaxCharacters(qsizetype count) { m_maxCharacters = count; }
     QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor &cursor);
     // The caret rectangle in widget coordinates.
@@ -119,6 +122,7 @@ private:
     int m_laidFrom = 0;
     int m_laidTo = 0;
     bool m_holding = false;
+    qsizetype m_maxCharacters = 0;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };
 

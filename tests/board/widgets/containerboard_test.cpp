@@ -12,6 +12,7 @@
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -89,6 +90,21 @@ TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
         EXPECT_FALSE(item(horizontal).selected.value_or(false));
     }
     EXPECT_EQ(cardText(horizontal), QStringLiteral("xx横書き")) << "Ctrl+Return made no new line";
+}
+
+// The editor takes no paste that would make its card longer than a pasted card may be.
+TEST_F(PaneTest, APasteIntoTheEditorPastWhatACardTakesIsRefused)
+{
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    VerticalTextArea *editor = pane.EditField1();
+    ASSERT_TRUE(editor->isVisible());
+    const qint64 steps = pane.board().page.pUndoPos;
+    QGuiApplication::clipboard()->setText(QString(Board::kMaxPastedCharacters - 2, u'あ'));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("横書き"));
+    EXPECT_EQ(pane.board().page.pUndoPos, steps);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("テキストが大きすぎるため、貼り付けできません。"));
 }
 
 TEST_F(PaneTest, TheEditorBreaksLinesWhereTheCardDoes)

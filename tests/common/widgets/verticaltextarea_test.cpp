@@ -1,5 +1,7 @@
 #include "common/widgets/verticaltextarea.h"
 
+#include "support/scripteduserinteraction.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -384,4 +386,43 @@ TEST_F(VerticalTextAreaTest, InputTakenWhileTheTextIsComingIsTypedIntoIt)
     QTest::keyClick(&area, Qt::Key_Escape);
     EXPECT_EQ(area.toPlainText(), QStringLiteral("cXYZ"));
     EXPECT_FALSE(area.isVisible());
+}
+
+// A paste that would leave more characters than the text may hold is refused with a word and
+// changes nothing; the selection it would replace counts as gone.
+TEST_F(VerticalTextAreaTest, APastePastTheLimitIsRefusedWithAWord)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    struct Case {
+        const char *name;
+        int selectFrom, selectTo;
+        QString pasted;
+        QString after; // empty: refused
+    };
+    const QList<Case> cases{
+        {"fills the limit", 6, 6, QStringLiteral("1234"), QStringLiteral("abcdef1234")},
+        {"one past it", 6, 6, QStringLiteral("12345"), QString()},
+        {"over a selection it replaces", 1, 4, QStringLiteral("1234567"), QStringLiteral("a1234567ef")},
+        {"past it over a selection", 1, 4, QStringLiteral("12345678"), QString()},
+    };
+    area.setMaxCharacters(10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        area.setPlainText(QStringLiteral("abcdef"));
+        QTextCursor caret = area.textCursor();
+        caret.setPosition(c.selectFrom);
+        caret.setPosition(c.selectTo, QTextCursor::KeepAnchor);
+        area.setTextCursor(caret);
+        QGuiApplication::clipboard()->setText(c.pasted);
+        ui->cautions.clear();
+        QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(area.toPlainText(), QStringLiteral("abcdef"));
+            ASSERT_EQ(ui->cautions.size(), 1);
+            EXPECT_EQ(ui->cautions[0].message, QStringLiteral("テキストが大きすぎるため、貼り付けできません。"));
+        } else {
+            EXPECT_EQ(area.toPlainText(), c.after);
+            EXPECT_TRUE(ui->cautions.isEmpty());
+        }
+    }
 }
