@@ -275,7 +275,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
         QCoreApplication::processEvents();
         Clock::duration stretch = Clock::now() - start;
         state.PauseTiming();
-        while (board.ed.opening.pending()) {
+        while (editor.holdingInput()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const Clock::time_point at = Clock::now();
             QCoreApplication::processEvents();
@@ -321,6 +321,27 @@ void BM_CloseEditorUnchanged(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Closing the editor after one key typed: the card takes the edited text, one undo step.
+void BM_CloseEditorChanged(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    VerticalTextArea &editor = *b.pane.EditField1();
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.openEditorOnItem(board.page.pCIcnt, true);
+        QCoreApplication::processEvents();
+        board.finishEditorText();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&editor, &key);
+        state.ResumeTiming();
+        board.EditFieldDone();
+        board.EditFieldDisable();
+    }
+}
+BENCHMARK(BM_CloseEditorChanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keys pressed in the editor open on the long card with the caret at the text's start (where
 // a plain text opens), in its middle or at its end (where a styled text opens): each as the

@@ -91,9 +91,8 @@ UndoPictures picturesOf(const Page &page, qint64 step)
     return pictures;
 }
 
-QString encodeStep(const UndoStep &step, UndoPictures &pictures, QByteArray *bytes)
+QString encodeStep(const UndoStep &step, UndoPictures &pictures, UndoFieldWriter &out)
 {
-    UndoFieldWriter out;
     out.int32(step.size() - 1, QStringLiteral("record count"));
     for (qsizetype k = 0; k < step.size(); ++k) {
         const UndoRecord &record = step[k];
@@ -105,11 +104,10 @@ QString encodeStep(const UndoStep &step, UndoPictures &pictures, QByteArray *byt
         if (!out.ok())
             return QStringLiteral("%1 record \"%2\": %3").arg(record.kind(), record.key(), out.error());
     }
-    *bytes = out.data();
     return {};
 }
 
-QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const UndoPictures &pictures)
+QString saveStep(const Page &page, qint64 number, const UndoFieldWriter &out, const UndoPictures &pictures)
 {
     if (!pictures.pending.isEmpty()) {
         if (!QDir().mkpath(pictures.folder))
@@ -125,8 +123,12 @@ QString saveStep(const Page &page, qint64 number, const QByteArray &bytes, const
     const QString folder = undoStepFolder(page);
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot make ") + folder;
-    if (const Result written = durable::writeFile(undoStepFile(page, number), bytes, durable::Lifetime::ThisRun); !written)
-        return QStringLiteral("cannot write step %1: %2").arg(number).arg(written.message());
+    durable::Writer file(undoStepFile(page, number), durable::Lifetime::ThisRun);
+    if (!file.open() || !out.writeTo(file) || !file.commit()) {
+        const QString why = file.errorString().isEmpty() ? QStringLiteral("a text not of its recorded length")
+                                                         : file.errorString();
+        return QStringLiteral("cannot write step %1: %2").arg(number).arg(why);
+    }
     return {};
 }
 
@@ -239,11 +241,11 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
     if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
         problem = QStringLiteral("the document has no undo folder");
     UndoPictures pictures = picturesOf(page, number);
-    QByteArray bytes;
+    UndoFieldWriter out;
     if (problem.isEmpty())
-        problem = encodeStep(step, pictures, &bytes);
+        problem = encodeStep(step, pictures, out);
     if (problem.isEmpty())
-        problem = saveStep(page, number, bytes, pictures);
+        problem = saveStep(page, number, out, pictures);
     if (!problem.isEmpty()) {
         // The change is made but cannot be undone: the steps above no longer follow from
         // the document, so they go.

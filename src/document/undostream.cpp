@@ -1,11 +1,98 @@
 #include "document/undostream_p.h"
 
+#include "platform/durablefile.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace pinloft {
 
+namespace {
+
+// Values from this size on are written from where they are held.
+constexpr qsizetype kLongValue = 64 * 1024;
+// Characters a long text is encoded at a time.
+constexpr qsizetype kEncodedStretch = 64 * 1024;
+
+// The length of QString::toUtf8(): up to three bytes a character, four a surrogate pair, and
+// a lone half of a pair what Qt puts in its place.
+qsizetype utf8Length(QStringView text)
+{
+    static const qsizetype loneHalf = QString(QChar(0xD800)).toUtf8().size();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            length += 1;
+        } else if (c < 0x800) {
+            length += 2;
+        } else if (!QChar::isSurrogate(c)) {
+            length += 3;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            length += 4;
+            ++i;
+        } else {
+            length += loneHalf;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
 UndoFieldWriter::UndoFieldWriter() : m_out(&m_data) {}
+
+void UndoFieldWriter::closePiece()
+{
+    if (!m_data.isEmpty())
+        m_pieces.push_back({std::exchange(m_data, QByteArray()), {}, 0});
+}
+
+void UndoFieldWriter::bytes32(const QByteArray &bytes)
+{
+    if (bytes.size() < kLongValue) {
+        m_out.writeBytes32(bytes);
+        return;
+    }
+    if (bytes.size() > std::numeric_limits<qint32>::max()) {
+        fail(QStringLiteral("a value of %1 bytes").arg(bytes.size()));
+        return;
+    }
+    m_out.writeInt32(qint32(bytes.size()));
+    closePiece();
+    m_pieces.push_back({bytes, {}, 0});
+}
+
+bool UndoFieldWriter::writeTo(durable::Writer &file) const
+{
+    if (!ok())
+        return false;
+    QByteArray encoded;
+    const auto writeText = [&](const Piece &piece) {
+        const QStringView text = piece.text;
+        qsizetype written = 0;
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype to = std::min(from + kEncodedStretch, text.size());
+            // A surrogate pair stays whole within one stretch.
+            if (to < text.size() && text[to - 1].isHighSurrogate() && text[to].isLowSurrogate())
+                ++to;
+            encoded = text.sliced(from, to - from).toUtf8();
+            if (!file.write(encoded))
+                return false;
+            written += encoded.size();
+            from = to;
+        }
+        // The length before the text must be the text's.
+        return written == piece.utf8Length;
+    };
+    for (const Piece &piece : m_pieces) {
+        if (!(piece.text.isNull() ? file.write(piece.bytes) : writeText(piece)))
+            return false;
+    }
+    return file.write(m_data);
+}
 
 void UndoFieldWriter::fail(const QString &detail)
 {
@@ -111,14 +198,27 @@ void UndoFieldWriter::booleanOf(const QString &key)
 
 void UndoFieldWriter::textOf(const QString &key)
 {
-    if (ok() && m_record)
-        m_out.writeBytes32(m_record->value(key).toText().toUtf8());
+    if (!ok() || !m_record)
+        return;
+    const QString text = m_record->value(key).toText();
+    if (text.size() * 3 < kLongValue) {
+        m_out.writeBytes32(text.toUtf8());
+        return;
+    }
+    const qsizetype length = utf8Length(text);
+    if (length > std::numeric_limits<qint32>::max()) {
+        fail(QStringLiteral("\"%1\" of %2 bytes").arg(key).arg(length));
+        return;
+    }
+    m_out.writeInt32(qint32(length));
+    closePiece();
+    m_pieces.push_back({{}, text, length});
 }
 
 void UndoFieldWriter::bytesOf(const QString &key)
 {
     if (ok() && m_record)
-        m_out.writeBytes32(m_record->value(key).toBytes());
+        bytes32(m_record->value(key).toBytes());
 }
 
 void UndoFieldWriter::styledOf(const QString &key)
@@ -129,7 +229,7 @@ void UndoFieldWriter::styledOf(const QString &key)
     if (!value.isNull() && value.type() != PlistValue::Type::Bytes)
         fail(QStringLiteral("\"%1\" is no styled text").arg(key));
     else
-        m_out.writeBytes32(value.toBytes());
+        bytes32(value.toBytes());
 }
 
 UndoFieldReader::UndoFieldReader(const QByteArray &data) : m_size(data.size()), m_in(data) {}

@@ -8,8 +8,13 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace pinloft {
+
+namespace durable {
+class Writer;
+}
 
 class UndoFieldWriter
 {
@@ -36,12 +41,27 @@ public:
     void fail(const QString &detail);
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
-    const QByteArray &data() const { return m_data; }
+    // Writes the step's bytes to the file. A long text or archive is written from where the
+    // record holds it (a text encoded a stretch at a time): a card of millions of characters
+    // is never copied into fresh memory first, whose every page would cost a fault.
+    bool writeTo(durable::Writer &file) const;
 
 private:
     const PlistValue *require(const QString &key);
+    // A 32-bit length and the bytes, the bytes kept as they are when long.
+    void bytes32(const QByteArray &bytes);
 
-    QByteArray m_data;
+    // The bytes written so far, in order: the fields of the record and, between them, long
+    // values taken as they are (a text to be encoded as UTF-8 of the length written before it).
+    struct Piece {
+        QByteArray bytes;
+        QString text;
+        qsizetype utf8Length = 0;
+    };
+    void closePiece();
+
+    std::vector<Piece> m_pieces;
+    QByteArray m_data; // the piece being written
     BinaryWriter m_out;
     const UndoRecord *m_record = nullptr;
     QString m_error;

@@ -219,6 +219,41 @@ TEST_F(UndoRecordsTest, JoinedTextAndRelinkedPathGoBack)
     EXPECT_EQ(page.pCItem[2].path, s("/新しい/ファイル.txt"));
 }
 
+// Texts and archives of a long card are written from where the record holds them, the text
+// a stretch at a time: what comes back is the whole text as UTF-8 gives it, however its
+// surrogate pairs fall across stretches, and lone halves as replacement characters.
+TEST_F(UndoRecordsTest, ALongCardsTextsComeBackWhole)
+{
+    QString text;
+    for (const qsizetype boundary : {qsizetype(64 * 1024), qsizetype(128 * 1024), qsizetype(192 * 1024) + 1}) {
+        while (text.size() < boundary - 1)
+            text += text.size() % 7 == 0 ? QStringLiteral("日") : text.size() % 5 == 0 ? QStringLiteral("é") : QStringLiteral("a");
+        text += QStringLiteral("\U0001F600"); // its halves on either side of the boundary
+    }
+    text += QChar(0xD800); // a lone high half
+    text += QStringLiteral("x");
+    text += QChar(0xDC00); // a lone low half
+    const QString before = text + QStringLiteral("前");
+    const QByteArray beforeArchive(300 * 1024, 'B'), afterArchive(200 * 1024, 'A');
+    const QByteArray beforeStyle(100 * 1024, 's');
+
+    addItem(card());
+    ItemRecord &item = page.pCItem[1];
+    item.itemA = afterArchive;
+    item.item = s("after");
+    ASSERT_TRUE(UndoPut(page, {rec({{"kind", s("item")}, {"no", 1}, {"key", s("textP")}, {"before", beforeArchive},
+                                    {"after", afterArchive}, {"beforeItem", before}, {"afterItem", s("after")},
+                                    {"beforeStyle", beforeStyle}, {"afterStyle", QByteArray()}})}));
+    ASSERT_TRUE(EditUndo(page));
+    EXPECT_EQ(page.pCItem[1].itemA, beforeArchive);
+    EXPECT_EQ(page.pCItem[1].item, QString::fromUtf8(before.toUtf8()));
+    EXPECT_EQ(page.pCItem[1].item->size(), before.size());
+    EXPECT_EQ(page.pCItem[1].style(), beforeStyle);
+    ASSERT_TRUE(EditRedo(page));
+    EXPECT_EQ(page.pCItem[1].itemA, afterArchive);
+    EXPECT_EQ(page.pCItem[1].item, s("after"));
+}
+
 UndoRecord itemPref(qint64 no, const QString &kind, const ItemRecord &b, const ItemRecord &a)
 {
     UndoRecord r = rec({{"kind", s("item")}, {"no", no}, {"key", s("pref")}, {"itemkind", kind}});
