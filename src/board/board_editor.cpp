@@ -7,6 +7,7 @@
 #include "common/conversions.h"
 #include "common/docprefs.h"
 #include "common/heldtextdocument.h"
+#include "common/releaseonworker.h"
 #include "common/trace.h"
 #include "document/attributedarchive.h"
 #include "document/drawtext.h"
@@ -106,6 +107,7 @@ void Board::finishEditorText()
     if (!opened)
         return;
     const EditorTextStyle style = editorTextStyle();
+    const bool madeOnWorker = opened->editor != nullptr;
     if (opened->editor) {
         const bool before = std::exchange(ed.pTCenbl, true);
         m_view.setEditorDocument(std::move(opened->editor));
@@ -120,6 +122,9 @@ void Board::finishEditorText()
     }
     // Loaded the same way, the recorded copy reads as the editor does.
     ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    // What the texts were made from goes on a worker: freeing a long text's runs takes frames.
+    if (madeOnWorker)
+        releaseOnWorker(std::move(*opened));
     ed.pending.clear();
     // Plain text starts with the caret at its beginning; styled text with the caret after it.
     {

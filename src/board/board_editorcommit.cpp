@@ -3,6 +3,7 @@
 
 #include "board/boardeditortext.h"
 #include "common/docprefs.h"
+#include "common/releaseonworker.h"
 #include "common/styledtextdocument.h"
 #include "document/attributedarchive.h"
 #include "document/undojournal.h"
@@ -19,7 +20,7 @@ void Board::EditFieldDone()
     }
     ItemRecord &card = page.pCItem[ed.pIno];
     QTextDocument &editor = m_view.editorDocument();
-    const AttributedString current = gAttrStringGetPtr(editor);
+    AttributedString current = gAttrStringGetPtr(editor);
     // Compared with the card's text as the editor would show it, so opening and closing the
     // editor without typing changes nothing.
     const EditorTextStyle style = editorTextStyle();
@@ -34,7 +35,7 @@ void Board::EditFieldDone()
 
     const QByteArray after = EncodeNSData(withDrawnAttributes(current, style), 0);
     const QString afterItem = current.string();
-    const QByteArray afterStyle = gStyleGet(editor);
+    const QByteArray afterStyle = gStyleGet(styledTextOf(current, editor.defaultFont()));
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
@@ -55,6 +56,8 @@ void Board::EditFieldDone()
     card.item = afterItem;
     card.setStyle(afterStyle);
     card.itemA = after;
+    // A long text's runs take frames to free.
+    releaseOnWorker(std::move(current));
     wChanged(true);
     m_view.editorChanged();
 }

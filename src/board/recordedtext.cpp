@@ -1,12 +1,17 @@
 #include "board/recordedtext.h"
 
+#include "common/releaseonworker.h"
+
+#include <utility>
+
 namespace pinloft {
 
 void RecordedText::adopt(const ItemRecord &card, const EditorTextStyle &style, std::unique_ptr<QTextDocument> document,
                          AttributedString form)
 {
-    m_document = std::move(document);
-    m_form = std::move(form);
+    // Those of the card before may be a long text's.
+    releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
+    releaseOnWorker(std::exchange(m_form, std::move(form)));
     m_item = card.item;
     m_itemA = card.itemA;
     m_style = card.style();

@@ -44,11 +44,15 @@ bool sameStyle(const StyleRun &a, const StyleRun &b)
 
 StyledText styledTextFromDocument(const QTextDocument &area)
 {
-    const AttributedString attributed = gAttrStringGetPtr(area);
+    return styledTextOf(gAttrStringGetPtr(area), area.defaultFont());
+}
+
+StyledText styledTextOf(const AttributedString &attributed, const QFont &defaultFont)
+{
     StyledText styled;
     qsizetype pos = 0;
     for (const AttributedString::Run &piece : attributed.runs()) {
-        StyleRun run = runOf(piece.format, area.defaultFont());
+        StyleRun run = runOf(piece.format, defaultFont);
         run.text = attributed.string().mid(pos, piece.length);
         pos += piece.length;
         if (!styled.runs.isEmpty() && sameStyle(styled.runs.last(), run))

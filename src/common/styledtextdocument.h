@@ -3,13 +3,18 @@
 // back. Sizes are pixel sizes equal to the stored point sizes; paragraph ends are "\n".
 #include "common/styledtext.h"
 
+class QFont;
 class QTextDocument;
 
 namespace pinloft {
 
+class AttributedString;
+
 // The runs of the document; neighbouring pieces that differ only in attributes the styled
 // text does not keep form one run.
 StyledText styledTextFromDocument(const QTextDocument &area);
+// The same of a document's text already read (gAttrStringGetPtr), with its default font.
+StyledText styledTextOf(const AttributedString &attributed, const QFont &defaultFont);
 
 // Replaces the document's content by the runs.
 void setStyledText(QTextDocument &area, const StyledText &styled);

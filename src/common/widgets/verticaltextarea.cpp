@@ -4,6 +4,7 @@
 #include "common/cautiondlg.h"
 #include "common/editordrag.h"
 #include "common/heldtextdocument.h"
+#include "common/releaseonworker.h"
 #include "common/textchange.h"
 
 #include <QApplication>
@@ -141,7 +142,8 @@ void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
     m_preedit.clear();
     m_changed = false;
     m_cursor = QTextCursor(document.get());
-    m_document = std::move(document);
+    // The text it held may be a long card's.
+    releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
     watchDocument();
     m_scroll = {};
     relayout();
