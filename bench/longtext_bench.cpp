@@ -322,26 +322,50 @@ void BM_CloseEditorUnchanged(benchmark::State &state)
 }
 BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The editor opened on the long card, its text in place, and one key typed.
+void openAndType(PasteBoard &b)
+{
+    Board &board = b.pane.board();
+    board.openEditorOnItem(board.page.pCIcnt, true);
+    QCoreApplication::processEvents();
+    board.finishEditorText();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(b.pane.EditField1(), &key);
+}
+
 // Closing the editor after one key typed: the card takes the edited text, one undo step.
 void BM_CloseEditorChanged(benchmark::State &state)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    VerticalTextArea &editor = *b.pane.EditField1();
     for (auto _ : state) {
         state.PauseTiming();
-        board.openEditorOnItem(board.page.pCIcnt, true);
-        QCoreApplication::processEvents();
-        board.finishEditorText();
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(&editor, &key);
+        openAndType(b);
         state.ResumeTiming();
         board.EditFieldDone();
         board.EditFieldDisable();
     }
 }
 BENCHMARK(BM_CloseEditorChanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Undoing a commit of the long card and doing it again, from the Edit menu: the editor opens
+// again on the text as typed, the card keeps the text before; then the card takes it again.
+// The time is of both.
+void BM_UndoRedoCommit(benchmark::State &state)
+{
+    PasteBoard b;
+    b.paste(state.range(0) != 0);
+    Board &board = b.pane.board();
+    openAndType(b);
+    board.EditFieldDone();
+    board.EditFieldDisable();
+    for (auto _ : state) {
+        board.undoRedo(true);
+        board.undoRedo(false);
+    }
+}
+BENCHMARK(BM_UndoRedoCommit)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keys pressed in the editor open on the long card with the caret at the text's start (where
 // a plain text opens), in its middle or at its end (where a styled text opens): each as the

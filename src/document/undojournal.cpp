@@ -132,16 +132,25 @@ QString saveStep(const Page &page, qint64 number, const UndoFieldWriter &out, co
     return {};
 }
 
+// Steps up to this size are read into the memory the last one was read into: a long card's
+// step is megabytes, and fresh memory costs a page fault per 4 KB on every undo.
+constexpr qint64 kKeptStepBuffer = qint64(64) << 20;
+
 QString readStepFile(const QString &path, QByteArray *bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot open ") + path;
-    if (file.size() > kMaxStepFileBytes)
-        return QStringLiteral("a step file of %1 bytes").arg(file.size());
-    *bytes = file.readAll();
-    if (bytes->size() != file.size())
+    const qint64 size = file.size();
+    if (size > kMaxStepFileBytes)
+        return QStringLiteral("a step file of %1 bytes").arg(size);
+    thread_local QByteArray kept;
+    QByteArray fresh;
+    QByteArray &buffer = size <= kKeptStepBuffer ? kept : fresh;
+    buffer.resize(size);
+    if (file.read(buffer.data(), size) != size)
         return QStringLiteral("cannot read ") + path;
+    *bytes = buffer; // shared until the step is decoded and let go
     return {};
 }
 

@@ -288,7 +288,12 @@ QByteArray UndoFieldReader::bytes()
 
 QString UndoFieldReader::text()
 {
-    return QString::fromUtf8(bytes());
+    if (!ok())
+        return {};
+    // Converted from where it lies: a long card's text is not copied first.
+    const auto bytes = m_in.viewBytes32();
+    check("a byte run");
+    return bytes ? QString::fromUtf8(*bytes) : QString();
 }
 
 PlistValue UndoFieldReader::styled()

@@ -84,6 +84,18 @@ std::optional<QByteArray> BinaryReader::readBytes(qint64 count)
     return take(count);
 }
 
+std::optional<QByteArrayView> BinaryReader::viewBytes32()
+{
+    const auto length = readInt32();
+    if (!length || m_device || *length < 0 || *length > m_data.size() - m_pos) {
+        m_ok = false;
+        return std::nullopt;
+    }
+    const QByteArrayView bytes(m_data.constData() + m_pos, *length);
+    m_pos += *length;
+    return bytes;
+}
+
 BinaryWriter::BinaryWriter(QByteArray *out) : m_out(out)
 {
     m_ok = out != nullptr;

@@ -25,6 +25,9 @@ public:
     std::optional<QByteArray> readBytes32();
     // Exactly count bytes.
     std::optional<QByteArray> readBytes(qint64 count);
+    // As readBytes32, the bytes seen where they lie in the reader's data, for a caller that
+    // converts them at once; a reader of a device fails.
+    std::optional<QByteArrayView> viewBytes32();
 
     bool ok() const { return m_ok; }
     bool atEnd() const;

@@ -67,5 +67,27 @@ TEST(BinaryStreamTest, ReadsPastTheDataFailAndStayFailed)
             EXPECT_FALSE(r.ok()) << c.name;
             EXPECT_FALSE(r.readBytes(0)) << c.name;
         }
+        // A run seen in place fails as a run read out does.
+        if (c.data.size() == 8) {
+            BinaryReader r(c.data);
+            EXPECT_FALSE(r.viewBytes32()) << c.name;
+            EXPECT_FALSE(r.ok()) << c.name;
+        }
     }
+}
+
+TEST(BinaryStreamTest, ARunSeenInPlaceIsTheRunAndTheStreamGoesOnAfterIt)
+{
+    const QByteArray data("\x00\x00\x00\x03" "abc" "\x00\x00\x00\x00" "\x00\x00\x00\x01" "z", 16);
+    BinaryReader r(data);
+    EXPECT_EQ(r.viewBytes32(), QByteArrayView("abc"));
+    EXPECT_EQ(r.viewBytes32(), QByteArrayView());
+    EXPECT_EQ(r.readBytes32(), QByteArray("z"));
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.atEnd());
+    QBuffer device;
+    device.setData(data);
+    device.open(QIODevice::ReadOnly);
+    BinaryReader fromDevice(&device);
+    EXPECT_FALSE(fromDevice.viewBytes32());
 }
