@@ -365,7 +365,7 @@ void BM_UndoRedoCommit(benchmark::State &state)
         board.undoRedo(false);
     }
 }
-BENCHMARK(BM_UndoRedoCommit)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoRedoCommit)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // Keys pressed in the editor open on the long card with the caret at the text's start (where
 // a plain text opens), in its middle or at its end (where a styled text opens): each as the
