@@ -48,11 +48,10 @@ void Board::EditFieldDone()
         .set(QStringLiteral("afterY"), kEditorParked)
         .set(QStringLiteral("afterItem"), afterItem)
         .set(QStringLiteral("afterStyle"), afterStyle);
-    // The card keeps its text when the step cannot be recorded.
-    if (!UndoPut(page, {r})) {
-        m_view.editorChanged();
-        return;
-    }
+    // What was typed goes into the card even when the step cannot be recorded (a full disk):
+    // the change is then one that cannot be undone, and the journal has dropped what it
+    // cannot follow.
+    UndoPut(page, {r});
     card.item = afterItem;
     card.setStyle(afterStyle);
     card.itemA = after;

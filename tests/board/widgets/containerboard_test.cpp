@@ -9,11 +9,13 @@
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
+#include "document/undojournal.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -73,6 +75,23 @@ TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
     EXPECT_EQ(cardText(horizontal), "Ab横書き");
     EXPECT_TRUE(pane.board().pChanged());
     EXPECT_GT(shell.keyFocus, focusBefore);
+}
+
+// A commit whose undo step cannot be written (the undo folder's disk full) still stores what
+// was typed.
+TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
+{
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    VerticalTextArea *editor = pane.EditField1();
+    QTest::keyClicks(editor, QStringLiteral("Ab"));
+    Page &page = pane.board().page;
+    const qint64 next = page.pUndoPos + 1;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(page, next) + u"/blocker"));
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 400));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(cardText(horizontal), "Ab横書き");
+    EXPECT_EQ(page.pUndoPos, next - 1);
+    EXPECT_TRUE(pane.board().pChanged());
 }
 
 TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
