@@ -2,6 +2,8 @@
 #include "board/board.h"
 
 #include "board/boardeditortext.h"
+#include "board/boardshell.h"
+#include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/releaseonworker.h"
 #include "common/styledtextdocument.h"
@@ -50,8 +52,8 @@ void Board::EditFieldDone()
         .set(QStringLiteral("afterStyle"), afterStyle);
     // What was typed goes into the card even when the step cannot be recorded (a full disk):
     // the change is then one that cannot be undone, and the journal has dropped what it
-    // cannot follow.
-    UndoPut(page, {r});
+    // cannot follow. The user is told, once for the commit.
+    const bool recorded = bool(UndoPut(page, {r}));
     card.item = afterItem;
     card.setStyle(afterStyle);
     card.itemA = after;
@@ -59,6 +61,10 @@ void Board::EditFieldDone()
     releaseOnWorker(std::move(current));
     wChanged(true);
     m_view.editorChanged();
+    if (!recorded)
+        gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
+                     QStringLiteral("取り消しのための記録を書き込めませんでした。カードのテキストは変更されています。"
+                                    "ディスクの空き容量を確認してください。"));
 }
 
 void Board::SavePresentItem()

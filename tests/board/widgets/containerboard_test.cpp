@@ -78,7 +78,7 @@ TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
 }
 
 // A commit whose undo step cannot be written (the undo folder's disk full) still stores what
-// was typed.
+// was typed, and says that it cannot be undone.
 TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
 {
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
@@ -92,6 +92,8 @@ TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
     EXPECT_EQ(cardText(horizontal), "Ab横書き");
     EXPECT_EQ(page.pUndoPos, next - 1);
     EXPECT_TRUE(pane.board().pChanged());
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
 }
 
 TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
