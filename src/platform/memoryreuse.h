@@ -9,8 +9,9 @@ namespace pinloft {
 // default the C library maps every block from 32 MB up (the records of a 100,000-card
 // document take 40 MB) on its own and unmaps it when freed, so each open paid again for
 // mapping and clearing those pages, where smaller documents reuse what the last one left.
-// Up to 64 MB of free memory at the heap's end stays with the program. Called first thing in
-// main, before any thread starts.
+// Free memory at the heap's end stays with the program while it is under 64 MB; once more is
+// free there, the C library gives all of it back but a small pad. Called first thing in main,
+// before any thread starts.
 void keepFreedMemoryForReuse();
 
 // Backs the next bytes of this thread's heap with large pages, for a caller about to make
