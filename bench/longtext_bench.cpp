@@ -304,48 +304,44 @@ void BM_OpenEditorThenType(benchmark::State &state)
 }
 BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Closing the editor without a change: the text is compared with the card's.
-void BM_CloseEditorUnchanged(benchmark::State &state)
-{
-    PasteBoard b;
-    b.paste(state.range(0) != 0);
-    Board &board = b.pane.board();
-    for (auto _ : state) {
-        state.PauseTiming();
-        board.openEditorOnItem(board.page.pCIcnt, true);
-        QCoreApplication::processEvents();
-        board.finishEditorText();
-        state.ResumeTiming();
-        board.EditFieldDone();
-        board.EditFieldDisable();
-    }
-}
-BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The editor opened on the long card, its text in place, and one key typed.
-void openAndType(PasteBoard &b)
+// The editor opened on the long card with its text in place, and one key typed when typed.
+void openEditor(PasteBoard &b, bool typed)
 {
     Board &board = b.pane.board();
     board.openEditorOnItem(board.page.pCIcnt, true);
     QCoreApplication::processEvents();
     board.finishEditorText();
+    if (!typed)
+        return;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(b.pane.EditField1(), &key);
 }
 
-// Closing the editor after one key typed: the card takes the edited text, one undo step.
-void BM_CloseEditorChanged(benchmark::State &state)
+// Closing the editor: without a change the text is compared with the card's; after one key
+// typed the card takes the edited text, one undo step.
+void closeEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
     for (auto _ : state) {
         state.PauseTiming();
-        openAndType(b);
+        openEditor(b, typed);
         state.ResumeTiming();
         board.EditFieldDone();
         board.EditFieldDisable();
     }
+}
+
+void BM_CloseEditorUnchanged(benchmark::State &state)
+{
+    closeEditorRounds(state, false);
+}
+BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CloseEditorChanged(benchmark::State &state)
+{
+    closeEditorRounds(state, true);
 }
 BENCHMARK(BM_CloseEditorChanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -357,7 +353,7 @@ void BM_UndoRedoCommit(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    openAndType(b);
+    openEditor(b, true);
     board.EditFieldDone();
     board.EditFieldDisable();
     for (auto _ : state) {

@@ -46,13 +46,19 @@ std::optional<QByteArray> BinaryReader::take(qint64 count)
         }
         return bytes;
     }
-    if (count > m_data.size() - m_pos) {
+    const auto at = advance(count);
+    return at ? std::optional<QByteArray>(m_data.mid(*at, count)) : std::nullopt;
+}
+
+std::optional<qint64> BinaryReader::advance(qint64 count)
+{
+    if (!m_ok || m_device || count < 0 || count > m_data.size() - m_pos) {
         m_ok = false;
         return std::nullopt;
     }
-    const QByteArray bytes = m_data.mid(m_pos, count);
+    const qint64 at = m_pos;
     m_pos += count;
-    return bytes;
+    return at;
 }
 
 std::optional<QByteArray> BinaryReader::readPString()
@@ -86,14 +92,13 @@ std::optional<QByteArray> BinaryReader::readBytes(qint64 count)
 
 std::optional<QByteArrayView> BinaryReader::viewBytes32()
 {
-    const auto length = readInt32();
-    if (!length || m_device || *length < 0 || *length > m_data.size() - m_pos) {
+    if (m_device) {
         m_ok = false;
         return std::nullopt;
     }
-    const QByteArrayView bytes(m_data.constData() + m_pos, *length);
-    m_pos += *length;
-    return bytes;
+    const auto length = readInt32();
+    const auto at = length ? advance(*length) : std::nullopt;
+    return at ? std::optional<QByteArrayView>(QByteArrayView(m_data.constData() + *at, *length)) : std::nullopt;
 }
 
 BinaryWriter::BinaryWriter(QByteArray *out) : m_out(out)

@@ -34,6 +34,8 @@ public:
 
 private:
     std::optional<QByteArray> take(qint64 count);
+    // Of the data in memory: where the next count bytes start, the reading moved past them.
+    std::optional<qint64> advance(qint64 count);
 
     QByteArray m_data;
     qint64 m_pos = 0;
