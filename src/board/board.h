@@ -481,6 +481,9 @@ private:
     void changeEditorQuietly(Change &&change);
     // How the editor shows a card's text: the document's style mode, font and size.
     EditorTextStyle editorTextStyle() const;
+    // Records the step of a change that is made only once it can be undone. When the step
+    // cannot be written (a full disk) the user is told that nothing changed.
+    bool recordOrRefuse(const UndoStep &step);
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;

@@ -2,6 +2,8 @@
 #include "board/board.h"
 #include "board/boardcommands.h"
 
+#include "board/boardshell.h"
+#include "common/cautiondlg.h"
 #include "document/undojournal.h"
 
 #include <QTextDocument>
@@ -46,8 +48,14 @@ void Board::undoRedo(bool undo)
     // Groups the step brought back or removed appear in the panel.
     ActiveGroup2();
     // The document differs from what was saved once a step has been replayed.
-    if (done)
+    if (done) {
         wChanged(true);
+        return;
+    }
+    // A step that is damaged, gone or names objects the document lacks changes nothing.
+    gCautionDlg1(m_view.shell().dialogParent(),
+                 undo ? QStringLiteral("取り消しできませんでした。") : QStringLiteral("やり直しできませんでした。"),
+                 QStringLiteral("取り消しのための記録が読めないか、書類と合いません。"));
 }
 
 void Board::selectAllInEditor()

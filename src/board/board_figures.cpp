@@ -106,7 +106,8 @@ void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 
 void Board::FigureDelete()
 {
-    if (st.pDmode != 1 || !deleteObject(page, page.pDItem, st.pDsel, QStringLiteral("fig")))
+    const auto record = [this](const UndoStep &step) { return recordOrRefuse(step); };
+    if (st.pDmode != 1 || !deleteObject(page.pDItem, st.pDsel, QStringLiteral("fig"), record))
         return;
     documentChanged(*this);
 }

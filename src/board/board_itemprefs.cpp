@@ -159,7 +159,8 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
 
 void Board::ItemDelete()
 {
-    if (st.pCmode != 1 || !deleteObject(page, page.pCItem, st.pCsel, QStringLiteral("item")))
+    const auto record = [this](const UndoStep &step) { return recordOrRefuse(step); };
+    if (st.pCmode != 1 || !deleteObject(page.pCItem, st.pCsel, QStringLiteral("item"), record))
         return;
     EditFieldDisable();
     documentChanged(*this);
@@ -183,7 +184,7 @@ void Board::ItemBkClr()
         .set(QStringLiteral("key"), QStringLiteral("bkclr"))
         .set(QStringLiteral("before"), page.pCItem[n].bkclr.value_or(0))
         .set(QStringLiteral("after"), colour);
-    if (!UndoPut(page, {r}))
+    if (!recordOrRefuse({r}))
         return;
     page.pCItem[n].bkclr = colour;
     documentChanged(*this);
@@ -217,7 +218,7 @@ void Board::ItemSizeFit()
         .set(QStringLiteral("before2"), item.h.value_or(0))
         .set(QStringLiteral("after1"), w)
         .set(QStringLiteral("after2"), h);
-    if (!UndoPut(page, {r}))
+    if (!recordOrRefuse({r}))
         return;
     item.w = w;
     item.h = h;

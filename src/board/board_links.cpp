@@ -236,7 +236,7 @@ bool Board::LinkReloadSearch()
         .set(QStringLiteral("key"), QStringLiteral("linkCng"))
         .set(QStringLiteral("before"), item.path.value_or(QString()))
         .set(QStringLiteral("after"), stored);
-    if (!UndoPut(page, {r}))
+    if (!recordOrRefuse({r}))
         return false;
     item.path = stored;
     wChanged(true);

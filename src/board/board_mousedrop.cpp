@@ -103,7 +103,7 @@ void Board::joinCards(qint64 no, qint64 target)
     // gives the card back all three.
     const UndoRecord text = cardTextRecord(target, into, joinedArchive, joined, joinedStyle);
     // Nothing changes when the step cannot be recorded.
-    if (!UndoPut(page, {del, text}))
+    if (!recordOrRefuse({del, text}))
         return;
     into.item = joined;
     into.setStyle(joinedStyle);
@@ -151,7 +151,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         .set(QStringLiteral("before"), dragged.kind.value_or(QString()))
         .set(QStringLiteral("after"), QString(cardkind::Deleted));
     // Without its step the card stays here too: the child holds a copy, nothing is lost.
-    if (!UndoPut(page, {del}))
+    if (!recordOrRefuse({del}))
         return;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;

@@ -4,6 +4,7 @@
 
 #include "board/board_mouse_p.h"
 #include "common/boardkeys.h"
+#include "common/userinteraction.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
 #include "document/undojournal.h"
@@ -54,9 +55,12 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
                 .set(QStringLiteral("key"), QStringLiteral("lock"))
                 .set(QStringLiteral("before"), true)
                 .set(QStringLiteral("after"), false);
+            // Refused in the middle of a click, where a message would take the release.
             if (UndoPut(page, {r})) {
                 item.locked = false;
                 wChanged(true);
+            } else {
+                gUi().beep();
             }
         }
         if (!item.locked.value_or(false)) {

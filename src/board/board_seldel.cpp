@@ -101,7 +101,7 @@ qint64 Board::deleteByCondition(const SelDelDlgFields &d)
     const bool sure = gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("削除"),
                                   QStringLiteral("条件に合う%1個のオブジェクトを削除します。よろしいですか？").arg(count),
                                   QStringLiteral("削除は「取り消し」で元に戻せます。"));
-    if (!sure || !UndoPut(page, step))
+    if (!sure || !recordOrRefuse(step))
         return 0;
     for (qint64 n : items)
         page.pCItem[n].kind = QStringLiteral("del");

@@ -85,7 +85,7 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
     step += *std::exchange(m_madeRecords, std::nullopt);
     ItemRecord &from = page.pCItem[edited];
     // When the step cannot be recorded the text stays in its card as well: nothing is lost.
-    if (!UndoPut(page, step)) {
+    if (!recordOrRefuse(step)) {
         UndoEditorSetText(wholeArchive);
         return;
     }

@@ -3,6 +3,8 @@
 // origin and reading a link again. Nothing here that a replay calls records a step.
 #include "board/board.h"
 
+#include "board/boardshell.h"
+#include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "document/cardkinds.h"
 #include "document/undojournal.h"
@@ -17,6 +19,16 @@ bool isFilled(const QString &kind)
 }
 
 } // namespace
+
+bool Board::recordOrRefuse(const UndoStep &step)
+{
+    if (UndoPut(page, step))
+        return true;
+    gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("変更できませんでした。"),
+                 QStringLiteral("取り消しのための記録を書き込めなかったため、変更しませんでした。"
+                                "ディスクの空き容量を確認してください。"));
+    return false;
+}
 
 void Board::MakeItemUndo(qint64 no, const UndoItemMake &v)
 {

@@ -41,18 +41,10 @@ qint64 groupRowOf(const Page &page, qint64 gno);
 // The group record of a popup row; none for a row outside the list (the object keeps its group).
 const GroupRecord *groupAtRow(const Page &page, qint64 row);
 
-} // namespace pinloft
-
-#include "document/page.h"
-#include "document/undojournal.h"
-
-namespace pinloft {
-
-
 // Gives object n of records (items "item", figures "fig") the kind "del", recorded first as
-// one undo step; false when nothing was deleted.
-template <typename Records>
-bool deleteObject(Page &page, Records &records, qint64 n, const QString &objectClass)
+// one undo step by record (false: refused); false when nothing was deleted.
+template <typename Records, typename Record>
+bool deleteObject(Records &records, qint64 n, const QString &objectClass, Record &&record)
 {
     if (n < 1 || n >= records.size() || records[n].kind.value_or(QString()) == QLatin1String("del"))
         return false;
@@ -62,7 +54,7 @@ bool deleteObject(Page &page, Records &records, qint64 n, const QString &objectC
         .set(QStringLiteral("key"), QStringLiteral("del"))
         .set(QStringLiteral("before"), records[n].kind.value_or(QString()))
         .set(QStringLiteral("after"), QStringLiteral("del"));
-    if (!UndoPut(page, {r}))
+    if (!record(UndoStep{r}))
         return false;
     records[n].kind = QStringLiteral("del");
     return true;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace pinloft;
 using namespace pinloft::test;
 
@@ -190,6 +192,74 @@ TEST_F(BoardUndo, ALinkChangeReadsTheRestoredFileOfItsOwnItemAndRecordsNothing)
     EXPECT_EQ(board.page.pCItem[n].path, b);
     EXPECT_EQ(board.page.pCItem[n].item, "old text");
     EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+// A change made only once it can be undone is refused when its step cannot be written (the
+// undo folder's disk full); the user is told, and the document stays as it was.
+TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
+{
+    const qint64 card = addCard(QStringLiteral("カード"), 10, 10);
+    board.page.pCItem[card].selected = true;
+    board.page.pCItem[card].frame = 1;
+    const qint64 fig = addFigure(QStringLiteral("rect"), 200, 10, 260, 60, true);
+    board.st.pCsel = card;
+    board.st.pDsel = fig;
+    const Snapshot before = snapshot();
+    const qint64 position = board.page.pUndoPos;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> commands{
+        {"delete the card", [&] { board.st.pCmode = 1, board.ItemDelete(); }},
+        {"delete the figure", [&] { board.st.pDmode = 1, board.FigureDelete(); }},
+        {"hide the frame", [&] { board.setItemFrame(0); }},
+        {"background colour", [&] {
+             ui->colourAnswers = {{true, false, QColor(0x12, 0x34, 0x56)}};
+             board.ItemBkClr();
+         }},
+        {"cut", [&] {
+             QString record, text;
+             QByteArray style;
+             std::optional<QImage> picture;
+             board.ClipboardPut(record, text, style, picture, true);
+         }},
+    };
+    for (const auto &[name, run] : commands) {
+        SCOPED_TRACE(name);
+        ui->cautions.clear();
+        run();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(board.page.pUndoPos, position);
+        EXPECT_FALSE(board.pChanged());
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("変更できませんでした。"));
+    }
+}
+
+// Undo and redo of a step that can no longer be read change nothing and say so.
+TEST_F(BoardUndo, AStepThatCannotBeReadIsNotReplayedAndSaysSo)
+{
+    const qint64 card = addCard(QStringLiteral("カード"), 10, 10);
+    board.page.pCItem[card].frame = 1;
+    board.st.pCsel = card;
+    board.setItemFrame(0);
+    board.setItemFrame(1);
+    board.undoRedo(true); // the second step can be redone
+    ASSERT_EQ(board.page.pUndoPos, 1);
+    for (const qint64 step : {1, 2}) {
+        QFile damaged(undoStepFile(board.page, step));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("\0\0\0\x7F");
+    }
+    const Snapshot before = snapshot();
+    for (const auto &[undo, message] : {std::pair{true, "取り消しできませんでした。"}, std::pair{false, "やり直しできませんでした。"}}) {
+        SCOPED_TRACE(message);
+        ui->cautions.clear();
+        board.undoRedo(undo);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(board.page.pUndoPos, 1);
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QString::fromUtf8(message));
+    }
 }
 
 } // namespace
