@@ -24,31 +24,36 @@ UndoRecord deleteRecord(const QString &kind, qint64 n, const std::optional<QStri
 void Board::ObjectDeleteSelect()
 {
     UndoStep step;
+    QList<qint64> items, figures;
     const QString del = QStringLiteral("del");
     if (st.pCmode > 0) {
         // The text being typed is kept, whether or not its card goes with the selection.
         EditFieldDone();
         EditFieldDisable();
         for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-            ItemRecord &item = page.pCItem[n];
+            const ItemRecord &item = page.pCItem[n];
             if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
                 continue;
             step.append(deleteRecord(QStringLiteral("item"), n, item.kind));
-            item.kind = del;
+            items.append(n);
         }
     }
     if (st.pDmode > 0) {
         for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-            FigureRecord &figure = page.pDItem[n];
+            const FigureRecord &figure = page.pDItem[n];
             if (figure.kind.value_or(QString()) == del || !figure.selected.value_or(false))
                 continue;
             step.append(deleteRecord(QStringLiteral("fig"), n, figure.kind));
-            figure.kind = del;
+            figures.append(n);
         }
     }
-    if (step.isEmpty())
+    // Objects go only when undo can bring them back.
+    if (step.isEmpty() || !recordOrRefuse(step))
         return;
-    UndoPut(page, step);
+    for (const qint64 n : items)
+        page.pCItem[n].kind = del;
+    for (const qint64 n : figures)
+        page.pDItem[n].kind = del;
     m_view.requestPaint(1);
     wChanged(true);
 }
