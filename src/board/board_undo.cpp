@@ -1,6 +1,7 @@
-// The undo records a board builds for new objects and for the settings dialogs, and what the
-// replay of a step asks of the board: making objects again, laying out the sheet, moving the
-// origin and reading a link again. Nothing here that a replay calls records a step.
+// The undo records a board builds for new objects and for the settings dialogs, the recording
+// of a step whose change waits for it, and what the replay of a step asks of the board: making
+// objects again, laying out the sheet, moving the origin and reading a link again. Nothing here
+// that a replay calls records a step.
 #include "board/board.h"
 
 #include "board/boardshell.h"
