@@ -71,6 +71,16 @@ BinderEntry *BinderContents::current()
     return &model.at(model.pCidx);
 }
 
+bool BinderContents::recordOrRefuse(const BinderUndoStep &step)
+{
+    if (journal.UndoPut(step))
+        return true;
+    gCautionDlg1(parent, QStringLiteral("変更できませんでした。"),
+                 QStringLiteral("取り消しのための記録を書き込めなかったため、変更しませんでした。"
+                                "ディスクの空き容量を確認してください。"));
+    return false;
+}
+
 BinderUndoRecord BinderContents::currentRecord(const QString &key) const
 {
     BinderUndoRecord r;
@@ -88,7 +98,8 @@ void BinderContents::ItemDelete()
     BinderUndoRecord r = currentRecord(QStringLiteral("del"));
     r.before = e->kind;
     r.after = QStringLiteral("del");
-    journal.UndoPut({r});
+    if (!recordOrRefuse({r}))
+        return;
     e->kind = QStringLiteral("del");
     call(hooks.layout);
     call(hooks.refresh);
@@ -105,7 +116,8 @@ void BinderContents::ChangeName(const QString &name, const QString &comment)
     r.after1 = name;
     r.before2 = e->item;
     r.after2 = comment;
-    journal.UndoPut({r});
+    if (!recordOrRefuse({r}))
+        return;
     e->name = name;
     e->item = comment;
     call(hooks.refresh);
@@ -129,13 +141,14 @@ void BinderContents::ItemRenum()
     if (!gConfirmDlg(parent, QStringLiteral("実行"), QStringLiteral("本当に連番化しますか？"),
                      QStringLiteral("この操作は取り消しできません。")))
         return;
-    ItemRenum2();
+    if (!ItemRenum2())
+        return;
     call(hooks.layout);
     call(hooks.refresh);
     wChanged(true);
 }
 
-void BinderContents::ItemRenum2()
+bool BinderContents::ItemRenum2()
 {
     BinderUndoRecord r;
     r.kind = QStringLiteral("page");
@@ -143,37 +156,46 @@ void BinderContents::ItemRenum2()
     r.key = QStringLiteral("renum");
     for (qint64 i = 1; i <= model.pCIcnt; ++i)
         r.nameB.append(model.pCItem[i].name);
+    QList<qint64> numbered(model.pCIcnt + 1, 0); // by entry number; 0: keeps its name
     qint64 n = 1;
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
-        BinderEntry &e = model.at(p);
-        if (!e.live() || gBinderHidden(e.name, settings.pPrefix))
-            continue;
-        e.name = gBinderNumberName(n++, e.name);
+        const BinderEntry &e = model.at(p);
+        if (e.live() && !gBinderHidden(e.name, settings.pPrefix))
+            numbered[model.pCId[p]] = n++;
     }
-    for (qint64 i = 1; i <= model.pCIcnt; ++i)
-        r.nameA.append(model.pCItem[i].name);
+    for (qint64 i = 1; i <= model.pCIcnt; ++i) {
+        const QString &name = model.pCItem[i].name;
+        r.nameA.append(numbered[i] > 0 ? gBinderNumberName(numbered[i], name) : name);
+    }
     r.flgB = model.pChanged2;
     r.flgA = false;
+    if (!recordOrRefuse({r}))
+        return false;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        model.pCItem[i].name = r.nameA[i - 1];
     model.pChanged2 = false;
-    journal.UndoPut({r});
+    return true;
 }
 
-void BinderContents::ItemMoveTo(qint64 p, qint64 n)
+bool BinderContents::ItemMoveTo(qint64 p, qint64 n)
 {
     if (p < 1 || p > model.pCIcnt || n < 1 || n > model.pCIcnt)
-        return;
+        return false;
     BinderUndoRecord r;
     r.kind = QStringLiteral("idx");
     r.key = QStringLiteral("done");
     r.noB = model.pCId;
-    gMoveInOrder(model.pCId, p, n);
     r.noA = model.pCId;
+    gMoveInOrder(r.noA, p, n);
     r.flgB = model.pChanged2;
     r.flgA = true;
-    journal.UndoPut({r});
+    if (!recordOrRefuse({r}))
+        return false;
+    model.pCId = r.noA;
     call(hooks.layout);
     wChanged(true);
     model.pChanged2 = true;
+    return true;
 }
 
 bool BinderContents::SaveBinder(bool ask, bool reload)
@@ -196,8 +218,9 @@ bool BinderContents::SaveBinder(bool ask, bool reload)
                 QStringLiteral("この操作は取り消しできません。"));
             if (answer == CautionCancel)
                 return true;
-            if (answer == CautionAction)
-                ItemRenum2();
+            // A renumbering that could not be recorded is not made, nor the save it belonged to.
+            if (answer == CautionAction && !ItemRenum2())
+                return true;
         }
         lastSaveReport = {};
         SaveBinderFolder(model, pIdxPath, lastSaveReport);
@@ -246,14 +269,22 @@ void BinderContents::ApplyPrefForm(const BinderPrefForm &form)
 
 void BinderContents::EditUndo()
 {
-    journal.EditUndo(model);
-    call(hooks.layout);
-    call(hooks.refresh);
+    replayed(journal.EditUndo(model), true);
 }
 
 void BinderContents::EditRedo()
 {
-    journal.EditRedo(model);
+    replayed(journal.EditRedo(model), false);
+}
+
+void BinderContents::replayed(bool done, bool undo)
+{
+    if (!done) {
+        // A step that is damaged, gone or names entries the binder lacks changes nothing.
+        gCautionDlg1(parent, undo ? QStringLiteral("取り消しできませんでした。") : QStringLiteral("やり直しできませんでした。"),
+                     QStringLiteral("取り消しのための記録が読めないか、バインダと合いません。"));
+        return;
+    }
     call(hooks.layout);
     call(hooks.refresh);
 }

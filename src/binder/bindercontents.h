@@ -49,10 +49,12 @@ public:
     // Asks, then renumbers. Renumbering gives each shown live entry, in display order, its
     // four-digit number; a document package keeps its extension, so it stays a document.
     void ItemRenum();
-    void ItemRenum2();
+    // False when its undo step could not be written: then nothing is renumbered (said).
+    bool ItemRenum2();
     // The entry at display position p takes position n, as one undo step; the order then
-    // differs from the names, so the next save offers renumbering.
-    void ItemMoveTo(qint64 p, qint64 n);
+    // differs from the names, so the next save offers renumbering. Deleting, renaming,
+    // renumbering and moving are refused (and said) when their undo step cannot be written.
+    bool ItemMoveTo(qint64 p, qint64 n);
     // Saves; true when the user cancelled. A save that could not do every step tells the user.
     bool SaveBinder(bool ask, bool reload);
     BinderSaveReport lastSaveReport;
@@ -77,6 +79,10 @@ private:
     BinderEntry *current();
     void reloadPane();
     BinderUndoRecord currentRecord(const QString &key) const;
+    // Records the step of a change that is made only once it can be undone; when the step
+    // cannot be written the user is told that nothing changed.
+    bool recordOrRefuse(const BinderUndoStep &step);
+    void replayed(bool done, bool undo);
     void call(const std::function<void()> &hook) const { if (hook) hook(); }
     // Tells the user of a prefix that was refused, once for each such prefix.
     void tellRefusedPrefix();

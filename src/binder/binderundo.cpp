@@ -227,6 +227,11 @@ void BinderUndoJournal::InitVal()
 {
     // Shared with the documents' journals, so no two journals of this program meet.
     pUndoFile = gUndoIdentifier(QTime::currentTime());
+    // The entries are read anew: the steps of the last set-up name entries that are gone.
+    pUndoPosNew = 0;
+    pUndoMaxNew = 0;
+    pUndo = false;
+    pRedo = false;
 }
 
 QString BinderUndoJournal::containerPath() const
@@ -241,11 +246,7 @@ bool BinderUndoJournal::UndoPut(const BinderUndoStep &step)
 {
     if (step.isEmpty())
         return true;
-    ++pUndoPosNew;
-    pUndoMaxNew = pUndoPosNew;
-    pUndo = true;
-    pRedo = false;
-
+    const qint64 number = pUndoPosNew + 1;
     const QString path = containerPath();
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).path())) {
         TRACE(QStringLiteral("UndoPutNew0 bs nil"));
@@ -261,13 +262,17 @@ bool BinderUndoJournal::UndoPut(const BinderUndoStep &step)
         for (const QString &name : volume->names())
             files.append({name, volume->child(name).value_or(QByteArray())});
     }
-    const QString stepName = QStringLiteral("undo") + QString::number(pUndoMaxNew);
+    const QString stepName = QStringLiteral("undo") + QString::number(number);
     files.removeIf([&](const container::NamedFile &f) { return f.name == stepName; });
     files.append({stepName, encodeBinderStep(step)});
     if (const Result written = container::write(path, files); !written) {
         TRACE(QStringLiteral("UndoPutNew0 bs nil: ") + written.message());
         return false;
     }
+    pUndoPosNew = number;
+    pUndoMaxNew = number;
+    pUndo = true;
+    pRedo = false;
     return true;
 }
 
@@ -287,24 +292,30 @@ bool BinderUndoJournal::UndoGet(BinderModel &model, bool undo) const
     return step && applyBinderStep(model, *step, undo);
 }
 
-void BinderUndoJournal::EditUndo(BinderModel &model)
+bool BinderUndoJournal::EditUndo(BinderModel &model)
 {
     if (!pUndo)
-        return;
-    UndoGet(model, true);
+        return true;
+    if (!UndoGet(model, true))
+        return false;
     --pUndoPosNew;
     pUndo = pUndoPosNew > 0;
     pRedo = pUndoPosNew != pUndoMaxNew;
+    return true;
 }
 
-void BinderUndoJournal::EditRedo(BinderModel &model)
+bool BinderUndoJournal::EditRedo(BinderModel &model)
 {
     if (!pRedo)
-        return;
+        return true;
     ++pUndoPosNew;
-    UndoGet(model, false);
+    if (!UndoGet(model, false)) {
+        --pUndoPosNew;
+        return false;
+    }
     pUndo = pUndoPosNew > 0;
     pRedo = pUndoPosNew != pUndoMaxNew;
+    return true;
 }
 
 } // namespace pinloft

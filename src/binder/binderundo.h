@@ -50,19 +50,20 @@ public:
     bool pUndo = false;
     bool pRedo = false;
 
-    // A new journal location at every set-up, unique in this program; positions and flags
-    // are kept.
+    // A new journal location at every set-up, unique in this program, and no step: the
+    // entries are read anew, so the steps before no longer apply to them.
     void InitVal();
     // The container's path; empty when the program has no undo folder.
     QString containerPath() const;
 
-    // Stores a step; false when it could not be written (positions move all the same).
+    // Stores a step; false when it could not be written, and then nothing moves.
     bool UndoPut(const BinderUndoStep &step);
     // Replays step pUndoPosNew; false when it is not there or does not fit.
     bool UndoGet(BinderModel &model, bool undo) const;
-    // Edit > Undo and Edit > Redo: move the position and replay.
-    void EditUndo(BinderModel &model);
-    void EditRedo(BinderModel &model);
+    // Edit > Undo and Edit > Redo: move the position and replay. False when the step could
+    // not be read or does not fit: nothing changed and the position stays.
+    bool EditUndo(BinderModel &model);
+    bool EditRedo(BinderModel &model);
 };
 
 } // namespace pinloft

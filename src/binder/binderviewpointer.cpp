@@ -121,7 +121,8 @@ void BinderView::ItemDone(qint64 n)
     BinderModel &m = contents.model;
     if (!pointer.pCidxFlg || pointer.pCkind != 1 || n == 0 || n == pointer.pCidxNew)
         return;
-    contents.ItemMoveTo(m.pCidx, n);
+    if (!contents.ItemMoveTo(m.pCidx, n))
+        return;
     // The entry is now at n: dropping it back on its old place moves it back, dropping it on
     // itself does nothing.
     m.pCidx = n;

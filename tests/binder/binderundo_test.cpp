@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <functional>
+#include <vector>
+
 using namespace pinloft;
 using pinloft::test::BinderFixture;
 
@@ -116,18 +119,97 @@ TEST_F(BinderUndo, ReorderingUndoRestoresOrderAndFlag)
     EXPECT_TRUE(binder.model.pChanged2);
 }
 
-TEST_F(BinderUndo, ReloadStartsANewJournalThatOldStepsDoNotReach)
+// A save reloads the binder from its folder: the steps before name entries that are gone, so
+// Undo is no longer offered, and a step of the new set-up is undone from the new journal.
+TEST_F(BinderUndo, AfterAReloadTheStepsBeforeAreNotOffered)
 {
-    make({"a.pnlds"});
+    make({"a.pnlds", "b.pnlds"});
     const QString first = binder.journal.pUndoFile;
-    select(1);
-    binder.ChangeName("b.pnlds", "");
-    binder.Load();
+    select(2);
+    binder.ItemDelete();
+    ASSERT_TRUE(binder.journal.pUndo);
+    binder.SaveBinder(false, true);
+    ASSERT_EQ(onDisk(), QStringList{"a.pnlds"});
     EXPECT_NE(binder.journal.pUndoFile, first);
-    EXPECT_TRUE(binder.journal.pUndo);
+    EXPECT_FALSE(binder.journal.pUndo);
+    EXPECT_FALSE(binder.journal.pRedo);
+    binder.EditUndo();
+    EXPECT_EQ(binder.journal.pUndoPosNew, 0);
+    EXPECT_FALSE(binder.journal.pRedo);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+
+    select(1);
+    binder.ChangeName("c.pnlds", "");
+    EXPECT_EQ(binder.journal.pUndoPosNew, 1);
     binder.EditUndo();
     EXPECT_EQ(binder.model.pCItem[1].name, "a.pnlds");
-    EXPECT_EQ(binder.journal.pUndoPosNew, 0);
+}
+
+// The four changes that record a step are made only once it is written: with the journal's
+// place taken (as by a full disk) each is refused, says so once, and changes nothing.
+TEST_F(BinderUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
+{
+    make({"a.pnlds", "b.pnlds", "c.pnlds"});
+    ASSERT_TRUE(QDir().mkpath(binder.journal.containerPath())); // a folder where the file goes
+    const auto state = [&] {
+        QStringList s = names();
+        for (qint64 i = 1; i <= binder.model.pCIcnt; ++i)
+            s << binder.model.pCItem[i].kind << binder.model.pCItem[i].item;
+        for (qint64 n : binder.model.pCId)
+            s << QString::number(n);
+        return s << QString::number(binder.model.pChanged2) << QString::number(binder.pChanged);
+    };
+    const QStringList before = state();
+    const std::vector<std::pair<const char *, std::function<void()>>> changes{
+        {"delete", [&] { select(2), binder.ItemDelete(); }},
+        {"rename", [&] { select(1), binder.ChangeName("x.pnlds", "comment"); }},
+        {"renumber", [&] { ui->cautionAnswers = {CautionAction}, binder.ItemRenum(); }},
+        {"move", [&] { EXPECT_FALSE(binder.ItemMoveTo(3, 1)); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        ui->cautions.clear();
+        change();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(binder.journal.pUndoPosNew, 0);
+        EXPECT_FALSE(binder.journal.pUndo);
+        ASSERT_FALSE(ui->cautions.isEmpty());
+        EXPECT_EQ(ui->cautions.last().message, QStringLiteral("変更できませんでした。"));
+    }
+
+    // The renumbering a save offers is refused the same way, and then nothing is saved.
+    binder.model.pChanged2 = true;
+    binder.model.pCItem[1].name = "z.pnlds";
+    ui->cautions.clear();
+    ui->cautionAnswers = {CautionAction};
+    EXPECT_TRUE(binder.SaveBinder(false, false));
+    EXPECT_EQ(onDisk(), (QStringList{"a.pnlds", "b.pnlds", "c.pnlds"}));
+    ASSERT_EQ(ui->cautions.size(), 2); // the renumbering question, then the refusal
+    EXPECT_EQ(ui->cautions.last().message, QStringLiteral("変更できませんでした。"));
+}
+
+// Undo and redo of a step that can no longer be read change nothing, keep the position and
+// say so.
+TEST_F(BinderUndo, AStepThatCannotBeReadIsNotReplayedAndSaysSo)
+{
+    make({"a.pnlds", "b.pnlds"});
+    select(1);
+    binder.ChangeName("x.pnlds", "");
+    binder.ChangeName("y.pnlds", "");
+    binder.EditUndo();
+    ASSERT_EQ(binder.journal.pUndoPosNew, 1);
+    ASSERT_TRUE(container::write(binder.journal.containerPath(), {{"undo1", "x"}, {"undo2", "x"}}));
+    for (const auto &[undo, message] : {std::pair{true, "取り消しできませんでした。"}, std::pair{false, "やり直しできませんでした。"}}) {
+        SCOPED_TRACE(message);
+        ui->cautions.clear();
+        undo ? binder.EditUndo() : binder.EditRedo();
+        EXPECT_EQ(binder.model.pCItem[1].name, "x.pnlds");
+        EXPECT_EQ(binder.journal.pUndoPosNew, 1);
+        EXPECT_TRUE(binder.journal.pUndo);
+        EXPECT_TRUE(binder.journal.pRedo);
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QString::fromUtf8(message));
+    }
 }
 
 TEST_F(BinderUndo, NothingSelectedChangesNothing)
