@@ -5,11 +5,16 @@
 #include "common/filenames.h"
 #include "platform/durablefile.h"
 #include "platform/nativename.h"
+#include "platform/processalive.h"
 #include "platform/regularfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
+#include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +29,36 @@ constexpr qint64 kMaxPlanBytes = qint64(64) << 20;
 QString journalPath(const QString &folder)
 {
     return QDir(folder).filePath(QLatin1String(kBinderSaveJournalName));
+}
+
+// The plan is written under a name of this process first and then renamed into place, so
+// that what a save killed while writing it leaves (the plan, or the writer's fresh file
+// beside it) names the process: ".pinloft-binder-save.PID", "..pinloft-binder-save.PID.new-…".
+QString ownPlanPath(const QString &folder)
+{
+    return journalPath(folder) + QLatin1Char('.') + QString::number(QCoreApplication::applicationPid());
+}
+
+// Removes the plans, and fresh files of plans, that saves of processes no longer running
+// left in the folder. A save runs on the interface thread, so none of this program's is
+// under way while the binder is opened: its own leftovers go too.
+void removeDeadSavesLeftovers(const QString &folder)
+{
+    static const QRegularExpression leftover(QStringLiteral("^\\.?") + QRegularExpression::escape(QLatin1String(kBinderSaveJournalName))
+                                             + QStringLiteral("\\.(\\d+)(\\.new-[0-9a-z]+)?$"));
+    const qint64 own = QCoreApplication::applicationPid();
+    for (const QByteArray &name : nativename::list(folder)) {
+        const QRegularExpressionMatch m = leftover.match(QString::fromLatin1(name));
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid != own && process::runs(pid))
+            continue;
+        struct stat st {};
+        const QByteArray path = nativename::join(folder, name);
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.constData());
+    }
 }
 
 bool present(const QByteArray &path)
@@ -128,7 +163,17 @@ Result gWriteBinderSavePlan(const QString &folder, const BinderSavePlan &plan)
     QString error;
     if (!durable::syncFolder(folder, &error))
         return Result::failure(error, folder);
-    return durable::writeFile(journalPath(folder), text);
+    const QString own = ownPlanPath(folder);
+    if (const Result written = durable::writeFile(own, text); !written)
+        return written;
+    if (std::rename(QFile::encodeName(own).constData(), QFile::encodeName(journalPath(folder)).constData()) != 0) {
+        const int code = errno;
+        QFile::remove(own);
+        return Result::failure(durable::describeError(code), folder);
+    }
+    if (!durable::syncFolder(folder, &error))
+        return Result::failure(error, folder);
+    return Result::success();
 }
 
 void gEndBinderSavePlan(const QString &folder)
@@ -141,6 +186,7 @@ void gEndBinderSavePlan(const QString &folder)
 
 qint64 gRecoverBinderSave(const QString &folder)
 {
+    removeDeadSavesLeftovers(folder);
     qint64 moved = 0;
     const QString journal = journalPath(folder);
     const regularfile::Result file = regularfile::read(journal, kMaxPlanBytes);

@@ -3,6 +3,8 @@
 #include "binder/bindersavejournal.h"
 #include "support/testutil.h"
 
+#include <QCoreApplication>
+
 using namespace pinloft;
 using pinloft::test::BinderFixture;
 
@@ -102,6 +104,57 @@ TEST_F(BinderSaveCrash, FolderThatRefusesThePlanRenamesNothing)
     EXPECT_FALSE(binder.lastSaveReport.ok());
     EXPECT_EQ(onDisk(), (QStringList{"a.pnlds", "b.pnlds"}));
     EXPECT_EQ(test::readFile(dir.filePath("a.pnlds/DataFork")), "A");
+}
+
+// A plan that names a place outside the binder folder (read back from a damaged or forged
+// file) is not obeyed: nothing leaves the folder, each document is listed again under its own
+// name, and the plan goes.
+TEST_F(BinderSaveCrash, APlanNamingAPathOutsideTheBinderIsNotObeyed)
+{
+    const QDir binderDir(dir.filePath("binder"));
+    ASSERT_TRUE(binderDir.mkpath("sub"));
+    binder.pIdxPath = binderDir.path();
+    ASSERT_TRUE(test::writeFile(binderDir.filePath("a.pnlds#/DataFork"), "A"));
+    ASSERT_TRUE(test::writeFile(binderDir.filePath("b.pnlds#/DataFork"), "B"));
+    ASSERT_TRUE(test::writeFile(binderDir.filePath(kBinderSaveJournalName),
+                                "pinloft binder save 1\npass 2\n"
+                                "a.pnlds\ta.pnlds%23\t..%2Foutside.pnlds\n"
+                                "b.pnlds\tb.pnlds%23\tsub%2Fx.pnlds\n"));
+    binder.Load();
+    EXPECT_FALSE(dir.exists("outside.pnlds"));
+    EXPECT_FALSE(binderDir.exists("sub/x.pnlds"));
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"binder"});
+    EXPECT_EQ(names(), (QStringList{"a.pnlds", "b.pnlds"}));
+    EXPECT_EQ(listed(binder), "AB");
+    EXPECT_FALSE(binderDir.exists(kBinderSaveJournalName));
+}
+
+// What saves killed while writing their plan left (the plan under the process's name, the
+// writer's fresh file) is removed at the next opening when that process no longer runs; a
+// running process's is left alone.
+TEST_F(BinderSaveCrash, LeftoversOfDeadSavesAreRemovedAtOpening)
+{
+    make({"a.pnlds"});
+    const QString dead = QStringLiteral("2000000000"); // above any process number
+    const QString running = QString::number(QCoreApplication::applicationPid() == 1 ? 2 : 1);
+    const QString plan = QLatin1String(kBinderSaveJournalName);
+    const QStringList deadOnes{"." + plan + "." + dead + ".new-1x2y3", plan + "." + dead};
+    const QStringList runningOnes{"." + plan + "." + running + ".new-abc", plan + "." + running};
+    for (const QString &name : deadOnes + runningOnes)
+        ASSERT_TRUE(test::writeFile(dir.filePath(name), "pinloft binder save 1\npass 1\n"));
+    binder.Load();
+    for (const QString &name : deadOnes)
+        EXPECT_FALSE(dir.exists(name)) << name.toStdString();
+    for (const QString &name : runningOnes)
+        EXPECT_TRUE(dir.exists(name)) << name.toStdString();
+    EXPECT_EQ(names(), QStringList{"a.pnlds"});
+
+    // A save of this program leaves none.
+    binder.model.pCItem[1].name = "b.pnlds";
+    binder.SaveBinder(false, true);
+    QStringList left = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeIf([&](const QString &name) { return runningOnes.contains(name); });
+    EXPECT_EQ(left, QStringList{"b.pnlds"});
 }
 
 } // namespace
