@@ -93,15 +93,21 @@ bool writePrefFolderFile(const QString &name, const QByteArray &bytes, bool pref
 void LoadPref()
 {
     const QString folder = gPrefFolderPath();
+    // A first start writes its preference file at once, so that a program killed before it
+    // quits (a logout) does not leave the next start without one.
     if (!QFileInfo(folder).isDir()) {
         if (!QDir().mkpath(folder))
             TRACE(QStringLiteral("cannot create the preference folder"));
+        else
+            SavePrefContent();
         return;
     }
     const auto file = readPrefFolderFile(QStringLiteral("pref3"));
     if (!file) {
-        if (!LoadPrefOld())
+        if (!LoadPrefOld()) {
             plainMessage(QStringLiteral("初期設定ファイルがありません。デフォルトの設定で起動します。"));
+            SavePrefContent();
+        }
         return;
     }
     AppSettings &s = gAppSettings();

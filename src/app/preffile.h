@@ -13,7 +13,8 @@
 namespace pinloft {
 
 // Overlays the settings from "pref3", or else "pref2". Creates a missing folder silently;
-// when the folder holds neither file, tells the user that the defaults are used. A damaged
+// when the folder holds neither file, tells the user that the defaults are used. Either way
+// a start without a preference file writes "pref3" with the defaults at once. A damaged
 // file leaves the defaults.
 void LoadPref();
 // Reads "pref2" and brings its settings up to date; false when the file is missing.

@@ -5,6 +5,28 @@
 
 namespace pinloft {
 
+namespace {
+
+void writeOpenDocuments()
+{
+    const ShellHooks &h = gShellHooks();
+    callHook("SavePrevious", h.SavePrevious);
+    callHook("SaveRecent", h.SaveRecent);
+}
+
+void writeSettings(const std::function<void()> &storeGeometry)
+{
+    const ShellHooks &h = gShellHooks();
+    if (storeGeometry)
+        storeGeometry();
+    callHook("WritePref", h.WritePref);
+    callHook("SavePinfo", h.SavePinfo);
+    callHook("SaveFontList", h.SaveFontList);
+    callHook("SaveClr", h.SaveClr);
+}
+
+} // namespace
+
 bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder)
 {
     for (Pane *pane : panesInTabOrder) {
@@ -14,9 +36,7 @@ bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder)
         if ((kind == PaneBoard || kind == PaneBinder) && pane->closeWin())
             return true;
     }
-    const ShellHooks &h = gShellHooks();
-    callHook("SavePrevious", h.SavePrevious);
-    callHook("SaveRecent", h.SaveRecent);
+    writeOpenDocuments();
     return false;
 }
 
@@ -24,14 +44,14 @@ bool AppCloseApp(const std::vector<Pane *> &panesInTabOrder, const std::function
 {
     if (CloseAppPanes(panesInTabOrder))
         return true;
-    const ShellHooks &h = gShellHooks();
-    if (storeGeometry)
-        storeGeometry();
-    callHook("WritePref", h.WritePref);
-    callHook("SavePinfo", h.SavePinfo);
-    callHook("SaveFontList", h.SaveFontList);
-    callHook("SaveClr", h.SaveClr);
+    writeSettings(storeGeometry);
     return false;
+}
+
+void AppWriteFiles(const std::function<void()> &storeGeometry)
+{
+    writeOpenDocuments();
+    writeSettings(storeGeometry);
 }
 
 bool AppEventCancelClose(const std::vector<Pane *> &panesInTabOrder, const std::function<void()> &storeGeometry)

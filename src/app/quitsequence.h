@@ -16,6 +16,12 @@ bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder);
 // place into gPref2), the page setup, the font-list cache and the text colours.
 bool AppCloseApp(const std::vector<Pane *> &panesInTabOrder, const std::function<void()> &storeGeometry);
 
+// What a quit writes once every pane agreed, without asking anything: the list of open
+// documents, the recent items, then (after storeGeometry) the preferences, the page setup,
+// the font-list cache and the text colours. The end of a session (a logout, SIGTERM or
+// SIGHUP) writes them so, since nobody is there to answer.
+void AppWriteFiles(const std::function<void()> &storeGeometry);
+
 // App.Event_CancelClose: refuses with a beep while a modal dialog is up; true refuses.
 bool AppEventCancelClose(const std::vector<Pane *> &panesInTabOrder, const std::function<void()> &storeGeometry);
 

@@ -70,7 +70,9 @@ FileBuilder &strings(FileBuilder &b, int count, std::map<int, QByteArray> values
 
 } // namespace
 
-TEST_F(PrefsFixture, FirstStartCreatesTheFolderWithoutAMessage)
+// A first start writes its preference file at once: a program killed before it quits (a
+// logout) leaves the next start with the file, and without the message of a missing one.
+TEST_F(PrefsFixture, FirstStartCreatesTheFolderAndItsFileWithoutAMessage)
 {
     ASSERT_FALSE(QFileInfo::exists(folder));
     const AppSettings before = gAppSettings();
@@ -79,6 +81,11 @@ TEST_F(PrefsFixture, FirstStartCreatesTheFolderWithoutAMessage)
     EXPECT_TRUE(ui->cautions.isEmpty());
     EXPECT_EQ(gAppSettings().gPref, before.gPref);
     EXPECT_TRUE(folder.endsWith(QStringLiteral("/Pinloft初期設定")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/pref3")).isFile());
+
+    LoadPref(); // the next start, the first one killed
+    EXPECT_TRUE(ui->cautions.isEmpty());
+    EXPECT_EQ(gAppSettings().gPref, before.gPref);
 }
 
 TEST_F(PrefsFixture, FolderWithoutFilesSaysSoOnce)
@@ -89,6 +96,8 @@ TEST_F(PrefsFixture, FolderWithoutFilesSaysSoOnce)
     EXPECT_EQ(ui->cautions[0].message, kMissingFile);
     EXPECT_EQ(ui->cautions[0].buttons, 1);
     EXPECT_EQ(gAppSettings().gPref[10], 12);
+    LoadPref();
+    EXPECT_EQ(ui->cautions.size(), 1);
 }
 
 TEST_F(PrefsFixture, SaveAndLoadKeepEdgeValues)

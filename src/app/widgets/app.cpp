@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/filetypes.h"
 #include "app/quitsequence.h"
+#include "app/terminationsignals.h"
 #include "app/wingeometry.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/helpbrowser.h"
@@ -16,6 +17,7 @@
 #include "prefs/widgets/prefdlg.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
@@ -30,6 +32,38 @@ App::App(Window1 &window, QObject *parent) : QObject(parent), m_window(window)
     window.appCommand = [this](const QString &name) { return handle(name); };
     window.onQuitRequested = [this] { requestQuit(); };
     QApplication::setQuitOnLastWindowClosed(false);
+    auto *terminations = new TerminationSignals(this);
+    connect(terminations, &TerminationSignals::received, this, &App::endBySignal);
+    // The session manager asks before a logout; the answer must come before it goes on.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { writeFilesQuietly(); },
+            Qt::DirectConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_quitting)
+            writeFilesQuietly();
+    });
+}
+
+void App::storeGeometry(bool askParts)
+{
+    if (ContainerParts *parts = askParts ? m_window.partsPane() : nullptr)
+        parts->CloseWin();
+    storeWindowGeometry(m_window.isMaximized() ? m_window.normalGeometry() : m_window.geometry(), gAppSettings());
+}
+
+void App::writeFilesQuietly()
+{
+    // The clip set's question cannot be asked here: the palette keeps its own changes.
+    AppWriteFiles([this] { storeGeometry(false); });
+}
+
+void App::endBySignal()
+{
+    if (m_quitting)
+        return;
+    writeFilesQuietly();
+    m_quitting = true;
+    m_window.setQuitting(true);
+    QCoreApplication::quit();
 }
 
 QString App::homePage()
@@ -85,12 +119,7 @@ bool App::requestQuit()
         return false;
     // Runs once every tab agreed to close and the open documents and recent items are written:
     // the parts palette writes its clip set first, then the window's place is kept.
-    const auto storeGeometry = [this] {
-        if (ContainerParts *parts = m_window.partsPane())
-            parts->CloseWin();
-        storeWindowGeometry(m_window.isMaximized() ? m_window.normalGeometry() : m_window.geometry(), gAppSettings());
-    };
-    if (AppEventCancelClose(m_window.panesInTabOrder(), storeGeometry))
+    if (AppEventCancelClose(m_window.panesInTabOrder(), [this] { storeGeometry(true); }))
         return true;
     m_quitting = true;
     m_window.setQuitting(true);

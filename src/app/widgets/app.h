@@ -26,10 +26,19 @@ public:
     void EditPref();
     void ConnectHP();
 
+    // The end of the session (SIGTERM, SIGHUP, the session manager's end, the event loop's
+    // end without a quit): the files a quit writes are written without asking anything;
+    // a signal then ends the program.
+    void writeFilesQuietly();
+    void endBySignal();
+
     static QString homePage();
     static QStringList creditLines();
 
 private:
+    // The parts palette's clip set, then the main window's place.
+    void storeGeometry(bool askParts);
+
     Window1 &m_window;
     bool m_quitting = false;
 };

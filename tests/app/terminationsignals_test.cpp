@@ -1,0 +1,30 @@
+// SIGTERM and SIGHUP reach the program on its interface thread, through the event loop, and
+// not in the handler: a signal raised while the loop is busy waits for it.
+#include "app/terminationsignals.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace pinloft;
+
+namespace {
+
+TEST(TerminationSignals, EachSignalIsHeardOnTheEventLoopAndNotBefore)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TerminationSignals watcher;
+        QSignalSpy heard(&watcher, &TerminationSignals::received);
+        ASSERT_EQ(std::raise(signal), 0); // the program goes on
+        EXPECT_EQ(heard.count(), 0);      // nothing runs inside the handler
+        while (heard.isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_EQ(heard.count(), 1);
+        EXPECT_EQ(heard[0][0].toInt(), signal);
+    }
+}
+
+} // namespace
