@@ -6,6 +6,7 @@
 #include "document/crosscheck.h"
 #include "document/drawcanvas.h"
 #include "document/exportfile.h"
+#include "document/htmlpage.h"
 #include "document/page.h"
 #include "platform/ownfolder.h"
 
@@ -14,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace pinloft {
 
@@ -61,6 +63,33 @@ HtmlExportJob jobOf(const Page &page, const QString &pageFile)
 }
 
 } // namespace
+
+QStringList existingExportFiles(const HtmlExportJob &job)
+{
+    const QDir folder = QFileInfo(job.pHTML).dir();
+    QStringList existing = HTMLexport(job).plannedFiles();
+    existing.removeFirst(); // the page: the save dialog asked about it
+    existing.removeIf([&](const QString &name) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) != 0;
+    });
+    return existing;
+}
+
+bool replacingAgreed(const HtmlExportJob &job, QObject *parent)
+{
+    const QStringList existing = existingExportFiles(job);
+    if (existing.isEmpty())
+        return true;
+    constexpr qsizetype kNamed = 3;
+    QString named = existing.mid(0, kNamed).join(QStringLiteral("、"));
+    if (existing.size() > kNamed)
+        named += QStringLiteral(" など");
+    return gConfirmDlg(parent, QStringLiteral("置き換える"),
+                       QStringLiteral("書き出すファイルのうち%1個が、このフォルダにすでにあります。置き換えますか？")
+                           .arg(existing.size()),
+                       QStringLiteral("置き換えると、以前に書き出したページ（%1 を使うもの）の内容も変わります。").arg(named));
+}
 
 BinderPageSettings binderPageSettingsOf(const Page &page)
 {
@@ -128,6 +157,8 @@ std::optional<HtmlExportJob> SaveExportHTML(const Page &page, const QString &tab
         return std::nullopt;
     HtmlExportJob job = jobOf(page, *chosen);
     ownSettings(page, job);
+    if (!replacingAgreed(job, parent))
+        return std::nullopt;
     return job;
 }
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -59,9 +60,18 @@ QImage SaveExportHTML2(const Page &page);
 QImage SaveExportHTML2(const Page &page, const PageSnapshot &snapshot);
 
 // The board's "FileExportHTML" up to the hand-over: the crossing check in table mode, the
-// table-scale warning, the save dialog (the tab title without extension suggested). The job to export, or nothing when the export is
-// refused or cancelled.
+// table-scale warning, the save dialog (the tab title without extension suggested), the
+// question about files of an earlier export that would be replaced. The job to export, or
+// nothing when the export is refused or cancelled.
 std::optional<HtmlExportJob> SaveExportHTML(const Page &page, const QString &tabTitle, QObject *parent);
+
+// The files besides the page that the export of the job would write and that already lie
+// in the page's folder, by their paths relative to it (an earlier page export into the
+// same folder wrote them under the same fixed names).
+QStringList existingExportFiles(const HtmlExportJob &job);
+// Asks once whether those files may be replaced; true when there are none or the user
+// agreed.
+bool replacingAgreed(const HtmlExportJob &job, QObject *parent);
 
 // The job of one document of a binder's HTML export: its folder NNNN beside the index file
 // (made when missing; nothing when a link or a file is in its place), its page pNNNN.html there, a back link to the index. A mode other than

@@ -143,6 +143,23 @@ HtmlExportResult HTMLexport::Export()
     return m_result;
 }
 
+QStringList HTMLexport::plannedFiles()
+{
+    m_planning = true;
+    m_planned.clear();
+    ExportPage(QDir());
+    if (m_job.pMode == 1)
+        CopyGIF(QDir());
+    m_planning = false;
+    m_result = {};
+    m_failed = m_reported = false;
+    // The page is written last; it leads the list.
+    m_planned.removeAll(QFileInfo(m_job.pHTML).fileName());
+    m_planned.prepend(QFileInfo(m_job.pHTML).fileName());
+    m_planned.removeDuplicates();
+    return std::exchange(m_planned, {});
+}
+
 bool HTMLexport::writeAll(const QDir &work)
 {
     if (!ExportPage(work)) {
@@ -222,6 +239,10 @@ bool HTMLexport::TextItemExist() const
 
 bool HTMLexport::CopyGIF(const QDir &scratch)
 {
+    if (m_planning) {
+        m_planned << m_job.pImageF + QStringLiteral("/bg0000.gif");
+        return true;
+    }
     initHtmlSpacerResource();
     QFile spacer(QStringLiteral(":/data/bg0000.gif"));
     if (!spacer.exists())
@@ -251,6 +272,10 @@ bool writeJpeg(const QString &path, const QImage &picture)
 
 bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage &picture)
 {
+    if (m_planning) {
+        m_planned << name;
+        return true;
+    }
     // The page names the picture: without it the page is not what the user asked for.
     if (picture.isNull()) {
         CautionDlgTimer(cautionNoPicture(name));
@@ -290,6 +315,10 @@ void HTMLexport::takeEncoded(size_t keep)
 
 bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QString &text)
 {
+    if (m_planning) {
+        m_planned << name;
+        return true;
+    }
     if (!durable::writeFile(writing(scratch.filePath(name)), text.toUtf8())) {
         m_failed = true;
         return false;

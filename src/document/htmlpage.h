@@ -61,6 +61,9 @@ public:
 
     // The whole export.
     HtmlExportResult Export();
+    // The files the export would write, by their paths relative to the page's folder (the
+    // page first), found by laying the page out without drawing or writing anything.
+    QStringList plannedFiles();
 
     // The pieces, each writing into the scratch folder that Export sets up.
     bool TextItemExist() const;
@@ -103,6 +106,8 @@ private:
     bool m_reported = false; // the failure has been told with its own caution
     QString m_madeFolder;     // the folder of the last picture, made already
     QStringList m_written;    // every file the export began to write
+    bool m_planning = false;  // only the names are taken, into m_planned
+    QStringList m_planned;
     // While the table is cut, its many small pictures are encoded side by side. Their files
     // are written here, one after the other: files made in one folder from several threads
     // queue for the folder's lock anyway.

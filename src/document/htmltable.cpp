@@ -144,23 +144,33 @@ void HTMLexport::Mode2(const QDir &scratch, QTextStream &out)
 
 void HTMLexport::PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qint64 y, qint64 width, qint64 height)
 {
+    const QString name = m_job.pImageF + QStringLiteral("/bg") + htmlNumber(number) + QStringLiteral(".jpg");
+    if (m_planning) {
+        m_planned << name;
+        return;
+    }
     const QImage picture = pagePart(m_job.pOffScr, x, y, width, height);
     if (picture.isNull()) {
         CautionDlgTimer(cautionNoMemory());
         m_failed = m_reported = true;
         return;
     }
-    saveJpeg(scratch, m_job.pImageF + QStringLiteral("/bg") + htmlNumber(number) + QStringLiteral(".jpg"), picture);
+    saveJpeg(scratch, name, picture);
 }
 
 void HTMLexport::PutPictFile(const QDir &scratch, qint64 n)
 {
+    const QString name = m_job.pImageF + QStringLiteral("/pt") + htmlNumber(n) + QStringLiteral(".jpg");
+    if (m_planning) {
+        m_planned << name;
+        return;
+    }
     const QImage picture = m_job.pPict ? PutPictFileOrg(n) : PutPictFileOffscr(n);
     if (picture.isNull()) { // told why by the maker
         m_failed = m_reported = true;
         return;
     }
-    saveJpeg(scratch, m_job.pImageF + QStringLiteral("/pt") + htmlNumber(n) + QStringLiteral(".jpg"), picture);
+    saveJpeg(scratch, name, picture);
 }
 
 QImage HTMLexport::PutPictFileOffscr(qint64 n)

@@ -1,9 +1,12 @@
 #include "document/htmlexportjob.h"
+#include "document/htmlpage.h"
+#include "support/testutil.h"
 
 #include "drawfixture.h"
 #include "exportfixture.h"
 #include "pagetesthost.h"
 
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,4 +119,80 @@ TEST_F(HtmlExportJobTest, BinderDocumentsGetNumberedFolders)
     gone.page.pIdxPath = dir.filePath(QStringLiteral("gone.pnlds"));
     EXPECT_FALSE(InitAppBinderHTML(gone.page, index, 0, 9, 9));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("0009"))));
+}
+
+namespace {
+
+// The files under the folder, by their paths relative to it, hidden scratch folders left out.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+// The names the export plans are the names it writes, in both modes.
+TEST_F(HtmlExportJobTest, ThePlannedFilesAreTheFilesWritten)
+{
+    for (const qint64 mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir out;
+        ExportDoc d(300, 200);
+        d.card(QStringLiteral("text"), 10, 10, 80, 40, QStringLiteral("本文"));
+        d.card(QStringLiteral("pict"), 120, 10, 50, 50).setPict(solidPicture(50, 50, QColor(0, 0, 255)));
+        d.page.pPref[50] = mode;
+        d.page.pPref[51] = 0; // the text page
+        chooserAnswer = QDir(out.path()).filePath(QStringLiteral("page.html"));
+        const std::optional<HtmlExportJob> job = SaveExportHTML(d.page, QStringLiteral("x"), nullptr);
+        ASSERT_TRUE(job);
+        QStringList planned = HTMLexport(*job).plannedFiles();
+        EXPECT_EQ(planned.first(), QStringLiteral("page.html"));
+        ASSERT_TRUE(HTMLexport(*job).Export().written);
+        planned.sort();
+        EXPECT_EQ(planned, filesUnder(out.path()));
+    }
+}
+
+// A second page exported beside the first would write its picture and text page under the
+// first one's names: asked once, with their count; Cancel writes nothing.
+TEST_F(HtmlExportJobTest, ASecondExportIntoTheSameFolderAsksBeforeReplacingTheFirstOnesFiles)
+{
+    const auto exportBoard = [&](const QColor &colour, const QString &page) -> std::optional<HtmlExportJob> {
+        ExportDoc d(300, 200);
+        d.card(QStringLiteral("text"), 10, 10, 80, 40, QStringLiteral("本文")).bkclr = qint64(colour.rgb() & 0xFFFFFF);
+        d.page.pPref[51] = 0;
+        chooserAnswer = dir.filePath(page);
+        return SaveExportHTML(d.page, QStringLiteral("x"), nullptr);
+    };
+    const std::optional<HtmlExportJob> a = exportBoard(Qt::red, QStringLiteral("A.html"));
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(ui->cautions.isEmpty()); // nothing there yet
+    ASSERT_TRUE(HTMLexport(*a).Export().written);
+    const QStringList first = filesUnder(dir.path());
+    ASSERT_EQ(first, (QStringList{"A.html", "image/p0001.jpg", "t0001.html"}));
+    const QByteArray picture = readFile(dir.filePath(QStringLiteral("image/p0001.jpg")));
+
+    ui->cautionAnswers = {CautionCancel};
+    EXPECT_FALSE(exportBoard(Qt::green, QStringLiteral("B.html")));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書き出すファイルのうち2個が、このフォルダにすでにあります。置き換えますか？"));
+    EXPECT_EQ(filesUnder(dir.path()), first);
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("image/p0001.jpg"))), picture);
+
+    ui->cautionAnswers = {CautionAction};
+    const std::optional<HtmlExportJob> b = exportBoard(Qt::green, QStringLiteral("B.html"));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(ui->cautions.size(), 2);
+    ASSERT_TRUE(HTMLexport(*b).Export().written);
+    EXPECT_NE(readFile(dir.filePath(QStringLiteral("image/p0001.jpg"))), picture);
+
+    // Exporting A again over itself: the dialog asked about the page, the rest is asked once.
+    ui->cautionAnswers = {CautionAction};
+    EXPECT_TRUE(exportBoard(Qt::red, QStringLiteral("A.html")));
+    EXPECT_EQ(ui->cautions.size(), 3);
 }
