@@ -25,7 +25,27 @@ qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
     settings.captionRow = captionRow;
     settings.LoadPref(pIdxPath);
     tellRefusedPrefix();
-    return LoadContent(model, pIdxPath, settings.pPrefix, cancelRequested);
+    const qint64 result = LoadContent(model, pIdxPath, settings.pPrefix, cancelRequested);
+    tellUnsayableNames();
+    return result;
+}
+
+void BinderContents::tellUnsayableNames()
+{
+    QStringList names;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        if (!model.pCItem[i].native.isEmpty())
+            names << model.pCItem[i].name;
+    if (names.isEmpty() || names == m_toldNames)
+        return;
+    m_toldNames = names;
+    constexpr qsizetype kNamed = 5;
+    QString listed = QStringLiteral("「") + names.mid(0, kNamed).join(QStringLiteral("」「")) + QStringLiteral("」");
+    if (names.size() > kNamed)
+        listed += QStringLiteral(" ほか%1個").arg(names.size() - kNamed);
+    gCautionDlg1(parent, QStringLiteral("ファイル名をこのシステムの文字で表せない書類が%1個あります。").arg(names.size()),
+                 listed + QStringLiteral("は一覧に表示しますが、開くことも書き出すこともできません。"
+                                         "「書類の変更...」で名前を変えるか連番化して保存してください。"));
 }
 
 void BinderContents::tellRefusedPrefix()

@@ -86,7 +86,10 @@ private:
     void call(const std::function<void()> &hook) const { if (hook) hook(); }
     // Tells the user of a prefix that was refused, once for each such prefix.
     void tellRefusedPrefix();
+    // Tells the user of documents whose names are not UTF-8, once for each such list.
+    void tellUnsayableNames();
     QString m_toldPrefix;
+    QStringList m_toldNames;
 };
 
 // The number name of the n-th document: four digits at least, and the extension of a

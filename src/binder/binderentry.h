@@ -3,6 +3,7 @@
 // of the list. A deleted entry keeps its number (kind "del"); reordering permutes only the
 // display order.
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -12,8 +13,8 @@ struct BinderEntry {
     QString kind = QStringLiteral("doc"); // "doc", or "del" once deleted
     QString path;     // native path of the file or package as found (or as last renamed)
     QString name;     // the file name the document is to carry after the next save
-    // The file name's bytes when they are not UTF-8; path is then a stand-in that leads to the
-    // file, and the save renames it by these bytes.
+    // The path's bytes when the file's name is not UTF-8: path is then empty, and the binder
+    // reaches the file by these bytes alone (its name as text is the decoded one).
     QByteArray native;
     QString item;     // the Finder comment it is to carry
     bool selected = false;
@@ -24,6 +25,7 @@ struct BinderEntry {
     qint64 y = 0;
 
     bool live() const { return kind != QLatin1String("del"); }
+    QByteArray nativePath() const { return native.isEmpty() ? QFile::encodeName(path) : native; }
 };
 
 struct BinderModel {

@@ -161,7 +161,7 @@ bool HTMLExportBinder::readQuietly(DocumentTask &task) const
         return false;
     task.readQuietly = false;
     if (task.readPreview)
-        task.preview = gBinderPreview(m_model.at(task.k).path);
+        task.preview = gBinderPreview(m_model.at(task.k));
     task.readPreview = false;
     return true;
 }

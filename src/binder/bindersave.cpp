@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,14 +59,16 @@ bool taken(const QDir &folder, const QString &name)
 // The bytes of the document's name in the folder now.
 QByteArray fileName(const BinderEntry &e)
 {
-    return e.native.isEmpty() ? QFile::encodeName(QFileInfo(e.path).fileName()) : e.native;
+    const QByteArray path = e.nativePath();
+    return path.mid(path.lastIndexOf('/') + 1);
 }
 
 // The bytes of its name after the save: a name that is not UTF-8 stays as it is unless the
 // user gave another.
 QByteArray finalName(const BinderEntry &e)
 {
-    return !e.native.isEmpty() && e.name == QFile::decodeName(e.native) ? e.native : QFile::encodeName(e.name);
+    const QByteArray now = fileName(e);
+    return !e.native.isEmpty() && e.name == QFile::decodeName(now) ? now : QFile::encodeName(e.name);
 }
 
 // Points the entry at the file of that name in the folder.
@@ -76,8 +79,41 @@ void follow(BinderEntry &e, const QDir &folder, const QByteArray &name)
         e.native.clear();
         return;
     }
-    e.path = nativename::standIn(nativename::join(folder.path(), name));
-    e.native = name;
+    e.path.clear();
+    e.native = nativename::join(folder.path(), name);
+}
+
+bool exists(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+// A free name of the folder that says the bytes as text: the trash and the reload take it.
+std::optional<QByteArray> readableFreeName(const QDir &folder, const QByteArray &name)
+{
+    const QString text = nativename::readable(name, 240);
+    const qsizetype dot = text.lastIndexOf(u'.');
+    const QString body = dot > 0 ? text.left(dot) : text;
+    const QString extension = dot > 0 ? text.mid(dot) : QString();
+    for (int k = 1; k < 10000; ++k) {
+        const QByteArray candidate = QFile::encodeName(k == 1 ? text : QStringLiteral("%1 %2").arg(body).arg(k) + extension);
+        if (!exists(nativename::join(folder.path(), candidate)))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+QString comment(const BinderEntry &e)
+{
+    const nativename::Handle handle(e.native);
+    return gGetComment(e.native.isEmpty() ? e.path : handle.path());
+}
+
+qint64 setComment(const BinderEntry &e, const QString &text)
+{
+    const nativename::Handle handle(e.native);
+    return gSetComment(e.native.isEmpty() ? e.path : handle.path(), text);
 }
 
 // A free temporary name for every live document, in display order: "name#", or "name#2"...
@@ -90,7 +126,10 @@ BinderSavePlan planRenames(const BinderModel &model, const QDir &folder, QHash<q
         const BinderEntry &e = model.pCItem[n];
         if (e.kind != QLatin1String("doc"))
             continue;
-        const QString base = (gBinderNameUsable(e.name) ? e.name : QStringLiteral("document")) + QLatin1Char('#');
+        // Short enough for the mark and a number whatever the name's length.
+        const QString usable = gBinderNameUsable(e.name) ? nativename::readable(QFile::encodeName(e.name), 240)
+                                                         : QStringLiteral("document");
+        const QString base = usable + QLatin1Char('#');
         QString temp = base;
         for (int k = 2; taken(folder, temp) || chosen.contains(temp); ++k)
             temp = base + QString::number(k);
@@ -101,50 +140,50 @@ BinderSavePlan planRenames(const BinderModel &model, const QDir &folder, QHash<q
     return plan;
 }
 
-// First pass: every live entry's file to its temporary name; "path" follows. Returns the
-// paths before the pass, by entry number.
-QHash<qint64, QString> SaveContentR(BinderModel &model, const QDir &folder, const BinderSavePlan &plan,
-                                    const QHash<qint64, qsizetype> &index, BinderSaveReport &report)
+// First pass: every live entry's file to its temporary name; "path" follows. Answers the
+// entries it moved.
+QSet<qint64> SaveContentR(BinderModel &model, const QDir &folder, const BinderSavePlan &plan,
+                          const QHash<qint64, qsizetype> &index, BinderSaveReport &report)
 {
-    QHash<qint64, QString> original;
+    QSet<qint64> moved;
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
         const qint64 n = model.pCId[p];
         BinderEntry &e = model.pCItem[n];
         if (e.kind != QLatin1String("doc"))
             continue;
-        original.insert(n, e.path);
         const BinderRename &r = plan.renames[index.value(n)];
         if (gRenameNoReplace(nativename::join(folder.path(), r.from), nativename::join(folder.path(), r.temp))) {
             follow(e, folder, r.temp);
+            moved.insert(n);
             stepDone();
         } else {
-            report.failures.append(QStringLiteral("%1: 名前を変更できません。").arg(e.path));
+            report.failures.append(QStringLiteral("%1: 名前を変更できません。").arg(QFile::decodeName(r.from)));
         }
     }
-    return original;
+    return moved;
 }
 
-// Second pass: deletions, then final names and comments. original holds the first pass's
-// result; "path" follows each document to where it ends.
+// Second pass: deletions, then final names and comments; "path" follows each document to
+// where it ends.
 void SaveContent(BinderModel &model, const QDir &folder, const BinderSavePlan &plan,
-                 const QHash<qint64, qsizetype> &index, const QHash<qint64, QString> &original,
-                 BinderSaveReport &report)
+                 const QHash<qint64, qsizetype> &index, const QSet<qint64> &moved, BinderSaveReport &report)
 {
     // Deleted documents first, so that no final name meets a file that is about to go.
     for (qint64 p = 1; p <= model.pCIcnt; ++p) {
         BinderEntry &e = model.at(p);
-        if (e.kind != QLatin1String("del") || !QFileInfo::exists(e.path))
+        if (e.kind != QLatin1String("del") || !exists(e.nativePath()))
             continue;
-        // The trash takes text paths: a name that is not UTF-8 first gets its decoded one,
+        const QString shown = QFile::decodeName(fileName(e));
+        // The trash takes text paths: a name that is not UTF-8 first gets one that says it,
         // which the binder lists too, should the program end before the trash has it.
         if (!e.native.isEmpty()) {
-            const QString readable = folder.filePath(QFile::decodeName(e.native));
-            if (gRenameNoReplace(nativename::join(folder.path(), e.native), QFile::encodeName(readable)))
-                follow(e, folder, QFile::encodeName(QFileInfo(readable).fileName()));
+            const std::optional<QByteArray> readable = readableFreeName(folder, fileName(e));
+            if (readable && gRenameNoReplace(e.native, nativename::join(folder.path(), *readable)))
+                follow(e, folder, *readable);
         }
         const bool gone = e.native.isEmpty() && (QFileInfo(e.path).isDir() ? deleteFolderPx(e.path) : deleteFilePx(e.path));
         if (!gone)
-            report.failures.append(QStringLiteral("%1: 削除できません。").arg(e.path));
+            report.failures.append(QStringLiteral("%1: 削除できません。").arg(shown));
         else
             stepDone();
     }
@@ -153,7 +192,7 @@ void SaveContent(BinderModel &model, const QDir &folder, const BinderSavePlan &p
         BinderEntry &e = model.pCItem[n];
         if (e.kind != QLatin1String("doc"))
             continue;
-        if (e.path != original.value(n, e.path)) { // the first pass moved it
+        if (moved.contains(n)) {
             const BinderRename &r = plan.renames[index.value(n)];
             const QByteArray temp = nativename::join(folder.path(), r.temp);
             if (gBinderNameUsable(e.name) && gRenameNoReplace(temp, nativename::join(folder.path(), r.to))) {
@@ -165,7 +204,7 @@ void SaveContent(BinderModel &model, const QDir &folder, const BinderSavePlan &p
             }
             stepDone();
         }
-        if (gGetComment(e.path) != e.item && gSetComment(e.path, e.item) != 0)
+        if (comment(e) != e.item && setComment(e, e.item) != 0)
             report.failures.append(QStringLiteral("%1: コメントを書き込めません。").arg(e.name));
     }
 }
@@ -182,14 +221,14 @@ void SaveBinderFolder(BinderModel &model, const QString &folderPath, BinderSaveR
         report.failures.append(written.message());
         return;
     }
-    const QHash<qint64, QString> original = SaveContentR(model, folder, plan, index, report);
+    const QSet<qint64> moved = SaveContentR(model, folder, plan, index, report);
     plan.pass = 2;
     if (const Result written = gWriteBinderSavePlan(folderPath, plan); !written) {
         // A crash from here on would undo the renames instead of finishing them; every
         // document stays listed either way.
         report.failures.append(written.message());
     }
-    SaveContent(model, folder, plan, index, original, report);
+    SaveContent(model, folder, plan, index, moved, report);
     gEndBinderSavePlan(folderPath);
 }
 

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 
 #include <algorithm>
@@ -102,11 +101,19 @@ void reportUnknown(const QStringList &names)
     gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(QLatin1Char('\n')));
 }
 
-// Adds a stand-in for every plain file or folder of the folder whose name is not UTF-8 (a
-// link among them is left out, as the others are); answers their names' bytes by stand-in.
-QHash<QString, QByteArray> oddlyNamed(const QString &folder, QFileInfoList &items)
+// A folder item as the scan takes it: by its path, or, when its name is not UTF-8, by the
+// bytes of its path (reached through a handle while it is read).
+struct ScanItem {
+    QString name;      // as shown: the name, or its decoded text
+    QString path;      // empty for a name that is not UTF-8
+    QByteArray native; // the path's bytes for such a name
+    bool isDir = false;
+};
+
+// The plain files and folders of the folder whose names are not UTF-8 (links among them are
+// left out, as the others are), which Qt's listing does not give.
+void addOddlyNamed(const QString &folder, QList<ScanItem> &items)
 {
-    QHash<QString, QByteArray> natives;
     for (const QByteArray &name : nativename::list(folder)) {
         if (nativename::survives(name) || name.startsWith('.'))
             continue;
@@ -114,13 +121,8 @@ QHash<QString, QByteArray> oddlyNamed(const QString &folder, QFileInfoList &item
         struct stat st {};
         if (::lstat(native.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
             continue;
-        const QString standIn = nativename::standIn(native);
-        if (standIn.isEmpty())
-            continue;
-        items.append(QFileInfo(standIn));
-        natives.insert(items.constLast().absoluteFilePath(), name);
+        items.append({QFile::decodeName(name), QString(), native, S_ISDIR(st.st_mode)});
     }
-    return natives;
 }
 
 } // namespace
@@ -130,10 +132,23 @@ bool gBinderHidden(const QString &name, const QString &prefix)
     return prefix.toUcs4().size() == 1 && name.startsWith(prefix);
 }
 
+QImage gBinderPreview(const BinderEntry &entry)
+{
+    if (entry.native.isEmpty())
+        return gBinderPreview(entry.path);
+    const nativename::Handle handle(entry.native);
+    const QString name = QFile::decodeName(entry.native.mid(entry.native.lastIndexOf('/') + 1));
+    return handle.path().isEmpty() ? QImage() : gBinderPreview(handle.path(), gEvaluateBundle(name));
+}
+
 QImage gBinderPreview(const QString &item)
 {
-    QImage pict = gEvaluateBundle(item) ? regularfile::picture(bundlePreviewPath(item), kMaxPreviewFile)
-                                        : olderPreview(item);
+    return gBinderPreview(item, gEvaluateBundle(item));
+}
+
+QImage gBinderPreview(const QString &item, bool bundle)
+{
+    QImage pict = bundle ? regularfile::picture(bundlePreviewPath(item), kMaxPreviewFile) : olderPreview(item);
     if (!pict.isNull() && pict.format() != QImage::Format_ARGB32_Premultiplied
         && pict.format() != QImage::Format_RGB32)
         pict = pict.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -172,42 +187,45 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
     qint64 taken = 0;
     // Hidden items (dotfiles, among them the "._" sidecars that keep Mac data of copied files)
     // are no documents; nor are links, which may lead out of the binder.
-    QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
-    // Names that are not UTF-8 are missing from that list: they come in by their stand-ins,
-    // and the entry keeps their bytes.
-    const QHash<QString, QByteArray> natives = oddlyNamed(folder, items);
+    QList<ScanItem> items;
+    for (const QFileInfo &info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort)) {
+        if (!info.isSymLink())
+            items.append({info.fileName(), info.absoluteFilePath(), QByteArray(), info.isDir()});
+    }
+    // Names that are not UTF-8 are missing from that list; their entries keep their bytes.
+    addOddlyNamed(folder, items);
     // The user's collation, numbers by their value, so that a renumbered binder lists in its
     // numbers' order again and names sort as the file manager shows them.
     QCollator collator;
     collator.setNumericMode(true);
-    std::sort(items.begin(), items.end(), [&](const QFileInfo &a, const QFileInfo &b) {
-        const int order = collator.compare(a.fileName(), b.fileName());
-        return order != 0 ? order < 0 : a.fileName() < b.fileName();
+    std::sort(items.begin(), items.end(), [&](const ScanItem &a, const ScanItem &b) {
+        const int order = collator.compare(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
     QStringList unknown;
     const auto finish = [&](qint64 result) {
         reportUnknown(unknown);
         return result;
     };
-    for (const QFileInfo &info : items) {
-        const QString path = info.absoluteFilePath();
-        const QByteArray native = natives.value(path);
-        if ((native.isEmpty() && info.isSymLink()) || info.fileName().startsWith(QLatin1Char('.')))
+    for (const ScanItem &item : items) {
+        if (item.name.startsWith(QLatin1Char('.')))
             continue;
-        const DocumentFile file = DocumentFile::of(path);
-        const auto take = [&] {
+        const bool hidden = gBinderHidden(item.name, prefix);
+        const nativename::Handle handle(item.native);
+        const DocumentFile file = hidden                   ? DocumentFile()
+                                  : item.native.isEmpty() ? DocumentFile::of(item.path)
+                                                          : DocumentFile::of(handle.path(), item.name);
+        if (!hidden && (item.isDir ? file.bundleName() : file.isDocument())) {
             LoadContent2(model, file, &unknown);
-            model.pCItem[model.pCIcnt].native = native;
+            BinderEntry &entry = model.pCItem[model.pCIcnt];
+            if (!item.native.isEmpty()) {
+                entry.path.clear();
+                entry.native = item.native;
+                entry.name = item.name;
+            }
             ++taken;
-        };
-        if (!info.isDir()) {
-            if (file.isDocument() && !gBinderHidden(info.fileName(), prefix))
-                take();
-            continue;
         }
-        if (file.bundleName() && !gBinderHidden(info.fileName(), prefix))
-            take();
-        if (cancelRequested && cancelRequested())
+        if (item.isDir && cancelRequested && cancelRequested())
             return finish(ScanCancelled);
     }
     return finish(taken == 0 ? ScanNoDocument : ScanTaken);

@@ -26,6 +26,9 @@ void LoadContent2(BinderModel &model, const DocumentFile &item, QStringList *unk
 
 // The thumbnail of a document (its stored preview), null when it has none.
 QImage gBinderPreview(const QString &item);
+QImage gBinderPreview(const BinderEntry &entry);
+// The same for an item reached by a path that does not tell whether it is a package.
+QImage gBinderPreview(const QString &item, bool bundle);
 // Its size, read without the pixels where the format allows; invalid when there is none.
 QSize gBinderPreviewSize(const DocumentFile &item);
 

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -195,8 +197,16 @@ void BinderView::LinkLaunch()
     const BinderEntry *e = currentDocument();
     if (!e)
         return;
-    if (!QFileInfo::exists(e->path)) {
+    struct stat st {};
+    if (::stat(e->nativePath().constData(), &st) != 0) {
         gCautionDlg1(m_host.dialogParent(), QStringLiteral("リンク先が見つかりません。"), QString());
+        return;
+    }
+    // A board keeps its document's path as text, to save it and list it among recent items.
+    if (e->path.isEmpty()) {
+        gCautionDlg1(m_host.dialogParent(), QStringLiteral("「") + e->name + QStringLiteral("」を開けません。"),
+                     QStringLiteral("ファイル名にこのシステムの文字で表せないバイトが含まれています。"
+                                    "「書類の変更...」で名前を変えるか連番化して保存すると、開けるようになります。"));
         return;
     }
     m_host.openDocument(e->path);

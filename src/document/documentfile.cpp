@@ -62,13 +62,18 @@ DocumentFile::Kind kindOf(const DocumentFile &f, bool oldestHeader)
 
 DocumentFile DocumentFile::of(const QString &rawPath)
 {
+    return of(rawPath, QString());
+}
+
+DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
+{
     DocumentFile f;
     if (rawPath.isEmpty())
         return f;
     const QFileInfo info(rawPath);
     f.path = QDir::cleanPath(info.absoluteFilePath());
     f.canonical = info.canonicalFilePath();
-    f.name = QFileInfo(f.path).fileName();
+    f.name = name.isNull() ? QFileInfo(f.path).fileName() : name;
     gExtractBodyAndExtn(f.name, f.body, f.extension);
     f.exists = info.exists();
     f.isDir = info.isDir();

@@ -48,6 +48,9 @@ struct DocumentFile {
     qint64 documentCode = 0;
 
     static DocumentFile of(const QString &path);
+    // An item reached through a path that does not end with its name (a handle of the
+    // process's own, for a name that is not UTF-8): judged by the name given.
+    static DocumentFile of(const QString &path, const QString &name);
     // For a reader of many documents, such as find in files: a ".pnlds" or ".pnld" name is read
     // by its name whatever its codes, so for one only the path, the name, the kind, the list
     // code and the data file are filled in, without the dozen system calls of the codes, dates

@@ -80,11 +80,12 @@ protected:
     {
         return dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     }
-    QStringList names() const
+    QStringList names() const { return names(binder); }
+    static QStringList names(const BinderContents &b)
     {
         QStringList list;
-        for (qint64 i = 1; i <= binder.model.pCIcnt; ++i)
-            list.append(binder.model.pCItem[i].name);
+        for (qint64 i = 1; i <= b.model.pCIcnt; ++i)
+            list.append(b.model.pCItem[i].name);
         return list;
     }
     void select(qint64 position)

@@ -1,9 +1,11 @@
 // A document whose file name is not UTF-8 (copied from an old disk, unpacked from an archive
-// made elsewhere): the binder lists it under its decoded name, reads and opens it, and its
-// saves rename the real file, also when a save is cut short.
+// made elsewhere): the binder lists it under its decoded name and says so, reads its preview,
+// refuses to open it in a board (which could not save it back), and its saves rename the real
+// file by its bytes, also when a save is cut short or the decoded name is too long for a file.
 #include "binderfixture.h"
 
 #include "binder/bindersavejournal.h"
+#include "binder/binderscan.h"
 #include "platform/filetree.h"
 #include "platform/nativename.h"
 #include "support/testutil.h"
@@ -46,14 +48,20 @@ protected:
     {
         ASSERT_TRUE(test::makeBinderDocument(dir.filePath("a.pnlds"), 1));
         ASSERT_TRUE(test::makeBinderDocument(dir.filePath("c.pnlds"), 3));
+        makeRawDocument(kRawName, 2);
+        dataFork = readRaw(nativename::join(dir.path(), kRawName) + "/DataFork");
+        ASSERT_FALSE(dataFork.isEmpty());
+    }
+
+    // Document index in the folder under the name's bytes.
+    void makeRawDocument(const QByteArray &name, qint64 index)
+    {
         QTemporaryDir elsewhere;
         const QString made = QDir(elsewhere.path()).filePath("b.pnlds");
-        ASSERT_TRUE(test::makeBinderDocument(made, 2));
-        const QByteArray raw = nativename::join(dir.path(), kRawName);
+        ASSERT_TRUE(test::makeBinderDocument(made, index));
+        const QByteArray raw = nativename::join(dir.path(), name);
         ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
         copyTree(QFile::encodeName(made), raw);
-        dataFork = readRaw(raw + "/DataFork");
-        ASSERT_FALSE(dataFork.isEmpty());
     }
 
     // Copies the package file by file through the bytes of the target's path.
@@ -94,44 +102,96 @@ protected:
     QList<QByteArray> listedData(BinderContents &b) const
     {
         QList<QByteArray> out;
-        for (qint64 p = 1; p <= b.model.pCIcnt; ++p) {
-            QFile file(QDir(b.model.at(p).path).filePath("DataFork"));
-            out.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        }
+        for (qint64 p = 1; p <= b.model.pCIcnt; ++p)
+            out.append(readRaw(b.model.at(p).nativePath() + "/DataFork"));
         return out;
     }
 
     QByteArray dataFork; // the raw-named document's
 };
 
-TEST_F(BinderRawName, ListedReadOpenedAndKeptByAPlainSave)
+TEST_F(BinderRawName, ListedSaidReadAndKeptByAPlainSave)
 {
     makeFolder();
     binder.Load();
     const QString shown = QFile::decodeName(kRawName);
     ASSERT_EQ(names(), (QStringList{"a.pnlds", shown, "c.pnlds"}));
     const BinderEntry &e = binder.model.pCItem[2];
-    EXPECT_EQ(e.native, kRawName);
+    EXPECT_EQ(e.native, nativename::join(dir.path(), kRawName));
+    EXPECT_TRUE(e.path.isEmpty()); // no text path leads to it
     EXPECT_TRUE(e.pict); // its preview was read
     EXPECT_EQ(QSize(int(e.w), int(e.h)), QSize(119, 168));
-
-    // What the binder hands to the document window opens the real document.
-    Page page;
-    page.InitApp();
-    page.pIdxPath = e.path;
-    ASSERT_TRUE(page.LoadContent());
-    ASSERT_EQ(page.pCIcnt, 1);
-    EXPECT_EQ(page.pCItem[1].item, QStringLiteral("書類 2"));
-    // Saving it back is refused: the decoded name would make a second document beside it.
-    page.pCItem[1].item = QStringLiteral("changed");
-    EXPECT_FALSE(page.SaveContent2s(QStringLiteral("open"), e.path).ok());
-    EXPECT_EQ(nativename::list(dir.path()).size(), 3);
+    EXPECT_FALSE(gBinderPreview(e).isNull());
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("ファイル名をこのシステムの文字で表せない書類が1個あります。"));
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(shown));
+    binder.Load(); // said once
+    EXPECT_EQ(ui->cautions.size(), 1);
 
     // A save that renames nothing leaves the name's bytes as they were.
     binder.SaveBinder(false, false);
+    EXPECT_TRUE(binder.lastSaveReport.ok()) << binder.lastSaveReport.failures.join('\n').toStdString();
     EXPECT_TRUE(nativename::list(dir.path()).contains(kRawName));
     EXPECT_EQ(names(), (QStringList{"a.pnlds", shown, "c.pnlds"}));
     EXPECT_EQ(readRaw(nativename::join(dir.path(), kRawName) + "/DataFork"), dataFork);
+}
+
+// A name of 90 bytes 0xFF decodes to 270 bytes, more than a file name may hold: the document
+// is listed all the same, and so is every document after it, in this binder and the next.
+TEST_F(BinderRawName, ANameTooLongOnceDecodedHidesNothing)
+{
+    const QByteArray longName = QByteArray(90, '\xff') + ".pnlds";
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        freshFolder(k);
+        for (int i = 1; i <= 12; ++i)
+            ASSERT_TRUE(test::makeBinderDocument(dir.filePath(QStringLiteral("%1.pnlds").arg(i, 2, 10, QLatin1Char('0'))), i));
+        makeRawDocument(longName, 13);
+        const QByteArray data = readRaw(nativename::join(dir.path(), longName) + "/DataFork");
+        BinderContents b;
+        b.pIdxPath = dir.path();
+        b.Load();
+        ASSERT_EQ(b.model.pCIcnt, 13);
+        const QString shown = QFile::decodeName(longName);
+        EXPECT_TRUE(names(b).contains(shown));
+        for (qint64 p = 1; p <= 13; ++p)
+            EXPECT_TRUE(b.model.at(p).pict) << p;
+
+        // Renamed and saved, it gets the new name; its data are the same.
+        const qint64 n = names(b).indexOf(shown) + 1;
+        b.model.pCItem[n].name = QStringLiteral("読める名前.pnlds");
+        b.SaveBinder(false, false);
+        EXPECT_TRUE(b.lastSaveReport.ok()) << b.lastSaveReport.failures.join('\n').toStdString();
+        EXPECT_EQ(readRaw(QFile::encodeName(dir.filePath("読める名前.pnlds/DataFork"))), data);
+        EXPECT_FALSE(nativename::list(dir.path()).contains(longName));
+    }
+}
+
+// Deleted, it goes to the trash under a name that says it; a message about it quotes the
+// document, never a path of the program's own.
+TEST_F(BinderRawName, ALongNameIsDeletedAndQuotedAsTheDocument)
+{
+    const QByteArray longName = QByteArray(90, '\xff') + ".pnlds";
+    const QByteArray raw = nativename::join(dir.path(), longName);
+    ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, 1);
+    select(1);
+    binder.ItemDelete();
+    binder.SaveBinder(false, false);
+    EXPECT_TRUE(binder.lastSaveReport.ok()) << binder.lastSaveReport.failures.join('\n').toStdString();
+    EXPECT_TRUE(nativename::list(dir.path()).isEmpty());
+
+    ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
+    binder.Load();
+    select(1);
+    ui->cautions.clear();
+    BinderEntry &e = binder.model.pCItem[1];
+    e.name = QString(300, QChar(u'長')) + QStringLiteral(".pnlds"); // no file may have it
+    binder.SaveBinder(false, false);
+    ASSERT_FALSE(binder.lastSaveReport.ok());
+    EXPECT_FALSE(binder.lastSaveReport.failures.join('\n').contains(QStringLiteral("/proc/")));
+    EXPECT_TRUE(nativename::list(dir.path()).contains(longName)); // back under its own name
 }
 
 TEST_F(BinderRawName, RenumberingRenamingAndDeletingMoveTheRealFile)
