@@ -35,7 +35,7 @@ void BinderContents::tellUnsayableNames()
     QStringList names;
     for (qint64 i = 1; i <= model.pCIcnt; ++i)
         if (!model.pCItem[i].native.isEmpty())
-            names << model.pCItem[i].name;
+            names << gBinderQuotedName(model.pCItem[i].name);
     if (names.isEmpty() || names == m_toldNames)
         return;
     m_toldNames = names;
@@ -142,6 +142,15 @@ void BinderContents::ChangeName(const QString &name, const QString &comment)
     e->item = comment;
     call(hooks.refresh);
     wChanged(true);
+}
+
+QString gBinderQuotedName(const QString &name)
+{
+    constexpr qsizetype kHead = 24;
+    constexpr qsizetype kTail = 12;
+    if (name.size() <= kHead + kTail + 1)
+        return name;
+    return name.left(kHead) + QStringLiteral("…") + name.right(kTail);
 }
 
 QString gBinderNumberName(qint64 n, const QString &oldName)

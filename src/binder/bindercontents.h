@@ -92,6 +92,10 @@ private:
     QStringList m_toldNames;
 };
 
+// A document's name as a message quotes it: a very long one (a name of undecodable bytes
+// reads as three times as many characters) shortened in its middle, so the box stays readable.
+QString gBinderQuotedName(const QString &name);
+
 // The number name of the n-th document: four digits at least, and the extension of a
 // document package or of an older document kept.
 QString gBinderNumberName(qint64 n, const QString &oldName);

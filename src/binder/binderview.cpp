@@ -204,7 +204,7 @@ void BinderView::LinkLaunch()
     }
     // A board keeps its document's path as text, to save it and list it among recent items.
     if (e->path.isEmpty()) {
-        gCautionDlg1(m_host.dialogParent(), QStringLiteral("「") + e->name + QStringLiteral("」を開けません。"),
+        gCautionDlg1(m_host.dialogParent(), QStringLiteral("「") + gBinderQuotedName(e->name) + QStringLiteral("」を開けません。"),
                      QStringLiteral("ファイル名にこのシステムの文字で表せないバイトが含まれています。"
                                     "「書類の変更...」で名前を変えるか連番化して保存すると、開けるようになります。"));
         return;

@@ -125,6 +125,7 @@ TEST_F(BinderRawName, ListedSaidReadAndKeptByAPlainSave)
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("ファイル名をこのシステムの文字で表せない書類が1個あります。"));
     EXPECT_TRUE(ui->cautions[0].explanation.contains(shown));
+    EXPECT_EQ(gBinderQuotedName(QString(90, QChar(0xFFFD)) + ".pnlds").size(), 37);
     binder.Load(); // said once
     EXPECT_EQ(ui->cautions.size(), 1);
 
