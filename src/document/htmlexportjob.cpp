@@ -81,14 +81,10 @@ bool replacingAgreed(const HtmlExportJob &job, QObject *parent)
     const QStringList existing = existingExportFiles(job);
     if (existing.isEmpty())
         return true;
-    constexpr qsizetype kNamed = 3;
-    QString named = existing.mid(0, kNamed).join(QStringLiteral("、"));
-    if (existing.size() > kNamed)
-        named += QStringLiteral(" など");
     return gConfirmDlg(parent, QStringLiteral("置き換える"),
                        QStringLiteral("書き出すファイルのうち%1個が、このフォルダにすでにあります。置き換えますか？")
                            .arg(existing.size()),
-                       QStringLiteral("置き換えると、以前に書き出したページ（%1 を使うもの）の内容も変わります。").arg(named));
+                       QStringLiteral("以前にこのフォルダへ書き出したページの画像などが置き換えられ、そのページの表示も変わります。"));
 }
 
 BinderPageSettings binderPageSettingsOf(const Page &page)
