@@ -13,9 +13,18 @@ namespace {
 
 constexpr int kCaught[] = {SIGTERM, SIGHUP};
 int pipeEnds[2] = {-1, -1}; // written by the handler, read by the notifier
+volatile sig_atomic_t heard = 0;
 
 void onSignal(int signal)
 {
+    // A second signal finds the program still there, perhaps stuck: it ends it as the
+    // signal's default would.
+    if (heard) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    heard = 1;
     const int saved = errno;
     const char number = char(signal);
     [[maybe_unused]] const ssize_t n = ::write(pipeEnds[0], &number, 1);
@@ -38,6 +47,7 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0)
         return; // the signals keep their default: they end the program
+    heard = 0;
     m_notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readPipe);
     setHandler(onSignal);

@@ -2,7 +2,8 @@
 // The signals that end the program from outside: SIGTERM (a logout, a kill) and SIGHUP (the
 // terminal or session gone). A handler may do almost nothing safely, so it only writes the
 // signal's number into a pipe; a socket notifier reads it on the interface thread, where the
-// program writes its settings and ends.
+// program writes its settings and ends. A second signal ends the program at once, as the
+// signal's default does, should the first not have been heard (the program stuck).
 #include <QObject>
 
 class QSocketNotifier;

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace pinloft;
@@ -25,6 +27,23 @@ TEST(TerminationSignals, EachSignalIsHeardOnTheEventLoopAndNotBefore)
         ASSERT_EQ(heard.count(), 1);
         EXPECT_EQ(heard[0][0].toInt(), signal);
     }
+}
+
+// A program too busy to hear the first signal is ended by the second, as before.
+TEST(TerminationSignals, ASecondSignalEndsTheProgramAsTheDefaultWould)
+{
+    TerminationSignals watcher;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) { // busy: the event loop never runs here
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 } // namespace
