@@ -226,6 +226,12 @@ void BinderView::GenNameCngDlg()
                      QStringLiteral("空の名前や「/」を含む名前は使えません。"));
         return;
     }
+    // A file name holds at most 255 bytes; a name of undecodable bytes left as it is keeps them.
+    if (answer->name != e->name && answer->name.toUtf8().size() > 255) {
+        gCautionDlg1(m_host.dialogParent(), QStringLiteral("この名前には変更できません。"),
+                     QStringLiteral("名前が長すぎます。ファイル名に使えるのは255バイト（日本語ではおよそ85文字）までです。"));
+        return;
+    }
     contents.ChangeName(answer->name, answer->comment);
 }
 

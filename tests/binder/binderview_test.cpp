@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <sys/stat.h>
+
 using namespace pinloft;
 using pinloft::test::BinderViewFixture;
 
@@ -334,6 +336,38 @@ TEST(BinderBuilder, WritesAFolderForTryingByHand)
     if (out.isEmpty())
         GTEST_SKIP() << "PINLOFT_BINDER_OUT is not set";
     ASSERT_TRUE(test::makeBinderFolder(out, 12));
+}
+
+// A document whose name is not UTF-8 cannot be opened in a board, which keeps its path as
+// text: opening it says so and names it; renaming it to a name too long for a file is
+// refused at once, while leaving its long decoded name as it is keeps its bytes.
+TEST_F(BinderView_, ADocumentWithAnUndecodableNameIsNotOpenedAndKeepsItsNameUnlessGivenAUsableOne)
+{
+    ASSERT_TRUE(test::makeBinderFolder(tmp.path(), 1));
+    const QByteArray longName = QByteArray(90, '\xff') + ".pnlds";
+    const QByteArray raw = QFile::encodeName(tmp.path()) + "/" + longName;
+    ASSERT_EQ(::mkdir(raw.constData(), 0755), 0);
+    view.InitApp();
+    ASSERT_EQ(view.model().pCIcnt, 2);
+    const qint64 odd = view.model().at(1).native.isEmpty() ? 2 : 1;
+    view.model().pCidx = odd;
+    ui->cautions.clear();
+    view.LinkLaunch();
+    EXPECT_TRUE(host.opened.isEmpty());
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_TRUE(ui->cautions[0].message.endsWith(QStringLiteral("」を開けません。")));
+    EXPECT_LT(ui->cautions[0].message.size(), 60);
+
+    const QString decoded = view.model().at(odd).name;
+    host.names = {BinderNameAnswer{QString(86, QChar(u'長')) + ".pnlds", {}}, BinderNameAnswer{decoded, "memo"}};
+    view.GenNameCngDlg();
+    EXPECT_EQ(view.model().at(odd).name, decoded);
+    EXPECT_EQ(ui->cautions.last().message, QStringLiteral("この名前には変更できません。"));
+    view.GenNameCngDlg();
+    EXPECT_EQ(view.model().at(odd).item, "memo");
+    view.contents.SaveBinder(false, false);
+    EXPECT_TRUE(view.contents.lastSaveReport.ok());
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/書類01.pnlds"));
 }
 
 } // namespace
