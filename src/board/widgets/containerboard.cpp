@@ -237,9 +237,11 @@ void ContainerBoard::handDragState(qint64 phase)
 
 void ContainerBoard::documentResized()
 {
-    QPalette pal = palette();
+    // The document's window colour is the board's, around its sheet; the side bar and the strip
+    // above the board are the program's and keep the desktop's colours.
+    QPalette pal = m_canvas->palette();
     pal.setColor(QPalette::Window, gClrItoC(m_board.pref(docpref::WindowBackground)));
-    setPalette(pal);
+    m_canvas->setPalette(pal);
     refreshDrawDoc();
     m_canvas->setDocument(&m_drawDoc);
     layoutPane();
