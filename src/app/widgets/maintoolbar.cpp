@@ -64,6 +64,8 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
     m_search->setObjectName(QStringLiteral("SearchField"));
     m_search->setFixedWidth(150);
     m_search->setPlaceholderText(QStringLiteral("書類内検索"));
+    // The placeholder goes once text is typed: screen readers keep the name.
+    m_search->setAccessibleName(QStringLiteral("書類内検索"));
     m_search->setToolTip(QStringLiteral("表示中の書類内を検索します"));
     // The search field does not take the focus by itself: a click puts it there.
     m_search->setFocusPolicy(Qt::ClickFocus);
