@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -536,6 +537,11 @@ void Window1::SetOwnerName()
 
 void Window1::InitWinPos()
 {
+    fitAvailableArea(pinloft::InitWinPos(geometry(), minimumSizeHint(), gAppSettings()));
+}
+
+void Window1::fitAvailableArea(const QRect &wanted)
+{
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect available = s ? s->availableGeometry() : QRect();
     // On a screen smaller than the designed window (or at twice the density) the window may be
@@ -544,8 +550,11 @@ void Window1::InitWinPos()
         const QSize chrome = minimumSizeHint() - centralWidget()->minimumSize();
         centralWidget()->setMinimumSize(
             centralWidget()->minimumSize().boundedTo(available.size() - chrome).expandedTo(QSize(0, 0)));
+        // The window's own minimum follows its layout only when that is next laid out.
+        if (QLayout *l = layout())
+            l->activate();
     }
-    setGeometry(fitToScreen(pinloft::InitWinPos(geometry(), minimumSizeHint(), gAppSettings()), available));
+    setGeometry(fitToScreen(wanted, available));
 }
 
 bool Window1::ResetWinGeoVisible() const
@@ -617,6 +626,8 @@ void Window1::InitApp()
     // Reading the icons takes longer than building the window: they come once it is mapped,
     // still before its first paint.
     m_toolbar->giveIcons();
+    // The icons make the toolbar taller: the window must still fit the screen.
+    fitAvailableArea(geometry());
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
 
     OpenDocQueue &queue = gOpenDocQueue();
