@@ -311,8 +311,11 @@ void ContainerBoard::editorChanged()
         m_editorOrientation = ed.uflg;
         m_editor->ToggleVtext(ed.uflg);
     }
+    // The editor stands on its card: the card's background and the document's black for text
+    // without a colour of its own, whatever the desktop's theme.
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, ed.background);
+    pal.setColor(QPalette::Text, Qt::black);
     m_editor->setPalette(pal);
     m_editor->setLineLength(qreal(qMax<qint64>(1, ed.lineLength)));
     m_editor->setGeometry(int(ed.left), int(ed.top), int(qMax<qint64>(1, ed.width)), int(qMax<qint64>(1, ed.height)));
