@@ -90,6 +90,9 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
         // Shown only over a typed word, so not needed for the first paint; its icon alone
         // reads the whole icon theme.
         m_search->setClearButtonEnabled(true);
+        // Screen readers name the field's buttons by their actions' text.
+        if (auto *clear = m_search->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+            clear->setText(QStringLiteral("消去"));
     });
 }
 
@@ -100,7 +103,8 @@ void MainToolbar::giveIcons()
     m_iconsGiven = true;
     for (QAction *a : actions())
         giveIcon(a);
-    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("書類内検索"));
 }
 
 void MainToolbar::giveIcon(QAction *button)
