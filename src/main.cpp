@@ -5,6 +5,7 @@
 #include "app/startupfont.h"
 #include "app/startupwarmup.h"
 #include "app/widgets/app.h"
+#include "app/widgets/appicon.h"
 #include "app/widgets/deferrediconstyle.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    pinloft::installApplicationIcon();
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
     fontConfig.wait();

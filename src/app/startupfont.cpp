@@ -178,11 +178,26 @@ void preferProportionalJapanese()
     }
 }
 
+QString interfaceFamily(const QString &sansSerif, const QString &japaneseDefault, const QStringList &listed)
+{
+    if (sansSerif.isEmpty() || sansSerif.compare(japaneseDefault, Qt::CaseInsensitive) != 0)
+        return sansSerif;
+    const QString proportional = firstListedFamily(proportionalJapaneseFamilies(), listed);
+    return proportional.isEmpty() ? sansSerif : proportional;
+}
+
 void useResolvedInterfaceFamily()
 {
     QFont font = QGuiApplication::font();
-    const QString resolved = startupFontAnswers().sansSerifFamily;
-    if (font.families().value(0) != kQtSansSerif || resolved.isEmpty())
+    if (font.families().value(0) != kQtSansSerif)
+        return;
+    const StartupFontAnswers &answers = startupFontAnswers();
+    // The font list is read only where it can change the answer.
+    const QString resolved =
+        answers.sansSerifFamily.compare(answers.japaneseFamily, Qt::CaseInsensitive) == 0
+            ? interfaceFamily(answers.sansSerifFamily, answers.japaneseFamily, QFontDatabase::families())
+            : answers.sansSerifFamily;
+    if (resolved.isEmpty())
         return;
     font.setFamilies({resolved});
     QGuiApplication::setFont(font);

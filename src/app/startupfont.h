@@ -38,9 +38,15 @@ struct StartupFontAnswers {
 };
 const StartupFontAnswers &startupFontAnswers();
 
-// Names the family that the interface's generic "Sans Serif" stands for in the application
-// font. Qt resolves the generic name only through a fall-back query per script; a real family
-// is matched at once and draws the same glyphs. Changes nothing for any other family.
+// The family the interface takes where the desktop names no font: the one the generic
+// "Sans Serif" stands for, unless that is fontconfig's Japanese default (as under a Japanese
+// locale), whose Latin letters may all be one width: then, as for cards, the first listed
+// proportional Japanese family.
+QString interfaceFamily(const QString &sansSerif, const QString &japaneseDefault, const QStringList &listed);
+
+// Names the interface family (above) in the application font where it is the generic
+// "Sans Serif". Qt resolves the generic name only through a fall-back query per script; a real
+// family is matched at once. Changes nothing for any other family.
 void useResolvedInterfaceFamily();
 
 } // namespace pinloft

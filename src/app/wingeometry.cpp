@@ -2,6 +2,8 @@
 
 #include "common/appsettings.h"
 
+#include <algorithm>
+
 namespace pinloft {
 
 QRect InitWinPos(const QRect &designed, const QSize &minimum, const AppSettings &settings)
@@ -21,6 +23,16 @@ QRect InitWinPos(const QRect &designed, const QSize &minimum, const AppSettings 
         r.setHeight(minimum.height() < height ? int(height) : minimum.height());
     else
         r.setHeight(minimum.height());
+    return r;
+}
+
+QRect fitToScreen(const QRect &window, const QRect &available)
+{
+    if (available.isEmpty())
+        return window;
+    QRect r(window.topLeft(), window.size().boundedTo(available.size()));
+    r.moveLeft(std::clamp(r.left(), available.left(), available.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), available.top(), available.bottom() + 1 - r.height()));
     return r;
 }
 

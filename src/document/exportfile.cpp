@@ -5,15 +5,26 @@
 #include "document/linkresolve.h"
 #include "document/pagechooser.h"
 
+#include <QFileInfo>
+
 namespace pinloft {
 
-std::optional<QString> chooseExportFile(const QString &fileType, const QString &tabTitle, QObject *parent)
+QString saveStartFolder(const QString &documentPath)
+{
+    const QString documents = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
+    if (!documents.isEmpty() || documentPath.isEmpty())
+        return documents;
+    return QFileInfo(documentPath).absolutePath();
+}
+
+std::optional<QString> chooseExportFile(const QString &fileType, const QString &tabTitle, QObject *parent,
+                                        const QString &documentPath)
 {
     FileChooserRequest request;
     request.mode = FileChooserRequest::Mode::SaveFile;
     request.parent = parent;
     request.filter = fileType;
-    request.initialFolder = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
+    request.initialFolder = saveStartFolder(documentPath);
     request.suggestedName = nameWithoutExtension(tabTitle);
     return gChooseFile(request);
 }

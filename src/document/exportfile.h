@@ -8,7 +8,13 @@
 
 namespace pinloft {
 
+// Where the save and export dialogs of a document start: the application's document folder
+// when one is set, else the folder of the document (documentPath, empty for an untitled one);
+// empty where neither is known (the dialog then starts in the last folder used).
+QString saveStartFolder(const QString &documentPath);
+
 // The chosen path, or nothing when the user cancelled.
-std::optional<QString> chooseExportFile(const QString &fileType, const QString &tabTitle, QObject *parent);
+std::optional<QString> chooseExportFile(const QString &fileType, const QString &tabTitle, QObject *parent,
+                                        const QString &documentPath = {});
 
 } // namespace pinloft

@@ -148,7 +148,7 @@ std::optional<HtmlExportJob> SaveExportHTML(const Page &page, const QString &tab
     if (TabuloScaleChk(page))
         gCautionDlg1(parent, QStringLiteral("スケールが100%でないTabuloアイテムが含まれています。"),
                      QStringLiteral("これらは画像として書き出されます。"));
-    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("text/html"), tabTitle, parent);
+    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("text/html"), tabTitle, parent, page.pDoc);
     if (!chosen)
         return std::nullopt;
     HtmlExportJob job = jobOf(page, *chosen);

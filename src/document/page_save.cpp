@@ -7,6 +7,7 @@
 #include "common/docprefs.h"
 #include "common/filenames.h"
 #include "document/cocoaserialize.h"
+#include "document/exportfile.h"
 #include "document/linkresolve.h"
 #include "document/pagebundle.h"
 #include "document/pagechooser.h"
@@ -47,14 +48,15 @@ void reportLeftOut(QObject *parent, const QString &bundle, const QStringList &na
                  gFileNameOf(bundle) + u'\n' + lines.join(u'\n'));
 }
 
-// The save dialog of documents and templates, in the application's document folder.
+// The save dialog of documents and templates, in the application's document folder (else the
+// document's own).
 std::optional<QString> chooseBundle(const Page &page, const QString &suggestedName)
 {
     FileChooserRequest request;
     request.mode = FileChooserRequest::Mode::SaveFile;
     request.parent = page.pBrd ? page.pBrd->parentWindow() : nullptr;
     request.filter = QStringLiteral("PanelDs");
-    request.initialFolder = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
+    request.initialFolder = saveStartFolder(page.pDoc);
     request.suggestedName = suggestedName;
     std::optional<QString> chosen = gChooseFile(request);
     // The bundle is recognised by its extension, so a name typed without it gets it.

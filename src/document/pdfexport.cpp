@@ -98,7 +98,7 @@ std::optional<QString> writePdfFile(const QString &path, const QString &title,
 void SaveExportPDFNSX(const Page &page, const QString &tabTitle, QObject *parent)
 {
     const QString name = nameWithoutExtension(tabTitle);
-    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("application/pdf"), tabTitle, parent);
+    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("application/pdf"), tabTitle, parent, page.pDoc);
     if (!chosen)
         return;
     const QString path = pdfFileName(*chosen);

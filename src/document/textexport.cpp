@@ -183,7 +183,7 @@ void SaveExportTxt(const Page &page, const QString &tabTitle, QObject *parent)
         gCautionDlg1(parent, QStringLiteral("テキストアイテムが含まれていないので、書き出しできません。"), QString());
         return;
     }
-    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("text/plain"), tabTitle, parent);
+    const std::optional<QString> chosen = chooseExportFile(QStringLiteral("text/plain"), tabTitle, parent, page.pDoc);
     if (!chosen)
         return;
     qint64 index = page.pPref[docpref::TextExportEncoding];

@@ -70,6 +70,23 @@ TEST(MainWindowGeometry, SavedValuesAndMinimum)
     EXPECT_EQ(InitWinPos(designed, minimum, s), QRect(10, 20, 1200, 800));
 }
 
+TEST(MainWindowGeometry, FitsTheScreensAvailableArea)
+{
+    const QRect screen(0, 0, 700, 450); // 1400 x 900 pixels at twice the density
+    const struct {
+        QRect window, expected;
+    } cases[] = {
+        {QRect(50, 40, 600, 400), QRect(50, 40, 600, 400)},   // fits: unchanged
+        {QRect(50, 60, 800, 665), QRect(0, 0, 700, 450)},     // the first window, too large
+        {QRect(600, 300, 300, 200), QRect(400, 250, 300, 200)}, // standing out: moved in
+        {QRect(-40, -10, 300, 200), QRect(0, 0, 300, 200)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fitToScreen(c.window, screen), c.expected) << c.window.x() << "," << c.window.y();
+    EXPECT_EQ(fitToScreen(QRect(5, 5, 800, 600), QRect(1400, 0, 1000, 700)), QRect(1400, 5, 800, 600)); // a second screen
+    EXPECT_EQ(fitToScreen(QRect(5, 5, 800, 600), QRect()), QRect(5, 5, 800, 600));
+}
+
 TEST(MainWindowDeferredCaution, WorkerRequestsShowOneBoxWithTheLastPair)
 {
     ScriptedUserInteraction *scripted = test::installScriptedUi();

@@ -85,7 +85,10 @@ TEST(StartupFontTest, ResolvedInterfaceFamilyMeasuresTheSame)
     QGuiApplication::setFont(generic);
     useResolvedInterfaceFamily();
     const QFont resolved = QGuiApplication::font();
-    EXPECT_EQ(resolved.families(), QStringList{startupFontAnswers().sansSerifFamily});
+    const StartupFontAnswers &answers = startupFontAnswers();
+    if (answers.sansSerifFamily == answers.japaneseFamily)
+        GTEST_SKIP() << "the generic family is the Japanese default here: see InterfaceFamilyUnderAJapaneseLocale";
+    EXPECT_EQ(resolved.families(), QStringList{answers.sansSerifFamily});
     EXPECT_EQ(resolved.pointSizeF(), generic.pointSizeF());
 
     // The window's own words, Japanese and Latin: the same glyphs take the same room.
@@ -97,6 +100,28 @@ TEST(StartupFontTest, ResolvedInterfaceFamilyMeasuresTheSame)
         const QString s = QString::fromUtf8(text);
         EXPECT_EQ(after.horizontalAdvance(s), before.horizontalAdvance(s)) << text;
     }
+}
+
+TEST(StartupFontTest, InterfaceFamilyUnderAJapaneseLocale)
+{
+    // Under a Japanese locale fontconfig answers "Sans Serif" with its Japanese default, which
+    // may set Latin letters in one width; the interface then takes a proportional family.
+    const QStringList both{"DejaVu Sans", "IPAGothic", "Noto Sans CJK JP"};
+    const struct {
+        const char *sansSerif;
+        QStringList listed;
+        const char *expected;
+    } cases[] = {
+        {"DejaVu Sans", both, "DejaVu Sans"},           // another locale: kept
+        {"IPAGothic", both, "Noto Sans CJK JP"},        // the Japanese default: a proportional one
+        {"IPAGothic", {"IPAGothic", "IPAPGothic"}, "IPAPGothic"},
+        {"IPAGothic", {"IPAGothic"}, "IPAGothic"},      // none installed: kept
+        {"", both, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(interfaceFamily(QString::fromUtf8(c.sansSerif), QStringLiteral("IPAGothic"), c.listed),
+                  QString::fromUtf8(c.expected))
+            << c.sansSerif;
 }
 
 TEST(StartupFontTest, OtherInterfaceFamiliesAreKept)

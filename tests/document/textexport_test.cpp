@@ -1,5 +1,8 @@
 #include "document/textexport.h"
 
+#include "common/appsettings.h"
+#include "document/exportfile.h"
+
 #include "exportfixture.h"
 #include "pagetesthost.h"
 #include "support/testutil.h"
@@ -160,6 +163,33 @@ TEST_F(TextExportCommandTest, DialogsAndMessagesOfTheCommand)
     chooserAnswer = dir.filePath(QStringLiteral("bare"));
     SaveExportTxt(d.page, QStringLiteral("plan.pnlds"), nullptr);
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("bare.txt"))), QByteArray("A\n\n\xE3\x81\x82\n\n"));
+}
+
+// The export (and save) dialogs start in the document folder of the preferences; without one
+// in the document's own folder; for an untitled document the dialog picks the last one used.
+TEST_F(TextExportCommandTest, TheDialogStartsInTheDocumentFolderElseTheDocumentsOwn)
+{
+    QString &documents = gAppSettings().gPrefS[prefS::DocumentFolder];
+    const QString kept = documents;
+    const QString plans = dir.filePath(QStringLiteral("plans"));
+    const struct {
+        QString documents, document, expected;
+    } cases[] = {
+        {QString(), QString(), QString()},
+        {QString(), plans + QStringLiteral("/plan.pnlds"), plans},
+        {dir.path(), plans + QStringLiteral("/plan.pnlds"), dir.path()},
+    };
+    for (const auto &c : cases) {
+        documents = c.documents;
+        ExportDoc d = twoCards();
+        d.page.pDoc = c.document;
+        requests.clear();
+        SaveExportTxt(d.page, QStringLiteral("plan.pnlds"), nullptr);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].initialFolder, c.expected) << c.documents.toStdString() << " " << c.document.toStdString();
+        EXPECT_EQ(saveStartFolder(c.document), c.expected);
+    }
+    documents = kept;
 }
 
 TEST_F(TextExportCommandTest, ALinkAtTheChosenNameIsReplacedNotFollowed)

@@ -1,6 +1,7 @@
 #include "app/widgets/canvasback.h"
 
 #include "app/tabbook.h"
+#include "app/widgets/tabstripaccessible.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -35,6 +36,7 @@ private:
 
 CanvasBack::CanvasBack(TabBook &book, QWidget *parent) : QWidget(parent), m_book(book)
 {
+    installTabStripAccessibility();
     setObjectName(QStringLiteral("CanvasBack"));
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
@@ -54,6 +56,15 @@ CanvasBack::CanvasBack(TabBook &book, QWidget *parent) : QWidget(parent), m_book
     sep->setFrameShadow(QFrame::Sunken);
     m_separator = sep;
     m_pages->addWidget(empty);
+}
+
+void CanvasBack::chooseTab(qint64 position)
+{
+    if (position < 1 || position > m_book.tabCount())
+        return;
+    const qint64 w = m_book.pTabWidth;
+    m_book.SwitchTab((position - 1) * w + w / 2, TabBook::kStripHeight / 2);
+    update();
 }
 
 void CanvasBack::setActive(bool active)
@@ -87,6 +98,8 @@ TabLook CanvasBack::lookOf(qint64 tab, bool current, bool active) const
 
 void CanvasBack::paintEvent(QPaintEvent *)
 {
+    // Every change of the tabs ends in a paint of the strip.
+    tabStripChanged(*this);
     QPainter p(this);
     const int W = width();
     const int H = height();

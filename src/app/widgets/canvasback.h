@@ -25,6 +25,10 @@ public:
     QLabel *Label1() const { return m_label; }
     CloseButtonPictures &closePictures() { return m_pictures; }
 
+    const TabBook &book() const { return m_book; }
+    // Makes the tab at a position current, as a click on it does (a screen reader's press).
+    void chooseTab(qint64 position);
+
     void setActive(bool active);
     bool pActive() const { return m_active; }
     // Places the drag canvases where the bookkeeping puts them; makes missing ones.

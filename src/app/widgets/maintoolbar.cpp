@@ -64,6 +64,8 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
     m_search->setObjectName(QStringLiteral("SearchField"));
     m_search->setFixedWidth(150);
     m_search->setPlaceholderText(QStringLiteral("書類内検索"));
+    // The placeholder goes once text is typed: screen readers keep the name.
+    m_search->setAccessibleName(QStringLiteral("書類内検索"));
     m_search->setToolTip(QStringLiteral("表示中の書類内を検索します"));
     // The search field does not take the focus by itself: a click puts it there.
     m_search->setFocusPolicy(Qt::ClickFocus);
@@ -88,6 +90,9 @@ MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
         // Shown only over a typed word, so not needed for the first paint; its icon alone
         // reads the whole icon theme.
         m_search->setClearButtonEnabled(true);
+        // Screen readers name the field's buttons by their actions' text.
+        if (auto *clear = m_search->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+            clear->setText(QStringLiteral("消去"));
     });
 }
 
@@ -98,7 +103,8 @@ void MainToolbar::giveIcons()
     m_iconsGiven = true;
     for (QAction *a : actions())
         giveIcon(a);
-    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition)
+        ->setText(QStringLiteral("書類内検索"));
 }
 
 void MainToolbar::giveIcon(QAction *button)

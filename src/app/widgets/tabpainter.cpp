@@ -1,6 +1,7 @@
 #include "app/widgets/tabpainter.h"
 
 #include "common/appsettings.h"
+#include "common/chromeshade.h"
 #include "common/conversions.h"
 
 #include <QFont>
@@ -11,7 +12,7 @@ namespace pinloft {
 
 QColor tabGrey(int index)
 {
-    return gClrItoC(gAppSettings().gClrBG[index]);
+    return chromeShade(gClrItoC(gAppSettings().gClrBG[index]));
 }
 
 void CloseButtonPictures::InitCloseBtnPic()

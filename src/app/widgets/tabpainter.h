@@ -9,7 +9,7 @@ class QPainter;
 
 namespace pinloft {
 
-// The grey of element i of gClrBG.
+// The grey of element i of gClrBG, as that shade of the desktop's colours.
 QColor tabGrey(int index);
 
 // The four close-button pictures: 1 current or dragged tab, 2 current tab under the pointer,

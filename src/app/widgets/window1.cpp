@@ -23,6 +23,7 @@
 #include "parts/clipset.h"
 #include "parts/widgets/containerparts.h"
 #include "common/cautiondlg.h"
+#include "common/chromeshade.h"
 #include "common/conversions.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
@@ -68,11 +70,17 @@ protected:
     }
 };
 
-void setLabelColour(QLabel *label, qint64 colour)
+void setLabelColour(QLabel *label, const QColor &colour)
 {
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, gClrItoC(colour));
+    pal.setColor(QPalette::WindowText, colour);
     label->setPalette(pal);
+}
+
+// The palettes' titles are the program's own chrome: their greys follow the desktop's colours.
+void setTitleColour(QLabel *label, qint64 colour)
+{
+    setLabelColour(label, chromeShade(gClrItoC(colour), label->palette()));
 }
 
 } // namespace
@@ -510,9 +518,9 @@ void Window1::EnablePalette(qint64 page)
     const bool board = pane && pane->paneKind() == PaneBoard;
     const qint64 colour = gAppSettings().gClr[board ? 1 : 10];
     m_palette->setEnabled(board);
-    setLabelColour(m_palette->Label1(), colour);
+    setTitleColour(m_palette->Label1(), colour);
     m_parts->setEnabled(board);
-    setLabelColour(m_parts->Label1(), colour);
+    setTitleColour(m_parts->Label1(), colour);
 }
 
 void Window1::SetOwnerName()
@@ -522,14 +530,31 @@ void Window1::SetOwnerName()
     m_parts->Label3()->setVisible(d.labelsVisible);
     if (d.labelsVisible) {
         m_parts->Label3()->setText(d.name);
-        setLabelColour(m_parts->Label3(), d.colour);
+        setLabelColour(m_parts->Label3(), gClrItoC(d.colour));
     }
     setWindowTitle(d.title + QStringLiteral("[*]"));
 }
 
 void Window1::InitWinPos()
 {
-    setGeometry(pinloft::InitWinPos(geometry(), minimumSizeHint(), gAppSettings()));
+    fitAvailableArea(pinloft::InitWinPos(geometry(), minimumSizeHint(), gAppSettings()));
+}
+
+void Window1::fitAvailableArea(const QRect &wanted)
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect available = s ? s->availableGeometry() : QRect();
+    // On a screen smaller than the designed window (or at twice the density) the window may be
+    // smaller than designed: it must fit the screen before all else.
+    if (!available.isEmpty()) {
+        const QSize chrome = minimumSizeHint() - centralWidget()->minimumSize();
+        centralWidget()->setMinimumSize(
+            centralWidget()->minimumSize().boundedTo(available.size() - chrome).expandedTo(QSize(0, 0)));
+        // The window's own minimum follows its layout only when that is next laid out.
+        if (QLayout *l = layout())
+            l->activate();
+    }
+    setGeometry(fitToScreen(wanted, available));
 }
 
 bool Window1::ResetWinGeoVisible() const
@@ -601,6 +626,8 @@ void Window1::InitApp()
     // Reading the icons takes longer than building the window: they come once it is mapped,
     // still before its first paint.
     m_toolbar->giveIcons();
+    // The icons make the toolbar taller: the window must still fit the screen.
+    fitAvailableArea(geometry());
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
 
     OpenDocQueue &queue = gOpenDocQueue();

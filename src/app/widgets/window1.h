@@ -87,6 +87,8 @@ public:
     void SetOwnerName();
 
     void InitWinPos();
+    // Places the window at wanted, within the screen's available area.
+    void fitAvailableArea(const QRect &wanted);
     bool ResetWinGeoVisible() const;
     void ResetWinGeo();
     bool pActive() const;

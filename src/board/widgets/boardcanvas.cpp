@@ -1,5 +1,7 @@
 #include "board/widgets/boardcanvas.h"
 
+#include "board/widgets/boardaccessible.h"
+
 #include "document/drawcanvas.h"
 #include "document/scrollgeom.h"
 #include "document/wholeview.h"
@@ -58,6 +60,7 @@ private:
 
 BoardCanvas::BoardCanvas(QWidget *parent) : QWidget(parent)
 {
+    installBoardAccessibility();
     m_area = new Area(this);
     m_barH = new QScrollBar(Qt::Horizontal, this);
     m_barV = new QScrollBar(Qt::Vertical, this);
@@ -106,6 +109,7 @@ void BoardCanvas::requestPaint(qint64 phase)
 {
     m_pending = mergePaintRequest(m_pending, phase);
     m_area->update();
+    boardContentChanged(*this);
 }
 
 void BoardCanvas::setViewRow(int row)

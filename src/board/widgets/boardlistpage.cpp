@@ -94,9 +94,11 @@ BoardListPage::BoardListPage(QWidget *parent) : QWidget(parent)
     m_items = makeList(this, QStringLiteral("Listbox1"),
                        {QStringLiteral("番号"), QStringLiteral("グループ"), QStringLiteral("種別"),
                         QStringLiteral("始点x"), QStringLiteral("始点y"), QStringLiteral("本文")});
+    m_items->setAccessibleName(QStringLiteral("アイテム"));
     m_figures = makeList(this, QStringLiteral("Listbox2"),
                          {QStringLiteral("番号"), QStringLiteral("グループ"), QStringLiteral("種別"),
                           QStringLiteral("始点x"), QStringLiteral("始点y")});
+    m_figures->setAccessibleName(QStringLiteral("図形"));
     m_bar = new Bar(this);
     for (QTableWidget *list : {m_items, m_figures}) {
         const bool figures = list == m_figures;

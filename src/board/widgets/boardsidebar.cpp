@@ -1,6 +1,7 @@
 #include "board/widgets/boardsidebar.h"
 
 #include "common/bundleimages.h"
+#include "common/chromeshade.h"
 #include "common/widgets/popupcocoa.h"
 
 #include <QButtonGroup>
@@ -28,11 +29,16 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y, int w, int siz
     return l;
 }
 
-QToolButton *segment(QWidget *parent, const QString &icon, const QString &name, int x, int y, int w)
+QToolButton *segment(QWidget *parent, const QString &icon, const QString &name, const QString &caption, int x, int y,
+                     int w)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(QIcon(QPixmap::fromImage(gBundleImage(icon))));
+    // The button shows only its picture; its caption is the label below it.
+    b->setAccessibleName(caption);
+    // The glyphs are drawn in one dark grey: that shade of the desktop's colours keeps them
+    // readable on dark buttons too.
+    b->setIcon(QIcon(QPixmap::fromImage(tintedGlyph(gBundleImage(icon), chromeShade(QColor(0x3c, 0x3c, 0x3c), b->palette())))));
     b->setIconSize(QSize(18, 18));
     b->setGeometry(x - kFormLeft, y, w, 24);
     b->setFocusPolicy(Qt::NoFocus);
@@ -54,8 +60,8 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BoardSideBar"));
     label(this, QStringLiteral("モード"), 532, 2, 100, 12);
-    m_sheet = segment(this, QStringLiteral("grid"), QStringLiteral("SegmentedControl1"), 525, 22, 55);
-    m_list = segment(this, QStringLiteral("list"), QStringLiteral("SegmentedControl1List"), 580, 22, 55);
+    m_sheet = segment(this, QStringLiteral("grid"), QStringLiteral("SegmentedControl1"), QStringLiteral("シート"), 525, 22, 55);
+    m_list = segment(this, QStringLiteral("list"), QStringLiteral("SegmentedControl1List"), QStringLiteral("リスト"), 580, 22, 55);
     m_sheet->setCheckable(true);
     m_list->setCheckable(true);
     m_sheet->setChecked(true);
@@ -68,8 +74,8 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
     line(this, 60);
 
     label(this, QStringLiteral("操作"), 532, 62, 100, 12);
-    m_redraw = segment(this, QStringLiteral("reload"), QStringLiteral("SegmentedControl3"), 525, 82, 50);
-    m_settings = segment(this, QStringLiteral("wrench"), QStringLiteral("SegmentedControl2"), 585, 82, 50);
+    m_redraw = segment(this, QStringLiteral("reload"), QStringLiteral("SegmentedControl3"), QStringLiteral("更新"), 525, 82, 50);
+    m_settings = segment(this, QStringLiteral("wrench"), QStringLiteral("SegmentedControl2"), QStringLiteral("設定"), 585, 82, 50);
     connect(m_redraw, &QToolButton::clicked, this, &BoardSideBar::redrawClicked);
     connect(m_settings, &QToolButton::clicked, this, &BoardSideBar::settingsClicked);
     QLabel *redrawCaption = label(this, QStringLiteral("更新"), 530, 102, 48, 10);
@@ -83,6 +89,7 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
     popup->SetupCocoaPopup(QStringLiteral("alignment"), qint64(2));
     m_viewPopup = popup;
     m_viewPopup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_viewPopup->setAccessibleName(QStringLiteral("表示"));
     m_viewPopup->addItems({QStringLiteral("実寸表示"), QStringLiteral("全体表示")});
     m_viewPopup->setGeometry(532 - kFormLeft, 143, 100, 22);
     m_viewPopup->setFocusPolicy(Qt::NoFocus);
@@ -92,6 +99,7 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
     QLabel *pointerHeading = label(this, QStringLiteral("マウス座標"), 532, 178, 100, 12);
     m_coordinates = label(this, QStringLiteral("[-,-]"), 532, 198, 100, 12);
     m_coordinates->setObjectName(QStringLiteral("Label1"));
+    m_coordinates->setAccessibleDescription(QStringLiteral("マウス座標"));
 
     m_groups = new QWidget(this);
     m_groups->setObjectName(QStringLiteral("ContainerGroup1"));

@@ -237,9 +237,11 @@ void ContainerBoard::handDragState(qint64 phase)
 
 void ContainerBoard::documentResized()
 {
-    QPalette pal = palette();
+    // The document's window colour is the board's, around its sheet; the side bar and the strip
+    // above the board are the program's and keep the desktop's colours.
+    QPalette pal = m_canvas->palette();
     pal.setColor(QPalette::Window, gClrItoC(m_board.pref(docpref::WindowBackground)));
-    setPalette(pal);
+    m_canvas->setPalette(pal);
     refreshDrawDoc();
     m_canvas->setDocument(&m_drawDoc);
     layoutPane();
@@ -309,8 +311,11 @@ void ContainerBoard::editorChanged()
         m_editorOrientation = ed.uflg;
         m_editor->ToggleVtext(ed.uflg);
     }
+    // The editor stands on its card: the card's background and the document's black for text
+    // without a colour of its own, whatever the desktop's theme.
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, ed.background);
+    pal.setColor(QPalette::Text, Qt::black);
     m_editor->setPalette(pal);
     m_editor->setLineLength(qreal(qMax<qint64>(1, ed.lineLength)));
     m_editor->setGeometry(int(ed.left), int(ed.top), int(qMax<qint64>(1, ed.width)), int(qMax<qint64>(1, ed.height)));

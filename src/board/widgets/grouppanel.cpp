@@ -58,6 +58,7 @@ GroupPanel::GroupPanel(ContainerGroup &model, QWidget *parent) : QWidget(parent)
 
     m_list = new QTableWidget(0, 4, this);
     m_list->setObjectName(QStringLiteral("Listbox1"));
+    m_list->setAccessibleName(QStringLiteral("グループ"));
     m_list->setHorizontalHeaderLabels({QStringLiteral("表示"), QStringLiteral("No."), QStringLiteral("名前"), QString()});
     m_list->setColumnHidden(ColFilled, true);
     m_list->setSortingEnabled(false);

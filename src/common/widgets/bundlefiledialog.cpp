@@ -11,11 +11,33 @@
 
 namespace pinloft {
 
-QString dialogStartFolder(const QString &requested)
+namespace {
+
+QString &lastFolder()
 {
-    if (!requested.isEmpty() && QFileInfo(requested).isDir())
-        return requested;
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString dialogStartFolder(const QString &requested, const QString &lastUsed)
+{
+    for (const QString &folder : {requested, lastUsed})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
     return QDir::homePath();
+}
+
+QString lastDialogFolder()
+{
+    return lastFolder();
+}
+
+void rememberDialogFolder(const QString &chosenPath)
+{
+    if (!chosenPath.isEmpty())
+        lastFolder() = QFileInfo(chosenPath).absolutePath();
 }
 
 QString typedFilePath(const QString &folder, const QString &text, const QString &defaultSuffix)
@@ -35,7 +57,7 @@ QString typedFilePath(const QString &folder, const QString &text, const QString 
 }
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
-    : QFileDialog(parent, request.title, dialogStartFolder(request.initialFolder)), m_request(request)
+    : QFileDialog(parent, request.title, dialogStartFolder(request.initialFolder, lastDialogFolder())), m_request(request)
 {
     // The platform's own dialogs report no folder entered, so bundles could not be chosen.
     setOption(QFileDialog::DontUseNativeDialog);

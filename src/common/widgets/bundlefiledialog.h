@@ -38,8 +38,11 @@ private:
 // without a dot.
 QString typedFilePath(const QString &folder, const QString &text, const QString &defaultSuffix);
 
-// The folder a dialog opens in: the requested one, else the user's home folder (never the
-// process's working folder, which the user did not choose).
-QString dialogStartFolder(const QString &requested);
+// The folder a dialog opens in: the requested one, else the last folder used in a dialog, else
+// the user's home folder (never the process's working folder, which the user did not choose).
+QString dialogStartFolder(const QString &requested, const QString &lastUsed = {});
+// The folder of the last path chosen in a file dialog of this run; empty before the first.
+QString lastDialogFolder();
+void rememberDialogFolder(const QString &chosenPath);
 
 } // namespace pinloft

@@ -595,7 +595,11 @@ void VerticalTextArea::paste()
         keepStandardKey(QKeySequence::Paste);
         return;
     }
-    const QString text = QGuiApplication::clipboard()->text();
+    insertPasted(QGuiApplication::clipboard()->text());
+}
+
+void VerticalTextArea::insertPasted(const QString &text)
+{
     const qsizetype kept = m_document->characterCount() - 1 - (m_cursor.selectionEnd() - m_cursor.selectionStart());
     if (m_maxCharacters > 0 && text.size() > m_maxCharacters - kept) {
         gCautionDlg1(this, QStringLiteral("テキストが大きすぎるため、貼り付けできません。"),
@@ -611,8 +615,29 @@ void VerticalTextArea::paste()
     cursorMoved();
 }
 
+void VerticalTextArea::pasteSelectionAt(const QPointF &point)
+{
+    // X11 and Wayland: the middle button pastes the text last selected anywhere, where it is
+    // clicked.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    const QString text = clipboard->text(QClipboard::Selection);
+    if (text.isEmpty())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    placeCursor(positionAt(point), QTextCursor::MoveAnchor);
+    insertPasted(text);
+}
+
 void VerticalTextArea::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::MiddleButton && !m_holding) {
+        if (!m_preedit.isEmpty())
+            QGuiApplication::inputMethod()->commit();
+        pasteSelectionAt(event->position());
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -648,8 +673,12 @@ void VerticalTextArea::mouseMoveEvent(QMouseEvent *event)
 
 void VerticalTextArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_dragFrom)
+    if (event->button() != Qt::LeftButton)
         return;
+    if (!m_dragFrom) {
+        offerSelection();
+        return;
+    }
     m_dragFrom.reset();
     placeCursor(positionAt(event->position()), QTextCursor::MoveAnchor);
 }
@@ -676,6 +705,15 @@ void VerticalTextArea::mouseDoubleClickEvent(QMouseEvent *event)
         m_cursor.setPosition(last, QTextCursor::KeepAnchor);
     }
     cursorMoved();
+    offerSelection();
+}
+
+void VerticalTextArea::offerSelection()
+{
+    // Text selected with the mouse becomes the primary selection, for a middle click elsewhere.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && m_cursor.hasSelection())
+        clipboard->setText(selectedPlainText(), QClipboard::Selection);
 }
 
 void VerticalTextArea::placeCursor(int position, QTextCursor::MoveMode mode)

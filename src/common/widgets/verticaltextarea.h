@@ -104,6 +104,11 @@ private:
     int fromLayout(int pos) const;
     int positionAt(const QPointF &widgetPoint) const;
     QString selectedPlainText() const;
+    // Puts text in place of the selection, unless it would pass the most characters.
+    void insertPasted(const QString &text);
+    // The middle button's paste of the primary selection at a point.
+    void pasteSelectionAt(const QPointF &point);
+    void offerSelection();
     // Drags the selection out as plain text, a copy wherever it is dropped.
     void dragSelection();
 

@@ -118,6 +118,7 @@ std::optional<QString> WidgetUserInteraction::chooseFile(const FileRequest &requ
     const QString chosen = dialog.chosenPath();
     if (chosen.isEmpty())
         return std::nullopt;
+    rememberDialogFolder(chosen);
     return chosen;
 }
 

@@ -31,6 +31,7 @@ ContainerParts::ContainerParts(ClipSet &clipSet, QWidget *parent) : QWidget(pare
 {
     setObjectName(QStringLiteral("ContainerParts"));
     m_canvas = new PartsCanvas(*this, this);
+    m_canvas->setAccessibleName(QStringLiteral("拡張クリップボード"));
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setObjectName(QStringLiteral("ScrollBarV"));
     m_scroll->setRange(0, 0);
@@ -145,7 +146,11 @@ void ContainerParts::resizeEvent(QResizeEvent *)
 void ContainerParts::DrawCanvas(QPainter &g) const
 {
     const qint64 pref12 = m_set.pPref[partspref::Background];
-    g.fillRect(QRect(0, 0, m_canvas->width(), m_canvas->height()), gClrItoC(pref12 < 0 ? kWhite : pref12));
+    // White, the palette's default, (or no colour) is the desktop's background for lists, which
+    // a dark theme makes dark; another colour the user chose stays.
+    const bool plain = pref12 < 0 || pref12 == kWhite;
+    g.fillRect(QRect(0, 0, m_canvas->width(), m_canvas->height()),
+               plain ? palette().color(QPalette::Base) : gClrItoC(pref12));
     g.save();
     g.translate(0, -double(m_scrY));
     QFont font(m_set.pPrefS[partsprefS::CaptionFont].isEmpty() ? gDefFont : m_set.pPrefS[partsprefS::CaptionFont]);
@@ -161,7 +166,7 @@ void ContainerParts::DrawCanvas(QPainter &g) const
             g.drawImage(QPoint(int(sx), int(sy)), *e.thumb);
         else
             g.fillRect(QRect(int(sx), int(sy), int(m_set.pSw), int(m_set.pSh)), Qt::lightGray);
-        g.setPen(Qt::black);
+        g.setPen(plain ? palette().color(QPalette::Text) : QColor(Qt::black));
         g.drawText(QPoint(int(sx), int(sy + m_set.pSh + 12)),
                    QString::number(partInt(e.w)) + u'x' + QString::number(partInt(e.h)));
     }

@@ -5,6 +5,8 @@
 #include "support/scripteduserinteraction.h"
 #include "mainwindow_fakes.h"
 
+#include "common/preffolder.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,7 +47,13 @@ TEST(MainWindowAppCommands, AboutHelpAndHomePage)
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Pinloft II ヘルプ")));
     EXPECT_TRUE(app.handle(QStringLiteral("HelpReadme")));
-    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("お読み下さい")));
+    const QString readme = browser->toPlainText();
+    EXPECT_TRUE(readme.contains(QStringLiteral("お読み下さい")));
+    // It speaks of the keys of a PC keyboard and says where the settings live.
+    EXPECT_TRUE(readme.contains(QStringLiteral("~/.config/") + QString::fromUtf8(kPrefFolderName)));
+    EXPECT_TRUE(readme.contains(QStringLiteral("Ctrl")));
+    for (const char *macKey : {"Command", "Option", "cmd"})
+        EXPECT_FALSE(readme.contains(QLatin1String(macKey), Qt::CaseInsensitive)) << macKey;
     EXPECT_TRUE(scripted->cautions.isEmpty());
 
     // The home page is asked for first; Cancel opens nothing.

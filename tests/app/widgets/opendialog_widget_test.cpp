@@ -164,7 +164,11 @@ TEST_F(OpenDialogTest, ServiceAnswersWithTheBundleAndStartsInTheDocumentFolder)
     });
     EXPECT_EQ(service.chooseFile(request), std::optional<QString>(root.filePath(QStringLiteral("Plan.pnlds"))));
     EXPECT_EQ(shownFolder, root.path());
-    // Without a document folder the dialog starts at home, not in the working folder.
+    // The next dialog that names no folder starts where this one was left.
+    EXPECT_EQ(lastDialogFolder(), root.path());
+    EXPECT_EQ(dialogStartFolder(QString(), lastDialogFolder()), root.path());
+    EXPECT_EQ(dialogStartFolder(root.filePath(QStringLiteral("gone")), lastDialogFolder()), root.path());
+    // Without a folder named or used the dialog starts at home, not in the working folder.
     EXPECT_EQ(dialogStartFolder(QString()), QDir::homePath());
     EXPECT_EQ(dialogStartFolder(root.filePath(QStringLiteral("gone"))), QDir::homePath());
 }

@@ -77,6 +77,26 @@ TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
     EXPECT_GT(shell.keyFocus, focusBefore);
 }
 
+// Under a dark theme the editor still shows the card as the board draws it: the card's
+// background and black text, not the theme's light text on the light card.
+TEST_F(PaneTest, TheEditorKeepsTheCardsColoursUnderADarkTheme)
+{
+    const QPalette kept = QApplication::palette();
+    QPalette dark = kept;
+    dark.setColor(QPalette::Base, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xf0, 0xf0, 0xf0));
+    QApplication::setPalette(dark);
+    QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    VerticalTextArea *editor = pane.EditField1();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(editor->palette().color(QPalette::Base), pane.board().ed.background); // the card's background
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::setPalette(kept);
+}
+
 // A commit whose undo step cannot be written (the undo folder's disk full) still stores what
 // was typed, and says that it cannot be undone.
 TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)

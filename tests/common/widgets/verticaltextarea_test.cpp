@@ -426,3 +426,37 @@ TEST_F(VerticalTextAreaTest, APastePastTheLimitIsRefusedWithAWord)
         }
     }
 }
+
+// X11 and Wayland: the middle button pastes the primary selection where it is clicked, and
+// text selected with the mouse becomes the primary selection. A platform without one (the
+// offscreen tests) pastes nothing, not the clipboard.
+TEST_F(VerticalTextAreaTest, TheMiddleButtonPastesThePrimarySelectionWhereClicked)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("clip"));
+    area.setPlainText(QStringLiteral("abcdef"));
+    QTextCursor caret = area.textCursor();
+    caret.setPosition(3);
+    area.setTextCursor(caret);
+    const QPoint atThree = area.cursorRect().center();
+    caret.setPosition(0);
+    area.setTextCursor(caret);
+    if (clipboard->supportsSelection())
+        clipboard->setText(QStringLiteral("XY"), QClipboard::Selection);
+    QTest::mouseClick(&area, Qt::MiddleButton, {}, atThree);
+    if (!clipboard->supportsSelection()) {
+        EXPECT_EQ(area.toPlainText(), QStringLiteral("abcdef"));
+        return;
+    }
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("abcXYdef"));
+    EXPECT_EQ(area.textCursor().position(), 5);
+
+    // A word chosen with a double click is offered as the primary selection.
+    area.setPlainText(QStringLiteral("one two"));
+    caret = area.textCursor();
+    caret.setPosition(5);
+    area.setTextCursor(caret);
+    QTest::mouseDClick(&area, Qt::LeftButton, {}, area.cursorRect().center());
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), QStringLiteral("two"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("clip"));
+}

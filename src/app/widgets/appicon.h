@@ -1,0 +1,17 @@
+#pragma once
+// The program's icon and desktop entry, as task bars and window switchers find them.
+#include <QIcon>
+#include <QString>
+
+namespace pinloft {
+
+// The name of the menu entry (pinloft.desktop) and of the installed icon.
+QString desktopEntryName();
+// The installed icon of the desktop's icon theme (where the program runs uninstalled, the same
+// pictures built into it), in the sizes a window carries.
+QIcon applicationIcon();
+// Names the desktop entry and gives every window the icon (_NET_WM_ICON on X11; Wayland
+// compositors find it through the entry).
+void installApplicationIcon();
+
+} // namespace pinloft

@@ -1,0 +1,309 @@
+#include "board/widgets/boardaccessible.h"
+
+#include "board/widgets/boardcanvas.h"
+#include "document/drawdoc.h"
+#include "document/records.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace pinloft {
+
+namespace {
+
+const QString kDeleted = QStringLiteral("del");
+
+// One card (figure false) or figure of the document by its number, from 1.
+struct ObjectRef {
+    bool figure = false;
+    qint64 number = 0;
+    friend auto operator<=>(const ObjectRef &, const ObjectRef &) = default;
+};
+
+// The objects shown, cards first, in their order on the board; deleted ones left out.
+QList<ObjectRef> liveObjects(const DrawDoc *doc)
+{
+    QList<ObjectRef> live;
+    if (!doc)
+        return live;
+    for (qint64 i = 1; i <= doc->itemCount(); ++i)
+        if ((*doc->pCItem)[i].kind.value_or(kDeleted) != kDeleted)
+            live.append({false, i});
+    for (qint64 i = 1; i <= doc->figureCount(); ++i)
+        if ((*doc->pDItem)[i].kind.value_or(kDeleted) != kDeleted)
+            live.append({true, i});
+    return live;
+}
+
+BoardCanvas *canvasOf(QWidget *area)
+{
+    auto *canvas = area ? qobject_cast<BoardCanvas *>(area->parentWidget()) : nullptr;
+    return canvas && canvas->CanvasBack() == area ? canvas : nullptr;
+}
+
+class BoardAreaAccessible;
+
+// One card or figure.
+class BoardObjectAccessible : public QAccessibleInterface
+{
+public:
+    BoardObjectAccessible(QWidget *area, ObjectRef ref) : m_area(area), m_ref(ref) {}
+
+    bool isValid() const override { return record() != Record{}; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_area ? m_area->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_area.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const Record r = record();
+        if (r == Record{})
+            return {};
+        const QString kind = boardObjectKindName(r.item ? r.item->kind.value_or(QString()) : r.figure->kind.value_or(QString()));
+        const QRect place = documentRect();
+        switch (t) {
+        case QAccessible::Name: {
+            // The card's own words, or its kind where it has none (pictures, figures).
+            const QString words = r.item ? r.item->item.value_or(QString()).simplified() : QString();
+            return words.isEmpty() ? kind : words.left(200);
+        }
+        case QAccessible::Description:
+            return QStringLiteral("%1、位置 %2, %3、大きさ %4 × %5")
+                .arg(kind)
+                .arg(place.x())
+                .arg(place.y())
+                .arg(place.width())
+                .arg(place.height());
+        default:
+            return {};
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const Record r = record();
+        if (r == Record{}) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.multiSelectable = true;
+        s.selected = r.item ? r.item->selected.value_or(false) : r.figure->selected.value_or(false);
+        const BoardCanvas *canvas = canvasOf(m_area);
+        const QRect shown = rect();
+        s.invisible = !m_area || !m_area->isVisible();
+        s.offscreen = !canvas || !QRect(m_area->mapToGlobal(QPoint(0, 0)), m_area->size()).intersects(shown);
+        return s;
+    }
+
+    QRect rect() const override
+    {
+        const BoardCanvas *canvas = canvasOf(m_area);
+        if (!canvas || !canvas->document())
+            return {};
+        const DrawSettings &s = canvas->document()->settings;
+        const QPoint offset(int(s.minX + canvas->state.pScrX), int(s.minY + canvas->state.pScrY));
+        return documentRect().translated(m_area->mapToGlobal(QPoint(0, 0)) - offset);
+    }
+
+private:
+    struct Record {
+        const ItemRecord *item = nullptr;
+        const FigureRecord *figure = nullptr;
+        friend bool operator==(const Record &, const Record &) = default;
+    };
+
+    Record record() const
+    {
+        const BoardCanvas *canvas = canvasOf(m_area);
+        const DrawDoc *doc = canvas ? canvas->document() : nullptr;
+        if (!doc)
+            return {};
+        if (m_ref.figure) {
+            if (m_ref.number < 1 || m_ref.number > doc->figureCount())
+                return {};
+            const FigureRecord &f = (*doc->pDItem)[m_ref.number];
+            return f.kind.value_or(kDeleted) == kDeleted ? Record{} : Record{nullptr, &f};
+        }
+        if (m_ref.number < 1 || m_ref.number > doc->itemCount())
+            return {};
+        const ItemRecord &i = (*doc->pCItem)[m_ref.number];
+        return i.kind.value_or(kDeleted) == kDeleted ? Record{} : Record{&i, nullptr};
+    }
+
+    // The object's rectangle in document pixels.
+    QRect documentRect() const
+    {
+        const Record r = record();
+        if (r.item)
+            return QRect(int(r.item->x.value_or(0)), int(r.item->y.value_or(0)), int(r.item->w.value_or(0)),
+                         int(r.item->h.value_or(0)));
+        if (r.figure) {
+            const qint64 x1 = r.figure->x1.value_or(0), x2 = r.figure->x2.value_or(0);
+            const qint64 y1 = r.figure->y1.value_or(0), y2 = r.figure->y2.value_or(0);
+            return QRect(int(std::min(x1, x2)), int(std::min(y1, y2)), int(std::abs(x2 - x1)), int(std::abs(y2 - y1)));
+        }
+        return {};
+    }
+
+    QPointer<QWidget> m_area;
+    ObjectRef m_ref;
+};
+
+// The canvas: a list of the objects.
+class BoardAreaAccessible : public QAccessibleWidget
+{
+public:
+    explicit BoardAreaAccessible(QWidget *area) : QAccessibleWidget(area, QAccessible::List, QStringLiteral("ボード")) {}
+    ~BoardAreaAccessible() override
+    {
+        for (const auto &[ref, id] : m_children)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(objects().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<ObjectRef> live = objects();
+        if (index < 0 || index >= live.size())
+            return nullptr;
+        return childFor(live[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (const auto &[ref, id] : m_children)
+            if (QAccessible::accessibleInterface(id) == child)
+                return int(objects().indexOf(ref));
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        // The topmost object under the point: figures lie over cards, later ones over earlier.
+        const QList<ObjectRef> live = objects();
+        for (qsizetype i = live.size() - 1; i >= 0; --i) {
+            QAccessibleInterface *c = childFor(live[i]);
+            if (c->rect().contains(x, y))
+                return c;
+        }
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return QStringLiteral("ボード");
+        return QAccessibleWidget::text(t);
+    }
+
+    // Tells screen readers which objects came and went and which were selected or deselected
+    // since they were last told.
+    void report()
+    {
+        std::map<ObjectRef, bool> now;
+        for (const ObjectRef &ref : objects())
+            now.emplace(ref, childFor(ref)->state().selected);
+        for (const auto &[ref, selected] : m_reported) {
+            if (!now.contains(ref)) {
+                QAccessibleEvent gone(childFor(ref), QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&gone);
+            }
+        }
+        for (const auto &[ref, selected] : now) {
+            const auto before = m_reported.find(ref);
+            if (before == m_reported.end()) {
+                QAccessibleEvent came(childFor(ref), QAccessible::ObjectCreated);
+                QAccessible::updateAccessibility(&came);
+            } else if (before->second != selected) {
+                QAccessible::State changed;
+                changed.selected = true;
+                QAccessibleStateChangeEvent event(childFor(ref), changed);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+        m_reported = std::move(now);
+    }
+
+private:
+    QList<ObjectRef> objects() const
+    {
+        const BoardCanvas *canvas = canvasOf(widget());
+        return liveObjects(canvas ? canvas->document() : nullptr);
+    }
+    QAccessibleInterface *childFor(ObjectRef ref) const
+    {
+        auto found = m_children.find(ref);
+        if (found == m_children.end())
+            found = m_children.emplace(ref, QAccessible::registerAccessibleInterface(
+                                                new BoardObjectAccessible(widget(), ref)))
+                        .first;
+        return QAccessible::accessibleInterface(found->second);
+    }
+
+    // Made when first asked for; an object's interface lasts as long as the canvas.
+    mutable std::map<ObjectRef, QAccessible::Id> m_children;
+    // The objects screen readers were last told of, with their selection.
+    std::map<ObjectRef, bool> m_reported;
+};
+
+QAccessibleInterface *boardFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return canvasOf(widget) ? new BoardAreaAccessible(widget) : nullptr;
+}
+
+} // namespace
+
+void installBoardAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(boardFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QString boardObjectKindName(const QString &kind)
+{
+    static const std::map<QString, QString> names{
+        {QStringLiteral("text"), QStringLiteral("テキスト")},
+        {QStringLiteral("pict"), QStringLiteral("画像")},
+        {QStringLiteral("textFile"), QStringLiteral("テキストファイルへのリンク")},
+        {QStringLiteral("pictFile"), QStringLiteral("画像ファイルへのリンク")},
+        {QStringLiteral("tbloFile"), QStringLiteral("Tabuloファイルへのリンク")},
+        {QStringLiteral("webFile"), QStringLiteral("Webへのリンク")},
+        {QStringLiteral("mailFile"), QStringLiteral("メールへのリンク")},
+        {QStringLiteral("child"), QStringLiteral("チャイルドボード")},
+        {QStringLiteral("binder"), QStringLiteral("バインダへのリンク")},
+        {QStringLiteral("line"), QStringLiteral("線分")},
+        {QStringLiteral("lineTE"), QStringLiteral("終矢")},
+        {QStringLiteral("lineTB"), QStringLiteral("両矢")},
+        {QStringLiteral("rect"), QStringLiteral("矩形")},
+        {QStringLiteral("oval"), QStringLiteral("円")},
+    };
+    const auto found = names.find(kind);
+    return found == names.end() ? kind : found->second;
+}
+
+void boardContentChanged(BoardCanvas &canvas)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack())))
+        area->report();
+    QAccessibleEvent event(canvas.CanvasBack(), QAccessible::VisibleDataChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace pinloft
