@@ -157,9 +157,11 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     board.EditFieldDisable();
 
     board.undoRedo(true); // the other card's opening
-    board.undoRedo(true); // the commit: the editor is back, open on its card
+    const int focused = view.editorFocus;
+    board.undoRedo(true); // the commit: the editor is back, open on its card, and takes the keys
     EXPECT_TRUE(board.ed.pEdit);
     EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_EQ(view.editorFocus, focused + 1);
     EXPECT_EQ(board.page.pCItem[n], edited);
     board.undoRedo(true); // "y" goes from the editor
     EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
@@ -309,6 +311,50 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
     // Opening and closing without typing changes nothing.
     board.EditFieldDone();
     EXPECT_FALSE(board.pChanged());
+}
+
+// A new card of a document whose font is not installed here: what is typed into it is stored
+// in the document's own font and size, the name a Mac reading it knows, whatever the editor
+// shows it in.
+TEST_F(BoardEditor, ANewCardStoresTheDocumentsOwnFontAndSize)
+{
+    board.page.pPref[docpref::Styled] = 1;
+    board.InitEditField1(true);
+    board.page.pPrefS[docprefS::FontName] = QStringLiteral("HiraKakuProN-W3");
+    board.page.pPref[docpref::FontSize] = 14;
+    board.MakeItemNew(10, 10);
+    const qint64 n = board.page.pCIcnt;
+    ASSERT_TRUE(board.ed.pEdit);
+    type(QStringLiteral("abc"));
+    board.EditFieldDone();
+    const AttributedString stored = cardText(n);
+    ASSERT_EQ(stored.string(), "abc");
+    for (const AttributedString::Run &run : stored.runs()) {
+        EXPECT_EQ(charFontName(run.format), "HiraKakuProN-W3");
+        EXPECT_EQ(charFontSize(run.format, QFont()), 14);
+    }
+}
+
+// Runs without a text colour keep none when the card is typed into: a reader shows them in
+// its own text colour rather than in a black the user never chose.
+TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)
+{
+    board.page.pPref[docpref::Styled] = 1;
+    board.InitEditField1(true);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    AttributedString text(QStringLiteral("plain "));
+    text.append(QStringLiteral("red"), red);
+    text.append(QStringLiteral(" plain"), QTextCharFormat());
+    const qint64 n = addCard(text, 10, 10);
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("!"));
+    board.EditFieldDone();
+    const AttributedString stored = cardText(n);
+    ASSERT_EQ(stored.string(), "plain red plain!");
+    EXPECT_EQ(stored.formatAt(6).foreground().color(), QColor(255, 0, 0));
+    for (const qsizetype at : {0, 10, 15})
+        EXPECT_FALSE(stored.formatAt(at).hasProperty(QTextFormat::ForegroundBrush)) << at;
 }
 
 TEST_F(BoardEditor, SavingCommitsWheneverTheEditorIsOpenWhereverItStands)
