@@ -324,11 +324,19 @@ TEST_F(BoardMouseTest, JoiningTwoTextCardsIsOneStepThatUndoGivesBackWhole)
     EXPECT_EQ(item(big).w, 300);
     EXPECT_EQ(item(small).x, 500) << "a dropped card is not moved";
     EXPECT_EQ(board.page.pUndoPos, 1);
+    // The chosen card is gone: nothing is chosen, before the undo and after it, which brings
+    // the card back unselected; Cut and Copy stand disabled like Delete.
+    EXPECT_EQ(board.st.pCmode, 0);
 
     board.undoRedo(true);
     EXPECT_EQ(item(small).kind, QStringLiteral("text"));
     EXPECT_EQ(item(big).item, bigBefore.item);
     EXPECT_EQ(item(big).itemA, bigBefore.itemA);
+    EXPECT_FALSE(item(small).selected.value_or(false));
+    RecordingMenu menu;
+    board.EnableMenuItemsBoard(menu);
+    for (const char *name : {"EditCut", "EditCopy", "EditClear", "DocItemDel"})
+        EXPECT_FALSE(menu.enabled.contains(QString::fromLatin1(name))) << name;
     board.undoRedo(false);
     EXPECT_EQ(item(big).item, QStringLiteral("xyz\nabc"));
     EXPECT_EQ(item(small).kind, QStringLiteral("del"));
