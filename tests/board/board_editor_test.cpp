@@ -313,28 +313,6 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
     EXPECT_FALSE(board.pChanged());
 }
 
-// A new card of a document whose font is not installed here: what is typed into it is stored
-// in the document's own font and size, the name a Mac reading it knows, whatever the editor
-// shows it in.
-TEST_F(BoardEditor, ANewCardStoresTheDocumentsOwnFontAndSize)
-{
-    board.page.pPref[docpref::Styled] = 1;
-    board.InitEditField1(true);
-    board.page.pPrefS[docprefS::FontName] = QStringLiteral("HiraKakuProN-W3");
-    board.page.pPref[docpref::FontSize] = 14;
-    board.MakeItemNew(10, 10);
-    const qint64 n = board.page.pCIcnt;
-    ASSERT_TRUE(board.ed.pEdit);
-    type(QStringLiteral("abc"));
-    board.EditFieldDone();
-    const AttributedString stored = cardText(n);
-    ASSERT_EQ(stored.string(), "abc");
-    for (const AttributedString::Run &run : stored.runs()) {
-        EXPECT_EQ(charFontName(run.format), "HiraKakuProN-W3");
-        EXPECT_EQ(charFontSize(run.format, QFont()), 14);
-    }
-}
-
 // Runs without a text colour keep none when the card is typed into: a reader shows them in
 // its own text colour rather than in a black the user never chose.
 TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)

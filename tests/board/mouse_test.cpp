@@ -416,6 +416,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     EXPECT_EQ(board.page.pUndoPos, 1);
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.shownBoards, QList<const Board *>{&board});
+    EXPECT_EQ(board.st.pCmode, 0) << "the chosen card has gone: nothing is chosen";
 
     board.undoRedo(true);
     EXPECT_EQ(item(card).kind, QStringLiteral("text"));
@@ -430,6 +431,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     gAppSettings().gPref[pref::ChildDropFront] = 1;
     const qint64 other = addCard(AttributedString(QStringLiteral("def")), 500, 100, 100, 40);
     item(other).selected = true;
+    board.st.pCmode = 1; // the first card left nothing chosen
     dropIntoChild();
     ASSERT_EQ(cp.pCIcnt, 2);
     EXPECT_EQ(cp.pCItem[2].item, QStringLiteral("def"));
