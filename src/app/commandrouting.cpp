@@ -2,6 +2,7 @@
 
 #include "common/appsettings.h"
 #include "common/menutable.h"
+#include "app/recent.h"
 #include "app/shellhooks.h"
 
 namespace pinloft {
@@ -142,6 +143,8 @@ void EnableMenuItemsApp(MenuModel &menu)
         menu.setEnabled(QStringLiteral("FindFindFile"), true);
     menu.setEnabled(QStringLiteral("HelpHome"), true);
     menu.setEnabled(QStringLiteral("HelpKey"), true);
+    // An empty list has nothing to clear.
+    menu.setEnabled(QStringLiteral("FileRecentClear"), !gRecentList().pRecentDict.empty());
 }
 
 void EnableMenuItemsWindow(MenuModel &menu, const WindowMenuState &state)

@@ -49,6 +49,8 @@ Page *binderDocument(const BinderEntry &entry, Page *open, Page &fresh)
     if (open)
         return open;
     fresh.pIdxPath = entry.path;
+    // A document that cannot be read is named once, in the output's closing report.
+    fresh.pLoadUnreported = true;
     if (!fresh.LoadContent())
         return nullptr;
     fresh.LinkItemGet();
@@ -75,6 +77,7 @@ QStringList SaveExportPDF2(PdfBook &book, const BinderModel &model, const Binder
         } else {
             Page fresh;
             fresh.pIdxPath = entry.path;
+            fresh.pLoadUnreported = true; // named in the closing report
             added = InitAppBinderPDF(book, fresh, true, texts);
         }
         if (!added)

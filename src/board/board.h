@@ -230,6 +230,8 @@ public:
     // The two drops that act: two text cards joined, a card moved into a child card's board.
     void joinCards(qint64 no, qint64 target);
     void moveIntoChild(qint64 no, qint64 target);
+    // The state after a dropped card was joined or moved away.
+    void droppedCardLeft();
     void FigureDone();
     // One auto-scroll step for the gesture's points; true when the view moved.
     bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);

@@ -132,10 +132,16 @@ void Board::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
         MakeItemLink(item.file, x, y);
     } else if (!item.picture.isNull()) {
         MakeItemPict(item.picture, x, y);
-    } else if (item.editorText && ed.pEdit) {
-        MakeItemDropTcut(x, y);
-    } else if (!item.text.isEmpty()) {
-        MakeItemText(item.text, x, y, true, std::nullopt);
+    } else if (item.editorText || !item.text.isEmpty()) {
+        // Text becomes a card only beside a card being edited: the editor's selection moves
+        // out of it, text from elsewhere is copied. With no card in editing the drop is
+        // ignored and the document stays as it was.
+        if (!ed.pEdit)
+            return;
+        if (item.editorText)
+            MakeItemDropTcut(x, y);
+        else
+            MakeItemText(item.text, x, y, true, std::nullopt);
     } else {
         gCautionDlg1(m_view.shell().dialogParent(),
                      QStringLiteral("未対応のファイルタイプなので、ドロップできません。"), QString());

@@ -274,10 +274,13 @@ void Board::UndoEditorReseat()
 void Board::UndoEditorSetEditing(bool editing, qint64 n)
 {
     ed.pEdit = editing;
-    if (editing)
+    if (editing) {
+        // Open again, it takes the keys as an editor opened by a double click does.
         ed.pIno = n;
-    else
+        m_view.focusEditor();
+    } else {
         m_view.shell().focusBoardKeys();
+    }
 }
 
 } // namespace pinloft

@@ -54,7 +54,8 @@ bool Board::ActiveGroupBackChk() const
         const GroupRecord &group = page.pGroup[i];
         if (group.gno.value_or(0) != rowNumber(rows[i]))
             return true;
-        if (group.gnam.value_or(QString()).compare(rows[i].name, Qt::CaseInsensitive) != 0)
+        // A rename in letter case alone is a rename too.
+        if (group.gnam.value_or(QString()) != rows[i].name)
             return true;
         if (group.gact.value_or(false) != rows[i].shown)
             return true;

@@ -175,8 +175,7 @@ void Board::ItemBkClr()
     if (kind == cardkind::Deleted)
         return;
     qint64 colour = page.pCItem[n].bkclr.value_or(0);
-    if (!gColorPaletteDlg(m_view.shell().dialogParent(), colour, QStringLiteral("背景色を指定して下さい。"),
-                          kind == cardkind::Text))
+    if (!gCardBackgroundDlg(m_view.shell().dialogParent(), colour, kind == cardkind::Text))
         return;
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))

@@ -65,6 +65,17 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
 
 } // namespace
 
+void Board::droppedCardLeft()
+{
+    mouse.pCkind = 0;
+    setPointer(PointerShape::Arrow);
+    mouse.pObjMove = false;
+    // The card that was chosen is gone, and comes back by undo unselected: nothing is chosen,
+    // so Cut and Copy stand disabled like Delete.
+    st.pCmode = 0;
+    st.pCsel = 0;
+}
+
 void Board::ItemIncludeDone(qint64 no, qint64 target)
 {
     const ItemRecord &dragged = page.pCItem[no];
@@ -110,9 +121,7 @@ void Board::joinCards(qint64 no, qint64 target)
     into.itemA = joinedArchive;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    mouse.pCkind = 0;
-    setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
+    droppedCardLeft();
 }
 
 void Board::moveIntoChild(qint64 no, qint64 target)
@@ -155,9 +164,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         return;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    mouse.pCkind = 0;
-    setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
+    droppedCardLeft();
 }
 
 } // namespace pinloft

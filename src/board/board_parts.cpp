@@ -158,8 +158,9 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
     const std::optional<PartEntry> part = m_view.shell().partsEntry(entry);
     if (!part || !isPartKind(partText(part->kind)))
         return;
+    // The palette marks the entry it drags as selected; the card arrives unselected, as the
+    // board's selection (which the drop leaves alone) says.
     UndoItemMake v = itemFromPart(*part, x, y);
-    v.selected = partBool(part->selected);
     if (gIsLinkKind(v.itemkind)) {
         // A link shows its target as it is now; a missing target is said once and the card
         // keeps what the part holds.

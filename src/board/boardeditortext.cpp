@@ -72,8 +72,6 @@ AttributedString withDrawnAttributes(const AttributedString &text, const EditorT
             setCharFontName(f, style.fontName);
         if (!f.hasProperty(QTextFormat::FontPixelSize) && !f.hasProperty(QTextFormat::FontPointSize))
             setCharFontSize(f, double(std::clamp<qint64>(style.fontSize, 1, 4096)));
-        if (!f.hasProperty(QTextFormat::ForegroundBrush))
-            f.setForeground(QColor(Qt::black));
         drawn.append(text.string().mid(at, run.length), f);
         at += run.length;
     }

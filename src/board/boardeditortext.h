@@ -33,8 +33,9 @@ void loadEditorText(QTextDocument &document, const AttributedString &text, const
 // The text as the editor holds it once loaded: what an unchanged editor gives back.
 AttributedString editorFormOf(const AttributedString &text, const EditorTextStyle &style);
 
-// The text with every run that names no font, size or colour given the document's font and
-// size and black, as the card is drawn: what other readers of the archive show.
+// The text with every run that names no font or size given the document's font and size, as
+// the card is drawn: what other readers of the archive show. A run without a colour keeps
+// none: readers draw it in their own text colour.
 AttributedString withDrawnAttributes(const AttributedString &text, const EditorTextStyle &style);
 
 // Archived styled text for an undo record (null for none) and back (empty for none).

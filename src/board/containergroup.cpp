@@ -50,7 +50,8 @@ void ContainerGroup::Listbox1_CellLostFocus(qint64 row, qint64 column)
     Q_UNUSED(column)
     if (row < 0 || row >= rows.size())
         return;
-    if (rows[row].name.compare(pTmpTxt, Qt::CaseInsensitive) != 0)
+    // "memo" to "Memo" is a rename as much as any other.
+    if (rows[row].name != pTmpTxt)
         ActiveWinBack(false);
 }
 

@@ -63,4 +63,13 @@ bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bo
     return true;
 }
 
+bool gCardBackgroundDlg(QObject *parent, qint64 &colour, bool textCard)
+{
+    if (!gColorPaletteDlg(parent, colour, QStringLiteral("背景色を指定して下さい。"), textCard))
+        return false;
+    if (colour == 0)
+        colour = kChosenBlackBackground;
+    return true;
+}
+
 } // namespace pinloft

@@ -22,4 +22,11 @@ bool gConfirmDlg(QObject *parent, const QString &actionCaption, const QString &m
 // chosen integer, -1 for the transparent chip), false and colour unchanged when cancelled.
 bool gColorPaletteDlg(QObject *parent, qint64 &colour, const QString &prompt, bool allowTransparent);
 
+// A card's background stored as 0 is clear behind styled text, as documents from the Mac have
+// it; black chosen for a card is stored as this, which every drawing shows black.
+inline constexpr qint64 kChosenBlackBackground = 1;
+// The colour chooser of a card's background: for a text card (textCard) the transparent chip
+// is offered, and black is stored as kChosenBlackBackground.
+bool gCardBackgroundDlg(QObject *parent, qint64 &colour, bool textCard);
+
 } // namespace pinloft

@@ -114,7 +114,7 @@ void ItemPref_CheckBox3(ItemPrefDlgFields &d, bool fullWidth)
 bool ItemPref_Canvas1(ItemPrefDlgFields &d, QObject *dialog)
 {
     qint64 colour = d.pColor;
-    if (!gColorPaletteDlg(dialog, colour, QStringLiteral("背景色を指定して下さい。"), d.pKind == QLatin1String("text")))
+    if (!gCardBackgroundDlg(dialog, colour, d.pKind == QLatin1String("text")))
         return false;
     d.f.enabled[QStringLiteral("CheckBox4")] = colour < 0;
     d.pColor = colour;

@@ -44,10 +44,11 @@ DocumentFile::Kind otherKind(const DocumentFile &f)
 }
 
 // The opener's order: the single-file formats by their codes (the oldest also by its header,
-// which a ".pnl" name must not hide), then bundles by name, then everything else.
-DocumentFile::Kind kindOf(const DocumentFile &f, bool oldestHeader)
+// which a ".pnl" name must not hide), then bundles by name, then everything else; last, where
+// neither name nor codes say anything, the container's mark, as the desktop's rule reads it.
+DocumentFile::Kind kindOf(const DocumentFile &f, HeaderMark mark)
 {
-    if (gCodesMatch(f.macCreator, f.macType, f.extension, kCreator, QStringLiteral("Panl")) || oldestHeader)
+    if (gCodesMatch(f.macCreator, f.macType, f.extension, kCreator, QStringLiteral("Panl")) || mark == HeaderMark::Oldest)
         return DocumentFile::Kind::OldestFile;
     if (gCodesMatch(f.macCreator, f.macType, f.extension, kCreator, QStringLiteral("Pnl2")))
         return DocumentFile::Kind::ContainerFile;
@@ -55,7 +56,10 @@ DocumentFile::Kind kindOf(const DocumentFile &f, bool oldestHeader)
         return DocumentFile::Kind::CurrentBundle;
     if (gSameText(f.extension, QStringLiteral("pnld")))
         return DocumentFile::Kind::OlderBundle;
-    return otherKind(f);
+    const DocumentFile::Kind other = otherKind(f);
+    if (other == DocumentFile::Kind::Unknown && mark == HeaderMark::Container && f.macType.isEmpty())
+        return DocumentFile::Kind::ContainerFile;
+    return other;
 }
 
 } // namespace
@@ -93,9 +97,10 @@ DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
     }
     f.displayName = f.extensionHidden ? f.body : f.name;
 
-    // Only a file that lost its codes is asked for the oldest header.
-    const bool oldestHeader = f.exists && !f.isDir && f.macType.isEmpty() && gOldestHeaderIn(f.path);
-    f.kind = kindOf(f, oldestHeader);
+    // Only a file that lost its codes is asked for its first bytes.
+    const HeaderMark mark = f.exists && !f.isDir && f.macType.isEmpty() ? gHeaderMarkIn(f.path) : HeaderMark::None;
+    const bool oldestHeader = mark == HeaderMark::Oldest;
+    f.kind = kindOf(f, mark);
     f.documentCode = gFileTypeCode(f.extension, f.macType);
     if (f.documentCode <= 0 && oldestHeader)
         f.documentCode = kOldestSingleFile;
@@ -115,7 +120,7 @@ DocumentFile DocumentFile::byName(const QString &rawPath)
     if (rawPath.isEmpty() || !f.bundleName())
         return of(rawPath);
     f.displayName = f.name;
-    f.kind = kindOf(f, false);
+    f.kind = kindOf(f, HeaderMark::None);
     f.documentCode = gFileTypeCode(f.extension, QString());
     f.dataFile = gBundleGetFile(f.path, f.body);
     if (lcPinloftTrace().isDebugEnabled())

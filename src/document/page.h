@@ -49,6 +49,9 @@ public:
     // The file as the opener classified it, taken by LoadContent when it names pIdxPath.
     std::optional<DocumentFile> pOpened;
     PageHost *pBrd = nullptr;         // the pane showing the document, if any
+    // Set by a reader that lists what it could not read itself (a binder's output, in its
+    // closing report): loading then shows no box of its own.
+    bool pLoadUnreported = false;
     bool pGrid = false;
     QDateTime pDateC;                 // invalid: none
     QDateTime pDateM;
@@ -153,6 +156,8 @@ private:
     // Tell the user why the document can't be opened, and answer with that failure.
     Result reportLoadFailure(const QString &explanation);
     Result reportUnknownFormat();
+    // The box of a failed load, unless the reader reports it (pLoadUnreported).
+    void tellLoadFailure(const QString &message, const QString &detail) const;
     // What every load does once the records are read: placements bounded, resources read.
     void settleLoaded();
     // LoadContentSerial's reading; quietly: on this thread, failing without a word.

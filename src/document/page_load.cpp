@@ -220,8 +220,14 @@ Result Page::reportLoadFailure(const QString &explanation)
 {
     const QString message = QStringLiteral("書類を開けません。");
     const QString detail = explanation + u'\n' + pIdxPath;
-    gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, message, detail);
+    tellLoadFailure(message, detail);
     return Result::failure(message, detail);
+}
+
+void Page::tellLoadFailure(const QString &message, const QString &detail) const
+{
+    if (!pLoadUnreported)
+        gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, message, detail);
 }
 
 } // namespace pinloft

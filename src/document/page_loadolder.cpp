@@ -122,7 +122,7 @@ Result Page::LoadOldBoard()
     const OldReadStatus status = gReadOldBoard(&file, board);
     file.close();
     if (status == OldReadStatus::NotPanel) {
-        gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, kNotThisFormat, kNotThisFormatCode);
+        tellLoadFailure(kNotThisFormat, kNotThisFormatCode);
         return Result::failure(kNotThisFormat, kNotThisFormatCode);
     }
     if (status == OldReadStatus::Damaged)
@@ -185,7 +185,7 @@ Result Page::LoadContent2(bool whole, const std::optional<QString> &data)
     const std::optional<QByteArray> scrambled = headerIn.readPString();
     const std::optional<OldHeader> header = scrambled ? gOldHeader(*scrambled) : std::nullopt;
     if (!header || !header->isPanel()) {
-        gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, kNotThisFormat, kNotThisFormatCode);
+        tellLoadFailure(kNotThisFormat, kNotThisFormatCode);
         return Result::failure(kNotThisFormat, kNotThisFormatCode);
     }
 

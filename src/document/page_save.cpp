@@ -102,8 +102,11 @@ bool Page::SaveBDB(QString title, bool force)
         return false;
     }
     gSetExtensionHidden(pDoc, !gExtensionVisible());
+    // The name shown is the display name, as for a document opened from its file: without its
+    // extension only while the file hides it.
+    const QString name = gFileNameOf(pDoc);
     if (pBrd)
-        pBrd->savedAs(pIdxPath, bodyOf(gFileNameOf(pDoc)));
+        pBrd->savedAs(pIdxPath, gExtensionHidden(pDoc) ? bodyOf(name) : name);
     return true;
 }
 

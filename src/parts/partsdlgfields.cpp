@@ -183,7 +183,7 @@ void ItemInfo_PushButton3(ItemInfoDlgFields &d, QObject *dialog)
 bool ItemInfo_Canvas1(ItemInfoDlgFields &d, QObject *dialog)
 {
     qint64 colour = d.pColor;
-    if (!gColorPaletteDlg(dialog, colour, QStringLiteral("背景色を指定して下さい。"), d.pKind == u"text"))
+    if (!gCardBackgroundDlg(dialog, colour, d.pKind == u"text"))
         return false;
     d.pColor = colour;
     return true;

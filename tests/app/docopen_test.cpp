@@ -149,12 +149,15 @@ TEST_F(DocOpening, HandedOverPathsAreClassified)
     ASSERT_TRUE(test::writeFile(path("Container.pnl"), "x"));
     ASSERT_TRUE(test::writeFile(path("oldest"), test::oldestHeader("panel:a:b:c:1", 0, 0)));
     ASSERT_TRUE(test::writeFile(path("notes.txt"), "text"));
+    // A container document whose name and codes were lost: its mark tells, as the desktop's
+    // file-type rule that sent it here does.
+    ASSERT_TRUE(test::writeFile(path("container"), QByteArray("PnlfVol1") + QByteArray(4, '\0')));
     struct Case {
         const char *name;
         qint64 kind;
     };
     const Case cases[] = {
-        {"D.pnlds", 1}, {"old.pnld", 1}, {"B.xxxx", 2}, {"Container.pnl", 3},
+        {"D.pnlds", 1}, {"old.pnld", 1}, {"B.xxxx", 2},    {"Container.pnl", 3}, {"container", 3},
         {"oldest", 3},  {"Folder", 4},   {"notes.txt", 0}, {"missing.doc", 0},
     };
     for (const Case &c : cases)

@@ -1,6 +1,7 @@
 #include "common/appsettings.h"
 #include "app/commandrouting.h"
 #include "common/menutable.h"
+#include "app/recent.h"
 #include "app/shellhooks.h"
 #include "routing_fakes.h"
 
@@ -161,6 +162,22 @@ TEST(Routing, EnablingStartsFromAutomaticStateEachPass)
     EnableMenuItemsPass(menu, WindowMenuState{false, &board, 1, 1, false});
     EXPECT_FALSE(menu.isVisible(QStringLiteral("WinReset")));
     EXPECT_FALSE(menu.isEnabled(QStringLiteral("WinFindF")));
+}
+
+// Clearing the recent items is offered only while there is one to clear.
+TEST(Routing, ClearingRecentItemsNeedsAnItem)
+{
+    MenuModel menu;
+    std::vector<RecentEntry> &list = gRecentList().pRecentDict;
+    const std::vector<RecentEntry> kept = list;
+    for (const bool empty : {true, false}) {
+        list.clear();
+        if (!empty)
+            list.push_back({QStringLiteral("/docs/a.pnlds"), QStringLiteral("a"), QString()});
+        EnableMenuItemsPass(menu, WindowMenuState{false, nullptr, 0, 0, false});
+        EXPECT_EQ(menu.isEnabled(QStringLiteral("FileRecentClear")), !empty);
+    }
+    list = kept;
 }
 
 TEST(Routing, ToolbarTags)

@@ -14,6 +14,7 @@
 #include "support/treesnapshot.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QUrl>
 
@@ -369,8 +370,9 @@ TEST_F(BinderExportTest, ManyDocumentsKeepTheirPagesAndOrder)
     const BinderExportReport report = site.Export([&](qint64 v, qint64) { progress.push_back(v); });
     EXPECT_TRUE(report.indexWritten);
     EXPECT_EQ(report.failed, (QStringList{binder.model.at(1).name, binder.model.at(18).name, binder.model.at(33).name}));
-    // Loading asks the user about each missing document, always from this thread.
-    EXPECT_EQ(ui->cautions.size(), 3);
+    // The missing documents are named in the closing report alone; whatever loading asks,
+    // it asks from this thread.
+    EXPECT_TRUE(ui->cautions.isEmpty());
     EXPECT_EQ(ui->askedOffTheInterfaceThread, 0);
     ASSERT_EQ(progress.size(), size_t(kCount));
     for (qint64 k = 1; k <= kCount; ++k) {
@@ -473,5 +475,27 @@ TEST_F(BinderExportTest, AMissingLinkTargetIsAskedHereAndTheOthersAreRefreshed)
             const QString page = htmlNumber(k) + QStringLiteral("/p") + htmlNumber(k) + (mode == 2 ? ".pdf" : ".html");
             EXPECT_TRUE(QFileInfo(site_.filePath(page)).isFile()) << page.toStdString();
         }
+    }
+}
+
+// A damaged document is named once, in the export's closing report: neither the check before
+// the export nor the export itself shows a box of its own for it.
+TEST_F(BinderExportTest, ADamagedDocumentIsReportedOnlyAtTheEnd)
+{
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), 3));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, 3);
+    QDirIterator files(binder.model.at(2).path, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        ASSERT_TRUE(writeFile(files.next(), "not a document"));
+    for (const qint64 mode : {qint64(0), qint64(1), qint64(2)}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(ItemCrossChk(binder.model, mode, open));
+        HTMLExportBinder site(binder.model, open, thumbnails);
+        site.pHTML = out.filePath(QStringLiteral("index%1.html").arg(mode));
+        site.pMode = mode;
+        const BinderExportReport report = site.Export();
+        EXPECT_EQ(report.failed, QStringList{binder.model.at(2).name});
+        EXPECT_TRUE(ui->cautions.isEmpty());
     }
 }

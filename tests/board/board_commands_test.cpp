@@ -117,7 +117,8 @@ TEST_F(BoardCommands, SaveAsWritesTheEditedTextUnderTheChosenName)
     board.ActionMenuBoard("FileSave"); // untitled: asks where
     ASSERT_EQ(chooserRequests.size(), 1);
     EXPECT_FALSE(board.pChanged());
-    EXPECT_EQ(view.renamed, (QStringList{target, "Saved"}));
+    // The tab shows the display name, as a reopening does.
+    EXPECT_EQ(view.renamed, (QStringList{target, "Saved.pnlds"}));
 
     Page reread;
     reread.InitApp();

@@ -157,9 +157,11 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     board.EditFieldDisable();
 
     board.undoRedo(true); // the other card's opening
-    board.undoRedo(true); // the commit: the editor is back, open on its card
+    const int focused = view.editorFocus;
+    board.undoRedo(true); // the commit: the editor is back, open on its card, and takes the keys
     EXPECT_TRUE(board.ed.pEdit);
     EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_EQ(view.editorFocus, focused + 1);
     EXPECT_EQ(board.page.pCItem[n], edited);
     board.undoRedo(true); // "y" goes from the editor
     EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
@@ -309,6 +311,28 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
     // Opening and closing without typing changes nothing.
     board.EditFieldDone();
     EXPECT_FALSE(board.pChanged());
+}
+
+// Runs without a text colour keep none when the card is typed into: a reader shows them in
+// its own text colour rather than in a black the user never chose.
+TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)
+{
+    board.page.pPref[docpref::Styled] = 1;
+    board.InitEditField1(true);
+    QTextCharFormat red;
+    red.setForeground(QColor(255, 0, 0));
+    AttributedString text(QStringLiteral("plain "));
+    text.append(QStringLiteral("red"), red);
+    text.append(QStringLiteral(" plain"), QTextCharFormat());
+    const qint64 n = addCard(text, 10, 10);
+    board.openEditorOnItem(n, true);
+    type(QStringLiteral("!"));
+    board.EditFieldDone();
+    const AttributedString stored = cardText(n);
+    ASSERT_EQ(stored.string(), "plain red plain!");
+    EXPECT_EQ(stored.formatAt(6).foreground().color(), QColor(255, 0, 0));
+    for (const qsizetype at : {0, 10, 15})
+        EXPECT_FALSE(stored.formatAt(at).hasProperty(QTextFormat::ForegroundBrush)) << at;
 }
 
 TEST_F(BoardEditor, SavingCommitsWheneverTheEditorIsOpenWhereverItStands)

@@ -54,7 +54,7 @@ TEST_F(BoardGroups, TheFillMirrorsTheDocumentAndTheComparisonFollowsItsRules)
         std::function<void(ContainerGroup &)> change;
         bool differs;
     } cases[] = {
-        {"a name differing only in case", [](ContainerGroup &p) { p.rows[1].name = "a"; }, false},
+        {"a name differing only in case", [](ContainerGroup &p) { p.rows[1].name = "a"; }, true},
         {"column 3 disagreeing with the check box", [](ContainerGroup &p) { p.rows[2].filledShown = "0"; }, false},
         {"a changed name", [](ContainerGroup &p) { p.rows[1].name = "C"; }, true},
         {"a cleared check box", [](ContainerGroup &p) { p.rows[2].shown = false; }, true},
@@ -108,22 +108,29 @@ TEST_F(BoardGroups, NewGroupsTakeTheHighestNumberPlusOneWithoutRepaint)
     EXPECT_TRUE(view.paints.isEmpty());
     EXPECT_EQ(board.page.pUndoPos, 1);
 
-    // Renaming: only a change beyond letter case is applied.
+    // Renaming: a name left as it was records nothing; a change of letter case alone is a
+    // rename like any other.
     panel().Listbox1_CellGotFocus(3, 1);
     panel().rows[3].name = "名称未設定";
     panel().Listbox1_CellLostFocus(3, 2);
     EXPECT_EQ(board.page.pUndoPos, 1);
-    panel().rows[1].name = "a";
+    board.wChanged(false);
     panel().Listbox1_CellGotFocus(1, 2);
+    panel().rows[1].name = "a";
     panel().Listbox1_CellLostFocus(1, 2);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page.pUndoPos, 2);
+    EXPECT_EQ(board.page.pGroup[1].gnam, "a");
+    EXPECT_TRUE(board.pChanged());
     panel().Listbox1_CellGotFocus(1, 2);
     panel().rows[1].name = "新しい名前";
     panel().Listbox1_CellLostFocus(1, 2);
-    EXPECT_EQ(board.page.pUndoPos, 2);
+    EXPECT_EQ(board.page.pUndoPos, 3);
     EXPECT_EQ(board.page.pGroup[1].gnam, "新しい名前");
 
     board.undoRedo(true);
+    EXPECT_EQ(board.page.pGroup[1].gnam, "a");
+    board.undoRedo(true);
+    EXPECT_EQ(board.page.pGroup[1].gnam, "A");
     board.undoRedo(true);
     EXPECT_EQ(numbers(), (QStringList{"0", "1", "5"}));
     EXPECT_EQ(panel().rows.size(), 3);

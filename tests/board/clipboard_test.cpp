@@ -547,6 +547,28 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
     EXPECT_EQ(board.page.pDIcnt, 3);
 }
 
+// The palette marks the entry it drags as selected: the card it makes arrives as the board's
+// selection says, unselected, and the selection it meets stays as it was.
+TEST_F(ClipboardTest, ADroppedPartLeavesTheSelectionAsItWas)
+{
+    const qint64 original = addItem(QStringLiteral("text"));
+    select(original);
+    board.st.pCmode = 1;
+    board.st.pCsel = original;
+    PartEntry part;
+    part.kind = QStringLiteral("text2");
+    part.item = QStringLiteral("part");
+    part.w = 100, part.h = 40;
+    part.selected = true;
+    view.parts.append(part);
+    board.MakeItemDropFennik(1, 10, 8);
+    ASSERT_EQ(board.page.pCIcnt, 2);
+    EXPECT_FALSE(board.page.pCItem[2].selected.value_or(false));
+    EXPECT_TRUE(board.page.pCItem[original].selected.value_or(false));
+    EXPECT_EQ(board.st.pCmode, 1);
+    EXPECT_EQ(board.st.pCsel, original);
+}
+
 TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
 {
     PartEntry part;

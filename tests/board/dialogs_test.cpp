@@ -3,6 +3,7 @@
 #include "boardfixture.h"
 
 #include "common/boardwinpreffields.h"
+#include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/figureprefdlgfields.h"
 #include "common/itemprefdlgfields.h"
@@ -190,6 +191,24 @@ TEST_F(Dialogs, BackgroundColourComesFromTheColourChooser)
     const qint64 cancelledBefore = t.pColor;
     EXPECT_FALSE(ItemPref_Canvas1(t, nullptr)); // no answer left: cancelled
     EXPECT_EQ(t.pColor, cancelledBefore);
+}
+
+// 0 is clear behind styled text: black chosen for a card is stored as a value drawn black,
+// through the settings dialog and the background command alike.
+TEST_F(Dialogs, BlackChosenForACardIsStoredAsABlackThatShows)
+{
+    fixture();
+    for (const qint64 card : {text, link}) {
+        ItemPrefDlgFields d = board.itemPrefFields(card);
+        ui->colourAnswers = {chosen(0x000000)};
+        ASSERT_TRUE(ItemPref_Canvas1(d, nullptr));
+        EXPECT_EQ(d.pColor, kChosenBlackBackground) << card;
+    }
+    board.st.pCmode = 1;
+    board.st.pCsel = text;
+    ui->colourAnswers = {chosen(0x000000)};
+    board.ItemBkClr();
+    EXPECT_EQ(board.page.pCItem[text].bkclr, kChosenBlackBackground);
 }
 
 TEST_F(Dialogs, FitToPictureRaisesToTheMinimumAndSaysSo)

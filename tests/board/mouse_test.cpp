@@ -324,11 +324,19 @@ TEST_F(BoardMouseTest, JoiningTwoTextCardsIsOneStepThatUndoGivesBackWhole)
     EXPECT_EQ(item(big).w, 300);
     EXPECT_EQ(item(small).x, 500) << "a dropped card is not moved";
     EXPECT_EQ(board.page.pUndoPos, 1);
+    // The chosen card is gone: nothing is chosen, before the undo and after it, which brings
+    // the card back unselected; Cut and Copy stand disabled like Delete.
+    EXPECT_EQ(board.st.pCmode, 0);
 
     board.undoRedo(true);
     EXPECT_EQ(item(small).kind, QStringLiteral("text"));
     EXPECT_EQ(item(big).item, bigBefore.item);
     EXPECT_EQ(item(big).itemA, bigBefore.itemA);
+    EXPECT_FALSE(item(small).selected.value_or(false));
+    RecordingMenu menu;
+    board.EnableMenuItemsBoard(menu);
+    for (const char *name : {"EditCut", "EditCopy", "EditClear", "DocItemDel"})
+        EXPECT_FALSE(menu.enabled.contains(QString::fromLatin1(name))) << name;
     board.undoRedo(false);
     EXPECT_EQ(item(big).item, QStringLiteral("xyz\nabc"));
     EXPECT_EQ(item(small).kind, QStringLiteral("del"));
@@ -408,6 +416,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     EXPECT_EQ(board.page.pUndoPos, 1);
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.shownBoards, QList<const Board *>{&board});
+    EXPECT_EQ(board.st.pCmode, 0) << "the chosen card has gone: nothing is chosen";
 
     board.undoRedo(true);
     EXPECT_EQ(item(card).kind, QStringLiteral("text"));
@@ -422,6 +431,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     gAppSettings().gPref[pref::ChildDropFront] = 1;
     const qint64 other = addCard(AttributedString(QStringLiteral("def")), 500, 100, 100, 40);
     item(other).selected = true;
+    board.st.pCmode = 1; // the first card left nothing chosen
     dropIntoChild();
     ASSERT_EQ(cp.pCIcnt, 2);
     EXPECT_EQ(cp.pCItem[2].item, QStringLiteral("def"));

@@ -85,23 +85,28 @@ TEST_F(ObjectsMake, ANewTextCardCarriesStyledTextAlsoWhenEmpty)
     EXPECT_EQ(board.page.pCIcnt, 0);
 }
 
-// What is typed into a new card is archived in the font, size and colour it is drawn with, so
-// other readers show it the same.
+// What is typed into a new card is archived in the document's own font and size, the names a
+// Mac reading it knows (not the font drawn in here when that one is missing); no colour is
+// written that the user did not choose.
 TEST_F(ObjectsMake, TypedTextOfANewCardCarriesItsFont)
 {
-    board.page.pPrefS[docprefS::FontName] = QStringLiteral("Osaka");
-    board.page.pPref[docpref::FontSize] = 18;
-    board.MakeItemNew(50, 60);
-    const qint64 n = board.page.pCIcnt;
-    type(QStringLiteral("あいう"));
-    board.EditFieldDone();
-    const AttributedString text = cardText(n);
-    ASSERT_EQ(text.string(), "あいう");
-    ASSERT_EQ(text.runs().size(), 1);
-    const QTextCharFormat f = text.runs()[0].format;
-    EXPECT_EQ(charFontName(f), "Osaka");
-    EXPECT_EQ(charFontSize(f, QFont()), 18);
-    EXPECT_EQ(f.foreground().color(), QColor(Qt::black));
+    for (const char *name : {"Osaka", "HiraKakuProN-W3"}) {
+        SCOPED_TRACE(name);
+        board.page.pPrefS[docprefS::FontName] = QString::fromLatin1(name);
+        board.page.pPref[docpref::FontSize] = 18;
+        board.MakeItemNew(50, 60);
+        const qint64 n = board.page.pCIcnt;
+        type(QStringLiteral("あいう"));
+        board.EditFieldDone();
+        board.EditFieldDisable();
+        const AttributedString text = cardText(n);
+        ASSERT_EQ(text.string(), "あいう");
+        ASSERT_EQ(text.runs().size(), 1);
+        const QTextCharFormat f = text.runs()[0].format;
+        EXPECT_EQ(charFontName(f), QString::fromLatin1(name));
+        EXPECT_EQ(charFontSize(f, QFont()), 18);
+        EXPECT_FALSE(f.hasProperty(QTextFormat::ForegroundBrush));
+    }
 }
 
 TEST_F(ObjectsMake, MenuCardsCascadeAndWrapPerAxis)

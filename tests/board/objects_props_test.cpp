@@ -184,12 +184,13 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     EXPECT_EQ(board.page.pCItem[3].kind, "pictFile");
     EXPECT_EQ(steps(), 1) << "one drop, one step";
 
-    // Text from elsewhere is text, marker or not.
+    // Text from elsewhere is text, marker or not: beside no card being edited it makes
+    // nothing, and no palette entry is fetched for it.
     QMimeData text;
     text.setText("see from_Fennik_of_Pinloft:2 here");
     board.Event_DropObject(boardDragItems(text), 10, 10);
-    EXPECT_EQ(board.page.pCItem[4].kind, "text");
-    EXPECT_EQ(cardText(4).string(), "see from_Fennik_of_Pinloft:2 here");
+    EXPECT_EQ(board.page.pCIcnt, 3);
+    EXPECT_EQ(steps(), 1);
 
     // The palette's own data names an entry, and only a well-formed one.
     struct Case {
@@ -210,7 +211,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     ui->cautions.clear();
     board.Event_DropObject(boardDragItems(files), 10, 10);
     EXPECT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(board.page.pCIcnt, 4);
+    EXPECT_EQ(board.page.pCIcnt, 3);
 }
 
 } // namespace

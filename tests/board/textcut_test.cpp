@@ -112,12 +112,27 @@ TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
     drop(QStringLiteral("外から"), false, QPoint(50, 50));
     EXPECT_EQ(cardText(n).string(), "abcde");
     EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].item, "外から");
-    // The editor's text with no card being edited: nothing is cut.
+}
+
+// With no card being edited a text drop is ignored, wherever the text comes from: no card,
+// no step, no message, the document unchanged.
+TEST_F(TextCut, TextDroppedWithNoCardBeingEditedIsIgnored)
+{
+    const qint64 n = addCard(QStringLiteral("abc"), 10, 10);
+    board.openEditorOnItem(n, true);
+    board.EditFieldDone();
     board.EditFieldDisable();
-    const qint64 cards = board.page.pCIcnt;
-    drop(QStringLiteral("ab"), true, QPoint(50, 50));
-    EXPECT_EQ(board.page.pCIcnt, cards + 1);
-    EXPECT_EQ(cardText(n).string(), "abcde");
+    board.wChanged(false);
+    const qint64 steps = board.page.pUndoPos;
+    for (const bool fromEditor : {true, false}) {
+        SCOPED_TRACE(fromEditor ? "the editor's text" : "text of another program");
+        drop(QStringLiteral("ab"), fromEditor, QPoint(50, 50));
+        EXPECT_EQ(board.page.pCIcnt, n);
+        EXPECT_EQ(cardText(n).string(), "abc");
+        EXPECT_EQ(board.page.pUndoPos, steps);
+        EXPECT_FALSE(board.pChanged());
+        EXPECT_TRUE(ui->cautions.isEmpty());
+    }
 }
 
 } // namespace

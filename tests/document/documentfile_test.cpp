@@ -67,6 +67,11 @@ TEST_F(DocumentFileTest, KindCodeAndDataFileOfEachForm)
     sidecar("typed.pnl", finderInfo("PanlqWv4"));
     file("Foreign", "x");
     sidecar("Foreign", finderInfo("Panlttxt"));
+    const QByteArray containerStart = QByteArray("PnlfVol1") + QByteArray(4, '\0');
+    file("marked", containerStart);
+    file("marked.txt", containerStart);
+    file("markedTyped", containerStart);
+    sidecar("markedTyped", finderInfo("TEXTttxt"));
     file("Draft.2");
     file("notes.txt", "hello");
     file("Sheet.tbu");
@@ -92,6 +97,11 @@ TEST_F(DocumentFileTest, KindCodeAndDataFileOfEachForm)
         {"codeless.pnl", Kind::OldestFile, kOldestSingleFile, "codeless.pnl"},
         {"coded", Kind::ContainerFile, kOlderSingleFile, "coded"},
         {"typed.pnl", Kind::OldestFile, kOldestSingleFile, "typed.pnl"},
+        // Name and codes lost, the container's mark tells, as the desktop's file-type rule
+        // does; a name or codes that say something else have the last word.
+        {"marked", Kind::ContainerFile, kNotDocument, "marked"},
+        {"marked.txt", Kind::Text, kNotDocument, "marked.txt"},
+        {"markedTyped", Kind::Text, kNotDocument, "markedTyped"},
         // The oldest type from another program: lists take it by its type, the opener does not.
         {"Foreign", Kind::Unknown, kOldestSingleFile, "Foreign"},
         {"Draft.2", Kind::Unknown, kNotDocument, "Draft.2"},

@@ -1,3 +1,4 @@
+#include "common/cautiondlg.h"
 #include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
 #include "document/drawtext.h"
@@ -121,7 +122,9 @@ TEST(DrawTextTest, LinkCardsShowPathAndText)
 TEST(DrawTextTest, BackgroundsOfPlainAndStyledCards)
 {
     // Plain pictures: 0 is black; -1 and below show what lies beneath.
-    // Styled pictures: 0 and every negative value are clear.
+    // Styled pictures: 0 and every negative value are clear. Black chosen for a card is stored
+    // as a value both show black.
+    const QColor chosenBlack = QColor::fromRgb(QRgb(kChosenBlackBackground));
     struct Case {
         const char *kind;
         qint64 bkclr;
@@ -130,6 +133,7 @@ TEST(DrawTextTest, BackgroundsOfPlainAndStyledCards)
         {"textFile", 0, kBlack}, {"textFile", 0xFFFF00, QColor(255, 255, 0)}, {"textFile", -1, kRed},
         {"textFile", -2, kRed},  {"webFile", 0, kBlack},                      {"text", 0, kRed},
         {"text", -1, kRed},      {"text", -2, kRed},                          {"text", 0x00FF00, QColor(0, 255, 0)},
+        {"text", kChosenBlackBackground, chosenBlack}, {"textFile", kChosenBlackBackground, chosenBlack},
     };
     for (const Case &c : cases) {
         DrawFixture f;

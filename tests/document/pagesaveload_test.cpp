@@ -4,6 +4,7 @@
 #include "common/docprefs.h"
 #include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
+#include "document/documentfile.h"
 #include "document/pagechooser.h"
 #include "document/pagetesthost.h"
 #include "support/testutil.h"
@@ -84,6 +85,26 @@ protected:
     test::FakePageHost otherHost;
 };
 
+// Settings are archived as their low 32 bits, read back signed (the form the Mac reads): the
+// negative corner of an unbounded sheet comes back, with the cards where they were.
+TEST_F(SaveLoadTest, NegativeSheetBoundsComeBackWithTheCards)
+{
+    page.pPref[docpref::Paper] = docpref::PaperUnbounded;
+    page.pPref[docpref::MinX] = -98;
+    page.pPref[docpref::MinY] = -2000000;
+    ItemRecord left = card("text", -90);
+    left.item = QStringLiteral("左上");
+    add(left);
+    ASSERT_TRUE(saveAsBundle());
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pPref[docpref::MinX], -98);
+    EXPECT_EQ(read.pPref[docpref::MinY], -2000000);
+    ASSERT_EQ(read.pCIcnt, 1);
+    EXPECT_EQ(read.pCItem[1].x, -90);
+    EXPECT_EQ(read.pCItem[1].y, -15);
+}
+
 TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
 {
     ItemRecord text = card("text", 10);
@@ -143,7 +164,10 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
     EXPECT_EQ(requests[0].suggestedName, QStringLiteral("名称未設定"));
     EXPECT_EQ(requests[0].filter, QStringLiteral("PanelDs"));
     EXPECT_EQ(page.pDoc, bundle());
-    EXPECT_EQ(host.savedTitles, QStringList{"Plan"});
+    // The name shown after Save As is the one a reopening shows: the display name, with its
+    // extension while the file shows it.
+    EXPECT_EQ(host.savedTitles, QStringList{DocumentFile::of(bundle()).displayName});
+    EXPECT_EQ(host.savedTitles, QStringList{"Plan.pnlds"});
     EXPECT_FALSE(host.changed);
     EXPECT_TRUE(ui->cautions.isEmpty());
 

@@ -31,6 +31,7 @@ public:
     // BinderWindow
     void openDocument(const QString &path) override;
     void StatusSaveSet(bool changed) override;
+    void takeKeys() override { m_shell.focusBoardKeys(); }
     Page *openDocumentPage(const QString &path) override;
 
 private:

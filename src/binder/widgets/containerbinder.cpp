@@ -69,6 +69,7 @@ ContainerBinder::ContainerBinder(const QString &path, const QString &title, Bind
     m_view.contents.parent = this;
 
     m_canvas = new BinderCanvas(m_view, this);
+    m_canvas->installEventFilter(this);
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setObjectName(QStringLiteral("ScrollBarV"));
     m_scroll->setRange(0, 100);
@@ -158,6 +159,10 @@ bool ContainerBinder::eventFilter(QObject *watched, QEvent *event)
         m_view.ScrollBarV_MouseWheel(-static_cast<QWheelEvent *>(event)->angleDelta().y() / 120.0);
         return true;
     }
+    // A click in the grid gives the binder the keys (Delete, the arrows), wherever they went
+    // before: the find panel's field, say.
+    if (watched == m_canvas && event->type() == QEvent::MouseButtonPress)
+        m_window.takeKeys();
     return QWidget::eventFilter(watched, event);
 }
 

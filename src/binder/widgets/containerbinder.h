@@ -30,6 +30,8 @@ public:
     virtual void openDocument(const QString &path) = 0;
     // The window's save state.
     virtual void StatusSaveSet(bool changed) = 0;
+    // Sends the typed keys to the pane in front (after a click in the binder).
+    virtual void takeKeys() = 0;
 };
 
 class ContainerBinder : public QWidget, public Pane, private BinderViewHost

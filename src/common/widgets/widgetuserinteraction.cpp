@@ -1,5 +1,7 @@
 #include "common/widgets/widgetuserinteraction.h"
 
+#include "common/cautiontext.h"
+
 #include "common/widgets/bundlefiledialog.h"
 #include "common/widgets/boardwinpref.h"
 #include "common/widgets/colordlg.h"
@@ -47,8 +49,8 @@ namespace {
 // The widest a caution box's text grows before it wraps.
 constexpr int kCautionTextWidth = 560;
 
-// Lines that name a path and would not fit are cut in the middle, where a path says least;
-// the label then grows to its widest line, up to the limit.
+// Paths that would not fit are cut in the middle, the sentence around them kept whole; the
+// label then grows to its widest line, up to the limit, and wraps the rest.
 QString fitCautionText(QLabel *label, const QString &text)
 {
     if (!label)
@@ -57,8 +59,7 @@ QString fitCautionText(QLabel *label, const QString &text)
     QStringList lines = text.split(u'\n');
     int widest = 0;
     for (QString &line : lines) {
-        if (line.contains(u'/') && metrics.horizontalAdvance(line) > kCautionTextWidth)
-            line = metrics.elidedText(line, Qt::ElideMiddle, kCautionTextWidth);
+        line = fitPathsInLine(line, metrics, kCautionTextWidth);
         widest = std::max(widest, metrics.horizontalAdvance(line));
     }
     label->setMinimumWidth(std::min(widest + 2, kCautionTextWidth));

@@ -32,8 +32,10 @@ class FakeWindow : public BinderWindow
 public:
     QStringList opened;
     QList<bool> statuses;
+    int keysTaken = 0;
     void openDocument(const QString &path) override { opened.append(path); }
     void StatusSaveSet(bool changed) override { statuses.append(changed); }
+    void takeKeys() override { ++keysTaken; }
     Page *openDocumentPage(const QString &) override { return nullptr; }
 };
 
@@ -138,7 +140,10 @@ TEST_F(BinderPane, EitherDeleteKeyDeletesTheChosenDocumentAsOneStep)
     } cases[] = {{"\x7f", 2}, {"\x08", 1}};
     qint64 steps = 0;
     for (const auto &c : cases) {
+        // The click gives the binder the keys, wherever they went before.
+        const int taken = window.keysTaken;
         QTest::mouseClick(pane->CanvasBack(), Qt::LeftButton, {}, centre(c.position));
+        EXPECT_EQ(window.keysTaken, taken + 1) << c.key;
         const qint64 number = pane->view().model().pCId[c.position];
         pane->actionKeyDown(QString::fromLatin1(c.key));
         EXPECT_EQ(pane->view().model().pCItem[number].kind, QStringLiteral("del")) << c.key;
