@@ -3,7 +3,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
-#include "platform/mappedfile.h"
+#include "platform/regularfile.h"
 #include "platform/regularfile.h"
 
 namespace pinloft {
@@ -113,24 +113,21 @@ void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
 ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QString *why,
                                      const std::atomic<bool> *stop)
 {
-    // Read in place: a document's archive is decoded from the page cache, not from a copy.
-    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize, stop);
     LoadStatus result = LoadStatus::Unreadable;
     ArchiveRoot root;
     QString reason;
     if (file.status == regularfile::Status::Missing) {
         result = LoadStatus::Missing;
-        reason = regularfile::describe(file.asReadResult());
+        reason = regularfile::describe(file);
     } else if (!file.ok()) {
-        reason = regularfile::describe(file.asReadResult());
+        reason = regularfile::describe(file);
     } else {
-        const QByteArray &bytes = file.file->bytes();
-        root = KeyedUnarchiver::read(file.file, stop);
+        const QByteArray &bytes = file.bytes;
+        root = KeyedUnarchiver::read(bytes, stop);
         root = root && root->root().isArray() ? root : nullptr;
         if (root)
             result = LoadStatus::Loaded;
-        else if (file.file->shortened())
-            reason = kShortened;
         else if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
             reason = QStringLiteral("ファイルが大きすぎます。");
         else
@@ -145,17 +142,15 @@ ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QS
 
 QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
 {
-    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
     if (!file.ok()) {
         if (why)
-            *why = regularfile::describe(file.asReadResult());
+            *why = regularfile::describe(file);
         return QString();
     }
-    std::optional<QString> tag = KeyedUnarchiver::peekText(file.file->bytes(), {0, 0});
-    if (file.file->shortened())
-        tag.reset();
+    const std::optional<QString> tag = KeyedUnarchiver::peekText(file.bytes, {0, 0});
     if (!tag && why)
-        *why = file.file->shortened() ? kShortened : QStringLiteral("データが壊れているか、この形式ではありません。");
+        *why = QStringLiteral("データが壊れているか、この形式ではありません。");
     return tag.value_or(QString());
 }
 

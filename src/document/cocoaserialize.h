@@ -73,8 +73,6 @@ public:
     // decoding the rest: the check before a document is opened. Empty, with the reason in
     // why, when the file cannot be read or holds no tag there.
     static QString LoadHeaderTag(const QString &path, QString *why = nullptr);
-    // The reason given when the file was shortened by another program while it was read.
-    static inline const QString kShortened = QStringLiteral("読み込んでいる間にファイルが短くなりました。");
 
     // The tag in the header array at index; empty when there is none.
     static void RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag);

@@ -162,11 +162,7 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
             && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
             && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
             && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
-        // The file is read in place: what came from it counts only if it kept its length.
-        if (root->shortened()) {
-            ok = false;
-            why = CocoaSerialize::kShortened;
-        } else if (!ok && root->exhausted() && !stop) {
+        if (!ok && root->exhausted() && !stop) {
             why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
         }
     };

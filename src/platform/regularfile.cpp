@@ -114,8 +114,9 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
             status = Status::TooLarge;
             break;
         }
-        // A plain file reads short only at its end.
-        if (n < room && got >= size)
+        // A plain file reads short only at its end. One that says it is empty may still give
+        // bytes, a page at a time (the kernel's own files): it is read until it gives none.
+        if (n < room && got >= size && size > 0)
             break;
     }
     ::close(fd);
