@@ -31,6 +31,15 @@ QDateTime creationDate(const QString &item)
     return fileCreationDate(QFileInfo(item));
 }
 
+// Placements beyond what a document holds come from a damaged or foreign file.
+void boundPlacements(Page &page)
+{
+    for (ItemRecord &item : page.pCItem)
+        recordbounds::bound(item);
+    for (FigureRecord &figure : page.pDItem)
+        recordbounds::bound(figure);
+}
+
 } // namespace
 
 bool Page::LoadFile()
@@ -52,8 +61,12 @@ bool Page::LoadContent()
 
     // The reader the header check chose: a file that lost its codes is known by its header,
     // whatever its name.
-    if (!current && file.kind == DocumentFile::Kind::OldestFile)
-        return LoadOldBoard().ok();
+    if (!current && file.kind == DocumentFile::Kind::OldestFile) {
+        if (!LoadOldBoard())
+            return false;
+        boundPlacements(*this);
+        return true;
+    }
     Result r = Result::success();
     if (current) {
         r = LoadContent2s(file.dataFile);
@@ -70,11 +83,7 @@ bool Page::LoadContent()
 
 void Page::settleLoaded()
 {
-    // Placements beyond what a document holds come from a damaged or foreign file.
-    for (ItemRecord &item : pCItem)
-        recordbounds::bound(item);
-    for (FigureRecord &figure : pDItem)
-        recordbounds::bound(figure);
+    boundPlacements(*this);
     LoadContentRscs();
 }
 
