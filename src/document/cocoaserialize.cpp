@@ -110,48 +110,47 @@ void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
     extattr::write(path, extattr::kFinderInfo, info); // file systems without attributes keep none
 }
 
-ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QString *why,
-                                     const std::atomic<bool> *stop)
+namespace {
+
+const QString kNotAnArchive = QStringLiteral("データが壊れているか、この形式ではありません。");
+
+} // namespace
+
+Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop)
 {
+    root = nullptr;
     const regularfile::Result file = regularfile::read(path, kMaxArchiveSize, stop);
-    LoadStatus result = LoadStatus::Unreadable;
-    ArchiveRoot root;
-    QString reason;
-    if (file.status == regularfile::Status::Missing) {
-        result = LoadStatus::Missing;
-        reason = regularfile::describe(file);
-    } else if (!file.ok()) {
-        reason = regularfile::describe(file);
-    } else {
-        const QByteArray &bytes = file.bytes;
-        root = KeyedUnarchiver::read(bytes, stop);
-        root = root && root->root().isArray() ? root : nullptr;
-        if (root)
-            result = LoadStatus::Loaded;
-        else if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
-            reason = QStringLiteral("ファイルが大きすぎます。");
-        else
-            reason = QStringLiteral("データが壊れているか、この形式ではありません。");
+    if (!file.ok())
+        return Result::failure(regularfile::describe(file), path);
+    const QByteArray &bytes = file.bytes;
+    ArchiveRoot read = KeyedUnarchiver::read(bytes, stop);
+    if (read && read->root().isArray()) {
+        root = std::move(read);
+        return Result::success();
     }
-    if (status)
-        *status = result;
-    if (why)
-        *why = reason;
+    if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
+        return Result::failure(QStringLiteral("ファイルが大きすぎます。"), path);
+    return Result::failure(kNotAnArchive, path);
+}
+
+ArchiveRoot CocoaSerialize::LoadData(const QString &path)
+{
+    ArchiveRoot root;
+    (void)LoadData(path, root);
     return root;
 }
 
-QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
+Result CocoaSerialize::LoadHeaderTag(const QString &path, QString &tag)
 {
+    tag.clear();
     const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
-    if (!file.ok()) {
-        if (why)
-            *why = regularfile::describe(file);
-        return QString();
-    }
-    const std::optional<QString> tag = KeyedUnarchiver::peekText(file.bytes, {0, 0});
-    if (!tag && why)
-        *why = QStringLiteral("データが壊れているか、この形式ではありません。");
-    return tag.value_or(QString());
+    if (!file.ok())
+        return Result::failure(regularfile::describe(file), path);
+    const std::optional<QString> found = KeyedUnarchiver::peekText(file.bytes, {0, 0});
+    if (!found)
+        return Result::failure(kNotAnArchive, path);
+    tag = *found;
+    return Result::success();
 }
 
 ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop)

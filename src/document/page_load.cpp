@@ -150,7 +150,7 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
     ItemRecords items{ItemRecord{}};
     FigureRecords figures{FigureRecord{}};
     GroupRecords groups{pGroup.isEmpty() ? GroupRecord{} : pGroup.first()};
-    CocoaSerialize::LoadStatus status{};
+    Result loaded = Result::failure(kUnreadable);
     QString why;
     QString tag;
     bool ok = false;
@@ -158,8 +158,9 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
     request.parent = pBrd ? pBrd->parentWindow() : nullptr;
     request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」を読み込んでいます…");
     const auto work = [&](const std::atomic<bool> &stop) {
-        const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, &status, &why, &stop);
-        if (!root)
+        ArchiveRoot root;
+        loaded = CocoaSerialize::LoadData(dataFile, root, &stop);
+        if (!loaded)
             return;
         CocoaSerialize::RestoreHeader(root, Header, tag);
         if (tag != u"ver1" && tag != u"ver2")
@@ -177,13 +178,13 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
     };
     if (quietly) {
         work(std::atomic<bool>{false});
-        if (status != CocoaSerialize::LoadStatus::Loaded || !ok || (tag != u"ver1" && tag != u"ver2"))
+        if (!loaded || !ok || (tag != u"ver1" && tag != u"ver2"))
             return Result::failure(QString(), QStringLiteral("left to the interface thread"));
     } else if (!gUi().runLongTask(request, work)) {
         return Result::failure(QString(), QStringLiteral("stopped by the user")); // nothing to say
     }
-    if (status != CocoaSerialize::LoadStatus::Loaded)
-        return reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
+    if (!loaded)
+        return reportLoadFailure(QFileInfo::exists(dataFile) ? kUnreadable + u'\n' + loaded.message() : kNoDataFile);
     const bool ver1 = tag == u"ver1";
     if (!ver1 && tag != u"ver2")
         return reportUnknownFormat();

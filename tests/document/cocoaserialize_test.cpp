@@ -369,9 +369,8 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
     const Result saved = s.SaveData(path, true, QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7)));
     ASSERT_TRUE(saved) << saved.message().toStdString();
 
-    CocoaSerialize::LoadStatus status;
-    ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
+    ArchiveRoot root;
+    EXPECT_TRUE(CocoaSerialize::LoadData(path, root));
     QString tag;
     CocoaSerialize::RestoreHeader(root, 0, tag);
     EXPECT_EQ(tag, QStringLiteral("ver2"));
@@ -380,9 +379,9 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
     ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
     EXPECT_TRUE(CocoaSerialize::LoadData(path));
 
-    root = CocoaSerialize::LoadData(dir.filePath(QStringLiteral("missing")), &status);
+    const Result missing = CocoaSerialize::LoadData(dir.filePath(QStringLiteral("missing")), root);
     EXPECT_FALSE(root);
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Missing);
+    EXPECT_EQ(missing.message(), QStringLiteral("ファイルがありません。"));
     CocoaSerialize::RestoreHeader(root, 0, tag);
     EXPECT_EQ(tag, QString());
 
@@ -440,10 +439,10 @@ TEST(CocoaSerialize, UnreadableFilesLoadAsNothing)
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(test::writeFile(path, c.data));
-        CocoaSerialize::LoadStatus status;
-        const ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
+        ArchiveRoot root;
+        const Result read = CocoaSerialize::LoadData(path, root);
         EXPECT_FALSE(root) << c.name;
-        EXPECT_EQ(status, CocoaSerialize::LoadStatus::Unreadable) << c.name;
+        EXPECT_EQ(read.message(), QStringLiteral("データが壊れているか、この形式ではありません。")) << c.name;
         QString tag = QStringLiteral("x");
         CocoaSerialize::RestoreHeader(root, 0, tag);
         EXPECT_EQ(tag, QString()) << c.name;
@@ -509,9 +508,8 @@ TEST(CocoaSerialize, ADataFileChangedAfterItWasOpenedGivesTheRecordsAsOpened)
     s.AddDictionaryBoardC(items);
     ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
 
-    CocoaSerialize::LoadStatus status;
-    const ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
-    ASSERT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
+    ArchiveRoot root;
+    ASSERT_TRUE(CocoaSerialize::LoadData(path, root));
     const qint64 size = QFileInfo(path).size();
     {
         QFile inPlace(path);
@@ -530,8 +528,9 @@ TEST(CocoaSerialize, ADataFileChangedAfterItWasOpenedGivesTheRecordsAsOpened)
     EXPECT_FALSE(root->exhausted());
 
     // Shortened before it is read, the file is no archive at all.
-    QString why;
-    EXPECT_FALSE(CocoaSerialize::LoadData(path, &status, &why));
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Unreadable);
-    EXPECT_FALSE(why.isEmpty());
+    ArchiveRoot shortened;
+    const Result read = CocoaSerialize::LoadData(path, shortened);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(shortened);
+    EXPECT_FALSE(read.message().isEmpty());
 }
