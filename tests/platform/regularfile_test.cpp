@@ -1,6 +1,9 @@
 #include "platform/regularfile.h"
 
+#include "support/testutil.h"
+
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pinloft {
@@ -46,6 +49,24 @@ TEST(RegularFile, AFileGivingMoreThanItsSizeSaidIsBoundedAndReadWhole)
             EXPECT_TRUE(bytes.endsWith('\n')) << c.path;
         }
     }
+}
+
+// A large file is read in parts at once; every byte lands in its place, and the bound holds.
+TEST(RegularFile, ALargeFileIsReadWholeInParts)
+{
+    QTemporaryDir dir;
+    QByteArray content(qsizetype(17) << 20, '\0');
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char(i * 7 / 4096 + i);
+    const QString path = dir.filePath("large");
+    ASSERT_TRUE(test::writeFile(path, content));
+    const regularfile::Result read = regularfile::read(path, content.size());
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read.bytes == content);
+    QByteArray into;
+    ASSERT_EQ(regularfile::readInto(into, path, content.size() + 1), regularfile::Status::Ok);
+    EXPECT_TRUE(into == content);
+    EXPECT_EQ(regularfile::read(path, content.size() - 1).status, regularfile::Status::TooLarge);
 }
 
 } // namespace
