@@ -1,7 +1,6 @@
 // Loading and saving documents through CocoaSerialize, beside libplist's binary reader and
 // writer on the same bytes.
 #include "archivedocument.h"
-#include "platform/memoryreuse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,8 +144,6 @@ BENCHMARK(BM_LibplistWrite)->Args({10000, 1000})->Iterations(2)->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    // As the program does.
-    keepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

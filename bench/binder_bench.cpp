@@ -12,7 +12,6 @@
 #include "document/page.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"
-#include "platform/memoryreuse.h"
 
 #include "durablefloor.h"
 
@@ -223,7 +222,6 @@ BENCHMARK(BM_BinderExportFloor)->Args({100, 0})->Args({100, 2})->Unit(benchmark:
 
 int main(int argc, char **argv)
 {
-    pinloft::keepFreedMemoryForReuse(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     // A private preference folder for the binder's undo journal.

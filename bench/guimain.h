@@ -1,7 +1,5 @@
 #pragma once
-// The start of the model benchmarks: freed memory kept for reuse as the program does, the
-// offscreen platform, then every benchmark asked for.
-#include "platform/memoryreuse.h"
+// The start of the model benchmarks: the offscreen platform, then every benchmark asked for.
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -10,7 +8,6 @@ namespace pinloft::bench {
 
 inline int runGuiBenchmarks(int argc, char **argv)
 {
-    keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -5,7 +5,6 @@
 //                                         and exits (status 1 when it is no document)
 //     load_once --write ITEMS FIGURES FILE  writes the benchmark document of that size to FILE
 #include "archivedocument.h"
-#include "platform/memoryreuse.h"
 
 #include <QFile>
 
@@ -18,8 +17,6 @@ using namespace pinloft::benchdoc;
 
 int main(int argc, char **argv)
 {
-    // As the program does.
-    keepFreedMemoryForReuse();
     if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
         QFile file(QString::fromLocal8Bit(argv[4]));
         const QByteArray bytes = save(makeDocument(std::atoi(argv[2]), std::atoi(argv[3])));

@@ -10,7 +10,6 @@
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
 #include "document/widgets/documentuserinteraction.h"
-#include "platform/memoryreuse.h"
 #include "platform/sessionbus.h"
 
 #include <QApplication>
@@ -19,7 +18,6 @@
 
 int main(int argc, char **argv)
 {
-    pinloft::keepFreedMemoryForReuse();
     pinloft::FontConfigWarmUp fontConfig;
     pinloft::markSessionBusAbsentUnlessReachable();
     QApplication app(argc, argv);

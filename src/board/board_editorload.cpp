@@ -3,6 +3,9 @@
 #include "common/heldtextdocument.h"
 
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <future>
 
 namespace pinloft {
 
@@ -48,13 +51,6 @@ OpenedEditorText openedText(const ItemRecord &card, const EditorTextStyle &style
 
 } // namespace
 
-EditorTextLoad::~EditorTextLoad()
-{
-    // The worker posts to the receiver: it must be done before the receiver goes.
-    if (m_made.valid())
-        m_made.wait();
-}
-
 bool EditorTextLoad::isLong(const ItemRecord &card)
 {
     const qsizetype bytes = card.itemA.value_or(QByteArray()).size() + card.style().value_or(QByteArray()).size()
@@ -65,9 +61,9 @@ bool EditorTextLoad::isLong(const ItemRecord &card)
 void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style, bool background,
                            std::function<void()> ready)
 {
-    if (m_made.valid())
-        m_made.wait();
-    const quint64 generation = ++m_generation;
+    m_watcher.reset();
+    m_background.reset();
+    m_deferred = nullptr;
     // Only the texts travel: the worker never reads the board's records.
     ItemRecord texts;
     texts.item = card.item;
@@ -75,30 +71,25 @@ void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style,
     texts.setStyle(card.style());
     QThread *home = QThread::currentThread();
     if (!background) {
-        m_made = std::async(std::launch::deferred, [=] { return openedText(texts, style, false, home); });
+        m_deferred = [=] { return openedText(texts, style, false, home); };
         return;
     }
-    m_made = std::async(std::launch::async, [=, this, ready = std::move(ready)] {
-        OpenedEditorText made = openedText(texts, style, true, home);
-        // The call may run before this worker has returned the texts: taking them then waits
-        // for no more than the return.
-        QMetaObject::invokeMethod(
-            &m_receiver,
-            [this, generation, ready] {
-                if (generation == m_generation && m_made.valid())
-                    ready();
-            },
-            Qt::QueuedConnection);
-        return made;
-    });
+    m_background = QtConcurrent::run([=] { return openedText(texts, style, true, home); });
+    m_watcher = std::make_unique<QFutureWatcher<OpenedEditorText>>();
+    QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), std::move(ready));
+    m_watcher->setFuture(*m_background);
 }
 
 std::optional<OpenedEditorText> EditorTextLoad::take()
 {
-    if (!m_made.valid())
+    if (const std::function<OpenedEditorText()> made = std::exchange(m_deferred, nullptr))
+        return made();
+    if (!m_background)
         return std::nullopt;
-    ++m_generation;
-    return m_made.get();
+    // Taken, the texts call ready no more. The watcher itself stays: this may run within its
+    // call of ready.
+    m_watcher->disconnect();
+    return std::exchange(m_background, std::nullopt)->takeResult();
 }
 
 } // namespace pinloft

@@ -5,11 +5,10 @@
 // worker thread while the window goes on answering.
 #include "board/boardeditortext.h"
 
-#include <QObject>
+#include <QFutureWatcher>
 #include <QTextDocument>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -32,21 +31,24 @@ public:
     EditorTextLoad() = default;
     EditorTextLoad(const EditorTextLoad &) = delete;
     EditorTextLoad &operator=(const EditorTextLoad &) = delete;
-    ~EditorTextLoad();
 
     // Whether the card's text is long enough to be made on a worker.
     static bool isLong(const ItemRecord &card);
-    // Starts making the texts of the card, in place of any other load. On a worker when
-    // `background` (its documents are then moved to this thread, and `ready` is called on it
-    // once they are made, unless this load was replaced or taken meanwhile); else when taken.
+    // Starts making the texts of the card, in place of any other load, which is dropped
+    // without waiting for it. On Qt's thread pool when `background` (its documents are then
+    // moved to this thread, and `ready` is called on it once they are made, unless this load
+    // was replaced or taken meanwhile); else when taken.
     void start(const ItemRecord &card, const EditorTextStyle &style, bool background, std::function<void()> ready);
     // The texts, waiting for them; nothing when no load is pending.
     std::optional<OpenedEditorText> take();
 
 private:
-    QObject m_receiver; // runs `ready` on this thread; a call still queued dies with it
-    std::future<OpenedEditorText> m_made;
-    quint64 m_generation = 0;
+    // The load on the pool until taken, and its watcher, which calls ready; deleting the
+    // watcher drops the load, whose texts go when it ends.
+    std::optional<QFuture<OpenedEditorText>> m_background;
+    std::unique_ptr<QFutureWatcher<OpenedEditorText>> m_watcher;
+    // The load made when taken.
+    std::function<OpenedEditorText()> m_deferred;
 };
 
 } // namespace pinloft

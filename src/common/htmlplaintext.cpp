@@ -419,7 +419,10 @@ void Converter::skipRaw(QStringView name)
     // Script and style text is not HTML: only its own end tag ends it.
     qsizetype p = m_pos;
     while ((p = m_html.indexOf(u"</", p)) >= 0) {
-        if (m_html.mid(p + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0)
+        // The name, in any case, and nothing more of a name after it.
+        const qsizetype after = p + 2 + name.size();
+        if (m_html.mid(p + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0
+            && (after >= m_html.size() || m_html[after] == u'>' || m_html[after] == u'/' || isTagSpace(m_html[after])))
             break;
         p += 2;
     }
@@ -682,7 +685,7 @@ std::optional<QString> htmlPlainText(QStringView html, qsizetype maxLength, cons
     static const QString richTextMark = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     QString marked;
     if (const qsizetype from = html.indexOf(start); from >= 0) {
-        const qsizetype to = html.indexOf(end);
+        const qsizetype to = html.indexOf(end, from);
         QStringView fragment = from < to ? html.mid(from, to - from) : html.mid(from);
         if (html.contains(richTextMark)) {
             marked = richTextMark + fragment.toString();

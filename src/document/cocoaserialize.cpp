@@ -3,7 +3,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
-#include "platform/mappedfile.h"
+#include "platform/regularfile.h"
 #include "platform/regularfile.h"
 
 namespace pinloft {
@@ -110,53 +110,47 @@ void CocoaSerialize::SetFileAttributes(const QString &path, bool hideExtension,
     extattr::write(path, extattr::kFinderInfo, info); // file systems without attributes keep none
 }
 
-ArchiveRoot CocoaSerialize::LoadData(const QString &path, LoadStatus *status, QString *why,
-                                     const std::atomic<bool> *stop)
+namespace {
+
+const QString kNotAnArchive = QStringLiteral("データが壊れているか、この形式ではありません。");
+
+} // namespace
+
+Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop)
 {
-    // Read in place: a document's archive is decoded from the page cache, not from a copy.
-    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
-    LoadStatus result = LoadStatus::Unreadable;
-    ArchiveRoot root;
-    QString reason;
-    if (file.status == regularfile::Status::Missing) {
-        result = LoadStatus::Missing;
-        reason = regularfile::describe(file.asReadResult());
-    } else if (!file.ok()) {
-        reason = regularfile::describe(file.asReadResult());
-    } else {
-        const QByteArray &bytes = file.file->bytes();
-        root = KeyedUnarchiver::read(file.file, stop);
-        root = root && root->root().isArray() ? root : nullptr;
-        if (root)
-            result = LoadStatus::Loaded;
-        else if (file.file->shortened())
-            reason = kShortened;
-        else if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
-            reason = QStringLiteral("ファイルが大きすぎます。");
-        else
-            reason = QStringLiteral("データが壊れているか、この形式ではありません。");
+    root = nullptr;
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize, stop);
+    if (!file.ok())
+        return Result::failure(regularfile::describe(file), path);
+    const QByteArray &bytes = file.bytes;
+    ArchiveRoot read = KeyedUnarchiver::read(bytes, stop);
+    if (read && read->root().isArray()) {
+        root = std::move(read);
+        return Result::success();
     }
-    if (status)
-        *status = result;
-    if (why)
-        *why = reason;
+    if (!bytes.startsWith("bplist") && bytes.size() > KeyedUnarchiver::kMaxXmlSize)
+        return Result::failure(QStringLiteral("ファイルが大きすぎます。"), path);
+    return Result::failure(kNotAnArchive, path);
+}
+
+ArchiveRoot CocoaSerialize::LoadData(const QString &path)
+{
+    ArchiveRoot root;
+    (void)LoadData(path, root);
     return root;
 }
 
-QString CocoaSerialize::LoadHeaderTag(const QString &path, QString *why)
+Result CocoaSerialize::LoadHeaderTag(const QString &path, QString &tag)
 {
-    const MappedFile::Opened file = MappedFile::open(path, kMaxArchiveSize);
-    if (!file.ok()) {
-        if (why)
-            *why = regularfile::describe(file.asReadResult());
-        return QString();
-    }
-    std::optional<QString> tag = KeyedUnarchiver::peekText(file.file->bytes(), {0, 0});
-    if (file.file->shortened())
-        tag.reset();
-    if (!tag && why)
-        *why = file.file->shortened() ? kShortened : QStringLiteral("データが壊れているか、この形式ではありません。");
-    return tag.value_or(QString());
+    tag.clear();
+    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
+    if (!file.ok())
+        return Result::failure(regularfile::describe(file), path);
+    const std::optional<QString> found = KeyedUnarchiver::peekText(file.bytes, {0, 0});
+    if (!found)
+        return Result::failure(kNotAnArchive, path);
+    tag = *found;
+    return Result::success();
 }
 
 ArchiveRoot CocoaSerialize::LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop)

@@ -30,8 +30,6 @@ using ArchiveRoot = std::shared_ptr<const KeyedUnarchiver>;
 class CocoaSerialize
 {
 public:
-    enum class LoadStatus { Loaded, Missing, Unreadable };
-
     // One element of the root array. Record arrays are kept as the caller's arrays (shared,
     // not copied) and become dictionaries only when the archive is written.
     using Element = std::variant<PlistValue, ItemRecords, FigureRecords, GroupRecords>;
@@ -62,19 +60,19 @@ public:
     // allocate.
     static constexpr qint64 kMaxArchiveSize = qint64(512) << 20;
 
-    // The archive in the file; null when there is no file or it is not a readable archive
-    // whose root is an array. Only a plain file is read (never a FIFO or device). why gets
-    // the reason of a failure in words for the user. stop, when given, lets another thread
-    // end the reading early (the load then fails); it must outlive the archive.
-    static ArchiveRoot LoadData(const QString &path, LoadStatus *status = nullptr, QString *why = nullptr,
-                                const std::atomic<bool> *stop = nullptr);
+    // Reads the archive in the file into root; a failure, with its reason in words for the
+    // user, when there is no file or it is not a readable archive whose root is an array (root
+    // is then null). Only a plain file is read (never a FIFO or device). stop, when given,
+    // lets another thread end the reading early (the load then fails); it must outlive the
+    // archive.
+    static Result LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop = nullptr);
+    // The same for a caller that needs no reason: null on failure.
+    static ArchiveRoot LoadData(const QString &path);
     static ArchiveRoot LoadBytes(const QByteArray &bytes, const std::atomic<bool> *stop = nullptr);
-    // The tag in the header array at index 0 of the archive in the file, read without
-    // decoding the rest: the check before a document is opened. Empty, with the reason in
-    // why, when the file cannot be read or holds no tag there.
-    static QString LoadHeaderTag(const QString &path, QString *why = nullptr);
-    // The reason given when the file was shortened by another program while it was read.
-    static inline const QString kShortened = QStringLiteral("読み込んでいる間にファイルが短くなりました。");
+    // Reads the tag in the header array at index 0 of the archive in the file into tag,
+    // without decoding the rest: the check before a document is opened. A failure with its
+    // reason when the file cannot be read or holds no tag there.
+    static Result LoadHeaderTag(const QString &path, QString &tag);
 
     // The tag in the header array at index; empty when there is none.
     static void RestoreHeader(const ArchiveRoot &root, qint64 index, QString &tag);

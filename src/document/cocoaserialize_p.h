@@ -3,7 +3,6 @@
 #include "document/cocoaserialize.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
-#include "platform/memoryreuse.h"
 #include "platform/parallel.h"
 
 #include <QString>
@@ -129,21 +128,10 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     std::vector<Stretch> stretches(threads);
     for (unsigned t = 0; t < threads; ++t)
         stretches[t] = {n * t / threads, n * (t + 1) / threads};
-    // The texts that records hold come next, mostly no larger in all than the records; each
-    // thread makes its own in its own heap.
-    const size_t heapShare = std::min(size_t(n) * sizeof(R), kLargeBuffer * 2) / threads;
     const bool done = inParallel(stretches, [&](const Stretch &s) {
-        const LargePageHeap heap(heapShare);
         KeyMatcher matcher(keys, root->objectCount());
         Restore fill = restore;
-        // The file's bytes that earlier records were read from leave memory as the records
-        // are made, so that a large document is not held twice at the peak; a stretch of
-        // records is kept behind for the objects that neighbours share.
-        constexpr qsizetype kReleaseStep = 1024;
         for (qsizetype p = s.begin; p < s.end; ++p) {
-            const qsizetype read = p - s.begin;
-            if (read >= 2 * kReleaseStep && read % kReleaseStep == 0)
-                root->releaseBetween(array.at(p - 2 * kReleaseStep).uid(), array.at(p - kReleaseStep).uid());
             R &record = filled[p];
             if (p + 1 < kept)
                 record = R(); // a record the destination held before; new ones start empty

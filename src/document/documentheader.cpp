@@ -163,19 +163,18 @@ bool DocOpenHeadDocSerial(const QString &dataFile)
     // Only the format tag is read here; the load decodes the archive once. Reading a large
     // file still takes a moment: it runs on a worker.
     QString tag;
-    QString why;
+    Result read = Result::success();
     ProgressRequest request;
     request.message = QStringLiteral("「") + gFileNameOf(QFileInfo(dataFile).absolutePath()) + QStringLiteral("」を調べています…");
     const bool finished = gUi().runLongTask(request, [&](const std::atomic<bool> &) {
-        tag = CocoaSerialize::LoadHeaderTag(dataFile, &why);
+        read = CocoaSerialize::LoadHeaderTag(dataFile, tag);
     });
     if (!finished)
         return false; // the user stopped it
     if (tag == u"ver1" || tag == u"ver2")
         return true;
     // Nothing the user asked to open is refused without a word.
-    if (why.isEmpty())
-        why = QStringLiteral("このバージョンでは読めない形式です。");
+    const QString why = read ? QStringLiteral("このバージョンでは読めない形式です。") : read.message();
     gCautionDlg1(nullptr, kWrongFormat, why + u'\n' + QFileInfo(dataFile).absolutePath());
     return false;
 }

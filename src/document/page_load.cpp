@@ -31,6 +31,15 @@ QDateTime creationDate(const QString &item)
     return fileCreationDate(QFileInfo(item));
 }
 
+// Placements beyond what a document holds come from a damaged or foreign file.
+void boundPlacements(Page &page)
+{
+    for (ItemRecord &item : page.pCItem)
+        recordbounds::bound(item);
+    for (FigureRecord &figure : page.pDItem)
+        recordbounds::bound(figure);
+}
+
 } // namespace
 
 bool Page::LoadFile()
@@ -52,8 +61,12 @@ bool Page::LoadContent()
 
     // The reader the header check chose: a file that lost its codes is known by its header,
     // whatever its name.
-    if (!current && file.kind == DocumentFile::Kind::OldestFile)
-        return LoadOldBoard().ok();
+    if (!current && file.kind == DocumentFile::Kind::OldestFile) {
+        if (!LoadOldBoard())
+            return false;
+        boundPlacements(*this);
+        return true;
+    }
     Result r = Result::success();
     if (current) {
         r = LoadContent2s(file.dataFile);
@@ -70,11 +83,7 @@ bool Page::LoadContent()
 
 void Page::settleLoaded()
 {
-    // Placements beyond what a document holds come from a damaged or foreign file.
-    for (ItemRecord &item : pCItem)
-        recordbounds::bound(item);
-    for (FigureRecord &figure : pDItem)
-        recordbounds::bound(figure);
+    boundPlacements(*this);
     LoadContentRscs();
 }
 
@@ -141,7 +150,7 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
     ItemRecords items{ItemRecord{}};
     FigureRecords figures{FigureRecord{}};
     GroupRecords groups{pGroup.isEmpty() ? GroupRecord{} : pGroup.first()};
-    CocoaSerialize::LoadStatus status{};
+    Result loaded = Result::failure(kUnreadable);
     QString why;
     QString tag;
     bool ok = false;
@@ -149,8 +158,9 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
     request.parent = pBrd ? pBrd->parentWindow() : nullptr;
     request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」を読み込んでいます…");
     const auto work = [&](const std::atomic<bool> &stop) {
-        const ArchiveRoot root = CocoaSerialize::LoadData(dataFile, &status, &why, &stop);
-        if (!root)
+        ArchiveRoot root;
+        loaded = CocoaSerialize::LoadData(dataFile, root, &stop);
+        if (!loaded)
             return;
         CocoaSerialize::RestoreHeader(root, Header, tag);
         if (tag != u"ver1" && tag != u"ver2")
@@ -162,23 +172,19 @@ Result Page::readSerial(const QString &dataFile, bool quietly)
             && CocoaSerialize::RestoreDictionaryBoardC(root, Items, items)
             && CocoaSerialize::RestoreDictionaryBoardD(root, Figures, figures)
             && CocoaSerialize::RestoreDictionaryBoardG(root, Groups, groups);
-        // The file is read in place: what came from it counts only if it kept its length.
-        if (root->shortened()) {
-            ok = false;
-            why = CocoaSerialize::kShortened;
-        } else if (!ok && root->exhausted() && !stop) {
+        if (!ok && root->exhausted() && !stop) {
             why = QStringLiteral("書類のデータが、ファイルの大きさに見合わないほど大きくなります。");
         }
     };
     if (quietly) {
         work(std::atomic<bool>{false});
-        if (status != CocoaSerialize::LoadStatus::Loaded || !ok || (tag != u"ver1" && tag != u"ver2"))
+        if (!loaded || !ok || (tag != u"ver1" && tag != u"ver2"))
             return Result::failure(QString(), QStringLiteral("left to the interface thread"));
     } else if (!gUi().runLongTask(request, work)) {
         return Result::failure(QString(), QStringLiteral("stopped by the user")); // nothing to say
     }
-    if (status != CocoaSerialize::LoadStatus::Loaded)
-        return reportLoadFailure(status == CocoaSerialize::LoadStatus::Missing ? kNoDataFile : kUnreadable + u'\n' + why);
+    if (!loaded)
+        return reportLoadFailure(QFileInfo::exists(dataFile) ? kUnreadable + u'\n' + loaded.message() : kNoDataFile);
     const bool ver1 = tag == u"ver1";
     if (!ver1 && tag != u"ver2")
         return reportUnknownFormat();

@@ -3,14 +3,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PINLOFT_FIND_WIDE 1
-#include <immintrin.h>
 #endif
 
 namespace pinloft {
@@ -63,96 +60,54 @@ QByteArray utf16BigEndian(const QString &word)
     return bytes;
 }
 
-#if defined(PINLOFT_FIND_WIDE)
-// The look of contains, 32 places at a time, where the processor can: from at on, the places
-// whose bytes at the pattern's first and last position (in either case) are right go to
-// matchesAt. at is left where the narrower look goes on.
-template<typename Match>
-__attribute__((target("avx2"))) bool containsWide(const uchar *hay, qsizetype n, qsizetype m, const uchar ends[4],
-                                                  qsizetype &at, const Match &matchesAt)
+// Calls check(at) for every place at (at + span <= n) whose byte is one of firsts and whose
+// byte span - 1 further on is one of lasts, until check says yes. Most of a data file is no
+// text: 16 places are ruled out at once where neither end fits.
+template<size_t F, size_t L, typename Check>
+bool scan(const uchar *hay, qsizetype n, qsizetype span, const std::array<uchar, F> &firsts,
+          const std::array<uchar, L> &lasts, const Check &check)
 {
-    const __m256i first = _mm256_set1_epi8(char(ends[0]));
-    const __m256i firstUpper = _mm256_set1_epi8(char(ends[1]));
-    const __m256i last = _mm256_set1_epi8(char(ends[2]));
-    const __m256i lastUpper = _mm256_set1_epi8(char(ends[3]));
-    for (; at + m + 31 <= n; at += 32) {
-        const __m256i starts = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + at));
-        const __m256i stops = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(hay + at + m - 1));
-        const __m256i both =
-            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(starts, first), _mm256_cmpeq_epi8(starts, firstUpper)),
-                             _mm256_or_si256(_mm256_cmpeq_epi8(stops, last), _mm256_cmpeq_epi8(stops, lastUpper)));
-        for (auto candidates = unsigned(_mm256_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
-            if (matchesAt(at + std::countr_zero(candidates)))
-                return true;
-    }
-    return false;
-}
-
-// The marker look of holdsTextPropertyList, 32 places at a time, as containsWide.
-template<typename Marks>
-__attribute__((target("avx2"))) bool markedWide(const uchar *bytes, qsizetype n, qsizetype &at, const Marks &marksAt)
-{
-    const __m256i open = _mm256_set1_epi8('<');
-    const __m256i p = _mm256_set1_epi8('p');
-    const __m256i question = _mm256_set1_epi8('?');
-    const __m256i d = _mm256_set1_epi8('d');
-    for (; at + 33 <= n; at += 32) {
-        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + at));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes + at + 1));
-        const __m256i follows = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(next, p), _mm256_cmpeq_epi8(next, question)),
-                                                _mm256_cmpeq_epi8(next, d));
-        const __m256i both = _mm256_and_si256(_mm256_cmpeq_epi8(here, open), follows);
-        for (auto candidates = unsigned(_mm256_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
-            if (marksAt(at + std::countr_zero(candidates)))
-                return true;
-    }
-    return false;
-}
-
-bool wideAvailable()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-#endif
-
-// "<plist", "<?xml" or "<dict" anywhere, in one pass.
-bool holdsTextPropertyList(QByteArrayView data)
-{
-    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
-    const qsizetype n = data.size();
-    const auto marksAt = [&](qsizetype at) {
-        const QByteArrayView rest = data.sliced(at);
-        return rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict");
-    };
     qsizetype at = 0;
-#if defined(PINLOFT_FIND_WIDE)
-    if (wideAvailable() && markedWide(bytes, n, at, marksAt))
-        return true;
-#endif
 #if defined(__SSE2__)
-    // A '<' alone is common in binary data: only one followed by 'p', '?' or 'd' is looked at.
-    const __m128i open = _mm_set1_epi8('<');
-    const __m128i p = _mm_set1_epi8('p');
-    const __m128i question = _mm_set1_epi8('?');
-    const __m128i d = _mm_set1_epi8('d');
-    for (; at + 17 <= n; at += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at + 1));
-        const __m128i follows =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(next, p), _mm_cmpeq_epi8(next, question)), _mm_cmpeq_epi8(next, d));
-        const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(here, open), follows);
+    __m128i firstsWide[F];
+    __m128i lastsWide[L];
+    for (size_t i = 0; i < F; ++i)
+        firstsWide[i] = _mm_set1_epi8(char(firsts[i]));
+    for (size_t i = 0; i < L; ++i)
+        lastsWide[i] = _mm_set1_epi8(char(lasts[i]));
+    const auto oneOf = [](__m128i v, const auto &set) {
+        __m128i hit = _mm_cmpeq_epi8(v, set[0]);
+        for (size_t i = 1; i < std::size(set); ++i)
+            hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, set[i]));
+        return hit;
+    };
+    for (; at + span + 15 <= n; at += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at + span - 1));
+        const __m128i both = _mm_and_si128(oneOf(starts, firstsWide), oneOf(ends, lastsWide));
         for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
-            if (marksAt(at + std::countr_zero(candidates)))
+            if (check(at + std::countr_zero(candidates)))
                 return true;
     }
 #endif
-    for (; at < n; ++at)
-        if (bytes[at] == '<' && marksAt(at))
+    const auto in = [](uchar c, const auto &set) { return std::find(set.begin(), set.end(), c) != set.end(); };
+    for (; at + span <= n; ++at)
+        if (in(hay[at], firsts) && in(hay[at + span - 1], lasts) && check(at))
             return true;
     return false;
 }
 
+// "<plist", "<?xml" or "<dict" anywhere, in one pass. A '<' alone is common in binary data:
+// only one followed by 'p', '?' or 'd' is looked at.
+bool holdsTextPropertyList(QByteArrayView data)
+{
+    const auto marksAt = [&](qsizetype at) {
+        const QByteArrayView rest = data.sliced(at);
+        return rest.startsWith("<plist") || rest.startsWith("<?xml") || rest.startsWith("<dict");
+    };
+    return scan(reinterpret_cast<const uchar *>(data.data()), data.size(), 2, std::array<uchar, 1>{'<'},
+                std::array<uchar, 3>{'p', '?', 'd'}, marksAt);
+}
 
 } // namespace
 
@@ -202,35 +157,9 @@ bool FindPrefilter::contains(QByteArrayView data, const Pattern &pattern)
                 return false;
         return true;
     };
-    qsizetype at = 0;
-#if defined(PINLOFT_FIND_WIDE)
-    const uchar ends[4] = {pat[0], folds[0] ? upperAscii(pat[0]) : pat[0], pat[m - 1],
-                           folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1]};
-    if (wideAvailable() && containsWide(hay, n, m, ends, at, matchesAt))
-        return true;
-#endif
-#if defined(__SSE2__)
-    // Most of a data file is no text: 16 places are ruled out at once when the pattern's
-    // first or last byte (in either case) is not where it would have to be.
-    const __m128i first = _mm_set1_epi8(char(pat[0]));
-    const __m128i firstUpper = _mm_set1_epi8(char(folds[0] ? upperAscii(pat[0]) : pat[0]));
-    const __m128i last = _mm_set1_epi8(char(pat[m - 1]));
-    const __m128i lastUpper = _mm_set1_epi8(char(folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1]));
-    for (; at + m + 15 <= n; at += 16) {
-        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at));
-        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + at + m - 1));
-        const __m128i both =
-            _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(starts, firstUpper)),
-                          _mm_or_si128(_mm_cmpeq_epi8(ends, last), _mm_cmpeq_epi8(ends, lastUpper)));
-        for (auto candidates = unsigned(_mm_movemask_epi8(both)); candidates != 0; candidates &= candidates - 1)
-            if (matchesAt(at + std::countr_zero(candidates)))
-                return true;
-    }
-#endif
-    for (; at + m <= n; ++at)
-        if (matchesAt(at))
-            return true;
-    return false;
+    const uchar firstUpper = folds[0] ? upperAscii(pat[0]) : pat[0];
+    const uchar lastUpper = folds[m - 1] ? upperAscii(pat[m - 1]) : pat[m - 1];
+    return scan(hay, n, m, std::array{pat[0], firstUpper}, std::array{pat[m - 1], lastUpper}, matchesAt);
 }
 
 bool FindPrefilter::mayMatch(QByteArrayView data) const

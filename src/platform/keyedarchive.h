@@ -9,8 +9,6 @@
 // forms ("NS.string", "NS.data", "NS.time") and only the classes it can represent.
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
-#include "platform/mappedfile.h"
-#include "platform/memoryreuse.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
 
@@ -187,10 +185,6 @@ public:
     // outlive the archive.
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
                                                        const std::atomic<bool> *stop = nullptr);
-    // The same for a file's bytes read in place: the archive keeps the file mapped while it
-    // lives, and once the file is found shortened (see MappedFile) the archive is exhausted.
-    static std::shared_ptr<const KeyedUnarchiver> read(std::shared_ptr<const MappedFile> file,
-                                                       const std::atomic<bool> *stop = nullptr);
 
     // The text reached from the root through the given array positions (root[i][j]...),
     // read from a binary archive without decoding anything else: the quick look at a
@@ -217,24 +211,11 @@ public:
     static constexpr quint64 kBudgetCap = quint64(4) << 30;
     static quint64 budgetFor(qsizetype fileSize);
     bool charge(quint64 bytes) const;
-    bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed) || shortened(); }
-    // Whether the file read in place was shortened by another program while it was read: what
-    // was made of it is not the file's.
-    bool shortened() const { return m_source && m_source->shortened(); }
-    // For readers that take the objects in archive order: the file's bytes from about where
-    // object from lies to about where object to lies need not stay in memory while the rest is
-    // read. They go in whole 2 MB blocks, both ends rounded down, so that calls for
-    // consecutive stretches let go of everything behind the reader. They stay readable (they
-    // come back from the page cache); for an archive not read in place, or from a file below
-    // kReleasedFrom, this does nothing.
-    void releaseBetween(quint32 from, quint32 to) const;
+    bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed); }
 
 private:
     friend class ArchivedObject;
-    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop,
-                    std::shared_ptr<const MappedFile> source);
-    static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data, const std::atomic<bool> *stop,
-                                                       std::shared_ptr<const MappedFile> source);
+    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
     struct Stretch;
     bool decode();
     bool decodeStretch(Stretch &s);
@@ -278,8 +259,6 @@ private:
     struct Spare;
     static Spare &spare();
 
-    std::optional<LargePageHeap> m_heap;
-    std::shared_ptr<const MappedFile> m_source; // the file m_reader reads in place, if any
     BplistReader m_reader;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
@@ -294,12 +273,6 @@ private:
     // string is compared once per archive.
     static constexpr qint8 kUnknownKey = -2;
     std::vector<qint8> m_keyIds;
-    // Where every kMarkStep-th object starts in the data, for releaseBetween; empty for an
-    // archive not read in place or smaller than kReleasedFrom: a smaller file costs more to
-    // let go of and map again than to keep mapped while it is read.
-    static constexpr quint32 kMarkStep = 1024;
-    static constexpr qsizetype kReleasedFrom = qsizetype(16) << 20;
-    std::vector<quint32> m_marks;
     quint32 m_root = 0;
     mutable std::atomic<quint64> m_spent{0};
     mutable std::atomic<bool> m_exhausted{false};

@@ -1,7 +1,6 @@
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
-#include "platform/memoryreuse.h"
 #include "platform/parallel.h"
 #include "platform/xmlplistreader.h"
 
@@ -55,9 +54,8 @@ KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
     return tables;
 }
 
-KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop,
-                                 std::shared_ptr<const MappedFile> source)
-    : m_source(std::move(source)), m_reader(std::move(data)), m_budget(budget), m_stop(stop)
+KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
+    : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
 {
     Spare &s = spare();
     m_objects.swap(s.objects);
@@ -90,8 +88,7 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
     if (m_exhausted.load(std::memory_order_relaxed))
         return false;
     const quint64 spent = m_spent.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))
-        || (m_source && m_source->faulted())) {
+    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))) {
         m_exhausted.store(true, std::memory_order_relaxed);
         return false;
     }
@@ -100,41 +97,20 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
 
 std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
 {
-    return read(data, stop, nullptr);
-}
-
-std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(std::shared_ptr<const MappedFile> file,
-                                                             const std::atomic<bool> *stop)
-{
-    if (!file)
-        return nullptr;
-    const QByteArray &data = file->bytes();
-    return read(data, stop, std::move(file));
-}
-
-std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop,
-                                                             std::shared_ptr<const MappedFile> source)
-{
     const quint64 budget = budgetFor(data.size());
     QByteArray binary = data;
     if (!data.startsWith("bplist")) {
         if (data.size() > kMaxXmlSize)
             return nullptr;
-        // An XML archive goes through the same checks as a binary one; its binary form is a
-        // copy of its own, and the file is not needed any more once it is made.
+        // An XML archive goes through the same checks as a binary one, in its binary form.
         const std::optional<PlistValue> xml = xmlplist::read(data);
-        if (!xml || (stop && stop->load()) || (source && source->shortened()))
+        if (!xml || (stop && stop->load()))
             return nullptr;
         binary = bplist::write(*xml);
-        source.reset();
     }
-    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop, std::move(source)));
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
     if (!archive->decode() || archive->exhausted())
         return nullptr;
-    // Decoding has looked at every page once; readers bring back what they read, and the
-    // record readers let it go again behind them (releaseBetween).
-    if (!archive->m_marks.empty())
-        archive->m_source->release(0, data.size());
     return archive;
 }
 
@@ -306,14 +282,7 @@ bool KeyedUnarchiver::decode()
     if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
                 + m_reader.objectCount() * sizeof(qint8)))
         return false;
-    // The tables below, the reference store and what readers make next are fresh memory
-    // about as large as the data: taken in large pages, each 2 MB of them is one page fault
-    // instead of 512. Held while the archive lives, for the readers' blocks.
-    m_heap.emplace(std::min(size_t(m_reader.bytes().size()) * 2, size_t(48) << 20));
     m_objects.resize(size_t(objects.count));
-    // Beyond the last object's mark, one that stands for the end of the data.
-    if (m_source && m_reader.bytes().size() >= kReleasedFrom)
-        m_marks.assign(size_t(objects.count) / kMarkStep + 1, quint32(m_reader.objectsEnd()));
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_classes.assign(m_objects.size(), kUnknownClass);
 
@@ -354,25 +323,6 @@ bool KeyedUnarchiver::decode()
     return true;
 }
 
-void KeyedUnarchiver::releaseBetween(quint32 from, quint32 to) const
-{
-    // The marks say where objects lie without a look at the file's reference and offset
-    // tables, which went once decoding was done and would come back if read.
-    const size_t first = from / kMarkStep;
-    const size_t last = to / kMarkStep;
-    if (!m_source || last >= m_marks.size() || first >= last)
-        return;
-    // Whole 2 MB blocks, both ends rounded down: the page cache maps a large file's blocks as
-    // single large pages, and letting part of one go splits it at a cost far above the
-    // release itself. Rounding the start down too lets calls for consecutive stretches cover
-    // them whole.
-    constexpr quint32 kBlock = quint32(2) << 20;
-    const quint32 begin = m_marks[first] & ~(kBlock - 1);
-    const quint32 end = m_marks[last] & ~(kBlock - 1);
-    if (end > begin)
-        m_source->release(qsizetype(begin), qsizetype(end));
-}
-
 bool KeyedUnarchiver::decodeStretch(Stretch &s)
 {
     constexpr quint32 kStopCheck = 0xFFFF;
@@ -380,9 +330,6 @@ bool KeyedUnarchiver::decodeStretch(Stretch &s)
         const auto ref = m_reader.refAt(m_objectsArray, i);
         if (!ref || !decodeObject(i, *ref, s))
             return false;
-        Object placed;
-        if (i % kMarkStep == 0 && !m_marks.empty() && m_reader.object(*ref, placed))
-            m_marks[i / kMarkStep] = quint32(placed.payload);
         if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }

@@ -1,11 +1,13 @@
 #include "platform/regularfile.h"
 
+#include "platform/parallel.h"
 #include "platform/picturebytes.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,6 +30,11 @@ Result failure(Status status, int code = 0)
 constexpr qsizetype kPiece = qsizetype(4) << 20;
 // Room beyond the size seen, in which the end of a file shows.
 constexpr qint64 kSlack = 4096;
+// Files from this size on are read in parts at once. From the page cache the time goes into
+// the kernel's copy into fresh memory, which threads share out: a 42 MB document took 36 ms
+// in one read and 22 ms in four parts; a 4 MB one gained nothing.
+constexpr qint64 kPartsFrom = qint64(16) << 20;
+constexpr int kParts = 4;
 
 // A descriptor of the plain file at path, no larger than maxBytes; -1 and the reason in
 // failed when it is none.
@@ -62,6 +69,50 @@ int openPlain(const QString &path, qint64 maxBytes, Result &failed, qint64 &size
     return fd;
 }
 
+// Reads [0, size) of fd into data in parts at once. whole says whether every part got all its
+// bytes: a file that was shortened meanwhile leaves a gap, to be read again in one go.
+Status readInParts(int fd, char *data, qint64 size, const std::atomic<bool> *cancel, int *code, bool &whole)
+{
+    struct Part {
+        qint64 at;
+        qint64 end;
+        int error = 0;
+        bool cut = false;
+    };
+    std::vector<Part> parts;
+    for (int i = 0; i < kParts; ++i)
+        parts.push_back({size * i / kParts, size * (i + 1) / kParts});
+    inParallel(parts, [&](Part &p) {
+        while (p.at < p.end) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return false;
+            const ssize_t n = ::pread(fd, data + p.at, size_t(std::min<qint64>(p.end - p.at, kPiece)), p.at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                p.error = errno;
+                return false;
+            }
+            if (n == 0) {
+                p.cut = true;
+                break;
+            }
+            p.at += n;
+        }
+        return true;
+    });
+    whole = true;
+    for (const Part &p : parts) {
+        if (p.error) {
+            if (code)
+                *code = p.error;
+            return Status::Unreadable;
+        }
+        whole = whole && !p.cut;
+    }
+    return cancel && cancel->load(std::memory_order_relaxed) ? Status::Cancelled : Status::Ok;
+}
+
 } // namespace
 
 Result read(const QString &path, qint64 maxBytes, const std::atomic<bool> *cancel)
@@ -90,7 +141,13 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
     bytes.resize(qsizetype(std::min(size + kSlack, bound)));
     qsizetype got = 0;
     Status status = Status::Ok;
-    while (true) {
+    if (size >= kPartsFrom) {
+        bool whole = false;
+        status = readInParts(fd, bytes.data(), size, cancel, code, whole);
+        if (whole)
+            got = qsizetype(size); // what follows is read on to find the end
+    }
+    while (status == Status::Ok) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             status = Status::Cancelled;
             break;
@@ -98,7 +155,7 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
         if (got == bytes.size())
             bytes.resize(qsizetype(std::min(bound, qint64(got) + std::max<qint64>(got, kSlack))));
         const qsizetype room = std::min(bytes.size() - got, kPiece);
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(room));
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(room), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -114,8 +171,9 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
             status = Status::TooLarge;
             break;
         }
-        // A plain file reads short only at its end.
-        if (n < room && got >= size)
+        // A plain file reads short only at its end. One that says it is empty may still give
+        // bytes, a page at a time (the kernel's own files): it is read until it gives none.
+        if (n < room && got >= size && size > 0)
             break;
     }
     ::close(fd);

@@ -236,6 +236,26 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
     }
 }
 
+// A Command-click that would unlock a card whose step cannot be written leaves it locked and
+// only beeps: a message box in the middle of the click would take its release.
+TEST_F(BoardUndo, AnUnlockWhoseStepCannotBeWrittenLeavesTheCardLockedAndBeepsOnce)
+{
+    const qint64 card = addCard(QStringLiteral("カード"), 100, 100);
+    board.page.pCItem[card].locked = true;
+    const qint64 position = board.page.pUndoPos;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
+    const int beeps = ui->beeps;
+
+    EXPECT_EQ(board.ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
+    EXPECT_TRUE(board.page.pCItem[card].locked.value_or(false));
+    EXPECT_FALSE(board.page.pCItem[card].selected.value_or(false));
+    EXPECT_EQ(board.st.pCsel, 0);
+    EXPECT_EQ(board.page.pUndoPos, position);
+    EXPECT_FALSE(board.pChanged());
+    EXPECT_EQ(ui->beeps, beeps + 1);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
 // Undo and redo of a step that can no longer be read change nothing and say so.
 TEST_F(BoardUndo, AStepThatCannotBeReadIsNotReplayedAndSaysSo)
 {

@@ -133,6 +133,28 @@ TEST(HtmlPlainText, KeepsWhatQtsImportLoses)
     }
 }
 
+// Script, style and title end only at their own end tag, written in any letter case; of a page
+// copied from a browser only the part it marks as chosen is taken.
+TEST(HtmlPlainText, EndsHiddenTextAtItsEndTagAndTakesOnlyTheChosenFragment)
+{
+    const struct {
+        const char *html;
+        const char16_t *text;
+    } cases[] = {
+        {"x<SCRIPT>if (a<b) c</SCRIPT>y", u"xy"},
+        {"x<Style>p { }</sTyLe>y", u"xy"},
+        {"<TITLE>t</Title>x", u"x"},
+        {"x<script>a</scripts>b</script >y", u"xy"}, // a longer name is no end tag
+        {"x<style>a</style\nb>y", u"xy"},
+        {"before<!--StartFragment--><b>chosen</b><!--EndFragment-->after", u"chosen"},
+        {"<!--EndFragment-->before<!--StartFragment-->chosen<!--EndFragment-->after", u"chosen"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(plainText(QString::fromUtf8(c.html)), QString::fromUtf16(c.text));
+    }
+}
+
 TEST(HtmlPlainText, StopsPastTheLimit)
 {
     const QString html = QStringLiteral("<p>abc</p><p>def</p>"); // "abc\ndef"

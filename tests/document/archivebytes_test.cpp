@@ -100,18 +100,19 @@ TEST(ArchiveBytes, TheFormatTagIsReadWithoutLoading)
     QTemporaryDir dir;
     const QString file = dir.filePath("DataFork");
     ASSERT_TRUE(test::writeFile(file, fixture()));
-    QString why;
-    EXPECT_EQ(CocoaSerialize::LoadHeaderTag(file, &why), QStringLiteral("ver2"));
-    EXPECT_TRUE(why.isEmpty());
+    QString tag;
+    EXPECT_TRUE(CocoaSerialize::LoadHeaderTag(file, tag));
+    EXPECT_EQ(tag, QStringLiteral("ver2"));
 
     for (const QByteArray &bytes : {fixture().left(fixture().size() - 40), QByteArray("not an archive")}) {
         ASSERT_TRUE(test::writeFile(file, bytes));
-        EXPECT_EQ(CocoaSerialize::LoadHeaderTag(file, &why), QString());
-        EXPECT_FALSE(why.isEmpty());
+        const Result read = CocoaSerialize::LoadHeaderTag(file, tag);
+        EXPECT_FALSE(read.message().isEmpty());
+        EXPECT_EQ(tag, QString());
     }
-    why.clear();
-    EXPECT_EQ(CocoaSerialize::LoadHeaderTag(dir.filePath("missing"), &why), QString());
-    EXPECT_FALSE(why.isEmpty());
+    const Result missing = CocoaSerialize::LoadHeaderTag(dir.filePath("missing"), tag);
+    EXPECT_FALSE(missing.message().isEmpty());
+    EXPECT_EQ(tag, QString());
 }
 
 } // namespace

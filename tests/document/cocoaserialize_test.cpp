@@ -369,9 +369,8 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
     const Result saved = s.SaveData(path, true, QDateTime(QDate(2010, 3, 1), QTime(9, 5, 7)));
     ASSERT_TRUE(saved) << saved.message().toStdString();
 
-    CocoaSerialize::LoadStatus status;
-    ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
+    ArchiveRoot root;
+    EXPECT_TRUE(CocoaSerialize::LoadData(path, root));
     QString tag;
     CocoaSerialize::RestoreHeader(root, 0, tag);
     EXPECT_EQ(tag, QStringLiteral("ver2"));
@@ -380,9 +379,9 @@ TEST(CocoaSerialize, SaveAndLoadFiles)
     ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
     EXPECT_TRUE(CocoaSerialize::LoadData(path));
 
-    root = CocoaSerialize::LoadData(dir.filePath(QStringLiteral("missing")), &status);
+    const Result missing = CocoaSerialize::LoadData(dir.filePath(QStringLiteral("missing")), root);
     EXPECT_FALSE(root);
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Missing);
+    EXPECT_EQ(missing.message(), QStringLiteral("ファイルがありません。"));
     CocoaSerialize::RestoreHeader(root, 0, tag);
     EXPECT_EQ(tag, QString());
 
@@ -440,58 +439,25 @@ TEST(CocoaSerialize, UnreadableFilesLoadAsNothing)
     for (const auto &c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(test::writeFile(path, c.data));
-        CocoaSerialize::LoadStatus status;
-        const ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
+        ArchiveRoot root;
+        const Result read = CocoaSerialize::LoadData(path, root);
         EXPECT_FALSE(root) << c.name;
-        EXPECT_EQ(status, CocoaSerialize::LoadStatus::Unreadable) << c.name;
+        EXPECT_EQ(read.message(), QStringLiteral("データが壊れているか、この形式ではありません。")) << c.name;
         QString tag = QStringLiteral("x");
         CocoaSerialize::RestoreHeader(root, 0, tag);
         EXPECT_EQ(tag, QString()) << c.name;
     }
 }
 
-namespace {
-
-// What of the mapping that holds address is in this process's memory, in bytes; -1 when no
-// mapping holds it.
-qint64 residentBytesOfMappingAt(const void *address)
-{
-    QFile maps(QStringLiteral("/proc/self/smaps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return -1;
-    const auto at = quintptr(address);
-    bool inside = false;
-    for (QByteArray line; !(line = maps.readLine()).isEmpty();) {
-        const qsizetype dash = line.indexOf('-');
-        const qsizetype space = line.indexOf(' ');
-        bool isRange = false, ok = false;
-        quintptr begin = 0, end = 0;
-        if (dash > 0 && space > dash) {
-            begin = line.left(dash).toULongLong(&isRange, 16);
-            end = line.mid(dash + 1, space - dash - 1).toULongLong(&ok, 16);
-            isRange = isRange && ok;
-        }
-        if (isRange)
-            inside = at >= begin && at < end;
-        else if (inside && line.startsWith("Rss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-} // namespace
-
-// The records of a large document come whole from its file, though the file's pages leave
-// memory behind the reading: texts of their own on every page, and texts that the first
-// records hold and later ones share. Most of the file has left memory once they are read.
+// The records of a large document come whole from its file, read by several threads: texts
+// of their own on every page, and texts that the first records hold and later ones share.
 TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DataFork"));
     ItemRecords items{ItemRecord()};
     for (int i = 0; i < 12000; ++i) {
-        // About 20 MB in all: the pages leave memory in blocks of 2 MB, a thousand records or
-        // two behind the reading.
+        // About 20 MB in all.
         ItemRecord r = textCard(i, QByteArray::number(i * 7919).repeated(220).constData());
         r.kind = QString::fromLatin1(i % 3 ? "text" : "pict");
         r.path = QStringLiteral("/共有/%1").arg(i % 5);
@@ -521,11 +487,6 @@ TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
         ASSERT_EQ(restored[i], expected) << i;
     }
     EXPECT_EQ(restoredFigures, figures);
-    const QByteArrayView firstText = archiveElement(root, 1).at(0).value(u"itemA").bytesView();
-    ASSERT_FALSE(firstText.isEmpty());
-    const qint64 resident = residentBytesOfMappingAt(firstText.data());
-    EXPECT_GE(resident, 0);
-    EXPECT_LT(resident, QFileInfo(path).size() / 2);
     // Read again from the start, the first records are still there.
     ItemRecords again{ItemRecord()};
     ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));
@@ -533,9 +494,9 @@ TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
     EXPECT_FALSE(root->exhausted());
 }
 
-// The archive is read in place from the file: a file that another program shortens between
-// the decoding and the reading of the records gives no records and no crash.
-TEST(CocoaSerialize, ADataFileShortenedWhileReadGivesNoRecords)
+// The archive holds the file's bytes as they were when it was opened: a file that another
+// program shortens or rewrites in place afterwards changes nothing of what is read from it.
+TEST(CocoaSerialize, ADataFileChangedAfterItWasOpenedGivesTheRecordsAsOpened)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DataFork"));
@@ -547,19 +508,29 @@ TEST(CocoaSerialize, ADataFileShortenedWhileReadGivesNoRecords)
     s.AddDictionaryBoardC(items);
     ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
 
-    CocoaSerialize::LoadStatus status;
-    const ArchiveRoot root = CocoaSerialize::LoadData(path, &status);
-    ASSERT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
-    ASSERT_TRUE(QFile::resize(path, 100));
+    ArchiveRoot root;
+    ASSERT_TRUE(CocoaSerialize::LoadData(path, root));
+    const qint64 size = QFileInfo(path).size();
+    {
+        QFile inPlace(path);
+        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+        ASSERT_EQ(inPlace.write(QByteArray(size, 'z')), size);
+    }
     ItemRecords restored{ItemRecord()};
-    // Its keys lay in the page that now ends in zeros, its values in pages that are gone.
-    EXPECT_FALSE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
-    EXPECT_TRUE(root->shortened());
-    EXPECT_TRUE(root->exhausted());
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    ASSERT_EQ(restored.size(), items.size());
+    for (qsizetype i = 1; i < items.size(); ++i)
+        EXPECT_EQ(restored[i].itemA, items[i].itemA) << i;
+    ASSERT_TRUE(QFile::resize(path, 100));
+    ItemRecords again{ItemRecord()};
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));
+    EXPECT_EQ(again, restored);
+    EXPECT_FALSE(root->exhausted());
 
     // Shortened before it is read, the file is no archive at all.
-    QString why;
-    EXPECT_FALSE(CocoaSerialize::LoadData(path, &status, &why));
-    EXPECT_EQ(status, CocoaSerialize::LoadStatus::Unreadable);
-    EXPECT_FALSE(why.isEmpty());
+    ArchiveRoot shortened;
+    const Result read = CocoaSerialize::LoadData(path, shortened);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(shortened);
+    EXPECT_FALSE(read.message().isEmpty());
 }

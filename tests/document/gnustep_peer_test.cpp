@@ -103,9 +103,8 @@ TEST_F(GnustepPeer, ArchivesTravelBothWays)
     const ArchiveRoot xmlRoot = CocoaSerialize::LoadData(theirsXml);
     ASSERT_TRUE(xmlRoot);
     EXPECT_TRUE(xmlRoot->root().toValue() == CocoaSerialize::LoadData(theirs)->root().toValue());
-    CocoaSerialize::LoadStatus status;
-    const ArchiveRoot root = CocoaSerialize::LoadData(theirs, &status);
-    ASSERT_EQ(status, CocoaSerialize::LoadStatus::Loaded);
+    ArchiveRoot root;
+    ASSERT_TRUE(CocoaSerialize::LoadData(theirs, root));
     QString tag;
     CocoaSerialize::RestoreHeader(root, 0, tag);
     EXPECT_EQ(tag, QStringLiteral("ver2"));

@@ -431,6 +431,29 @@ TEST_F(OldBoardTest, StyleRunsApplyToShiftJisText)
 // A document copied from a Mac with its "._" header file: the codes and the pictures are
 // there, and the loader takes it as the opener does. Without the header file the header at
 // its start tells its format.
+// Opened, the oldest boards' placements come into range as those of other documents do.
+TEST_F(OldBoardTest, OpenedPlacementsAreBroughtIntoRange)
+{
+    OldStream s = start();
+    s.i32(1);
+    item(s, "text", "\t1\t255\t\t0", "-300000000\t7\t300000000\t-5");
+    s.run("far");
+    s.i32(2);
+    s.str("lineTE\t255\t99\t").str("-300000000\t1").str("2\t300000000");
+    s.str("rect\t255\t-3\t").str("1\t2").str("30\t40");
+    write(s.bytes());
+
+    ASSERT_TRUE(page.LoadContent());
+    EXPECT_EQ(page.pCItem[1].x, -100'000'000);
+    EXPECT_EQ(page.pCItem[1].y, 7);
+    EXPECT_EQ(page.pCItem[1].w, 100'000'000);
+    EXPECT_EQ(page.pCItem[1].h, 0);
+    EXPECT_EQ(page.pDItem[1].x1, -100'000'000);
+    EXPECT_EQ(page.pDItem[1].y2, 100'000'000);
+    EXPECT_EQ(page.pDItem[1].pen, 5);
+    EXPECT_EQ(page.pDItem[2].pen, 0);
+}
+
 TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
 {
     const QByteArray direct = test::readFile(test::fixturePath("pict/direct32.pict")).mid(512);

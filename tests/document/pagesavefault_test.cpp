@@ -357,10 +357,10 @@ TEST_F(CraftedArchiveTest, AnOversizedXmlArchiveIsRefusedBeforeItIsParsed)
     xml += QByteArray(KeyedUnarchiver::kMaxXmlSize, ' ');
     xml += "<dict><key>x</key><string>y</string></dict></plist>\n";
     EXPECT_FALSE(KeyedUnarchiver::read(xml));
-    QString why;
     ASSERT_TRUE(test::writeFile(dir.filePath("Big.pnlds/DataFork"), xml));
-    EXPECT_FALSE(CocoaSerialize::LoadData(dir.filePath("Big.pnlds/DataFork"), nullptr, &why));
-    EXPECT_EQ(why, QStringLiteral("ファイルが大きすぎます。"));
+    ArchiveRoot root;
+    EXPECT_EQ(CocoaSerialize::LoadData(dir.filePath("Big.pnlds/DataFork"), root).message(),
+              QStringLiteral("ファイルが大きすぎます。"));
 }
 
 TEST_F(CraftedArchiveTest, LoadsRunAsLongTasksThatTheUserCanStop)

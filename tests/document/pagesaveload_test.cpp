@@ -82,6 +82,21 @@ protected:
         return page.SaveBDB(QString(), false);
     }
 
+    // The bundle's archive of this page's settings and records, with these string arrays.
+    bool writeArchive(std::span<const QString> strings, std::span<const QString> strings2)
+    {
+        CocoaSerialize serial;
+        serial.AddHeader(QStringLiteral("ver2"));
+        serial.AddArrayInteger(page.pPref);
+        serial.AddArrayInteger(page.pPref2);
+        serial.AddArrayString(strings);
+        serial.AddArrayString(strings2);
+        serial.AddDictionaryBoardC(page.pCItem);
+        serial.AddDictionaryBoardD(page.pDItem);
+        serial.AddDictionaryBoardG(page.pGroup);
+        return QDir().mkpath(bundle()) && serial.SaveData(bundle() + "/DataFork", false, std::nullopt).ok();
+    }
+
     test::FakePageHost otherHost;
 };
 
@@ -566,22 +581,50 @@ TEST_F(SaveLoadTest, OlderArchivesDetectLinkedTextEncodings)
 
 // A document from a newer version whose string settings arrays are longer than this
 // version's: every string survives a save, the twelfth of "pPrefS" among them.
+// Placements beyond what a document holds, as a damaged or foreign file may have them, come
+// into range as pasted ones do: cards' places and sizes, figures' points and pens.
+TEST_F(SaveLoadTest, RecordsReadFromAFileAreBroughtIntoRange)
+{
+    ItemRecord far = card("text", 0);
+    far.x = qint64(-8e18);
+    far.y = 7;
+    far.w = qint64(9e18);
+    far.h = -5;
+    add(far);
+    const auto figure = [](const char *kind, qint64 x1, qint64 y2, qint64 pen) {
+        FigureRecord f;
+        f.kind = QString::fromLatin1(kind);
+        f.x1 = x1;
+        f.y1 = 1;
+        f.x2 = 2;
+        f.y2 = y2;
+        f.pen = pen;
+        return f;
+    };
+    page.pDItem.append({figure("lineTE", qint64(-8e18), qint64(9e18), 99), figure("line", 3, 4, 0),
+                        figure("rect", 3, 4, -3)});
+    page.pDIcnt = 3;
+    ASSERT_TRUE(writeArchive(page.pPrefS, page.pPrefS2));
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    ASSERT_EQ(read.pCItem.size(), 2);
+    const ItemRecord &c = read.pCItem[1];
+    EXPECT_EQ(c.x, -100'000'000);
+    EXPECT_EQ(c.y, 7);
+    EXPECT_EQ(c.w, 100'000'000);
+    EXPECT_EQ(c.h, 0);
+    ASSERT_EQ(read.pDItem.size(), 4);
+    EXPECT_EQ(read.pDItem[1].x1, -100'000'000);
+    EXPECT_EQ(read.pDItem[1].y2, 100'000'000);
+    EXPECT_EQ(read.pDItem[1].pen, 5);
+    EXPECT_EQ(read.pDItem[2].pen, 1); // a line is drawn with a pen
+    EXPECT_EQ(read.pDItem[3].pen, 0); // a rectangle may have none
+    EXPECT_EQ(read.pDItem[3].x1, 3);
+}
+
 TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
 {
-    // The bundle's archive with these string arrays and this document's other elements.
-    const auto writeArchive = [this](const QStringList &strings, const QStringList &strings2) {
-        CocoaSerialize serial;
-        serial.AddHeader(QStringLiteral("ver2"));
-        serial.AddArrayInteger(page.pPref);
-        serial.AddArrayInteger(page.pPref2);
-        serial.AddArrayString(strings);
-        serial.AddArrayString(strings2);
-        serial.AddDictionaryBoardC(page.pCItem);
-        serial.AddDictionaryBoardD(page.pDItem);
-        serial.AddDictionaryBoardG(page.pGroup);
-        return serial.SaveData(bundle() + "/DataFork", false, std::nullopt).ok();
-    };
-    ASSERT_TRUE(QDir().mkpath(bundle()));
     QStringList prefS(page.pPrefS.begin(), page.pPrefS.end());
     prefS << QStringLiteral("十二番目") << QStringLiteral("13th");
     QStringList prefS2(page.pPrefS2.begin(), page.pPrefS2.end());

@@ -1,6 +1,5 @@
 #include "platform/durablefile.h"
 #include "platform/filetree.h"
-#include "platform/mappedfile.h"
 #include "platform/regularfile.h"
 
 #include "support/testutil.h"
@@ -133,13 +132,6 @@ TEST(RegularFile, ReadsOnlyPlainFilesOfBoundedSizeAndNeverBlocks)
         EXPECT_EQ(file.isOpen(), c.status == regularfile::Status::Ok) << c.name;
         if (file.isOpen())
             EXPECT_EQ(file.readAll(), "12345");
-        // And from the one that maps the file.
-        MappedFile::Opened mapped;
-        ASSERT_TRUE(test::endsWithin(5s, [&] { mapped = MappedFile::open(dir.filePath(c.name), c.bound); }))
-            << c.name;
-        EXPECT_EQ(mapped.status, c.status) << c.name;
-        EXPECT_EQ(mapped.file ? mapped.file->bytes() : QByteArray(), c.status == regularfile::Status::Ok ? "12345" : "")
-            << c.name;
     }
     // A cancelled read gives nothing.
     const std::atomic<bool> cancel{true};

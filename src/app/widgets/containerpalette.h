@@ -28,13 +28,6 @@ public:
     QLabel *Label1() const { return m_title; }
     QPushButton *PaletteBtn(int index) const { return m_buttons.at(size_t(index)); }
 
-    void DrawNone() { setTool(0); }
-    void DrawLine() { setTool(1); }
-    void DrawLineTE() { setTool(2); }
-    void DrawLineTB() { setTool(3); }
-    void DrawRect() { setTool(4); }
-    void DrawOval() { setTool(5); }
-
 private:
     void setTool(qint64 tool);
 

@@ -1,0 +1,46 @@
+// The long-text loader of the in-place editor: only the load in place calls its ready, once.
+#include "board/board_editorload.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+namespace pinloft {
+namespace {
+
+// Every load on the pool has ended, and what it posted to this thread has been delivered.
+void settle()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+TEST(EditorTextLoad, AReplacedLoadNeverCallsItsReadyNorATakenOne)
+{
+    ItemRecord card;
+    card.item = QString(40000, u'長');
+    ASSERT_TRUE(EditorTextLoad::isLong(card));
+    EditorTextLoad load;
+    int replaced = 0, current = 0, takenEarly = 0;
+    load.start(card, {}, true, [&] { ++replaced; });
+    load.start(card, {}, true, [&] { ++current; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return current > 0; }, 60000));
+    settle();
+    EXPECT_EQ(replaced, 0);
+    std::optional<OpenedEditorText> made = load.take();
+    ASSERT_TRUE(made && made->editor && made->recorded);
+    EXPECT_EQ(made->editor->toPlainText(), *card.item);
+    EXPECT_FALSE(load.take());
+
+    // Taken before it is made: the texts come at once, and its ready never.
+    load.start(card, {}, true, [&] { ++takenEarly; });
+    EXPECT_TRUE(load.take());
+    settle();
+    EXPECT_EQ(takenEarly, 0);
+    EXPECT_EQ(current, 1);
+    EXPECT_FALSE(load.take());
+}
+
+} // namespace
+} // namespace pinloft
