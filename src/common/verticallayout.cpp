@@ -1,5 +1,7 @@
 #include "common/verticallayout.h"
 
+#include "common/drawntext.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -833,6 +835,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
                 f.setForeground(highlight.foreground);
                 selections.append({s, e - s, f});
             }
+            noteDrawnText(painter, p->layout->text());
             p->layout->draw(painter, origin, selections);
         }
         painter->restore();
@@ -882,6 +885,7 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
             f.setForeground(highlight.foreground);
             selections.append({s, e - s, f});
         }
+        noteDrawnText(painter, piece.run->text());
         piece.run->draw(painter, at, selections, band);
         painter->restore();
         return;
@@ -899,6 +903,8 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
     if (!selected && piece.format.background().style() != Qt::NoBrush)
         painter->fillRect(cell, piece.format.background());
 
+    // A vertical form stands for the character the text holds.
+    noteDrawnText(painter, piece.text, m_paras[piece.para]->text.mid(piece.start, piece.length));
     painter->save();
     painter->setFont(piece.font);
     painter->setPen(QPen(ink, 0));

@@ -5,7 +5,10 @@
 
 namespace pinloft {
 
-PrintJob::PrintJob(QPagedPaintDevice &device, const QPageLayout &layout) : m_device(device), m_layout(layout) {}
+PrintJob::PrintJob(QPagedPaintDevice &device, const QPageLayout &layout)
+    : m_device(device), m_watch(&device, m_drawn), m_layout(layout)
+{
+}
 
 PrintJob::~PrintJob()
 {

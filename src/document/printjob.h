@@ -2,6 +2,7 @@
 // One print job: documents printed one after the other onto one paged device (a printer, or
 // a PDF writer standing in for one), each on a page of its own, placed by the rule of
 // printarea.h on the paper of the job's page layout.
+#include "common/drawntext.h"
 #include "document/headerfooter.h"
 #include "document/pageview.h"
 #include "document/printarea.h"
@@ -35,9 +36,13 @@ public:
     // nothing.
     bool finish();
     int pageCount() const { return m_pages; }
+    // The text drawn on the job's pages, for the text layer of a PDF made of them.
+    const DrawnText &drawnText() const { return m_drawn; }
 
 private:
     QPagedPaintDevice &m_device;
+    DrawnText m_drawn;
+    DrawnTextScope m_watch;
     QPageLayout m_layout;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;
