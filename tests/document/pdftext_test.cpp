@@ -35,10 +35,8 @@ protected:
 std::vector<TextCase> everyJisCharacter()
 {
     std::vector<TextCase> cases;
-    for (const QString &font : packageFonts()) {
-        for (const qint64 uflg : {0, 1})
-            cases.push_back({jisKanaAndKanji(), font, uflg});
-    }
+    for (const FontDirection &f : everyFontDirection())
+        cases.push_back({jisKanaAndKanji(), f.font, f.uflg});
     return cases;
 }
 

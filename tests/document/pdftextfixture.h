@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+#include <vector>
+
 namespace pinloft::test {
 
 // Every kana (rows 4 and 5) and every kanji of levels 1 and 2 (rows 16 to 84) of JIS X 0208,
@@ -41,6 +44,21 @@ inline const QStringList &packageFonts()
     static const QStringList fonts{QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAGothic"),
                                    QStringLiteral("IPAPGothic")};
     return fonts;
+}
+
+// Each of those fonts, horizontal (uflg 0) and vertical (1).
+struct FontDirection {
+    QString font;
+    qint64 uflg = 0;
+};
+inline std::vector<FontDirection> everyFontDirection()
+{
+    std::vector<FontDirection> all;
+    for (const QString &font : packageFonts()) {
+        for (const qint64 uflg : {0, 1})
+            all.push_back({font, uflg});
+    }
+    return all;
 }
 
 // A sheet holding one card of text set in font, horizontal (uflg 0) or vertical (1), 12 pixels
