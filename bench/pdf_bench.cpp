@@ -166,7 +166,7 @@ void BM_TextLayerOfMergedPdf(benchmark::State &state)
     writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
     DrawnText drawn;
     {
-        PrintJob job(writer, writer.pageLayout());
+        PrintJob job(writer, writer.pageLayout(), true);
         for (const auto &page : binder.pages)
             job.printSnapshot(PageSnapshot::of(*page), PrintPlacement{QRectF(0, 0, 595, 842), QPointF(0, 0)}, {});
         job.finish();

@@ -60,15 +60,41 @@ DrawnTextScope::~DrawnTextScope()
     w.count.fetch_sub(1, std::memory_order_release);
 }
 
+namespace {
+
+// The text kept for the painter's device, or null; with the lock held.
+DrawnText *keptFor(Watched &w, const QPainter *painter)
+{
+    const auto it = w.devices.find(painter->device());
+    return it == w.devices.end() ? nullptr : it->second;
+}
+
+} // namespace
+
 void noteDrawnText(const QPainter *painter, const QString &shown, const QString &source)
 {
     Watched &w = watched();
     if (w.count.load(std::memory_order_acquire) == 0 || !painter)
         return;
     QMutexLocker lock(&w.mutex);
-    const auto it = w.devices.find(painter->device());
-    if (it != w.devices.end())
-        it->second->add(shown, source);
+    if (DrawnText *kept = keptFor(w, painter))
+        kept->add(shown, source);
+}
+
+bool noteUprightText(const QPainter *painter, const QString &shown, const QString &source, QPointF shiftEm)
+{
+    Watched &w = watched();
+    if (w.count.load(std::memory_order_acquire) == 0 || !painter || shown.isEmpty())
+        return false;
+    QMutexLocker lock(&w.mutex);
+    DrawnText *kept = keptFor(w, painter);
+    if (!kept)
+        return false;
+    kept->add(shown, source);
+    kept->setHasUprightColumns();
+    if (!shiftEm.isNull())
+        kept->setUprightShift(shown.toUcs4().front(), shiftEm);
+    return true;
 }
 
 } // namespace pinloft

@@ -8,6 +8,8 @@
 // DrawnTextScope watches the painter's device, so screen painting pays one atomic load.
 #include <QHash>
 #include <QList>
+#include <QPen>
+#include <QPointF>
 #include <QString>
 
 class QPaintDevice;
@@ -30,13 +32,34 @@ public:
     // The distinct code points drawn, in the order first drawn.
     const QList<char32_t> &order() const { return m_order; }
     bool isEmpty() const { return m_order.isEmpty(); }
+    // Whether some of the text stood upright in vertical writing (drawn with uprightPen()).
+    bool hasUprightColumns() const { return m_upright; }
+    void setHasUprightColumns() { m_upright = true; }
+    // An upright character set off its place in the column (right and down, in ems), which
+    // was drawn in its place for the PDF's font to set it off.
+    void setUprightShift(char32_t shown, QPointF em) { m_shifts.insert(shown, em); }
+    const QHash<char32_t, QPointF> &uprightShifts() const { return m_shifts; }
 
 private:
     void note(char32_t shown, const QString &source);
 
     QHash<char32_t, QString> m_source;
     QList<char32_t> m_order;
+    QHash<char32_t, QPointF> m_shifts;
+    bool m_upright = false;
 };
+
+// The pen of characters standing upright in vertical writing. Its miter join and limit change
+// nothing drawn (glyphs are filled, not stroked) but are written into a PDF with the text, so
+// that the text layer can read those characters as columns rather than as rows across them.
+inline constexpr double kUprightMiterLimit = 7.375;
+inline QPen uprightPen(const QBrush &ink)
+{
+    QPen pen(ink, 0);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setMiterLimit(kUprightMiterLimit);
+    return pen;
+}
 
 // While it lives, text reported for painters on device is added to drawn. Scopes of different
 // devices may live at once, on any thread.
@@ -53,6 +76,10 @@ private:
 };
 
 void noteDrawnText(const QPainter *painter, const QString &shown, const QString &source);
+// The same for characters drawn upright in a vertical column with uprightPen(), the first set
+// off its place by shiftEm. True when the text is kept: the character is then to be drawn in
+// its place, and the PDF's font sets it off (a text reader reads it within its column).
+bool noteUprightText(const QPainter *painter, const QString &shown, const QString &source, QPointF shiftEm);
 inline void noteDrawnText(const QPainter *painter, const QString &text)
 {
     noteDrawnText(painter, text, text);

@@ -48,7 +48,7 @@ PdfBook::PdfBook(QIODevice *device, const QString &title) : m_device(device)
     m_writer->setTitle(title);
     m_writer->setCreator(QStringLiteral("Pinloft"));
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout());
+    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout(), true);
 }
 
 PdfBook::~PdfBook()

@@ -1,11 +1,10 @@
 #include "document/pdftextlayer.h"
 
 #include "document/fontglyphs.h"
+#include "document/pdfcolumns_p.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
 
-// qpdf's own smart pointer is not used: std::shared_ptr only.
-#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -145,12 +144,30 @@ char32_t soleCodePoint(const QString &text)
     return ucs.size() == 1 ? char32_t(ucs[0]) : 0;
 }
 
+struct FontText {
+    TextMap text;        // glyph number → the text it stands for
+    UprightShifts shift; // glyph number → its offset when it stands upright in a column
+};
+
 // The text each glyph of the font stands for, as Qt named it (qt) and as the document drew it.
 // glyphCount gives the number of glyphs the font embeds, numbered from 0.
-TextMap mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, const FontGlyphs *font,
-               const DrawnText &drawn)
+FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, const FontGlyphs *font,
+                const DrawnText &drawn)
 {
-    TextMap out;
+    FontText result;
+    TextMap &out = result.text;
+    // The glyphs of the drawn code points that stood set off their place.
+    QHash<unsigned, QPointF> shiftOf;
+    if (font) {
+        for (auto it = drawn.uprightShifts().begin(); it != drawn.uprightShifts().end(); ++it) {
+            if (const unsigned g = font->glyphOf(it.key()))
+                shiftOf.insert(g, it.value());
+        }
+    }
+    const auto place = [&](unsigned cid, unsigned g) {
+        if (shiftOf.contains(g))
+            result.shift[cid] = shiftOf.value(g);
+    };
     // The drawn code points by the glyph they take in this font, the first drawn first, and
     // the glyphs of those beyond U+FFFF in the order drawn.
     QHash<unsigned, QString> byGlyph;
@@ -169,6 +186,8 @@ TextMap mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, c
     for (const auto &[cid, text] : qt) {
         const char32_t c = soleCodePoint(text);
         const unsigned g = font && c ? font->glyphOf(c) : 0;
+        if (g != 0)
+            place(cid, g);
         if (g != 0 && byGlyph.contains(g)) {
             out[cid] = byGlyph.value(g);
             placed.insert(g);
@@ -187,7 +206,7 @@ TextMap mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, c
     // glyphs in the order first drawn, so the unnamed numbers take those drawn glyphs in the
     // order drawn, when they are as many.
     if (beyondOrder.empty())
-        return out;
+        return result;
     std::vector<unsigned> unnamed;
     const unsigned count = glyphCount();
     for (unsigned cid = 1; cid < count; ++cid) {
@@ -200,10 +219,12 @@ TextMap mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, c
             beyond.push_back(g);
     }
     if (!unnamed.empty() && beyond.size() == unnamed.size()) {
-        for (size_t k = 0; k < unnamed.size(); ++k)
+        for (size_t k = 0; k < unnamed.size(); ++k) {
             out[unnamed[k]] = byGlyph.value(beyond[k]);
+            place(unnamed[k], beyond[k]);
+        }
     }
-    return out;
+    return result;
 }
 
 // The number of glyphs of the TrueType font a CID font embeds (its "maxp" table); 0 when it
@@ -239,6 +260,7 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         doc.setSuppressWarnings(true);
         doc.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
         bool changed = false;
+        std::map<QPDFObjGen, FontShifts> shifts;
         for (QPDFObjectHandle font : doc.getAllObjects()) {
             if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")
                 || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
@@ -250,19 +272,26 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
             const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
             const TextMap qt = readToUnicode(std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
             const std::shared_ptr<FontGlyphs> glyphs = FontGlyphs::byPostScriptName(QByteArray::fromStdString(name.getName()));
-            const TextMap text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
-            if (text == qt)
+            FontText text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
+            if (!text.shift.empty())
+                shifts[font.getObjGen()] = {std::move(text.shift), glyphCountOf(font)};
+            if (text.text == qt)
                 continue;
-            toUnicode.replaceStreamData(writeToUnicode(text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            changed = true;
+        }
+        if (drawn.hasUprightColumns()) {
+            setUprightTextInColumns(doc, shifts);
             changed = true;
         }
         if (!changed)
             return pdf;
         QPDFWriter writer(doc);
         writer.setOutputMemory();
-        // The other streams go over as they are, never decoded.
+        // The other streams go over as they are, never decoded; the rewritten ones are
+        // compressed.
         writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(false);
+        writer.setCompressStreams(true);
         writer.write();
         const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));

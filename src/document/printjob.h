@@ -10,6 +10,7 @@
 #include <QPageLayout>
 
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -23,8 +24,10 @@ class PrintJob
 public:
     // The device's painter must have its origin at the paper's corner (a printer in full-page
     // mode, a writer without margins); layout gives the paper and the margins that place the
-    // documents.
-    PrintJob(QPagedPaintDevice &device, const QPageLayout &layout);
+    // documents. With keepText the text drawn is kept for a PDF's text layer (pdftextlayer.h),
+    // which the PDF must then be given: upright characters set off their place in vertical
+    // columns are drawn in their place, for that layer's fonts to set them off.
+    PrintJob(QPagedPaintDevice &device, const QPageLayout &layout, bool keepText = false);
     ~PrintJob();
     PrintJob(const PrintJob &) = delete;
     PrintJob &operator=(const PrintJob &) = delete;
@@ -42,7 +45,7 @@ public:
 private:
     QPagedPaintDevice &m_device;
     DrawnText m_drawn;
-    DrawnTextScope m_watch;
+    std::optional<DrawnTextScope> m_watch;
     QPageLayout m_layout;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;

@@ -191,7 +191,7 @@ TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirecti
         return SaveExportPDF2(book, binder.model, binder.settings, 0, open).isEmpty();
     }));
     for (size_t k = 0; k < cases.size(); ++k)
-        EXPECT_EQ(pdfPageText(merged, int(k) + 1, cases[k].uflg == 1), text) << cases[k].font.toStdString() << " " << cases[k].uflg;
+        EXPECT_EQ(pdfPageText(merged, int(k) + 1), text) << cases[k].font.toStdString() << " " << cases[k].uflg;
 }
 
 TEST(BinderPageNumberTest, Templates)

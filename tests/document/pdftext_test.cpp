@@ -68,7 +68,7 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
     const QString expected = QString(c.text).remove(u' ');
-    const QString read = pdfPageText(pdf, 1, c.uflg == 1);
+    const QString read = pdfPageText(pdf, 1);
     EXPECT_EQ(read.size(), expected.size());
     // The first difference, not thousands of characters.
     qsizetype at = 0;

@@ -73,13 +73,10 @@ inline ExportDoc textCardDocument(const QString &text, const QString &font, qint
     return d;
 }
 
-// The text pdftotext reads from one page (from 1), without white space. Vertical columns are
-// read in the order drawn (-raw): Poppler reads upright characters as rows across the columns.
-inline QString pdfPageText(const QString &pdf, int page, bool vertical)
+// The text pdftotext reads from one page (from 1) in its reading order, without white space.
+inline QString pdfPageText(const QString &pdf, int page)
 {
     QStringList arguments{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)};
-    if (vertical)
-        arguments << QStringLiteral("-raw");
     arguments << pdf << QStringLiteral("-");
     const std::optional<QByteArray> out = poppler(QStringLiteral("pdftotext"), arguments);
     return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("\\s"))) : QString();

@@ -30,9 +30,14 @@ bool failed(const QPrinter &printer)
 
 // A print to a PDF file gets the text layer of an exported PDF. A file whose text could not be
 // set still holds the printed pages.
+bool printsToPdfFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
 void setPdfText(const QPrinter &printer, const PrintJob &job)
 {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() && job.pageCount() > 0)
+    if (printsToPdfFile(printer) && job.pageCount() > 0)
         mendPdfTextFile(printer.outputFileName(), job.drawnText());
 }
 
@@ -55,7 +60,7 @@ void PrintFileNS(const Page &page, QObject *parent)
         return;
     const QPageLayout layout = jobLayout(printer);
     printer.setFullPage(true);
-    PrintJob job(printer, layout);
+    PrintJob job(printer, layout, printsToPdfFile(printer));
     const bool printed = job.printSnapshot(snapshot, printPlacement(page, layout), texts);
     if (!job.finish() || !printed || failed(printer)) {
         reportFailure(parent);
@@ -77,7 +82,7 @@ bool BinderPrint::begin()
         return false;
     const QPageLayout layout = jobLayout(m_printer);
     m_printer.setFullPage(true);
-    m_job = std::make_unique<PrintJob>(m_printer, layout);
+    m_job = std::make_unique<PrintJob>(m_printer, layout, printsToPdfFile(m_printer));
     return true;
 }
 

@@ -108,14 +108,14 @@ TEST_F(PrintCommandTest, PrintedToAPdfFileEveryKanaAndKanjiReadsBackInEachFontAn
         print.PrintFileFromBinderNS(textCardDocument(all, c.font, c.uflg).page, 0, {});
     ASSERT_TRUE(print.finish());
     for (size_t k = 0; k < cases.size(); ++k)
-        EXPECT_EQ(pdfPageText(pdf, int(k) + 1, cases[k].uflg == 1), all) << cases[k].font.toStdString() << " " << cases[k].uflg;
+        EXPECT_EQ(pdfPageText(pdf, int(k) + 1), all) << cases[k].font.toStdString() << " " << cases[k].uflg;
 
     // One document printed alone takes the same road.
     const QString card = QStringLiteral("「日本語のテキスト、カード一枚目。」");
     const QString one = dir.filePath(QStringLiteral("one.pdf"));
     ui->printAnswers.push_back(printTo(one));
     PrintFileNS(textCardDocument(card, QStringLiteral("Noto Sans CJK JP"), 1).page, nullptr);
-    EXPECT_EQ(pdfPageText(one, 1, true), card);
+    EXPECT_EQ(pdfPageText(one, 1), card);
 }
 
 TEST_F(PrintCommandTest, ABinderPrintsAsOneJob)
