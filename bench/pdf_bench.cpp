@@ -92,7 +92,8 @@ struct BinderOfSheets {
     BinderModel model;
     OpenInTabs open;
 
-    BinderOfSheets()
+    // vertical: every other card in vertical writing.
+    explicit BinderOfSheets(bool vertical = false)
     {
         const std::vector<Sheet> all = sheets();
         for (int d = 0; d < kDocuments; ++d) {
@@ -104,9 +105,10 @@ struct BinderOfSheets {
             page->pPref[4] = 842;
             page->pPref[5] = 0;
             for (const Card &card : all[size_t(d)]) {
+                const bool down = vertical && page->pCItem.size() % 2 == 0;
                 ItemRecord r{.kind = QStringLiteral("text"), .gno = 0, .frame = 1, .bkclr = 0xFFFFCC,
                              .x = card.box.x(), .y = card.box.y(), .w = card.box.width(), .h = card.box.height(),
-                             .uflg = 0, .selected = false, .locked = false};
+                             .uflg = down ? 1 : 0, .selected = false, .locked = false};
                 r.item = card.text;
                 page->pCItem.append(r);
             }
@@ -123,9 +125,10 @@ struct BinderOfSheets {
     }
 };
 
+// Argument 1: every other card vertical (no peer draws those).
 void BM_BinderMergedPdf(benchmark::State &state)
 {
-    BinderOfSheets binder;
+    BinderOfSheets binder(state.range(0) == 1);
     BinderModel &model = binder.model;
     OpenInTabs &open = binder.open;
     QTemporaryDir dir;
@@ -157,7 +160,7 @@ void BM_BinderPdfOneFileEach(benchmark::State &state)
 // The text layer's own share: Qt's file of the merged export mended alone.
 void BM_TextLayerOfMergedPdf(benchmark::State &state)
 {
-    BinderOfSheets binder;
+    BinderOfSheets binder(state.range(0) == 1);
     QBuffer made;
     made.open(QIODevice::WriteOnly);
     QPdfWriter writer(&made);
@@ -252,12 +255,19 @@ double highest(const std::vector<double> &v)
     return *std::max_element(v.begin(), v.end());
 }
 
-BENCHMARK(BM_BinderMergedPdf)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", lowest)->ComputeStatistics("max", highest);
+BENCHMARK(BM_BinderMergedPdf)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", lowest)
+    ->ComputeStatistics("max", highest);
 BENCHMARK(BM_BinderPdfOneFileEach)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);
 BENCHMARK(BM_TextLayerOfMergedPdf)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);

@@ -5,13 +5,14 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFTokenizer.hh>
+#include <qpdf/Buffer.hh>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pinloft {
@@ -60,69 +61,86 @@ QPDFObjectHandle verticalCopy(QPDF &doc, QPDFObjectHandle font, const FontShifts
     return doc.makeIndirectObject(vertical);
 }
 
-// Rewrites "/F Tf" to the vertical copy's name where the pen in force is the upright pen:
-// "<limit> M 0 j" set within the current q … Q.
-class UprightFonts final : public QPDFObjectHandle::TokenFilter
+// The page content with "/F size Tf" renamed to the vertical copy's name where the pen in force
+// is the upright pen ("<limit> M 0 j" set within the current q … Q). Qt's content is operands
+// and operators apart by white space, glyphs in hex strings; literal strings, comments and
+// inline images, which it does not write, are stepped over whole. Much faster than a general
+// tokenizer on the many small text objects of vertical text.
+std::string renameUprightFonts(const std::string &content, const std::map<std::string, std::string> &vertical)
 {
-public:
-    explicit UprightFonts(std::map<std::string, std::string> vertical) : m_vertical(std::move(vertical)) {}
-
-    void handleToken(const QPDFTokenizer::Token &token) override
-    {
-        if (token.getType() != QPDFTokenizer::tt_word) {
-            m_operands.push_back(token);
-            return;
+    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
+    std::string out;
+    out.reserve(content.size() + content.size() / 16);
+    size_t copied = 0;
+    std::vector<bool> saved;
+    bool upright = false;
+    bool uprightLimit = false;
+    // The last three tokens before the current one: start and length.
+    std::pair<size_t, size_t> back[3] = {};
+    const auto token = [&](int k) { return std::string_view(content).substr(back[k].first, back[k].second); };
+    const auto number = [&](int k) { return std::atof(std::string(token(k)).c_str()); };
+    for (size_t i = 0; i < content.size();) {
+        if (space(content[i])) {
+            ++i;
+            continue;
         }
-        const std::string &op = token.getValue();
-        if (op == "q") {
-            m_saved.push_back(m_upright);
-        } else if (op == "Q") {
-            if (!m_saved.empty()) {
-                m_upright = m_saved.back();
-                m_saved.pop_back();
+        size_t end = i;
+        if (content[i] == '(') { // a literal string, its parentheses balanced or escaped
+            int depth = 0;
+            for (; end < content.size(); ++end) {
+                if (content[end] == '\\') {
+                    ++end;
+                } else if (content[end] == '(') {
+                    ++depth;
+                } else if (content[end] == ')' && --depth == 0) {
+                    ++end;
+                    break;
+                }
             }
-        } else if (op == "M") {
-            m_uprightLimit = std::abs(lastNumber() - kUprightMiterLimit) < 1e-6;
-        } else if (op == "j") {
-            m_upright = m_uprightLimit && lastNumber() == 0;
-            m_uprightLimit = false;
-        } else if (op == "Tf" && m_upright) {
-            for (QPDFTokenizer::Token &operand : m_operands) {
-                if (operand.getType() != QPDFTokenizer::tt_name)
-                    continue;
-                const auto it = m_vertical.find(operand.getValue());
-                if (it != m_vertical.end())
-                    operand = QPDFTokenizer::Token(QPDFTokenizer::tt_name, it->second);
+        } else if (content[i] == '%') {
+            end = content.find('\n', i);
+            i = end == std::string::npos ? content.size() : end;
+            continue;
+        } else {
+            while (end < content.size() && !space(content[end]))
+                ++end;
+        }
+        const std::string_view word = std::string_view(content).substr(i, end - i);
+        if (word == "ID") { // inline image data up to "EI"
+            const size_t ei = content.find("EI", end + 1);
+            i = ei == std::string::npos ? content.size() : ei + 2;
+            continue;
+        }
+        if (word == "q") {
+            saved.push_back(upright);
+        } else if (word == "Q") {
+            if (!saved.empty()) {
+                upright = saved.back();
+                saved.pop_back();
+            }
+        } else if (word == "M") {
+            uprightLimit = std::abs(number(2) - kUprightMiterLimit) < 1e-6;
+        } else if (word == "j") {
+            upright = uprightLimit && number(2) == 0;
+            uprightLimit = false;
+        } else if (word == "Tf" && upright && token(1).size() > 1 && token(1).front() == '/') {
+            const auto it = vertical.find(std::string(token(1)));
+            if (it != vertical.end()) {
+                out.append(content, copied, back[1].first - copied);
+                out += it->second;
+                copied = back[1].first + back[1].second;
             }
         }
-        flush();
-        writeToken(token);
+        back[0] = back[1];
+        back[1] = back[2];
+        back[2] = {i, end - i};
+        i = end;
     }
-
-    void handleEOF() override { flush(); }
-
-private:
-    double lastNumber() const
-    {
-        for (auto it = m_operands.rbegin(); it != m_operands.rend(); ++it) {
-            if (it->getType() == QPDFTokenizer::tt_integer || it->getType() == QPDFTokenizer::tt_real)
-                return std::atof(it->getValue().c_str());
-        }
-        return -1;
-    }
-    void flush()
-    {
-        for (const QPDFTokenizer::Token &operand : m_operands)
-            writeToken(operand);
-        m_operands.clear();
-    }
-
-    std::map<std::string, std::string> m_vertical;
-    std::vector<QPDFTokenizer::Token> m_operands;
-    std::vector<bool> m_saved;
-    bool m_upright = false;
-    bool m_uprightLimit = false;
-};
+    if (copied == 0)
+        return content;
+    out.append(content, copied, std::string::npos);
+    return out;
+}
 
 } // namespace
 
@@ -155,8 +173,23 @@ void setUprightTextInColumns(QPDF &doc, const std::map<QPDFObjGen, FontShifts> &
         }
         for (const auto &[name, copyName] : vertical)
             fonts.replaceKey(copyName, copies[fonts.getKey(name).getObjGen()]);
-        if (!vertical.empty())
-            page.addContentTokenFilter(std::make_shared<UprightFonts>(std::move(vertical)));
+        if (vertical.empty())
+            continue;
+        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+        std::vector<QPDFObjectHandle> streams;
+        if (contents.isStream())
+            streams.push_back(contents);
+        else if (contents.isArray())
+            streams = contents.getArrayAsVector();
+        for (QPDFObjectHandle &stream : streams) {
+            if (!stream.isStream())
+                continue;
+            const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+            const std::string content(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+            std::string renamed = renameUprightFonts(content, vertical);
+            if (renamed != content)
+                stream.replaceStreamData(std::move(renamed), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        }
     }
 }
 
