@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,28 +20,35 @@ namespace pinloft {
 
 namespace {
 
-// The vertical metrics of glyphCount glyphs: every glyph advances down one em; its position
-// vector is 0 (the glyph keeps its horizontal origin) unless it is set off. The text matrix
-// turns y up. From the first glyph set off on, each glyph has an entry of its own: Poppler
-// finds a glyph inside a range only in the first range.
+// A glyph's vertical origin lies this far above its horizontal one (below when negative), in
+// thousandths of an em: at the foot of the ideographic em box, where text readers, which take
+// a character to run one em down from its origin, then find it in its square. Each upright
+// text object's place is moved by as much, so the glyph is drawn where it was.
+constexpr int kOriginRise = -120;
+
+// The vertical metrics of glyphCount glyphs: every glyph advances down one em, its vertical
+// origin kOriginRise above its horizontal one; a glyph set off its place is moved by its
+// position vector. The text matrix turns y up. From the first glyph set off on, each glyph has
+// an entry of its own: Poppler finds a glyph inside a range only in the first range.
 std::string verticalMetrics(const UprightShifts &shifts, unsigned glyphCount)
 {
+    const std::string plain = "-1000 0 " + std::to_string(kOriginRise);
     if (shifts.empty())
-        return "[0 65535 -1000 0 0]";
+        return "[0 65535 " + plain + "]";
     const unsigned first = shifts.begin()->first;
     const unsigned end = std::max(glyphCount, shifts.rbegin()->first + 1);
     std::string w2 = "[";
     if (first > 0)
-        w2 += "0 " + std::to_string(first - 1) + " -1000 0 0 ";
+        w2 += "0 " + std::to_string(first - 1) + " " + plain + " ";
     w2 += std::to_string(first) + " [";
     for (unsigned cid = first; cid < end; ++cid) {
         const auto it = shifts.find(cid);
         if (it == shifts.end()) {
-            w2 += "-1000 0 0 ";
+            w2 += plain + " ";
             continue;
         }
         w2 += "-1000 " + std::to_string(std::lround(-1000 * it->second.x())) + " "
-            + std::to_string(std::lround(1000 * it->second.y())) + " ";
+            + std::to_string(std::lround(kOriginRise + 1000 * it->second.y())) + " ";
     }
     return w2 + "]]";
 }
@@ -53,7 +61,7 @@ QPDFObjectHandle verticalCopy(QPDF &doc, QPDFObjectHandle font, const FontShifts
     if (!descendants.isArray() || descendants.getArrayNItems() != 1)
         return QPDFObjectHandle::newNull();
     QPDFObjectHandle cid = descendants.getArrayItem(0).shallowCopy();
-    cid.replaceKey("/DW2", QPDFObjectHandle::parse("[0 -1000]"));
+    cid.replaceKey("/DW2", QPDFObjectHandle::parse("[" + std::to_string(kOriginRise) + " -1000]"));
     cid.replaceKey("/W2", QPDFObjectHandle::parse(verticalMetrics(shifts.shift, shifts.glyphCount)));
     QPDFObjectHandle vertical = font.shallowCopy();
     vertical.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-V"));
@@ -75,6 +83,7 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
     std::vector<bool> saved;
     bool upright = false;
     bool uprightLimit = false;
+    double rise = 0; // the move the next Td takes up, in text space
     // The last three tokens before the current one: start and length.
     std::pair<size_t, size_t> back[3] = {};
     const auto token = [&](int k) { return std::string_view(content).substr(back[k].first, back[k].second); };
@@ -129,7 +138,17 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
                 out.append(content, copied, back[1].first - copied);
                 out += it->second;
                 copied = back[1].first + back[1].second;
+                rise = number(2) * kOriginRise / 1000;
             }
+        } else if (word == "Td" && rise != 0) {
+            char moved[32];
+            std::snprintf(moved, sizeof moved, "%.6f", number(2) + rise);
+            out.append(content, copied, back[2].first - copied);
+            out += moved;
+            copied = back[2].first + back[2].second;
+            rise = 0;
+        } else if (word == "ET") {
+            rise = 0;
         }
         back[0] = back[1];
         back[1] = back[2];

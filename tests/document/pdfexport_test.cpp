@@ -6,6 +6,7 @@
 #include "document/printjob.h"
 #include "drawfixture.h"
 #include "exportfixture.h"
+#include "pdftextfixture.h"
 #include "pagetesthost.h"
 #include "support/testutil.h"
 #include "support/treesnapshot.h"
@@ -267,7 +268,7 @@ TEST_F(PdfExportTest, AVerticalCardIsSetInItsOwnFamilyAlone)
         fonts.removeDuplicates(); // the vertical-mode copy of the text layer is the same font
         EXPECT_EQ(fonts.size(), 1) << name << ": " << fonts.join(u' ').toStdString();
         // The column reads back as the card holds it, the characters set off their place too.
-        EXPECT_EQ(extractedText(pdf), text) << name;
+        EXPECT_EQ(pdfPageText(pdf, 1), text) << name;
         // And looks as Qt's writer draws the card: the characters set off their place by the
         // text layer's fonts sit where Qt's own file has them.
         const QString plain = file(family + QStringLiteral("-qt.pdf"));

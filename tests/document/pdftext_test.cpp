@@ -67,7 +67,7 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
-    const QString expected = QString(c.text).remove(u' ');
+    const QString &expected = c.text;
     const QString read = pdfPageText(pdf, 1);
     EXPECT_EQ(read.size(), expected.size());
     // The first difference, not thousands of characters.

@@ -73,13 +73,14 @@ inline ExportDoc textCardDocument(const QString &text, const QString &font, qint
     return d;
 }
 
-// The text pdftotext reads from one page (from 1) in its reading order, without white space.
+// The text pdftotext reads from one page (from 1) in its reading order, its lines (rows, or
+// columns of vertical writing) joined: a space within a line is read back as one.
 inline QString pdfPageText(const QString &pdf, int page)
 {
     QStringList arguments{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)};
     arguments << pdf << QStringLiteral("-");
     const std::optional<QByteArray> out = poppler(QStringLiteral("pdftotext"), arguments);
-    return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("\\s"))) : QString();
+    return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("[\\n\\f]"))) : QString();
 }
 
 } // namespace pinloft::test
