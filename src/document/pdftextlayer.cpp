@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <map>
