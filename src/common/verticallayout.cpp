@@ -1,5 +1,7 @@
 #include "common/verticallayout.h"
 
+#include "common/drawntext.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -833,6 +835,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
                 f.setForeground(highlight.foreground);
                 selections.append({s, e - s, f});
             }
+            noteDrawnText(painter, p->layout->text());
             p->layout->draw(painter, origin, selections);
         }
         painter->restore();
@@ -882,6 +885,7 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
             f.setForeground(highlight.foreground);
             selections.append({s, e - s, f});
         }
+        noteDrawnText(painter, piece.run->text());
         piece.run->draw(painter, at, selections, band);
         painter->restore();
         return;
@@ -899,18 +903,23 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
     if (!selected && piece.format.background().style() != Qt::NoBrush)
         painter->fillRect(cell, piece.format.background());
 
+    // A vertical form stands for the character the text holds.
+    const QString source = m_paras[piece.para]->text.mid(piece.start, piece.length);
     painter->save();
     painter->setFont(piece.font);
-    painter->setPen(QPen(ink, 0));
     const qreal width = shaped.width;
     // The ideographic em box's centre lies about 0.38 em above the baseline.
     if (piece.orient == Orient::Turned) {
+        noteDrawnText(painter, piece.text, source);
+        painter->setPen(QPen(ink, 0));
         painter->translate(axis, top + piece.extent / 2);
         painter->rotate(90);
         shaped.layout.draw(painter, QPointF(-width / 2, 0.38 * em));
     } else {
+        const bool fontShifts = noteUprightText(painter, piece.text, source, piece.shift / em);
+        painter->setPen(uprightPen(ink));
         const QPointF base(axis - width / 2, top + piece.extent / 2 + 0.38 * em);
-        shaped.layout.draw(painter, base + piece.shift);
+        shaped.layout.draw(painter, fontShifts ? base : base + piece.shift);
     }
     painter->restore();
     if (piece.format.fontUnderline()) // the under side of vertical text is its left

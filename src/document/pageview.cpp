@@ -1,5 +1,7 @@
 #include "document/pageview.h"
 
+#include "common/drawntext.h"
+
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
 #include "document/page.h"
@@ -70,12 +72,15 @@ void HeadFootDraw(QPainter &g, const HeaderFooterTexts &texts, const QSizeF &vie
     g.setPen(QColor(0, 0, 0));
     const QRectF header(10, 3, w - 20, 22);
     const QRectF footer(0, h - 18, w, 22);
-    if (!texts.left.isEmpty())
-        g.drawText(header, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, texts.left);
-    if (!texts.right.isEmpty())
-        g.drawText(header, Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, texts.right);
-    if (!texts.footer.isEmpty())
-        g.drawText(footer, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, texts.footer);
+    const auto draw = [&g](const QRectF &box, int flags, const QString &text) {
+        if (text.isEmpty())
+            return;
+        noteDrawnText(&g, text);
+        g.drawText(box, flags | Qt::AlignTop | Qt::TextWordWrap, text);
+    };
+    draw(header, Qt::AlignLeft, texts.left);
+    draw(header, Qt::AlignRight, texts.right);
+    draw(footer, Qt::AlignHCenter, texts.footer);
     g.restore();
 }
 

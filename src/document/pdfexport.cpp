@@ -4,6 +4,7 @@
 #include "common/filenames.h"
 #include "document/page.h"
 #include "document/exportfile.h"
+#include "document/pdftextlayer.h"
 #include "platform/durabledevice.h"
 
 #include <QPageSize>
@@ -38,14 +39,16 @@ QString pdfFileName(const QString &chosen)
     return gSameText(gExtractExtn(gFileNameOf(chosen)), QStringLiteral("pdf")) ? chosen : chosen + QStringLiteral(".pdf");
 }
 
-PdfBook::PdfBook(QIODevice *device, const QString &title) : m_writer(std::make_unique<QPdfWriter>(device))
+PdfBook::PdfBook(QIODevice *device, const QString &title) : m_device(device)
 {
+    m_made.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_made);
     // One device unit per point, and no margins: the painter's origin is the page's corner.
     m_writer->setResolution(72);
     m_writer->setTitle(title);
     m_writer->setCreator(QStringLiteral("Pinloft"));
     m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout());
+    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout(), true);
 }
 
 PdfBook::~PdfBook()
@@ -65,7 +68,19 @@ bool PdfBook::addPage(const PageSnapshot &doc, const DocArea &area, const Header
 
 bool PdfBook::finish()
 {
-    return m_job->finish();
+    if (m_finished)
+        return *m_finished;
+    bool ended = m_job->finish();
+    if (ended && m_job->pageCount() > 0) {
+        // A file whose text could not be set is still the right picture: it is kept as made.
+        const std::optional<QByteArray> mended = mendPdfText(m_made.data(), m_job->drawnText());
+        const QByteArray &bytes = mended ? *mended : m_made.data();
+        ended = m_device->write(bytes) == bytes.size();
+    }
+    m_made.close();
+    m_made.setData(QByteArray());
+    m_finished = ended;
+    return ended;
 }
 
 int PdfBook::pageCount() const

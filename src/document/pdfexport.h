@@ -7,6 +7,7 @@
 #include "document/pageview.h"
 #include "document/printjob.h"
 
+#include <QBuffer>
 #include <QObject>
 #include <QString>
 
@@ -33,13 +34,18 @@ public:
     // Adds the area of the document as the next page: document point (area.left, area.top)
     // at the page's top-left corner, the page area.width() by area.height() points.
     bool addPage(const PageSnapshot &doc, const DocArea &area, const HeaderFooterTexts &texts);
-    // Ends the file; false when it could not be completed. A book without pages writes nothing.
+    // Ends the file, its text layer set to the text drawn (pdftextlayer.h); false when it
+    // could not be completed. A book without pages writes nothing.
     bool finish();
     int pageCount() const;
 
 private:
+    QIODevice *m_device;
+    // The writer's file, which is mended before it goes to the device.
+    QBuffer m_made;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<PrintJob> m_job;
+    std::optional<bool> m_finished;
 };
 
 // The document's page (its sheet, or its contents when the sheet is unbounded) into the book.

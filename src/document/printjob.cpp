@@ -5,7 +5,12 @@
 
 namespace pinloft {
 
-PrintJob::PrintJob(QPagedPaintDevice &device, const QPageLayout &layout) : m_device(device), m_layout(layout) {}
+PrintJob::PrintJob(QPagedPaintDevice &device, const QPageLayout &layout, bool keepText)
+    : m_device(device), m_layout(layout)
+{
+    if (keepText)
+        m_watch.emplace(&device, m_drawn);
+}
 
 PrintJob::~PrintJob()
 {

@@ -3,6 +3,7 @@
 #include "common/docprefs.h"
 
 #include "../document/exportfixture.h"
+#include "../document/pdftextfixture.h"
 #include "binderfixture.h"
 #include "document/pdfexport.h"
 #include "platform/ownfolder.h"
@@ -168,6 +169,30 @@ TEST_F(BinderExportTest, PdfModeAndMergedPdf)
         EXPECT_TRUE(text->contains("-5-")) << text->left(300).toStdString();
         EXPECT_TRUE(text->contains("-16-")) << text->toStdString();
     }
+}
+
+TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirection)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::vector<FontDirection> cases = everyFontDirection();
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), qint64(cases.size())));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, qint64(cases.size()));
+    // Each document open in a tab, holding one card of every character.
+    const QString text = jisKanaAndKanji();
+    std::vector<std::unique_ptr<ExportDoc>> docs;
+    for (qint64 i = 1; i <= binder.model.pCIcnt; ++i) {
+        const FontDirection &c = cases[size_t(i - 1)];
+        docs.push_back(std::make_unique<ExportDoc>(textCardDocument(text, c.font, c.uflg)));
+        open.pages[binder.model.at(i).path] = &docs.back()->page;
+    }
+    const QString merged = out.filePath(QStringLiteral("all.pdf"));
+    ASSERT_FALSE(writePdfFile(merged, QStringLiteral("B"), [&](PdfBook &book) {
+        return SaveExportPDF2(book, binder.model, binder.settings, 0, open).isEmpty();
+    }));
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(pdfPageText(merged, int(k) + 1), text) << cases[k].font.toStdString() << " " << cases[k].uflg;
 }
 
 TEST(BinderPageNumberTest, Templates)

@@ -3,8 +3,10 @@
 #include "common/appsettings.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
+#include "document/printjob.h"
 #include "drawfixture.h"
 #include "exportfixture.h"
+#include "pdftextfixture.h"
 #include "pagetesthost.h"
 #include "support/testutil.h"
 #include "support/treesnapshot.h"
@@ -12,6 +14,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -108,8 +111,10 @@ TEST_F(PdfExportTest, DocumentPageHoldsEveryCardInReadingOrderAtTheSheetSize)
     EXPECT_EQ(info->sizes[0], QSizeF(400, 300));
 
     const QString text = extractedText(pdf);
-    const QStringList order{QStringLiteral("週報.v2"), QStringLiteral("横書きの見出し"), QStringLiteral("縦書きです"),
-                            QStringLiteral("リンク先の本文"), QStringLiteral("社外秘")};
+    // The rows in reading order; the vertical card is a column of its own, read whole.
+    EXPECT_TRUE(text.contains(QStringLiteral("縦書きです"))) << qPrintable(text);
+    const QStringList order{QStringLiteral("週報.v2"), QStringLiteral("横書きの見出し"), QStringLiteral("リンク先の本文"),
+                            QStringLiteral("社外秘")};
     qsizetype at = -1;
     for (const QString &part : order) {
         const qsizetype found = text.indexOf(part);
@@ -260,7 +265,26 @@ TEST_F(PdfExportTest, AVerticalCardIsSetInItsOwnFamilyAlone)
         QStringList fonts; // below the two heading lines, one font a line, its name first
         for (const QString &line : QString::fromUtf8(*listing).split(u'\n', Qt::SkipEmptyParts).mid(2))
             fonts.append(line.section(u' ', 0, 0));
+        fonts.removeDuplicates(); // the vertical-mode copy of the text layer is the same font
         EXPECT_EQ(fonts.size(), 1) << name << ": " << fonts.join(u' ').toStdString();
-        EXPECT_EQ(extractedText(pdf).count(QStringLiteral("縦")), 1) << name;
+        // The column reads back as the card holds it, the characters set off their place too.
+        EXPECT_EQ(pdfPageText(pdf, 1), text) << name;
+        // And looks as Qt's writer draws the card: the characters set off their place by the
+        // text layer's fonts sit where Qt's own file has them.
+        const QString plain = file(family + QStringLiteral("-qt.pdf"));
+        {
+            QPdfWriter writer(plain);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(300, 300), QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+            PrintJob job(writer, writer.pageLayout());
+            ASSERT_TRUE(job.printSnapshot(PageSnapshot::of(d.page), PrintPlacement{QRectF(0, 0, 300, 300), QPointF(0, 0)}, {}));
+            ASSERT_TRUE(job.finish());
+        }
+        const QImage mended = pdfPicture(pdf, 144).convertToFormat(QImage::Format_RGB32);
+        const QImage qt = pdfPicture(plain, 144).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(mended.isNull());
+        // The same but for antialiasing: Qt rounds a glyph's place to 1/64 of a point, the font does not.
+        EXPECT_LT(meanDifference(mended, qt), 0.05) << name;
     }
 }

@@ -4,6 +4,7 @@
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
 #include "document/page.h"
+#include "document/pdftextlayer.h"
 
 namespace pinloft {
 
@@ -27,6 +28,19 @@ bool failed(const QPrinter &printer)
     return printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted;
 }
 
+// A print to a PDF file gets the text layer of an exported PDF. A file whose text could not be
+// set still holds the printed pages.
+bool printsToPdfFile(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
+void setPdfText(const QPrinter &printer, const PrintJob &job)
+{
+    if (printsToPdfFile(printer) && job.pageCount() > 0)
+        mendPdfTextFile(printer.outputFileName(), job.drawnText());
+}
+
 } // namespace
 
 void preparePrinter(QPrinter &printer)
@@ -46,10 +60,13 @@ void PrintFileNS(const Page &page, QObject *parent)
         return;
     const QPageLayout layout = jobLayout(printer);
     printer.setFullPage(true);
-    PrintJob job(printer, layout);
+    PrintJob job(printer, layout, printsToPdfFile(printer));
     const bool printed = job.printSnapshot(snapshot, printPlacement(page, layout), texts);
-    if (!job.finish() || !printed || failed(printer))
+    if (!job.finish() || !printed || failed(printer)) {
         reportFailure(parent);
+        return;
+    }
+    setPdfText(printer, job);
 }
 
 BinderPrint::BinderPrint(QObject *parent) : m_parent(parent), m_printer(QPrinter::HighResolution)
@@ -65,7 +82,7 @@ bool BinderPrint::begin()
         return false;
     const QPageLayout layout = jobLayout(m_printer);
     m_printer.setFullPage(true);
-    m_job = std::make_unique<PrintJob>(m_printer, layout);
+    m_job = std::make_unique<PrintJob>(m_printer, layout, printsToPdfFile(m_printer));
     return true;
 }
 
@@ -90,11 +107,13 @@ bool BinderPrint::finish()
     if (!m_job)
         return false;
     const bool ended = m_job->finish();
-    m_job.reset();
     if (!ended || m_failed || failed(m_printer)) {
+        m_job.reset();
         reportFailure(m_parent);
         return false;
     }
+    setPdfText(m_printer, *m_job);
+    m_job.reset();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/printdialog.h"
 #include "document/exportfixture.h"
+#include "document/pdftextfixture.h"
 #include "document/pagetesthost.h"
 #include "support/scripteduserinteraction.h"
 
@@ -90,6 +91,31 @@ TEST_F(PrintCommandTest, PrintsThroughTheDialogOnTheSavedPageSetup)
     EXPECT_LT(printed.indexOf(QStringLiteral("名称未設定")), printed.indexOf(QStringLiteral("印刷の本文")));
     EXPECT_TRUE(printed.contains(QStringLiteral("印刷の本文")));
     EXPECT_TRUE(printed.endsWith(QStringLiteral("ページ下")));
+}
+
+TEST_F(PrintCommandTest, PrintedToAPdfFileEveryKanaAndKanjiReadsBackInEachFontAndDirection)
+{
+    // Paper that holds the whole sheet, so nothing is cut.
+    gPrintDialog().printInfo = QPageLayout(QPageSize(QSizeF(1400, 1400), QPageSize::Point), QPageLayout::Portrait,
+                                           QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    const QString all = jisKanaAndKanji();
+    const std::vector<FontDirection> cases = everyFontDirection();
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    ui->printAnswers.push_back(printTo(pdf));
+    BinderPrint print(nullptr);
+    ASSERT_TRUE(print.begin());
+    for (const FontDirection &c : cases)
+        print.PrintFileFromBinderNS(textCardDocument(all, c.font, c.uflg).page, 0, {});
+    ASSERT_TRUE(print.finish());
+    for (size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(pdfPageText(pdf, int(k) + 1), all) << cases[k].font.toStdString() << " " << cases[k].uflg;
+
+    // One document printed alone takes the same road.
+    const QString card = QStringLiteral("「日本語のテキスト、カード一枚目。」");
+    const QString one = dir.filePath(QStringLiteral("one.pdf"));
+    ui->printAnswers.push_back(printTo(one));
+    PrintFileNS(textCardDocument(card, QStringLiteral("Noto Sans CJK JP"), 1).page, nullptr);
+    EXPECT_EQ(pdfPageText(one, 1), card);
 }
 
 TEST_F(PrintCommandTest, ABinderPrintsAsOneJob)

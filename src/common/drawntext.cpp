@@ -1,0 +1,100 @@
+#include "common/drawntext.h"
+
+#include <QMutex>
+#include <QPainter>
+
+#include <atomic>
+#include <map>
+
+namespace pinloft {
+
+namespace {
+
+struct Watched {
+    QMutex mutex;
+    std::map<const QPaintDevice *, DrawnText *> devices;
+    std::atomic<int> count{0};
+};
+
+Watched &watched()
+{
+    static Watched w;
+    return w;
+}
+
+} // namespace
+
+void DrawnText::note(char32_t shown, const QString &source)
+{
+    if (m_source.contains(shown))
+        return;
+    m_source.insert(shown, source);
+    m_order.append(shown);
+}
+
+void DrawnText::add(const QString &shown, const QString &source)
+{
+    const QList<uint> s = shown.toUcs4();
+    const QList<uint> t = source.toUcs4();
+    const bool paired = s.size() == t.size();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char32_t c = s[i];
+        note(c, paired ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&t[i]), 1)
+                       : QString::fromUcs4(&c, 1));
+    }
+}
+
+DrawnTextScope::DrawnTextScope(const QPaintDevice *device, DrawnText &drawn) : m_device(device)
+{
+    Watched &w = watched();
+    QMutexLocker lock(&w.mutex);
+    w.devices[device] = &drawn;
+    w.count.fetch_add(1, std::memory_order_release);
+}
+
+DrawnTextScope::~DrawnTextScope()
+{
+    Watched &w = watched();
+    QMutexLocker lock(&w.mutex);
+    w.devices.erase(m_device);
+    w.count.fetch_sub(1, std::memory_order_release);
+}
+
+namespace {
+
+// The text kept for the painter's device, or null; with the lock held.
+DrawnText *keptFor(Watched &w, const QPainter *painter)
+{
+    const auto it = w.devices.find(painter->device());
+    return it == w.devices.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+void noteDrawnText(const QPainter *painter, const QString &shown, const QString &source)
+{
+    Watched &w = watched();
+    if (w.count.load(std::memory_order_acquire) == 0 || !painter)
+        return;
+    QMutexLocker lock(&w.mutex);
+    if (DrawnText *kept = keptFor(w, painter))
+        kept->add(shown, source);
+}
+
+bool noteUprightText(const QPainter *painter, const QString &shown, const QString &source, QPointF shiftEm)
+{
+    Watched &w = watched();
+    if (w.count.load(std::memory_order_acquire) == 0 || !painter || shown.isEmpty())
+        return false;
+    QMutexLocker lock(&w.mutex);
+    DrawnText *kept = keptFor(w, painter);
+    if (!kept)
+        return false;
+    kept->add(shown, source);
+    kept->setHasUprightColumns();
+    if (!shiftEm.isNull())
+        kept->setUprightShift(shown.toUcs4().front(), shiftEm);
+    return true;
+}
+
+} // namespace pinloft
