@@ -54,7 +54,7 @@ public:
     QDateTime pDateM;
     // The data file as this document last read or wrote it; a save asks first when the file
     // has been written since (another program, another user of a shared folder).
-    std::optional<FileStamp> pDataStamp;
+    std::optional<FileSight> pDataSeen;
     QString pEffIdx;
     qint64 pCaution = 0;              // 1: settings were converted while reading
     bool pUndo = false;
@@ -160,7 +160,9 @@ private:
     // The card's text or picture from its existing target.
     void LinkItemTake(qint64 n, const QString &kind, const QString &target);
     void reportSaveFailure(const QString &explanation);
-    std::optional<FileStamp> dataFileStamp() const;
+    std::optional<FileSight> dataFileSight() const;
+    // Whether the data file is no longer what pDataSeen recorded.
+    bool dataFileChanged() const;
     void ensureGroupZero();
     static void setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2);
 };

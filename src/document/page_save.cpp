@@ -72,7 +72,7 @@ bool Page::SaveBDB(QString title, bool force)
     const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(pDoc);
     if (!gSameText(extension, kBundleExtension))
         force = true;
-    if (!pDoc.isEmpty() && !force && pDataStamp && dataFileStamp() != pDataStamp) {
+    if (!pDoc.isEmpty() && !force && pDataSeen && dataFileChanged()) {
         // Written since it was read here: saving would throw away what was saved there.
         const CautionAnswer answer = gCautionDlg(
             pBrd ? pBrd->parentWindow() : nullptr, 3, QStringLiteral("保存"), QStringLiteral("キャンセル"),
@@ -128,7 +128,7 @@ bool Page::SaveContent(const QString &mode)
         reportSaveFailure(saved.message() + u'\n' + pDoc);
         return false;
     }
-    pDataStamp = dataFileStamp();
+    pDataSeen = dataFileSight();
     const QDateTime now = QDateTime::currentDateTime();
     if (mode == kModeNew)
         pDateC = now;
@@ -236,10 +236,16 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
     return serial.SaveData(dataFile, hideExtension, created);
 }
 
-std::optional<FileStamp> Page::dataFileStamp() const
+std::optional<FileSight> Page::dataFileSight() const
 {
     const std::optional<QString> data = gBundleGetFile(pDoc);
-    return data ? fileStampOf(*data) : std::nullopt;
+    return data ? sightOf(*data) : std::nullopt;
+}
+
+bool Page::dataFileChanged() const
+{
+    const std::optional<QString> data = gBundleGetFile(pDoc);
+    return !data || !pDataSeen || changedSince(*data, *pDataSeen);
 }
 
 void Page::reportSaveFailure(const QString &explanation)
