@@ -125,18 +125,17 @@ Result gWriteBinderSavePlan(const QString &folder, const BinderSavePlan &plan)
     QByteArray text = QByteArray(kHeader) + "\npass " + QByteArray::number(plan.pass) + '\n';
     for (const BinderRename &r : plan.renames)
         text += r.from.toPercentEncoding() + '\t' + r.temp.toPercentEncoding() + '\t' + r.to.toPercentEncoding() + '\n';
-    QString error;
-    if (!durable::syncFolder(folder, &error))
-        return Result::failure(error, folder);
+    if (Result synced = durable::syncFolder(folder); !synced)
+        return synced;
     return durable::writeFile(journalPath(folder), text);
 }
 
 void gEndBinderSavePlan(const QString &folder)
 {
     // The renames reach the disk before the plan that could undo them goes.
-    durable::syncFolder(folder);
+    (void)durable::syncFolder(folder);
     QFile::remove(journalPath(folder));
-    durable::syncFolder(folder);
+    (void)durable::syncFolder(folder);
 }
 
 qint64 gRecoverBinderSave(const QString &folder)

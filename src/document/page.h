@@ -29,6 +29,10 @@ namespace pinloft {
 
 class PageHost;
 
+namespace durable {
+class FolderBatch;
+}
+
 class Page
 {
 public:
@@ -131,15 +135,16 @@ public:
     // Writes the bundle for "new", "open" or "tmpl" (data file, and for the first two the
     // pictures and preview) beside the old one and swaps it in when complete.
     Result SaveContent2s(const QString &mode, const QString &bundle);
-    Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const;
+    Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
+                             durable::FolderBatch *batch = nullptr) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
-    Result SavePictureFiles(const QString &bundle) const;
+    Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
     // The preview into that folder, drawn on this thread (the interface thread: the drawing
     // takes card faces the board keeps).
-    Result SavePreviewFile(const QString &bundle) const;
+    Result SavePreviewFile(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
 
     // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;

@@ -188,19 +188,19 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
-    const BundleFiller fill = [&](const QString &folder) {
+    const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
-            return SaveContentSerial(dataFile, templ, dataHidden);
+            return SaveContentSerial(dataFile, templ, dataHidden, &batch);
         if (Result made = SaveContentRscs(folder); !made)
             return made;
         // The archive and the pictures are written on threads of their own while this one
         // draws the preview; each only reads the records, which nothing changes before all
         // three have ended.
         return allInParallel({
-            [&] { return SaveContentSerial(dataFile, templ, dataHidden); },
-            [&] { return SavePictureFiles(folder); },
-            [&] { return SavePreviewFile(folder); },
+            [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
+            [&] { return SavePictureFiles(folder, &batch); },
+            [&] { return SavePreviewFile(folder, &batch); },
         });
     };
     QStringList skipped;
@@ -213,7 +213,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     return Result::success();
 }
 
-Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const
+Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
+                               durable::FolderBatch *batch) const
 {
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
@@ -233,7 +234,7 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
         serial.AddDictionaryBoardG(pGroup);
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    return serial.SaveData(dataFile, hideExtension, created);
+    return serial.SaveData(dataFile, hideExtension, created, batch);
 }
 
 std::optional<FileSight> Page::dataFileSight() const

@@ -243,7 +243,7 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
             for (const QString &name : names) {
                 if (ownedEntries.contains(name))
                     continue;
-                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped);
+                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped, &batch);
                 if (!copied) {
                     setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
                     ok = false;
@@ -252,12 +252,17 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
             }
         }
         if (ok) {
-            const Result filled = fill(fresh);
+            const Result filled = fill(fresh, batch);
             ok = filled.ok();
             if (!ok)
                 setReason(error, filled.message());
         }
-        ok = ok && batch.commit(*real, replacing, error);
+        if (ok) {
+            const Result committed = batch.commit(*real, replacing);
+            ok = committed.ok();
+            if (!ok)
+                setReason(error, committed.message());
+        }
     }
     // After a swap the old contents lie at the scratch path, to be removed without keeping the
     // user waiting; after a failure the new ones do.

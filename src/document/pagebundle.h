@@ -12,8 +12,13 @@
 
 namespace pinloft {
 
-// Writes the contents into the folder it is given.
-using BundleFiller = std::function<Result(const QString &folder)>;
+namespace durable {
+class FolderBatch;
+}
+
+// Writes the contents into the folder it is given, each file with the batch, which flushes
+// them all before the folder moves in.
+using BundleFiller = std::function<Result(const QString &folder, durable::FolderBatch &batch)>;
 
 // Makes the new folder, lets fill write into it, carries over from an existing bundle every
 // entry that is not named in ownedEntries (with the bundle folder's comment and Finder info),
