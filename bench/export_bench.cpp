@@ -1,5 +1,5 @@
 // The HTML table export of a large board against the floor of the same files written plainly
-// and made durable by one syncfs() on the same disk.
+// then each flushed once.
 #include "durablefloor.h"
 #include "guimain.h"
 

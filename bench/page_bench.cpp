@@ -117,7 +117,7 @@ void BM_SaveDocumentChangedSettled(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same files as a save writes, written plainly and made durable by one syncfs().
+// The same files as a save writes, written plainly, then each flushed once.
 void BM_SaveDocumentFloor(benchmark::State &state)
 {
     QTemporaryDir dir;

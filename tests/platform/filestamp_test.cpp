@@ -46,6 +46,8 @@ TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
         const std::optional<FileSight> seen = sightOf(path);
         ASSERT_TRUE(seen);
         EXPECT_FALSE(changedSince(path, *seen)) << "nothing changed yet";
+        // A file system of whole seconds (ext2, FAT) drops the fraction: its stamps never tell.
+        const bool wholeSeconds = seen->stamp.nanoseconds == 0;
 
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -54,7 +56,7 @@ TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
         file.close();
         ASSERT_TRUE(setTime(path, c.seconds, c.nanoseconds));
         ASSERT_EQ(fileStampOf(path), seen->stamp);
-        EXPECT_EQ(changedSince(path, *seen), c.seen);
+        EXPECT_EQ(changedSince(path, *seen), c.seen || wholeSeconds);
     }
     // A stamp that moved says so by itself, and a file that went has changed too.
     const std::optional<FileSight> seen = sightOf(path);
