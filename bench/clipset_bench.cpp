@@ -60,7 +60,6 @@ void saveAgain(benchmark::State &state, bool settled)
     const double saves = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
 
 void BM_ClipSetSave(benchmark::State &state)

@@ -81,7 +81,6 @@ void BM_SaveDocument(benchmark::State &state)
     state.counters["flushes"] =
         double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

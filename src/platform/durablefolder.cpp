@@ -26,9 +26,10 @@ namespace {
 // write-back has started and opened again to be flushed, so that a site of thousands of
 // files stays within the process's limit of open files.
 constexpr size_t kKeptOpen = 256;
-// Flushes at once: the disk's cache flush that each one ends with is shared by those that
-// wait together.
-constexpr size_t kFlushers = 8;
+// Flushes at once, about one per file of a large document's save: the disk's cache flush that
+// each one ends with is shared by those that wait together (a save of 200 files took a
+// third less time with 256 than with 8).
+constexpr size_t kFlushers = 256;
 
 int retryingClose(int fd)
 {

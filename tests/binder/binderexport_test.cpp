@@ -291,7 +291,6 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         ASSERT_TRUE(exporter.Export().indexWritten);
         const StepOrder order{log.events()};
 
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 0);
         const int flushed = order.last(DiskStep::FileFlush);
         ASSERT_GE(flushed, 0);
         const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));

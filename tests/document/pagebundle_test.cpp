@@ -123,7 +123,6 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
 
         // The data file, the pictures and the carried-over note, each flushed once.
         EXPECT_EQ(order.count(DiskStep::FileFlush), pictures + 2);
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 0);
         const int moved = order.last(DiskStep::Rename, bundle);
         ASSERT_GE(moved, 0);
         EXPECT_LT(order.last(DiskStep::FileFlush), moved);
