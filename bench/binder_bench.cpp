@@ -181,7 +181,6 @@ void exportRounds(benchmark::State &state, const QString &folder)
     const double runs = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / runs;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
 }
 
 // Arguments: the documents, the mode (0 pages, 2 PDF).

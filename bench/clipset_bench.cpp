@@ -1,5 +1,5 @@
 // Saving a clip set of 200 parts, each with its thumbnail and half of them pictures, against
-// the same files written plainly and made durable by one syncfs(). Every save after the first
+// the same files written plainly, then each flushed once. Every save after the first
 // replaces the package.
 #include "parts/clipset.h"
 #include "platform/disklog.h"
@@ -60,7 +60,6 @@ void saveAgain(benchmark::State &state, bool settled)
     const double saves = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
 
 void BM_ClipSetSave(benchmark::State &state)

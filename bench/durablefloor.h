@@ -1,10 +1,11 @@
 #pragma once
 // The floor that durable saves and exports are measured against: the same files written with
-// no flush at all, then made durable by one syncfs() on the same disk.
+// no flush at all, then each made durable once.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -31,19 +32,31 @@ inline Files filesUnder(const QString &folder)
     return files;
 }
 
-// The floor: the same files written with no flush at all, then one pass of the file system.
-inline void writeThenSyncfs(const QString &folder, const Files &files)
+// The floor: the same files written with no flush at all, then each flushed once and each
+// folder once: no more than any writer must wait for to have them on the disk.
+inline void writeThenFlush(const QString &folder, const Files &files)
 {
     const QDir dir(folder);
+    std::vector<int> written;
+    QSet<QString> folders{folder};
     for (const auto &[relative, bytes] : files) {
         dir.mkpath(QFileInfo(relative).path());
-        QFile f(dir.filePath(relative));
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        const QString path = dir.filePath(relative);
+        folders.insert(QFileInfo(path).absolutePath());
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
             std::abort();
+        written.push_back(fd);
     }
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::syncfs(fd);
-    ::close(fd);
+    for (const int fd : written) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+    for (const QString &path : folders) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 inline void runFloor(benchmark::State &state, const Files &files)
@@ -52,7 +65,7 @@ inline void runFloor(benchmark::State &state, const Files &files)
     int round = 0;
     for (auto _ : state) {
         const QString folder = dir.filePath(QString::number(++round));
-        writeThenSyncfs(folder, files);
+        writeThenFlush(folder, files);
         state.PauseTiming();
         QDir(folder).removeRecursively();
         state.ResumeTiming();

@@ -1,5 +1,5 @@
 // The HTML table export of a large board against the floor of the same files written plainly
-// and made durable by one syncfs() on the same disk.
+// then each flushed once.
 #include "durablefloor.h"
 #include "guimain.h"
 
@@ -67,7 +67,6 @@ void BM_HtmlTableExport(benchmark::State &state)
     }
     const double runs = double(state.iterations());
     state.counters["fileFlushes"] = double(log.count(durable::DiskStep::FileFlush)) / runs;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / runs;
     filetree::waitForRemovals(); // the replaced files, freed on a thread of their own
     state.counters["files"] = double(filesUnder(dir.path()).size());
 }

@@ -81,7 +81,6 @@ void BM_SaveDocument(benchmark::State &state)
     state.counters["flushes"] =
         double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
     state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["fsFlushes"] = double(log.count(durable::DiskStep::FileSystemFlush)) / saves;
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -117,7 +116,7 @@ void BM_SaveDocumentChangedSettled(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The same files as a save writes, written plainly and made durable by one syncfs().
+// The same files as a save writes, written plainly, then each flushed once.
 void BM_SaveDocumentFloor(benchmark::State &state)
 {
     QTemporaryDir dir;

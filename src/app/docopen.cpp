@@ -45,6 +45,17 @@ std::optional<QString> chooseWith(FileRequest::Mode mode, const QString &typeNam
     return gUi().chooseFile(request);
 }
 
+// Once, as the bundle is put back: what lay at no name and which contents the document now has.
+void tellRestored(const DocumentFile &file)
+{
+    const QString which = file.restored->newContents
+                              ? QStringLiteral("戻した内容は、途中で止まった保存ですべて書き込まれていたものです。")
+                              : QStringLiteral("戻した内容は、途中で止まった保存より前に保存されていたものです。");
+    gCautionDlg1(gHost ? gHost->dialogParent() : nullptr,
+                 QStringLiteral("「") + file.displayName + QStringLiteral("」は前回の保存が途中で止まっていたため、元の場所に戻しました。"),
+                 which + u'\n' + file.path);
+}
+
 } // namespace
 
 void setDocOpenHost(DocOpenHost *host)
@@ -81,6 +92,8 @@ qint64 DocOpen2(const QString &kind, const DocumentFile &file)
     if (!gHost)
         return 0;
     const QString &path = file.path;
+    if (file.restored)
+        tellRestored(file);
     const qint64 open = gHost->ChkWinOpen(path);
     if (open >= 0) {
         gHost->showTab(open);

@@ -18,16 +18,18 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace pinloft {
 
 namespace {
 
-bool saveJpeg(const QString &path, const QImage &picture)
+bool saveJpeg(const QString &path, const QImage &picture, durable::FolderBatch *batch)
 {
     const QByteArray bytes = encodeJpeg(picture);
-    return !bytes.isEmpty() && durable::writeFile(path, bytes);
+    return !bytes.isEmpty() && durable::writeFile(path, bytes, batch);
 }
 
 } // namespace
@@ -63,6 +65,8 @@ BinderExportReport HTMLExportBinder::Export(const std::function<void(qint64, qin
         return m_report;
     }
     durable::FolderBatch batch(scratch.path());
+    m_batch = &batch;
+    const auto unset = qScopeGuard([this] { m_batch = nullptr; });
     m_staged = QDir(scratch.path()).filePath(index.fileName());
     const qint64 count = m_model.pCIcnt;
     std::vector<qint64> documents;
@@ -197,7 +201,7 @@ bool HTMLExportBinder::putInPlace(durable::FolderBatch &batch, const QDir &scrat
     ExportPlacement placement(scratch, target, QFileInfo(pHTML).fileName());
     placement.prepare(); // before the flush, which makes what it links durable too
     std::optional<HtmlCaution> refused;
-    if (!batch.flush(nullptr))
+    if (!batch.flush())
         refused = cautionOutputFile();
     else
         refused = placement.commit();
@@ -247,7 +251,7 @@ void HTMLExportBinder::tellOnce(const HtmlCaution &caution)
 
 bool HTMLExportBinder::ExportTop()
 {
-    if (durable::writeFile(m_staged, indexPage().toUtf8()))
+    if (durable::writeFile(m_staged, indexPage().toUtf8(), m_batch))
         return true;
     m_report.cautions.push_back(cautionOutputFile());
     return false;
@@ -268,6 +272,8 @@ void HTMLExportBinder::ExportPage(const DocumentTask &task, DocumentOutcome &out
         outcome.cautions.emplace_back(*refused, true);
     else
         job = SaveExportHTMLFromBinder(*page, m_staged, mode, k, m_model.pCIcnt, task.first ? &*task.first : nullptr);
+    if (job)
+        job->batch = m_batch;
     if (!task.first)
         outcome.own = binderPageSettingsOf(*page);
     if (job) {
@@ -295,7 +301,7 @@ void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &
     }
     const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
     Page *page = task.open ? task.open : task.loaded.get();
-    const DocumentPdfResult result = page ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false)
+    const DocumentPdfResult result = page ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false, m_batch)
                                           : DocumentPdfResult{DocumentPdfResult::NotLoaded, {}};
     ExportThumbnail(task, task.open ? SaveExportHTML2(*task.open) : QImage(), outcome);
     outcome.written = result.status == DocumentPdfResult::Written;
@@ -327,7 +333,7 @@ void HTMLExportBinder::ExportThumbnail(const DocumentTask &task, const QImage &o
     if (!task.thumbsFolder)
         return;
     saveJpeg(QFileInfo(m_staged).dir().filePath(pImageF + QStringLiteral("/tn") + htmlNumber(task.k) + QStringLiteral(".jpg")),
-             thumbnail(openPage, task.preview, m_model.at(task.k)));
+             thumbnail(openPage, task.preview, m_model.at(task.k)), m_batch);
 }
 
 } // namespace pinloft

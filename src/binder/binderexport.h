@@ -109,6 +109,7 @@ private:
     BinderExportReport m_report;
     std::set<qint64> m_unwritten; // positions whose page the export could not write
     QString m_staged;             // the index file's place in the scratch folder
+    durable::FolderBatch *m_batch = nullptr; // of the scratch folder, while Export runs
 };
 
 // The caution shown after an export when some documents could not be written.

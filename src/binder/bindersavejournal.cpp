@@ -160,9 +160,8 @@ Result gWriteBinderSavePlan(const QString &folder, const BinderSavePlan &plan)
     QByteArray text = QByteArray(kHeader) + "\npass " + QByteArray::number(plan.pass) + '\n';
     for (const BinderRename &r : plan.renames)
         text += r.from.toPercentEncoding() + '\t' + r.temp.toPercentEncoding() + '\t' + r.to.toPercentEncoding() + '\n';
-    QString error;
-    if (!durable::syncFolder(folder, &error))
-        return Result::failure(error, folder);
+    if (Result synced = durable::syncFolder(folder); !synced)
+        return synced;
     const QString own = ownPlanPath(folder);
     if (const Result written = durable::writeFile(own, text); !written)
         return written;
@@ -171,17 +170,15 @@ Result gWriteBinderSavePlan(const QString &folder, const BinderSavePlan &plan)
         QFile::remove(own);
         return Result::failure(durable::describeError(code), folder);
     }
-    if (!durable::syncFolder(folder, &error))
-        return Result::failure(error, folder);
-    return Result::success();
+    return durable::syncFolder(folder);
 }
 
 void gEndBinderSavePlan(const QString &folder)
 {
     // The renames reach the disk before the plan that could undo them goes.
-    durable::syncFolder(folder);
+    (void)durable::syncFolder(folder);
     QFile::remove(journalPath(folder));
-    durable::syncFolder(folder);
+    (void)durable::syncFolder(folder);
 }
 
 qint64 gRecoverBinderSave(const QString &folder)

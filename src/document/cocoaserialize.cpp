@@ -84,14 +84,15 @@ std::optional<QByteArray> CocoaSerialize::SaveBytes() const
     return archiver.finish(root);
 }
 
-Result CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created) const
+Result CocoaSerialize::SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
+                                durable::FolderBatch *batch) const
 {
     const std::optional<QByteArray> bytes = SaveBytes();
     if (!bytes)
         return Result::failure(QStringLiteral("nothing to archive"), path);
     // The replacement file is new: carry the Finder info of the file it replaces over.
     const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
-    if (Result written = durable::writeFile(path, *bytes); !written)
+    if (Result written = durable::writeFile(path, *bytes, batch); !written)
         return written;
     SetFileAttributes(path, hideExtension, created, finderInfo);
     return Result::success();

@@ -24,6 +24,10 @@
 
 namespace pinloft {
 
+namespace durable {
+class FolderBatch;
+}
+
 // A loaded archive; null when there was no file or it could not be read.
 using ArchiveRoot = std::shared_ptr<const KeyedUnarchiver>;
 
@@ -53,8 +57,10 @@ public:
     std::optional<QByteArray> SaveBytes() const;
     // Writes the archive to path through a temporary file that replaces the file only when
     // every byte of it is on the disk, then sets the hidden-extension flag. A failure means
-    // nothing could be written; the file at path is then unchanged.
-    Result SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created) const;
+    // nothing could be written; the file at path is then unchanged. A file of a batch's
+    // folder is flushed with the batch.
+    Result SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
+                    durable::FolderBatch *batch = nullptr) const;
 
     // Archives larger than this are not files of ours; refusing them bounds what a load may
     // allocate.

@@ -74,11 +74,17 @@ DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
     DocumentFile f;
     if (rawPath.isEmpty())
         return f;
-    const QFileInfo info(rawPath);
+    QFileInfo info(rawPath);
     f.path = QDir::cleanPath(info.absoluteFilePath());
-    f.canonical = info.canonicalFilePath();
     f.name = name.isNull() ? QFileInfo(f.path).fileName() : name;
     gExtractBodyAndExtn(f.name, f.body, f.extension);
+    // A bundle that a save cut short left at no name is found again before anything looks at it.
+    if (gSameText(f.extension, QStringLiteral("pnlds")) && !info.exists() && !info.isSymLink()) {
+        f.restored = gRestoreInterruptedSave(f.path);
+        if (f.restored)
+            info.refresh();
+    }
+    f.canonical = info.canonicalFilePath();
     f.exists = info.exists();
     f.isDir = info.isDir();
     f.isFile = info.isFile();

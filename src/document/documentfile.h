@@ -3,6 +3,8 @@
 // cleaned path, its name taken apart, its Mac codes and Finder flags, its kind and the data file
 // to read. The opener, the header check, the loader, the binder scan, find in files and recent
 // items take this value rather than asking the file system again.
+#include "document/pagebundle.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -46,6 +48,9 @@ struct DocumentFile {
     // reader takes it, so opening it is refused as unregistered; a ".pnl" name without codes is
     // read as a container but listed nowhere.
     qint64 documentCode = 0;
+    // A ".pnlds" bundle that was missing and was put back from an interrupted save as this
+    // value was made (gRestoreInterruptedSave): the opener tells the user.
+    std::optional<RestoredSave> restored;
 
     static DocumentFile of(const QString &path);
     // An item reached through a path that does not end with its name (a handle of the

@@ -328,7 +328,7 @@ std::optional<HtmlCaution> ExportPlacement::commit()
             return cautionOutputFile();
     }
     // The names in every folder moved into reach the disk together, after the last move.
-    if (!durable::syncFolders(d->touched))
+    if (!durable::syncFolders(d->touched).ok())
         return cautionOutputFile();
     return std::nullopt;
 }

@@ -16,6 +16,10 @@ namespace pinloft {
 
 class Page;
 
+namespace durable {
+class FolderBatch;
+}
+
 struct HtmlExportJob {
     PageSnapshot page;
     QString documentFile; // the document's file or bundle; empty for an untitled document
@@ -26,6 +30,9 @@ struct HtmlExportJob {
     QString pImageF = QStringLiteral("image");
     QString pFname = QStringLiteral("0001");
     QString pTop;                   // the index page of a binder export; empty: no back link
+    // The batch of the binder site's scratch folder that the page is written into: its files
+    // are flushed and moved with the site's. None: the page has a scratch folder of its own.
+    durable::FolderBatch *batch = nullptr;
     qint64 pPageCnt = 0, pPageMax = 0;
     qint64 pMode = 0;               // 0 one picture with a map, 1 table slices
     bool pTxt = false;              // text cards as a linked text page

@@ -102,7 +102,8 @@ HtmlExportResult HTMLexport::Export()
     // In a folder that is itself a scratch folder (a binder's site), nobody looks before that
     // folder's own export moves it into place and flushes it: the files are written where they
     // belong, and a page that fails takes its files away again.
-    if (durable::FolderBatch::holding(folder.path())) {
+    if (m_job.batch) {
+        m_batch = m_job.batch;
         const bool whole = writeAll(folder);
         if (whole && !m_failed) {
             m_result.written = true;
@@ -124,12 +125,13 @@ HtmlExportResult HTMLexport::Export()
     const QDir work(scratch.path());
     // The scratch folder's files are made durable together before any of them moves.
     durable::FolderBatch batch(scratch.path());
+    m_batch = &batch;
     if (!writeAll(work))
         return m_result;
     ExportPlacement placement(work, folder, target.fileName());
     if (!m_failed)
         placement.prepare(); // before the flush, which makes what it links durable too
-    if (m_failed || !batch.flush(nullptr)) {
+    if (m_failed || !batch.flush()) {
         if (!m_reported)
             CautionDlgTimer(cautionOutputFile());
         return m_result;
@@ -253,7 +255,7 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
     }
     const QByteArray bytes = spacer.readAll();
     const QString name = m_job.pImageF + QStringLiteral("/bg0000.gif");
-    if (!scratch.mkpath(m_job.pImageF) || !durable::writeFile(writing(scratch.filePath(name)), bytes)) {
+    if (!scratch.mkpath(m_job.pImageF) || !durable::writeFile(writing(scratch.filePath(name)), bytes, m_batch)) {
         m_failed = true;
         return false;
     }
@@ -262,10 +264,10 @@ bool HTMLexport::CopyGIF(const QDir &scratch)
 
 namespace {
 
-bool writeJpeg(const QString &path, const QImage &picture)
+bool writeJpeg(const QString &path, const QImage &picture, durable::FolderBatch *batch)
 {
     const QByteArray bytes = encodeJpeg(picture);
-    return !bytes.isEmpty() && durable::writeFile(path, bytes);
+    return !bytes.isEmpty() && durable::writeFile(path, bytes, batch);
 }
 
 } // namespace
@@ -291,7 +293,7 @@ bool HTMLexport::saveJpeg(const QDir &scratch, const QString &name, const QImage
         m_madeFolder = folder;
     }
     if (!m_encoders) {
-        if (writeJpeg(writing(scratch.filePath(name)), picture))
+        if (writeJpeg(writing(scratch.filePath(name)), picture, m_batch))
             return true;
         m_failed = true;
         return false;
@@ -308,7 +310,7 @@ void HTMLexport::takeEncoded(size_t keep)
         const QByteArray bytes = m_encoders->takeNext();
         const QString path = m_encodedPaths.front();
         m_encodedPaths.pop_front();
-        if (bytes.isEmpty() || !durable::writeFile(path, bytes))
+        if (bytes.isEmpty() || !durable::writeFile(path, bytes, m_batch))
             m_failed = true;
     }
 }
@@ -319,7 +321,7 @@ bool HTMLexport::writeText(const QDir &scratch, const QString &name, const QStri
         m_planned << name;
         return true;
     }
-    if (!durable::writeFile(writing(scratch.filePath(name)), text.toUtf8())) {
+    if (!durable::writeFile(writing(scratch.filePath(name)), text.toUtf8(), m_batch)) {
         m_failed = true;
         return false;
     }

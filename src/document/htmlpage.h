@@ -101,6 +101,7 @@ private:
 
     const HtmlExportJob &m_job;
     const std::atomic<bool> *m_cancel;
+    durable::FolderBatch *m_batch = nullptr; // that every file of the page is written with
     HtmlExportResult m_result;
     bool m_failed = false; // a file of the page could not be written
     bool m_reported = false; // the failure has been told with its own caution

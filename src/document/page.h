@@ -29,6 +29,10 @@ namespace pinloft {
 
 class PageHost;
 
+namespace durable {
+class FolderBatch;
+}
+
 class Page
 {
 public:
@@ -57,7 +61,7 @@ public:
     QDateTime pDateM;
     // The data file as this document last read or wrote it; a save asks first when the file
     // has been written since (another program, another user of a shared folder).
-    std::optional<FileStamp> pDataStamp;
+    std::optional<FileSight> pDataSeen;
     QString pEffIdx;
     qint64 pCaution = 0;              // 1: settings were converted while reading
     bool pUndo = false;
@@ -134,15 +138,16 @@ public:
     // Writes the bundle for "new", "open" or "tmpl" (data file, and for the first two the
     // pictures and preview) beside the old one and swaps it in when complete.
     Result SaveContent2s(const QString &mode, const QString &bundle);
-    Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const;
+    Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
+                             durable::FolderBatch *batch = nullptr) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
-    Result SavePictureFiles(const QString &bundle) const;
+    Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
     // The preview into that folder, drawn on this thread (the interface thread: the drawing
     // takes card faces the board keeps).
-    Result SavePreviewFile(const QString &bundle) const;
+    Result SavePreviewFile(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
 
     // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
@@ -165,7 +170,9 @@ private:
     // The card's text or picture from its existing target.
     void LinkItemTake(qint64 n, const QString &kind, const QString &target);
     void reportSaveFailure(const QString &explanation);
-    std::optional<FileStamp> dataFileStamp() const;
+    std::optional<FileSight> dataFileSight() const;
+    // Whether the data file is no longer what pDataSeen recorded.
+    bool dataFileChanged() const;
     void ensureGroupZero();
     static void setPref2Defaults(std::array<qint64, 21> &pref2, std::array<QString, 21> &prefS2);
 };

@@ -91,10 +91,12 @@ Result Page::LoadContent2s(const std::optional<QString> &data)
 {
     if (!data || !QFileInfo(*data).isFile())
         return reportLoadFailure(kNoDataFile);
+    // Seen before it is read: a change while it is read counts as one.
+    std::optional<FileSight> seen = sightOf(*data);
     Result r = LoadContentSerial(*data);
     if (r) {
         pDateC = creationDate(pDoc);
-        pDataStamp = fileStampOf(*data);
+        pDataSeen = std::move(seen);
     }
     return r;
 }
@@ -109,7 +111,10 @@ bool Page::LoadQuietly()
     constexpr qint64 kQuietBytes = 1 << 20;
     if (!gSameText(file.extension, QStringLiteral("pnlds")) || !file.dataFile)
         return false;
-    if (const QFileInfo data(*file.dataFile); !data.isFile() || data.size() > kQuietBytes || !readSerial(*file.dataFile, true))
+    if (const QFileInfo data(*file.dataFile); !data.isFile() || data.size() > kQuietBytes)
+        return false;
+    std::optional<FileSight> seen = sightOf(*file.dataFile);
+    if (!readSerial(*file.dataFile, true))
         return false;
     // Every link target is looked up before any is read: a missing one would be asked about.
     std::vector<std::pair<qint64, QString>> targets;
@@ -122,7 +127,7 @@ bool Page::LoadQuietly()
         targets.emplace_back(n, native);
     }
     pDateC = creationDate(pDoc);
-    pDataStamp = fileStampOf(*file.dataFile);
+    pDataSeen = std::move(seen);
     settleLoaded();
     for (const auto &[n, target] : targets)
         LinkItemTake(n, pCItem[n].kind.value_or(QString()), target);

@@ -144,7 +144,7 @@ Result Page::SaveContentRscs(const QString &bundle) const
     return Result::success();
 }
 
-Result Page::SavePictureFiles(const QString &bundle) const
+Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch) const
 {
     const QDir folder(QDir(bundle).filePath(kPictureFolder));
     // A picture item without a picture still uses up its number; the new bundle holds no
@@ -160,7 +160,7 @@ Result Page::SavePictureFiles(const QString &bundle) const
             const std::optional<QByteArray> png = pPictureFiles.encode(*item.pict(), written);
             if (!png)
                 return pictureFailure(path);
-            if (const Result saved = durable::writeFile(path, *png); !saved)
+            if (const Result saved = durable::writeFile(path, *png, batch); !saved)
                 return saved;
         }
         ++k;
@@ -169,7 +169,7 @@ Result Page::SavePictureFiles(const QString &bundle) const
     return Result::success();
 }
 
-Result Page::SavePreviewFile(const QString &bundle) const
+Result Page::SavePreviewFile(const QString &bundle, durable::FolderBatch *batch) const
 {
     const std::optional<QByteArray> preview = previewFile();
     if (!preview)
@@ -177,7 +177,7 @@ Result Page::SavePreviewFile(const QString &bundle) const
     const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
     if (preview->isEmpty())
         return pictureFailure(path);
-    return durable::writeFile(path, *preview);
+    return durable::writeFile(path, *preview, batch);
 }
 
 std::optional<QByteArray> Page::previewFile() const

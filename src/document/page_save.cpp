@@ -74,7 +74,7 @@ bool Page::SaveBDB(QString title, bool force)
     const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(pDoc);
     if (!gSameText(extension, kBundleExtension))
         force = true;
-    if (!pDoc.isEmpty() && !force && pDataStamp && dataFileStamp() != pDataStamp) {
+    if (!pDoc.isEmpty() && !force && pDataSeen && dataFileChanged()) {
         // Written since it was read here: saving would throw away what was saved there.
         const CautionAnswer answer = gCautionDlg(
             pBrd ? pBrd->parentWindow() : nullptr, 3, QStringLiteral("保存"), QStringLiteral("キャンセル"),
@@ -133,7 +133,7 @@ bool Page::SaveContent(const QString &mode)
         reportSaveFailure(saved.message() + u'\n' + pDoc);
         return false;
     }
-    pDataStamp = dataFileStamp();
+    pDataSeen = dataFileSight();
     const QDateTime now = QDateTime::currentDateTime();
     if (mode == kModeNew)
         pDateC = now;
@@ -193,19 +193,19 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
-    const BundleFiller fill = [&](const QString &folder) {
+    const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
-            return SaveContentSerial(dataFile, templ, dataHidden);
+            return SaveContentSerial(dataFile, templ, dataHidden, &batch);
         if (Result made = SaveContentRscs(folder); !made)
             return made;
         // The archive and the pictures are written on threads of their own while this one
         // draws the preview; each only reads the records, which nothing changes before all
         // three have ended.
         return allInParallel({
-            [&] { return SaveContentSerial(dataFile, templ, dataHidden); },
-            [&] { return SavePictureFiles(folder); },
-            [&] { return SavePreviewFile(folder); },
+            [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
+            [&] { return SavePictureFiles(folder, &batch); },
+            [&] { return SavePreviewFile(folder, &batch); },
         });
     };
     QStringList skipped;
@@ -218,7 +218,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     return Result::success();
 }
 
-Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension) const
+Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
+                               durable::FolderBatch *batch) const
 {
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
@@ -238,13 +239,19 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
         serial.AddDictionaryBoardG(pGroup);
     }
     const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    return serial.SaveData(dataFile, hideExtension, created);
+    return serial.SaveData(dataFile, hideExtension, created, batch);
 }
 
-std::optional<FileStamp> Page::dataFileStamp() const
+std::optional<FileSight> Page::dataFileSight() const
 {
     const std::optional<QString> data = gBundleGetFile(pDoc);
-    return data ? fileStampOf(*data) : std::nullopt;
+    return data ? sightOf(*data) : std::nullopt;
+}
+
+bool Page::dataFileChanged() const
+{
+    const std::optional<QString> data = gBundleGetFile(pDoc);
+    return !data || !pDataSeen || changedSince(*data, *pDataSeen);
 }
 
 void Page::reportSaveFailure(const QString &explanation)

@@ -1,5 +1,6 @@
 #include "document/pagebundle.h"
 
+#include "common/bundlefile.h"
 #include "common/typecodes.h"
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
@@ -7,6 +8,7 @@
 #include "platform/filetree.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +18,13 @@
 #include <QSet>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <signal.h>
+#include <vector>
 
 namespace pinloft {
 
@@ -81,36 +85,102 @@ std::optional<QString> realBundlePath(const QString &bundle)
 
 } // namespace
 
-int gRemoveAbandonedSaves(const QString &bundle)
+namespace {
+
+// A scratch folder of an earlier save of the bundle whose program has ended.
+struct Leftover {
+    QString path;
+    QString base; // the scratch name, without ".old"
+    bool old;     // the contents before that save, moved aside
+};
+
+// The leftovers of dead saves of the bundle; none while this program is saving it. One of
+// this program's own counts too: no save of this bundle is under way.
+std::vector<Leftover> deadLeftovers(const QFileInfo &target)
 {
-    const QFileInfo target(bundle);
+    static const QString oldSuffix = QStringLiteral(".old");
     const QRegularExpression leftover(u"^\\."_s + QRegularExpression::escape(target.fileName())
                                       + QRegularExpression::escape(kScratchInfix) + u"(\\d+)-\\d+(\\.old)?$"_s);
-    const QString own = QString::number(QCoreApplication::applicationPid());
     {
         const QMutexLocker locker(&savingLock);
         if (saving.contains(target.absoluteFilePath()))
-            return 0;
+            return {};
     }
-    int removed = 0;
+    const QString own = QString::number(QCoreApplication::applicationPid());
     const QDir folder = target.absoluteDir();
+    std::vector<Leftover> found;
     const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
         const QRegularExpressionMatch m = leftover.match(name);
         if (!m.hasMatch())
             continue;
-        // One of this program's own is a leftover too: no save of this bundle is under way.
         const QString pid = m.captured(1);
         if (pid != own && processRuns(pid.toLongLong()))
             continue;
-        // The old contents of an earlier save of ours, still being removed on their own thread:
-        // removing them here as well would keep the user waiting for the same disk work.
-        if (pid == own && filetree::beingRemoved(folder.filePath(name)))
+        // The old contents of an earlier save of ours, still being removed on their own thread.
+        const QString path = folder.filePath(name);
+        if (pid == own && filetree::beingRemoved(path))
             continue;
-        if (filetree::removeTree(folder.filePath(name)))
+        const bool old = m.capturedLength(2) > 0;
+        found.push_back({path, old ? path.chopped(oldSuffix.size()) : path, old});
+    }
+    return found;
+}
+
+// When the folder's data was last written; the folder's own time when it holds none.
+QDateTime writtenAt(const QString &folder)
+{
+    const QFileInfo data(QDir(folder).filePath(QString::fromLatin1(kDataForkName)));
+    return data.isFile() ? data.lastModified() : QFileInfo(folder).lastModified();
+}
+
+} // namespace
+
+int gRemoveAbandonedSaves(const QString &bundle)
+{
+    const QFileInfo target(bundle);
+    // Without the bundle a leftover may be the only copy of the document.
+    if (filetree::kindOf(target.absoluteFilePath()) == filetree::Kind::Missing)
+        return 0;
+    int removed = 0;
+    for (const Leftover &leftover : deadLeftovers(target)) {
+        if (filetree::removeTree(leftover.path))
             ++removed;
     }
     return removed;
+}
+
+std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle)
+{
+    const QFileInfo target(QFileInfo(bundle).absoluteFilePath());
+    if (filetree::kindOf(target.filePath()) != filetree::Kind::Missing || !target.absoluteDir().exists())
+        return std::nullopt;
+    const std::vector<Leftover> dead = deadLeftovers(target);
+    // The old contents step aside only once the new ones are complete on the disk: a scratch
+    // folder is known whole when its ".old" lies beside it; one without may have been cut
+    // short while it was written.
+    QSet<QString> steppedAside;
+    for (const Leftover &leftover : dead) {
+        if (leftover.old)
+            steppedAside.insert(leftover.base);
+    }
+    const Leftover *newest = nullptr;
+    QDateTime newestTime;
+    for (const Leftover &leftover : dead) {
+        if (!steppedAside.contains(leftover.base) || filetree::kindOf(leftover.path) != filetree::Kind::Folder)
+            continue;
+        // On a file system of whole seconds both may carry the same time: the new contents
+        // were written last.
+        const QDateTime time = writtenAt(leftover.path);
+        if (!newest || time > newestTime || (time == newestTime && newest->old && !leftover.old)) {
+            newest = &leftover;
+            newestTime = time;
+        }
+    }
+    if (!newest || ::rename(QFile::encodeName(newest->path).constData(), QFile::encodeName(target.filePath()).constData()) != 0)
+        return std::nullopt;
+    durable::syncFolder(target.absolutePath());
+    return RestoredSave{newest->path, !newest->old};
 }
 
 namespace {
@@ -134,6 +204,10 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
     }
     if (!target.absoluteDir().exists()) {
         setReason(error, QStringLiteral("保存先のフォルダがありません。"));
+        return false;
+    }
+    if (!replacing && gRestoreInterruptedSave(*real)) {
+        setReason(error, QStringLiteral("同じ名前の書類が、途中で止まった保存から元に戻されました。この書類で置き換える場合は、もう一度保存してください。"));
         return false;
     }
     gRemoveAbandonedSaves(*real);
@@ -169,7 +243,7 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
             for (const QString &name : names) {
                 if (ownedEntries.contains(name))
                     continue;
-                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped);
+                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped, &batch);
                 if (!copied) {
                     setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
                     ok = false;
@@ -178,12 +252,17 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
             }
         }
         if (ok) {
-            const Result filled = fill(fresh);
+            const Result filled = fill(fresh, batch);
             ok = filled.ok();
             if (!ok)
                 setReason(error, filled.message());
         }
-        ok = ok && batch.commit(*real, replacing, error);
+        if (ok) {
+            const Result committed = batch.commit(*real, replacing);
+            ok = committed.ok();
+            if (!ok)
+                setReason(error, committed.message());
+        }
     }
     // After a swap the old contents lie at the scratch path, to be removed without keeping the
     // user waiting; after a failure the new ones do.

@@ -8,11 +8,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace pinloft {
 
-// Writes the contents into the folder it is given.
-using BundleFiller = std::function<Result(const QString &folder)>;
+namespace durable {
+class FolderBatch;
+}
+
+// Writes the contents into the folder it is given, each file with the batch, which flushes
+// them all before the folder moves in.
+using BundleFiller = std::function<Result(const QString &folder, durable::FolderBatch &batch)>;
 
 // Makes the new folder, lets fill write into it, carries over from an existing bundle every
 // entry that is not named in ownedEntries (with the bundle folder's comment and Finder info),
@@ -22,13 +28,27 @@ using BundleFiller = std::function<Result(const QString &folder)>;
 // A bundle reached through a link is saved where the link leads, and the link stays. Only
 // folders, plain files and links are carried over; anything else (a FIFO, a device) is left
 // out and named in skipped. Scratch folders that earlier saves of the same bundle left behind
-// when their program ended are removed first.
+// when their program ended are removed first, but only while the bundle exists: where it is
+// missing and such a save left a complete folder, that folder is put back at the bundle's
+// name instead and the save is refused, so that it never replaces the only copy unasked.
 Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                       QStringList *skipped = nullptr);
 
 // The scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N") whose
-// program no longer runs, and removes them. Answers how many were removed.
+// program no longer runs, and removes them. Answers how many were removed. While the bundle is
+// missing nothing is removed: a leftover may then be the only copy.
 int gRemoveAbandonedSaves(const QString &bundle);
+
+// A save on a file system that cannot exchange two names moves the old bundle aside
+// (".Name.pnlds.saving-PID-N.old") before the new one, complete and flushed, takes its name
+// from ".Name.pnlds.saving-PID-N"; a save cut short between the two leaves no bundle at all.
+struct RestoredSave {
+    QString from;      // the leftover that took the bundle's name
+    bool newContents;  // the interrupted save's own contents, rather than those before it
+};
+// Where the bundle is missing and a dead save left a complete folder of it, puts the newest
+// such folder back at the bundle's name.
+std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle);
 
 // The Finder's hidden-extension flag of a file or folder.
 bool gExtensionHidden(const QString &item);

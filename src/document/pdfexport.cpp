@@ -94,10 +94,10 @@ bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts 
 }
 
 std::optional<QString> writePdfFile(const QString &path, const QString &title,
-                                    const std::function<bool(PdfBook &)> &add)
+                                    const std::function<bool(PdfBook &)> &add, durable::FolderBatch *batch)
 {
     // A link at the path is replaced, never written through.
-    durable::WriterDevice file(path);
+    durable::WriterDevice file(path, batch);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
     {
@@ -134,7 +134,8 @@ bool InitAppBinderPDF(PdfBook &book, Page &page, bool loadFirst, const HeaderFoo
     return SaveExportPDFNSX1(book, page, texts);
 }
 
-DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst)
+DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst,
+                                       durable::FolderBatch *batch)
 {
     Q_UNUSED(number)
     Q_UNUSED(count)
@@ -144,7 +145,7 @@ DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 n
     const HeaderFooterTexts texts = headerFooterTexts(page, name, QDateTime::currentDateTime());
     const std::optional<QString> failure = writePdfFile(path, name, [&](PdfBook &book) {
         return SaveExportPDFNSX1(book, page, texts);
-    });
+    }, batch);
     if (failure)
         return {DocumentPdfResult::WriteFailed, *failure};
     return {};

@@ -20,6 +20,10 @@ class QPdfWriter;
 
 namespace pinloft {
 
+namespace durable {
+class FolderBatch;
+}
+
 class Page;
 
 class PdfBook
@@ -55,9 +59,9 @@ bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts 
 QString pdfFileName(const QString &chosen);
 
 // A PDF file of pages written whole or not at all: nothing when written, else the reason.
-// add is called once with the book.
+// add is called once with the book. A file of a batch's folder is flushed with the batch.
 std::optional<QString> writePdfFile(const QString &path, const QString &title,
-                                    const std::function<bool(PdfBook &)> &add);
+                                    const std::function<bool(PdfBook &)> &add, durable::FolderBatch *batch = nullptr);
 
 // The board's "FileExportPDF": asks for the file in the document folder (the tab title without
 // its extension suggested), then writes the document's page with the header and footer its
@@ -76,6 +80,7 @@ struct DocumentPdfResult {
     enum Status { Written, NotLoaded, WriteFailed } status = Written;
     QString detail; // why the write failed
 };
-DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst);
+DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst,
+                                       durable::FolderBatch *batch = nullptr);
 
 } // namespace pinloft

@@ -24,6 +24,10 @@
 
 namespace pinloft {
 
+namespace durable {
+class FolderBatch;
+}
+
 // A file or folder chooser that the palette shows.
 struct PartsChooserRequest {
     enum class Mode { OpenFile, OpenFolder, SaveFile };
@@ -139,11 +143,11 @@ public:
 
     // --- pieces of a clip set ---
     ClipSetLoad LoadContentSerial(const QString &archive);
-    Result SaveContentSerial(const QString &archive) const;
+    Result SaveContentSerial(const QString &archive, durable::FolderBatch *batch = nullptr) const;
     ClipSetLoad LoadContentBin(const QString &file);
     ClipSetLoad LoadContentBinBytes(const QByteArray &bytes);
     void LoadContentRscs(const QString &clipSet);
-    Result SaveContentRscs(const QString &package) const;
+    Result SaveContentRscs(const QString &package, durable::FolderBatch *batch = nullptr) const;
 
     // --- thumbnails ---
     void LoadContentRscs2();

@@ -15,7 +15,7 @@ const QString kTagOpaqueThumbs = QStringLiteral("ver1");
 
 } // namespace
 
-Result ClipSet::SaveContentSerial(const QString &archive) const
+Result ClipSet::SaveContentSerial(const QString &archive, durable::FolderBatch *batch) const
 {
     // The writer gets the live entries already in display order, so that the archive and the
     // picture numbers of the "PICT" folder are sure to count the same entries.
@@ -30,7 +30,7 @@ Result ClipSet::SaveContentSerial(const QString &archive) const
     s.AddArrayInteger(pPref);
     s.AddArrayString(pPrefS);
     s.AddDictionaryFennik(written, identity);
-    return s.SaveData(archive, !gExtensionVisible(), pDateC);
+    return s.SaveData(archive, !gExtensionVisible(), pDateC, batch);
 }
 
 ClipSetLoad ClipSet::LoadContentSerial(const QString &archive)

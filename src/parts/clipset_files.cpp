@@ -160,10 +160,10 @@ Result ClipSet::SaveContent()
     if (!pDoc)
         QDir().mkpath(gPrefFolderPath());
     // The archive and the pictures are written side by side; both only read the entries.
-    const BundleFiller fill = [this](const QString &folder) {
+    const BundleFiller fill = [this](const QString &folder, durable::FolderBatch &batch) {
         return allInParallel({
-            [&] { return SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName))); },
-            [&] { return SaveContentRscs(folder); },
+            [&] { return SaveContentSerial(QDir(folder).filePath(QString::fromLatin1(kClipSetArchiveName)), &batch); },
+            [&] { return SaveContentRscs(folder, &batch); },
         });
     };
     Result replaced = gReplaceBundle(

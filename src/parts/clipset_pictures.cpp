@@ -26,12 +26,13 @@ QString numberedFile(const QDir &folder, qint64 number)
     return folder.filePath(QString::number(number) + QStringLiteral(".png"));
 }
 
-Result savePicture(const QImage &picture, const QString &file, const EncodedPictures &kept, EncodedPictures &written)
+Result savePicture(const QImage &picture, const QString &file, const EncodedPictures &kept, EncodedPictures &written,
+                   durable::FolderBatch *batch)
 {
     const std::optional<QByteArray> png = kept.encode(picture, written);
     if (!png)
         return Result::failure(QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file), file);
-    return durable::writeFile(file, *png);
+    return durable::writeFile(file, *png, batch);
 }
 
 std::optional<QImage> pictureOrNothing(QImage picture)
@@ -43,7 +44,7 @@ std::optional<QImage> pictureOrNothing(QImage picture)
 
 } // namespace
 
-Result ClipSet::SaveContentRscs(const QString &package) const
+Result ClipSet::SaveContentRscs(const QString &package, durable::FolderBatch *batch) const
 {
     if (pCIcnt < 1)
         return Result::success();
@@ -69,14 +70,14 @@ Result ClipSet::SaveContentRscs(const QString &package) const
         // An entry without a thumbnail leaves its number free; the palette draws a new one.
         if (!e.thumb || e.thumb->isNull())
             continue;
-        if (Result saved = savePicture(*e.thumb, numberedFile(folder, kThumbBase + k), pPictureFiles, written); !saved)
+        if (Result saved = savePicture(*e.thumb, numberedFile(folder, kThumbBase + k), pPictureFiles, written, batch); !saved)
             return saved;
     }
     for (qsizetype k = 0; k < pictures.size(); ++k) {
         const PartEntry &e = pCItem[pictures[k]];
         if (!e.pict || e.pict->isNull())
             continue;
-        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k), pPictureFiles, written); !saved)
+        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k), pPictureFiles, written, batch); !saved)
             return saved;
     }
     pPictureFiles = std::move(written);

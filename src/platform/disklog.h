@@ -1,7 +1,7 @@
 #pragma once
-// A record of what the durable writers ask of the disk: a file's data flushed, everything a
-// file system holds flushed, a folder's entries flushed, a name moved. Tests read the order of the steps (a
-// folder must be flushed after the rename that puts it in place); benchmarks count flushes.
+// A record of what the durable writers ask of the disk: a file's data flushed, a folder's
+// entries flushed, a name moved. Tests read the order of the steps (a folder must be flushed
+// after the rename that puts it in place); benchmarks count flushes.
 // Nothing is recorded while no log lives, and that costs one atomic load per step.
 #include <QString>
 
@@ -9,11 +9,11 @@
 
 namespace pinloft::durable {
 
-enum class DiskStep : quint8 { FileFlush, FileSystemFlush, FolderFlush, Rename };
+enum class DiskStep : quint8 { FileFlush, FolderFlush, Rename };
 
 struct DiskEvent {
     DiskStep step;
-    QString path; // the file or folder (for a file system, the batch's folder); for a rename, the new name
+    QString path; // the file or folder; for a rename, the new name
 };
 
 // Records every step of every thread while it lives. One log at a time.

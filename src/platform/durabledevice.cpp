@@ -2,7 +2,10 @@
 
 namespace pinloft::durable {
 
-WriterDevice::WriterDevice(const QString &path) : m_writer(path) {}
+WriterDevice::WriterDevice(const QString &path, FolderBatch *batch)
+    : m_writer(batch ? Writer(path, *batch) : Writer(path))
+{
+}
 
 bool WriterDevice::open(OpenMode mode)
 {
@@ -24,7 +27,7 @@ qint64 WriterDevice::writeData(const char *data, qint64 size)
 
 bool WriterDevice::commit()
 {
-    const bool ok = isOpen() && m_writer.commit();
+    const bool ok = isOpen() && m_writer.commit().ok();
     if (!ok)
         setErrorString(m_writer.errorString());
     QIODevice::close();

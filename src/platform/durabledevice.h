@@ -11,7 +11,8 @@ namespace pinloft::durable {
 class WriterDevice : public QIODevice
 {
 public:
-    explicit WriterDevice(const QString &path);
+    // With a batch, a file of the batch's folder, flushed with the batch.
+    explicit WriterDevice(const QString &path, FolderBatch *batch = nullptr);
 
     // Opens for writing (reading is refused); false with errorString() when the fresh file cannot be made.
     bool open(OpenMode mode) override;

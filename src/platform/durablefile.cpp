@@ -1,7 +1,6 @@
 #include "platform/durablefile.h"
 
 #include "platform/disklog.h"
-#include "platform/durable_p.h"
 #include "platform/durablefolder.h"
 
 #include <QDateTime>
@@ -9,13 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace pinloft::durable {
 
@@ -66,6 +63,8 @@ QString describeError(int code)
 
 Writer::Writer(QString path, Lifetime lifetime) : m_path(std::move(path)), m_lifetime(lifetime) {}
 
+Writer::Writer(QString path, FolderBatch &batch) : m_path(std::move(path)), m_lifetime(Lifetime::Lasting), m_batch(&batch) {}
+
 Writer::~Writer()
 {
     discard();
@@ -99,7 +98,7 @@ bool Writer::open()
 {
     if (m_failed || m_fd >= 0)
         return !m_failed;
-    if (FolderBatch::holding(m_path)) {
+    if (m_batch) {
         // Nobody looks into a batch's folder before it is flushed and moved: the file is
         // written under its own name, and a failed one is removed like a scratch file.
         const int fd = retrying([&] {
@@ -153,55 +152,72 @@ bool Writer::write(QByteArrayView bytes)
     return true;
 }
 
-bool Writer::commit()
+Result Writer::commit()
 {
+    const auto failed = [this] { return Result::failure(m_error, m_path); };
+    const auto failing = [&](int code, const QString &step) {
+        fail(code, step);
+        return failed();
+    };
     if (m_failed || (m_fd < 0 && !open()))
-        return false;
-    if (FolderBatch *batch = FolderBatch::holding(m_path)) {
+        return failed();
+    if (m_batch) {
         // Nobody sees this folder before the batch flushes it: the name now, the flush later.
         if (m_fresh != m_path) {
             if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
-                return fail(errno, QStringLiteral("置き換え"));
+                return failing(errno, QStringLiteral("置き換え"));
             noteStep(DiskStep::Rename, m_path);
         }
         m_fresh.clear();
-        const int fd = m_fd;
-        m_fd = -1;
-        if (!batch->adopt(fd, m_path))
-            return fail(errno, QStringLiteral("ディスクへの書き出し"));
-        return true;
+        if (!m_batch->adopt(std::exchange(m_fd, -1), m_path))
+            return failing(errno, QStringLiteral("ディスクへの書き出し"));
+        return Result::success();
     }
     const bool lasting = m_lifetime == Lifetime::Lasting;
     if (lasting) {
         if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
-            return fail(errno, QStringLiteral("ディスクへの書き出し"));
+            return failing(errno, QStringLiteral("ディスクへの書き出し"));
         noteStep(DiskStep::FileFlush, m_fresh);
     }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
-        return fail(errno, QStringLiteral("書き込みの終了"));
+    if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
+        return failing(errno, QStringLiteral("書き込みの終了"));
     if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
-        return fail(errno, QStringLiteral("置き換え"));
+        return failing(errno, QStringLiteral("置き換え"));
     noteStep(DiskStep::Rename, m_path);
     m_fresh.clear();
     if (!lasting)
-        return true;
-    QString why;
-    if (!syncFolder(QFileInfo(m_path).absolutePath(), &why)) {
+        return Result::success();
+    if (Result synced = syncFolder(QFileInfo(m_path).absolutePath()); !synced) {
         m_failed = true;
-        m_error = why;
-        return false;
+        m_error = synced.message();
+        return synced;
     }
-    return true;
+    return Result::success();
 }
+
+namespace {
+
+Result writeWhole(Writer &writer, const QString &path, QByteArrayView bytes)
+{
+    if (writer.open() && writer.write(bytes))
+        return writer.commit();
+    return Result::failure(writer.errorString(), path);
+}
+
+} // namespace
 
 Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime)
 {
     Writer writer(path, lifetime);
-    if (writer.open() && writer.write(bytes) && writer.commit())
-        return Result::success();
-    return Result::failure(writer.errorString(), path);
+    return writeWhole(writer, path, bytes);
+}
+
+Result writeFile(const QString &path, QByteArrayView bytes, FolderBatch *batch)
+{
+    if (!batch)
+        return writeFile(path, bytes);
+    Writer writer(path, *batch);
+    return writeWhole(writer, path, bytes);
 }
 
 std::optional<QString> moveAsideUnlessPlain(const QString &path)
@@ -219,81 +235,28 @@ std::optional<QString> moveAsideUnlessPlain(const QString &path)
     return aside;
 }
 
-bool syncFolder(const QString &folder, QString *error)
-{
-    if (FolderBatch *batch = FolderBatch::holding(folder)) {
-        batch->noteFolder(folder);
-        return true;
-    }
-    return syncFolderNow(folder, error);
-}
-
-bool syncFolders(const QStringList &folders, QString *error)
-{
-    QStringList own; // the folders not left to a batch
-    for (const QString &folder : folders) {
-        if (FolderBatch *batch = FolderBatch::holding(folder))
-            batch->noteFolder(folder);
-        else
-            own << folder;
-    }
-    // A few folders are flushed each by itself: that writes only their entries, where a pass of
-    // the file system also writes every other program's unflushed files on the same disk.
-    constexpr qsizetype kFewFolders = 4;
-    if (own.size() <= kFewFolders) {
-        for (const QString &folder : std::as_const(own)) {
-            if (!syncFolderNow(folder, error))
-                return false;
-        }
-        return true;
-    }
-    // One pass per file system: a folder the user mounted another disk on has its own.
-    std::vector<dev_t> passed;
-    for (const QString &folder : std::as_const(own)) {
-        const int fd = retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            const int code = errno;
-            if (fd >= 0)
-                ::close(fd);
-            if (error)
-                *error = describeError(code);
-            return false;
-        }
-        bool ok = true;
-        int code = 0;
-        if (std::find(passed.begin(), passed.end(), st.st_dev) == passed.end()) {
-            passed.push_back(st.st_dev);
-            ok = retrying([&] { return ::syncfs(fd); }) == 0;
-            code = errno;
-            noteStep(DiskStep::FileSystemFlush, folder);
-        }
-        ::close(fd);
-        if (!ok) {
-            if (error)
-                *error = describeError(code);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool syncFolderNow(const QString &folder, QString *error)
+Result syncFolder(const QString &folder)
 {
     const int fd = retrying([&] { return ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0) {
-        if (error)
-            *error = describeError(errno);
-        return false;
-    }
+    if (fd < 0)
+        return Result::failure(describeError(errno), folder);
     // Some file systems cannot sync a folder (EINVAL); their entries are as durable as they get.
     const bool ok = retrying([&] { return ::fsync(fd); }) == 0 || errno == EINVAL || errno == EROFS;
-    noteStep(DiskStep::FolderFlush, folder);
     const int code = errno;
+    noteStep(DiskStep::FolderFlush, folder);
     ::close(fd);
-    if (!ok && error)
-        *error = describeError(code);
-    return ok;
+    return ok ? Result::success() : Result::failure(describeError(code), folder);
+}
+
+Result syncFolders(const QStringList &folders)
+{
+    // Each folder by itself: that writes only its entries, where a pass of the file system
+    // would wait for every other program's unwritten files on the same disk as well.
+    for (const QString &folder : folders) {
+        if (Result synced = syncFolder(folder); !synced)
+            return synced;
+    }
+    return Result::success();
 }
 
 } // namespace pinloft::durable

@@ -6,8 +6,9 @@
 // lies there (a link too, never its target). On failure the old file is untouched and the
 // fresh one is removed.
 //
-// Every file the program writes goes through here. Under the folder of a living
-// durable::FolderBatch the flush is left to the batch (see durablefolder.h).
+// Every file the program writes goes through here. A writer given a durable::FolderBatch
+// writes into the batch's scratch folder and leaves the flush to the batch (see
+// durablefolder.h).
 #include "platform/result.h"
 
 #include <QByteArrayView>
@@ -22,10 +23,15 @@ namespace pinloft::durable {
 // start throws away (an undo step) is put in place whole, yet never waits for the disk.
 enum class Lifetime { Lasting, ThisRun };
 
+class FolderBatch;
+
 class Writer
 {
 public:
     explicit Writer(QString path, Lifetime lifetime = Lifetime::Lasting);
+    // A file of the batch's folder, which nobody looks into before the batch flushes and moves
+    // it: written under its own name, flushed with the batch's other files.
+    Writer(QString path, FolderBatch &batch);
     ~Writer(); // a writer that was not committed removes its fresh file
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -34,8 +40,10 @@ public:
     bool open();
     // Appends the bytes; false (and every later call false) when not all of them were taken.
     bool write(QByteArrayView bytes);
-    // Flushes to the disk, closes and puts the file in place, then syncs the folder.
-    bool commit();
+    // Flushes to the disk, closes and puts the file in place, then syncs the folder (a
+    // batch's file: puts it in place and hands it to the batch). A failure carries the reason
+    // and the path.
+    Result commit();
 
     // The reason of the first failure, in words for the user, with the file's name.
     QString errorString() const { return m_error; }
@@ -48,6 +56,7 @@ private:
 
     QString m_path;
     Lifetime m_lifetime;
+    FolderBatch *m_batch = nullptr;
     QString m_fresh;
     int m_fd = -1;
     bool m_failed = false;
@@ -57,19 +66,19 @@ private:
 
 // The whole file in one call. A failure carries the writer's reason and the path.
 Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime = Lifetime::Lasting);
+// The same for a file of the batch's folder; without a batch, a lasting file on its own.
+Result writeFile(const QString &path, QByteArrayView bytes, FolderBatch *batch);
 
 // When something other than a plain file lies at the path (a link, a FIFO, a device, a
 // folder), renames it to "<name>.aside-<date and time>" beside it, so that a writer neither
 // writes through it nor loses it. Answers the new path when it moved something.
 std::optional<QString> moveAsideUnlessPlain(const QString &path);
 
-// Flushes a folder's entries (names just made, renamed or removed) to the disk; under a
-// batch's folder, when the batch flushes.
-bool syncFolder(const QString &folder, QString *error = nullptr);
-// The same for many folders at once (the folders an export moved its files into): a few are
-// flushed each by itself, more by one pass of each file system they lie on (syncfs), which
-// waits for the disk once where a flush per folder waits once per folder.
-bool syncFolders(const QStringList &folders, QString *error = nullptr);
+// Flushes a folder's entries (names just made, renamed or removed) to the disk. A folder under
+// a batch's folder is left to the batch (FolderBatch::noteFolder).
+Result syncFolder(const QString &folder);
+// The same for many folders at once (the folders an export moved its files into), each once.
+Result syncFolders(const QStringList &folders);
 
 // What a system error means, in words for the user ("ディスクの空き容量が足りません。").
 QString describeError(int code);

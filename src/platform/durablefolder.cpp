@@ -1,89 +1,137 @@
 #include "platform/durablefolder.h"
 
 #include "platform/disklog.h"
-#include "platform/durable_p.h"
 #include "platform/durablefile.h"
 #include "platform/filetree.h"
+#include "platform/parallel.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pinloft::durable {
 
 namespace {
 
-QMutex registryLock;
-std::vector<FolderBatch *> registry;
+// Files kept open from their write to their flush; the ones beyond are closed once their
+// write-back has started and opened again to be flushed, so that a site of thousands of
+// files stays within the process's limit of open files.
+constexpr size_t kKeptOpen = 256;
+// Flushes at once, about one per file of a large document's save: the disk's cache flush that
+// each one ends with is shared by those that wait together (a save of 200 files took a
+// third less time with 256 than with 8).
+constexpr size_t kFlushers = 256;
 
-bool under(const QString &path, const QString &folder)
+int retryingClose(int fd)
 {
-    return path.size() > folder.size() && path.startsWith(folder) && path.at(folder.size()) == u'/';
+    // A close that a signal interrupted has closed the file all the same.
+    return ::close(fd) != 0 && errno != EINTR ? -1 : 0;
 }
 
 } // namespace
 
 struct FolderBatch::State {
-    QString folder;
-    // Opened before any file is written, so that syncfs() through it reports every write-back
-    // failure of the files written since.
-    int folderFd = -1;
-    QMutex lock;
-    int unflushed = 0; // files and folders changed since the last flush
-    int code = 0;      // the first failure
-    QString failedPath;
+    struct File {
+        int fd; // -1: closed after its write-back started
+        QString path;
+    };
 
-    void failed(int error, const QString &path)
+    QString folder;
+    QMutex lock;
+    std::vector<File> files; // written since the last flush
+    size_t open = 0;
+    QSet<QString> folders; // whose entries are to be flushed
+    std::optional<Result> failure; // the first one
+
+    void failed(int code, const QString &path)
     {
-        if (code == 0) {
-            code = error;
-            failedPath = path;
-        }
+        if (!failure)
+            failure = Result::failure(describeError(code) + QStringLiteral("（") + QFileInfo(path).fileName()
+                                          + QStringLiteral("）"),
+                                      path);
     }
 
-    // One pass for every file and folder: the file system writes all it holds at once, where
-    // a flush per file would wait for the disk once per file. syncfs() writes the folders'
-    // entries as well, so no folder under the batch needs a flush of its own.
-    bool flushAll()
+    // Waits until the file's data is on the disk; errno and false when the disk refused it.
+    static bool flushFile(File &file)
     {
-        if (unflushed > 0 && code == 0) {
-            int r;
-            do {
-                r = ::syncfs(folderFd);
-            } while (r != 0 && errno == EINTR);
-            noteStep(DiskStep::FileSystemFlush, folder);
-            if (r != 0)
-                failed(errno, folder);
+        if (file.fd < 0) {
+            // A write-back error that nobody has seen yet is still reported to a new opener.
+            file.fd = ::open(QFile::encodeName(file.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (file.fd < 0)
+                return false;
         }
-        unflushed = 0;
-        return code == 0;
+        int r;
+        do {
+            r = ::fdatasync(file.fd);
+        } while (r != 0 && errno == EINTR);
+        const int code = errno;
+        noteStep(DiskStep::FileFlush, file.path);
+        retryingClose(std::exchange(file.fd, -1));
+        errno = code;
+        return r == 0;
+    }
+
+    Result flushAll()
+    {
+        std::vector<File> flushing;
+        flushing.swap(files);
+        open = 0;
+        // Every file's write-back was started when it was written; the flushes now wait for
+        // it, a few at a time.
+        struct Part {
+            std::vector<File *> files;
+            int code = 0;
+            QString path;
+        };
+        std::vector<Part> parts(std::min(kFlushers, flushing.size()));
+        for (size_t k = 0; k < flushing.size(); ++k)
+            parts[k % parts.size()].files.push_back(&flushing[k]);
+        inParallel(parts, [](Part &part) {
+            for (File *file : part.files) {
+                if (!flushFile(*file) && part.code == 0) {
+                    part.code = errno;
+                    part.path = file->path;
+                }
+            }
+            return true;
+        });
+        for (const Part &part : parts) {
+            if (part.code != 0)
+                failed(part.code, part.path);
+        }
+        // Each folder once, its files' names with it.
+        const QSet<QString> syncing = std::exchange(folders, {});
+        for (const QString &path : syncing) {
+            if (failure)
+                break;
+            if (Result synced = syncFolder(path); !synced)
+                failure = std::move(synced);
+        }
+        return failure.value_or(Result::success());
     }
 };
 
 FolderBatch::FolderBatch(const QString &folder) : d(new State)
 {
     d->folder = QFileInfo(folder).absoluteFilePath();
-    d->folderFd = ::open(QFile::encodeName(d->folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d->folderFd < 0)
-        d->failed(errno, d->folder);
-    const QMutexLocker locker(&registryLock);
-    registry.push_back(this);
+    d->folders.insert(d->folder);
 }
 
 FolderBatch::~FolderBatch()
 {
-    {
-        const QMutexLocker locker(&registryLock);
-        registry.erase(std::remove(registry.begin(), registry.end(), this), registry.end());
+    for (const State::File &file : d->files) {
+        if (file.fd >= 0)
+            ::close(file.fd);
     }
-    if (d->folderFd >= 0)
-        ::close(d->folderFd);
 }
 
 const QString &FolderBatch::folder() const
@@ -91,65 +139,44 @@ const QString &FolderBatch::folder() const
     return d->folder;
 }
 
-FolderBatch *FolderBatch::holding(const QString &path)
-{
-    const QMutexLocker locker(&registryLock);
-    if (registry.empty())
-        return nullptr;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    for (FolderBatch *batch : registry) {
-        if (absolute == batch->d->folder || under(absolute, batch->d->folder))
-            return batch;
-    }
-    return nullptr;
-}
-
 bool FolderBatch::adopt(int fd, const QString &path)
 {
+    // The disk starts writing it now, while the others are being made.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     const QMutexLocker locker(&d->lock);
-    // A close that a signal interrupted has closed the file all the same.
-    if (::close(fd) != 0 && errno != EINTR)
+    d->folders.insert(QFileInfo(path).absolutePath());
+    if (d->open < kKeptOpen) {
+        d->files.push_back({fd, path});
+        ++d->open;
+        return true;
+    }
+    if (retryingClose(fd) != 0) {
         d->failed(errno, path);
-    ++d->unflushed;
-    if (d->code == 0)
-        return true;
-    errno = d->code;
-    return false;
-}
-
-void FolderBatch::noteFolder(const QString &)
-{
-    const QMutexLocker locker(&d->lock);
-    ++d->unflushed;
-}
-
-bool FolderBatch::flush(QString *error)
-{
-    // A batch inside another one's folder: its files went to that one, which flushes them
-    // with all the others.
-    if (FolderBatch *holder = holding(d->folder); holder && holder != this)
-        return true;
-    const QMutexLocker locker(&d->lock);
-    if (!d->flushAll()) {
-        if (error)
-            *error = describeError(d->code) + QStringLiteral("（") + QFileInfo(d->failedPath).fileName()
-                     + QStringLiteral("）");
         return false;
     }
+    d->files.push_back({-1, path});
     return true;
 }
 
-bool FolderBatch::commit(const QString &target, bool replacing, QString *error)
+void FolderBatch::noteFolder(const QString &path)
 {
-    if (!flush(error))
-        return false;
+    const QMutexLocker locker(&d->lock);
+    d->folders.insert(QFileInfo(path).absoluteFilePath());
+}
+
+Result FolderBatch::flush()
+{
+    const QMutexLocker locker(&d->lock);
+    return d->flushAll();
+}
+
+Result FolderBatch::commit(const QString &target, bool replacing)
+{
+    if (Result flushed = flush(); !flushed)
+        return flushed;
     const QByteArray from = QFile::encodeName(d->folder);
     const QByteArray to = QFile::encodeName(target);
-    auto failed = [&](int code) {
-        if (error)
-            *error = describeError(code);
-        return false;
-    };
+    auto failed = [&](int code) { return Result::failure(describeError(code), target); };
     if (!replacing) {
         if (::rename(from.constData(), to.constData()) != 0)
             return failed(errno);
@@ -176,9 +203,11 @@ bool FolderBatch::commit(const QString &target, bool replacing, QString *error)
     // flush() wrote the moved folder with everything it holds. Within one parent only the
     // parent's entries change; a move to another parent changes the folder's ".." as well.
     const QString parent = QFileInfo(target).absolutePath();
-    if (QFileInfo(d->folder).absolutePath() != parent && !syncFolderNow(target, error))
-        return false;
-    return syncFolderNow(parent, error);
+    if (QFileInfo(d->folder).absolutePath() != parent) {
+        if (Result synced = syncFolder(target); !synced)
+            return synced;
+    }
+    return syncFolder(parent);
 }
 
 } // namespace pinloft::durable

@@ -1,6 +1,7 @@
 #include "platform/filetree.h"
 
 #include "platform/durablefile.h"
+#include "platform/durablefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,7 @@ bool removeAt(int dirFd, const char *name)
     return (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) && ok;
 }
 
-bool copyFile(const QString &from, const QString &to, mode_t mode, QString *error)
+bool copyFile(const QString &from, const QString &to, mode_t mode, QString *error, durable::FolderBatch *batch)
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
@@ -73,7 +74,7 @@ bool copyFile(const QString &from, const QString &to, mode_t mode, QString *erro
             *error = QStringLiteral("ファイルを読み込めません: ") + QFileInfo(from).fileName();
         return false;
     }
-    durable::Writer out(to);
+    durable::Writer out = batch ? durable::Writer(to, *batch) : durable::Writer(to);
     QByteArray chunk(qsizetype(kCopyChunk), Qt::Uninitialized);
     bool ok = out.open();
     while (ok) {
@@ -101,7 +102,7 @@ bool copyFile(const QString &from, const QString &to, mode_t mode, QString *erro
 }
 
 bool copyEntry(const QString &from, const QString &to, const QString &relative, QStringList *skipped,
-               QString *error)
+               QString *error, durable::FolderBatch *batch)
 {
     struct stat st {};
     if (::lstat(QFile::encodeName(from).constData(), &st) != 0) {
@@ -123,7 +124,7 @@ bool copyEntry(const QString &from, const QString &to, const QString &relative, 
         return true;
     }
     case Kind::File:
-        return copyFile(from, to, st.st_mode, error);
+        return copyFile(from, to, st.st_mode, error, batch);
     case Kind::Folder: {
         if (::mkdir(QFile::encodeName(to).constData(), (st.st_mode & 07777) | S_IRWXU) != 0) {
             if (error)
@@ -134,10 +135,17 @@ bool copyEntry(const QString &from, const QString &to, const QString &relative, 
                                                        | QDir::NoDotAndDotDot);
         for (const QString &name : names) {
             if (!copyEntry(from + u'/' + name, to + u'/' + name, relative + u'/' + name,
-                           skipped, error))
+                           skipped, error, batch))
                 return false;
         }
-        return durable::syncFolder(to, error);
+        if (batch) {
+            batch->noteFolder(to);
+            return true;
+        }
+        const Result synced = durable::syncFolder(to);
+        if (!synced && error)
+            *error = synced.message();
+        return synced.ok();
     }
     case Kind::Missing:
     case Kind::Other:
@@ -220,10 +228,10 @@ void waitForRemovals()
     r.ended.wait(locker, [&r] { return r.running == 0; });
 }
 
-Result copyTree(const QString &from, const QString &to, QStringList *skipped)
+Result copyTree(const QString &from, const QString &to, QStringList *skipped, durable::FolderBatch *batch)
 {
     QString error;
-    if (!copyEntry(from, to, QFileInfo(from).fileName(), skipped, &error))
+    if (!copyEntry(from, to, QFileInfo(from).fileName(), skipped, &error, batch))
         return Result::failure(error, from);
     return Result::success();
 }

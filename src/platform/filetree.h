@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace pinloft::durable {
+class FolderBatch;
+}
+
 namespace pinloft::filetree {
 
 enum class Kind { Missing, File, Folder, Link, Other };
@@ -30,7 +34,7 @@ bool beingRemoved(const QString &path);
 // Copies the folder tree from into the new path to: folders, plain files (written and flushed
 // to the disk, every step checked) and links as links. Anything else is left out and its path
 // is added to skipped. A failure says what could not be copied. Paths in skipped start with
-// from's own name.
-Result copyTree(const QString &from, const QString &to, QStringList *skipped);
+// from's own name. With a batch, the files and folders are flushed with the batch's.
+Result copyTree(const QString &from, const QString &to, QStringList *skipped, durable::FolderBatch *batch = nullptr);
 
 } // namespace pinloft::filetree

@@ -297,9 +297,10 @@ TEST_F(BinderExportTest, PlantedLinksAreNeverWrittenThrough)
     EXPECT_EQ(treeSnapshot(elsewhere.path()), untouched);
 }
 
-// The whole site is made durable in one pass before anything moves into place: no flush per
-// file, every document's folder and the pictures' folder moved only after it, the index last, and the names in
-// the folders moved into made durable by one more pass after the moves, not one per folder.
+// The whole site is made durable in one pass of its own files before anything moves into place
+// (never a pass of the whole file system, which would wait for other programs' writes too),
+// every document's folder and the pictures' folder moved only after it, the index last, and
+// the names in the folders moved into made durable after the moves, each folder once.
 TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
 {
     using durable::DiskStep;
@@ -316,10 +317,8 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
         ASSERT_TRUE(exporter.Export().indexWritten);
         const StepOrder order{log.events()};
 
-        EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 2);
-        EXPECT_EQ(order.count(DiskStep::FolderFlush), 0);
-        const int flushed = order.first(DiskStep::FileSystemFlush);
+        const int flushed = order.last(DiskStep::FileFlush);
+        ASSERT_GE(flushed, 0);
         const int index = order.last(DiskStep::Rename, folder + QStringLiteral("/index.html"));
         // A document's folder, its page and pictures inside, moves whole.
         for (const QString &moving : {QStringLiteral("/0001"), QStringLiteral("/0003"), QStringLiteral("/image")}) {
@@ -328,7 +327,13 @@ TEST_F(BinderExportTest, TheSiteIsFlushedOnceBeforeItMovesAndTheIndexMovesLast)
             EXPECT_LT(moved, index) << moving.toStdString();
         }
         EXPECT_EQ(index, order.last(DiskStep::Rename));
-        EXPECT_EQ(order.last(DiskStep::FileSystemFlush), int(order.events.size()) - 1);
+        QStringList after; // the folders flushed after the moves
+        for (size_t k = size_t(index) + 1; k < order.events.size(); ++k) {
+            EXPECT_EQ(order.events[k].step, DiskStep::FolderFlush);
+            EXPECT_FALSE(after.contains(order.events[k].path)) << order.events[k].path.toStdString();
+            after << order.events[k].path;
+        }
+        EXPECT_TRUE(after.contains(folder));
         expectLinksResolve(exporter.pHTML);
         filetree::waitForRemovals(); // the emptied scratch folder, freed on a thread of its own
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

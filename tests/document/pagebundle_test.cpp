@@ -3,6 +3,7 @@
 #include "common/findercomments.h"
 #include "platform/disklog.h"
 #include "platform/durablefile.h"
+#include "platform/durablefolder.h"
 #include "platform/filetree.h"
 #include "support/steporder.h"
 #include "support/testutil.h"
@@ -25,7 +26,7 @@ protected:
 
     static BundleFiller writing(const QByteArray &data)
     {
-        return [data](const QString &folder) {
+        return [data](const QString &folder, durable::FolderBatch &) {
             if (test::writeFile(folder + "/DataFork", data) && test::writeFile(folder + "/PICT/1128.png", data))
                 return Result::success();
             return Result::failure(QStringLiteral("cannot write ") + folder);
@@ -68,7 +69,7 @@ TEST_F(ReplaceBundleTest, ReplacesOwnedEntriesAndKeepsTheRest)
 TEST_F(ReplaceBundleTest, FailedWriteLeavesTheOldBundle)
 {
     ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
-    const BundleFiller failing = [](const QString &folder) {
+    const BundleFiller failing = [](const QString &folder, durable::FolderBatch &) {
         test::writeFile(folder + "/DataFork", "half");
         return Result::failure(QStringLiteral("disk full"));
     };
@@ -94,11 +95,11 @@ TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
 // Where each kind of disk step first and last happened in a log, and at which path.
 using test::StepOrder;
 
-// A save writes every file, makes all of them and their folders durable in one pass of the
-// file system, moves the new folder in, and then flushes the moved folder and its parent: never
-// a flush per file or per inner folder, and the new name is on the disk when the save reports
-// success.
-// Carried-over files and saves of many files follow the same order.
+// A save writes every file, makes them durable in one pass of its own files (each flushed
+// once, never the whole file system, which would wait for other programs' writes too), each of
+// its folders once, moves the new folder in, and then flushes the parent: the new name is on
+// the disk when the save reports success. Carried-over files and saves of many files follow
+// the same order.
 TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
 {
     using durable::DiskStep;
@@ -107,12 +108,12 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
     const QString parent = QFileInfo(bundle).absolutePath();
     for (const int pictures : {2, 300}) {
         SCOPED_TRACE(pictures);
-        const BundleFiller durableFiles = [pictures](const QString &folder) {
-            Result written = durable::writeFile(folder + "/DataFork", "two");
+        const BundleFiller durableFiles = [pictures](const QString &folder, durable::FolderBatch &batch) {
+            Result written = durable::writeFile(folder + "/DataFork", "two", &batch);
             if (written && !QDir().mkpath(folder + "/PICT"))
                 return Result::failure(QStringLiteral("no PICT folder"));
             for (int k = 0; k < pictures && written; ++k)
-                written = durable::writeFile(folder + QStringLiteral("/PICT/%1.png").arg(1128 + k), "png");
+                written = durable::writeFile(folder + QStringLiteral("/PICT/%1.png").arg(1128 + k), "png", &batch);
             return written;
         };
         durable::DiskLog log;
@@ -120,15 +121,17 @@ TEST_F(ReplaceBundleTest, FlushesAllFilesBeforeTheMoveAndTheFoldersAfterIt)
         ASSERT_TRUE(saved) << saved.message().toStdString();
         const StepOrder order{log.events()};
 
-        EXPECT_EQ(order.count(DiskStep::FileFlush), 0);
-        EXPECT_EQ(order.count(DiskStep::FileSystemFlush), 1);
+        // The data file, the pictures and the carried-over note, each flushed once.
+        EXPECT_EQ(order.count(DiskStep::FileFlush), pictures + 2);
         const int moved = order.last(DiskStep::Rename, bundle);
         ASSERT_GE(moved, 0);
-        EXPECT_LT(order.first(DiskStep::FileSystemFlush), moved);
-        // The one flush of the file system wrote the bundle's own entries; the move within
-        // the parent changes only the parent's, flushed after it.
-        EXPECT_EQ(order.count(DiskStep::FolderFlush), 1);
+        EXPECT_LT(order.last(DiskStep::FileFlush), moved);
+        // The bundle, "PICT" and "notes" before the move, each once; the move within the
+        // parent changes only the parent's entries, flushed after it.
+        EXPECT_EQ(order.count(DiskStep::FolderFlush), 4);
+        EXPECT_EQ(order.last(DiskStep::FolderFlush), int(order.events.size()) - 1);
         EXPECT_GT(order.first(DiskStep::FolderFlush, parent), moved);
+        EXPECT_LT(order.first(DiskStep::FolderFlush), moved);
 
         EXPECT_EQ(test::readFile(bundle + "/DataFork"), "two");
         EXPECT_EQ(test::readFile(bundle + QStringLiteral("/PICT/%1.png").arg(1127 + pictures)), "png");

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
 #include "document/cocoaserialize.h"
+#include "document/documentfile.h"
 #include "document/pagebundle.h"
 #include "document/pagetesthost.h"
 #include "platform/bplistreader.h"
@@ -71,6 +72,14 @@ protected:
         page.pDoc = bundle;
         page.pIdxPath = bundle;
         return page.SaveBDB(QString(), false);
+    }
+
+    // Saves the document elsewhere and moves it to the name of a save's leftover.
+    bool saveLeftover(const QString &leftover)
+    {
+        const QString made = dir.filePath("Making.pnlds");
+        page.pDataSeen.reset();
+        return saveAt(made) && QDir().rename(made, leftover);
     }
 
     // The number of cards of the document at the bundle; -1 when it does not open.
@@ -209,6 +218,96 @@ TEST_F(SaveFaultTest, ScratchFoldersOfEndedProgramsGoAtTheNextSave)
     EXPECT_EQ(filetree::kindOf(running), filetree::Kind::Folder);
     EXPECT_EQ(filetree::kindOf(other), filetree::Kind::Folder) << "another document's are not touched";
     EXPECT_EQ(test::readFile(dir.filePath("elsewhere/keep.txt")), "keep");
+}
+
+// The number of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What a save cut short on a file system without an exchanging rename leaves, made by hand:
+// the bundle at no name, the new contents under the scratch name and the old ones beside it.
+TEST_F(SaveFaultTest, ASaveCutShortBetweenItsTwoRenamesIsPutBackOnOpening)
+{
+    const pid_t child = endedProcess();
+    const QString bundle = dir.filePath("Plan.pnlds");
+    const QString scratch = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-2").arg(child));
+    const QString aside = scratch + ".old";
+    const QString running = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-1").arg(::getppid()));
+    struct Case {
+        const char *what;
+        QStringList leftovers;     // each a saved document, in this order, one card more each
+        QString expected;          // the leftover found at the bundle's name afterwards; none
+        bool newContents = false;
+    };
+    const Case cases[] = {
+        {"both halves", {aside, scratch}, scratch, true},
+        {"the old contents alone", {aside}, aside, false},
+        {"a scratch folder that may be half written", {scratch}, {}},
+        {"a save of a program that still runs", {running + ".old", running}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qsizetype k = 0; k < c.leftovers.size(); ++k) {
+            fillDocument(1);
+            ASSERT_TRUE(saveLeftover(c.leftovers[k]));
+        }
+        const qint64 cards = page.pCIcnt - (c.leftovers.size() - 1 - c.leftovers.indexOf(c.expected));
+
+        // A save of another document of that name never removes what may be the only copy.
+        EXPECT_EQ(gRemoveAbandonedSaves(bundle), 0);
+        for (const QString &left : c.leftovers)
+            EXPECT_EQ(filetree::kindOf(left), filetree::Kind::Folder) << left.toStdString();
+
+        const DocumentFile opened = DocumentFile::of(bundle);
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(opened.restored);
+            EXPECT_FALSE(opened.exists);
+        } else {
+            ASSERT_TRUE(opened.restored);
+            EXPECT_EQ(opened.restored->from, c.expected);
+            EXPECT_EQ(opened.restored->newContents, c.newContents);
+            EXPECT_TRUE(opened.exists);
+            EXPECT_EQ(cardsAt(bundle), cards);
+            EXPECT_FALSE(DocumentFile::of(bundle).restored) << "said once";
+        }
+        ASSERT_TRUE(filetree::removeTree(bundle));
+        for (const QString &left : c.leftovers)
+            ASSERT_TRUE(filetree::removeTree(left));
+        page.pCItem.resize(1);
+    }
+}
+
+// A save of a new document under the name of one that a cut-short save left at no name puts
+// that one back and refuses to replace it unasked; the next save replaces it.
+TEST_F(SaveFaultTest, ASaveUnderTheNameOfALostDocumentPutsItBackFirst)
+{
+    const pid_t child = endedProcess();
+    const QString bundle = dir.filePath("Plan.pnlds");
+    const QString scratch = dir.filePath(QStringLiteral(".Plan.pnlds.saving-%1-2").arg(child));
+    fillDocument(2);
+    ASSERT_TRUE(saveLeftover(scratch + ".old"));
+    fillDocument(1);
+    ASSERT_TRUE(saveLeftover(scratch));
+
+    fillDocument(4);
+    page.pDataSeen.reset(); // a new document
+
+    EXPECT_FALSE(saveAt(bundle));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("途中で止まった保存から元に戻されました")))
+        << ui->cautions[0].explanation.toStdString();
+    EXPECT_EQ(cardsAt(bundle), 3);
+    ASSERT_TRUE(saveAt(bundle));
+    EXPECT_EQ(cardsAt(bundle), 7);
+    filetree::waitForRemovals();
+    EXPECT_EQ(QDir(dir.path()).entryList({".Plan*"}, QDir::AllEntries | QDir::Hidden), QStringList{})
+        << "with the bundle in place the leftovers go";
 }
 
 // ---- reading crafted archives

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -523,6 +526,44 @@ TEST_F(SaveLoadTest, ASaveOverAnotherProgramsSaveAsksFirst)
     EXPECT_TRUE(third.SaveBDB(QString(), false));
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(xOnDisk(), 555);
+}
+
+// On a file system of whole seconds another program rewrites a card's "beta" as "BETA" in
+// place, the same size, within the second the document was opened: the file keeps its stamp,
+// and the save still asks before it writes over the change.
+TEST_F(SaveLoadTest, AChangeWithinTheSecondOfOpeningIsNotOverwrittenUnasked)
+{
+    ItemRecord text = card("text", 10);
+    text.item = QStringLiteral("beta");
+    add(text);
+    page.pDoc = bundle();
+    page.pIdxPath = bundle();
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    const QString data = bundle() + "/DataFork";
+    const qint64 second = QDateTime::currentSecsSinceEpoch();
+    const timespec whole[2] = {{time_t(second), 0}, {time_t(second), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data).constData(), whole, 0), 0);
+
+    Page opened;
+    ASSERT_TRUE(reload(opened, bundle()));
+    QByteArray bytes = test::readFile(data);
+    const qsizetype at = bytes.indexOf("beta");
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 4, "BETA");
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data).constData(), whole, 0), 0);
+
+    opened.pCItem[1].x = 20;
+    ui->cautionAnswers = {CautionCancel};
+    EXPECT_FALSE(opened.SaveBDB(QString(), false));
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("「Plan.pnlds」は、開いた後にほかで変更されています。上書き保存しますか？"));
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pCItem[1].item, QStringLiteral("BETA"));
 }
 
 TEST_F(SaveLoadTest, UnreadableDocumentsFailTheLoadWithAMessage)

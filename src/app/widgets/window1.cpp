@@ -686,13 +686,19 @@ void Window1::startupAction()
 
 void Window1::openChecked(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
+    // Classifying puts back a bundle that a save cut short left at no name.
+    DocumentFile file = DocumentFile::of(path);
+    if (path.isEmpty() || !file.exists) {
         gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
         return;
     }
     // Links are followed to the document itself.
-    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile::of(info.canonicalFilePath()));
+    if (file.canonical != file.path) {
+        const std::optional<RestoredSave> restored = file.restored;
+        file = DocumentFile::of(file.canonical);
+        file.restored = restored;
+    }
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), file);
 }
 
 } // namespace pinloft

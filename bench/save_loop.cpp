@@ -1,0 +1,91 @@
+// Saves cut short at random moments, run by hand (bench/kill_loop.sh): one program saves a
+// document again and again until it is killed, the other opens it as the program's opener does
+// and says whether the document is there.
+//
+//     save_loop save BUNDLE ITEMS    saves a document of ITEMS cards (one in fifty a picture)
+//                                    in place at BUNDLE over and over, printing "saved N"
+//     save_loop check BUNDLE         opens BUNDLE; prints "ok N cards", with "restored new"
+//                                    or "restored old" when an interrupted save was put back,
+//                                    or "missing"; status 0 only when it opened
+#include "common/appsettings.h"
+#include "document/documentfile.h"
+#include "document/page.h"
+#include "platform/memoryreuse.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstring>
+
+using namespace pinloft;
+
+namespace {
+
+int saveForever(const QString &bundle, int items)
+{
+    Page page;
+    page.InitApp();
+    QImage picture(160, 120, QImage::Format_ARGB32);
+    for (int n = 1; n <= items; ++n) {
+        ItemRecord item;
+        item.kind = n % 50 == 0 ? QStringLiteral("pict") : QStringLiteral("text");
+        item.x = n % 1900;
+        item.y = n / 7;
+        item.w = 100;
+        item.h = 60;
+        if (n % 50 == 0) {
+            picture.fill(QColor::fromHsv(n % 360, 200, 200));
+            item.setPict(picture.copy());
+        } else {
+            item.item = QStringLiteral("カード %1 の本文です。").arg(n);
+        }
+        page.pCItem.append(item);
+    }
+    page.pCIcnt = items;
+    page.pDoc = page.pIdxPath = bundle;
+    for (int round = 1;; ++round) {
+        page.pCItem[1].x = round % 1000;
+        const Result saved = page.SaveContent2s(QStringLiteral("open"), bundle);
+        if (!saved) {
+            std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.message()));
+            return 1;
+        }
+        std::printf("saved %d\n", round);
+        std::fflush(stdout);
+    }
+}
+
+int check(const QString &bundle)
+{
+    const DocumentFile file = DocumentFile::of(bundle);
+    if (!file.exists) {
+        std::printf("missing\n");
+        return 1;
+    }
+    Page page;
+    page.InitApp();
+    page.pIdxPath = bundle;
+    if (!page.LoadFile()) {
+        std::printf("unreadable\n");
+        return 1;
+    }
+    std::printf("ok %lld cards%s\n", static_cast<long long>(page.pCIcnt),
+                file.restored ? (file.restored->newContents ? " restored new" : " restored old") : "");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    keepFreedMemoryForReuse();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "save") == 0)
+        return saveForever(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    if (argc == 3 && std::strcmp(argv[1], "check") == 0)
+        return check(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: %s save BUNDLE ITEMS | check BUNDLE\n", argv[0]);
+    return 2;
+}
