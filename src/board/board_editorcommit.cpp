@@ -37,7 +37,7 @@ void Board::EditFieldDone()
 
     const QByteArray after = EncodeNSData(withDrawnAttributes(current, style), 0);
     const QString afterItem = current.string();
-    const QByteArray afterStyle = gStyleGet(styledTextOf(current, editor.defaultFont()));
+    const QByteArray afterStyle = gStyleGet(current, editor.defaultFont());
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)

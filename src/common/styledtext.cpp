@@ -2,11 +2,14 @@
 
 #include "common/textencoding.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 
 namespace pinloft {
@@ -48,13 +51,6 @@ constexpr FontNameRow kFontNames[] = {
     {"小塚明朝 Pr6N M", "Kozuka Mincho Pr6N M"},
     {"小塚明朝 Pr6N R", "Kozuka Mincho Pr6N R"},
 };
-
-QByteArray utf8WithoutNul(const QString &text)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('\0', QByteArray());
-    return bytes;
-}
 
 // Older strings hold Japanese font names in Mac Japanese: bytes that are not valid UTF-8 are
 // read so.
@@ -117,23 +113,54 @@ QString StyledText::text() const
 
 QByteArray gStyleGet(const StyledText &styled)
 {
-    QByteArray data;
-    for (const StyleRun &run : styled.runs) {
-        const QByteArray name = utf8WithoutNul(run.font);
-        const QByteArray text = utf8WithoutNul(run.text);
-        uchar head[kFixedPart];
-        head[0] = run.bold ? 1 : 0;
-        head[1] = run.italic ? 1 : 0;
-        head[2] = run.underline ? 1 : 0;
-        const double size = std::isfinite(run.size) ? std::trunc(run.size) : 0.0;
+    std::vector<StyleRunText> runs;
+    runs.reserve(size_t(styled.runs.size()));
+    for (const StyleRun &run : styled.runs)
+        runs.push_back({run, run.text});
+    return gStyleGet(runs);
+}
+
+QByteArray gStyleGet(std::span<const StyleRunText> runs)
+{
+    // One buffer for the whole string, at most three bytes a UTF-16 unit: a long text is
+    // neither copied into runs nor encoded apart and appended. Room left over is handed back.
+    qsizetype room = 0;
+    for (const StyleRunText &run : runs)
+        room += kFixedPart + 3 * (run.style.font.size() + run.text.size()) + 2;
+    QByteArray data(room, Qt::Uninitialized);
+    char *const start = data.data();
+    char *out = start;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // Characters U+0000 are left out: each string ends with one.
+    const auto put = [&](QStringView text) {
+        char *const from = out;
+        if (text.isValidUtf16()) {
+            out = utf8.appendToBuffer(out, text);
+        } else {
+            // QString::toUtf8 puts '?' for a lone half of a surrogate pair.
+            const QByteArray bytes = text.toUtf8();
+            out = std::copy(bytes.begin(), bytes.end(), out);
+        }
+        if (std::memchr(from, 0, size_t(out - from)))
+            out = std::remove(from, out, '\0');
+        *out++ = '\0';
+    };
+    for (const StyleRunText &run : runs) {
+        uchar *head = reinterpret_cast<uchar *>(out);
+        head[0] = run.style.bold ? 1 : 0;
+        head[1] = run.style.italic ? 1 : 0;
+        head[2] = run.style.underline ? 1 : 0;
+        const double size = std::isfinite(run.style.size) ? std::trunc(run.style.size) : 0.0;
         const double limited = std::clamp<double>(size, std::numeric_limits<qint16>::min(),
                                                   std::numeric_limits<qint16>::max());
         qToBigEndian<qint16>(qint16(limited), head + 3);
-        qToBigEndian<quint32>(quint32(run.colour & 0xFFFFFF), head + 5);
-        data.append(reinterpret_cast<const char *>(head), kFixedPart);
-        data.append(name).append('\0');
-        data.append(text).append('\0');
+        qToBigEndian<quint32>(quint32(run.style.colour & 0xFFFFFF), head + 5);
+        out += kFixedPart;
+        put(run.style.font);
+        put(run.text);
     }
+    data.resize(out - start);
+    data.squeeze();
     return data;
 }
 

@@ -12,6 +12,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <span>
 
 namespace pinloft {
 
@@ -35,6 +38,14 @@ struct StyledText {
 // The styled-text string of the runs. Characters U+0000, which the format cannot hold, are
 // left out of font names and texts.
 QByteArray gStyleGet(const StyledText &styled);
+
+// A run whose text lies in a longer string (style.text is not used), so that a long text's
+// string is written straight from where the text is held.
+struct StyleRunText {
+    StyleRun style;
+    QStringView text;
+};
+QByteArray gStyleGet(std::span<const StyleRunText> runs);
 
 // The runs of a styled-text string. Data that ends inside a record gives the complete runs
 // before it and sets *ok to false; *ok is true otherwise.

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QTextDocument>
 
+#include <vector>
+
 namespace pinloft {
 
 namespace {
@@ -63,6 +65,24 @@ StyledText styledTextOf(const AttributedString &attributed, const QFont &default
     return styled;
 }
 
+QByteArray gStyleGet(const AttributedString &attributed, const QFont &defaultFont)
+{
+    std::vector<StyleRunText> runs;
+    const QStringView text = attributed.string();
+    qsizetype pos = 0;
+    for (const AttributedString::Run &piece : attributed.runs()) {
+        const StyleRun style = runOf(piece.format, defaultFont);
+        const QStringView part = text.sliced(pos, piece.length);
+        pos += piece.length;
+        // Neighbouring runs lie side by side in the text.
+        if (!runs.empty() && sameStyle(runs.back().style, style))
+            runs.back().text = QStringView(runs.back().text.data(), runs.back().text.size() + part.size());
+        else
+            runs.push_back({style, part});
+    }
+    return gStyleGet(runs);
+}
+
 void setStyledText(QTextDocument &area, const StyledText &styled)
 {
     AttributedString attributed;
@@ -73,7 +93,7 @@ void setStyledText(QTextDocument &area, const StyledText &styled)
 
 QByteArray gStyleGet(const QTextDocument &area)
 {
-    return gStyleGet(styledTextFromDocument(area));
+    return gStyleGet(gAttrStringGetPtr(area), area.defaultFont());
 }
 
 } // namespace pinloft

@@ -15,6 +15,9 @@ class AttributedString;
 StyledText styledTextFromDocument(const QTextDocument &area);
 // The same of a document's text already read (gAttrStringGetPtr), with its default font.
 StyledText styledTextOf(const AttributedString &attributed, const QFont &defaultFont);
+// The styled-text string of styledTextOf(attributed, defaultFont), written from the text
+// where it lies.
+QByteArray gStyleGet(const AttributedString &attributed, const QFont &defaultFont);
 
 // Replaces the document's content by the runs.
 void setStyledText(QTextDocument &area, const StyledText &styled);

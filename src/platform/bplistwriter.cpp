@@ -227,14 +227,14 @@ void BplistWriter::widen(int refSize)
     m_refSize = refSize;
 }
 
-void BplistWriter::expect(size_t objects, size_t references)
+void BplistWriter::expect(size_t objects, size_t references, qsizetype bytes)
 {
     reserveLarge(m_offsets, objects);
     // References take the width of the expected count now, while little is written.
     const int refSize = widthFor(m_offsets.size() + objects - (objects ? 1 : 0));
     if (refSize > m_refSize)
         widen(refSize);
-    const qsizetype room = m_used + qsizetype(references) * m_refSize + qsizetype(objects) * 4;
+    const qsizetype room = m_used + qsizetype(references) * m_refSize + (bytes ? bytes : qsizetype(objects) * 4);
     if (room > m_out.size())
         grow(room);
 }
@@ -484,11 +484,61 @@ BplistWriter::Ref writeValue(BplistWriter &w, const PlistValue &v)
     return w.addNull();
 }
 
+// At most the objects, container references and bytes the value adds (shared ones counted
+// each time), so that a long text's output is written into one buffer sized once.
+struct Extent {
+    size_t objects = 0;
+    size_t references = 0;
+    qsizetype bytes = 0;
+};
+
+void measure(const PlistValue &v, Extent &e)
+{
+    constexpr qsizetype kLongestHeader = 10;
+    ++e.objects;
+    switch (v.type()) {
+    case PlistValue::Type::Null:
+    case PlistValue::Type::Boolean:
+        e.bytes += 1;
+        return;
+    case PlistValue::Type::Text:
+        e.bytes += kLongestHeader + 2 * v.toText().size();
+        return;
+    case PlistValue::Type::Bytes:
+        e.bytes += kLongestHeader + v.toBytes().size();
+        return;
+    case PlistValue::Type::Array:
+        e.bytes += kLongestHeader;
+        e.references += v.array().size();
+        for (const PlistValue &item : v.array())
+            measure(item, e);
+        return;
+    case PlistValue::Type::Dictionary:
+        e.bytes += kLongestHeader;
+        e.references += 2 * size_t(v.dictionary().size());
+        for (const auto &[key, value] : v.dictionary()) {
+            ++e.objects;
+            e.bytes += kLongestHeader + 2 * key.size();
+            measure(value, e);
+        }
+        return;
+    default:
+        e.bytes += 9;
+        return;
+    }
+}
+
 } // namespace
 
 QByteArray write(const PlistValue &value)
 {
     BplistWriter w;
+    Extent e;
+    measure(value, e);
+    // The reference width is left to grow with the objects actually written (shared ones are
+    // counted here each time); the room is for the widest references and offsets, and the
+    // trailer.
+    w.expect(0, 0, e.bytes + qsizetype(e.references) * 4 + qsizetype(e.objects) * 8 + 32);
     const BplistWriter::Ref top = writeValue(w, value);
     return w.finish(top);
 }

@@ -45,8 +45,9 @@ public:
     Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
     // Makes room for that many more objects and container references, sparing the copies of
-    // growing one step at a time and widening what was written.
-    void expect(size_t objects, size_t references);
+    // growing one step at a time and widening what was written; bytes, when known, is the
+    // room the objects and the offset table take (else about four bytes an object).
+    void expect(size_t objects, size_t references, qsizetype bytes = 0);
 
     quint64 objectCount() const { return m_offsets.size(); }
     // Whether object ref is a string of value's text.

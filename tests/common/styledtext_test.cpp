@@ -104,6 +104,22 @@ TEST(StyledTextString, NulCharactersCannotCorruptTheRecords)
     EXPECT_EQ(read.runs[1].text, "c");
 }
 
+// Texts of every UTF-8 length, with a pair and a lone half of a surrogate pair: the bytes are
+// those of QString::toUtf8, whatever room the text takes.
+TEST(StyledTextString, TextsAreTheirUtf8)
+{
+    const QString pair = QString::fromUcs4(U"\U0001F600");
+    const QString lone(QChar(0xD800));
+    for (const QString &text : QStringList{QStringLiteral("abc"), QStringLiteral("é長"), pair + u'x', u'x' + lone,
+                                lone + pair + lone, QString(30000, QChar(u'長'))}) {
+        StyledText styled;
+        styled.runs.append(makeRun(text, QStringLiteral("明朝"), 12, 0));
+        const QByteArray expected = QByteArray("\0\0\0\0\x0C\0\0\0\0", 9) + QStringLiteral("明朝").toUtf8() + '\0'
+                                    + text.toUtf8() + '\0';
+        EXPECT_EQ(gStyleGet(styled), expected) << text.size();
+    }
+}
+
 TEST(StyledTextString, ColourBytesIgnoreTheUnusedHighByte)
 {
     const QByteArray data("\x00\x00\x00" "\x00\x0C" "\xFF\xAB\xCD\xEF" "\0" "x\0", 13);
