@@ -425,8 +425,9 @@ TEST_F(CraftedArchiveTest, ManyDictionariesSharingOneKeyArrayAreRefused)
     const QByteArray bytes = bplist::write(PlistValue(top));
     ASSERT_LT(bytes.size(), 1 << 20);
     resetPeak();
+    const long before = peakMegabytes();
     EXPECT_FALSE(KeyedUnarchiver::read(bytes));
-    EXPECT_LT(peakMegabytes(), 800);
+    EXPECT_LT(peakMegabytes() - before, 800) << "resident before the read: " << before << " MB";
 }
 
 TEST_F(CraftedArchiveTest, HonestDocumentsOfManySmallRecordsStillLoad)
