@@ -351,6 +351,19 @@ def binder_seeds():
     return seeds
 
 
+def picture_seeds():
+    """Seeds of picture_fuzz.cpp: a type byte (0: PNG), then the bytes another program offers;
+    among them PNG files whose last chunk claims more than they hold, by a gigabyte and by two."""
+    seeds = {}
+    for name, png in fixtures('pict', '.png').items():
+        seeds['seed-' + name] = b'\x00' + png
+    sound = list(fixtures('pict', '.png').values())[0]
+    before_end = sound[:sound.index(b'IEND') - 4]
+    seeds['claim-1.5GB-text'] = b'\x00' + before_end + (1500000000).to_bytes(4, 'big') + b'tEXtTitle' + b'x' * 40
+    seeds['claim-2-more-text'] = b'\x00' + before_end + (7).to_bytes(4, 'big') + b'tEXtTitle'
+    return seeds
+
+
 def write(folder, name, data):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name), 'wb') as f:
@@ -395,6 +408,9 @@ def main(out):
 
     for name, data in binder_seeds().items():
         write(os.path.join(out, 'binder_fuzz'), name, data)
+
+    for name, data in picture_seeds().items():
+        write(os.path.join(out, 'picture_fuzz'), name, data)
 
     h = os.path.join(out, 'html_fuzz')
     write(h, 'seed-browser', '<html><head><style>p{}</style></head><body><!--StartFragment-->'

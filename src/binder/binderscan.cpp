@@ -23,6 +23,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <climits>
 #include <sys/stat.h>
 
 namespace pinloft {
@@ -132,23 +133,32 @@ bool gBinderHidden(const QString &name, const QString &prefix)
     return prefix.toUcs4().size() == 1 && name.startsWith(prefix);
 }
 
-QImage gBinderPreview(const BinderEntry &entry)
+QImage gBinderPreview(const BinderEntry &entry, QSize box)
 {
     if (entry.native.isEmpty())
-        return gBinderPreview(entry.path);
+        return gBinderPreview(entry.path, box);
     const nativename::Handle handle(entry.native);
     const QString name = QFile::decodeName(entry.native.mid(entry.native.lastIndexOf('/') + 1));
-    return handle.path().isEmpty() ? QImage() : gBinderPreview(handle.path(), gEvaluateBundle(name));
+    return handle.path().isEmpty() ? QImage() : gBinderPreview(handle.path(), gEvaluateBundle(name), box);
 }
 
-QImage gBinderPreview(const QString &item)
+QImage gBinderPreview(const QString &item, QSize box)
 {
-    return gBinderPreview(item, gEvaluateBundle(item));
+    return gBinderPreview(item, gEvaluateBundle(item), box);
 }
 
-QImage gBinderPreview(const QString &item, bool bundle)
+QImage gBinderPreview(const QString &item, bool bundle, QSize box)
 {
-    QImage pict = bundle ? regularfile::picture(bundlePreviewPath(item), kMaxPreviewFile) : olderPreview(item);
+    QImage pict;
+    if (bundle) {
+        const regularfile::Result read = regularfile::read(bundlePreviewPath(item), kMaxPreviewFile);
+        if (read.ok())
+            pict = picturebytes::decode(read.bytes, box);
+    } else {
+        pict = olderPreview(item);
+        if (box.isValid() && !pict.isNull() && (pict.width() > box.width() || pict.height() > box.height()))
+            pict = pict.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
     if (!pict.isNull() && pict.format() != QImage::Format_ARGB32_Premultiplied
         && pict.format() != QImage::Format_RGB32)
         pict = pict.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -258,6 +268,13 @@ void LoadContent2(BinderModel &model, const DocumentFile &file, QStringList *unk
             w = kNoPreviewBox.width();
             h = kNoPreviewBox.height();
         }
+    }
+    if (w > kMostPreviewBox.width() || h > kMostPreviewBox.height()) {
+        const QSize box = QSize(int(std::min<qint64>(w, INT_MAX)), int(std::min<qint64>(h, INT_MAX)))
+                              .scaled(kMostPreviewBox, Qt::KeepAspectRatio)
+                              .expandedTo(QSize(1, 1));
+        w = box.width();
+        h = box.height();
     }
     entry.w = w;
     entry.h = h;

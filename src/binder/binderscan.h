@@ -24,16 +24,20 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
 // files no size reader knows go to unknown when given, else each is reported at once.
 void LoadContent2(BinderModel &model, const DocumentFile &item, QStringList *unknown = nullptr);
 
-// The thumbnail of a document (its stored preview), null when it has none.
-QImage gBinderPreview(const QString &item);
-QImage gBinderPreview(const BinderEntry &entry);
+// The thumbnail of a document (its stored preview), null when it has none; with a valid box,
+// decoded to fit within it.
+QImage gBinderPreview(const QString &item, QSize box = {});
+QImage gBinderPreview(const BinderEntry &entry, QSize box = {});
 // The same for an item reached by a path that does not tell whether it is a package.
-QImage gBinderPreview(const QString &item, bool bundle);
+QImage gBinderPreview(const QString &item, bool bundle, QSize box = {});
 // Its size, read without the pixels where the format allows; invalid when there is none.
 QSize gBinderPreviewSize(const DocumentFile &item);
 
 // The box of a document that has neither a preview nor a sheet size to read.
 inline constexpr QSize kNoPreviewBox(119, 168);
+// The largest box: a preview or sheet that claims more is shown scaled down into it, so one
+// document cannot push the others out of reach.
+inline constexpr QSize kMostPreviewBox(2000, 2000);
 
 // One fifth of the sheet size stored in the document's settings; w and h are written only
 // with what a reader found. False when no reader applies (after a notice) or the reader

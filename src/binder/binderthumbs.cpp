@@ -16,7 +16,7 @@ QImage BinderThumbnails::get(qint64 n, const BinderEntry &entry)
         return {};
     if (const QImage *kept = m_cache.object(n))
         return *kept;
-    const QImage shown = gBinderPreview(entry);
+    const QImage shown = gBinderPreview(entry, QSize(int(entry.w), int(entry.h)));
     keep(n, shown);
     return shown;
 }

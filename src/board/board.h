@@ -115,7 +115,7 @@ public:
     // Makes item pCIcnt + 1; x, y are a canvas point (the scroll position is added). Text
     // cards always get their styled text ("itemA"), made from the text when none is given.
     void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
-                  bool selected, bool locked, const QString &text, const QByteArray &style, const QImage &picture,
+                  bool selected, bool locked, const QString &text, const QByteArray &style, const Picture &picture,
                   qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
                   bool withUndo, const std::optional<QByteArray> &itemA);
     // The same from the values an undo record or a copied object holds (x, y a canvas point).
@@ -125,7 +125,7 @@ public:
     // The background of a new card: its kind's colour, or the document's when it follows it.
     qint64 newItemBackground(int ownColour, int followFlag) const;
     void MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo, const std::optional<QByteArray> &itemA);
-    void MakeItemPict(const QImage &picture, qint64 x, qint64 y);
+    void MakeItemPict(const Picture &picture, qint64 x, qint64 y);
     void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
                      qint64 y2, bool selected, bool withUndo);
     void MakeFigure2(const UndoFigureMake &values, bool withUndo);
@@ -366,11 +366,11 @@ public:
     qint64 ClipboardPutF() const;
     // The selected object (the first item, else the first figure) as a record with its
     // companion values; with cut it is then deleted as one undo step. False when none is selected.
-    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<QImage> &picture,
+    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
                       bool cut, std::optional<QByteArray> *styledText = nullptr);
     // Makes the object of a record, moved by (dx, dy), as one undo step.
     void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
-                      const std::optional<QImage> &picture, qint64 dx, qint64 dy,
+                      const std::optional<Picture> &picture, qint64 dx, qint64 dy,
                       const std::optional<QByteArray> &styledText = std::nullopt);
     // Paste of another program's picture or text: a picture card or a text card; what is too
     // large, or was offered but not handed over, is refused with a word to the user.
@@ -391,7 +391,7 @@ public:
     // companion values, placed with its top-left corner there.
     void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
     void MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
-                            const std::optional<QImage> &picture, const std::optional<QByteArray> &styledText,
+                            const std::optional<Picture> &picture, const std::optional<QByteArray> &styledText,
                             qint64 x, qint64 y);
     // A drop point in pane coordinates as that view position.
     QPoint dropViewPosition(const QPoint &drop) const;

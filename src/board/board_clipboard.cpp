@@ -11,6 +11,7 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/htmlplaintext.h"
+#include "common/offeredpicture.h"
 #include "common/userinteraction.h"
 #include "document/attributedarchive.h"
 #include "document/drawcanvas.h"
@@ -83,8 +84,8 @@ bool Board::pasteForeign(const QMimeData &data)
         gCautionDlg1(m_view.shell().dialogParent(), message, explanation);
         return true;
     };
-    if (data.hasImage()) {
-        v.picture = qvariant_cast<QImage>(data.imageData());
+    if (offersPicture(data)) {
+        v.picture = offeredPicture(data);
         // Offered but not handed over: too large for the transfer, or not readable.
         if (v.picture.isNull())
             return refuse(QStringLiteral("クリップボードの画像を読み込めませんでした。"),
@@ -154,7 +155,7 @@ qint64 Board::ClipboardPutF() const
     return firstSelected(page.pDItem, page.pDIcnt);
 }
 
-bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<QImage> &picture,
+bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
                          bool cut, std::optional<QByteArray> *styledText)
 {
     // One object per clipboard: the first selected item, else the first selected figure. Cut
@@ -200,7 +201,7 @@ bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std:
 }
 
 void Board::ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
-                         const std::optional<QImage> &picture, qint64 dx, qint64 dy,
+                         const std::optional<Picture> &picture, qint64 dx, qint64 dy,
                          const std::optional<QByteArray> &styledText)
 {
     const BoardObjectMake made = boardObjectFromRecord(record, text, style, picture, dx, dy);
@@ -252,9 +253,9 @@ bool Board::ActionMenuBoardFnc(const QString &name)
         const QString record = QString::fromUtf8(data->data(QString::fromLatin1(kMimeBoardRecord)));
         const QString text = data->hasText() ? data->text() : QString();
         const QByteArray style = data->data(QString::fromLatin1(kMimeBoardStyle));
-        std::optional<QImage> picture;
-        if (data->hasImage())
-            picture = qvariant_cast<QImage>(data->imageData());
+        std::optional<Picture> picture;
+        if (Picture offered = offeredPicture(*data); !offered.isNull())
+            picture = std::move(offered);
         std::optional<QByteArray> styledText;
         if (data->hasFormat(QString::fromLatin1(kMimeBoardStyledText)))
             styledText = data->data(QString::fromLatin1(kMimeBoardStyledText));
@@ -270,7 +271,7 @@ bool Board::ActionMenuBoardFnc(const QString &name)
 
     QString record, text;
     QByteArray style;
-    std::optional<QImage> picture;
+    std::optional<Picture> picture;
     std::optional<QByteArray> styledText;
     const bool found = ClipboardPut(record, text, style, picture, cut, &styledText);
     if (found) {
@@ -281,7 +282,7 @@ bool Board::ActionMenuBoardFnc(const QString &name)
         if (styledText)
             data->setData(QString::fromLatin1(kMimeBoardStyledText), *styledText);
         if (picture)
-            data->setImageData(*picture);
+            data->setImageData(picture->image()); // whole, for this one copy
         if (copy)
             data->setData(QString::fromLatin1(kMimeBoardSource), page.pDoc.toUtf8());
         clipboard->setMimeData(data);
@@ -304,7 +305,7 @@ void installBoardClipboardCommands(BoardCommandTable &table)
         const QClipboard *clipboard = systemClipboard();
         const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
         return data
-               && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || data->hasImage()
+               && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || offersPicture(*data)
                    || data->hasHtml() || data->hasUrls());
     });
 }

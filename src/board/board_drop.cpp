@@ -6,6 +6,7 @@
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/editordrag.h"
+#include "common/offeredpicture.h"
 #include "common/userinteraction.h"
 #include "document/undojournal.h"
 
@@ -60,8 +61,7 @@ QList<BoardDragItem> boardDragItems(const QMimeData &data)
     other.plfz = rawData(data, kPlfzMimeType);
     other.plf2 = rawData(data, kPlf2MimeType);
     other.styl = rawData(data, kStylMimeType);
-    if (data.hasImage())
-        other.picture = qvariant_cast<QImage>(data.imageData());
+    other.picture = offeredPicture(data);
     if (data.hasText() && items.isEmpty()) {
         other.text = data.text();
         other.editorText = isOwnEditorDrag(data);

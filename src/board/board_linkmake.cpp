@@ -64,7 +64,7 @@ bool Board::MakeItemTbloF(const QString &file, qint64 x, qint64 y)
 
 bool Board::makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable)
 {
-    const QImage picture = linkTargetPicture(kind, file);
+    const Picture picture = linkTargetPicture(kind, file);
     if (picture.isNull()) {
         gCautionDlg1(m_view.shell().dialogParent(), unreadable, QString());
         return false;

@@ -189,7 +189,7 @@ bool Board::reloadLink(qint64 n, bool quiet)
         }
         item.item = text;
     } else if (kind == cardkind::PictFile || kind == cardkind::TbloFile) {
-        const QImage picture = linkTargetPicture(kind, target);
+        const Picture picture = linkTargetPicture(kind, target);
         if (picture.isNull()) {
             gCautionDlg1(parent,
                          kind == cardkind::PictFile ? QStringLiteral("画像データが読めません。")

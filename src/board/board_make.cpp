@@ -45,7 +45,7 @@ void documentChanged(Board &board)
 
 void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
                      bool selected, bool locked, const QString &text, const QByteArray &style,
-                     const QImage &picture, qint64 scale, const QString &path, bool effect, const QString &effStr,
+                     const Picture &picture, qint64 scale, const QString &path, bool effect, const QString &effStr,
                      qint64 uflg, bool withUndo, const std::optional<QByteArray> &itemA)
 {
     const QPoint scroll = m_view.scrollPosition();
@@ -104,7 +104,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
         made.selected = selected, made.locked = locked;
         made.st = text;
         made.sy = styleStored;
-        made.picture = item.pict().value_or(QImage());
+        made.picture = item.pict().value_or(Picture());
         made.scale = scale;
         made.path = item.path.value_or(QString());
         made.ef = effect, made.efs = effStr;
@@ -174,7 +174,7 @@ void Board::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
              false, false, text, QByteArray(), QImage(), 0, QString(), false, QString(), 0, withUndo, itemA);
 }
 
-void Board::MakeItemPict(const QImage &picture, qint64 x, qint64 y)
+void Board::MakeItemPict(const Picture &picture, qint64 x, qint64 y)
 {
     MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(docpref::MinObjectWidth)),
              std::max<qint64>(picture.height(), pref(docpref::MinObjectHeight)), pref(docpref::NewItemFrame),

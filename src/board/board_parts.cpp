@@ -89,7 +89,8 @@ UndoItemMake itemFromPart(const PartEntry &part, qint64 x, qint64 y)
 QImage Board::PartsCopyTN2(qint64 n) const
 {
     const ItemRecord &item = page.pCItem[n];
-    const QImage source = item.pict() ? *item.pict() : DrawCanvasTN(drawDocOf(page), n);
+    // The thumbnail is 40 x 30: the picture is decoded no larger than a few times that.
+    const QImage source = item.pict() ? item.pict()->scaled(QSize(160, 120)) : DrawCanvasTN(drawDocOf(page), n);
     return partThumbnail(source, item.w.value_or(0), item.h.value_or(0));
 }
 
@@ -169,7 +170,7 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
             gCautionDlg1(parentWindow(), QStringLiteral("リンク先が見つかりません。"),
                          QStringLiteral("アイテムの設定で、リンク先を変更して下さい。"));
         } else if (gIsPictureLinkKind(v.itemkind)) {
-            const QImage picture = linkTargetPicture(v.itemkind, target);
+            const Picture picture = linkTargetPicture(v.itemkind, target);
             if (!picture.isNull())
                 v.picture = picture;
         } else {
@@ -180,7 +181,7 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
 }
 
 void Board::MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
-                               const std::optional<QImage> &picture, const std::optional<QByteArray> &styledText,
+                               const std::optional<Picture> &picture, const std::optional<QByteArray> &styledText,
                                qint64 x, qint64 y)
 {
     // The object's top-left corner lands on the drop point, whichever layout the record has.
@@ -221,7 +222,7 @@ void Board::MakeItemDropParts(const BoardDragItem &item, const QString &type, qi
     const std::optional<QByteArray> &record = type == u"plfz" ? item.plfz : item.plf2;
     if (!record)
         return;
-    std::optional<QImage> picture;
+    std::optional<Picture> picture;
     if (!item.picture.isNull())
         picture = item.picture;
     MakeItemDropRecord(QString::fromUtf8(*record), item.text, item.styl.value_or(QByteArray()), picture, std::nullopt,

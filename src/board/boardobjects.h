@@ -1,6 +1,8 @@
 #pragma once
 // What the board's object operations exchange with the rest of the program: one dragged thing
 // of a drop, and the values the item and figure settings dialogs show and give back.
+#include "common/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -25,7 +27,7 @@ inline constexpr char kStylMimeType[] = "application/x-pinloft-styl";
 struct BoardDragItem {
     QString file;                     // native path; empty: none
     QString text;
-    QImage picture;
+    Picture picture;
     std::optional<qint64> fennikEntry; // a parts-palette entry number (1 or more)
     std::optional<QByteArray> plfz, plf2, styl;
     bool editorText = false; // the text comes out of this program's in-place editor

@@ -185,7 +185,7 @@ qint64 ClipboardGetVchk(const QString &record, const QString &kind)
 }
 
 BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text, const QByteArray &style,
-                                      const std::optional<QImage> &picture, qint64 dx, qint64 dy)
+                                      const std::optional<Picture> &picture, qint64 dx, qint64 dy)
 {
     BoardObjectMake made;
     const QString kind = recordField(record, 1);

@@ -40,7 +40,7 @@ struct BoardObjectValues {
     QString record;
     QString text;
     QByteArray style;
-    std::optional<QImage> picture;
+    std::optional<Picture> picture;
     std::optional<QByteArray> styledText; // a text card's archived styled text
 };
 BoardObjectValues boardObjectValues(const ItemRecord &item);
@@ -66,7 +66,7 @@ struct BoardObjectMake {
 // Placements are brought within what a document holds and pens within the figure dialog's
 // widths; a record too short to place its object makes nothing.
 BoardObjectMake boardObjectFromRecord(const QString &record, const QString &text, const QByteArray &style,
-                                      const std::optional<QImage> &picture, qint64 dx, qint64 dy);
+                                      const std::optional<Picture> &picture, qint64 dx, qint64 dy);
 // Tells the user that a pasted or dropped record makes no object.
 void refuseBoardRecord(QObject *parent);
 

@@ -96,6 +96,45 @@ bool isRunnable(const QFileInfo &info)
            || isRunnableType(db.mimeTypeForFile(info));
 }
 
+// Types the desktop shows rather than runs, by prefix: a type opens only when it or one of the
+// types it inherits is one of them.
+constexpr const char *kDocumentTypePrefixes[] = {
+    "text/plain", "image/", "audio/", "video/", "application/pdf", "application/rtf", "application/msword",
+    "application/vnd.ms-excel", "application/vnd.ms-powerpoint", "application/vnd.openxmlformats-officedocument.",
+    "application/vnd.oasis.opendocument.", "application/x-pinloft-", "application/x-tabulo-",
+};
+
+// The program's own kinds, known by name where the type database has not learnt them.
+constexpr const char *kOwnExtensions[] = {"pnl", "pnld", "pnlds", "fnkd", "fnkds", "tbu"};
+
+bool isDocumentType(const QMimeType &type)
+{
+    QStringList names = type.aliases();
+    names << type.name() << type.allAncestors();
+    for (const QString &name : names)
+        for (const char *prefix : kDocumentTypePrefixes)
+            if (name.startsWith(QLatin1String(prefix)))
+                return true;
+    return false;
+}
+
+// One name of the file: its type by name must be a document's, and its content must show a
+// document's type too or agree with the name's type (the content of a word processor's file
+// shows only the archive it is).
+bool isDocument(const QFileInfo &info)
+{
+    const QString suffix = info.suffix().toLower();
+    for (const char *extension : kOwnExtensions)
+        if (suffix == QLatin1String(extension))
+            return true;
+    const QMimeDatabase db;
+    const QMimeType byName = db.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    if (!isDocumentType(byName))
+        return false;
+    const QMimeType byContent = db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent);
+    return isDocumentType(byContent) || byName.inherits(byContent.name());
+}
+
 // A mail address without the fields that make a mail program attach files ("attach",
 // "attachment", however spelt or encoded); the other fields stay as they were written.
 QUrl withoutAttachments(QUrl url)
@@ -135,6 +174,8 @@ QString linkTargetRefusal(const QString &path)
     // The opener may go by the link's name or by its target's.
     if (isRunnable(info) || (info.isSymLink() && isRunnable(QFileInfo(info.canonicalFilePath()))))
         return kRefusal;
+    if (!isDocument(info) || (info.isSymLink() && !isDocument(QFileInfo(info.canonicalFilePath()))))
+        return QStringLiteral("書類でないファイルは開けません。");
     return {};
 }
 

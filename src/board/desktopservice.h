@@ -1,8 +1,10 @@
 #pragma once
 // Handing a link's target to the desktop: a file to the application the desktop assigns to
 // it, a web or mail address to the desktop's URL handler. Never through a command line, and
-// only documents: programs, scripts, installers, shortcuts and launchers are refused, judged
-// by name and by content; only http, https and mailto addresses are handed on, a mail address
+// only documents: a file's type by name and by content must be a document's (text, pictures,
+// sound, video, PDF, office and OpenDocument files, the program's own kinds), and programs,
+// scripts, installers, shortcuts and launchers are refused besides, judged by name and by
+// content; only http, https and mailto addresses are handed on, a mail address
 // without fields that would attach files. The service that does the
 // handing is replaceable, so tests record what would have been opened.
 #include <QString>
@@ -28,7 +30,8 @@ void setDesktopService(std::unique_ptr<DesktopService> service);
 
 // Why a file is not handed to the desktop: by its extension, the types its name may have, the
 // type its content shows (each with the types it inherits) or its exec bit, it is something
-// the desktop would run, install or follow. Empty when it may be opened.
+// the desktop would run, install or follow; or its type is no document's. Empty when it may be
+// opened.
 QString linkTargetRefusal(const QString &path);
 
 // The address as a URL the desktop may open: http, https or mailto only, and well formed; a

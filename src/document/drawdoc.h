@@ -15,6 +15,7 @@ class QPainter;
 namespace pinloft {
 
 struct DrawCache;
+class PictureCache;
 
 // The document settings that drawing reads, by their meaning.
 struct DrawSettings {
@@ -64,6 +65,11 @@ struct DrawDoc {
     // What the document keeps between passes (spatial index, laid-out card text); none: every
     // record is visited and every text laid out afresh. Used on the thread that owns it only.
     DrawCache *cache = nullptr;
+    // Where the screen takes its pictures from: decoded on workers at the size shown, drawn as
+    // placeholders until they come. None: each picture is decoded while it is drawn, whole
+    // (exports and printing) or at the size shown when picturesAtShownSize (previews).
+    PictureCache *pictures = nullptr;
+    bool picturesAtShownSize = false;
 
     qint64 itemCount() const;
     qint64 figureCount() const;

@@ -46,7 +46,9 @@ void DrawCanvas2(const Page &page, QPainter &painter, const PageDrawArea &area)
     const QPaintDevice *device = painter.device();
     const qint64 width = device ? device->width() : 0;
     const qint64 height = device ? device->height() : 0;
-    DrawCanvas2(drawDocOf(page), painter, area.grid, area.originX, area.originY, width, height, area.scale);
+    DrawDoc doc = drawDocOf(page);
+    doc.picturesAtShownSize = true; // the preview: a fifth of each picture is all it shows
+    DrawCanvas2(doc, painter, area.grid, area.originX, area.originY, width, height, area.scale);
 }
 
 } // namespace pinloft

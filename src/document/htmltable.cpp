@@ -188,7 +188,7 @@ QImage HTMLexport::PutPictFileOrg(qint64 n)
     const ItemRecord &item = record(n);
     if (!item.pict() || item.pict()->isNull())
         return PutPictFileOffscr(n); // a card without a picture of its own shows as on the page
-    const QImage &own = *item.pict();
+    const QImage own = item.pict()->image(); // whole, for this card alone
     const qint64 s = item.scale.value_or(100);
     const double sw = double(s * own.width()) / 100.0;
     const double sh = double(s * own.height()) / 100.0;

@@ -103,13 +103,16 @@ QString linkTargetText(const QString &kind, const QString &target)
     return QString();
 }
 
-QImage linkTargetPicture(const QString &kind, const QString &target)
+Picture linkTargetPicture(const QString &kind, const QString &target)
 {
-    if (kind == u"pictFile")
-        return gEvaluatePicFormat(regularfile::picture(target));
+    if (kind == u"pictFile") {
+        // The file is kept, its pixels decoded where it is shown.
+        const regularfile::Result file = regularfile::read(target, regularfile::kMaxPictureFile);
+        return file.ok() ? Picture::fromBytes(file.bytes) : Picture();
+    }
     if (kind == u"tbloFile" && tableDrawer())
         return gEvaluatePicFormat(tableDrawer()(target));
-    return QImage();
+    return Picture();
 }
 
 } // namespace pinloft

@@ -2,6 +2,8 @@
 // What link cards show of their targets: the text of a text file, a picture, the address of a
 // web or mail location file, the comment of a document or binder folder. Plain functions of
 // the target's path, so the document's refresh and the board's link commands share them.
+#include "common/picture.h"
+
 #include <QImage>
 #include <QString>
 
@@ -35,6 +37,6 @@ void setTableFileDrawer(TableFileDrawer drawer);
 
 // Text or picture of the target as the card of that kind shows it; the target exists.
 QString linkTargetText(const QString &kind, const QString &target);
-QImage linkTargetPicture(const QString &kind, const QString &target);
+Picture linkTargetPicture(const QString &kind, const QString &target);
 
 } // namespace pinloft

@@ -6,7 +6,6 @@
 //
 // A text card keeps its plain text under "item" and its styled-text string (common/styledtext.h)
 // under "style"; "itemA", the archived attributed text, is made from the latter.
-#include "common/encodedpictures.h"
 #include "document/documentfile.h"
 #include "document/drawcacheslot.h"
 #include "document/keptpreview.h"
@@ -81,8 +80,6 @@ public:
     bool pNotFind = false;            // true once InitApp has run
     bool pParea = false;
     DrawCacheSlot pDrawCache;         // the drawing pass's index and laid-out card text
-    // The PNG files of the item pictures as last read or saved, written again while unchanged.
-    mutable EncodedPictures pPictureFiles;
     // The preview's PNG file as last saved, written again while nothing it shows changed.
     mutable std::optional<KeptPreview> pPreviewFile;
 

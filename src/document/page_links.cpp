@@ -62,7 +62,7 @@ void Page::LinkItemTake(qint64 n, const QString &kind, const QString &target)
 {
     ItemRecord &item = pCItem[n];
     if (gIsPictureLinkKind(kind)) {
-        QImage picture = linkTargetPicture(kind, target);
+        Picture picture = linkTargetPicture(kind, target);
         if (!picture.isNull())
             item.setPict(std::move(picture));
     } else if (std::optional<QString> text = readLinkText(kind, target)) {

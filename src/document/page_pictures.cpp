@@ -8,7 +8,6 @@
 #include "document/drawpage.h"
 #include "document/previewreach.h"
 #include "platform/durablefile.h"
-#include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -124,14 +123,13 @@ void Page::LoadContentRscs()
         ItemRecord &item = pCItem[n];
         if (!isPictureItem(item))
             continue;
+        // Only the file is kept: its pixels are decoded when and at the size it is shown.
         const regularfile::Result file = regularfile::read(folder.filePath(pictureName(k)), regularfile::kMaxPictureFile);
-        QImage picture = file.ok() ? picturebytes::decode(file.bytes) : QImage();
-        if (picture.isNull()) {
+        Picture picture = file.ok() ? Picture::fromBytes(file.bytes) : Picture();
+        if (picture.isNull())
             item.setPict(std::nullopt);
-        } else {
-            pPictureFiles.remember(picture, file.bytes);
+        else
             item.setPict(std::move(picture));
-        }
         ++k;
     }
 }
@@ -148,8 +146,8 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
 {
     const QDir folder(QDir(bundle).filePath(kPictureFolder));
     // A picture item without a picture still uses up its number; the new bundle holds no
-    // file under it, so no older picture can take its place.
-    EncodedPictures written;
+    // file under it, so no older picture can take its place. A picture read from a PNG file is
+    // written as it was read.
     qint64 k = 0;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
         const ItemRecord &item = pCItem[n];
@@ -157,7 +155,7 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
             continue;
         if (item.pict() && !item.pict()->isNull()) {
             const QString path = folder.filePath(pictureName(k));
-            const std::optional<QByteArray> png = pPictureFiles.encode(*item.pict(), written);
+            const std::optional<QByteArray> png = item.pict()->pngFile();
             if (!png)
                 return pictureFailure(path);
             if (const Result saved = durable::writeFile(path, *png, batch); !saved)
@@ -165,7 +163,6 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
         }
         ++k;
     }
-    pPictureFiles = std::move(written);
     return Result::success();
 }
 

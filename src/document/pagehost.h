@@ -3,6 +3,8 @@
 // pane implements this and hands itself to Page::pBrd; documents without a pane (made by the
 // binder or its exports) have none.
 #include <QByteArray>
+#include "common/picture.h"
+
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -26,7 +28,7 @@ struct UndoItemMake {
     bool selected = false, locked = false;
     QString st;       // the item's text
     QByteArray sy;    // its style runs
-    QImage picture;   // null: none
+    Picture picture;  // null: none
     qint64 scale = 0;
     QString path;
     bool ef = false;

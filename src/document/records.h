@@ -3,6 +3,7 @@
 // Each field carries the key under which the record is stored; an empty optional (or a null
 // value) is a key that the record does not have. Record arrays are indexed by object number
 // from 1; element 0 holds no record, and a deleted object keeps its slot with kind "del".
+#include "common/picture.h"
 #include "document/optionaltext.h"
 #include "document/packedoptional.h"
 #include "platform/plistvalue.h"
@@ -22,7 +23,7 @@ struct ItemExtras {
     std::optional<bool> effect;
     std::optional<QString> effStr;
     std::optional<QByteArray> style; // style runs of older documents
-    std::optional<QImage> pict;
+    std::optional<Picture> pict;
 
     friend bool operator==(const ItemExtras &, const ItemExtras &) = default;
 };
@@ -82,11 +83,11 @@ struct ItemRecord {
     const std::optional<bool> &effect() const { return extras.get().effect; }
     const std::optional<QString> &effStr() const { return extras.get().effStr; }
     const std::optional<QByteArray> &style() const { return extras.get().style; }
-    const std::optional<QImage> &pict() const { return extras.get().pict; }
+    const std::optional<Picture> &pict() const { return extras.get().pict; }
     void setEffect(std::optional<bool> value) { extras.set(&ItemExtras::effect, std::move(value)); }
     void setEffStr(std::optional<QString> value) { extras.set(&ItemExtras::effStr, std::move(value)); }
     void setStyle(std::optional<QByteArray> value) { extras.set(&ItemExtras::style, std::move(value)); }
-    void setPict(std::optional<QImage> value) { extras.set(&ItemExtras::pict, std::move(value)); }
+    void setPict(std::optional<Picture> value) { extras.set(&ItemExtras::pict, std::move(value)); }
 
     friend bool operator==(const ItemRecord &, const ItemRecord &) = default;
 };
@@ -119,7 +120,8 @@ struct PartEntry {
     // Held in memory only; the clip set does not carry them in the entry.
     PlistValue gno, selected, enco;
     std::optional<QByteArray> style;
-    std::optional<QImage> pict, thumb;
+    std::optional<Picture> pict;
+    std::optional<QImage> thumb;
 
     friend bool operator==(const PartEntry &, const PartEntry &) = default;
 };

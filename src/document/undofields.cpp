@@ -3,10 +3,10 @@
 #include "common/trace.h"
 #include "document/page.h"
 #include "document/undokinds_p.h"
+#include "platform/regularfile.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 
 namespace pinloft {
 
@@ -121,15 +121,15 @@ QString UndoPictures::fileName(qint64 step, const QString &slot, qint64 record)
     return record > 0 ? name + u'-' + QString::number(record) : name;
 }
 
-QImage UndoPictures::load(qint64 step, const QString &slot) const
+Picture UndoPictures::load(qint64 step, const QString &slot) const
 {
     const QString file = folder + u'/' + fileName(step, slot, record);
     if (!QFileInfo::exists(file)) {
         TRACE(QStringLiteral("undo picture missing: ") + file);
         return {};
     }
-    QImageReader reader(file, "png");
-    QImage picture = reader.read();
+    const regularfile::Result read = regularfile::read(file, regularfile::kMaxPictureFile);
+    Picture picture = read.ok() ? Picture::fromBytes(read.bytes) : Picture();
     if (picture.isNull())
         TRACE(QStringLiteral("undo picture unreadable: ") + file);
     return picture;
@@ -159,7 +159,7 @@ void writeUndoFields(UndoFieldWriter &out, const UndoRecord &record, const UndoL
         case F::Styled: out.styledOf(key); break;
         case F::Step: out.int32(pictures.step, key); break;
         case F::Picture: {
-            const QImage picture = record.picture(key);
+            const Picture picture = record.picture(key);
             out.boolean(!picture.isNull());
             if (!picture.isNull())
                 pictures.pending.append({UndoPictures::fileName(pictures.step, slotOf(key), pictures.record), picture});

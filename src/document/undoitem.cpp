@@ -17,9 +17,9 @@ std::optional<QByteArray> styledText(const PlistValue &value)
     return value.toBytes();
 }
 
-std::optional<QImage> pictureOrNone(const QImage &picture)
+std::optional<Picture> pictureOrNone(const Picture &picture)
 {
-    return picture.isNull() ? std::nullopt : std::optional<QImage>(picture);
+    return picture.isNull() ? std::nullopt : std::optional<Picture>(picture);
 }
 
 void put(UndoFieldWriter &out, const UndoRecord &record, UndoPictures &pictures)
@@ -113,7 +113,7 @@ void applySettings(Page &page, qint64 no, const UndoRecord &r, bool undo)
     if (pictureKind) {
         // The after picture is there only when the dialog chose a new one; otherwise the
         // item kept the picture it had before.
-        QImage picture = r.picture(QStringLiteral("pictB"));
+        Picture picture = r.picture(QStringLiteral("pictB"));
         if (!undo && !r.picture(QStringLiteral("pictA")).isNull())
             picture = r.picture(QStringLiteral("pictA"));
         item.setPict(pictureOrNone(picture));

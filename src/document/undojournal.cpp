@@ -113,10 +113,10 @@ QString saveStep(const Page &page, qint64 number, const UndoFieldWriter &out, co
         if (!QDir().mkpath(pictures.folder))
             return QStringLiteral("cannot make ") + pictures.folder;
         for (const auto &[name, picture] : pictures.pending) {
-            const QByteArray png = encodePicture(picture, "png");
-            if (png.isEmpty())
+            const std::optional<QByteArray> png = picture.pngFile();
+            if (!png)
                 return QStringLiteral("cannot write the picture ") + name + u' ';
-            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, png, durable::Lifetime::ThisRun); !written)
+            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, *png, durable::Lifetime::ThisRun); !written)
                 return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
         }
     }

@@ -22,13 +22,13 @@ struct UndoPictures {
     QString folder;                               // "PICT" beside the step folder
     qint64 step = 0;                              // the step being written
     qint64 record = 0;                            // the record of the step being written or read
-    QList<std::pair<QString, QImage>> pending;    // file name, picture; saved with the step
+    QList<std::pair<QString, Picture>> pending;    // file name, picture; saved with the step
 
     // The first record's pictures keep the step's plain names; a later record's (a drop of many
     // pictures is one step) add its index.
     static QString fileName(qint64 step, const QString &slot, qint64 record = 0);
     // The picture of a step, or a null image when none was stored or it cannot be read.
-    QImage load(qint64 step, const QString &slot) const;
+    Picture load(qint64 step, const QString &slot) const;
 };
 
 // One field of a record layout.

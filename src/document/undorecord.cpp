@@ -2,7 +2,7 @@
 
 namespace pinloft {
 
-UndoRecord &UndoRecord::setPicture(const QString &key, const QImage &picture)
+UndoRecord &UndoRecord::setPicture(const QString &key, const Picture &picture)
 {
     if (picture.isNull())
         pictures.remove(key);

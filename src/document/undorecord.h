@@ -7,6 +7,7 @@
 // or "all"), the object number "no" (items and figures), the operation "key" and the values
 // of both sides. Styled text travels as its archive bytes (a null value: none); pictures sit
 // beside the dictionary because they are stored as files of their own.
+#include "common/picture.h"
 #include "platform/plistvalue.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@ namespace pinloft {
 
 struct UndoRecord {
     PlistDictionary values;
-    QHash<QString, QImage> pictures; // "p", "pictB", "pictA"; a null image is none
+    QHash<QString, Picture> pictures; // "p", "pictB", "pictA"; a null picture is none
 
     PlistValue value(QStringView key) const { return values.value(key); }
     bool has(QStringView key) const { return values.contains(key); }
@@ -27,8 +28,8 @@ struct UndoRecord {
         values.insert(key, std::move(value));
         return *this;
     }
-    UndoRecord &setPicture(const QString &key, const QImage &picture);
-    QImage picture(const QString &key) const { return pictures.value(key); }
+    UndoRecord &setPicture(const QString &key, const Picture &picture);
+    Picture picture(const QString &key) const { return pictures.value(key); }
 
     QString kind() const { return value(u"kind").toText(); }
     QString key() const { return value(u"key").toText(); }

@@ -17,7 +17,7 @@ ClipSet::ClipSet()
 
 void ClipSet::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
                        bool selected, bool locked, const QString &item, const QByteArray &style,
-                       const std::optional<QImage> &pict, qint64 scale, const QString &path,
+                       const std::optional<Picture> &pict, qint64 scale, const QString &path,
                        const std::optional<QImage> &thumb, bool effect, const QString &effStr, qint64 uflg,
                        const std::optional<QByteArray> &itemA)
 {

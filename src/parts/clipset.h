@@ -109,7 +109,7 @@ public:
     // Appends one entry (MakeItem of the palette); itemA is the styled text's archive data.
     void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
                   bool selected, bool locked, const QString &item, const QByteArray &style,
-                  const std::optional<QImage> &pict, qint64 scale, const QString &path,
+                  const std::optional<Picture> &pict, qint64 scale, const QString &path,
                   const std::optional<QImage> &thumb, bool effect, const QString &effStr, qint64 uflg,
                   const std::optional<QByteArray> &itemA);
     // The entry numbers of the live entries in display order; display positions that name no

@@ -28,8 +28,8 @@ void ClipSet::LinkItemGet()
             continue;
         PartEntry &e = pCItem[n];
         if (partHasPicture(kind)) {
-            QImage picture = linkTargetPicture(kind, *target);
-            e.pict = picture.isNull() ? std::nullopt : std::optional<QImage>(std::move(picture));
+            Picture picture = linkTargetPicture(kind, *target);
+            e.pict = picture.isNull() ? std::nullopt : std::optional<Picture>(std::move(picture));
         } else {
             e.item = linkTargetText(kind, *target);
         }

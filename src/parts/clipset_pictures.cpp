@@ -35,12 +35,16 @@ Result savePicture(const QImage &picture, const QString &file, const EncodedPict
     return durable::writeFile(file, *png, batch);
 }
 
-std::optional<QImage> pictureOrNothing(QImage picture)
+template<class P>
+std::optional<P> pictureOrNothing(P picture)
 {
     if (picture.isNull())
         return std::nullopt;
     return picture;
 }
+
+// Thumbnails are 40 x 30; a larger file is decoded no larger than this.
+constexpr QSize kMostThumbnail(256, 256);
 
 } // namespace
 
@@ -77,7 +81,11 @@ Result ClipSet::SaveContentRscs(const QString &package, durable::FolderBatch *ba
         const PartEntry &e = pCItem[pictures[k]];
         if (!e.pict || e.pict->isNull())
             continue;
-        if (Result saved = savePicture(*e.pict, numberedFile(folder, kPictBase + k), pPictureFiles, written, batch); !saved)
+        const QString file = numberedFile(folder, kPictBase + k);
+        const std::optional<QByteArray> png = e.pict->pngFile(); // a file read is written as it was
+        if (!png)
+            return Result::failure(QStringLiteral("画像を書き込めません: ") + QDir::toNativeSeparators(file), file);
+        if (Result saved = durable::writeFile(file, *png, batch); !saved)
             return saved;
     }
     pPictureFiles = std::move(written);
@@ -88,15 +96,22 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
 {
     if (pCIcnt < 1)
         return;
-    std::function<std::optional<QImage>(qint64)> picture;
+    // A part's picture keeps its file, decoded when it is shown or placed; a thumbnail is
+    // decoded now, within its bound.
+    std::function<std::optional<Picture>(qint64)> picture;
+    std::function<std::optional<QImage>(qint64)> thumbnail;
     QMap<qint16, QByteArray> resources;
     if (!pDirName.isEmpty()) {
         const QDir folder(QDir(clipSet).filePath(QString::fromLatin1(kClipSetPictureFolder)));
-        picture = [this, folder](qint64 number) -> std::optional<QImage> {
+        picture = [folder](qint64 number) -> std::optional<Picture> {
+            const regularfile::Result file = regularfile::read(numberedFile(folder, number), regularfile::kMaxPictureFile);
+            return file.ok() ? pictureOrNothing(Picture::fromBytes(file.bytes)) : std::nullopt;
+        };
+        thumbnail = [this, folder](qint64 number) -> std::optional<QImage> {
             const regularfile::Result file = regularfile::read(numberedFile(folder, number), regularfile::kMaxPictureFile);
             if (!file.ok())
                 return std::nullopt;
-            std::optional<QImage> read = pictureOrNothing(picturebytes::decode(file.bytes));
+            std::optional<QImage> read = pictureOrNothing(picturebytes::decode(file.bytes, kMostThumbnail));
             if (read)
                 pPictureFiles.remember(*read, file.bytes);
             return read;
@@ -106,14 +121,15 @@ void ClipSet::LoadContentRscs(const QString &clipSet)
         if (!fork)
             return;
         resources = *fork;
-        picture = [&resources](qint64 number) -> std::optional<QImage> {
+        thumbnail = [&resources](qint64 number) -> std::optional<QImage> {
             if (number > std::numeric_limits<qint16>::max() || !resources.contains(qint16(number)))
                 return std::nullopt;
             return pictureOrNothing(gOldPictImage(resources.value(qint16(number))));
         };
+        picture = [&thumbnail](qint64 number) -> std::optional<Picture> { return thumbnail(number); };
     }
     for (qint64 m = 1; m <= pCIcnt; ++m)
-        pCItem[m].thumb = picture(kThumbBase - 1 + m);
+        pCItem[m].thumb = thumbnail(kThumbBase - 1 + m);
     qint64 k = 0;
     for (qint64 m = 1; m <= pCIcnt; ++m) {
         // A picture number that would name a thumbnail is no picture of this set.

@@ -75,7 +75,7 @@ void ClipSet::RestoreThumbnail()
         const qint64 w = partInt(e.w);
         const qint64 h = partInt(e.h);
         const QImage source =
-            e.pict && !e.pict->isNull() ? *e.pict : RestoreThumbnail2(i, w, h, partInt(e.bkclr));
+            e.pict && !e.pict->isNull() ? e.pict->scaled(QSize(160, 120)) : RestoreThumbnail2(i, w, h, partInt(e.bkclr));
         QImage thumb = transparentThumb();
         const QRect box = thumbnailBox(w, h);
         if (!box.isEmpty() && !source.isNull()) {

@@ -86,7 +86,7 @@ ItemRecord partToItemRecord(const PartEntry &part, qint64 x, qint64 y)
     if (partHasPicture(kind)) {
         r.scale = partInt(part.scale);
         if (part.pict && !part.pict->isNull())
-            r.setPict(part.pict->copy());
+            r.setPict(*part.pict); // shared: a picture never changes
     }
     if (partIsLinkKind(kind))
         r.path = partText(part.path);

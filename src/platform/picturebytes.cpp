@@ -1,5 +1,7 @@
 #include "platform/picturebytes.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace pinloft::picturebytes {
@@ -33,9 +35,28 @@ QByteArray bounded(const QByteArray &bytes)
     return cut;
 }
 
-QImage decode(const QByteArray &bytes)
+QSize declaredSize(const QByteArray &bytes)
 {
-    return QImage::fromData(bounded(bytes));
+    QBuffer buffer;
+    buffer.setData(bounded(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    return size.isValid() && !size.isEmpty() ? size : QSize();
+}
+
+QImage decode(const QByteArray &bytes, QSize within)
+{
+    if (!within.isValid() || within.isEmpty())
+        return QImage::fromData(bounded(bytes));
+    QBuffer buffer;
+    buffer.setData(bounded(bytes));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > within.width() || size.height() > within.height()))
+        reader.setScaledSize(size.scaled(within, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
 }
 
 } // namespace pinloft::picturebytes

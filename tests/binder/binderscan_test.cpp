@@ -2,6 +2,7 @@
 
 #include "binderfixture.h"
 #include "binder/bindergrid.h"
+#include "binder/binderthumbs.h"
 
 #include "platform/binarystream.h"
 #include "common/typecodes.h"
@@ -13,17 +14,31 @@
 #include "../platform/forkbuilder.h"
 #include "support/testutil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 using namespace pinloft;
 
 namespace {
+
+// The check sum of a PNG chunk (its type and data).
+quint32 pngCrc(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
 
 QByteArray prefStream(const QList<qint32> &values)
 {
@@ -143,6 +158,35 @@ TEST_F(BinderScan, PreviewGivesThumbnailAndItsSize)
     EXPECT_EQ(gBinderPreview(model.pCItem[1].path).pixel(3, 3), QColor(Qt::red).rgb());
     EXPECT_EQ(model.pCItem[1].w, 40);
     EXPECT_EQ(model.pCItem[1].h, 30);
+}
+
+// A preview that claims a vast size gets a box no larger than the grid's largest, in its own
+// proportions, and its thumbnail is decoded to that box.
+TEST_F(BinderScan, APreviewClaimingAVastSizeGetsABoundedBox)
+{
+    QImage wide(4000, 1000, QImage::Format_Mono);
+    wide.fill(1);
+    QByteArray vast;
+    {
+        QBuffer buffer(&vast);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImage(1, 1, QImage::Format_Mono).save(&buffer, "PNG"));
+    }
+    // The header's width and height say 60000 x 60000, with the header's check sum to match.
+    qToBigEndian<quint32>(60000, vast.data() + 16);
+    qToBigEndian<quint32>(60000, vast.data() + 20);
+    qToBigEndian<quint32>(pngCrc(vast.mid(12, 17)), vast.data() + 29);
+    package("a.pnlds/PICT");
+    package("b.pnlds/PICT");
+    ASSERT_TRUE(wide.save(dir.filePath("a.pnlds/PICT/1127.png")));
+    ASSERT_TRUE(test::writeFile(dir.filePath("b.pnlds/PICT/1127.png"), vast));
+    BinderModel model;
+    LoadContent(model, tmp.path(), "_");
+    ASSERT_EQ(model.pCIcnt, 2);
+    EXPECT_EQ(QSize(int(model.pCItem[1].w), int(model.pCItem[1].h)), QSize(2000, 500));
+    EXPECT_EQ(QSize(int(model.pCItem[2].w), int(model.pCItem[2].h)), QSize(2000, 2000));
+    BinderThumbnails thumbnails;
+    EXPECT_EQ(thumbnails.get(1, model.pCItem[1]).size(), QSize(2000, 500));
 }
 
 TEST_F(BinderScan, DamagedSettingsStreamsLeaveSizeZero)

@@ -220,7 +220,7 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
         {"cut", [&] {
              QString record, text;
              QByteArray style;
-             std::optional<QImage> picture;
+             std::optional<Picture> picture;
              board.ClipboardPut(record, text, style, picture, true);
          }},
     };

@@ -32,7 +32,7 @@ QString shown(const std::optional<T> &v)
         return *v;
     else if constexpr (std::is_same_v<T, QByteArray>)
         return QStringLiteral("%1 bytes").arg(v->size());
-    else if constexpr (std::is_same_v<T, QImage>)
+    else if constexpr (std::is_same_v<T, Picture>)
         return QStringLiteral("picture");
     else
         return QString::number(qint64(*v));

@@ -7,12 +7,22 @@
 #include "common/docprefs.h"
 #include "document/recordbounds.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
+#include <QtEndian>
 
+#include <atomic>
 #include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the address sanitizer's allocator interface (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
+                                                         void (*onFree)(const volatile void *));
+#endif
 
 namespace pinloft::test {
 namespace {
@@ -233,7 +243,17 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
         std::function<void(QMimeData &)> fill;
         QString message;
     };
+    QByteArray hugeFile;
+    {
+        QBuffer buffer(&hugeFile);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    }
     const QList<Case> cases{
+        {"large picture file", [&](QMimeData &d) { d.setData(QStringLiteral("image/png"), hugeFile); },
+         QStringLiteral("画像が大きすぎるため、貼り付けできません。")},
+        {"picture file not readable", [](QMimeData &d) { d.setData(QStringLiteral("image/png"), QByteArray("\x89PNG nonsense")); },
+         QStringLiteral("クリップボードの画像を読み込めませんでした。")},
         {"long text", [](QMimeData &d) { d.setText(QString(Board::kMaxPastedCharacters + 1, u'あ')); },
          QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
         {"long HTML",
@@ -262,6 +282,66 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, c.message);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest block asked of the allocator since the last reset, by anyone in the process.
+std::atomic<size_t> largestAllocation{0};
+extern "C" void noteAllocation(const volatile void *, size_t size)
+{
+    size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+extern "C" void noteFree(const volatile void *) {}
+#endif
+
+// A PNG file of another program whose text chunk claims 1.5 GB in 117 bytes: pasted, it makes
+// a card of the picture before that chunk, and neither the paste nor drawing the card asks
+// the allocator for more than a few megabytes (the decoder alone would set 1.5 GB aside).
+TEST_F(ClipboardTest, AHostilePngPastedFromAnotherProgramKeepsMemoryBounded)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocations are watched through the address sanitizer";
+#else
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
+    ASSERT_TRUE(hooked);
+    QByteArray sound;
+    {
+        QBuffer buffer(&sound);
+        buffer.open(QIODevice::WriteOnly);
+        QImage dot(1, 1, QImage::Format_RGB32);
+        dot.fill(Qt::green);
+        ASSERT_TRUE(dot.save(&buffer, "PNG"));
+    }
+    QByteArray hostile = sound.left(sound.indexOf("IEND") - 4);
+    QByteArray claim(4, '\0');
+    qToBigEndian<quint32>(1500000000u, claim.data());
+    hostile += claim + "tEXtTitle";
+    hostile += QByteArray(117 - hostile.size(), 'x');
+    ASSERT_EQ(hostile.size(), 117);
+    constexpr size_t kFewMegabytes = size_t(8) << 20;
+    // The fixture is hostile: the decoder handed it as it stands asks for the claimed size.
+    largestAllocation = 0;
+    (void)QImage::fromData(hostile);
+    ASSERT_GT(largestAllocation.load(), size_t(1000000000));
+
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), hostile);
+    QGuiApplication::clipboard()->setMimeData(data);
+    const qint64 before = board.page.pCIcnt;
+    largestAllocation = 0;
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_EQ(board.page.pCIcnt, before + 1);
+    const ItemRecord &card = board.page.pCItem[before + 1];
+    ASSERT_TRUE(card.pict());
+    EXPECT_EQ(card.pict()->image().pixelColor(0, 0), QColor(Qt::green));
+    QImage sheet(200, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter g(&sheet);
+    board.page.DrawCanvas(g, 0, 0, 1.0, false);
+    g.end();
+    EXPECT_LT(largestAllocation.load(), kFewMegabytes);
+#endif
 }
 
 // A large page copied from a browser as HTML alone becomes a card with its text; it is read on

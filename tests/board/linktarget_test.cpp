@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace pinloft;
@@ -50,8 +53,10 @@ TEST(LinkTargets, OnlyDocumentsGoToTheDesktop)
         {"PROGRAM.EXE", "x", false, false},      {"app.AppImage", "x", false, false},
         {"app.flatpakref", "[Flatpak Ref]", false, false},
         // By content, whatever the name says.
-        {"notes.txt", kElf, false, false},       {"picture.png", kPe, false, false},
+        {"letter.txt", kElf, false, false},      {"picture.png", kPe, false, false},
         {"readme", "#!/bin/sh\necho hi\n", false, false},
+        // A script that names its interpreter, though the type database takes it for text.
+        {"notes.txt", "#!/opt/tool/run\necho hi\n", false, false},
         {"launcher.txt", "[Desktop Entry]\nType=Application\nExec=xterm\n", false, false},
         // With the exec bit.
         {"plain.txt", "hello", true, false},     {"tool", kElf, true, false},
@@ -66,6 +71,13 @@ TEST(LinkTargets, OnlyDocumentsGoToTheDesktop)
         EXPECT_EQ(refusal.isEmpty(), c.opened) << c.name;
         if (!c.opened)
             EXPECT_EQ(refusal, QStringLiteral("プログラムやスクリプトは開けません。")) << c.name;
+    }
+    // Not documents: an unknown type, whatever its content, and a content that contradicts its name.
+    for (const auto &[name, content] : {std::pair{"evil.bin", QByteArray("hello\n")}, {"evil", QByteArray("\x01\x02\x03")},
+                                        {"archive.zip", QByteArray("PK\x03\x04")}, {"photo2.png", QByteArray("PK\x03\x04")}}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(test::writeFile(path, content));
+        EXPECT_EQ(linkTargetRefusal(path), QStringLiteral("書類でないファイルは開けません。")) << name;
     }
     // A link goes by its own name and its target's.
     ASSERT_TRUE(QFile::link(dir.filePath("tool.sh"), dir.filePath("innocent.txt")));

@@ -360,7 +360,7 @@ TEST_F(OldBoardTest, ResourcesAreNumberedPerKind)
     });
     ASSERT_TRUE(page.LoadOldBoard());
     ASSERT_TRUE(page.pCItem[2].pict().has_value());
-    EXPECT_EQ(page.pCItem[2].pict()->pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(page.pCItem[2].pict()->image().pixelColor(0, 0), QColor(Qt::red));
     ASSERT_TRUE(page.pCItem[5].pict().has_value());
     EXPECT_EQ(page.pCItem[5].pict()->size(), QSize(5, 4));
     EXPECT_FALSE(page.pCItem[3].pict().has_value());
@@ -478,7 +478,7 @@ TEST_F(OldBoardTest, FromAMacWithItsSidecarOpensWithItsPictures)
     EXPECT_EQ(page.pCItem[1].pict()->size(), QSize(37, 23));
     ASSERT_TRUE(page.pCItem[3].pict().has_value());
     EXPECT_EQ(page.pCItem[3].pict()->size(), QSize(41, 17));
-    EXPECT_EQ(page.pCItem[3].pict()->pixelColor(2, 2), QColor(Qt::white));
+    EXPECT_EQ(page.pCItem[3].pict()->image().pixelColor(2, 2), QColor(Qt::white));
 
     // The same file without its header file: no codes, no pictures, still the oldest format.
     ASSERT_TRUE(QFile::remove(dir.filePath("._board.pnl")));

@@ -7,11 +7,16 @@
 #include "document/documentfile.h"
 #include "document/pagechooser.h"
 #include "document/pagetesthost.h"
+#include "common/picturecache.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
 #include "support/testutil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -215,7 +220,7 @@ TEST_F(SaveLoadTest, EveryItemKindFigureAndGroupSurvivesSaveAndReload)
         ItemRecord b = expected[n];
         EXPECT_EQ(a.pict().has_value(), b.pict().has_value()) << n;
         if (a.pict() && b.pict())
-            EXPECT_EQ(a.pict()->convertToFormat(QImage::Format_ARGB32), b.pict()->convertToFormat(QImage::Format_ARGB32)) << n;
+            EXPECT_EQ(a.pict()->image().convertToFormat(QImage::Format_ARGB32), b.pict()->image().convertToFormat(QImage::Format_ARGB32)) << n;
         a.setPict(std::nullopt);
         b.setPict(std::nullopt);
         EXPECT_EQ(a, b) << n;
@@ -252,7 +257,7 @@ TEST_F(SaveLoadTest, PictureNumbersFollowThePictureItems)
     ASSERT_TRUE(reload(read, bundle()));
     EXPECT_FALSE(read.pCItem[4].pict());
     ASSERT_TRUE(read.pCItem[6].pict());
-    EXPECT_EQ(read.pCItem[6].pict()->pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(read.pCItem[6].pict()->image().pixelColor(0, 0), QColor(Qt::yellow));
 }
 
 // Pictures a save finds unchanged keep their files byte for byte (here files another program
@@ -298,7 +303,7 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
     ASSERT_TRUE(reload(read, bundle()));
     for (size_t k = 0; k < cases.size(); ++k) {
         ASSERT_TRUE(read.pCItem[qsizetype(k) + 1].pict()) << cases[k].name;
-        QImage picture = *read.pCItem[qsizetype(k) + 1].pict();
+        QImage picture = read.pCItem[qsizetype(k) + 1].pict()->image();
         cases[k].change(picture);
         read.pCItem[qsizetype(k) + 1].setPict(picture);
     }
@@ -311,8 +316,8 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
         const QByteArray after = bytesOf(k);
         EXPECT_EQ(after == before[k], cases[k].kept) << cases[k].name;
         EXPECT_TRUE(after.startsWith("\x89PNG")) << cases[k].name;
-        const QImage &saved = *read.pCItem[qsizetype(k) + 1].pict();
-        const QImage &back = *again.pCItem[qsizetype(k) + 1].pict();
+        const QImage saved = read.pCItem[qsizetype(k) + 1].pict()->image();
+        const QImage back = again.pCItem[qsizetype(k) + 1].pict()->image();
         EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32), saved.convertToFormat(QImage::Format_ARGB32))
             << cases[k].name;
         EXPECT_EQ(back.text("Comment"), saved.text("Comment")) << cases[k].name;
@@ -696,6 +701,132 @@ TEST_F(SaveLoadTest, StringArraysKeepWhatANewerVersionStored)
     EXPECT_EQ(again.pPrefS[1], QStringLiteral("b"));
     EXPECT_EQ(again.pPrefS[5], page.pPrefS[5]);
     EXPECT_TRUE(again.pPrefSMore.isEmpty());
+}
+
+} // namespace
+} // namespace pinloft
+
+namespace pinloft {
+namespace {
+
+// A document of many small picture files that decode large (3000 x 3000 each, 1.4 GB in all):
+// opening reads their files, not their pixels, and the screen's pictures come from the
+// workers decoded at the size their cards show them, within the cache's budget.
+TEST_F(SaveLoadTest, ManyPicturesThatDecodeLargeStayWithinTheBudget)
+{
+    QByteArray file;
+    {
+        QImage large(3000, 3000, QImage::Format_RGB32);
+        large.fill(Qt::blue);
+        QBuffer buffer(&file);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(large.save(&buffer, "PNG"));
+    }
+    ASSERT_LT(file.size(), 1 << 20);
+    page.pGroup.append(GroupRecord{QStringLiteral("未分類"), 1, true});
+    constexpr int kPictures = 40;
+    for (int k = 0; k < kPictures; ++k) {
+        ItemRecord item = card("pict", (k % 10) * 64);
+        item.y = (k / 10) * 64;
+        item.w = 60;
+        item.h = 60;
+        item.scale = 2; // 60 x 60 pixels of the picture show
+        item.setPict(Picture::fromBytes(file));
+        add(item);
+    }
+    ASSERT_TRUE(saveAsBundle());
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    for (int k = 1; k <= kPictures; ++k) {
+        ASSERT_TRUE(read.pCItem[k].pict()) << k;
+        EXPECT_FALSE(read.pCItem[k].pict()->hasPixels()) << k;
+        EXPECT_EQ(read.pCItem[k].pict()->size(), QSize(3000, 3000)) << k;
+    }
+
+    constexpr qint64 kBudget = qint64(16) << 20;
+    PictureCache cache(kBudget);
+    DrawDoc doc = drawDocOf(read);
+    doc.pictures = &cache;
+    QImage sheet(640, 256, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] {
+        sheet.fill(Qt::white);
+        QPainter g(&sheet);
+        DrawCanvas2(doc, g, false, read.pPref[docpref::MinX], read.pPref[docpref::MinY], sheet.width(), sheet.height(), 1.0);
+    };
+    const auto middle = [&](int k) {
+        return QPoint(int((k % 10) * 64 + 30 - read.pPref[docpref::MinX]), int((k / 10) * 64 + 30 - read.pPref[docpref::MinY]));
+    };
+    paint(); // asks for every picture and shows placeholders
+    EXPECT_NE(sheet.pixelColor(middle(0)), QColor(Qt::blue));
+    cache.waitForDone();
+    paint();
+    EXPECT_EQ(cache.decodes(), kPictures);
+    EXPECT_LE(cache.bytes(), qint64(kPictures) * 60 * 60 * 4);
+    EXPECT_LE(cache.bytes(), kBudget);
+    for (int k = 0; k < kPictures; ++k)
+        EXPECT_EQ(sheet.pixelColor(middle(k)), QColor(Qt::blue)) << k;
+}
+
+} // namespace
+} // namespace pinloft
+
+namespace pinloft {
+namespace {
+
+// Two documents for trying by hand (PINLOFT_PICTURES_OUT names their folder): "photos.pnlds",
+// forty photographs of 6000 x 4000 shown at a tenth, and "bombs.pnlds", forty JPEG files of a
+// few hundred bytes that declare 5700 x 5700, shown whole in cards that crop them.
+TEST_F(SaveLoadTest, WritesPictureDocumentsForTryingByHand)
+{
+    const QString out = qEnvironmentVariable("PINLOFT_PICTURES_OUT");
+    if (out.isEmpty())
+        GTEST_SKIP() << "PINLOFT_PICTURES_OUT is not set";
+    const auto encoded = [](const QImage &image, const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = qRgb(x * 255 / 6000, y * 255 / 4000, (x ^ y) & 0xFF);
+    }
+    const QByteArray photoFile = encoded(photo, "PNG");
+    photo = QImage();
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    QByteArray bomb = encoded(small, "JPEG");
+    const qsizetype sof = bomb.indexOf("\xff\xc0");
+    ASSERT_GT(sof, 0);
+    qToBigEndian<quint16>(5700, bomb.data() + sof + 5);
+    qToBigEndian<quint16>(5700, bomb.data() + sof + 7);
+    bomb.chop(2); // no end marker: the decoder fills the rest
+    for (const auto &[name, file, w, h, scale] :
+         {std::tuple{"photos.pnlds", photoFile, 600, 400, 10}, std::tuple{"bombs.pnlds", bomb, 600, 600, 100}}) {
+        Page doc;
+        doc.pBrd = &otherHost;
+        doc.InitApp();
+        doc.pGroup.append(GroupRecord{QStringLiteral("未分類"), 1, true});
+        for (int k = 0; k < 40; ++k) {
+            ItemRecord item = card("pict", 20 + (k % 5) * (w + 20));
+            item.y = 20 + (k / 5) * (h + 20);
+            item.w = w;
+            item.h = h;
+            item.scale = scale;
+            item.setPict(Picture::fromBytes(file));
+            doc.pCItem.append(item);
+            doc.pCIcnt = doc.pCItem.size() - 1;
+        }
+        doc.pPref[docpref::SheetWidth] = 40 + 5 * (w + 20);
+        doc.pPref[docpref::SheetHeight] = 40 + 8 * (h + 20);
+        doc.pDoc = QDir(out).filePath(QString::fromLatin1(name));
+        doc.pIdxPath = doc.pDoc;
+        ui->cautionAnswers = {CautionCancel, CautionCancel};
+        ASSERT_TRUE(doc.SaveBDB(QString(), false)) << name;
+    }
 }
 
 } // namespace

@@ -481,7 +481,7 @@ TEST(TableFilePicture, LinkCardsDrawTableFiles)
     b.cells = {{"1", "2"}};
     ASSERT_TRUE(test::writeFile(path, b.bytes()));
     installTableFileDrawer();
-    const QImage picture = linkTargetPicture(QStringLiteral("tbloFile"), path);
+    const QImage picture = linkTargetPicture(QStringLiteral("tbloFile"), path).image();
     EXPECT_EQ(picture.width(), 101);
     EXPECT_FALSE(Tabulo().OpenAsTabuloHTML(path).isEmpty());
 }

@@ -209,7 +209,7 @@ TEST_F(ClipSetStartup, QuickDrawPicturesOfTheOldestSingleFileAreDrawn)
     EXPECT_FALSE(palette.pCItem[1].thumb->isNull());
     ASSERT_TRUE(palette.pCItem[1].pict);
     const QImage expected = QImage(fixturePath(QStringLiteral("pict/direct16.png"))).convertToFormat(QImage::Format_RGB32);
-    const QImage pict = palette.pCItem[1].pict->convertToFormat(QImage::Format_RGB32);
+    const QImage pict = palette.pCItem[1].pict->image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(pict.size(), expected.size());
     EXPECT_EQ(pict.pixel(1, 1), expected.pixel(1, 1));
     EXPECT_EQ(pict.pixel(49, 20), expected.pixel(49, 20));

@@ -74,5 +74,33 @@ TEST(PictureBytes, AChunkClaimingMoreThanTheFileHoldsIsCutBeforeDecoding)
     }
 }
 
+// A claim only a few bytes beyond the end is cut as the huge ones are: the file becomes the
+// chunks before the claiming one and an end chunk, which is the sound file again.
+TEST(PictureBytes, AChunkClaimingAFewBytesMoreThanTheFileHoldsIsCutToo)
+{
+    const QByteArray sound = png(sample());
+    const QByteArray beforeEnd = sound.left(sound.indexOf("IEND") - 4);
+    const QByteArray crc("\x01\x02\x03\x04", 4);
+    for (const QByteArray &file : {QByteArray(beforeEnd + chunk("tEXt", 7, "Title")), QByteArray(beforeEnd + chunk("tEXt", 7, "Title") + crc),
+                                   QByteArray(beforeEnd + chunk("tEXt", 6, "Title") + crc)}) {
+        EXPECT_EQ(picturebytes::bounded(file), sound);
+        EXPECT_EQ(picturebytes::decode(file).convertToFormat(QImage::Format_ARGB32), sample());
+    }
+}
+
+// Decoding to fit a size keeps the proportions and never enlarges; the header tells the size
+// without the pixels.
+TEST(PictureBytes, DecodesWithinASizeAndReadsTheSizeFromTheHeader)
+{
+    QImage wide(400, 100, QImage::Format_RGB32);
+    wide.fill(Qt::green);
+    const QByteArray file = png(wide);
+    EXPECT_EQ(picturebytes::declaredSize(file), QSize(400, 100));
+    EXPECT_EQ(picturebytes::decode(file, QSize(100, 100)).size(), QSize(100, 25));
+    EXPECT_EQ(picturebytes::decode(file, QSize(800, 800)).size(), QSize(400, 100));
+    EXPECT_EQ(picturebytes::decode(file).size(), QSize(400, 100));
+    EXPECT_FALSE(picturebytes::declaredSize("not a picture").isValid());
+}
+
 } // namespace
 } // namespace pinloft

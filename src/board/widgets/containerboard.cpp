@@ -7,6 +7,7 @@
 #include "board/widgets/boardsidebar.h"
 #include "board/widgets/grouppanel.h"
 #include "common/conversions.h"
+#include "common/picturecache.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/drawpage.h"
@@ -106,7 +107,12 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
 
     m_drawDoc = drawDocOf(m_board.page);
+    m_drawDoc.pictures = &gPictureCache();
     m_canvas->setDocument(&m_drawDoc);
+    // Pictures decoded on the workers show as they come.
+    connect(&gPictureCache(), &PictureCache::ready, m_canvas, [this] {
+        m_canvas->requestPaint(m_canvas->viewRow() == 1 ? BoardCanvas::WholeView : BoardCanvas::NormalRepaint);
+    });
     layoutPane();
 }
 
@@ -158,6 +164,7 @@ void ContainerBoard::takeExtentFromCanvas()
 void ContainerBoard::refreshDrawDoc()
 {
     m_drawDoc = drawDocOf(m_board.page);
+    m_drawDoc.pictures = &gPictureCache();
     m_canvas->pEoffs = m_board.st.pEoffs;
     syncExtent();
 }

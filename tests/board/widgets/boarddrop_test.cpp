@@ -286,7 +286,7 @@ TEST_F(DropOnPane, PicturesDroppedTogetherComeBackEachItsOwnOnRedo)
     pane.board().undoRedo(false);
     ASSERT_EQ(page().pCIcnt, 3);
     for (int i = 0; i < colours.size(); ++i)
-        EXPECT_EQ(page().pCItem[i + 1].pict().value_or(QImage()).pixelColor(5, 5), colours[i]) << i;
+        EXPECT_EQ(page().pCItem[i + 1].pict().value_or(Picture()).image().pixelColor(5, 5), colours[i]) << i;
 }
 
 } // namespace

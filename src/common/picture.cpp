@@ -1,0 +1,123 @@
+#include "common/picture.h"
+
+#include "common/encodepicture.h"
+#include "platform/picturebytes.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace pinloft {
+
+struct Picture::Data {
+    QByteArray bytes; // the file, or empty
+    QImage pixels;    // the pixels of a picture made in the program, or null
+    QSize size;
+    QMutex pngLock;   // the encoding below is made once, by whichever thread saves first
+    std::optional<QByteArray> png;
+};
+
+namespace {
+
+bool isPng(const QByteArray &bytes)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    return bytes.startsWith(signature);
+}
+
+} // namespace
+
+Picture::Picture(const QImage &image)
+{
+    if (image.isNull())
+        return;
+    d = std::make_shared<Data>();
+    d->pixels = image;
+    d->size = image.size();
+}
+
+Picture Picture::fromBytes(const QByteArray &bytes)
+{
+    Picture picture;
+    QSize size = picturebytes::declaredSize(bytes);
+    if (!size.isValid()) {
+        // A format that tells its size only with its pixels is decoded once, to learn it.
+        const QImage image = picturebytes::decode(bytes);
+        if (image.isNull())
+            return picture;
+        picture = Picture(image);
+        picture.d->bytes = bytes;
+        return picture;
+    }
+    picture.d = std::make_shared<Data>();
+    picture.d->bytes = bytes;
+    picture.d->size = size;
+    return picture;
+}
+
+QSize Picture::size() const
+{
+    return d ? d->size : QSize();
+}
+
+bool Picture::hasPixels() const
+{
+    return d && !d->pixels.isNull();
+}
+
+QImage Picture::image() const
+{
+    if (!d)
+        return {};
+    return d->pixels.isNull() ? picturebytes::decode(d->bytes) : d->pixels;
+}
+
+QImage Picture::scaled(QSize within) const
+{
+    if (!d)
+        return {};
+    if (d->pixels.isNull())
+        return picturebytes::decode(d->bytes, within);
+    if (d->size.width() <= within.width() && d->size.height() <= within.height())
+        return d->pixels;
+    return d->pixels.scaled(d->size.scaled(within, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                            Qt::SmoothTransformation);
+}
+
+QByteArray Picture::bytes() const
+{
+    return d ? d->bytes : QByteArray();
+}
+
+std::optional<QByteArray> Picture::pngFile() const
+{
+    if (!d)
+        return std::nullopt;
+    if (isPng(d->bytes))
+        return d->bytes;
+    QMutexLocker lock(&d->pngLock);
+    if (!d->png) {
+        QByteArray png = encodePicture(image(), "png");
+        if (png.isEmpty())
+            return std::nullopt;
+        d->png = std::move(png);
+    }
+    return d->png;
+}
+
+bool operator==(const Picture &a, const Picture &b)
+{
+    if (a.d == b.d)
+        return true;
+    if (!a.d || !b.d)
+        return false;
+    if (!a.d->bytes.isEmpty() && !b.d->bytes.isEmpty() && a.d->bytes == b.d->bytes)
+        return true;
+    if (a.d->size != b.d->size)
+        return false;
+    // The same pixels, whether held or read from a file (decoded whole: for tests and checks).
+    const QImage x = a.image(), y = b.image();
+    return x.format() == y.format() ? x == y
+                                    : x.convertToFormat(QImage::Format_ARGB32) == y.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace pinloft
