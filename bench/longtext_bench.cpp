@@ -63,6 +63,18 @@ QByteArray styledArchive(const QString &text)
     return EncodeNSData(styled, 0);
 }
 
+// The long text and its styled archive, made once on first use: a benchmark that pastes it
+// asks for it before its timing starts.
+struct StyledPaste {
+    QString text = longText();
+    QByteArray archive = styledArchive(text);
+};
+const StyledPaste &styledPaste()
+{
+    static const StyledPaste paste;
+    return paste;
+}
+
 struct PasteBoard {
     BenchShell shell;
     ContainerBoard pane{shell};
@@ -95,15 +107,14 @@ struct PasteBoard {
             b.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
             return;
         }
-        static const QString text = longText();
-        static const QByteArray archive = styledArchive(text);
+        const StyledPaste &input = styledPaste();
         UndoItemMake v;
         v.itemkind = QStringLiteral("text");
         v.x = 20, v.y = 20, v.w = 300, v.h = 200;
         v.frame = 1;
         v.bkclr = 0xFFFFFF;
-        v.st = text;
-        v.attr = archive;
+        v.st = input.text;
+        v.attr = input.archive;
         b.MakeItem(v, true);
     }
 };
@@ -121,8 +132,11 @@ BENCHMARK(BM_DecodeStyled)->Arg(0)->Arg(1)->ArgName("head")->Unit(benchmark::kMi
 void BM_Paste(benchmark::State &state)
 {
     PasteBoard b;
+    const bool styled = state.range(0) != 0;
+    if (styled)
+        styledPaste();
     for (auto _ : state)
-        b.paste(state.range(0) != 0);
+        b.paste(styled);
 }
 BENCHMARK(BM_Paste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
 

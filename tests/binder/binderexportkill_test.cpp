@@ -111,6 +111,9 @@ TEST_P(BinderExportKillModes, KilledExportsLeaveAWholeSite)
     ASSERT_TRUE(exportSite(tmp.path(), 0, mode));
     const QString index = dir.filePath(QStringLiteral("site/index.html"));
     expectWhole(index);
+    const quint32 seed = randomSeed();
+    SCOPED_TRACE(testing::Message() << "PINLOFT_TEST_SEED=" << seed);
+    QRandomGenerator random(seed);
     for (int kill = 0; kill < 8; ++kill) {
         SCOPED_TRACE(kill);
         QProcess child;
@@ -122,7 +125,7 @@ TEST_P(BinderExportKillModes, KilledExportsLeaveAWholeSite)
                     {QStringLiteral("--gtest_filter=BinderExportKill.ExportLoopOfTheChild")});
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(child.waitForReadyRead(120000)) << "the child never exported";
-        QThread::msleep(QRandomGenerator::global()->bounded(600));
+        QThread::msleep(random.bounded(600));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         expectWhole(index);

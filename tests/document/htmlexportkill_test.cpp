@@ -4,6 +4,7 @@
 #include "document/htmlexportjob.h"
 #include "document/htmlpage.h"
 #include "exportfixture.h"
+#include "support/testutil.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -82,6 +83,9 @@ TEST(HtmlExportKill, KilledExportsLeaveAWholePage)
     QTemporaryDir dir;
     const QString html = dir.filePath(QStringLiteral("page.html"));
     ASSERT_TRUE(HTMLexport(boardJob(html, 0)).Export().written);
+    const quint32 seed = randomSeed();
+    SCOPED_TRACE(testing::Message() << "PINLOFT_TEST_SEED=" << seed);
+    QRandomGenerator random(seed);
     for (int kill = 0; kill < 10; ++kill) {
         SCOPED_TRACE(kill);
         QProcess child;
@@ -92,7 +96,7 @@ TEST(HtmlExportKill, KilledExportsLeaveAWholePage)
                     {QStringLiteral("--gtest_filter=HtmlExportKill.ExportLoopOfTheChild")});
         ASSERT_TRUE(child.waitForStarted());
         ASSERT_TRUE(child.waitForReadyRead(60000)) << "the child never exported";
-        QThread::msleep(QRandomGenerator::global()->bounded(400));
+        QThread::msleep(random.bounded(400));
         ::kill(pid_t(child.processId()), SIGKILL);
         child.waitForFinished();
         expectWholePage(html);

@@ -76,7 +76,9 @@ TEST_F(LocalMessageTest, BrokenSendersAreDroppedAndLaterOnesServed)
     sendRaw(path, "\0\0");                                         // not even a header
     sendRaw(path, header(2) + "ok");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !got.isEmpty(); }));
-    QTest::qWait(200);  // time for the broken ones to be (not) delivered
+    // Every connection read to its end and closed: a broken one would have been delivered by then.
+    // The listener's children are its connections and its own socket notifier.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener->children().size() == 1; }));
     EXPECT_EQ(got, QList<QByteArray>{"ok"});
     // Nothing listens here: not a listener's socket.
     EXPECT_EQ(sendLocalMessage(dir.filePath(QStringLiteral("none")), "x", 500), LocalSend::NoListener);

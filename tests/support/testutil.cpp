@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -32,6 +34,16 @@ QByteArray readFile(const QString &path)
 QString fixturePath(const QString &name)
 {
     return QStringLiteral(PINLOFT_FIXTURES "/") + name;
+}
+
+quint32 randomSeed()
+{
+    bool given = false;
+    const quint32 seed = qEnvironmentVariable("PINLOFT_TEST_SEED").toUInt(&given);
+    const quint32 used = given ? seed : QRandomGenerator::system()->generate();
+    std::printf("random seed %u (PINLOFT_TEST_SEED=%u replays it)\n", used, used);
+    std::fflush(stdout);
+    return used;
 }
 
 bool makeFifo(const QString &path)

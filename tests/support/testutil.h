@@ -16,6 +16,10 @@ QByteArray readFile(const QString &path);
 // Path of a file under tests/fixtures.
 QString fixturePath(const QString &name);
 
+// The seed of a test's random moments, printed so that a failure can be replayed: a fresh
+// one each run, or the one PINLOFT_TEST_SEED names.
+quint32 randomSeed();
+
 // Makes a FIFO (named pipe) at the path.
 bool makeFifo(const QString &path);
 

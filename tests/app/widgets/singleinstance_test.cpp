@@ -29,6 +29,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -43,6 +44,21 @@ bool waitFor(const std::function<bool()> &condition, int ms = 5000)
     while (!condition() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// Whether this process has the file open.
+bool openHere(const QByteArray &path)
+{
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path.constData(), error);
+    if (error)
+        return false;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == file)
+            return true;
+    }
+    return false;
 }
 
 class SingleInstanceTest : public ::testing::Test
@@ -164,14 +180,19 @@ TEST_F(SingleInstanceTest, AStartWaitsWhileAnotherHoldsTheLockAndNotForOneThatDi
     ::close(report[0]);
 
     std::atomic<bool> killed{false};
+    std::atomic<bool> returned{false};
     std::thread killer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The holder dies once the start is seen trying the lock: the start keeps the lock file
+        // open while it waits, and lets it go only when it returns.
+        while (!returned && !openHere(lockPath))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         killed = true;
         ::kill(child, SIGKILL);
     });
     SingleInstance start(name);
     const SingleInstance::Start started = start.start({}, [](const QStringList &) {});
     const bool waited = killed;
+    returned = true;
     killer.join();
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(waited) << "the start went on while another held the lock";

@@ -115,7 +115,11 @@ TEST_F(MousePaneTest, AMoveHeldOutsideTheViewScrollsToTheSheetEdgeAndStops)
     for (int i = 0; i < 400 && bar->value() < bar->maximum(); ++i)
         QTest::qWait(5);
     EXPECT_EQ(bar->value(), bar->maximum());
-    QTest::qWait(100);
+    // At the edge the next tick finds nothing to scroll and stops the timer.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QTimer *timer = pane.board().mouse.autoScroll.get();
+        return !timer || !timer->isActive();
+    }));
     EXPECT_EQ(bar->value(), bar->maximum()) << "never past the edge";
     EXPECT_EQ(pane.board().view().scrollPosition().y(), bar->maximum());
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(60, below));

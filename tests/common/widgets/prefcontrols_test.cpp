@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 using namespace pinloft;
@@ -167,6 +168,7 @@ TEST(DoAnime, ResizesOverTimeAndKeepsTheTopLeft)
     DoAnime(&window, 610, 390);
     DoAnime(&window, 610, 300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.height() == 300; }, 2000));
-    QTest::qWait(500);
+    // Both animations gone, the stopped one too: nothing can resize the window any more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.findChildren<QVariantAnimation *>().isEmpty(); }, 2000));
     EXPECT_EQ(window.height(), 300);
 }
