@@ -7,6 +7,7 @@
 #include "platform/disklog.h"
 #include "platform/filetree.h"
 
+#include "benchcards.h"
 #include "durablefloor.h"
 #include "guimain.h"
 
@@ -27,31 +28,7 @@ Page makeDocument(int items)
     gAppSettings().gPref[21] = 1500;
     Page page;
     page.InitApp();
-    QImage picture(120, 90, QImage::Format_ARGB32);
-    const int pictureEvery = items / kPictures;
-    for (int n = 1; n <= items; ++n) {
-        ItemRecord item;
-        const bool isPicture = n % pictureEvery == 0;
-        item.kind = isPicture ? QStringLiteral("pict") : QStringLiteral("text");
-        item.gno = 0;
-        item.frame = 1;
-        item.bkclr = 16777215;
-        item.x = n % 1900;
-        item.y = n / 7;
-        item.w = 100;
-        item.h = 60;
-        item.uflg = 0;
-        item.selected = false;
-        item.locked = false;
-        if (isPicture) {
-            picture.fill(QColor::fromHsv(n % 360, 200, 200));
-            item.setPict(picture.copy());
-        } else {
-            item.item = QStringLiteral("カード %1 の本文です。").arg(n);
-        }
-        page.pCItem.append(item);
-    }
-    page.pCIcnt = items;
+    benchcards::fill(page, items, items / kPictures, QImage(120, 90, QImage::Format_ARGB32));
     return page;
 }
 
@@ -144,8 +121,8 @@ void BM_OpenDocument(benchmark::State &state)
     const QString bundle = savedBundle(int(state.range(0)));
     const QString data = gBundleGetFile(bundle).value_or(QString());
     for (auto _ : state) {
-        const QString tag = CocoaSerialize::LoadHeaderTag(data);
-        if (tag != u"ver2")
+        QString tag;
+        if (!CocoaSerialize::LoadHeaderTag(data, tag) || tag != u"ver2")
             state.SkipWithError("no format tag");
         Page page;
         page.InitApp();

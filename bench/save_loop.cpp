@@ -10,7 +10,8 @@
 #include "common/appsettings.h"
 #include "document/documentfile.h"
 #include "document/page.h"
-#include "platform/memoryreuse.h"
+
+#include "benchcards.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -26,23 +27,7 @@ int saveForever(const QString &bundle, int items)
 {
     Page page;
     page.InitApp();
-    QImage picture(160, 120, QImage::Format_ARGB32);
-    for (int n = 1; n <= items; ++n) {
-        ItemRecord item;
-        item.kind = n % 50 == 0 ? QStringLiteral("pict") : QStringLiteral("text");
-        item.x = n % 1900;
-        item.y = n / 7;
-        item.w = 100;
-        item.h = 60;
-        if (n % 50 == 0) {
-            picture.fill(QColor::fromHsv(n % 360, 200, 200));
-            item.setPict(picture.copy());
-        } else {
-            item.item = QStringLiteral("カード %1 の本文です。").arg(n);
-        }
-        page.pCItem.append(item);
-    }
-    page.pCIcnt = items;
+    benchcards::fill(page, items, 50, QImage(160, 120, QImage::Format_ARGB32));
     page.pDoc = page.pIdxPath = bundle;
     for (int round = 1;; ++round) {
         page.pCItem[1].x = round % 1000;
@@ -79,7 +64,6 @@ int check(const QString &bundle)
 
 int main(int argc, char **argv)
 {
-    keepFreedMemoryForReuse();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "save") == 0)
