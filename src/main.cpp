@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    pinloft::installApplicationIcon();
+    pinloft::nameDesktopEntry();
     pinloft::installApplicationHooks();
     pinloft::gOpenDocQueue().openDocuments(files);
     fontConfig.wait();

@@ -23,9 +23,14 @@ QIcon applicationIcon()
     return icon;
 }
 
-void installApplicationIcon()
+void nameDesktopEntry()
 {
     QGuiApplication::setDesktopFileName(desktopEntryName());
+}
+
+void installApplicationIcon()
+{
+    nameDesktopEntry();
     QApplication::setWindowIcon(applicationIcon());
 }
 

@@ -1,4 +1,5 @@
 #include "app/widgets/window1.h"
+#include "app/widgets/appicon.h"
 
 #include "common/appsettings.h"
 #include "app/commandrouting.h"
@@ -626,6 +627,7 @@ void Window1::InitApp()
     // Reading the icons takes longer than building the window: they come once it is mapped,
     // still before its first paint.
     m_toolbar->giveIcons();
+    installApplicationIcon();
     // The icons make the toolbar taller: the window must still fit the screen.
     fitAvailableArea(geometry());
     QTimer::singleShot(0, this, [] { TRACE(QStringLiteral("main window shown")); });
