@@ -126,7 +126,8 @@ qint64 DocOpen2(const QString &kind, const DocumentFile &file)
     // A document that did not load has left no tab and is not remembered.
     if (position <= 0)
         return 0;
-    if (!path.isEmpty())
+    // A held document's path is a handle of this process: it means nothing to the next one.
+    if (!path.isEmpty() && !file.held)
         gRecentList().MenuAddRecent(path, displayName);
     gHost->StatusTBDocSet(true);
     return position;

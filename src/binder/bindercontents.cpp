@@ -44,8 +44,8 @@ void BinderContents::tellUnsayableNames()
     if (names.size() > kNamed)
         listed += QStringLiteral(" ほか%1個").arg(names.size() - kNamed);
     gCautionDlg1(parent, QStringLiteral("ファイル名をこのシステムの文字で表せない書類が%1個あります。").arg(names.size()),
-                 listed + QStringLiteral("は一覧に表示しますが、開くことも書き出すこともできません。"
-                                         "「書類の変更...」で名前を変えるか連番化して保存してください。"));
+                 listed + QStringLiteral("は開いて編集し、保存することはできますが、バインダの書き出しと印刷には含められません。"
+                                         "含めるには「書類の変更...」で名前を変えるか連番化して保存してください。"));
 }
 
 void BinderContents::tellRefusedPrefix()

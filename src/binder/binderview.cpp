@@ -5,6 +5,7 @@
 #include "binder/binderscan.h"
 #include "common/boardkeys.h"
 #include "common/cautiondlg.h"
+#include "platform/nativename.h"
 
 #include <QFileInfo>
 
@@ -202,14 +203,20 @@ void BinderView::LinkLaunch()
         gCautionDlg1(m_host.dialogParent(), QStringLiteral("リンク先が見つかりません。"), QString());
         return;
     }
-    // A board keeps its document's path as text, to save it and list it among recent items.
-    if (e->path.isEmpty()) {
-        gCautionDlg1(m_host.dialogParent(), QStringLiteral("「") + gBinderQuotedName(e->name) + QStringLiteral("」を開けません。"),
-                     QStringLiteral("ファイル名にこのシステムの文字で表せないバイトが含まれています。"
-                                    "「書類の変更...」で名前を変えるか連番化して保存すると、開けるようになります。"));
+    if (e->native.isEmpty()) {
+        m_host.openDocument(DocumentFile::of(e->path));
         return;
     }
-    m_host.openDocument(e->path);
+    // A name that is not UTF-8 has no text path: the board reads and saves the document
+    // through a handle it keeps while the document is open, and shows the readable name.
+    auto held = std::make_shared<nativename::Held>(e->native);
+    if (held->path().isEmpty()) {
+        gCautionDlg1(m_host.dialogParent(), QStringLiteral("リンク先が見つかりません。"), QString());
+        return;
+    }
+    DocumentFile file = DocumentFile::of(held->path(), held->readableName());
+    file.held = std::move(held);
+    m_host.openDocument(file);
 }
 
 void BinderView::GenNameCngDlg()

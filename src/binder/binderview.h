@@ -7,6 +7,7 @@
 #include "binder/bindergrid.h"
 #include "binder/binderpointer.h"
 #include "binder/binderthumbs.h"
+#include "document/documentfile.h"
 
 #include <QRect>
 #include <QSize>
@@ -45,8 +46,8 @@ public:
     virtual void setCaptionRow(qint64 row) = 0;
     // The main window's save state.
     virtual void StatusSaveSet(bool changed) = 0;
-    // Opens a document of the binder in a board tab.
-    virtual void openDocument(const QString &path) = 0;
+    // Opens a document of the binder in a board tab, as classified (and held) by the view.
+    virtual void openDocument(const DocumentFile &file) = 0;
     // The window that caution boxes are attached to.
     virtual QObject *dialogParent() const = 0;
     // Asked while the folder is scanned: whether the user cancelled the scan; scanEnded

@@ -8,9 +8,14 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace pinloft {
+
+namespace nativename {
+class Held;
+}
 
 struct DocumentFile {
     enum class Kind {
@@ -51,6 +56,10 @@ struct DocumentFile {
     // A ".pnlds" bundle that was missing and was put back from an interrupted save as this
     // value was made (gRestoreInterruptedSave): the opener tells the user.
     std::optional<RestoredSave> restored;
+    // An item whose name is not UTF-8, held open (path is its handle's path, name the readable
+    // one): the document that opens from this value keeps it, saves by it and is never listed
+    // among recent items or reopened at the next start.
+    std::shared_ptr<nativename::Held> held;
 
     static DocumentFile of(const QString &path);
     // An item reached through a path that does not end with its name (a handle of the

@@ -4,6 +4,7 @@
 #include "document/headerfooter.h"
 #include "document/linkresolve.h"
 #include "document/pagechooser.h"
+#include "platform/nativename.h"
 
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ QString saveStartFolder(const QString &documentPath)
     const QString documents = linkNativePath(gAppSettings().gPrefS[prefS::DocumentFolder]);
     if (!documents.isEmpty() || documentPath.isEmpty())
         return documents;
-    return QFileInfo(documentPath).absolutePath();
+    return nativename::folderOf(documentPath);
 }
 
 std::optional<QString> chooseExportFile(const QString &fileType, const QString &tabTitle, QObject *parent,

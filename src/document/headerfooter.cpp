@@ -53,7 +53,7 @@ QString printTitle(const Page &page)
 {
     if (page.pIdxPath.isEmpty() || !QFileInfo::exists(page.pIdxPath))
         return untitledName();
-    return nameWithoutExtension(gFileNameOf(page.pIdxPath));
+    return nameWithoutExtension(page.pIdxPath == page.pDoc ? page.documentName() : gFileNameOf(page.pIdxPath));
 }
 
 } // namespace pinloft

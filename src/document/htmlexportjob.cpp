@@ -28,7 +28,7 @@ qint64 pref(const Page &page, int index)
 
 QString fileTitle(const Page &page)
 {
-    return page.pDoc.isEmpty() ? QString() : gFileNameOf(page.pDoc);
+    return page.documentName();
 }
 
 // The job's page settings from the document's own settings.

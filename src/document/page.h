@@ -51,6 +51,9 @@ public:
     QString pIdxPath;                 // native path; empty for an untitled document
     // The file as the opener classified it, taken by LoadContent when it names pIdxPath.
     std::optional<DocumentFile> pOpened;
+    // pDoc's file or bundle held open while pDoc is its handle's path (a name that is not
+    // UTF-8, opened from a binder); the save works by it.
+    std::shared_ptr<nativename::Held> pHeld;
     PageHost *pBrd = nullptr;         // the pane showing the document, if any
     // Set by a reader that lists what it could not read itself (a binder's output, in its
     // closing report): loading then shows no box of its own.
@@ -123,6 +126,10 @@ public:
     // Plain-text import of pIdxPath in the encoding pInEnc, one card per paragraph.
     bool LoadFileText();
     void LoadFileText2(const QString &text, qint64 x, qint64 y);
+
+    // The document's file name as shown (of a held one, the readable name it has now); empty
+    // for an untitled document.
+    QString documentName() const;
 
     // Saving. SaveBDB is true when the document was written; false when the dialog was
     // cancelled or the write failed (reported), the document then staying changed.

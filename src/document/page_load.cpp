@@ -56,6 +56,7 @@ bool Page::LoadContent()
     pDoc = pIdxPath;
     const DocumentFile file = pOpened && pOpened->path == pDoc ? *pOpened : DocumentFile::of(pDoc);
     pOpened.reset();
+    pHeld = file.held;
     const bool current = gSameText(file.extension, QStringLiteral("pnlds"));
     pDirName = file.bundleName() ? file.body : QString();
 

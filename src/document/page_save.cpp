@@ -13,6 +13,7 @@
 #include "document/pagechooser.h"
 #include "document/pagehost.h"
 #include "platform/filedates.h"
+#include "platform/nativename.h"
 #include "platform/parallel.h"
 
 #include <QDir>
@@ -38,14 +39,14 @@ QString bodyOf(const QString &name)
 
 // Items of the bundle that are neither files nor folders (a FIFO, a device) cannot be copied
 // into the new bundle: they are left out, and the user hears which.
-void reportLeftOut(QObject *parent, const QString &bundle, const QStringList &names)
+void reportLeftOut(QObject *parent, const QString &bundleName, const QStringList &names)
 {
     constexpr qsizetype kListed = 10;
     QStringList lines = names.mid(0, kListed);
     if (names.size() > kListed)
         lines << QStringLiteral("ほか %1 項目").arg(names.size() - kListed);
     gCautionDlg1(parent, QStringLiteral("書類の中の通常のファイルでもフォルダでもない項目は、保存した書類に含めませんでした。"),
-                 gFileNameOf(bundle) + u'\n' + lines.join(u'\n'));
+                 bundleName + u'\n' + lines.join(u'\n'));
 }
 
 // The save dialog of documents and templates, in the application's document folder (else the
@@ -67,11 +68,18 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
 
 } // namespace
 
+QString Page::documentName() const
+{
+    if (pDoc.isEmpty())
+        return {};
+    return pHeld && pDoc == pHeld->path() ? pHeld->readableName() : gFileNameOf(pDoc);
+}
+
 bool Page::SaveBDB(QString title, bool force)
 {
     if (!pDoc.isEmpty())
-        title = gFileNameOf(pDoc);
-    const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(pDoc);
+        title = documentName();
+    const QString extension = pDoc.isEmpty() ? kBundleExtension : gExtractExtention(title);
     if (!gSameText(extension, kBundleExtension))
         force = true;
     if (!pDoc.isEmpty() && !force && pDataSeen && dataFileChanged()) {
@@ -101,6 +109,7 @@ bool Page::SaveBDB(QString title, bool force)
         pIdxPath = oldPath;
         return false;
     }
+    pHeld.reset(); // the document is its new file now
     gSetExtensionHidden(pDoc, !gExtensionVisible());
     // The name shown is the display name, as for a document opened from its file: without its
     // extension only while the file hides it.
@@ -130,7 +139,7 @@ bool Page::SaveContent(const QString &mode)
     }
     const Result saved = SaveContent2s(mode, pDoc);
     if (!saved) {
-        reportSaveFailure(saved.message() + u'\n' + pDoc);
+        reportSaveFailure(saved.message() + u'\n' + (pHeld && pDoc == pHeld->path() ? documentName() : pDoc));
         return false;
     }
     pDataSeen = dataFileSight();
@@ -209,10 +218,12 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         });
     };
     QStringList skipped;
-    if (Result replaced = gReplaceBundle(bundle, owned, fill, &skipped); !replaced)
+    const bool held = pHeld && bundle == pHeld->path();
+    if (Result replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
+        !replaced)
         return replaced;
     if (!skipped.isEmpty())
-        reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, bundle, skipped);
+        reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, held ? documentName() : gFileNameOf(bundle), skipped);
     if (mode != kModeOpen)
         gSetExtensionHidden(bundle, true);
     return Result::success();

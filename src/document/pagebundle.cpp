@@ -6,6 +6,7 @@
 #include "platform/durablefolder.h"
 #include "platform/extattr.h"
 #include "platform/filetree.h"
+#include "platform/nativename.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,10 +21,13 @@
 #include <atomic>
 #include <cstdio>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace pinloft {
@@ -185,6 +189,35 @@ std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle)
 
 namespace {
 
+// Writes the new contents into the batch's folder: what the old bundle holds beside the
+// owned entries (none when old is empty), then what fill writes.
+bool fillScratch(durable::FolderBatch &batch, const QString &old, const QStringList &ownedEntries,
+                 const BundleFiller &fill, QString *error, QStringList *skipped)
+{
+    const QString &fresh = batch.folder();
+    if (!old.isEmpty()) {
+        QFile::setPermissions(fresh, QFileInfo(old).permissions());
+        for (const char *name : {extattr::kComment, extattr::kFinderInfo})
+            if (const auto value = extattr::read(old, name))
+                extattr::write(fresh, name, *value);
+        const QDir folder(old);
+        const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            if (ownedEntries.contains(name))
+                continue;
+            const Result copied = filetree::copyTree(folder.filePath(name), QDir(fresh).filePath(name), skipped, &batch);
+            if (!copied) {
+                setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
+                return false;
+            }
+        }
+    }
+    const Result filled = fill(fresh, batch);
+    if (!filled.ok())
+        setReason(error, filled.message());
+    return filled.ok();
+}
+
 bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                    QString *error, QStringList *skipped)
 {
@@ -229,34 +262,11 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
         setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
         return false;
     }
-    bool ok = true;
+    bool ok;
     {
         // The files written into the scratch folder are flushed together when it moves in.
         durable::FolderBatch batch(fresh);
-        if (replacing) {
-            QFile::setPermissions(fresh, QFileInfo(*real).permissions());
-            for (const char *name : {extattr::kComment, extattr::kFinderInfo})
-                if (const auto value = extattr::read(*real, name))
-                    extattr::write(fresh, name, *value);
-            const QDir old(*real);
-            const QStringList names = old.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString &name : names) {
-                if (ownedEntries.contains(name))
-                    continue;
-                const Result copied = filetree::copyTree(old.filePath(name), QDir(fresh).filePath(name), skipped, &batch);
-                if (!copied) {
-                    setReason(error, QStringLiteral("書類の中のファイルを写せません: ") + name + u'\n' + copied.message());
-                    ok = false;
-                    break;
-                }
-            }
-        }
-        if (ok) {
-            const Result filled = fill(fresh, batch);
-            ok = filled.ok();
-            if (!ok)
-                setReason(error, filled.message());
-        }
+        ok = fillScratch(batch, replacing ? *real : QString(), ownedEntries, fill, error, skipped);
         if (ok) {
             const Result committed = batch.commit(*real, replacing);
             ok = committed.ok();
@@ -275,6 +285,89 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
     return ok;
 }
 
+// The scratch folder's name for the held bundle's current name.
+QByteArray heldScratchName(const QByteArray &name)
+{
+    static std::atomic<int> counter{0};
+    return '.' + name + kScratchInfix.toLatin1() + QByteArray::number(QCoreApplication::applicationPid()) + '-'
+        + QByteArray::number(++counter);
+}
+
+// Removes what dead saves of the held bundle left in its folder, found by the bytes of their
+// names; the bundle exists, so none of them is the only copy.
+void removeHeldLeftovers(const nativename::Held &bundle, const QByteArray &name)
+{
+    const QByteArray prefix = '.' + name + kScratchInfix.toLatin1();
+    static const QRegularExpression rest(u"^(\\d+)-\\d+(\\.old)?$"_s);
+    const int listing = ::openat(bundle.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    QList<QByteArray> dead;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!entryName.startsWith(prefix))
+            continue;
+        const QRegularExpressionMatch m = rest.match(QString::fromLatin1(entryName.mid(prefix.size())));
+        // The saves of this program remove their own scratch folders before they end.
+        if (m.hasMatch() && (m.captured(1).toLongLong() == QCoreApplication::applicationPid() || !processRuns(m.captured(1).toLongLong())))
+            dead.append(entryName);
+    }
+    ::closedir(dir);
+    for (const QByteArray &leftover : dead)
+        filetree::removeTreeAt(bundle.folder(), leftover);
+}
+
+bool replaceHeldBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                       QString *error, QStringList *skipped)
+{
+    // The bundle is saved where it is now, under the name it has now; gone from its folder,
+    // it is not put back by a save that cannot tell what took its place.
+    const std::optional<QByteArray> name = bundle.name();
+    if (!name) {
+        setReason(error, QStringLiteral("「") + bundle.readableName()
+                             + QStringLiteral("」は、開いた後に移動、削除または置き換えられたため、保存できません。"
+                                              "「別名で保存...」で保存してください。"));
+        return false;
+    }
+    if (!QFileInfo(bundle.path()).isDir()) {
+        setReason(error, QStringLiteral("同じ名前のファイルがあります。"));
+        return false;
+    }
+    removeHeldLeftovers(bundle, *name);
+    const QByteArray scratch = heldScratchName(*name);
+    if (::mkdirat(bundle.folder(), scratch.constData(), 0777) != 0) {
+        setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
+        return false;
+    }
+    // The filler writes into the scratch folder through a handle of it: its name is not text.
+    int fresh = ::openat(bundle.folder(), scratch.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = fresh >= 0;
+    if (!ok)
+        setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
+    if (ok) {
+        durable::FolderBatch batch(nativename::handlePath(fresh));
+        ok = fillScratch(batch, bundle.path(), ownedEntries, fill, error, skipped);
+        if (ok) {
+            const Result committed = batch.commitAt(bundle.folder(), scratch, *name, true);
+            ok = committed.ok();
+            if (!ok)
+                setReason(error, committed.message());
+        }
+    }
+    // The held handle now leads to the new bundle, and the old contents at the scratch name
+    // are removed; after a failure the new ones are.
+    if (ok && bundle.adopt(fresh))
+        fresh = -1;
+    if (fresh >= 0)
+        ::close(fresh);
+    filetree::removeTreeAt(bundle.folder(), scratch);
+    return ok;
+}
+
 } // namespace
 
 Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
@@ -283,6 +376,15 @@ Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, co
     QString error;
     if (!replaceBundle(bundle, ownedEntries, fill, &error, skipped))
         return Result::failure(error, bundle);
+    return Result::success();
+}
+
+Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                      QStringList *skipped)
+{
+    QString error;
+    if (!replaceHeldBundle(bundle, ownedEntries, fill, &error, skipped))
+        return Result::failure(error, bundle.readableName());
     return Result::success();
 }
 

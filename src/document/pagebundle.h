@@ -15,6 +15,9 @@ namespace pinloft {
 namespace durable {
 class FolderBatch;
 }
+namespace nativename {
+class Held;
+}
 
 // Writes the contents into the folder it is given, each file with the batch, which flushes
 // them all before the folder moves in.
@@ -32,6 +35,14 @@ using BundleFiller = std::function<Result(const QString &folder, durable::Folder
 // missing and such a save left a complete folder, that folder is put back at the bundle's
 // name instead and the save is refused, so that it never replaces the only copy unasked.
 Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
+                      QStringList *skipped = nullptr);
+
+// The same for a bundle held open by the process (its name is not UTF-8), worked by the bytes
+// of its name in the folder it was opened from: saved under the name it has now, also after a
+// rename meanwhile, and held again once replaced. A bundle that has left that folder, or was
+// removed or replaced by another, is not saved. Dead saves' scratch folders of it are removed
+// first (it exists, so none is the only copy).
+Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                       QStringList *skipped = nullptr);
 
 // The scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N") whose

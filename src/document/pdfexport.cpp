@@ -141,7 +141,7 @@ DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 n
     Q_UNUSED(count)
     if (loadFirst && !loadForExport(page))
         return {DocumentPdfResult::NotLoaded, {}};
-    const QString name = page.pDoc.isEmpty() ? untitledName() : nameWithoutExtension(gFileNameOf(page.pDoc));
+    const QString name = page.pDoc.isEmpty() ? untitledName() : nameWithoutExtension(page.documentName());
     const HeaderFooterTexts texts = headerFooterTexts(page, name, QDateTime::currentDateTime());
     const std::optional<QString> failure = writePdfFile(path, name, [&](PdfBook &book) {
         return SaveExportPDFNSX1(book, page, texts);

@@ -3,6 +3,7 @@
 #include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/filetree.h"
+#include "platform/nativename.h"
 #include "platform/parallel.h"
 
 #include <QFile>
@@ -170,36 +171,47 @@ Result FolderBatch::flush()
     return d->flushAll();
 }
 
-Result FolderBatch::commit(const QString &target, bool replacing)
+namespace {
+
+// Puts the folder from at to, both names of the folder dirFd (or absolute paths with
+// AT_FDCWD): by exchanging the two when replacing, else by a rename. shown names the target
+// in a failure and the disk log.
+Result swapIn(int dirFd, const QByteArray &from, const QByteArray &to, bool replacing, const QString &shown)
 {
-    if (Result flushed = flush(); !flushed)
-        return flushed;
-    const QByteArray from = QFile::encodeName(d->folder);
-    const QByteArray to = QFile::encodeName(target);
-    auto failed = [&](int code) { return Result::failure(describeError(code), target); };
+    auto failed = [&](int code) { return Result::failure(describeError(code), shown); };
     if (!replacing) {
-        if (::rename(from.constData(), to.constData()) != 0)
+        if (::renameat(dirFd, from.constData(), dirFd, to.constData()) != 0)
             return failed(errno);
-        noteStep(DiskStep::Rename, target);
-    } else if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        noteStep(DiskStep::Rename, target);
-    } else {
+    } else if (::renameat2(dirFd, from.constData(), dirFd, to.constData(), RENAME_EXCHANGE) != 0) {
         if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
             return failed(errno);
         // No exchange on this file system: the old folder steps aside, the new one moves in
         // (the old one comes back when that fails), and the old one takes the scratch name.
         const QByteArray aside = from + ".old";
-        if (::rename(to.constData(), aside.constData()) != 0)
+        if (::renameat(dirFd, to.constData(), dirFd, aside.constData()) != 0)
             return failed(errno);
-        if (::rename(from.constData(), to.constData()) != 0) {
+        if (::renameat(dirFd, from.constData(), dirFd, to.constData()) != 0) {
             const int code = errno;
-            ::rename(aside.constData(), to.constData());
+            ::renameat(dirFd, aside.constData(), dirFd, to.constData());
             return failed(code);
         }
-        noteStep(DiskStep::Rename, target);
-        if (::rename(aside.constData(), from.constData()) != 0)
-            filetree::removeTree(QFile::decodeName(aside));
+        noteStep(DiskStep::Rename, shown);
+        if (::renameat(dirFd, aside.constData(), dirFd, from.constData()) != 0)
+            filetree::removeTreeAt(dirFd, aside);
+        return Result::success();
     }
+    noteStep(DiskStep::Rename, shown);
+    return Result::success();
+}
+
+} // namespace
+
+Result FolderBatch::commit(const QString &target, bool replacing)
+{
+    if (Result flushed = flush(); !flushed)
+        return flushed;
+    if (Result moved = swapIn(AT_FDCWD, QFile::encodeName(d->folder), QFile::encodeName(target), replacing, target); !moved)
+        return moved;
     // flush() wrote the moved folder with everything it holds. Within one parent only the
     // parent's entries change; a move to another parent changes the folder's ".." as well.
     const QString parent = QFileInfo(target).absolutePath();
@@ -208,6 +220,16 @@ Result FolderBatch::commit(const QString &target, bool replacing)
             return synced;
     }
     return syncFolder(parent);
+}
+
+Result FolderBatch::commitAt(int folderFd, const QByteArray &scratch, const QByteArray &target, bool replacing)
+{
+    if (Result flushed = flush(); !flushed)
+        return flushed;
+    const QString folder = nativename::handlePath(folderFd);
+    if (Result moved = swapIn(folderFd, scratch, target, replacing, folder + u'/' + QFile::decodeName(target)); !moved)
+        return moved;
+    return syncFolder(folder);
 }
 
 } // namespace pinloft::durable

@@ -40,6 +40,9 @@ public:
     // with ".old" only once the new one is complete, so that a save cut short between the two
     // renames is found again (gRestoreInterruptedSave).
     Result commit(const QString &target, bool replacing);
+    // The same within the folder open as folderFd, by the bytes of the two names: for a
+    // target whose name is not UTF-8 (the scratch folder is then that folder's entry scratch).
+    Result commitAt(int folderFd, const QByteArray &scratch, const QByteArray &target, bool replacing);
 
     // A file written in place under the folder and still open, for durable::Writer: the batch
     // starts its write-back, closes it in time and flushes it with the rest. False with errno

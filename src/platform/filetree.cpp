@@ -177,6 +177,11 @@ bool removeTree(const QString &path)
     return ok;
 }
 
+bool removeTreeAt(int dirFd, const QByteArray &name)
+{
+    return removeAt(dirFd, name.constData());
+}
+
 namespace {
 
 struct Removals {

@@ -22,6 +22,10 @@ Kind kindOf(const QString &path);
 // also when it is the path given. True when nothing is left.
 bool removeTree(const QString &path);
 
+// The same for the entry name of the folder open as dirFd (or an absolute path with
+// AT_FDCWD), for names that are not UTF-8.
+bool removeTreeAt(int dirFd, const QByteArray &name);
+
 // removeTree() on a thread of its own, for a tree that nobody looks at any more (the old
 // contents of a replaced bundle): the caller does not wait for the disk to let go of it.
 // What a program leaves unremoved when it ends is found again by its scratch name.

@@ -1,5 +1,6 @@
 #include "binderviewhost.h"
 
+#include "platform/nativename.h"
 #include "binder/binderscan.h"
 #include "common/conversions.h"
 #include "support/testutil.h"
@@ -341,7 +342,7 @@ TEST(BinderBuilder, WritesAFolderForTryingByHand)
 // A document whose name is not UTF-8 cannot be opened in a board, which keeps its path as
 // text: opening it says so and names it; renaming it to a name too long for a file is
 // refused at once, while leaving its long decoded name as it is keeps its bytes.
-TEST_F(BinderView_, ADocumentWithAnUndecodableNameIsNotOpenedAndKeepsItsNameUnlessGivenAUsableOne)
+TEST_F(BinderView_, ADocumentWithAnUndecodableNameOpensThroughAHandleAndKeepsItsNameUnlessGivenAUsableOne)
 {
     ASSERT_TRUE(test::makeBinderFolder(tmp.path(), 1));
     const QByteArray longName = QByteArray(90, '\xff') + ".pnlds";
@@ -353,10 +354,9 @@ TEST_F(BinderView_, ADocumentWithAnUndecodableNameIsNotOpenedAndKeepsItsNameUnle
     view.model().pCidx = odd;
     ui->cautions.clear();
     view.LinkLaunch();
-    EXPECT_TRUE(host.opened.isEmpty());
-    ASSERT_EQ(ui->cautions.size(), 1);
-    EXPECT_TRUE(ui->cautions[0].message.endsWith(QStringLiteral("」を開けません。")));
-    EXPECT_LT(ui->cautions[0].message.size(), 60);
+    ASSERT_EQ(host.opened.size(), 1);
+    EXPECT_TRUE(nativename::isHeldPath(host.opened[0])) << "reached through a handle, never a decoded name";
+    EXPECT_TRUE(ui->cautions.isEmpty());
 
     const QString decoded = view.model().at(odd).name;
     host.names = {BinderNameAnswer{QString(86, QChar(u'長')) + ".pnlds", {}}, BinderNameAnswer{decoded, "memo"}};

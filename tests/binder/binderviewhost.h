@@ -40,7 +40,7 @@ public:
     }
     void setCaptionRow(qint64 row) override { captionRow = row; }
     void StatusSaveSet(bool changed) override { statuses.append(changed); }
-    void openDocument(const QString &path) override { opened.append(path); }
+    void openDocument(const DocumentFile &file) override { opened.append(file.path); }
     QObject *dialogParent() const override { return nullptr; }
     bool scanCancelRequested() override
     {

@@ -5,6 +5,7 @@
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
 #include "platform/filetree.h"
+#include "platform/nativename.h"
 #include "support/steporder.h"
 #include "support/testutil.h"
 
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pinloft {
 namespace {
@@ -90,6 +94,67 @@ TEST_F(ReplaceBundleTest, RefusesPathsThatCannotHoldABundle)
     EXPECT_FALSE(gReplaceBundle(dir.filePath("file"), owned, writing("one")));
     EXPECT_EQ(test::readFile(dir.filePath("file")), "x");
     EXPECT_EQ(entries(), QStringList{"file"});
+}
+
+// A bundle whose name is not UTF-8, held open as a board holds it: saved under the name it has
+// now by its bytes, held again once replaced, and never saved once it has left its folder.
+TEST_F(ReplaceBundleTest, AHeldBundleIsSavedUnderItsNameNowByItsBytes)
+{
+    const auto raw = [&](const QByteArray &name) { return nativename::join(dir.path(), name); };
+    const auto names = [&] {
+        filetree::waitForRemovals();
+        QList<QByteArray> listed = nativename::list(dir.path());
+        std::sort(listed.begin(), listed.end());
+        return listed;
+    };
+    const QByteArray longName = QByteArray(90, '\xff') + ".pnlds"; // decoded: too long for a name
+    const QByteArray sjisName("\x8f\x91\x97\xde.pnlds");         // "書類" in Shift_JIS
+    ASSERT_TRUE(gReplaceBundle(bundle, owned, writing("one")));
+    ASSERT_TRUE(test::writeFile(bundle + "/notes/keep.txt", "mine"));
+    ASSERT_EQ(::rename(QFile::encodeName(bundle).constData(), raw(longName).constData()), 0);
+    // What an ended save of it left, and a running one's.
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const QByteArray dead = '.' + longName + ".saving-" + QByteArray::number(ended) + "-3";
+    const QByteArray running = '.' + longName + ".saving-" + QByteArray::number(::getppid()) + "-1";
+    for (const QByteArray &left : {dead, QByteArray(dead + ".old"), running})
+        ASSERT_EQ(::mkdir(raw(left).constData(), 0755), 0);
+
+    nativename::Held held(raw(longName));
+    ASSERT_TRUE(held.valid());
+    EXPECT_EQ(held.readableName().toUtf8().size(), 255);
+    const QString path = held.path();
+    const Result saved = gReplaceBundle(held, owned, writing("two"));
+    ASSERT_TRUE(saved) << saved.message().toStdString();
+    const nativename::Handle reread(raw(longName));
+    EXPECT_EQ(test::readFile(reread.path() + "/DataFork"), "two");
+    EXPECT_EQ(test::readFile(reread.path() + "/notes/keep.txt"), "mine");
+    EXPECT_EQ(held.path(), path);
+    EXPECT_EQ(test::readFile(held.path() + "/DataFork"), "two") << "the handle leads to the new bundle";
+    EXPECT_EQ(names(), (QList<QByteArray>{running, longName}));
+
+    // Renamed meanwhile (by the binder, by the bytes of the names): saved under the new name.
+    ASSERT_EQ(::rename(raw(longName).constData(), raw(sjisName).constData()), 0);
+    ASSERT_TRUE(gReplaceBundle(held, owned, writing("three")));
+    const nativename::Handle renamed(raw(sjisName));
+    EXPECT_EQ(test::readFile(renamed.path() + "/DataFork"), "three");
+    EXPECT_EQ(names(), (QList<QByteArray>{running, sjisName}));
+
+    // Moved out of its folder, or another bundle in its place: not saved, nothing touched.
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("away")));
+    ASSERT_EQ(::rename(raw(sjisName).constData(), raw("away/" + sjisName).constData()), 0);
+    ASSERT_EQ(::mkdir(raw(sjisName).constData(), 0755), 0);
+    const Result refused = gReplaceBundle(held, owned, writing("four"));
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("保存できません"))) << refused.message().toStdString();
+    EXPECT_EQ(test::readFile(held.path() + "/DataFork"), "three");
+    const nativename::Handle stranger(raw(sjisName));
+    EXPECT_EQ(QDir(stranger.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(names(), (QList<QByteArray>{running, "away", sjisName}));
+    filetree::removeTree(dir.path()); // Qt's removal does not see the raw names
 }
 
 // Where each kind of disk step first and last happened in a log, and at which path.

@@ -2,6 +2,7 @@
 
 #include "app/widgets/window1.h"
 #include "common/cautiondlg.h"
+#include "platform/nativename.h"
 
 #include <QFileInfo>
 #include <QStackedWidget>
@@ -61,9 +62,9 @@ qint64 WindowDocOpenHost::openBinder(const QString &path, const QString &title)
     return position;
 }
 
-void WindowDocOpenHost::openDocument(const QString &path)
+void WindowDocOpenHost::openDocument(const DocumentFile &file)
 {
-    DocOpen2(QStringLiteral("doc"), path);
+    DocOpen2(QStringLiteral("doc"), file);
 }
 
 void WindowDocOpenHost::StatusSaveSet(bool changed)
@@ -97,7 +98,7 @@ std::vector<std::optional<QString>> WindowDocOpenHost::previousTabs() const
     std::vector<std::optional<QString>> tabs;
     for (const Pane *pane : m_window.panesInTabOrder()) {
         std::optional<QString> path;
-        if (pane && pane->paneKind() == PaneBoard && !pane->panePath().isEmpty())
+        if (pane && pane->paneKind() == PaneBoard && !pane->panePath().isEmpty() && !nativename::isHeldPath(pane->panePath()))
             path = pane->panePath();
         else if (pane && pane->paneKind() == PaneBinder && QFileInfo(pane->panePath()).isDir())
             path = QFileInfo(pane->panePath()).absoluteFilePath();

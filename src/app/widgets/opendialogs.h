@@ -29,7 +29,7 @@ public:
     qint64 currentTab() const override;
 
     // BinderWindow
-    void openDocument(const QString &path) override;
+    void openDocument(const DocumentFile &file) override;
     void StatusSaveSet(bool changed) override;
     void takeKeys() override { m_shell.focusBoardKeys(); }
     Page *openDocumentPage(const QString &path) override;

@@ -27,7 +27,7 @@ class BinderWindow : public BinderOpenDocuments
 {
 public:
     // Opens a document of the binder in a board tab, or shows the tab that has it.
-    virtual void openDocument(const QString &path) = 0;
+    virtual void openDocument(const DocumentFile &file) = 0;
     // The window's save state.
     virtual void StatusSaveSet(bool changed) = 0;
     // Sends the typed keys to the pane in front (after a click in the binder).
@@ -75,7 +75,7 @@ private:
     void setScrollBar(const BinderScrollRange &range, qint64 value) override;
     void setCaptionRow(qint64 row) override;
     void StatusSaveSet(bool changed) override { m_window.StatusSaveSet(changed); }
-    void openDocument(const QString &path) override { m_window.openDocument(path); }
+    void openDocument(const DocumentFile &file) override { m_window.openDocument(file); }
     QObject *dialogParent() const override;
     bool scanCancelRequested() override;
     void scanEnded() override;

@@ -33,7 +33,7 @@ public:
     QStringList opened;
     QList<bool> statuses;
     int keysTaken = 0;
-    void openDocument(const QString &path) override { opened.append(path); }
+    void openDocument(const DocumentFile &file) override { opened.append(file.path); }
     void StatusSaveSet(bool changed) override { statuses.append(changed); }
     void takeKeys() override { ++keysTaken; }
     Page *openDocumentPage(const QString &) override { return nullptr; }
