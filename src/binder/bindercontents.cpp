@@ -5,6 +5,7 @@
 #include "binder/binderscan.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
+#include "document/pagebundle.h"
 
 #include <utility>
 
@@ -19,6 +20,12 @@ qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
     if (gRecoverBinderSave(pIdxPath) > 0)
         gCautionDlg1(parent, QStringLiteral("「") + pTitle + QStringLiteral("」フォルダの前回の保存は途中で中断されていました。"),
                      QStringLiteral("すべての書類が表示されるように、書類の名前を保存前または保存後のものにそろえました。"));
+    // A document whose save was cut short between its two renames lies at no name, so it
+    // would be listed nowhere: it is put back first (once: then it is there).
+    const QStringList restored = gRestoreInterruptedSaves(pIdxPath);
+    if (!restored.isEmpty())
+        gCautionDlg1(parent, QStringLiteral("前回の保存が途中で止まっていた書類を、元の場所に戻しました。"),
+                     QStringLiteral("「") + restored.join(QStringLiteral("」「")) + QStringLiteral("」"));
     // The caption chooser keeps its row unless the settings file gives one.
     const qint64 captionRow = settings.captionRow;
     settings = BinderSettings::InitPref();

@@ -9,7 +9,6 @@
 #include "platform/nativename.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +20,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
@@ -91,51 +89,116 @@ std::optional<QString> realBundlePath(const QString &bundle)
 
 namespace {
 
-// A scratch folder of an earlier save of the bundle whose program has ended.
-struct Leftover {
-    QString path;
-    QString base; // the scratch name, without ".old"
-    bool old;     // the contents before that save, moved aside
+// A scratch folder of an earlier save of a bundle, by the bytes of its name.
+struct ScratchName {
+    QByteArray bundle; // the bundle's name
+    qint64 pid;
+    bool old; // the contents before that save, moved aside
 };
 
-// The leftovers of dead saves of the bundle; none while this program is saving it. One of
-// this program's own counts too: no save of this bundle is under way.
-std::vector<Leftover> deadLeftovers(const QFileInfo &target)
+// ".<bundle>.saving-<pid>-<n>[.old]"; a name of any bytes comes through Latin-1 unchanged.
+std::optional<ScratchName> parseScratchName(const QByteArray &entry)
 {
-    static const QString oldSuffix = QStringLiteral(".old");
-    const QRegularExpression leftover(u"^\\."_s + QRegularExpression::escape(target.fileName())
-                                      + QRegularExpression::escape(kScratchInfix) + u"(\\d+)-\\d+(\\.old)?$"_s);
+    static const QRegularExpression pattern(u"^\\.(.+)\\.saving-(\\d+)-\\d+(\\.old)?$"_s);
+    const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(entry));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return ScratchName{m.captured(1).toLatin1(), m.captured(2).toLongLong(), m.capturedLength(3) > 0};
+}
+
+// A scratch folder of an earlier save of the bundle whose program has ended.
+struct Leftover {
+    QByteArray path;
+    QByteArray base; // the scratch path, without ".old"
+    bool old;
+};
+
+// The leftovers of dead saves of the bundle name in the folder; none while this program is
+// saving it. One of this program's own counts too: no save of this bundle is under way.
+std::vector<Leftover> deadLeftovers(const QString &folder, const QByteArray &name)
+{
     {
         const QMutexLocker locker(&savingLock);
-        if (saving.contains(target.absoluteFilePath()))
+        if (saving.contains(QDir(folder).filePath(QFile::decodeName(name))))
             return {};
     }
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    const QDir folder = target.absoluteDir();
+    const qint64 own = QCoreApplication::applicationPid();
     std::vector<Leftover> found;
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch m = leftover.match(name);
-        if (!m.hasMatch())
-            continue;
-        const QString pid = m.captured(1);
-        if (pid != own && processRuns(pid.toLongLong()))
+    for (const QByteArray &entry : nativename::list(folder)) {
+        const std::optional<ScratchName> scratch = parseScratchName(entry);
+        if (!scratch || scratch->bundle != name || (scratch->pid != own && processRuns(scratch->pid)))
             continue;
         // The old contents of an earlier save of ours, still being removed on their own thread.
-        const QString path = folder.filePath(name);
-        if (pid == own && filetree::beingRemoved(path))
+        const QByteArray path = nativename::join(folder, entry);
+        if (scratch->pid == own && filetree::beingRemoved(QFile::decodeName(path)))
             continue;
-        const bool old = m.capturedLength(2) > 0;
-        found.push_back({path, old ? path.chopped(oldSuffix.size()) : path, old});
+        found.push_back({path, scratch->old ? path.chopped(4) : path, scratch->old});
     }
     return found;
 }
 
-// When the folder's data was last written; the folder's own time when it holds none.
-QDateTime writtenAt(const QString &folder)
+filetree::Kind kindAt(const QByteArray &path)
 {
-    const QFileInfo data(QDir(folder).filePath(QString::fromLatin1(kDataForkName)));
-    return data.isFile() ? data.lastModified() : QFileInfo(folder).lastModified();
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return filetree::Kind::Missing;
+    return S_ISDIR(st.st_mode) ? filetree::Kind::Folder : S_ISREG(st.st_mode) ? filetree::Kind::File : filetree::Kind::Other;
+}
+
+// When the folder's data was last written, in nanoseconds; the folder's own time when it
+// holds none.
+qint64 writtenAt(const QByteArray &folder)
+{
+    struct stat st {};
+    if (::stat(QByteArray(folder + '/' + kDataForkName).constData(), &st) != 0 && ::stat(folder.constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Removes the dead saves' leftovers of the bundle name in the folder; the bundle exists.
+int removeLeftovers(const QString &folder, const QByteArray &name)
+{
+    int removed = 0;
+    for (const Leftover &leftover : deadLeftovers(folder, name)) {
+        if (filetree::removeTreeAt(AT_FDCWD, leftover.path))
+            ++removed;
+    }
+    return removed;
+}
+
+// Puts the newest complete folder that a dead save of the missing bundle name left back at
+// the name.
+std::optional<RestoredSave> restoreIn(const QString &folder, const QByteArray &name)
+{
+    const QByteArray target = nativename::join(folder, name);
+    if (kindAt(target) != filetree::Kind::Missing)
+        return std::nullopt;
+    const std::vector<Leftover> dead = deadLeftovers(folder, name);
+    // The old contents step aside only once the new ones are complete on the disk: a scratch
+    // folder is known whole when its ".old" lies beside it; one without may have been cut
+    // short while it was written.
+    QSet<QByteArray> steppedAside;
+    for (const Leftover &leftover : dead) {
+        if (leftover.old)
+            steppedAside.insert(leftover.base);
+    }
+    const Leftover *newest = nullptr;
+    qint64 newestTime = 0;
+    for (const Leftover &leftover : dead) {
+        if (!steppedAside.contains(leftover.base) || kindAt(leftover.path) != filetree::Kind::Folder)
+            continue;
+        // On a file system of whole seconds both may carry the same time: the new contents
+        // were written last.
+        const qint64 time = writtenAt(leftover.path);
+        if (!newest || time > newestTime || (time == newestTime && newest->old && !leftover.old)) {
+            newest = &leftover;
+            newestTime = time;
+        }
+    }
+    if (!newest || ::rename(newest->path.constData(), target.constData()) != 0)
+        return std::nullopt;
+    durable::syncFolder(folder);
+    return RestoredSave{QFile::decodeName(newest->path), !newest->old};
 }
 
 } // namespace
@@ -146,45 +209,31 @@ int gRemoveAbandonedSaves(const QString &bundle)
     // Without the bundle a leftover may be the only copy of the document.
     if (filetree::kindOf(target.absoluteFilePath()) == filetree::Kind::Missing)
         return 0;
-    int removed = 0;
-    for (const Leftover &leftover : deadLeftovers(target)) {
-        if (filetree::removeTree(leftover.path))
-            ++removed;
-    }
-    return removed;
+    return removeLeftovers(target.absolutePath(), QFile::encodeName(target.fileName()));
 }
 
 std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle)
 {
     const QFileInfo target(QFileInfo(bundle).absoluteFilePath());
-    if (filetree::kindOf(target.filePath()) != filetree::Kind::Missing || !target.absoluteDir().exists())
+    if (!target.absoluteDir().exists())
         return std::nullopt;
-    const std::vector<Leftover> dead = deadLeftovers(target);
-    // The old contents step aside only once the new ones are complete on the disk: a scratch
-    // folder is known whole when its ".old" lies beside it; one without may have been cut
-    // short while it was written.
-    QSet<QString> steppedAside;
-    for (const Leftover &leftover : dead) {
-        if (leftover.old)
-            steppedAside.insert(leftover.base);
+    return restoreIn(target.absolutePath(), QFile::encodeName(target.fileName()));
+}
+
+QStringList gRestoreInterruptedSaves(const QString &folder)
+{
+    QList<QByteArray> names;
+    for (const QByteArray &entry : nativename::list(folder)) {
+        const std::optional<ScratchName> scratch = parseScratchName(entry);
+        if (scratch && scratch->old && !names.contains(scratch->bundle))
+            names.append(scratch->bundle);
     }
-    const Leftover *newest = nullptr;
-    QDateTime newestTime;
-    for (const Leftover &leftover : dead) {
-        if (!steppedAside.contains(leftover.base) || filetree::kindOf(leftover.path) != filetree::Kind::Folder)
-            continue;
-        // On a file system of whole seconds both may carry the same time: the new contents
-        // were written last.
-        const QDateTime time = writtenAt(leftover.path);
-        if (!newest || time > newestTime || (time == newestTime && newest->old && !leftover.old)) {
-            newest = &leftover;
-            newestTime = time;
-        }
+    QStringList restored;
+    for (const QByteArray &name : names) {
+        if (restoreIn(folder, name))
+            restored.append(nativename::readable(name));
     }
-    if (!newest || ::rename(QFile::encodeName(newest->path).constData(), QFile::encodeName(target.filePath()).constData()) != 0)
-        return std::nullopt;
-    durable::syncFolder(target.absolutePath());
-    return RestoredSave{newest->path, !newest->old};
+    return restored;
 }
 
 namespace {
@@ -293,34 +342,6 @@ QByteArray heldScratchName(const QByteArray &name)
         + QByteArray::number(++counter);
 }
 
-// Removes what dead saves of the held bundle left in its folder, found by the bytes of their
-// names; the bundle exists, so none of them is the only copy.
-void removeHeldLeftovers(const nativename::Held &bundle, const QByteArray &name)
-{
-    const QByteArray prefix = '.' + name + kScratchInfix.toLatin1();
-    static const QRegularExpression rest(u"^(\\d+)-\\d+(\\.old)?$"_s);
-    const int listing = ::openat(bundle.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return;
-    }
-    QList<QByteArray> dead;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray entryName(entry->d_name);
-        if (!entryName.startsWith(prefix))
-            continue;
-        const QRegularExpressionMatch m = rest.match(QString::fromLatin1(entryName.mid(prefix.size())));
-        // The saves of this program remove their own scratch folders before they end.
-        if (m.hasMatch() && (m.captured(1).toLongLong() == QCoreApplication::applicationPid() || !processRuns(m.captured(1).toLongLong())))
-            dead.append(entryName);
-    }
-    ::closedir(dir);
-    for (const QByteArray &leftover : dead)
-        filetree::removeTreeAt(bundle.folder(), leftover);
-}
-
 bool replaceHeldBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                        QString *error, QStringList *skipped)
 {
@@ -337,7 +358,8 @@ bool replaceHeldBundle(nativename::Held &bundle, const QStringList &ownedEntries
         setReason(error, QStringLiteral("同じ名前のファイルがあります。"));
         return false;
     }
-    removeHeldLeftovers(bundle, *name);
+    // Dead saves' leftovers, none of them the only copy while the bundle is there.
+    removeLeftovers(nativename::handlePath(bundle.folder()), *name);
     const QByteArray scratch = heldScratchName(*name);
     if (::mkdirat(bundle.folder(), scratch.constData(), 0777) != 0) {
         setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));

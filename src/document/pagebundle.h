@@ -60,6 +60,10 @@ struct RestoredSave {
 // Where the bundle is missing and a dead save left a complete folder of it, puts the newest
 // such folder back at the bundle's name.
 std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle);
+// The same for every bundle of the folder, whatever the bytes of its name (a binder is
+// opened by its folder, and a bundle at no name is listed nowhere): answers the names put
+// back, as shown.
+QStringList gRestoreInterruptedSaves(const QString &folder);
 
 // The Finder's hidden-extension flag of a file or folder.
 bool gExtensionHidden(const QString &item);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pinloft;
@@ -270,3 +271,37 @@ TEST_F(BinderRawName, SaveCutShortAfterAnyStepFindsTheRealFileAgain)
 
 } // namespace
 
+
+// A board's save of such a document cut short between its two renames (a file system without
+// an exchanging rename) leaves it at no name, where no listing would find it: opening the
+// binder puts the newest complete contents back at the name's bytes and says so once.
+TEST_F(BinderRawName, AnInterruptedSaveOfTheDocumentIsPutBackWhenTheBinderOpens)
+{
+    makeFolder();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const QByteArray raw = nativename::join(dir.path(), kRawName);
+    const QByteArray scratch = nativename::join(dir.path(), '.' + kRawName + ".saving-" + QByteArray::number(ended) + "-2");
+    // The old contents stepped aside, the new ones (another document's data) complete beside them.
+    ASSERT_EQ(::rename(raw.constData(), QByteArray(scratch + ".old").constData()), 0);
+    makeRawDocument(kRawName, 4);
+    const QByteArray fresh = readRaw(raw + "/DataFork");
+    ASSERT_NE(fresh, dataFork);
+    ASSERT_EQ(::rename(raw.constData(), scratch.constData()), 0);
+
+    binder.Load();
+    const QString shown = QFile::decodeName(kRawName);
+    EXPECT_EQ(names(), (QStringList{"a.pnlds", shown, "c.pnlds"}));
+    EXPECT_EQ(readRaw(raw + "/DataFork"), fresh);
+    ASSERT_FALSE(ui->cautions.isEmpty());
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("前回の保存が途中で止まっていた書類を、元の場所に戻しました。"));
+    EXPECT_TRUE(ui->cautions[0].explanation.contains(shown));
+    // The old contents stay until the document's next save; nothing is put back twice.
+    EXPECT_EQ(readRaw(scratch + ".old/DataFork"), dataFork);
+    const qsizetype told = ui->cautions.size();
+    binder.Load();
+    EXPECT_EQ(ui->cautions.size(), told);
+}
