@@ -20,6 +20,9 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace pinloft;
 
 namespace {
@@ -199,6 +202,23 @@ TEST_F(BinderWindowTest, DocumentsNamedInOtherBytesOpenAndSaveBackToTheirFiles)
     EXPECT_FALSE(listing().contains(sjisName));
     for (const auto &caution : scripted->cautions)
         ADD_FAILURE() << caution.message.toStdString() << " / " << caution.explanation.toStdString();
+
+    // Written by another program since it was saved here: the save asks first.
+    const QByteArray data = nativename::join(folder, longName) + "/DataFork";
+    const int fd = ::open(data.constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "x", 1), 1);
+    ::close(fd);
+    window->showTab(2);
+    board = dynamic_cast<BoardTab *>(window->currentPane());
+    ASSERT_NE(board, nullptr);
+    board->board().wChanged(true);
+    scripted->cautions.clear();
+    scripted->cautionAnswers = {CautionCancel};
+    window->runCommand("FileSave");
+    ASSERT_EQ(scripted->cautions.size(), 1);
+    EXPECT_TRUE(scripted->cautions[0].message.contains(QStringLiteral("ほかで変更されています"))) << scripted->cautions[0].message.toStdString();
+    EXPECT_TRUE(board->board().pChanged());
     filetree::removeTree(folder); // Qt's removal does not see the raw names
 }
 
