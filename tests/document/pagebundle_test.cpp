@@ -125,6 +125,7 @@ TEST_F(ReplaceBundleTest, AHeldBundleIsSavedUnderItsNameNowByItsBytes)
 
     nativename::Held held(raw(longName));
     ASSERT_TRUE(held.valid());
+    const bool comments = gSetComment(held.path(), QStringLiteral("メモ")) == 0;
     EXPECT_EQ(held.readableName().toUtf8().size(), 255);
     const QString path = held.path();
     const Result saved = gReplaceBundle(held, owned, writing("two"));
@@ -132,6 +133,8 @@ TEST_F(ReplaceBundleTest, AHeldBundleIsSavedUnderItsNameNowByItsBytes)
     const nativename::Handle reread(raw(longName));
     EXPECT_EQ(test::readFile(reread.path() + "/DataFork"), "two");
     EXPECT_EQ(test::readFile(reread.path() + "/notes/keep.txt"), "mine");
+    if (comments)
+        EXPECT_EQ(gGetComment(reread.path()), QStringLiteral("メモ"));
     EXPECT_EQ(held.path(), path);
     EXPECT_EQ(test::readFile(held.path() + "/DataFork"), "two") << "the handle leads to the new bundle";
     EXPECT_EQ(names(), (QList<QByteArray>{running, longName}));
