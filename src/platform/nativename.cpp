@@ -85,9 +85,11 @@ bool isHeldPath(const QString &path)
 
 QString folderOf(const QString &path)
 {
-    if (!isHeldPath(path))
-        return QFileInfo(path).absolutePath();
-    const QByteArray target = linkTarget(path.mid(kHandleFolder.size()).section(u'/', 0, 0).toInt());
+    bool handle = false;
+    const int fd = isHeldPath(path) ? path.mid(kHandleFolder.size()).toInt(&handle) : -1;
+    if (!handle)
+        return QFileInfo(path).absolutePath(); // below a handle the text path is the folder's too
+    const QByteArray target = linkTarget(fd);
     const qsizetype slash = target.lastIndexOf('/');
     if (!target.startsWith('/') || slash < 0)
         return {};
