@@ -70,7 +70,7 @@ bool UndoFieldWriter::writeTo(durable::Writer &file) const
     if (!ok())
         return false;
     QByteArray encoded;
-    const auto writeText = [&](const Piece &piece) {
+    const auto writeText = [&](const UndoPiece &piece) {
         const QStringView text = piece.text;
         qsizetype written = 0;
         for (qsizetype from = 0; from < text.size();) {
@@ -87,11 +87,27 @@ bool UndoFieldWriter::writeTo(durable::Writer &file) const
         // The length before the text must be the text's.
         return written == piece.utf8Length;
     };
-    for (const Piece &piece : m_pieces) {
-        if (!(piece.text.isNull() ? file.write(piece.bytes) : writeText(piece)))
+    for (const UndoPiece &piece : m_pieces) {
+        if (!(piece.isText() ? writeText(piece) : file.write(piece.bytes)))
             return false;
     }
     return file.write(m_data);
+}
+
+qint64 UndoFieldWriter::size() const
+{
+    qint64 total = m_data.size();
+    for (const UndoPiece &piece : m_pieces)
+        total += piece.size();
+    return total;
+}
+
+std::vector<UndoPiece> UndoFieldWriter::pieces() const
+{
+    std::vector<UndoPiece> all = m_pieces;
+    // Always last, even when empty: the field pieces and the long values then alternate.
+    all.push_back({m_data, {}, 0});
+    return all;
 }
 
 void UndoFieldWriter::fail(const QString &detail)
@@ -234,6 +250,32 @@ void UndoFieldWriter::styledOf(const QString &key)
 
 UndoFieldReader::UndoFieldReader(const QByteArray &data) : m_size(data.size()), m_in(data) {}
 
+UndoFieldReader::UndoFieldReader(std::vector<UndoPiece> pieces)
+    : m_in(pieces.empty() ? QByteArray() : pieces.front().bytes), m_pieces(std::move(pieces))
+{
+    for (const UndoPiece &piece : m_pieces)
+        m_size += piece.size();
+}
+
+const UndoPiece *UndoFieldReader::longValue()
+{
+    if (!ok() || m_at + 1 >= m_pieces.size())
+        return nullptr;
+    // A long value's length ends its field piece.
+    BinaryReader probe = m_in;
+    const std::optional<qint32> length = probe.readInt32();
+    if (!length || !probe.atEnd())
+        return nullptr;
+    const UndoPiece &value = m_pieces[m_at + 1];
+    if (*length != value.size()) {
+        fail(QStringLiteral("a value of %1 bytes where %2 were written").arg(value.size()).arg(*length));
+        return nullptr;
+    }
+    m_at += 2;
+    m_in = BinaryReader(m_at < m_pieces.size() ? m_pieces[m_at].bytes : QByteArray());
+    return &value;
+}
+
 void UndoFieldReader::fail(const QString &detail)
 {
     if (m_error.isEmpty())
@@ -279,6 +321,8 @@ bool UndoFieldReader::boolean()
 
 QByteArray UndoFieldReader::bytes()
 {
+    if (const UndoPiece *value = longValue())
+        return value->isText() ? value->text.toUtf8() : value->bytes;
     if (!ok())
         return {};
     const auto bytes = m_in.readBytes32();
@@ -288,6 +332,8 @@ QByteArray UndoFieldReader::bytes()
 
 QString UndoFieldReader::text()
 {
+    if (const UndoPiece *value = longValue())
+        return value->isText() ? value->text : QString::fromUtf8(value->bytes);
     if (!ok())
         return {};
     // Converted from where it lies: a long card's text is not copied first.
