@@ -17,27 +17,24 @@ constexpr qsizetype kLongValue = 64 * 1024;
 constexpr qsizetype kEncodedStretch = 64 * 1024;
 
 // The length of QString::toUtf8(): up to three bytes a character, four a surrogate pair, and
-// a lone half of a pair what Qt puts in its place.
-qsizetype utf8Length(QStringView text)
+// a lone half of a pair what Qt puts in its place. Counted in plain loops the compiler runs
+// many characters at a time: a long card's text is counted while the window waits.
+qsizetype utf8Length(QStringView text, bool *loneHalves)
 {
     static const qsizetype loneHalf = QString(QChar(0xD800)).toUtf8().size();
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            length += 1;
-        } else if (c < 0x800) {
-            length += 2;
-        } else if (!QChar::isSurrogate(c)) {
-            length += 3;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            length += 4;
-            ++i;
-        } else {
-            length += loneHalf;
-        }
+    const char16_t *c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype bytes = 0, halves = 0, pairs = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        bytes += 1 + (c[i] >= 0x80) + (c[i] >= 0x800);
+        halves += (c[i] & 0xF800) == 0xD800;
     }
-    return length;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        pairs += (c[i] & 0xFC00) == 0xD800 && (c[i + 1] & 0xFC00) == 0xDC00;
+    // Every half was counted as three bytes.
+    const qsizetype lone = halves - 2 * pairs;
+    *loneHalves = lone > 0;
+    return bytes - 3 * halves + 4 * pairs + loneHalf * lone;
 }
 
 } // namespace
@@ -47,7 +44,7 @@ UndoFieldWriter::UndoFieldWriter() : m_out(&m_data) {}
 void UndoFieldWriter::closePiece()
 {
     if (!m_data.isEmpty())
-        m_pieces.push_back({std::exchange(m_data, QByteArray()), {}, 0});
+        m_pieces.push_back({std::exchange(m_data, QByteArray()), {}, 0, false});
 }
 
 void UndoFieldWriter::bytes32(const QByteArray &bytes)
@@ -62,7 +59,7 @@ void UndoFieldWriter::bytes32(const QByteArray &bytes)
     }
     m_out.writeInt32(qint32(bytes.size()));
     closePiece();
-    m_pieces.push_back({bytes, {}, 0});
+    m_pieces.push_back({bytes, {}, 0, false});
 }
 
 bool UndoFieldWriter::writeTo(durable::Writer &file) const
@@ -106,7 +103,7 @@ std::vector<UndoPiece> UndoFieldWriter::pieces() const
 {
     std::vector<UndoPiece> all = m_pieces;
     // Always last, even when empty: the field pieces and the long values then alternate.
-    all.push_back({m_data, {}, 0});
+    all.push_back({m_data, {}, 0, false});
     return all;
 }
 
@@ -221,14 +218,15 @@ void UndoFieldWriter::textOf(const QString &key)
         m_out.writeBytes32(text.toUtf8());
         return;
     }
-    const qsizetype length = utf8Length(text);
+    bool loneHalves = false;
+    const qsizetype length = utf8Length(text, &loneHalves);
     if (length > std::numeric_limits<qint32>::max()) {
         fail(QStringLiteral("\"%1\" of %2 bytes").arg(key).arg(length));
         return;
     }
     m_out.writeInt32(qint32(length));
     closePiece();
-    m_pieces.push_back({{}, text, length});
+    m_pieces.push_back({{}, text, length, loneHalves});
 }
 
 void UndoFieldWriter::bytesOf(const QString &key)
@@ -332,8 +330,12 @@ QByteArray UndoFieldReader::bytes()
 
 QString UndoFieldReader::text()
 {
-    if (const UndoPiece *value = longValue())
-        return value->isText() ? value->text : QString::fromUtf8(value->bytes);
+    if (const UndoPiece *value = longValue()) {
+        if (!value->isText())
+            return QString::fromUtf8(value->bytes);
+        // As the file gives it back: a lone half as its replacement.
+        return value->loneHalves ? QString::fromUtf8(value->text.toUtf8()) : value->text;
+    }
     if (!ok())
         return {};
     // Converted from where it lies: a long card's text is not copied first.

@@ -22,6 +22,7 @@ struct UndoPiece {
     QByteArray bytes;
     QString text;
     qsizetype utf8Length = 0;
+    bool loneHalves = false; // of a text: halves of surrogate pairs without their other half
 
     bool isText() const { return !text.isNull(); }
     qsizetype size() const { return isText() ? utf8Length : bytes.size(); }

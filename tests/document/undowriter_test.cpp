@@ -57,7 +57,9 @@ protected:
 
 TEST_F(UndoWriterTest, StepsAreWrittenInTheJournalsOrderAndReplayTheSameFromMemoryAndFromTheirFiles)
 {
-    const QString a = longPath(u'あ'), b = longPath(u'b');
+    // A lone half of a surrogate pair comes back as the file gives it, from memory too.
+    const QString a = longPath(u'あ') + QChar(0xD800), b = longPath(u'b') + QStringLiteral("\U0001F600");
+    const QString aRead = QString::fromUtf8(a.toUtf8());
     ASSERT_TRUE(UndoPut(page, linkStep(s("/start"), a)));
     // A short step waits for the long one before it: when it is recorded, the one before is whole.
     ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
@@ -74,8 +76,8 @@ TEST_F(UndoWriterTest, StepsAreWrittenInTheJournalsOrderAndReplayTheSameFromMemo
             UndoStatus (*step)(Page &);
             QString path;
             qint64 x;
-        } walk[] = {{EditUndo, a, 5}, {EditUndo, a, 0}, {EditUndo, s("/start"), 0},
-                    {EditRedo, a, 0}, {EditRedo, a, 5}, {EditRedo, b, 5}};
+        } walk[] = {{EditUndo, aRead, 5}, {EditUndo, aRead, 0}, {EditUndo, s("/start"), 0},
+                    {EditRedo, aRead, 0}, {EditRedo, aRead, 5}, {EditRedo, b, 5}};
         for (const auto &w : walk) {
             ASSERT_TRUE(w.step(page));
             EXPECT_EQ(page.pCItem[1].path, w.path);
