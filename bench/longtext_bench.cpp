@@ -14,6 +14,7 @@
 #include "common/widgets/verticaltextarea.h"
 #include "document/attributedarchive.h"
 #include "document/undofolder.h"
+#include "document/undojournal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -332,19 +333,29 @@ void openEditor(PasteBoard &b, bool typed)
 }
 
 // Closing the editor: without a change the text is compared with the card's; after one key
-// typed the card takes the edited text, one undo step.
+// typed the card takes the edited text, one undo step. The step of a long card is written on
+// the journal's writer thread: written_ms is the time from the close until its file is whole.
 void closeEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> written;
     for (auto _ : state) {
         state.PauseTiming();
         openEditor(b, typed);
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         board.EditFieldDone();
         board.EditFieldDisable();
+        state.PauseTiming();
+        UndoJournalClose(board.page);
+        written.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        state.ResumeTiming();
     }
+    std::sort(written.begin(), written.end());
+    state.counters["written_ms"] = written[written.size() / 2];
 }
 
 void BM_CloseEditorUnchanged(benchmark::State &state)

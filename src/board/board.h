@@ -476,6 +476,7 @@ public:
     void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height) override;
     void UndoEditorReseat() override;
     void UndoEditorSetEditing(bool editing, qint64 n) override;
+    void UndoLost(const QString &detail) override;
 
 private:
     // Replaces the editor's text without recording it as the user's change.

@@ -31,6 +31,12 @@ bool Board::recordOrRefuse(const UndoStep &step)
     return false;
 }
 
+void Board::UndoLost(const QString &)
+{
+    gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
+                 QStringLiteral("取り消しのための記録を書き込めませんでした。ディスクの空き容量を確認してください。"));
+}
+
 void Board::MakeItemUndo(qint64 no, const UndoItemMake &v)
 {
     UndoRecord r;

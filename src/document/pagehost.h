@@ -101,6 +101,9 @@ public:
     virtual void UndoEditorSetEditing(bool editing, qint64 n) { Q_UNUSED(editing) Q_UNUSED(n) }
     // A step could not be recorded or replayed; the document is as it was before the call.
     virtual void UndoFailed(const QString &detail) { Q_UNUSED(detail) }
+    // A step recorded earlier could not be written after all: the document keeps its changes,
+    // which can no longer be undone.
+    virtual void UndoLost(const QString &detail) { Q_UNUSED(detail) }
 };
 
 } // namespace pinloft

@@ -17,27 +17,24 @@ constexpr qsizetype kLongValue = 64 * 1024;
 constexpr qsizetype kEncodedStretch = 64 * 1024;
 
 // The length of QString::toUtf8(): up to three bytes a character, four a surrogate pair, and
-// a lone half of a pair what Qt puts in its place.
-qsizetype utf8Length(QStringView text)
+// a lone half of a pair what Qt puts in its place. Counted in plain loops the compiler runs
+// many characters at a time: a long card's text is counted while the window waits.
+qsizetype utf8Length(QStringView text, bool *loneHalves)
 {
     static const qsizetype loneHalf = QString(QChar(0xD800)).toUtf8().size();
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            length += 1;
-        } else if (c < 0x800) {
-            length += 2;
-        } else if (!QChar::isSurrogate(c)) {
-            length += 3;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            length += 4;
-            ++i;
-        } else {
-            length += loneHalf;
-        }
+    const char16_t *c = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype bytes = 0, halves = 0, pairs = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        bytes += 1 + (c[i] >= 0x80) + (c[i] >= 0x800);
+        halves += (c[i] & 0xF800) == 0xD800;
     }
-    return length;
+    for (qsizetype i = 0; i + 1 < n; ++i)
+        pairs += (c[i] & 0xFC00) == 0xD800 && (c[i + 1] & 0xFC00) == 0xDC00;
+    // Every half was counted as three bytes.
+    const qsizetype lone = halves - 2 * pairs;
+    *loneHalves = lone > 0;
+    return bytes - 3 * halves + 4 * pairs + loneHalf * lone;
 }
 
 } // namespace
@@ -47,7 +44,7 @@ UndoFieldWriter::UndoFieldWriter() : m_out(&m_data) {}
 void UndoFieldWriter::closePiece()
 {
     if (!m_data.isEmpty())
-        m_pieces.push_back({std::exchange(m_data, QByteArray()), {}, 0});
+        m_pieces.push_back({std::exchange(m_data, QByteArray()), {}, 0, false});
 }
 
 void UndoFieldWriter::bytes32(const QByteArray &bytes)
@@ -62,7 +59,7 @@ void UndoFieldWriter::bytes32(const QByteArray &bytes)
     }
     m_out.writeInt32(qint32(bytes.size()));
     closePiece();
-    m_pieces.push_back({bytes, {}, 0});
+    m_pieces.push_back({bytes, {}, 0, false});
 }
 
 bool UndoFieldWriter::writeTo(durable::Writer &file) const
@@ -70,7 +67,7 @@ bool UndoFieldWriter::writeTo(durable::Writer &file) const
     if (!ok())
         return false;
     QByteArray encoded;
-    const auto writeText = [&](const Piece &piece) {
+    const auto writeText = [&](const UndoPiece &piece) {
         const QStringView text = piece.text;
         qsizetype written = 0;
         for (qsizetype from = 0; from < text.size();) {
@@ -87,11 +84,27 @@ bool UndoFieldWriter::writeTo(durable::Writer &file) const
         // The length before the text must be the text's.
         return written == piece.utf8Length;
     };
-    for (const Piece &piece : m_pieces) {
-        if (!(piece.text.isNull() ? file.write(piece.bytes) : writeText(piece)))
+    for (const UndoPiece &piece : m_pieces) {
+        if (!(piece.isText() ? writeText(piece) : file.write(piece.bytes)))
             return false;
     }
     return file.write(m_data);
+}
+
+qint64 UndoFieldWriter::size() const
+{
+    qint64 total = m_data.size();
+    for (const UndoPiece &piece : m_pieces)
+        total += piece.size();
+    return total;
+}
+
+std::vector<UndoPiece> UndoFieldWriter::pieces() const
+{
+    std::vector<UndoPiece> all = m_pieces;
+    // Always last, even when empty: the field pieces and the long values then alternate.
+    all.push_back({m_data, {}, 0, false});
+    return all;
 }
 
 void UndoFieldWriter::fail(const QString &detail)
@@ -205,14 +218,15 @@ void UndoFieldWriter::textOf(const QString &key)
         m_out.writeBytes32(text.toUtf8());
         return;
     }
-    const qsizetype length = utf8Length(text);
+    bool loneHalves = false;
+    const qsizetype length = utf8Length(text, &loneHalves);
     if (length > std::numeric_limits<qint32>::max()) {
         fail(QStringLiteral("\"%1\" of %2 bytes").arg(key).arg(length));
         return;
     }
     m_out.writeInt32(qint32(length));
     closePiece();
-    m_pieces.push_back({{}, text, length});
+    m_pieces.push_back({{}, text, length, loneHalves});
 }
 
 void UndoFieldWriter::bytesOf(const QString &key)
@@ -233,6 +247,32 @@ void UndoFieldWriter::styledOf(const QString &key)
 }
 
 UndoFieldReader::UndoFieldReader(const QByteArray &data) : m_size(data.size()), m_in(data) {}
+
+UndoFieldReader::UndoFieldReader(std::vector<UndoPiece> pieces)
+    : m_in(pieces.empty() ? QByteArray() : pieces.front().bytes), m_pieces(std::move(pieces))
+{
+    for (const UndoPiece &piece : m_pieces)
+        m_size += piece.size();
+}
+
+const UndoPiece *UndoFieldReader::longValue()
+{
+    if (!ok() || m_at + 1 >= m_pieces.size())
+        return nullptr;
+    // A long value's length ends its field piece.
+    BinaryReader probe = m_in;
+    const std::optional<qint32> length = probe.readInt32();
+    if (!length || !probe.atEnd())
+        return nullptr;
+    const UndoPiece &value = m_pieces[m_at + 1];
+    if (*length != value.size()) {
+        fail(QStringLiteral("a value of %1 bytes where %2 were written").arg(value.size()).arg(*length));
+        return nullptr;
+    }
+    m_at += 2;
+    m_in = BinaryReader(m_at < m_pieces.size() ? m_pieces[m_at].bytes : QByteArray());
+    return &value;
+}
 
 void UndoFieldReader::fail(const QString &detail)
 {
@@ -279,6 +319,8 @@ bool UndoFieldReader::boolean()
 
 QByteArray UndoFieldReader::bytes()
 {
+    if (const UndoPiece *value = longValue())
+        return value->isText() ? value->text.toUtf8() : value->bytes;
     if (!ok())
         return {};
     const auto bytes = m_in.readBytes32();
@@ -288,6 +330,12 @@ QByteArray UndoFieldReader::bytes()
 
 QString UndoFieldReader::text()
 {
+    if (const UndoPiece *value = longValue()) {
+        if (!value->isText())
+            return QString::fromUtf8(value->bytes);
+        // As the file gives it back: a lone half as its replacement.
+        return value->loneHalves ? QString::fromUtf8(value->text.toUtf8()) : value->text;
+    }
     if (!ok())
         return {};
     // Converted from where it lies: a long card's text is not copied first.

@@ -16,6 +16,18 @@ namespace durable {
 class Writer;
 }
 
+// A stretch of a step's bytes as the writer keeps it: field bytes, or a long value held as it
+// is (a text stands for its UTF-8 of the length written before it).
+struct UndoPiece {
+    QByteArray bytes;
+    QString text;
+    qsizetype utf8Length = 0;
+    bool loneHalves = false; // of a text: halves of surrogate pairs without their other half
+
+    bool isText() const { return !text.isNull(); }
+    qsizetype size() const { return isText() ? utf8Length : bytes.size(); }
+};
+
 class UndoFieldWriter
 {
 public:
@@ -45,22 +57,21 @@ public:
     // record holds it (a text encoded a stretch at a time): a card of millions of characters
     // is never copied into fresh memory first, whose every page would cost a fault.
     bool writeTo(durable::Writer &file) const;
+    // The size of the step file writeTo writes.
+    qint64 size() const;
+    // The step's pieces in order, the one being written last.
+    std::vector<UndoPiece> pieces() const;
 
 private:
     const PlistValue *require(const QString &key);
     // A 32-bit length and the bytes, the bytes kept as they are when long.
     void bytes32(const QByteArray &bytes);
 
-    // The bytes written so far, in order: the fields of the record and, between them, long
-    // values taken as they are (a text to be encoded as UTF-8 of the length written before it).
-    struct Piece {
-        QByteArray bytes;
-        QString text;
-        qsizetype utf8Length = 0;
-    };
     void closePiece();
 
-    std::vector<Piece> m_pieces;
+    // The bytes written so far, in order: the fields of the record and, between them, long
+    // values taken as they are.
+    std::vector<UndoPiece> m_pieces;
     QByteArray m_data; // the piece being written
     BinaryWriter m_out;
     const UndoRecord *m_record = nullptr;
@@ -71,6 +82,9 @@ class UndoFieldReader
 {
 public:
     explicit UndoFieldReader(const QByteArray &data);
+    // Reads a step from the pieces its writer kept, before or instead of its file: fields as
+    // from the file, a long value as the writer holds it (a text is not encoded and decoded).
+    explicit UndoFieldReader(std::vector<UndoPiece> pieces);
 
     QString pstring();
     qint64 int32();
@@ -92,13 +106,18 @@ public:
     void fail(const QString &detail);
     bool ok() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
-    bool atEnd() const { return m_in.atEnd(); }
+    bool atEnd() const { return m_in.atEnd() && m_at + 1 >= m_pieces.size(); }
 
 private:
     void check(const char *what);
+    // Of a step read from pieces: the long value whose length stands next, the reading moved
+    // past it; null when the value lies among the fields.
+    const UndoPiece *longValue();
 
     qint64 m_size = 0;
     BinaryReader m_in;
+    std::vector<UndoPiece> m_pieces; // of a step read from pieces; m_in reads m_pieces[m_at]
+    size_t m_at = 0;
     QString m_error;
 };
 

@@ -134,6 +134,17 @@ bool Writer::open()
     return true;
 }
 
+bool Writer::reserve(qint64 bytes)
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    if (bytes <= 0 || retrying([&] { return ::fallocate(m_fd, 0, 0, off_t(bytes)); }) == 0)
+        return true;
+    if (errno == EOPNOTSUPP || errno == ENOSYS)
+        return true;
+    return fail(errno, QStringLiteral("領域の確保"));
+}
+
 bool Writer::write(QByteArrayView bytes)
 {
     if (m_failed || (m_fd < 0 && !open()))

@@ -38,6 +38,9 @@ public:
 
     // Makes the fresh file. False with a reason when the folder refuses it.
     bool open();
+    // Sets room aside for a file of this many bytes, so that a full disk refuses it now rather
+    // than in the middle of the write. A file system that cannot set room aside is no failure.
+    bool reserve(qint64 bytes);
     // Appends the bytes; false (and every later call false) when not all of them were taken.
     bool write(QByteArrayView bytes);
     // Flushes to the disk, closes and puts the file in place, then syncs the folder (a

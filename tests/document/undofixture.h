@@ -33,6 +33,7 @@ public:
     int reseats = 0;
     QList<bool> editing;
     QStringList failures;
+    QStringList lost;
 
     void UndoSize() override { ++sizes; }
     void UndoDocPref() override { ++docPrefs; }
@@ -73,6 +74,7 @@ public:
     void UndoEditorReseat() override { ++reseats; }
     void UndoEditorSetEditing(bool e, qint64) override { editing.append(e); }
     void UndoFailed(const QString &detail) override { failures.append(detail); }
+    void UndoLost(const QString &detail) override { lost.append(detail); }
 };
 
 class UndoTest : public ::testing::Test
@@ -99,6 +101,9 @@ protected:
         return ++page.pDIcnt;
     }
 
+    // A step that moves item 1 from x = from to x = to.
+    UndoStep moveStep(qint64 from, qint64 to);
+
     Page page;
     UndoHost host;
 };
@@ -114,6 +119,13 @@ inline UndoRecord rec(std::initializer_list<std::pair<const char *, PlistValue>>
     for (const auto &[key, value] : values)
         record.set(QString::fromLatin1(key), value);
     return record;
+}
+
+inline UndoStep UndoTest::moveStep(qint64 from, qint64 to)
+{
+    page.pCItem[1].x = to;
+    return {rec({{"kind", s("item")}, {"no", 1}, {"key", s("move")}, {"beforeX", from}, {"beforeY", 0},
+                 {"afterX", to}, {"afterY", 0}})};
 }
 
 } // namespace pinloft::test

@@ -18,13 +18,6 @@ using test::s;
 class UndoJournalTest : public test::UndoTest
 {
 protected:
-    // A step that moves item 1 from x = from to x = to.
-    UndoStep moveStep(qint64 from, qint64 to)
-    {
-        page.pCItem[1].x = to;
-        return {rec({{"kind", s("item")}, {"no", 1}, {"key", s("move")}, {"beforeX", from},
-                     {"beforeY", 0}, {"afterX", to}, {"afterY", 0}})};
-    }
     void SetUp() override
     {
         UndoTest::SetUp();

@@ -7,6 +7,10 @@
 #include "document/pagehost.h"
 #include "document/pagetesthost.h"
 #include "document/undojournal.h"
+#include "document/undowriter_p.h"
+#include "support/scripteduserinteraction.h"
+
+#include <QDir>
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -155,6 +159,33 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     ASSERT_TRUE(read.LoadFile());
     ASSERT_GT(read.pCItem.size(), n);
     EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
+}
+
+// A long card's step is written after its commit. When its file fails then, what was typed
+// stays in the card, and the user is told once that it cannot be undone.
+TEST_F(LongTextTest, WhenALongCommitsStepFailsAfterwardsTheTextStaysAndTheUserIsToldOnce)
+{
+    AttributedString text;
+    text.append(QString(400000, u'長'), QTextCharFormat());
+    const qint64 n = editedCard(text);
+    Board &b = pane.board();
+    b.finishEditorText();
+    QTest::keyClicks(pane.EditField1(), QStringLiteral("x"));
+    const qint64 next = b.page.pUndoPos + 1;
+    {
+        const UndoWriterHold busy;
+        b.EditFieldDone();
+        EXPECT_EQ(b.page.pUndoPos, next);
+        EXPECT_TRUE(ui->cautions.isEmpty());
+        ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page, next) + u"/blocker"));
+    }
+    while (ui->cautions.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
+    EXPECT_EQ(b.page.pUndoPos, next - 1);
+    EXPECT_EQ(item(n).item->size(), text.length() + 1);
+    EXPECT_TRUE(item(n).item->endsWith(u'x'));
 }
 
 // The in-place editor opened on a card of two million characters, plain or a run per
