@@ -8,6 +8,7 @@
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
 #include "document/drawcache.h"
+#include "document/drawfill.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 #include "document/drawunderlay.h"
@@ -262,8 +263,8 @@ CardFace inkOf(QImage picture, QRgb background)
 void drawFace(QPainter &g, const QRect &box, const QColor &background, const CardFace &face)
 {
     if (face.picture.size() != box.size())
-        g.fillRect(box, background);
-    g.drawImage(box.topLeft() + face.offset, face.picture);
+        fillSolid(g, box, background);
+    drawPicture(g, box.topLeft() + face.offset, face.picture);
 }
 
 } // namespace
@@ -369,6 +370,13 @@ bool plainFilled(const DrawDoc &doc, const ItemRecord &item, bool printing)
     return item.bkclr.value_or(-1) >= 0 && !(printing && doc.settings.printWithoutBackground);
 }
 
+// Whether a plain face of a box this size can show any text (see DrawCanvasTextCut): the
+// cards of a whole view are mostly too small, and are only filled.
+bool roomForPlainText(const DrawDoc &doc, const QSize &box)
+{
+    return box.width() > 2 * kCardTextInset && doc.settings.fontSize >= 1;
+}
+
 CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box)
 {
     const DrawSettings &s = doc.settings;
@@ -461,7 +469,7 @@ CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &
 void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr)
 {
     if (filled)
-        p.fillRect(at, gClrItoC(bkclr));
+        fillSolid(p, at, gClrItoC(bkclr));
     if (layout)
         drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
 }
@@ -498,7 +506,7 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
         card.textKey = styledTextKey(doc, item, innerOf(box).size());
     } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
                || kind == cardkind::Child || kind == cardkind::Binder) {
-        if (!plainFilled(doc, item, printing))
+        if (!plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
             return std::nullopt;
         card.textKey = plainTextKey(doc, item, box.size());
     } else {
@@ -593,7 +601,7 @@ bool drawKeptSeeThrough(CardTextCache &cache, qint64 n, const CardTextKey &textK
     const CardFace *kept = cache.keptFace(n, textKey, key);
     if (!kept)
         return false;
-    g.drawImage(box.topLeft() + kept->offset, kept->picture);
+    drawPicture(g, box.topLeft() + kept->offset, kept->picture);
     return true;
 }
 
@@ -622,6 +630,11 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const ItemRecord &item = itemAt(doc, n);
     const qint64 bkclr = item.bkclr.value_or(-1);
     const bool filled = plainFilled(doc, item, printing);
+    if (!roomForPlainText(doc, box.size())) {
+        if (filled)
+            fillSolid(g, box, gClrItoC(bkclr));
+        return;
+    }
     if (!doc.cache) {
         paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
         return;
@@ -654,7 +667,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     const QRect inner = innerOf(box);
     if (inner.width() <= 0 || inner.height() <= 0) {
         if (filled)
-            g.fillRect(box, gClrItoC(bkclr));
+            fillSolid(g, box, gClrItoC(bkclr));
         return;
     }
     if (!doc.cache) {
