@@ -307,15 +307,55 @@ void BM_PeerSceneRenderWithoutText(benchmark::State &state)
 }
 BENCHMARK(BM_PeerSceneRenderWithoutText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The whole-view picture of the 10,000-card sheet, fitted to a 1920 x 1080 canvas. Argument:
+// 1 a first picture, no text kept from before; 2 a later one, which finds what the one before
+// it kept.
 void BM_WholeViewPicture(benchmark::State &state)
 {
     BigDocument &big = bigDocument(10000);
+    const auto keeping = Keeping(state.range(0));
+    // The index is built, and the fonts loaded, before the timing, as for the peer.
+    RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight));
     for (auto _ : state) {
+        if (keeping == Keeping::FirstPass) {
+            state.PauseTiming();
+            big.cache.text = CardTextCache();
+            state.ResumeTiming();
+        }
         QImage picture = RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight));
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
-BENCHMARK(BM_WholeViewPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeViewPicture)
+    ->Arg(int(Keeping::FirstPass))
+    ->Arg(int(Keeping::LaterPass))
+    ->Unit(benchmark::kMillisecond);
+
+// Its peer: the same sheet of QGraphicsScene rendered whole into a picture of the same size,
+// text items included (they lay out their text at every render).
+void BM_PeerWholeSceneRender(benchmark::State &state)
+{
+    PeerScene &peer = peerScene(10000);
+    for (QGraphicsItem *item : peer.scene.items()) {
+        if (item->type() == QGraphicsSimpleTextItem::Type)
+            item->setVisible(true);
+    }
+    const QSize size = RemakeOffScrF(bigDocument(10000).doc, QSize(kViewWidth, kViewHeight)).size();
+    const QRectF target(QPointF(0, 0), QSizeF(size));
+    QImage picture(size, QImage::Format_RGB32);
+    {
+        QPainter g(&picture);
+        peer.scene.render(&g, target, peer.scene.sceneRect());
+    }
+    for (auto _ : state) {
+        picture.fill(Qt::white);
+        QPainter g(&picture);
+        peer.scene.render(&g, target, peer.scene.sceneRect());
+        g.end();
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_PeerWholeSceneRender)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

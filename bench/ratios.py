@@ -9,7 +9,8 @@ one program mean much, so every ratio is computed per run and the median of thos
 Ratios printed for archive_bench: our load against libplist's reader at each size, and the
 growth of load and save from the small to the large document; for page_bench: the growth of
 save, load and open, and open against load; for draw_bench: the view against QGraphicsScene's
-render, per pass along the scroll path; for find_bench: find in files (alone and through the
+render, per pass along the scroll path, and the whole-view picture against the scene rendered
+whole into a picture of the same size; for find_bench: find in files (alone and through the
 find window, filling its hit list) against grep -r -F over the same card texts.
 """
 import argparse
@@ -64,6 +65,10 @@ RATIOS = [
      "BM_PeerSceneRender/10000"),
     ("QGraphicsScene without its text vs with it, 100,000 cards", "BM_PeerSceneRenderWithoutText/100000",
      "BM_PeerSceneRender/100000"),
+    ("whole view vs QGraphicsScene, first picture, 10,000 cards", "BM_WholeViewPicture/1",
+     "BM_PeerWholeSceneRender"),
+    ("whole view vs QGraphicsScene, later picture, 10,000 cards", "BM_WholeViewPicture/2",
+     "BM_PeerWholeSceneRender"),
     ("find window vs grep -r -F, rare word", "BM_FindPanel/rare_word/min_time:2.000/manual_time",
      "BM_GrepWarm/rare_word/min_time:2.000/manual_time"),
     ("find window vs grep -r -F, common words", "BM_FindPanel/common_words/min_time:2.000/manual_time",

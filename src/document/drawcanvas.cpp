@@ -377,18 +377,23 @@ void DrawCanvas(const DrawDoc &doc, QImage &offScr, bool grid)
 
 void DrawCanvas999(const DrawDoc &doc, QImage &offScr, bool grid, qint64 dx, qint64 dy)
 {
+    DrawCanvasScreen(doc, offScr, grid, doc.settings.minX + dx, doc.settings.minY + dy, 1.0);
+}
+
+void DrawCanvasScreen(const DrawDoc &doc, QImage &offScr, bool grid, qint64 xOffset, qint64 yOffset, double scale)
+{
     if (offScr.isNull())
         return;
-    const qint64 xOffset = doc.settings.minX + dx, yOffset = doc.settings.minY + dy;
+    grid = grid && scale == 1.0;
     const bool filled = fillViewBackground(offScr, doc.settings, grid, xOffset, yOffset);
     // A picture for a high-density screen is painted in its own coordinates, not its pixels.
     const QSize size = offScr.deviceIndependentSize().toSize();
     QPainter g(&offScr);
     if (filled) {
         const ViewUnderlay underlay = viewUnderlay(doc.settings, grid, xOffset, yOffset, offScr.size());
-        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), 1.0, &underlay);
+        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), scale, &underlay);
     } else {
-        DrawCanvas2(doc, g, grid, xOffset, yOffset, size.width(), size.height(), 1.0);
+        DrawCanvas2(doc, g, grid, xOffset, yOffset, size.width(), size.height(), scale);
     }
 }
 

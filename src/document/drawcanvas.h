@@ -44,5 +44,9 @@ QImage InitOffScr(const DrawSettings &s, const QSize &canvas, qint64 width = 0, 
 // sheet's corner (unbounded size, and any visible part of a large sheet).
 void DrawCanvas(const DrawDoc &doc, QImage &offScr, bool grid);
 void DrawCanvas999(const DrawDoc &doc, QImage &offScr, bool grid, qint64 dx, qint64 dy);
+// The same pass at any scale (DrawCanvas2's mapping), the grid at scale 1 only. Where the
+// background goes straight into the pixels, cards over nothing else keep their faces even on
+// see-through backgrounds.
+void DrawCanvasScreen(const DrawDoc &doc, QImage &offScr, bool grid, qint64 xOffset, qint64 yOffset, double scale);
 
 } // namespace pinloft

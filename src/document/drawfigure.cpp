@@ -1,6 +1,7 @@
 #include "document/drawfigure.h"
 
 #include "common/conversions.h"
+#include "document/drawfill.h"
 #include "document/drawgeom.h"
 
 #include <QPainter>
@@ -40,7 +41,7 @@ void DrawCanvasFigureFill(const DrawDoc &doc, const QString &kind, qint64 n, QPa
         return;
     const QColor colour = gClrItoC(fill);
     if (kind == QLatin1String("rect")) {
-        g.fillRect(box, colour);
+        fillSolid(g, box, colour);
     } else if (kind == QLatin1String("oval")) {
         g.save();
         g.setRenderHint(QPainter::Antialiasing, true);
@@ -94,10 +95,10 @@ void DrawCanvasFigure(const DrawDoc &doc, const QString &kind, qint64 n, QPainte
     if (kind == QLatin1String("rect")) {
         // The outline lies inside the box, on the pixels the fill covers.
         const int t = int(qMin<qint64>(pen, qMin(box.width(), box.height())));
-        g.fillRect(QRect(box.left(), box.top(), box.width(), t), colour);
-        g.fillRect(QRect(box.left(), box.bottom() - t + 1, box.width(), t), colour);
-        g.fillRect(QRect(box.left(), box.top(), t, box.height()), colour);
-        g.fillRect(QRect(box.right() - t + 1, box.top(), t, box.height()), colour);
+        fillSolid(g, QRect(box.left(), box.top(), box.width(), t), colour);
+        fillSolid(g, QRect(box.left(), box.bottom() - t + 1, box.width(), t), colour);
+        fillSolid(g, QRect(box.left(), box.top(), t, box.height()), colour);
+        fillSolid(g, QRect(box.right() - t + 1, box.top(), t, box.height()), colour);
     } else if (kind == QLatin1String("oval")) {
         const double half = double(width) / 2.0;
         g.save();

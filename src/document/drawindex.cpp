@@ -55,6 +55,14 @@ void DrawIndex::Layer::file(qint32 n, const Box &box)
         m_wide.push_back(n);
         return;
     }
+    if (m_reach.right < m_reach.left) {
+        m_reach = box;
+    } else {
+        m_reach.left = std::min(m_reach.left, box.left);
+        m_reach.top = std::min(m_reach.top, box.top);
+        m_reach.right = std::max(m_reach.right, box.right);
+        m_reach.bottom = std::max(m_reach.bottom, box.bottom);
+    }
     for (qint64 cy = cellOf(box.top); cy <= cellOf(box.bottom); ++cy) {
         for (qint64 cx = cellOf(box.left); cx <= cellOf(box.right); ++cx)
             m_cells[cellKey(cx, cy)].push_back(n);
@@ -97,6 +105,7 @@ void DrawIndex::Layer::resize(qint64 count)
         m_cells.clear();
         m_wide.clear();
         m_seen.clear();
+        m_reach = Box{};
         return;
     }
     for (qint64 n = this->count(); n > count; --n)
@@ -124,8 +133,11 @@ void DrawIndex::Layer::query(const Area &area, std::vector<qint32> &out) const
     const qint64 top = cellFloor(area.top), bottom = cellFloor(area.bottom);
     const qint64 most = std::max<qint64>(kMostQueryCells, m_cells.size());
     const qint64 columns = right - left + 1, rows = bottom - top + 1;
-    if (columns > most || rows > most || columns * rows > most) {
-        // Most of the sheet is asked for: every filed object, by number.
+    const bool everything = area.left <= double(m_reach.left) && area.top <= double(m_reach.top)
+                            && area.right >= double(m_reach.right) && area.bottom >= double(m_reach.bottom);
+    if (everything || columns > most || rows > most || columns * rows > most) {
+        // Most of the sheet, or all of it (a whole view), is asked for: every filed object,
+        // by number.
         for (qint64 n = 1; n <= count(); ++n) {
             const Box &b = m_boxes[size_t(n)];
             if (b.right >= b.left && b.bottom >= b.top)

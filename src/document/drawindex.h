@@ -66,6 +66,8 @@ private:
         std::vector<Box> m_boxes{Box{}}; // element 0 unused, as in the records
         QHash<quint64, std::vector<qint32>> m_cells;
         std::vector<qint32> m_wide;
+        // Holds every box filed in cells since the layer was last emptied (it never shrinks).
+        Box m_reach;
         mutable std::vector<quint32> m_seen; // the last query that returned each object
         mutable quint32 m_query = 0;
     };

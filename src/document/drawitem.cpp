@@ -2,6 +2,7 @@
 
 #include "common/conversions.h"
 #include "common/picturecache.h"
+#include "document/drawfill.h"
 #include "document/drawgeom.h"
 
 #include <QPainter>
@@ -12,14 +13,24 @@ namespace pinloft {
 
 void drawInnerFrame(QPainter &g, const QRect &r)
 {
+    drawInnerFrame(g, r, g.pen().color());
+}
+
+void drawInnerFrame(QPainter &g, const QRect &r, const QColor &colour)
+{
     if (r.width() <= 0 || r.height() <= 0)
         return;
-    const QColor colour = g.pen().color();
+    // A frame two pixels thin or less covers its box: one fill, when an opaque colour makes
+    // the overlap of the strips invisible.
+    if ((r.width() <= 2 || r.height() <= 2) && colour.alpha() == 255) {
+        fillSolid(g, r, colour);
+        return;
+    }
     // Four strips, so the frame stays inside the box whatever pen the painter has.
-    g.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
-    g.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
-    g.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
-    g.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+    fillSolid(g, QRect(r.left(), r.top(), r.width(), 1), colour);
+    fillSolid(g, QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    fillSolid(g, QRect(r.left(), r.top(), 1, r.height()), colour);
+    fillSolid(g, QRect(r.right(), r.top(), 1, r.height()), colour);
 }
 
 void DrawCanvasBox(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale)
@@ -31,12 +42,7 @@ void DrawCanvasBox(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qi
     const qint64 py = gScaled(item.y.value_or(0), yOffset, scale);
     const qint64 bw = gTruncPixel(double(item.w.value_or(0)) * scale);
     const qint64 bh = gTruncPixel(double(item.h.value_or(0)) * scale);
-    const QPen saved = g.pen();
-    QPen black = saved;
-    black.setColor(QColor(0, 0, 0));
-    g.setPen(black);
-    drawInnerFrame(g, QRect(int(px), int(py), int(bw), int(bh)));
-    g.setPen(saved);
+    drawInnerFrame(g, QRect(int(px), int(py), int(bw), int(bh)), QColor(0, 0, 0));
 }
 
 namespace {
@@ -48,9 +54,9 @@ void fillBackground(const ItemRecord &item, QPainter &g, qint64 px, qint64 py, d
     const double h = double(item.h.value_or(0));
     const QColor colour = gClrItoC(item.bkclr.value_or(0xFFFFFF));
     if (scale == 1.0)
-        g.fillRect(QRectF(double(px), double(py), w, h), colour);
+        fillSolid(g, QRectF(double(px), double(py), w, h), colour);
     else
-        g.fillRect(QRectF(double(px), double(py), w * scale, h * scale), colour);
+        fillSolid(g, QRectF(double(px), double(py), w * scale, h * scale), colour);
 }
 
 // The most pixels a picture is decoded to for the screen (32 MB): a card larger than that

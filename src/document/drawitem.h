@@ -4,6 +4,7 @@
 // its scale.
 #include "document/drawdoc.h"
 
+class QColor;
 class QPainter;
 class QRect;
 
@@ -20,5 +21,7 @@ void DrawCanvasPict(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
 // The outline of r in the painter's pen colour, one pixel wide, covering exactly the pixels
 // of r. An empty rectangle draws nothing.
 void drawInnerFrame(QPainter &g, const QRect &r);
+// The same in colour.
+void drawInnerFrame(QPainter &g, const QRect &r, const QColor &colour);
 
 } // namespace pinloft

@@ -8,6 +8,7 @@
 #include "document/attributedarchive.h"
 #include "document/cardkinds.h"
 #include "document/drawcache.h"
+#include "document/drawfill.h"
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 #include "document/drawunderlay.h"
@@ -15,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
@@ -44,6 +44,20 @@ QFont documentFont(const QString &name, qint64 size)
     font.setPixelSize(int(gBound(1, size, 4096)));
     return font;
 }
+
+// The document font with its metrics. Making a font and asking its metrics looks its engine
+// up under a lock that every thread shares, which costs more than laying out the first line
+// of a small card: a thread that lays out many cards makes one for all of them. A font stays
+// on the thread that made it (it keeps that thread's engines).
+struct CardFont {
+    CardFont(const QString &name, qint64 size)
+        : font(documentFont(name, size)), metrics(font), lineSpacing(metrics.lineSpacing())
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+    qreal lineSpacing;
+};
 
 QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
 {
@@ -153,18 +167,20 @@ void drawAttributed(QPainter &g, const QRect &inner, const AttributedString &tex
 std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, const QFont &font, bool wrap, int width,
                                                         int maxHeight)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList paragraphs = text.split(lineEnd);
-    if (paragraphs.size() > 1 && paragraphs.last().isEmpty())
-        paragraphs.removeLast();
     QTextOption option;
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     std::vector<std::unique_ptr<QTextLayout>> layouts;
     double y = 0;
-    for (const QString &paragraph : paragraphs) {
-        if (y > maxHeight)
+    // Paragraphs end at CR LF, CR or LF; a line end closing the text starts none. Only those
+    // reaching into maxHeight are taken from the text.
+    const qsizetype length = text.size();
+    for (qsizetype at = 0; y <= maxHeight;) {
+        qsizetype end = at;
+        while (end < length && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        if (at == length && at > 0)
             break;
-        auto layout = std::make_unique<QTextLayout>(paragraph, font);
+        auto layout = std::make_unique<QTextLayout>(text.mid(at, end - at), font);
         layout->setTextOption(option);
         // Keeps the shaped glyphs: without it every draw of a kept layout shapes the text again.
         layout->setCacheEnabled(true);
@@ -178,6 +194,9 @@ std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, con
         }
         layout->endLayout();
         layouts.push_back(std::move(layout));
+        if (end == length)
+            break;
+        at = end + (text[end] == u'\r' && end + 1 < length && text[end + 1] == u'\n' ? 2 : 1);
     }
     return layouts;
 }
@@ -262,8 +281,8 @@ CardFace inkOf(QImage picture, QRgb background)
 void drawFace(QPainter &g, const QRect &box, const QColor &background, const CardFace &face)
 {
     if (face.picture.size() != box.size())
-        g.fillRect(box, background);
-    g.drawImage(box.topLeft() + face.offset, face.picture);
+        fillSolid(g, box, background);
+    drawPicture(g, box.topLeft() + face.offset, face.picture);
 }
 
 } // namespace
@@ -304,16 +323,16 @@ QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, doub
                  int(gBound(0, gTruncPixel(double(item.h.value_or(0)) * scale), INT_MAX / 2)));
 }
 
-QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 fontSize, qint64 boxWidth,
-                          qint64 boxHeight, bool &wrap)
+namespace {
+
+// DrawCanvasTextCut in font, for a box with room beside the margins.
+QString cutPlainText(const QString &text, const CardFont &font, qint64 boxWidth, qint64 boxHeight, bool &wrap)
 {
     wrap = false;
     const qint64 available = boxWidth - 6;
-    if (available <= 0 || fontSize < 1)
-        return {};
     const QString lineEnd = gEstimateCR(text);
-    const QFontMetricsF metrics(documentFont(fontName, fontSize));
-    const qint64 lineHeight = qMax<qint64>(1, qint64(metrics.lineSpacing()));
+    const QFontMetricsF &metrics = font.metrics;
+    const qint64 lineHeight = qMax<qint64>(1, qint64(font.lineSpacing));
     const QStringList lines = text.split(lineEnd);
     // Characters at least a pixel wide each fill the box from this many on: the rest of a
     // longer line is never shown, and is neither measured nor laid out.
@@ -339,6 +358,17 @@ QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 f
             break;
     }
     return result;
+}
+
+} // namespace
+
+QString DrawCanvasTextCut(const QString &text, const QString &fontName, qint64 fontSize, qint64 boxWidth,
+                          qint64 boxHeight, bool &wrap)
+{
+    wrap = false;
+    if (boxWidth - 6 <= 0 || fontSize < 1)
+        return {};
+    return cutPlainText(text, CardFont(fontName, fontSize), boxWidth, boxHeight, wrap);
 }
 
 QString plainCardText(const ItemRecord &item)
@@ -369,14 +399,27 @@ bool plainFilled(const DrawDoc &doc, const ItemRecord &item, bool printing)
     return item.bkclr.value_or(-1) >= 0 && !(printing && doc.settings.printWithoutBackground);
 }
 
-CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box)
+// Whether a plain face of a box this size can show any text (see DrawCanvasTextCut): the
+// cards of a whole view are mostly too small, and are only filled.
+bool roomForPlainText(const DrawDoc &doc, const QSize &box)
 {
-    const DrawSettings &s = doc.settings;
+    return box.width() > 2 * kCardTextInset && doc.settings.fontSize >= 1;
+}
+
+// The plain face's text laid out for box, in font when given (else the document font made
+// here).
+CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box, const CardFont *font = nullptr)
+{
     CardText laid;
+    if (!roomForPlainText(doc, box))
+        return laid;
+    std::optional<CardFont> own;
+    if (!font)
+        font = &own.emplace(doc.settings.fontName, doc.settings.fontSize);
     bool wrap = false;
-    const QString text = DrawCanvasTextCut(plainCardText(item), s.fontName, s.fontSize, box.width(), box.height(), wrap);
+    const QString text = cutPlainText(plainCardText(item), *font, box.width(), box.height(), wrap);
     if (!text.isEmpty())
-        laid.lines = layPlainLines(text, documentFont(s.fontName, s.fontSize), wrap, box.width() - 3, box.height());
+        laid.lines = layPlainLines(text, font->font, wrap, box.width() - 3, box.height());
     return laid;
 }
 
@@ -421,7 +464,8 @@ qsizetype charactersInBox(const QSize &box)
 // The card's text laid out from the first head characters of its styled text; nothing when
 // that head may be cut short of the text and does not fill the box, unless it is the last try.
 std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc, const ItemRecord &item,
-                                                             const QSize &inner, qsizetype head, bool last)
+                                                             const QSize &inner, qsizetype head, bool last,
+                                                             const QFont &font)
 {
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
@@ -435,24 +479,28 @@ std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc,
         const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
         text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph, uflg);
     }
-    auto layout = layAttributed(inner, text, uflg, documentFont(s.fontName, s.fontSize));
+    auto layout = layAttributed(inner, text, uflg, font);
     if (!last && stored && stored->length() == head && (!layout || !fillsTheBox(*layout, inner)))
         return std::nullopt;
     return layout;
 }
 
-CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner)
+// The styled face's text laid out in inner, in font when given (else the document font made
+// here).
+CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner, const CardFont *font = nullptr)
 {
     // Each run read costs: a head of what the box holds in the document's font, four times
     // over, is read first; the most the box can show only when that does not fill it.
     const DrawSettings &s = doc.settings;
-    const qsizetype likely = 4 * firstCut(inner, item.uflg.value_or(0), documentFont(s.fontName, s.fontSize));
+    std::optional<QFont> own;
+    const QFont &defaultFont = font ? font->font : own.emplace(documentFont(s.fontName, s.fontSize));
+    const qsizetype likely = 4 * firstCut(inner, item.uflg.value_or(0), defaultFont);
     const qsizetype most = charactersInBox(inner);
     std::optional<std::unique_ptr<VerticalLayout>> layout;
     if (likely < most)
-        layout = layStyledHead(doc, item, inner, likely, false);
+        layout = layStyledHead(doc, item, inner, likely, false, defaultFont);
     if (!layout)
-        layout = layStyledHead(doc, item, inner, most, true);
+        layout = layStyledHead(doc, item, inner, most, true, defaultFont);
     CardText laid;
     laid.styled = std::move(*layout);
     return laid;
@@ -461,7 +509,7 @@ CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &
 void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr)
 {
     if (filled)
-        p.fillRect(at, gClrItoC(bkclr));
+        fillSolid(p, at, gClrItoC(bkclr));
     if (layout)
         drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
 }
@@ -498,7 +546,7 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
         card.textKey = styledTextKey(doc, item, innerOf(box).size());
     } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
                || kind == cardkind::Child || kind == cardkind::Binder) {
-        if (!plainFilled(doc, item, printing))
+        if (!plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
             return std::nullopt;
         card.textKey = plainTextKey(doc, item, box.size());
     } else {
@@ -532,12 +580,12 @@ CardFace paintedFace(const CardFaceKey &key, const Paint &paint)
 // The face of a card laid out and painted afresh into a picture of its own, as kept; a null
 // picture when its face is painted straight onto the target instead (no text). Touches
 // nothing but the picture, so cards can be made on several threads at once.
-CardFace makeFace(const DrawDoc &doc, const FaceCard &card)
+CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font)
 {
     const ItemRecord &item = itemAt(doc, card.n);
     const QSize size = card.faceKey.size;
-    const CardText laid = card.styled ? layStyledText(doc, item, innerOf(QRect(QPoint(0, 0), size)).size())
-                                      : layPlainText(doc, item, size);
+    const CardText laid = card.styled ? layStyledText(doc, item, innerOf(QRect(QPoint(0, 0), size)).size(), &font)
+                                      : layPlainText(doc, item, size, &font);
     if (card.styled ? !laid.styled : laid.lines.empty())
         return {};
     return paintedFace(card.faceKey, [&](QPainter &p, const QRect &at) {
@@ -593,7 +641,7 @@ bool drawKeptSeeThrough(CardTextCache &cache, qint64 n, const CardTextKey &textK
     const CardFace *kept = cache.keptFace(n, textKey, key);
     if (!kept)
         return false;
-    g.drawImage(box.topLeft() + kept->offset, kept->picture);
+    drawPicture(g, box.topLeft() + kept->offset, kept->picture);
     return true;
 }
 
@@ -622,6 +670,11 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const ItemRecord &item = itemAt(doc, n);
     const qint64 bkclr = item.bkclr.value_or(-1);
     const bool filled = plainFilled(doc, item, printing);
+    if (!roomForPlainText(doc, box.size())) {
+        if (filled)
+            fillSolid(g, box, gClrItoC(bkclr));
+        return;
+    }
     if (!doc.cache) {
         paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
         return;
@@ -654,7 +707,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     const QRect inner = innerOf(box);
     if (inner.width() <= 0 || inner.height() <= 0) {
         if (filled)
-            g.fillRect(box, gClrItoC(bkclr));
+            fillSolid(g, box, gClrItoC(bkclr));
         return;
     }
     if (!doc.cache) {
@@ -706,8 +759,9 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     std::vector<CardFace> faces(wanted.size());
     std::atomic<size_t> next = 0;
     const auto work = [&] {
+        const CardFont font(doc.settings.fontName, doc.settings.fontSize);
         for (size_t i = next++; i < wanted.size(); i = next++)
-            faces[i] = makeFace(doc, wanted[i]);
+            faces[i] = makeFace(doc, wanted[i], font);
     };
     // Helpers are only taken from threads that are free now; this thread works along, so the
     // pass never waits for a thread that something else holds. The helpers read the records

@@ -15,10 +15,11 @@ namespace {
 class CellGrid
 {
 public:
-    explicit CellGrid(const QRect &visible) : m_visible(visible)
+    CellGrid(const QRect &visible, int cell, size_t boxes) : m_visible(visible), m_cell(cell)
     {
-        m_columns = visible.width() / kCell + 1;
-        m_cells.resize(size_t(m_columns) * size_t(visible.height() / kCell + 1));
+        m_columns = visible.width() / m_cell + 1;
+        m_heads.assign(size_t(m_columns) * size_t(visible.height() / m_cell + 1), -1);
+        m_filed.reserve(boxes);
     }
     // Whether box meets a filed one; filed itself afterwards. Painting may reach a pixel past
     // a box's edge (smoothed ellipses), so boxes count as a pixel larger all round.
@@ -27,25 +28,43 @@ public:
         const QRect shown = box.adjusted(-1, -1, 1, 1) & m_visible;
         if (shown.isEmpty())
             return false;
-        const int left = (shown.left() - m_visible.left()) / kCell, right = (shown.right() - m_visible.left()) / kCell;
-        const int top = (shown.top() - m_visible.top()) / kCell, bottom = (shown.bottom() - m_visible.top()) / kCell;
+        const int left = (shown.left() - m_visible.left()) / m_cell, right = (shown.right() - m_visible.left()) / m_cell;
+        const int top = (shown.top() - m_visible.top()) / m_cell, bottom = (shown.bottom() - m_visible.top()) / m_cell;
         bool meets = false;
         for (int cy = top; cy <= bottom; ++cy) {
             for (int cx = left; cx <= right; ++cx) {
-                std::vector<QRect> &cell = m_cells[size_t(cy) * size_t(m_columns) + size_t(cx)];
-                meets = meets || std::any_of(cell.begin(), cell.end(), [&](const QRect &r) { return r.intersects(shown); });
-                cell.push_back(shown);
+                int &head = m_heads[size_t(cy) * size_t(m_columns) + size_t(cx)];
+                for (int at = head; at >= 0 && !meets; at = m_filed[size_t(at)].next)
+                    meets = m_filed[size_t(at)].box.intersects(shown);
+                m_filed.push_back({shown, head});
+                head = int(m_filed.size() - 1);
             }
         }
         return meets;
     }
 
 private:
-    static constexpr int kCell = 128;
+    // The boxes of each cell, a list threaded through one array.
+    struct Filed {
+        QRect box;
+        int next;
+    };
     QRect m_visible;
+    int m_cell;
     int m_columns = 0;
-    std::vector<std::vector<QRect>> m_cells;
+    std::vector<int> m_heads;
+    std::vector<Filed> m_filed;
 };
+
+// Cells about twice as wide as the cards are on average, so that a card meets few cells
+// and a cell holds few boxes whether the pass is at full size or a whole view's scale.
+int cellFor(std::span<const PassCard> cards)
+{
+    qint64 sum = 0;
+    for (const PassCard &card : cards)
+        sum += std::clamp(std::max(card.box.width(), card.box.height()), 0, 1024);
+    return int(std::clamp<qint64>(2 * sum / qint64(cards.size()), 16, 128));
+}
 
 } // namespace
 
@@ -53,9 +72,9 @@ std::vector<qint64> cardsOverUnderlay(std::span<const QRect> beneath, std::span<
                                       const QRect &visible)
 {
     std::vector<qint64> over;
-    if (visible.isEmpty())
+    if (visible.isEmpty() || cards.empty())
         return over;
-    CellGrid grid(visible);
+    CellGrid grid(visible, cellFor(cards), beneath.size() + cards.size());
     for (const QRect &box : beneath)
         grid.meetsAndFile(box);
     for (const PassCard &card : cards) {

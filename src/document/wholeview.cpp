@@ -16,12 +16,8 @@ QSize documentExtent(const DrawSettings &s)
 
 void DrawCanvas999Fit(const DrawDoc &doc, QImage &offScrF, qint64 dx, qint64 dy, double scale)
 {
-    if (offScrF.isNull())
-        return;
-    QPainter g(&offScrF);
     // The grid is not scaled into this picture: the whole view shows none.
-    DrawCanvas2(doc, g, false, doc.settings.minX + dx, doc.settings.minY + dy, offScrF.width(), offScrF.height(),
-                scale);
+    DrawCanvasScreen(doc, offScrF, false, doc.settings.minX + dx, doc.settings.minY + dy, scale);
 }
 
 QImage RemakeOffScrF(const DrawDoc &doc, const QSize &canvas)

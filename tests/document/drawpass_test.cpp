@@ -8,6 +8,7 @@
 #include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/drawgeom.h"
+#include "document/wholeview.h"
 #include "common/conversions.h"
 
 #include "drawfixture.h"
@@ -218,6 +219,56 @@ TEST(DrawCacheTest, PassesThroughTheIndexAndKeptTextPaintTheSamePicturesAcrossEd
     f.doc.settings.styled = false;
     f.items.removeLast();
     expectSamePictures(f, cache, "document font and count changed");
+}
+
+// A whole view of many small cards: at its scale most boxes have no room for text, see-through
+// cards lie over the plain view or over each other, and the asked area holds every object.
+// Its picture through the index and the kept faces, first and later, is the painter's pass
+// over every record laid out afresh, at several canvas sizes.
+TEST(DrawCacheTest, WholeViewsThroughTheCachePaintTheSamePictures)
+{
+    DrawFixture f;
+    f.doc.settings.unbounded = true;
+    f.doc.settings.minX = -200;
+    f.doc.settings.maxX = 3800;
+    f.doc.settings.maxY = 3000;
+    QRandomGenerator random(5);
+    const char *kinds[] = {"text", "textFile", "webFile", "child", "pict"};
+    for (int i = 0; i < 300; ++i) {
+        ItemRecord &card = f.card(kinds[i % 5], random.bounded(-200, 3700), random.bounded(0, 2900),
+                                  random.bounded(40, 400), random.bounded(20, 240),
+                                  i % 3 == 0 ? -1 : 0xFFFFE0 + i % 7);
+        card.item = QStringLiteral("カード %1\nsecond line").arg(i);
+        card.frame = i % 2;
+        card.locked = i % 11 == 0;
+        card.uflg = i % 4 == 0 ? 1 : 0;
+        if (i % 5 == 4)
+            card.setPict(solidPicture(30, 20, QColor(20, 120, 40)));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const qint64 x = random.bounded(-200, 3600), y = random.bounded(0, 2800);
+        f.figure(i % 2 ? "rect" : "oval", x, y, x + random.bounded(10, 300), y + random.bounded(10, 300), 1 + i % 3,
+                 0x202020, i % 4 ? 0xC0FFC0 : -1);
+    }
+    for (const QSize canvas : {QSize(400, 300), QSize(1000, 760), QSize(2600, 1900)}) {
+        SCOPED_TRACE(std::to_string(canvas.width()) + "x" + std::to_string(canvas.height()));
+        const auto fit = wholeViewFit(4000, 3000, canvas.width(), canvas.height());
+        ASSERT_TRUE(fit);
+        QImage expected(int(fit->width), int(fit->height), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            DrawDoc plain = f.view();
+            plain.cache = nullptr;
+            QPainter g(&expected);
+            DrawCanvas2(plain, g, false, -200, 0, expected.width(), expected.height(), fit->scale);
+        }
+        DrawCache cache;
+        DrawDoc cached = f.view();
+        cached.cache = &cache;
+        for (int pass = 0; pass < 2; ++pass) // laid out, then kept
+            EXPECT_TRUE(RemakeOffScrF(cached, canvas) == expected) << "pass " << pass;
+        EXPECT_GT(cache.text.faceCount(), 0u);
+    }
 }
 
 TEST(DrawGridTest, StripsOnAPictureAreThePixelsOfOnePixelLines)

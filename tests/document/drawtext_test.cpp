@@ -225,6 +225,31 @@ TEST(DrawTextTest, BoxesTooSmallForTextAreSkipped)
     EXPECT_TRUE(DrawCanvasTextNS(f.view(), 2, false, 0, 0, 1.0).isNull());
 }
 
+// Every line end starts a paragraph of a plain face, CR LF as one; one closing the text starts
+// none: each text paints as its form with LF alone.
+TEST(DrawTextTest, PlainFacesSplitTheirParagraphsAtEveryLineEnd)
+{
+    const struct {
+        const char *text, *same;
+    } cases[] = {
+        {"one\r\ntwo\rthree\nfour", "one\ntwo\nthree\nfour"},
+        {"one\r\rtwo", "one\n\ntwo"},
+        {"one\r\n\r\ntwo", "one\n\ntwo"},
+        {"one\n", "one"},
+        {"\rone", "\none"},
+        {"\n\r\n", "\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto paint = [](const char *text) {
+            DrawFixture f;
+            f.card(QStringLiteral("textFile"), 0, 0, 150, 90).item = QString::fromLatin1(text);
+            return render(f, 150, 90);
+        };
+        EXPECT_TRUE(paint(c.text) == paint(c.same));
+    }
+}
+
 // A paragraph's alignment from the styled text places its lines: along the row of a
 // horizontal card, along the column of a vertical one (left at the top, right at the bottom).
 TEST(DrawTextTest, ParagraphAlignmentPlacesTheLines)
