@@ -1,7 +1,7 @@
 #pragma once
-// The module that sets the text layer of written PDFs (pdftextlayer.h). It links qpdf and
-// FreeType, which take longer to load than the rest of the program's libraries together and
-// which only a PDF export uses: the program loads the module when it first writes a PDF.
+// The module that sets the text layer of written PDFs (pdftextlayer.h). It links qpdf, whose
+// libraries (GnuTLS and its own among them) held every start for some milliseconds although
+// only a PDF export uses them: the program loads the module when it first writes a PDF.
 #include "common/drawntext.h"
 
 #include <QByteArray>
@@ -15,7 +15,7 @@ inline constexpr char kMendPdfTextEntry[] = "pinloft_mend_pdf_text";
 
 // The module's file, from the folder of the program (or of a test or benchmark, all one
 // folder below the top of the build, as the program is below the install prefix). The build
-// (src/CMakeLists.txt) puts it there and installs it there.
+// (src/CMakeLists.txt) puts it there, and packaging/ installs it there.
 inline constexpr char kPdfTextModule[] = "../lib/pinloft/modules/pinloft_pdftext.so";
 
 } // namespace pinloft
