@@ -1,15 +1,18 @@
 #!/bin/sh
 # Start-up time: the first mapped window of pinloft against that of a bare Qt main-window
-# program, started alternately on a private Xvfb display. Prints every time, both medians and
-# their ratio.
-#   bench/startup.sh [build folder (build/rel)] [runs of each (9)] [display (:77)]
+# program, started alternately on a private Xvfb display. Prints every time, the medians and
+# ranges, and the ratios. With a second build folder (an older build, say) its pinloft is
+# started in the same rounds and measured the same way.
+#   bench/startup.sh [build folder (build/rel)] [runs of each (9)] [display (:77)] [other build]
 set -eu
 build=${1:-build/rel}
 runs=${2:-9}
 display=${3:-:77}
+other=${4:-}
 pinloft=$build/src/pinloft
 bare=$build/bench/bare_window
 timer=$build/bench/first_map
+[ -z "$other" ] || [ -x "$other/src/pinloft" ] || { echo "missing $other/src/pinloft" >&2; exit 1; }
 for f in "$pinloft" "$bare" "$timer"; do
     [ -x "$f" ] || { echo "missing $f: build with -DPINLOFT_BENCH=ON" >&2; exit 1; }
 done
@@ -43,18 +46,27 @@ kill "$first" 2>/dev/null || true
 wait "$first" 2>/dev/null || true
 ls "$XDG_CONFIG_HOME"/*/pref* >/dev/null 2>&1 || echo "warning: no preference file was written" >&2
 "$timer" "$bare" >/dev/null
+[ -z "$other" ] || "$timer" "$other/src/pinloft" >/dev/null
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+range() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }'; }
 : >"$work/pinloft.txt"
 : >"$work/bare.txt"
+: >"$work/other.txt"
 i=0
 while [ "$i" -lt "$runs" ]; do
     "$timer" "$bare" >>"$work/bare.txt"
     "$timer" "$pinloft" >>"$work/pinloft.txt"
+    [ -z "$other" ] || "$timer" "$other/src/pinloft" >>"$work/other.txt"
     i=$((i + 1))
 done
 echo "bare_window: $(tr '\n' ' ' <"$work/bare.txt")"
 echo "pinloft:     $(tr '\n' ' ' <"$work/pinloft.txt")"
+[ -z "$other" ] || echo "other:       $(tr '\n' ' ' <"$work/other.txt")"
 b=$(median <"$work/bare.txt")
 p=$(median <"$work/pinloft.txt")
-echo "median bare_window $b s, pinloft $p s, ratio $(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.2f", p / b }')"
+echo "median bare_window $b s ($(range <"$work/bare.txt")), pinloft $p s ($(range <"$work/pinloft.txt")), ratio $(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.2f", p / b }')"
+if [ -n "$other" ]; then
+    o=$(median <"$work/other.txt")
+    echo "median other pinloft $o s ($(range <"$work/other.txt")), ratio $(awk -v o="$o" -v b="$b" 'BEGIN { printf "%.2f", o / b }') to bare_window, pinloft/other $(awk -v p="$p" -v o="$o" 'BEGIN { printf "%.2f", p / o }')"
+fi

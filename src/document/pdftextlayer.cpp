@@ -1,304 +1,42 @@
 #include "document/pdftextlayer.h"
 
-#include "document/fontglyphs.h"
-#include "document/pdfcolumns_p.h"
+#include "document/pdftextmodule.h"
+#include "common/trace.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <QHash>
-
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include <QCoreApplication>
+#include <QLibrary>
 
 namespace pinloft {
 
 namespace {
 
-// Glyph number (CID) → text, as a ToUnicode map holds it.
-using TextMap = std::map<unsigned, QString>;
-
 // The largest PDF taken back in to be mended.
 constexpr qint64 kMaxPdf = qint64(2) << 30;
 
-QString fromUtf16Hex(const std::string &hex)
+// Loaded once, by the first PDF written, and kept for the rest of the run.
+MendPdfTextEntry moduleEntry()
 {
-    QString text;
-    for (size_t i = 0; i + 4 <= hex.size(); i += 4)
-        text.append(QChar(char16_t(std::stoul(hex.substr(i, 4), nullptr, 16))));
-    return text;
-}
-
-// Qt's ToUnicode map: bfchar pairs and bfrange runs (a start text counting up, or a list).
-TextMap readToUnicode(const std::string &cmap)
-{
-    std::vector<std::string> tokens;
-    for (size_t i = 0; i < cmap.size();) {
-        const char c = cmap[i];
-        if (c == '<') {
-            const size_t end = cmap.find('>', i);
-            if (end == std::string::npos)
-                break;
-            tokens.push_back(cmap.substr(i, end - i + 1));
-            i = end + 1;
-        } else if (c == '[' || c == ']') {
-            tokens.emplace_back(1, c);
-            ++i;
-        } else if (std::isalpha(static_cast<unsigned char>(c))) {
-            size_t end = i;
-            while (end < cmap.size() && std::isalpha(static_cast<unsigned char>(cmap[end])))
-                ++end;
-            tokens.push_back(cmap.substr(i, end - i));
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    const auto hex = [](const std::string &t) { return t.size() >= 2 && t.front() == '<' ? t.substr(1, t.size() - 2) : std::string(); };
-    const auto number = [&hex](const std::string &t) { return unsigned(std::stoul("0" + hex(t), nullptr, 16)); };
-    TextMap map;
-    enum { None, Char, Range } in = None;
-    for (size_t i = 0; i < tokens.size();) {
-        const std::string &t = tokens[i];
-        if (t == "beginbfchar") {
-            in = Char;
-            ++i;
-        } else if (t == "beginbfrange") {
-            in = Range;
-            ++i;
-        } else if (t.front() != '<') {
-            in = t == "endbfchar" || t == "endbfrange" ? None : in;
-            ++i;
-        } else if (in == Char && i + 1 < tokens.size()) {
-            map[number(t)] = fromUtf16Hex(hex(tokens[i + 1]));
-            i += 2;
-        } else if (in == Range && i + 2 < tokens.size()) {
-            const unsigned lo = number(t), hi = number(tokens[i + 1]);
-            if (tokens[i + 2] == "[") {
-                i += 3;
-                for (unsigned cid = lo; i < tokens.size() && tokens[i] != "]"; ++i, ++cid)
-                    map[cid] = fromUtf16Hex(hex(tokens[i]));
-                ++i;
-            } else {
-                QString text = fromUtf16Hex(hex(tokens[i + 2]));
-                for (unsigned cid = lo; cid <= hi && cid - lo < 0x10000 && !text.isEmpty(); ++cid) {
-                    map[cid] = text;
-                    text.back() = QChar(char16_t(text.back().unicode() + 1));
-                }
-                i += 3;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return map;
-}
-
-std::string writeToUnicode(const TextMap &map)
-{
-    std::string out =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<unsigned, QString>> entries;
-    for (const auto &[cid, text] : map) {
-        if (cid > 0 && cid <= 0xFFFF && !text.isEmpty())
-            entries.emplace_back(cid, text);
-    }
-    // At most 100 entries to a block.
-    for (size_t at = 0; at < entries.size(); at += 100) {
-        const size_t n = std::min<size_t>(100, entries.size() - at);
-        out += std::to_string(n) + " beginbfchar\n";
-        for (size_t k = at; k < at + n; ++k) {
-            char cid[8];
-            std::snprintf(cid, sizeof cid, "%04X", entries[k].first);
-            out += '<';
-            out += cid;
-            out += "> <";
-            for (const QChar unit : entries[k].second) {
-                char u[8];
-                std::snprintf(u, sizeof u, "%04X", unsigned(unit.unicode()));
-                out += u;
-            }
-            out += ">\n";
-        }
-        out += "endbfchar\n";
-    }
-    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return out;
-}
-
-char32_t soleCodePoint(const QString &text)
-{
-    const QList<uint> ucs = text.toUcs4();
-    return ucs.size() == 1 ? char32_t(ucs[0]) : 0;
-}
-
-struct FontText {
-    TextMap text;        // glyph number → the text it stands for
-    UprightShifts shift; // glyph number → its offset when it stands upright in a column
-};
-
-// The text each glyph of the font stands for, as Qt named it (qt) and as the document drew it.
-// glyphCount gives the number of glyphs the font embeds, numbered from 0.
-FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, const FontGlyphs *font,
-                const DrawnText &drawn)
-{
-    FontText result;
-    TextMap &out = result.text;
-    // The glyphs of the drawn code points that stood set off their place.
-    QHash<unsigned, QPointF> shiftOf;
-    if (font) {
-        for (auto it = drawn.uprightShifts().begin(); it != drawn.uprightShifts().end(); ++it) {
-            if (const unsigned g = font->glyphOf(it.key()))
-                shiftOf.insert(g, it.value());
-        }
-    }
-    const auto place = [&](unsigned cid, unsigned g) {
-        if (shiftOf.contains(g))
-            result.shift[cid] = shiftOf.value(g);
-    };
-    // The drawn code points by the glyph they take in this font, the first drawn first, and
-    // the glyphs of those beyond U+FFFF in the order drawn.
-    QHash<unsigned, QString> byGlyph;
-    std::vector<unsigned> beyondOrder;
-    if (font) {
-        for (const char32_t c : drawn.order()) {
-            const unsigned g = font->glyphOf(c);
-            if (g == 0 || byGlyph.contains(g))
-                continue;
-            byGlyph.insert(g, drawn.sourceOf(c));
-            if (c > 0xFFFF)
-                beyondOrder.push_back(g);
-        }
-    }
-    std::set<unsigned> placed;
-    for (const auto &[cid, text] : qt) {
-        const char32_t c = soleCodePoint(text);
-        const unsigned g = font && c ? font->glyphOf(c) : 0;
-        if (g != 0)
-            place(cid, g);
-        if (g != 0 && byGlyph.contains(g)) {
-            out[cid] = byGlyph.value(g);
-            placed.insert(g);
-            continue;
-        }
-        // Not drawn as such: the compatibility form's own character when the document drew
-        // that one (a ligature's letters, a radical's ideograph of the same glyph).
-        const QString plain = text.normalized(QString::NormalizationForm_KC);
-        const char32_t p = soleCodePoint(plain);
-        const bool sameGlyph = !font || (p && font->glyphOf(p) == g);
-        const QList<uint> letters = plain.toUcs4();
-        const bool allDrawn = std::all_of(letters.begin(), letters.end(), [&](uint l) { return drawn.contains(l); });
-        out[cid] = plain != text && !plain.isEmpty() && allDrawn && (p == 0 || sameGlyph) ? plain : text;
-    }
-    // Glyphs Qt named by nothing are those reached only beyond U+FFFF. The writer numbers
-    // glyphs in the order first drawn, so the unnamed numbers take those drawn glyphs in the
-    // order drawn, when they are as many.
-    if (beyondOrder.empty())
-        return result;
-    std::vector<unsigned> unnamed;
-    const unsigned count = glyphCount();
-    for (unsigned cid = 1; cid < count; ++cid) {
-        if (!qt.count(cid))
-            unnamed.push_back(cid);
-    }
-    std::vector<unsigned> beyond;
-    for (const unsigned g : beyondOrder) {
-        if (!placed.count(g))
-            beyond.push_back(g);
-    }
-    if (!unnamed.empty() && beyond.size() == unnamed.size()) {
-        for (size_t k = 0; k < unnamed.size(); ++k) {
-            out[unnamed[k]] = byGlyph.value(beyond[k]);
-            place(unnamed[k], beyond[k]);
-        }
-    }
-    return result;
-}
-
-// The number of glyphs of the TrueType font a CID font embeds (its "maxp" table); 0 when it
-// cannot be read.
-unsigned glyphCountOf(QPDFObjectHandle type0)
-{
-    QPDFObjectHandle descendants = type0.getKey("/DescendantFonts");
-    if (!descendants.isArray() || descendants.getArrayNItems() < 1)
-        return 0;
-    QPDFObjectHandle file = descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
-    if (!file.isStream())
-        return 0;
-    const std::shared_ptr<Buffer> data = file.getStreamData(qpdf_dl_generalized);
-    const unsigned char *sfnt = data->getBuffer();
-    const size_t size = data->getSize();
-    const auto u16 = [&](size_t at) { return at + 2 <= size ? unsigned(sfnt[at] << 8 | sfnt[at + 1]) : 0u; };
-    const auto u32 = [&](size_t at) { return size_t(u16(at)) << 16 | u16(at + 2); };
-    const unsigned tables = u16(4);
-    for (unsigned t = 0; t < tables; ++t) {
-        const size_t entry = 12 + 16 * size_t(t);
-        if (entry + 16 <= size && std::memcmp(sfnt + entry, "maxp", 4) == 0)
-            return u16(u32(entry + 8) + 4);
-    }
-    return 0;
+    static const MendPdfTextEntry entry = [] {
+        QLibrary module(QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kPdfTextModule));
+        const auto found = reinterpret_cast<MendPdfTextEntry>(module.resolve(kMendPdfTextEntry));
+        if (!found)
+            TRACE(QStringLiteral("the PDF text module could not be loaded: %1").arg(module.errorString()));
+        return found;
+    }();
+    return entry;
 }
 
 } // namespace
 
 std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &drawn)
 {
-    try {
-        QPDF doc;
-        doc.setSuppressWarnings(true);
-        doc.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
-        bool changed = false;
-        std::map<QPDFObjGen, FontShifts> shifts;
-        for (QPDFObjectHandle font : doc.getAllObjects()) {
-            if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")
-                || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
-                continue;
-            QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
-            QPDFObjectHandle name = font.getKey("/BaseFont");
-            if (!toUnicode.isStream() || !name.isName())
-                continue;
-            const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
-            const TextMap qt = readToUnicode(std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
-            const std::shared_ptr<FontGlyphs> glyphs = FontGlyphs::byPostScriptName(QByteArray::fromStdString(name.getName()));
-            FontText text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
-            if (!text.shift.empty())
-                shifts[font.getObjGen()] = {std::move(text.shift), glyphCountOf(font)};
-            if (text.text == qt)
-                continue;
-            toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-            changed = true;
-        }
-        if (drawn.hasUprightColumns()) {
-            setUprightTextInColumns(doc, shifts);
-            changed = true;
-        }
-        if (!changed)
-            return pdf;
-        QPDFWriter writer(doc);
-        writer.setOutputMemory();
-        // The other streams go over as they are, never decoded; the rewritten ones are
-        // compressed.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(true);
-        writer.write();
-        const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char *>(out->getBuffer()), qsizetype(out->getSize()));
-    } catch (const std::exception &) {
+    const MendPdfTextEntry mend = moduleEntry();
+    QByteArray mended;
+    if (!mend || !mend(pdf, drawn, mended))
         return std::nullopt;
-    }
+    return mended;
 }
 
 bool mendPdfTextFile(const QString &path, const DrawnText &drawn)

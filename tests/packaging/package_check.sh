@@ -2,7 +2,8 @@
 # Builds the Debian package from a test build, with a stand-in for the program (see
 # standin_program.cmake), and checks it: with lintian where it is installed (no error and no
 # warning), and always the files and fields lintian would miss first: the maintainer's address,
-# the changelog, the copyright file, the manual page and the Wayland plugin recommended.
+# the changelog, the copyright file, the manual page, the PDF text module and the Wayland
+# plugin recommended.
 # Exits 77, which CTest counts as skipped, where the Debian tools are missing.
 # Usage: package_check.sh <cpack> <build folder> <stand-in script>
 set -euo pipefail
@@ -34,7 +35,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in ./usr/bin/pinloft ./usr/share/doc/pinloft/copyright ./usr/share/doc/pinloft/changelog.gz \
-            ./usr/share/man/man1/pinloft.1.gz ./usr/share/applications/pinloft.desktop; do
+            ./usr/share/man/man1/pinloft.1.gz ./usr/share/applications/pinloft.desktop \
+            ./usr/lib/pinloft/modules/pinloft_pdftext.so; do
     grep -qx -- "$file" "$work/contents" || fail "$file is not in the package"
 done
 

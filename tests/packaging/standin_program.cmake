@@ -7,3 +7,10 @@ if(NOT programs)
     message(FATAL_ERROR "no program in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin")
 endif()
 file(COPY_FILE /usr/bin/true "${programs}")
+# The PDF text module stays (lintian reads the package's shared objects), stripped as the real
+# package's is.
+file(GLOB modules LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/lib/pinloft/modules/*.so")
+find_program(strip_program strip REQUIRED)
+foreach(module IN LISTS modules)
+    execute_process(COMMAND ${strip_program} --strip-unneeded "${module}" COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

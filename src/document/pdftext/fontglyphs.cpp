@@ -1,4 +1,4 @@
-#include "document/fontglyphs.h"
+#include "document/pdftext/fontglyphs.h"
 
 #include <QMutex>
 

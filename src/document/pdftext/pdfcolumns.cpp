@@ -1,4 +1,4 @@
-#include "document/pdfcolumns_p.h"
+#include "document/pdftext/pdfcolumns_p.h"
 
 #include "common/drawntext.h"
 
