@@ -339,9 +339,9 @@ TEST(BinderBuilder, WritesAFolderForTryingByHand)
     ASSERT_TRUE(test::makeBinderFolder(out, 12));
 }
 
-// A document whose name is not UTF-8 cannot be opened in a board, which keeps its path as
-// text: opening it says so and names it; renaming it to a name too long for a file is
-// refused at once, while leaving its long decoded name as it is keeps its bytes.
+// A document whose name is not UTF-8 opens through a handle, with no word to the user;
+// renaming it to a name too long for a file is refused at once, while leaving its long
+// decoded name as it is keeps its bytes.
 TEST_F(BinderView_, ADocumentWithAnUndecodableNameOpensThroughAHandleAndKeepsItsNameUnlessGivenAUsableOne)
 {
     ASSERT_TRUE(test::makeBinderFolder(tmp.path(), 1));
