@@ -142,6 +142,28 @@ void BM_SaveDocumentFirstAtOnce(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocumentFirstAtOnce)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The board's paint of its view right after a save that drew the whole preview: the cards
+// it had laid out before the save are still laid out.
+void BM_ViewAfterWholePreview(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Page page = makeDocument(int(state.range(0)));
+    page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.pPreviewFile.reset();
+        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        page.pCItem[1].x = *page.pCItem[1].x ^ 1;
+        (void)page.SaveContent2s(QStringLiteral("open"), page.pDoc);
+        filetree::waitForRemovals();
+        state.ResumeTiming();
+        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+    }
+}
+BENCHMARK(BM_ViewAfterWholePreview)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The same files as a save writes, written plainly, then each flushed once.
 void BM_SaveDocumentFloor(benchmark::State &state)
 {

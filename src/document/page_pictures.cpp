@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -116,10 +117,13 @@ QByteArray finishPreview(KeptPreview &next)
 // nothing else that it shows changed; false when it can't tell or a whole redraw costs less.
 bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
 {
-    // Only which records changed may differ; anything else the whole picture shows.
+    // Only which records changed and how many there are may differ; anything else the whole
+    // picture shows.
     PreviewSource before = kept.source;
     before.itemGeneration = next.source.itemGeneration;
     before.figureGeneration = next.source.figureGeneration;
+    before.itemCount = next.source.itemCount;
+    before.figureCount = next.source.figureCount;
     if (kept.picture.isNull() || !(before == next.source))
         return false;
     std::vector<qint64> items;
@@ -128,8 +132,19 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
         || !page.pDItem.changes().changedSince(kept.figureMark, figures))
         return false;
     PreviewReach &reach = kept.reach;
-    if (reach.items.size() != size_t(drawnItems(page) + 1) || reach.figures.size() != size_t(drawnFigures(page) + 1))
-        return false;
+    const size_t itemsNow = size_t(drawnItems(page) + 1);
+    const size_t figuresNow = size_t(drawnFigures(page) + 1);
+    if (reach.items.empty() || reach.figures.empty() || reach.items.size() > itemsNow
+        || reach.figures.size() > figuresNow)
+        return false; // fewer are drawn: the picture is drawn afresh
+    // Objects drawn now and not before (cards and figures added) are redrawn as changed ones,
+    // having painted nowhere before.
+    for (size_t n = reach.items.size(); n < itemsNow; ++n)
+        items.push_back(qint64(n));
+    for (size_t n = reach.figures.size(); n < figuresNow; ++n)
+        figures.push_back(qint64(n));
+    reach.items.resize(itemsNow);
+    reach.figures.resize(figuresNow);
     const qint64 originX = page.pPref[docpref::MinX];
     const qint64 originY = page.pPref[docpref::MinY];
     // Where each changed object painted before and where it paints now.
@@ -243,7 +258,12 @@ std::optional<QByteArray> Page::previewFile() const
     }
     // A preview drawn ahead stands for the one a save would have kept.
     if (pPreviewAhead.valid()) {
-        std::optional<KeptPreview> ahead = pPreviewAhead.get();
+        std::optional<KeptPreview> ahead;
+        try {
+            ahead = pPreviewAhead.get();
+        } catch (const std::exception &) {
+            // Drawing it failed (no memory): this save draws it.
+        }
         pPreviewAhead = {};
         if (!pPreviewFile)
             pPreviewFile = std::move(ahead);

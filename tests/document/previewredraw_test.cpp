@@ -142,6 +142,18 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
              p.pCItem[7].x = 10;
              p.pCItem[7].y = 10;
          }},
+        {"a card added over a picture", [](Page &p) {
+             ItemRecord card = test::cardRecord(QStringLiteral("text"), 430, 90, 160, 80);
+             card.item = QStringLiteral("added");
+             card.bkclr = 0xFFF0E0;
+             p.pCItem.append(card);
+             p.pCIcnt = p.pCItem.size() - 1;
+         }},
+        {"a line added across cards", [](Page &p) {
+             p.pDItem.append(test::figureRecord(QStringLiteral("lineTE"), 60, 60, 700, 200, 2, 0x0000FF));
+             p.pDIcnt = p.pDItem.size() - 1;
+         }},
+        {"the last card no longer counted", [](Page &p) { p.pCIcnt = p.pCItem.size() - 2; }},
     };
     ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
     for (const Case &c : cases) {
