@@ -101,12 +101,19 @@ BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMilliseco
 // drawing its preview ahead: after the user's pause (the drawing ended) or at once.
 enum class Opened { No, ThenPause, ThenSaveAtOnce };
 
+// A document saved once in dir, for later saves to replace.
+Page savedDocument(const QTemporaryDir &dir, int items)
+{
+    Page page = makeDocument(items);
+    page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    return page;
+}
+
 void saveAfterView(benchmark::State &state, Opened opened)
 {
     QTemporaryDir dir;
-    Page page = makeDocument(int(state.range(0)));
-    page.pDoc = dir.filePath("Big.pnlds");
-    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    Page page = savedDocument(dir, int(state.range(0)));
     QImage view(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
@@ -147,9 +154,7 @@ BENCHMARK(BM_SaveDocumentFirstAtOnce)->Arg(10000)->Unit(benchmark::kMillisecond)
 void BM_ViewAfterWholePreview(benchmark::State &state)
 {
     QTemporaryDir dir;
-    Page page = makeDocument(int(state.range(0)));
-    page.pDoc = dir.filePath("Big.pnlds");
-    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    Page page = savedDocument(dir, int(state.range(0)));
     QImage view(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
