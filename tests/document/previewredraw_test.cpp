@@ -149,6 +149,15 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
              p.pCItem.append(card);
              p.pCIcnt = p.pCItem.size() - 1;
          }},
+        {"a card made at the end as the board makes one", [](Page &p) {
+             ItemRecord card = test::cardRecord(QStringLiteral("text"), 150, 450, 200, 90);
+             card.item = QStringLiteral("made");
+             card.bkclr = 0xE0FFE0;
+             const qint64 n = p.pCItem.size();
+             p.pCItem.resize(n + 1);
+             p.pCItem[n] = card;
+             p.pCIcnt = n;
+         }},
         {"a line added across cards", [](Page &p) {
              p.pDItem.append(test::figureRecord(QStringLiteral("lineTE"), 60, 60, 700, 200, 2, 0x0000FF));
              p.pDIcnt = p.pDItem.size() - 1;
