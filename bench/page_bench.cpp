@@ -3,6 +3,8 @@
 #include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "document/cocoaserialize.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
 #include "document/page.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"
@@ -92,6 +94,80 @@ void BM_SaveDocumentChangedSettled(benchmark::State &state)
     saveChanged(state, true);
 }
 BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Saves as they come in the window: the board paints its view at full size before each (its
+// laid-out cards kept as the screen keeps them), a card moves, the document is saved. With
+// opened, the save is the first since the document was opened in a window, which starts
+// drawing its preview ahead: after the user's pause (the drawing ended) or at once.
+enum class Opened { No, ThenPause, ThenSaveAtOnce };
+
+// A document saved once in dir, for later saves to replace.
+Page savedDocument(const QTemporaryDir &dir, int items)
+{
+    Page page = makeDocument(items);
+    page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    return page;
+}
+
+void saveAfterView(benchmark::State &state, Opened opened)
+{
+    QTemporaryDir dir;
+    Page page = savedDocument(dir, int(state.range(0)));
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (opened != Opened::No) {
+            page.pPreviewFile.reset();
+            page.drawPreviewAhead();
+            if (opened == Opened::ThenPause)
+                page.pPreviewAhead.wait();
+        }
+        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        page.pCItem[1].x = *page.pCItem[1].x ^ 1;
+        filetree::waitForRemovals();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
+    }
+}
+
+void BM_SaveDocumentAfterView(benchmark::State &state)
+{
+    saveAfterView(state, Opened::No);
+}
+BENCHMARK(BM_SaveDocumentAfterView)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocumentFirstAfterOpen(benchmark::State &state)
+{
+    saveAfterView(state, Opened::ThenPause);
+}
+BENCHMARK(BM_SaveDocumentFirstAfterOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocumentFirstAtOnce(benchmark::State &state)
+{
+    saveAfterView(state, Opened::ThenSaveAtOnce);
+}
+BENCHMARK(BM_SaveDocumentFirstAtOnce)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The board's paint of its view right after a save that drew the whole preview: the cards
+// it had laid out before the save are still laid out.
+void BM_ViewAfterWholePreview(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Page page = savedDocument(dir, int(state.range(0)));
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.pPreviewFile.reset();
+        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        page.pCItem[1].x = *page.pCItem[1].x ^ 1;
+        (void)page.SaveContent2s(QStringLiteral("open"), page.pDoc);
+        filetree::waitForRemovals();
+        state.ResumeTiming();
+        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+    }
+}
+BENCHMARK(BM_ViewAfterWholePreview)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The same files as a save writes, written plainly, then each flushed once.
 void BM_SaveDocumentFloor(benchmark::State &state)

@@ -68,6 +68,9 @@ bool Board::InitApp()
         if (!page.LoadFile())
             return false;
         InitOffset();
+        // Drawn while the user looks and edits, the preview costs the first save only the
+        // redraw around what changed.
+        page.drawPreviewAhead();
     } else {
         SetSizePaper();
         page.pDateC = QDateTime::currentDateTime();

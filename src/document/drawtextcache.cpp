@@ -19,6 +19,7 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
+    ++m_laidOut;
     // A face made ahead for this very text stays.
     if (!(entry.key == key))
         dropFace(entry);
@@ -52,6 +53,7 @@ void CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &f
         return;
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
+    ++m_laidOut;
     if (!(entry.key == textKey)) {
         entry.text = CardText();
         entry.made = false;

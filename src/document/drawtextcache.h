@@ -111,6 +111,8 @@ public:
     size_t size() const { return m_entries.size(); }
     qint64 faceBytes() const { return m_faceBytes; }
     size_t faceCount() const { return m_faces.size(); }
+    // How many texts were laid out for the cache, here or ahead of a pass.
+    quint64 laidOut() const { return m_laidOut; }
 
     static constexpr size_t kLimit = 16384;
     static constexpr qint64 kFaceBudget = qint64(128) << 20;
@@ -149,6 +151,7 @@ private:
     qint64 m_faceBytes = 0;
     qint64 m_faceBudget = kFaceBudget;
     quint64 m_pass = 1;
+    quint64 m_laidOut = 0;
 };
 
 } // namespace pinloft

@@ -2,7 +2,8 @@
 // The bundle's preview as a save last wrote it, with everything it was drawn from. Drawing the
 // preview costs most of a save of a large document; a save whose drawing inputs are all as
 // they were writes the kept file again, and one after changes of a few records redraws the
-// kept picture only around them.
+// kept picture only around them. A document opened in a window has its preview drawn on a
+// worker meanwhile (PreviewAhead), so that its first save, too, redraws only what changed.
 #include "document/previewreach.h"
 #include "document/recordchanges.h"
 #include "document/records.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <future>
 #include <optional>
 
 namespace pinloft {
@@ -42,5 +44,9 @@ struct KeptPreview {
     RecordChanges::Mark itemMark, figureMark;
     PreviewReach reach;
 };
+
+// A preview being drawn on a worker from copies of the records as they stood when it began.
+// The last copy of it waits for the worker when it goes.
+using PreviewAhead = std::shared_future<std::optional<KeptPreview>>;
 
 } // namespace pinloft

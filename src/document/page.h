@@ -87,6 +87,8 @@ public:
     DrawCacheSlot pDrawCache;         // the drawing pass's index and laid-out card text
     // The preview's PNG file as last saved, written again while nothing it shows changed.
     mutable std::optional<KeptPreview> pPreviewFile;
+    // The preview of the document as it was opened, drawn on a worker (drawPreviewAhead).
+    mutable PreviewAhead pPreviewAhead;
 
     // Set-up of a new document object (once, before anything is loaded into it).
     void InitApp();
@@ -151,9 +153,13 @@ public:
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
     Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
-    // The preview into that folder, drawn on this thread (the interface thread: the drawing
-    // takes card faces the board keeps).
+    // The preview into that folder. Reads the records and the settings only, so it may run on
+    // another thread while they stay as they are.
     Result SavePreviewFile(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
+    // Starts drawing the preview on a worker from copies of the records, unless one is kept
+    // or under way: the next save takes it and redraws only around what changed since. For a
+    // document opened in a window, whose first save would otherwise draw it all.
+    void drawPreviewAhead() const;
 
     // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
@@ -162,6 +168,8 @@ public:
     // The PNG file of previewPicture(): the kept one while what it is drawn from is unchanged.
     // Nothing when the sheet has no area; an empty array when encoding failed.
     std::optional<QByteArray> previewFile() const;
+    // What the preview is drawn from, as it stands now.
+    PreviewSource previewSource() const;
 
 private:
     // Tell the user why the document can't be opened, and answer with that failure.

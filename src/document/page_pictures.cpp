@@ -5,6 +5,8 @@
 #include "common/appsettings.h"
 #include "common/encodepicture.h"
 #include "common/docprefs.h"
+#include "document/drawcache.h"
+#include "document/drawcanvas.h"
 #include "document/drawpage.h"
 #include "document/previewreach.h"
 #include "platform/durablefile.h"
@@ -15,6 +17,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -57,14 +62,68 @@ qint64 drawnFigures(const Page &page)
     return qBound<qint64>(0, page.pDIcnt, page.pDItem.size() - 1);
 }
 
+// The preview's drawing pass, with a drawing cache of its own for the pass: its index visits
+// only what an area shows and its card faces are made on free threads. The board's cache is
+// left alone: it keeps each card laid out at the board's scale, which the preview's fifth
+// would replace, and the board would lay out every card it shows again.
+void drawPreviewPass(DrawDoc doc, QPainter &painter, qint64 originX, qint64 originY)
+{
+    DrawCache cache;
+    doc.cache = &cache;
+    doc.picturesAtShownSize = true; // a fifth of each picture is all it shows
+    const QPaintDevice *device = painter.device();
+    DrawCanvas2(doc, painter, false, originX, originY, device->width(), device->height(), kPreviewScale);
+}
+
+QSize previewSize(const std::array<qint64, 81> &pref)
+{
+    return QSize(int(std::trunc(double(pref[docpref::SheetWidth]) / 5.0)),
+                 int(std::trunc(double(pref[docpref::SheetHeight]) / 5.0)));
+}
+
+// A preview of size painted by paint on white; null for a sheet without area.
+template<class Paint>
+QImage paintedPreview(const QSize &size, const Paint &paint)
+{
+    if (size.isEmpty())
+        return {};
+    QImage preview(size, QImage::Format_ARGB32_Premultiplied);
+    preview.fill(Qt::white);
+    QPainter painter(&preview);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paint(painter);
+    return preview;
+}
+
+// The whole preview of doc drawn afresh.
+QImage drawPreview(const DrawDoc &doc, const QSize &size, qint64 originX, qint64 originY)
+{
+    return paintedPreview(size, [&](QPainter &painter) { drawPreviewPass(doc, painter, originX, originY); });
+}
+
+// next with its picture encoded as its file; nothing kept of it but the file when it was not
+// drawn from the records or is too large to keep. An empty file when encoding failed.
+QByteArray finishPreview(KeptPreview &next)
+{
+    next.png = encodePicture(next.picture, "png");
+    if (next.source.boardPicture != 0 || qint64(next.picture.width()) * next.picture.height() > kMostKeptPreviewPixels) {
+        next.picture = QImage();
+        next.reach = {};
+    }
+    return next.png;
+}
+
 // Redraws kept's picture into next where the records changed since it was drawn lie, when
 // nothing else that it shows changed; false when it can't tell or a whole redraw costs less.
 bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
 {
-    // Only which records changed may differ; anything else the whole picture shows.
+    // Only which records changed and how many there are may differ; anything else the whole
+    // picture shows.
     PreviewSource before = kept.source;
     before.itemGeneration = next.source.itemGeneration;
     before.figureGeneration = next.source.figureGeneration;
+    before.itemCount = next.source.itemCount;
+    before.figureCount = next.source.figureCount;
     if (kept.picture.isNull() || !(before == next.source))
         return false;
     std::vector<qint64> items;
@@ -73,8 +132,19 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
         || !page.pDItem.changes().changedSince(kept.figureMark, figures))
         return false;
     PreviewReach &reach = kept.reach;
-    if (reach.items.size() != size_t(drawnItems(page) + 1) || reach.figures.size() != size_t(drawnFigures(page) + 1))
-        return false;
+    const size_t itemsNow = size_t(drawnItems(page) + 1);
+    const size_t figuresNow = size_t(drawnFigures(page) + 1);
+    if (reach.items.empty() || reach.figures.empty() || reach.items.size() > itemsNow
+        || reach.figures.size() > figuresNow)
+        return false; // fewer are drawn: the picture is drawn afresh
+    // Objects drawn now and not before (cards and figures added) are redrawn as changed ones,
+    // having painted nowhere before.
+    for (size_t n = reach.items.size(); n < itemsNow; ++n)
+        items.push_back(qint64(n));
+    for (size_t n = reach.figures.size(); n < figuresNow; ++n)
+        figures.push_back(qint64(n));
+    reach.items.resize(itemsNow);
+    reach.figures.resize(figuresNow);
     const qint64 originX = page.pPref[docpref::MinX];
     const qint64 originY = page.pPref[docpref::MinY];
     // Where each changed object painted before and where it paints now.
@@ -98,12 +168,13 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
         return false;
     next.picture = std::move(kept.picture);
     {
+        const DrawDoc doc = drawDocOf(page);
         QPainter painter(&next.picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const QRect &area : *redraw) {
             painter.setClipRect(area);
             painter.fillRect(area, Qt::white);
-            page.DrawCanvas(painter, originX, originY, kPreviewScale, false);
+            drawPreviewPass(doc, painter, originX, originY);
         }
     }
     next.reach = std::move(reach);
@@ -185,14 +256,21 @@ std::optional<QByteArray> Page::previewFile() const
         const QImage preview = previewPicture();
         return preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
     }
-    const auto &gClr = gAppSettings().gClr;
-    const RecordChanges &items = pCItem.changes();
-    const RecordChanges &figures = pDItem.changes();
-    const RecordChanges::Mark itemMark = items.mark();
-    const RecordChanges::Mark figureMark = figures.mark();
-    PreviewSource source{itemMark.era, items.generation(), figureMark.era, figures.generation(),
-                         pCIcnt, pDIcnt, pGroup, pPref, pPrefS, gClr[12], gClr[13], pGrid,
-                         !pOffScr.isNull() && !pGrid ? pOffScr.cacheKey() : 0};
+    // A preview drawn ahead stands for the one a save would have kept.
+    if (pPreviewAhead.valid()) {
+        std::optional<KeptPreview> ahead;
+        try {
+            ahead = pPreviewAhead.get();
+        } catch (const std::exception &) {
+            // Drawing it failed (no memory): this save draws it.
+        }
+        pPreviewAhead = {};
+        if (!pPreviewFile)
+            pPreviewFile = std::move(ahead);
+    }
+    const RecordChanges::Mark itemMark = pCItem.changes().mark();
+    const RecordChanges::Mark figureMark = pDItem.changes().mark();
+    PreviewSource source = previewSource();
     if (pPreviewFile && pPreviewFile->source == source)
         return pPreviewFile->png;
     std::optional<KeptPreview> kept = std::exchange(pPreviewFile, std::nullopt);
@@ -206,33 +284,70 @@ std::optional<QByteArray> Page::previewFile() const
             next.reach = previewReach(pCItem.list(), drawnItems(*this), pDItem.list(), drawnFigures(*this),
                                       pPref[docpref::MinX], pPref[docpref::MinY], kPreviewScale);
     }
-    QByteArray png = encodePicture(next.picture, "png");
-    if (png.isEmpty())
-        return png;
-    next.png = png;
-    if (!drawn || qint64(next.picture.width()) * next.picture.height() > kMostKeptPreviewPixels) {
-        next.picture = QImage();
-        next.reach = {};
-    }
-    pPreviewFile = std::move(next);
+    QByteArray png = finishPreview(next);
+    if (!png.isEmpty())
+        pPreviewFile = std::move(next);
     return png;
+}
+
+PreviewSource Page::previewSource() const
+{
+    const auto &gClr = gAppSettings().gClr;
+    const RecordChanges &items = pCItem.changes();
+    const RecordChanges &figures = pDItem.changes();
+    return PreviewSource{items.mark().era, items.generation(), figures.mark().era, figures.generation(),
+                         pCIcnt, pDIcnt, pGroup, pPref, pPrefS, gClr[12], gClr[13], pGrid,
+                         !pOffScr.isNull() && !pGrid ? pOffScr.cacheKey() : 0};
+}
+
+void Page::drawPreviewAhead() const
+{
+    if (pParea || pPreviewFile || pPreviewAhead.valid())
+        return;
+    KeptPreview next{previewSource(), {}, {}, pCItem.changes().mark(), pDItem.changes().mark(), {}};
+    const QSize size = previewSize(pPref);
+    if (next.source.boardPicture != 0 || size.isEmpty()
+        || qint64(size.width()) * size.height() > kMostKeptPreviewPixels)
+        return;
+    // Copies of the lists share their records until this thread writes to them.
+    struct Copies {
+        ItemRecords items;
+        FigureRecords figures;
+        GroupRecords groups;
+        DrawDoc doc;
+    };
+    auto copies = std::make_shared<Copies>(Copies{pCItem.list(), pDItem.list(), pGroup, drawDocOf(*this)});
+    const qint64 originX = pPref[docpref::MinX];
+    const qint64 originY = pPref[docpref::MinY];
+    auto draw = [copies, size, originX, originY, next = std::move(next)]() mutable -> std::optional<KeptPreview> {
+        DrawDoc &doc = copies->doc;
+        doc.pCItem = &copies->items;
+        doc.pDItem = &copies->figures;
+        doc.pGroup = &copies->groups;
+        doc.itemChanges = doc.figureChanges = nullptr;
+        doc.cache = nullptr;
+        next.picture = drawPreview(doc, size, originX, originY);
+        next.reach = previewReach(copies->items, doc.itemCount(), copies->figures, doc.figureCount(), originX,
+                                  originY, kPreviewScale);
+        copies.reset(); // the records are let go here, not when the save takes the preview
+        if (finishPreview(next).isEmpty())
+            return std::nullopt;
+        return next;
+    };
+    try {
+        pPreviewAhead = std::async(std::launch::async, std::move(draw)).share();
+    } catch (const std::system_error &) {
+        // No thread to be had: the save draws it.
+    }
 }
 
 QImage Page::previewPicture() const
 {
-    const int w = int(std::trunc(double(pPref[docpref::SheetWidth]) / 5.0));
-    const int h = int(std::trunc(double(pPref[docpref::SheetHeight]) / 5.0));
-    if (w <= 0 || h <= 0)
-        return {};
-    QImage preview(w, h, QImage::Format_ARGB32_Premultiplied);
-    preview.fill(Qt::white);
-    QPainter painter(&preview);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!pOffScr.isNull() && !pGrid)
-        painter.drawImage(QRect(0, 0, w, h), pOffScr);
-    else // the board's picture shows the grid, or there is none: draw the sheet afresh
-        DrawCanvas(painter, pPref[docpref::MinX], pPref[docpref::MinY], kPreviewScale, false);
-    return preview;
+    const QSize size = previewSize(pPref);
+    if (pOffScr.isNull() || pGrid)
+        return drawPreview(drawDocOf(*this), size, pPref[docpref::MinX], pPref[docpref::MinY]);
+    // The board's picture, when it shows no grid, scaled.
+    return paintedPreview(size, [&](QPainter &painter) { painter.drawImage(QRect(QPoint(0, 0), size), pOffScr); });
 }
 
 void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const

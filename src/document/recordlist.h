@@ -80,10 +80,19 @@ public:
     {
         m_list.reserve(n);
     }
+    // Records that come at the end are noted, as appended ones are; a list that shrinks or
+    // grows by many starts a new era.
     void resize(qsizetype n)
     {
+        constexpr qsizetype kMostNoted = 64;
+        const qsizetype before = m_list.size();
         m_list.resize(n);
-        m_changes.changedAll();
+        if (n < before || n - before > kMostNoted) {
+            m_changes.changedAll();
+            return;
+        }
+        for (qsizetype k = before; k < n; ++k)
+            m_changes.note(k, n);
     }
     void removeLast()
     {

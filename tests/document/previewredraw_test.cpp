@@ -5,8 +5,12 @@
 #include "document/page.h"
 
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "common/encodepicture.h"
 #include "document/attributedarchive.h"
+#include "document/drawcache.h"
+#include "document/drawcanvas.h"
+#include "document/drawpage.h"
 #include "document/pagetesthost.h"
 #include "document/previewreach.h"
 #include "document/recordmaker.h"
@@ -138,6 +142,27 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
              p.pCItem[7].x = 10;
              p.pCItem[7].y = 10;
          }},
+        {"a card added over a picture", [](Page &p) {
+             ItemRecord card = test::cardRecord(QStringLiteral("text"), 430, 90, 160, 80);
+             card.item = QStringLiteral("added");
+             card.bkclr = 0xFFF0E0;
+             p.pCItem.append(card);
+             p.pCIcnt = p.pCItem.size() - 1;
+         }},
+        {"a card made at the end as the board makes one", [](Page &p) {
+             ItemRecord card = test::cardRecord(QStringLiteral("text"), 150, 450, 200, 90);
+             card.item = QStringLiteral("made");
+             card.bkclr = 0xE0FFE0;
+             const qint64 n = p.pCItem.size();
+             p.pCItem.resize(n + 1);
+             p.pCItem[n] = card;
+             p.pCIcnt = n;
+         }},
+        {"a line added across cards", [](Page &p) {
+             p.pDItem.append(test::figureRecord(QStringLiteral("lineTE"), 60, 60, 700, 200, 2, 0x0000FF));
+             p.pDIcnt = p.pDItem.size() - 1;
+         }},
+        {"the last card no longer counted", [](Page &p) { p.pCIcnt = p.pCItem.size() - 2; }},
     };
     ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
     for (const Case &c : cases) {
@@ -147,6 +172,63 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
         EXPECT_EQ(saved, encodePicture(page.previewPicture(), "png")) << c.what;
         EXPECT_NE(saved, before) << c.what;
     }
+}
+
+// A document opened in a window has its preview drawn on a worker from copies of its records;
+// the first save takes it and redraws around what changed since, or draws it all when what it
+// was drawn from changed otherwise. Changes come right after the drawing starts, while it
+// still reads its copies.
+TEST_F(PreviewRedrawTest, APreviewDrawnAheadGivesTheFileOfAWholeRedraw)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Page &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](Page &) {}},
+        {"a text card moved a little", [](Page &p) { p.pCItem[1].x = 61; }},
+        {"a picture card moved across another", [](Page &p) { p.pCItem[3].x = 330; }},
+        {"a line moved", [](Page &p) { p.pDItem[1].y1 = 560; }},
+        {"a card added", [](Page &p) {
+             ItemRecord card = test::cardRecord(QStringLiteral("text"), 700, 100, 150, 90);
+             card.item = QStringLiteral("added");
+             card.bkclr = 0xFFFFFF;
+             p.pCItem.append(card);
+             p.pCIcnt = p.pCItem.size() - 1;
+         }},
+        {"the document's font size", [](Page &p) { p.pPref[docpref::FontSize] += 4; }},
+        {"the records replaced as a reload does", [](Page &p) {
+             QList<ItemRecord> items = p.pCItem.list();
+             items[1].y = 90;
+             p.pCItem = items;
+         }},
+    };
+    ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
+    for (const Case &c : cases) {
+        page.pPreviewFile.reset();
+        page.drawPreviewAhead();
+        ASSERT_TRUE(page.pPreviewAhead.valid()) << c.what;
+        c.change(page);
+        EXPECT_EQ(savedPreview(), encodePicture(page.previewPicture(), "png")) << c.what;
+        EXPECT_FALSE(page.pPreviewAhead.valid()) << c.what;
+    }
+}
+
+// The preview is drawn at a fifth of the board's scale: its pass must leave the cards the
+// board laid out as they were, or the board lays out every card it shows again after a save.
+TEST_F(PreviewRedrawTest, ASaveLeavesTheBoardsLaidOutCardsAsTheyWere)
+{
+    QImage view(1200, 900, QImage::Format_RGB32);
+    DrawCanvas(drawDocOf(page), view, false);
+    const CardTextCache &board = page.pDrawCache.get()->text;
+    const quint64 laidOut = board.laidOut();
+    ASSERT_GT(laidOut, 0u);
+    ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle)); // the whole preview
+    page.pCItem[7].x = 900;
+    (void)savedPreview(); // the preview redrawn around a change
+    page.pCItem[7].x = 950;
+    DrawCanvas(drawDocOf(page), view, false);
+    EXPECT_EQ(board.laidOut(), laidOut); // a moved card keeps its laid-out text
 }
 
 // The areas of a redraw grow over scaled pictures whose rows they would start inside and

@@ -47,11 +47,17 @@ TEST(RecordListTest, AReaderLearnsEveryRecordHandedOutForWritingSinceItLooked)
     ASSERT_TRUE(list.changes().changedSince(behind, changed));
     EXPECT_EQ(changed, (std::vector<qint64>{2, 2}));
 
+    // Records that came at the end by a resize are noted as appended ones are.
+    mark = list.changes().mark();
+    list.resize(list.size() + 2);
+    ASSERT_TRUE(list.changes().changedSince(mark, changed));
+    EXPECT_EQ(changed, (std::vector<qint64>{6, 7}));
+
     // Reading through the const list notes nothing.
     mark = list.changes().mark();
     const quint64 generation = list.changes().generation();
     const auto &reading = std::as_const(list);
-    EXPECT_FALSE(reading[4].x.has_value());
+    EXPECT_FALSE(reading[7].x.has_value());
     EXPECT_EQ(list.changes().generation(), generation);
     ASSERT_TRUE(list.changes().changedSince(mark, changed));
     EXPECT_TRUE(changed.empty());
@@ -64,7 +70,8 @@ TEST(RecordListTest, ChangesOfTheWholeListSendReadersBackToEveryRecord)
         std::function<void(RecordList<ItemRecord> &)> apply;
     } cases[] = {
         {"assigned", [](RecordList<ItemRecord> &l) { l = ItemRecords{ItemRecord{}, ItemRecord{}}; }},
-        {"resized", [](RecordList<ItemRecord> &l) { l.resize(3); }},
+        {"shrunk", [](RecordList<ItemRecord> &l) { l.resize(3); }},
+        {"grown by many", [](RecordList<ItemRecord> &l) { l.resize(l.size() + 1000); }},
         {"last removed", [](RecordList<ItemRecord> &l) { l.removeLast(); }},
         {"walked for writing", [](RecordList<ItemRecord> &l) {
              for (ItemRecord &r : l)
