@@ -95,6 +95,16 @@ protected:
         page.pCItem.append(std::move(item));
         return ++page.pCIcnt;
     }
+    // A text card at the sheet's corner.
+    qint64 addTextCard(const QString &path = {})
+    {
+        ItemRecord item;
+        item.kind = QStringLiteral("text");
+        item.x = 0;
+        item.y = 0;
+        item.path = path;
+        return addItem(std::move(item));
+    }
     qint64 addFigure(FigureRecord figure)
     {
         page.pDItem.append(std::move(figure));

@@ -21,11 +21,7 @@ protected:
     void SetUp() override
     {
         UndoTest::SetUp();
-        ItemRecord item;
-        item.kind = s("text");
-        item.x = 0;
-        item.y = 0;
-        addItem(item);
+        addTextCard();
     }
     void expectPosition(qint64 pos, qint64 max)
     {

@@ -33,12 +33,7 @@ protected:
     void SetUp() override
     {
         UndoTest::SetUp();
-        ItemRecord item;
-        item.kind = s("text");
-        item.x = 0;
-        item.y = 0;
-        item.path = s("/start");
-        addItem(item);
+        addTextCard(QStringLiteral("/start"));
     }
     // Item 1's link from one path to another, as the board records a changed link.
     UndoStep linkStep(const QString &from, const QString &to)
