@@ -42,7 +42,7 @@ public:
     void setScrollBar(const BinderScrollRange &, qint64) override {}
     void setCaptionRow(qint64) override {}
     void StatusSaveSet(bool) override {}
-    void openDocument(const QString &) override {}
+    void openDocument(const DocumentFile &) override {}
     QObject *dialogParent() const override { return nullptr; }
     bool scanCancelRequested() override { return false; }
     void scanEnded() override {}
