@@ -23,18 +23,25 @@ qint64 selectionClass(qint64 count)
 
 } // namespace
 
+// Only records whose selection changes are handed out for writing: the record lists note
+// each one, and readers of the changes (the saved preview, the board's faces) would otherwise
+// take a click on the board for a change of every record.
 void Board::ItemUnSelect()
 {
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n)
-        if (isLive(page.pCItem[n].kind))
+    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
+        const ItemRecord &item = page.pCItem.at(n);
+        if (isLive(item.kind) && item.selected != false)
             page.pCItem[n].selected = false;
+    }
 }
 
 void Board::FigureUnSelect()
 {
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n)
-        if (isLive(page.pDItem[n].kind))
+    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+        const FigureRecord &figure = page.pDItem.at(n);
+        if (isLive(figure.kind) && figure.selected != false)
             page.pDItem[n].selected = false;
+    }
 }
 
 qint64 Board::ItemSelectAll(qint64 &only)

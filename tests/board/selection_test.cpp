@@ -105,6 +105,32 @@ TEST_F(SelectionTest, SelectAllWithNothingSelectableChangesNothing)
     EXPECT_TRUE(selected(n)) << "clearing leaves a deleted slot as it was";
 }
 
+// Clearing the selection writes only the records it changes: a click on a board of
+// unselected cards must not pass for a change of every card to what reads the changes.
+TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
+{
+    for (int i = 0; i < 200; ++i)
+        item(addCard(QStringLiteral("札"), 10 * i, 0)).selected = false;
+    const qint64 chosen = addCard(QStringLiteral("選んだ"), 0, 100);
+    item(chosen).selected = true;
+    const qint64 f = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
+    const RecordChanges::Mark items = board.page.pCItem.changes().mark();
+    const RecordChanges::Mark figures = board.page.pDItem.changes().mark();
+
+    board.ItemUnSelect();
+    board.FigureUnSelect();
+    std::vector<qint64> changed;
+    ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
+    EXPECT_EQ(changed, std::vector<qint64>{chosen});
+    ASSERT_TRUE(board.page.pDItem.changes().changedSince(figures, changed));
+    EXPECT_EQ(changed, std::vector<qint64>{f});
+    EXPECT_EQ(board.page.pCItem.at(chosen).selected, false);
+
+    board.ItemUnSelect();
+    ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
+    EXPECT_EQ(changed, std::vector<qint64>{chosen}) << "clearing again writes nothing";
+}
+
 // An item 100 x 64 at (200, 100) dragged by (30, -20) with a figure selected beside it: both
 // move by the same displacement, one record each, and the bounds enclose them.
 TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
