@@ -1,8 +1,8 @@
 #!/bin/sh
 # Start-up time: the first mapped window of pinloft against that of a bare Qt main-window
 # program, started alternately on a private Xvfb display. Prints every time, the medians and
-# ranges, and the ratios. With a second build folder (an older build, say) its pinloft is
-# started in the same rounds and measured the same way.
+# ranges, the ratios and the machine's load. With a second build folder (an older build, say)
+# its pinloft is started in the same rounds and measured the same way.
 #   bench/startup.sh [build folder (build/rel)] [runs of each (9)] [display (:77)] [other build]
 set -eu
 build=${1:-build/rel}
@@ -48,8 +48,11 @@ ls "$XDG_CONFIG_HOME"/*/pref* >/dev/null 2>&1 || echo "warning: no preference fi
 "$timer" "$bare" >/dev/null
 [ -z "$other" ] || "$timer" "$other/src/pinloft" >/dev/null
 
+# The figures mean little on a busy machine: the load is printed beside them.
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" high }'; }
+load_before=$(load)
 : >"$work/pinloft.txt"
 : >"$work/bare.txt"
 : >"$work/other.txt"
@@ -60,6 +63,7 @@ while [ "$i" -lt "$runs" ]; do
     [ -z "$other" ] || "$timer" "$other/src/pinloft" >>"$work/other.txt"
     i=$((i + 1))
 done
+echo "load average (1, 5, 15 min) before the rounds $load_before, after them $(load)"
 echo "bare_window: $(tr '\n' ' ' <"$work/bare.txt")"
 echo "pinloft:     $(tr '\n' ' ' <"$work/pinloft.txt")"
 [ -z "$other" ] || echo "other:       $(tr '\n' ' ' <"$work/other.txt")"
