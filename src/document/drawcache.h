@@ -6,15 +6,32 @@
 #include "document/drawtextcache.h"
 #include "document/drawunderlay.h"
 
+#include <QColor>
+#include <QRect>
+
 #include <optional>
+#include <vector>
 
 namespace pinloft {
+
+// A kept face that a pass found for card n before drawing it in box: over its background
+// colour, or as it is for a see-through card kept with what lies beneath.
+struct FoundFace {
+    qint64 n = 0;
+    QRect box;
+    const CardFace *face = nullptr;
+    QColor background;
+    bool seeThrough = false;
+};
 
 struct DrawCache {
     DrawIndex index;
     CardTextCache text;
     // During a pass on a screen picture, what lies beneath its cards.
     std::optional<PassUnderlay> underlay;
+    // During a pass, the faces found for its cards before they are drawn, ascending by card:
+    // the drawers take them without looking each up again.
+    std::vector<FoundFace> found;
 };
 
 } // namespace pinloft

@@ -328,6 +328,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
     if (doc.cache) {
         doc.cache->underlay.reset();
+        doc.cache->found.clear();
         doc.cache->text.endPass();
     }
 }

@@ -519,6 +519,13 @@ QRect innerOf(const QRect &box)
     return box.adjusted(kCardTextInset, kCardTextInset, -kCardTextInset, -kCardTextInset);
 }
 
+// Kinds whose face is the plain text of a link.
+bool plainFaceKind(const QString &kind)
+{
+    return kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
+           || kind == cardkind::Child || kind == cardkind::Binder;
+}
+
 // A card whose face this pass can take from a picture, and what the picture is made from.
 struct FaceCard {
     qint64 n = 0;
@@ -544,8 +551,7 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
         if (!styledFilled(doc, item) || innerOf(box).isEmpty())
             return std::nullopt;
         card.textKey = styledTextKey(doc, item, innerOf(box).size());
-    } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
-               || kind == cardkind::Child || kind == cardkind::Binder) {
+    } else if (plainFaceKind(kind)) {
         if (!plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
             return std::nullopt;
         card.textKey = plainTextKey(doc, item, box.size());
@@ -661,6 +667,41 @@ bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &k
     return true;
 }
 
+// A see-through card in box whose face is kept with what lies beneath it in this pass: its
+// text key and face key; nothing for any other card.
+std::optional<std::pair<CardTextKey, CardFaceKey>> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPainter &g,
+                                                                    const QRect &box, bool printing)
+{
+    if (!doc.cache || box.isEmpty())
+        return std::nullopt;
+    const ItemRecord &item = itemAt(doc, n);
+    const QString kind = item.kind.value_or(QString());
+    const bool styled = kind == cardkind::Text;
+    if (styled ? styledFilled(doc, item) || innerOf(box).isEmpty()
+               : !plainFaceKind(kind) || plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
+        return std::nullopt;
+    const std::optional<CardFaceKey> key = seeThroughKeyOf(doc, n, g, box);
+    if (!key)
+        return std::nullopt;
+    return std::pair(styled ? styledTextKey(doc, item, innerOf(box).size()) : plainTextKey(doc, item, box.size()),
+                     *key);
+}
+
+// Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
+bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+{
+    const std::vector<FoundFace> &found = doc.cache->found;
+    const auto at =
+        std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
+    if (at == found.end() || at->n != n || !at->face || at->box != box)
+        return false;
+    if (at->seeThrough)
+        drawPicture(g, box.topLeft() + at->face->offset, at->face->picture);
+    else
+        drawFace(g, box, at->background, *at->face);
+    return true;
+}
+
 } // namespace
 
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
@@ -679,6 +720,8 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
         paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
         return;
     }
+    if (drawFoundFace(doc, n, g, box))
+        return;
     CardTextCache &cache = doc.cache->text;
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, printing);
     if (card && drawKeptFace(cache, *card, g, box))
@@ -714,6 +757,8 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr);
         return;
     }
+    if (drawFoundFace(doc, n, g, box))
+        return;
     CardTextCache &cache = doc.cache->text;
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
     if (card && drawKeptFace(cache, *card, g, box))
@@ -739,19 +784,33 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     if (!doc.cache)
         return;
     CardTextCache &cache = doc.cache->text;
+    std::vector<FoundFace> &found = doc.cache->found;
+    found.clear();
     std::vector<FaceCard> wanted;
+    std::vector<size_t> wantedAt; // in found
     qint64 bytes = 0;
+    bool full = false;
     for (const qint64 n : cards) {
         const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
-        std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
-        if (!card || cache.keptFace(n, card->textKey, card->faceKey))
-            continue;
-        // All of them are held until the pass draws them: a pass over a whole large sheet
-        // leaves the rest to be painted one by one.
-        bytes += qint64(box.width()) * box.height() * 4;
-        if (bytes > kFacesAheadBytes)
-            break;
-        wanted.push_back(std::move(*card));
+        if (std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing)) {
+            const QColor background = gClrItoC(card->bkclr);
+            if (const CardFace *kept = cache.keptFace(n, card->textKey, card->faceKey)) {
+                found.push_back({n, box, kept, background, false});
+                continue;
+            }
+            // All of them are held until the pass draws them: a pass over a whole large sheet
+            // leaves the rest to be painted one by one.
+            bytes += qint64(box.width()) * box.height() * 4;
+            full = full || bytes > kFacesAheadBytes;
+            if (full)
+                continue;
+            wantedAt.push_back(found.size());
+            found.push_back({n, box, nullptr, background, false});
+            wanted.push_back(std::move(*card));
+        } else if (const auto seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
+            if (const CardFace *kept = cache.keptFace(n, seeThrough->first, seeThrough->second))
+                found.push_back({n, box, kept, QColor(), true});
+        }
     }
     // Fewer are made during the pass itself, sparing the threads' start.
     if (wanted.size() < kFacesMadeAhead)
@@ -780,7 +839,8 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     work();
     done.acquire(helpers);
     for (size_t i = 0; i < wanted.size(); ++i)
-        cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
+        found[wantedAt[i]].face =
+            cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,
