@@ -2,6 +2,7 @@
 // What a document keeps between drawing passes: the spatial index of its objects and the
 // laid-out text of its cards. Both check what they hold against the records at each pass, so
 // they never show a stale picture; they only save work.
+#include "document/cardfont.h"
 #include "document/drawindex.h"
 #include "document/drawtextcache.h"
 #include "document/drawunderlay.h"
@@ -32,6 +33,8 @@ struct DrawCache {
     // During a pass, the faces found for its cards before they are drawn, ascending by card:
     // the drawers take them without looking each up again.
     std::vector<FoundFace> found;
+    // The document font of the cards the drawing thread lays out, made at most once a pass.
+    std::optional<CardFont> font;
 };
 
 } // namespace pinloft

@@ -329,6 +329,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     if (doc.cache) {
         doc.cache->underlay.reset();
         doc.cache->found.clear();
+        doc.cache->font.reset();
         doc.cache->text.endPass();
     }
 }

@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "common/verticallayout.h"
 #include "document/attributedarchive.h"
+#include "document/cardfont.h"
 #include "document/cardkinds.h"
 #include "document/drawcache.h"
 #include "document/drawfill.h"
@@ -35,29 +36,6 @@ QString platformLineEnd()
 {
     return gCR;
 }
-
-QFont documentFont(const QString &name, qint64 size)
-{
-    QFont font;
-    if (!name.isEmpty() && name != QLatin1String("System"))
-        font.setFamily(name);
-    font.setPixelSize(int(gBound(1, size, 4096)));
-    return font;
-}
-
-// The document font with its metrics. Making a font and asking its metrics looks its engine
-// up under a lock that every thread shares, which costs more than laying out the first line
-// of a small card: a thread that lays out many cards makes one for all of them. A font stays
-// on the thread that made it (it keeps that thread's engines).
-struct CardFont {
-    CardFont(const QString &name, qint64 size)
-        : font(documentFont(name, size)), metrics(font), lineSpacing(metrics.lineSpacing())
-    {
-    }
-    QFont font;
-    QFontMetricsF metrics;
-    qreal lineSpacing;
-};
 
 QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
 {
@@ -687,6 +665,16 @@ std::optional<std::pair<CardTextKey, CardFaceKey>> seeThroughCardOf(const DrawDo
                      *key);
 }
 
+// The document font for the cards this thread lays out in a pass through the cache, made
+// once for all of them.
+const CardFont &passFont(const DrawDoc &doc)
+{
+    std::optional<CardFont> &font = doc.cache->font;
+    if (!font || font->name != doc.settings.fontName || font->size != doc.settings.fontSize)
+        font.emplace(doc.settings.fontName, doc.settings.fontSize);
+    return *font;
+}
+
 // Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
 bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
 {
@@ -730,7 +718,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const std::optional<CardFaceKey> seeThrough = filled ? std::nullopt : seeThroughKeyOf(doc, n, g, box);
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
-    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size()); });
+    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size(), &passFont(doc)); });
     const auto paintHere = [&] { paintPlainText(g, box, laid, filled, bkclr); };
     if (seeThrough && !laid.lines.empty() && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
@@ -768,7 +756,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
     const VerticalLayout *layout =
-        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size()); }).styled.get();
+        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size(), &passFont(doc)); }).styled.get();
     const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr); };
     if (seeThrough && layout && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
