@@ -86,7 +86,7 @@ ItemFace itemFace(const QString &k)
     return ItemFace::None;
 }
 
-ItemFace itemFace(const std::optional<QString> &kind)
+ItemFace itemFace(const OptionalText<QString> &kind)
 {
     return kind ? itemFace(*kind) : ItemFace::None;
 }
