@@ -511,6 +511,8 @@ struct FaceCard {
     qint64 bkclr = 0;
     CardTextKey textKey;
     CardFaceKey faceKey;
+    // A see-through card whose face is kept with the view's background beneath it.
+    bool seeThrough = false;
 };
 
 // The card in box on g as a face picture: a card with a text face on an opaque background,
@@ -572,6 +574,25 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
                                       : layPlainText(doc, item, size, &font);
     if (card.styled ? !laid.styled : laid.lines.empty())
         return {};
+    if (card.seeThrough) {
+        // The text over the plain background, as painting it over the view gives it, and what
+        // that changed.
+        QImage under(size, card.faceKey.format);
+        if (under.isNull())
+            return {};
+        under.fill(card.faceKey.background);
+        QImage painted = under.copy();
+        {
+            QPainter p(&painted);
+            p.setRenderHints(p.renderHints(), false);
+            p.setRenderHints(QPainter::RenderHints(card.faceKey.renderHints), true);
+            if (card.styled)
+                paintStyledText(p, painted.rect(), laid.styled.get(), false, card.bkclr);
+            else
+                paintPlainText(p, painted.rect(), laid, false, card.bkclr);
+        }
+        return changedPart(painted, under);
+    }
     return paintedFace(card.faceKey, [&](QPainter &p, const QRect &at) {
         if (card.styled)
             paintStyledText(p, at, laid.styled.get(), true, card.bkclr);
@@ -645,10 +666,10 @@ bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &k
     return true;
 }
 
-// A see-through card in box whose face is kept with what lies beneath it in this pass: its
-// text key and face key; nothing for any other card.
-std::optional<std::pair<CardTextKey, CardFaceKey>> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPainter &g,
-                                                                    const QRect &box, bool printing)
+// A see-through card in box whose face is kept with what lies beneath it in this pass, and
+// what the face is made from; nothing for any other card.
+std::optional<FaceCard> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box,
+                                         bool printing)
 {
     if (!doc.cache || box.isEmpty())
         return std::nullopt;
@@ -661,8 +682,14 @@ std::optional<std::pair<CardTextKey, CardFaceKey>> seeThroughCardOf(const DrawDo
     const std::optional<CardFaceKey> key = seeThroughKeyOf(doc, n, g, box);
     if (!key)
         return std::nullopt;
-    return std::pair(styled ? styledTextKey(doc, item, innerOf(box).size()) : plainTextKey(doc, item, box.size()),
-                     *key);
+    FaceCard card;
+    card.n = n;
+    card.styled = styled;
+    card.bkclr = item.bkclr.value_or(-1);
+    card.textKey = styled ? styledTextKey(doc, item, innerOf(box).size()) : plainTextKey(doc, item, box.size());
+    card.faceKey = *key;
+    card.seeThrough = true;
+    return card;
 }
 
 // The document font for the cards this thread lays out in a pass through the cache, made
@@ -795,9 +822,24 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
             wantedAt.push_back(found.size());
             found.push_back({n, box, nullptr, background, false});
             wanted.push_back(std::move(*card));
-        } else if (const auto seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
-            if (const CardFace *kept = cache.keptFace(n, seeThrough->first, seeThrough->second))
+        } else if (std::optional<FaceCard> seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
+            if (const CardFace *kept = cache.keptFace(n, seeThrough->textKey, seeThrough->faceKey)) {
                 found.push_back({n, box, kept, QColor(), true});
+                continue;
+            }
+            // Made ahead where the view's background beneath is one colour (no grid line
+            // crosses the box) and the box lies wholly on the picture, as when painted in turn.
+            const CardUnderlayKey &under = seeThrough->faceKey.under;
+            const QImage &target = *static_cast<const QImage *>(g.device());
+            if (under.stepX > 0 || under.stepY > 0 || !target.rect().contains(box))
+                continue;
+            bytes += qint64(box.width()) * box.height() * 4;
+            full = full || bytes > kFacesAheadBytes;
+            if (full)
+                continue;
+            wantedAt.push_back(found.size());
+            found.push_back({n, box, nullptr, QColor(), true});
+            wanted.push_back(std::move(*seeThrough));
         }
     }
     // Fewer are made during the pass itself, sparing the threads' start.
