@@ -805,41 +805,36 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     std::vector<size_t> wantedAt; // in found
     qint64 bytes = 0;
     bool full = false;
+    // The face of card in box: the kept one, else made ahead while the budget lasts. All of
+    // them are held until the pass draws them: a pass over a whole large sheet leaves the
+    // rest to be painted one by one.
+    const auto find = [&](FaceCard &&card, const QRect &box, bool madeAhead) {
+        const QColor background = card.seeThrough ? QColor() : gClrItoC(card.bkclr);
+        if (const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey)) {
+            found.push_back({card.n, box, kept, background, card.seeThrough});
+            return;
+        }
+        if (!madeAhead)
+            return;
+        bytes += qint64(box.width()) * box.height() * 4;
+        full = full || bytes > kFacesAheadBytes;
+        if (full)
+            return;
+        wantedAt.push_back(found.size());
+        found.push_back({card.n, box, nullptr, background, card.seeThrough});
+        wanted.push_back(std::move(card));
+    };
     for (const qint64 n : cards) {
         const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
         if (std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing)) {
-            const QColor background = gClrItoC(card->bkclr);
-            if (const CardFace *kept = cache.keptFace(n, card->textKey, card->faceKey)) {
-                found.push_back({n, box, kept, background, false});
-                continue;
-            }
-            // All of them are held until the pass draws them: a pass over a whole large sheet
-            // leaves the rest to be painted one by one.
-            bytes += qint64(box.width()) * box.height() * 4;
-            full = full || bytes > kFacesAheadBytes;
-            if (full)
-                continue;
-            wantedAt.push_back(found.size());
-            found.push_back({n, box, nullptr, background, false});
-            wanted.push_back(std::move(*card));
+            find(std::move(*card), box, true);
         } else if (std::optional<FaceCard> seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
-            if (const CardFace *kept = cache.keptFace(n, seeThrough->textKey, seeThrough->faceKey)) {
-                found.push_back({n, box, kept, QColor(), true});
-                continue;
-            }
             // Made ahead where the view's background beneath is one colour (no grid line
             // crosses the box) and the box lies wholly on the picture, as when painted in turn.
             const CardUnderlayKey &under = seeThrough->faceKey.under;
             const QImage &target = *static_cast<const QImage *>(g.device());
-            if (under.stepX > 0 || under.stepY > 0 || !target.rect().contains(box))
-                continue;
-            bytes += qint64(box.width()) * box.height() * 4;
-            full = full || bytes > kFacesAheadBytes;
-            if (full)
-                continue;
-            wantedAt.push_back(found.size());
-            found.push_back({n, box, nullptr, QColor(), true});
-            wanted.push_back(std::move(*seeThrough));
+            find(std::move(*seeThrough), box,
+                 under.stepX < 1 && under.stepY < 1 && target.rect().contains(box));
         }
     }
     // Fewer are made during the pass itself, sparing the threads' start.
