@@ -2,19 +2,39 @@
 // What a document keeps between drawing passes: the spatial index of its objects and the
 // laid-out text of its cards. Both check what they hold against the records at each pass, so
 // they never show a stale picture; they only save work.
+#include "document/cardfont.h"
 #include "document/drawindex.h"
 #include "document/drawtextcache.h"
 #include "document/drawunderlay.h"
 
+#include <QColor>
+#include <QRect>
+
 #include <optional>
+#include <vector>
 
 namespace pinloft {
+
+// A kept face that a pass found for card n before drawing it in box: over its background
+// colour, or as it is for a see-through card kept with what lies beneath.
+struct FoundFace {
+    qint64 n = 0;
+    QRect box;
+    const CardFace *face = nullptr;
+    QColor background;
+    bool seeThrough = false;
+};
 
 struct DrawCache {
     DrawIndex index;
     CardTextCache text;
     // During a pass on a screen picture, what lies beneath its cards.
     std::optional<PassUnderlay> underlay;
+    // During a pass, the faces found for its cards before they are drawn, ascending by card:
+    // the drawers take them without looking each up again.
+    std::vector<FoundFace> found;
+    // The document font of the cards the drawing thread lays out, made at most once a pass.
+    std::optional<CardFont> font;
 };
 
 } // namespace pinloft

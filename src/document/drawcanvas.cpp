@@ -86,7 +86,7 @@ ItemFace itemFace(const QString &k)
     return ItemFace::None;
 }
 
-ItemFace itemFace(const std::optional<QString> &kind)
+ItemFace itemFace(const OptionalText<QString> &kind)
 {
     return kind ? itemFace(*kind) : ItemFace::None;
 }
@@ -328,6 +328,8 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
     if (doc.cache) {
         doc.cache->underlay.reset();
+        doc.cache->found.clear();
+        doc.cache->font.reset();
         doc.cache->text.endPass();
     }
 }

@@ -57,11 +57,15 @@ void DrawTriangle(bool atEnd, qint64 x1, qint64 y1, qint64 x2, qint64 y2, qint64
     const auto corners = DrawTrianglePoints(atEnd, x1, y1, x2, y2, pen);
     if (!corners)
         return;
-    g.save();
+    // The painter is put back by hand: saving and restoring its whole state costs more than
+    // filling a small arrowhead.
+    const QPen outline = g.pen();
+    const bool antialiased = g.testRenderHint(QPainter::Antialiasing);
     g.setPen(Qt::NoPen);
     g.setRenderHint(QPainter::Antialiasing, true);
     g.drawPolygon(QPolygon({(*corners)[0], (*corners)[1], (*corners)[2]}));
-    g.restore();
+    g.setRenderHint(QPainter::Antialiasing, antialiased);
+    g.setPen(outline);
 }
 
 void DrawCanvasFigure(const DrawDoc &doc, const QString &kind, qint64 n, QPainter &g, qint64 xOffset,
@@ -79,10 +83,10 @@ void DrawCanvasFigure(const DrawDoc &doc, const QString &kind, qint64 n, QPainte
     g.setBrush(colour);
 
     if (kind == QLatin1String("line") || kind == QLatin1String("lineTE") || kind == QLatin1String("lineTB")) {
-        g.save();
+        const bool antialiased = g.testRenderHint(QPainter::Antialiasing);
         g.setRenderHint(QPainter::Antialiasing, true);
         g.drawLine(QPointF(double(c.x1), double(c.y1)), QPointF(double(c.x2), double(c.y2)));
-        g.restore();
+        g.setRenderHint(QPainter::Antialiasing, antialiased);
         if (kind == QLatin1String("lineTB"))
             DrawTriangle(false, c.x1, c.y1, c.x2, c.y2, pen, g);
         if (kind != QLatin1String("line"))
@@ -101,11 +105,12 @@ void DrawCanvasFigure(const DrawDoc &doc, const QString &kind, qint64 n, QPainte
         fillSolid(g, QRect(box.right() - t + 1, box.top(), t, box.height()), colour);
     } else if (kind == QLatin1String("oval")) {
         const double half = double(width) / 2.0;
-        g.save();
+        const bool antialiased = g.testRenderHint(QPainter::Antialiasing);
         g.setRenderHint(QPainter::Antialiasing, true);
         g.setBrush(Qt::NoBrush);
         g.drawEllipse(QRectF(box).adjusted(half, half, -half, -half));
-        g.restore();
+        g.setRenderHint(QPainter::Antialiasing, antialiased);
+        g.setBrush(colour);
     }
 }
 

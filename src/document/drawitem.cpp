@@ -133,10 +133,12 @@ void DrawCanvasPict(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
             const double fx = double(decoded->width()) / double(own.width());
             const double fy = double(decoded->height()) / double(own.height());
             const QRectF source(0, 0, double(dw) * toSource * fx, double(dh) * toSource * fy);
-            g.save();
+            // The hint is put back by hand: saving and restoring the painter's whole state
+            // costs more than drawing a small card's picture.
+            const bool smooth = g.testRenderHint(QPainter::SmoothPixmapTransform);
             g.setRenderHint(QPainter::SmoothPixmapTransform, true);
             g.drawImage(target, *decoded, source);
-            g.restore();
+            g.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         }
     }
     DrawCanvasBox(doc, n, g, xOffset, yOffset, scale);

@@ -6,6 +6,7 @@
 #include "common/textfile.h"
 #include "common/verticallayout.h"
 #include "document/attributedarchive.h"
+#include "document/cardfont.h"
 #include "document/cardkinds.h"
 #include "document/drawcache.h"
 #include "document/drawfill.h"
@@ -35,29 +36,6 @@ QString platformLineEnd()
 {
     return gCR;
 }
-
-QFont documentFont(const QString &name, qint64 size)
-{
-    QFont font;
-    if (!name.isEmpty() && name != QLatin1String("System"))
-        font.setFamily(name);
-    font.setPixelSize(int(gBound(1, size, 4096)));
-    return font;
-}
-
-// The document font with its metrics. Making a font and asking its metrics looks its engine
-// up under a lock that every thread shares, which costs more than laying out the first line
-// of a small card: a thread that lays out many cards makes one for all of them. A font stays
-// on the thread that made it (it keeps that thread's engines).
-struct CardFont {
-    CardFont(const QString &name, qint64 size)
-        : font(documentFont(name, size)), metrics(font), lineSpacing(metrics.lineSpacing())
-    {
-    }
-    QFont font;
-    QFontMetricsF metrics;
-    qreal lineSpacing;
-};
 
 QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
 {
@@ -519,6 +497,13 @@ QRect innerOf(const QRect &box)
     return box.adjusted(kCardTextInset, kCardTextInset, -kCardTextInset, -kCardTextInset);
 }
 
+// Kinds whose face is the plain text of a link.
+bool plainFaceKind(const QString &kind)
+{
+    return kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
+           || kind == cardkind::Child || kind == cardkind::Binder;
+}
+
 // A card whose face this pass can take from a picture, and what the picture is made from.
 struct FaceCard {
     qint64 n = 0;
@@ -526,6 +511,8 @@ struct FaceCard {
     qint64 bkclr = 0;
     CardTextKey textKey;
     CardFaceKey faceKey;
+    // A see-through card whose face is kept with the view's background beneath it.
+    bool seeThrough = false;
 };
 
 // The card in box on g as a face picture: a card with a text face on an opaque background,
@@ -544,8 +531,7 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
         if (!styledFilled(doc, item) || innerOf(box).isEmpty())
             return std::nullopt;
         card.textKey = styledTextKey(doc, item, innerOf(box).size());
-    } else if (kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
-               || kind == cardkind::Child || kind == cardkind::Binder) {
+    } else if (plainFaceKind(kind)) {
         if (!plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
             return std::nullopt;
         card.textKey = plainTextKey(doc, item, box.size());
@@ -588,6 +574,25 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
                                       : layPlainText(doc, item, size, &font);
     if (card.styled ? !laid.styled : laid.lines.empty())
         return {};
+    if (card.seeThrough) {
+        // The text over the plain background, as painting it over the view gives it, and what
+        // that changed.
+        QImage under(size, card.faceKey.format);
+        if (under.isNull())
+            return {};
+        under.fill(card.faceKey.background);
+        QImage painted = under.copy();
+        {
+            QPainter p(&painted);
+            p.setRenderHints(p.renderHints(), false);
+            p.setRenderHints(QPainter::RenderHints(card.faceKey.renderHints), true);
+            if (card.styled)
+                paintStyledText(p, painted.rect(), laid.styled.get(), false, card.bkclr);
+            else
+                paintPlainText(p, painted.rect(), laid, false, card.bkclr);
+        }
+        return changedPart(painted, under);
+    }
     return paintedFace(card.faceKey, [&](QPainter &p, const QRect &at) {
         if (card.styled)
             paintStyledText(p, at, laid.styled.get(), true, card.bkclr);
@@ -661,6 +666,57 @@ bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &k
     return true;
 }
 
+// A see-through card in box whose face is kept with what lies beneath it in this pass, and
+// what the face is made from; nothing for any other card.
+std::optional<FaceCard> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPainter &g, const QRect &box,
+                                         bool printing)
+{
+    if (!doc.cache || box.isEmpty())
+        return std::nullopt;
+    const ItemRecord &item = itemAt(doc, n);
+    const QString kind = item.kind.value_or(QString());
+    const bool styled = kind == cardkind::Text;
+    if (styled ? styledFilled(doc, item) || innerOf(box).isEmpty()
+               : !plainFaceKind(kind) || plainFilled(doc, item, printing) || !roomForPlainText(doc, box.size()))
+        return std::nullopt;
+    const std::optional<CardFaceKey> key = seeThroughKeyOf(doc, n, g, box);
+    if (!key)
+        return std::nullopt;
+    FaceCard card;
+    card.n = n;
+    card.styled = styled;
+    card.bkclr = item.bkclr.value_or(-1);
+    card.textKey = styled ? styledTextKey(doc, item, innerOf(box).size()) : plainTextKey(doc, item, box.size());
+    card.faceKey = *key;
+    card.seeThrough = true;
+    return card;
+}
+
+// The document font for the cards this thread lays out in a pass through the cache, made
+// once for all of them.
+const CardFont &passFont(const DrawDoc &doc)
+{
+    std::optional<CardFont> &font = doc.cache->font;
+    if (!font || font->name != doc.settings.fontName || font->size != doc.settings.fontSize)
+        font.emplace(doc.settings.fontName, doc.settings.fontSize);
+    return *font;
+}
+
+// Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
+bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+{
+    const std::vector<FoundFace> &found = doc.cache->found;
+    const auto at =
+        std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
+    if (at == found.end() || at->n != n || !at->face || at->box != box)
+        return false;
+    if (at->seeThrough)
+        drawPicture(g, box.topLeft() + at->face->offset, at->face->picture);
+    else
+        drawFace(g, box, at->background, *at->face);
+    return true;
+}
+
 } // namespace
 
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
@@ -679,6 +735,8 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
         paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
         return;
     }
+    if (drawFoundFace(doc, n, g, box))
+        return;
     CardTextCache &cache = doc.cache->text;
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, printing);
     if (card && drawKeptFace(cache, *card, g, box))
@@ -687,7 +745,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const std::optional<CardFaceKey> seeThrough = filled ? std::nullopt : seeThroughKeyOf(doc, n, g, box);
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
-    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size()); });
+    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size(), &passFont(doc)); });
     const auto paintHere = [&] { paintPlainText(g, box, laid, filled, bkclr); };
     if (seeThrough && !laid.lines.empty() && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
@@ -714,6 +772,8 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr);
         return;
     }
+    if (drawFoundFace(doc, n, g, box))
+        return;
     CardTextCache &cache = doc.cache->text;
     const std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
     if (card && drawKeptFace(cache, *card, g, box))
@@ -723,7 +783,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
     const VerticalLayout *layout =
-        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size()); }).styled.get();
+        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size(), &passFont(doc)); }).styled.get();
     const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr); };
     if (seeThrough && layout && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
@@ -739,19 +799,43 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     if (!doc.cache)
         return;
     CardTextCache &cache = doc.cache->text;
+    std::vector<FoundFace> &found = doc.cache->found;
+    found.clear();
     std::vector<FaceCard> wanted;
+    std::vector<size_t> wantedAt; // in found
     qint64 bytes = 0;
+    bool full = false;
+    // The face of card in box: the kept one, else made ahead while the budget lasts. All of
+    // them are held until the pass draws them: a pass over a whole large sheet leaves the
+    // rest to be painted one by one.
+    const auto find = [&](FaceCard &&card, const QRect &box, bool madeAhead) {
+        const QColor background = card.seeThrough ? QColor() : gClrItoC(card.bkclr);
+        if (const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey)) {
+            found.push_back({card.n, box, kept, background, card.seeThrough});
+            return;
+        }
+        if (!madeAhead)
+            return;
+        bytes += qint64(box.width()) * box.height() * 4;
+        full = full || bytes > kFacesAheadBytes;
+        if (full)
+            return;
+        wantedAt.push_back(found.size());
+        found.push_back({card.n, box, nullptr, background, card.seeThrough});
+        wanted.push_back(std::move(card));
+    };
     for (const qint64 n : cards) {
         const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
-        std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing);
-        if (!card || cache.keptFace(n, card->textKey, card->faceKey))
-            continue;
-        // All of them are held until the pass draws them: a pass over a whole large sheet
-        // leaves the rest to be painted one by one.
-        bytes += qint64(box.width()) * box.height() * 4;
-        if (bytes > kFacesAheadBytes)
-            break;
-        wanted.push_back(std::move(*card));
+        if (std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing)) {
+            find(std::move(*card), box, true);
+        } else if (std::optional<FaceCard> seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
+            // Made ahead where the view's background beneath is one colour (no grid line
+            // crosses the box) and the box lies wholly on the picture, as when painted in turn.
+            const CardUnderlayKey &under = seeThrough->faceKey.under;
+            const QImage &target = *static_cast<const QImage *>(g.device());
+            find(std::move(*seeThrough), box,
+                 under.stepX < 1 && under.stepY < 1 && target.rect().contains(box));
+        }
     }
     // Fewer are made during the pass itself, sparing the threads' start.
     if (wanted.size() < kFacesMadeAhead)
@@ -780,7 +864,8 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     work();
     done.acquire(helpers);
     for (size_t i = 0; i < wanted.size(); ++i)
-        cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
+        found[wantedAt[i]].face =
+            cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

@@ -47,10 +47,10 @@ const CardFace *CardTextCache::keptFace(qint64 n, const CardTextKey &textKey, co
     return &entry.face;
 }
 
-void CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face)
+const CardFace *CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face)
 {
     if (face.picture.isNull())
-        return;
+        return nullptr;
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
     ++m_laidOut;
@@ -60,8 +60,10 @@ void CardTextCache::takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &f
         entry.key = textKey;
     }
     // The picture is shared, not copied, with the cache's entry.
-    if (!keepFace(n, faceKey, face))
-        m_passFaces[n] = PassFace{std::move(textKey), faceKey, std::move(face)};
+    if (keepFace(n, faceKey, face))
+        return &entry.face;
+    PassFace &made = m_passFaces[n] = PassFace{std::move(textKey), faceKey, std::move(face)};
+    return &made.face;
 }
 
 bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)

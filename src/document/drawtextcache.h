@@ -97,8 +97,9 @@ public:
     // laid out; the card counts as drawn in this pass. Null when it has none.
     const CardFace *keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey);
     // Takes a face made ahead of this pass for card n's text of textKey (whose layout is
-    // not kept): kept when the budget has room, else for this pass only.
-    void takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face);
+    // not kept): kept when the budget has room, else for this pass only. Returns the face
+    // as kept (valid through this pass); null for a null picture.
+    const CardFace *takeFace(qint64 n, CardTextKey textKey, const CardFaceKey &faceKey, CardFace face);
     // Makes room for a face of bytes within the budget, giving up the least recently drawn
     // faces that may go; false when there is no room (the face is then painted, not kept).
     bool roomForFace(qint64 bytes);

@@ -1,6 +1,7 @@
 #include "document/wholeview.h"
 
 #include "common/conversions.h"
+#include "document/drawbackground.h"
 #include "document/drawcanvas.h"
 #include "document/drawgeom.h"
 
@@ -27,7 +28,10 @@ QImage RemakeOffScrF(const DrawDoc &doc, const QSize &canvas)
     if (!fit || fit->width <= 0 || fit->height <= 0)
         return {};
     QImage picture(int(fit->width), int(fit->height), QImage::Format_RGB32);
-    picture.fill(Qt::white);
+    // An opaque background covers every pixel of the picture; only a see-through one shows
+    // the white beneath.
+    if (viewBackground(doc.settings).alpha() != 255)
+        picture.fill(Qt::white);
     DrawCanvas999Fit(doc, picture, 0, 0, fit->scale);
     return picture;
 }

@@ -1,4 +1,5 @@
 #include "document/drawcanvas.h"
+#include "document/drawfigure.h"
 #include "document/drawitem.h"
 #include "document/wholeview.h"
 
@@ -195,6 +196,33 @@ TEST(DrawCanvasTest, ArrowheadsKeepTheirSizeAtAnyScale)
     DrawFixture dot;
     dot.figure(QStringLiteral("lineTB"), 20, 20, 20, 20, 1, 0xFF0000);
     EXPECT_EQ(pixelAt(render(dot, 40, 40), 5, 20), kWhite);
+}
+
+// Outlines drawn one after another on one painter, as a pass draws them, give the pixels of
+// each drawn on a painter of its own: none leaves a state behind that changes the next, and
+// the painter's hints are as they were.
+TEST(DrawCanvasTest, OutlinesDrawnInTurnAreThoseDrawnEachOnItsOwn)
+{
+    DrawFixture f;
+    const char *kinds[] = {"lineTB", "oval", "line", "rect", "lineTE", "oval", "lineTB", "line"};
+    for (int i = 0; i < 8; ++i)
+        f.figure(kinds[i], 10 + 30 * i, 10 + 7 * i, 60 + 25 * i, 120 - 9 * i, 1 + i % 3, 0x102030 * (i + 1));
+    const DrawDoc doc = f.view();
+    QImage inTurn(320, 160, QImage::Format_RGB32);
+    inTurn.fill(Qt::white);
+    QImage each = inTurn;
+    {
+        QPainter g(&inTurn);
+        for (qint64 n = 1; n <= 8; ++n)
+            DrawCanvasFigure(doc, *doc.pDItem->at(n).kind, n, g, 0, 0, 1.0);
+        EXPECT_FALSE(g.testRenderHint(QPainter::Antialiasing));
+        EXPECT_FALSE(g.testRenderHint(QPainter::SmoothPixmapTransform));
+    }
+    for (qint64 n = 1; n <= 8; ++n) {
+        QPainter g(&each);
+        DrawCanvasFigure(doc, *doc.pDItem->at(n).kind, n, g, 0, 0, 1.0);
+    }
+    EXPECT_TRUE(inTurn == each);
 }
 
 TEST(DrawCanvasTest, GridLines)

@@ -245,10 +245,13 @@ TEST(DrawCacheTest, WholeViewsThroughTheCachePaintTheSamePictures)
         if (i % 5 == 4)
             card.setPict(solidPicture(30, 20, QColor(20, 120, 40)));
     }
-    for (int i = 0; i < 40; ++i) {
+    // Outlines of every kind over the cards, arrowheads included: each leaves the painter as
+    // the next one expects.
+    const char *figureKinds[] = {"rect", "oval", "line", "lineTE", "lineTB"};
+    for (int i = 0; i < 60; ++i) {
         const qint64 x = random.bounded(-200, 3600), y = random.bounded(0, 2800);
-        f.figure(i % 2 ? "rect" : "oval", x, y, x + random.bounded(10, 300), y + random.bounded(10, 300), 1 + i % 3,
-                 0x202020, i % 4 ? 0xC0FFC0 : -1);
+        f.figure(figureKinds[i % 5], x, y, x + random.bounded(10, 300), y + random.bounded(10, 300), 1 + i % 3,
+                 0x202020 + i, i % 4 ? 0xC0FFC0 : -1);
     }
     for (const QSize canvas : {QSize(400, 300), QSize(1000, 760), QSize(2600, 1900)}) {
         SCOPED_TRACE(std::to_string(canvas.width()) + "x" + std::to_string(canvas.height()));
