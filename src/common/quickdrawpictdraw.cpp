@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextCodec>
 #include <QTransform>
 
@@ -33,6 +34,9 @@ constexpr qint64 kPieceCost = 16;
 // QuickDraw sizes its text up to 32767; larger than this is no text of a card picture.
 constexpr int kMaxTextSize = 1024;
 constexpr int kSystemTextSize = 12;
+// Text whose glyphs would come out larger than this on the picture, in either direction, is
+// drawn as outlines (see Canvas::text).
+constexpr double kMostGlyphPixels = 256;
 
 bool penDraws(const DrawState &state)
 {
@@ -665,7 +669,19 @@ void Canvas::text(QPoint at, const QByteArray &bytes, const DrawState &state)
         painter->setPen(QColor::fromRgb(paper));
         break;
     }
-    painter->drawText(QPointF(0, 0), string);
+    // Qt renders small glyphs as bitmaps under the painter's whole transform. A frame mapped
+    // very unevenly onto the picture stretches them thousands of pixels one way, which the
+    // font library cannot render, and Qt then copies from a missing bitmap: such text is
+    // filled as outlines instead.
+    const QTransform device = painter->deviceTransform();
+    const double stretch = std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+    if (double(font.pixelSize()) * stretch > kMostGlyphPixels) {
+        QPainterPath outline;
+        outline.addText(QPointF(0, 0), font, string);
+        painter->fillPath(outline, painter->pen().color());
+    } else {
+        painter->drawText(QPointF(0, 0), string);
+    }
     painter->restore();
     m_drawn = true;
 }

@@ -362,6 +362,16 @@ TEST(QuickDrawPict, TextIsDrawnAtItsBaseline)
     EXPECT_EQ(darkPixels(image, QRect(60, 28, 80, 52)), 0); // two ideographs end well before
 }
 
+// A damaged picture whose frame maps onto the picture 240 times wider than high: its text
+// would be rendered as glyph bitmaps thousands of pixels wide, which the font library refuses,
+// and Qt then read a missing bitmap.
+TEST(QuickDrawPict, TextStretchedFarInOneDirectionIsDrawnWithoutCrashing)
+{
+    const QByteArray file = fixture("stretched_text.pict");
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_FALSE(pict::decode(file).isNull());
+}
+
 TEST(QuickDrawPict, DamagedDrawingsEndInBoundedTime)
 {
     using namespace std::chrono_literals;
