@@ -107,6 +107,7 @@ void Board::finishEditorText()
     if (!opened)
         return;
     const EditorTextStyle style = editorTextStyle();
+    const bool opening = opened->opening;
     const bool madeOnWorker = opened->editor != nullptr;
     if (opened->editor) {
         const bool before = std::exchange(ed.pTCenbl, true);
@@ -120,16 +121,22 @@ void Board::finishEditorText()
             loadEditorText(doc, opened->stored, style);
         });
     }
-    // Loaded the same way, the recorded copy reads as the editor does.
-    ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    // Loaded the same way, the recorded copy reads as the editor does. An undo step's text
+    // leaves what the card was read as when the editor opened.
+    if (opening)
+        ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    else
+        ed.recorded.replaceDocument(std::move(opened->recorded));
     // What the texts were made from goes on a worker: freeing a long text's runs takes frames.
     if (madeOnWorker)
         releaseOnWorker(std::move(*opened));
     ed.pending.clear();
-    // Plain text starts with the caret at its beginning; styled text with the caret after it.
+    // Plain text opens with the caret at its beginning; styled text, and an undo step's text,
+    // with the caret after it.
     {
         const HeldTextDocument held(m_view.editorDocument());
-        m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+        const bool atEnd = ed.richText || !opening;
+        m_view.setEditorSelection(atEnd ? m_view.editorDocument().characterCount() - 1 : 0, 0);
     }
     m_view.editorReady();
 }
@@ -231,12 +238,14 @@ void Board::DrawCanvasSelectEF()
 
 void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 {
-    const AttributedString text = styledText ? archivedText(*styledText) : AttributedString();
-    changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
-    // The next change the user makes starts from what the editor shows now, so undoing it
-    // gives back this text.
-    gAttrStringSetPtr(ed.recorded.documentToSet(), text);
-    ed.pending.clear();
+    // The text goes into new documents, the editor's and the recorded copy (the next change
+    // the user makes starts from what the editor shows now, so undoing it gives back this
+    // text). A long text's are made on a worker while the window goes on: whatever reads the
+    // editor meanwhile waits for them, and a text set after this one replaces it.
+    if (ed.opening.startSet(styledText, editorTextStyle(), [this] { finishEditorText(); }))
+        m_view.awaitEditorDocument();
+    else
+        finishEditorText();
 }
 
 void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
