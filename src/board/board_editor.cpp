@@ -51,8 +51,17 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
         return;
     // An editor still waiting for its text gets it, with what was typed into it, first.
     finishEditorText();
+    {
+        // The text before may be a long card's, which takes frames to clear: an empty document
+        // takes its place, and it goes on a worker.
+        auto empty = std::make_unique<QTextDocument>();
+        empty->setUndoRedoEnabled(false);
+        empty->setDefaultFont(m_view.editorDocument().defaultFont());
+        const bool before = std::exchange(ed.pTCenbl, true);
+        m_view.setEditorDocument(std::move(empty));
+        ed.pTCenbl = before;
+    }
     reportChanges(m_view.editorDocument());
-    changeEditorQuietly([](QTextDocument &doc) { doc.clear(); });
     const qint64 beforeX = ed.left;
     const qint64 beforeY = ed.top;
     ed.left = x + m_view.canvasRect().left();
