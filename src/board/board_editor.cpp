@@ -117,7 +117,9 @@ void Board::finishEditorText()
         return;
     const EditorTextStyle style = editorTextStyle();
     const bool opening = opened->opening;
-    const bool madeOnWorker = opened->editor != nullptr;
+    // Made apart (on a worker, or an undo step's text), the editor's document takes the place
+    // of the one before.
+    const bool madeApart = opened->editor != nullptr;
     if (opened->editor) {
         const bool before = std::exchange(ed.pTCenbl, true);
         m_view.setEditorDocument(std::move(opened->editor));
@@ -137,7 +139,7 @@ void Board::finishEditorText()
     else
         ed.recorded.replaceDocument(std::move(opened->recorded));
     // What the texts were made from goes on a worker: freeing a long text's runs takes frames.
-    if (madeOnWorker)
+    if (madeApart)
         releaseOnWorker(std::move(*opened));
     ed.pending.clear();
     // Plain text opens with the caret at its beginning; styled text, and an undo step's text,
