@@ -41,11 +41,14 @@ namespace {
 
 constexpr qsizetype kLength = 2000000;
 
-QString longText()
+// The long text: one paragraph, or with lines a paragraph of about five words every 25
+// characters.
+QString longText(bool lines = false)
 {
     QString text;
     text.reserve(kLength);
-    const QString words = QStringLiteral("長い文章の一部 and some latin words, ");
+    const QString words = lines ? QStringLiteral("長い 文章の 一部 and some\nlatin words, 日本語 text\n")
+                                : QStringLiteral("長い文章の一部 and some latin words, ");
     while (text.size() < kLength)
         text += words;
     text.truncate(kLength);
@@ -98,12 +101,12 @@ struct PasteBoard {
         pane.canvas()->paintCanvas(g);
     }
     // A new card holding the text, as a paste makes it.
-    void paste(bool styled)
+    void paste(bool styled, bool lines = false)
     {
         Board &b = pane.board();
         if (!styled) {
             auto *data = new QMimeData;
-            data->setText(longText());
+            data->setText(longText(lines));
             QGuiApplication::clipboard()->setMimeData(data);
             b.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
             return;
@@ -271,6 +274,34 @@ BENCHMARK(BM_TypeIntoLongCard)
 // interface thread spends at once until the editor has its text (longest_ms, the key typed
 // meanwhile included) and the time until then (ready_ms). A typed key is kept until the text
 // is in place, then typed into it.
+using Clock = std::chrono::steady_clock;
+
+// Handles events until the editor has its text, from start, when the interface thread took
+// the step's call and the events it left: keeps the longest stretch the thread spent at once
+// (that first one included) and the time until the text was in place.
+void untilReady(VerticalTextArea &editor, Clock::time_point start, std::vector<double> &longest,
+                std::vector<double> &ready)
+{
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    Clock::duration stretch = Clock::now() - start;
+    while (editor.holdingInput()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const Clock::time_point at = Clock::now();
+        QCoreApplication::processEvents();
+        stretch = std::max(stretch, Clock::now() - at);
+    }
+    ready.push_back(ms(Clock::now() - start));
+    longest.push_back(ms(stretch));
+}
+
+void medianCounters(benchmark::State &state, std::vector<double> &longest, std::vector<double> &ready)
+{
+    for (const auto &[name, times] : {std::pair("longest_ms", &longest), std::pair("ready_ms", &ready)}) {
+        std::sort(times->begin(), times->end());
+        state.counters[name] = (*times)[times->size() / 2];
+    }
+}
+
 void openEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
@@ -278,8 +309,6 @@ void openEditorRounds(benchmark::State &state, bool typed)
     Board &board = b.pane.board();
     VerticalTextArea &editor = *b.pane.EditField1();
     std::vector<double> longest, ready;
-    using Clock = std::chrono::steady_clock;
-    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         board.openEditorOnItem(board.page.pCIcnt, true);
@@ -288,23 +317,12 @@ void openEditorRounds(benchmark::State &state, bool typed)
             QApplication::sendEvent(&editor, &key);
         }
         QCoreApplication::processEvents();
-        Clock::duration stretch = Clock::now() - start;
         state.PauseTiming();
-        while (editor.holdingInput()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const Clock::time_point at = Clock::now();
-            QCoreApplication::processEvents();
-            stretch = std::max(stretch, Clock::now() - at);
-        }
-        ready.push_back(ms(Clock::now() - start));
-        longest.push_back(ms(stretch));
+        untilReady(editor, start, longest, ready);
         board.EditFieldDisable();
         state.ResumeTiming();
     }
-    for (const auto &[name, times] : {std::pair("longest_ms", &longest), std::pair("ready_ms", &ready)}) {
-        std::sort(times->begin(), times->end());
-        state.counters[name] = (*times)[times->size() / 2];
-    }
+    medianCounters(state, longest, ready);
 }
 
 void BM_OpenEditorOnLongCard(benchmark::State &state)
@@ -340,7 +358,6 @@ void closeEditorRounds(benchmark::State &state, bool typed)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    using Clock = std::chrono::steady_clock;
     std::vector<double> written;
     for (auto _ : state) {
         state.PauseTiming();
@@ -372,21 +389,38 @@ BENCHMARK(BM_CloseEditorChanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchm
 
 // Undoing a commit of the long card and doing it again, from the Edit menu: the editor opens
 // again on the text as typed, the card keeps the text before; then the card takes it again.
-// The time is of both.
+// The editor's texts are made on a worker: the time is of the two commands with the events
+// they leave, longest_ms and ready_ms as for opening the editor, over both. The text is one
+// paragraph, or with lines one of about 80,000.
 void BM_UndoRedoCommit(benchmark::State &state)
 {
     PasteBoard b;
-    b.paste(state.range(0) != 0);
+    b.paste(state.range(0) != 0, state.range(1) != 0);
     Board &board = b.pane.board();
     openEditor(b, true);
     board.EditFieldDone();
     board.EditFieldDisable();
+    VerticalTextArea &editor = *b.pane.EditField1();
+    std::vector<double> longest, ready;
     for (auto _ : state) {
-        board.undoRedo(true);
-        board.undoRedo(false);
+        for (const QString command : {QStringLiteral("EditUndo"), QStringLiteral("EditRedo")}) {
+            const Clock::time_point start = Clock::now();
+            board.run(command);
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            untilReady(editor, start, longest, ready);
+            state.ResumeTiming();
+        }
     }
+    medianCounters(state, longest, ready);
 }
-BENCHMARK(BM_UndoRedoCommit)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_UndoRedoCommit)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->ArgNames({"styled", "lines"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 // Keys pressed in the editor open on the long card with the caret at the text's start (where
 // a plain text opens), in its middle or at its end (where a styled text opens): each as the

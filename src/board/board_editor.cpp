@@ -51,8 +51,17 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
         return;
     // An editor still waiting for its text gets it, with what was typed into it, first.
     finishEditorText();
+    {
+        // The text before may be a long card's, which takes frames to clear: an empty document
+        // takes its place, and it goes on a worker.
+        auto empty = std::make_unique<QTextDocument>();
+        empty->setUndoRedoEnabled(false);
+        empty->setDefaultFont(m_view.editorDocument().defaultFont());
+        const bool before = std::exchange(ed.pTCenbl, true);
+        m_view.setEditorDocument(std::move(empty));
+        ed.pTCenbl = before;
+    }
     reportChanges(m_view.editorDocument());
-    changeEditorQuietly([](QTextDocument &doc) { doc.clear(); });
     const qint64 beforeX = ed.left;
     const qint64 beforeY = ed.top;
     ed.left = x + m_view.canvasRect().left();
@@ -107,7 +116,10 @@ void Board::finishEditorText()
     if (!opened)
         return;
     const EditorTextStyle style = editorTextStyle();
-    const bool madeOnWorker = opened->editor != nullptr;
+    const bool opening = opened->opening;
+    // Made apart (on a worker, or an undo step's text), the editor's document takes the place
+    // of the one before.
+    const bool madeApart = opened->editor != nullptr;
     if (opened->editor) {
         const bool before = std::exchange(ed.pTCenbl, true);
         m_view.setEditorDocument(std::move(opened->editor));
@@ -120,16 +132,22 @@ void Board::finishEditorText()
             loadEditorText(doc, opened->stored, style);
         });
     }
-    // Loaded the same way, the recorded copy reads as the editor does.
-    ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    // Loaded the same way, the recorded copy reads as the editor does. An undo step's text
+    // leaves what the card was read as when the editor opened.
+    if (opening)
+        ed.recorded.adopt(opened->source, style, std::move(opened->recorded), std::move(opened->form));
+    else
+        ed.recorded.replaceDocument(std::move(opened->recorded));
     // What the texts were made from goes on a worker: freeing a long text's runs takes frames.
-    if (madeOnWorker)
+    if (madeApart)
         releaseOnWorker(std::move(*opened));
     ed.pending.clear();
-    // Plain text starts with the caret at its beginning; styled text with the caret after it.
+    // Plain text opens with the caret at its beginning; styled text, and an undo step's text,
+    // with the caret after it.
     {
         const HeldTextDocument held(m_view.editorDocument());
-        m_view.setEditorSelection(ed.richText ? m_view.editorDocument().characterCount() - 1 : 0, 0);
+        const bool atEnd = ed.richText || !opening;
+        m_view.setEditorSelection(atEnd ? m_view.editorDocument().characterCount() - 1 : 0, 0);
     }
     m_view.editorReady();
 }
@@ -231,12 +249,14 @@ void Board::DrawCanvasSelectEF()
 
 void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 {
-    const AttributedString text = styledText ? archivedText(*styledText) : AttributedString();
-    changeEditorQuietly([&](QTextDocument &doc) { gAttrStringSetPtr(doc, text); });
-    // The next change the user makes starts from what the editor shows now, so undoing it
-    // gives back this text.
-    gAttrStringSetPtr(ed.recorded.documentToSet(), text);
-    ed.pending.clear();
+    // The text goes into new documents, the editor's and the recorded copy (the next change
+    // the user makes starts from what the editor shows now, so undoing it gives back this
+    // text). A long text's are made on a worker while the window goes on: whatever reads the
+    // editor meanwhile waits for them, and a text set after this one replaces it.
+    if (ed.opening.startSet(styledText, editorTextStyle(), [this] { finishEditorText(); }))
+        m_view.awaitEditorDocument();
+    else
+        finishEditorText();
 }
 
 void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,

@@ -15,9 +15,9 @@ namespace {
 // character.
 constexpr qsizetype kLongTextBytes = 64 * 1024;
 
-// A document holding the text as the editor shows it, made on this thread for home.
-std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, const EditorTextStyle &style,
-                                                QThread *home)
+// A document that fill puts the text in, made on this thread for home.
+template <typename Fill>
+std::unique_ptr<QTextDocument> documentFor(QThread *home, Fill fill)
 {
     auto document = std::make_unique<QTextDocument>();
     // The editor keeps no undo of its own: its edits go to the document's journal.
@@ -25,10 +25,34 @@ std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, co
     {
         // No cursor of the loading needs the paragraph's layout (see HeldTextDocument).
         const HeldTextDocument held(*document);
-        loadEditorText(*document, text, style);
+        fill(*document);
     }
     document->moveToThread(home);
     return document;
+}
+
+// A document holding the text as the editor shows it, made on this thread for home.
+std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, const EditorTextStyle &style,
+                                                QThread *home)
+{
+    return documentFor(home, [&](QTextDocument &document) { loadEditorText(document, text, style); });
+}
+
+// An undo step's text in both documents, made beside each other when on a worker.
+OpenedEditorText setText(const std::optional<QByteArray> &archive, const EditorTextStyle &style, bool onWorker,
+                         QThread *home)
+{
+    OpenedEditorText made;
+    made.opening = false;
+    made.stored = archive ? archivedText(*archive) : AttributedString();
+    const auto document = [&] {
+        return documentFor(home, [&](QTextDocument &document) { setEditorText(document, made.stored, style); });
+    };
+    std::future<std::unique_ptr<QTextDocument>> recorded =
+        std::async(onWorker ? std::launch::async : std::launch::deferred, document);
+    made.editor = document();
+    made.recorded = recorded.get();
+    return made;
 }
 
 // The card's texts, the editor's document only when withEditor. Reads nothing but its
@@ -61,20 +85,34 @@ bool EditorTextLoad::isLong(const ItemRecord &card)
 void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style, bool background,
                            std::function<void()> ready)
 {
-    m_watcher.reset();
-    m_background.reset();
-    m_deferred = nullptr;
     // Only the texts travel: the worker never reads the board's records.
     ItemRecord texts;
     texts.item = card.item;
     texts.itemA = card.itemA;
     texts.setStyle(card.style());
     QThread *home = QThread::currentThread();
+    launch([=](bool withEditor) { return openedText(texts, style, withEditor, home); }, background, std::move(ready));
+}
+
+bool EditorTextLoad::startSet(const std::optional<QByteArray> &archive, const EditorTextStyle &style,
+                              std::function<void()> ready)
+{
+    const bool background = archive && archive->size() > kLongTextBytes;
+    QThread *home = QThread::currentThread();
+    launch([=](bool onWorker) { return setText(archive, style, onWorker, home); }, background, std::move(ready));
+    return background;
+}
+
+void EditorTextLoad::launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready)
+{
+    m_watcher.reset();
+    m_background.reset();
+    m_deferred = nullptr;
     if (!background) {
-        m_deferred = [=] { return openedText(texts, style, false, home); };
+        m_deferred = [make = std::move(make)] { return make(false); };
         return;
     }
-    m_background = QtConcurrent::run([=] { return openedText(texts, style, true, home); });
+    m_background = QtConcurrent::run([make = std::move(make)] { return make(true); });
     m_watcher = std::make_unique<QFutureWatcher<OpenedEditorText>>();
     QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), std::move(ready));
     m_watcher->setFuture(*m_background);

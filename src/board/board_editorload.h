@@ -1,8 +1,9 @@
 #pragma once
-// The texts the in-place editor opens with: the card's styled text decoded, the editor's
-// document and the copy changes are recorded against (RecordedText). A long styled text
-// takes as long to decode and lay into a document as hundreds of frames, so it is made on a
-// worker thread while the window goes on answering.
+// The texts the in-place editor takes: opening on a card, the card's styled text decoded, the
+// editor's document and the copy changes are recorded against (RecordedText); or a text an
+// undo step puts back, in both documents. A long styled text takes as long to decode and lay
+// into a document as hundreds of frames, so it is made on a worker thread while the window
+// goes on answering.
 #include "board/boardeditortext.h"
 
 #include <QFutureWatcher>
@@ -15,10 +16,14 @@
 namespace pinloft {
 
 struct OpenedEditorText {
+    // Made to open the editor on a card (what the recorded copy reads as is then in form),
+    // else to put an undo step's text in place of the editor's.
+    bool opening = true;
     // The card's texts it was made from, and the styled text they hold.
     ItemRecord source;
     AttributedString stored;
-    // Made only on a worker; the editor's own document is filled on the spot otherwise.
+    // Made only on a worker, or for an undo step's text; the editor's own document is filled
+    // on the spot otherwise.
     std::unique_ptr<QTextDocument> editor;
     std::unique_ptr<QTextDocument> recorded;
     // The recorded copy read back (editorFormOf).
@@ -39,10 +44,18 @@ public:
     // moved to this thread, and `ready` is called on it once they are made, unless this load
     // was replaced or taken meanwhile); else when taken.
     void start(const ItemRecord &card, const EditorTextStyle &style, bool background, std::function<void()> ready);
+    // The same for an undo step's archived styled text (none for an empty text), set as it
+    // stands (setEditorText); on a worker when the text is long, which it returns.
+    bool startSet(const std::optional<QByteArray> &archive, const EditorTextStyle &style,
+                  std::function<void()> ready);
     // The texts, waiting for them; nothing when no load is pending.
     std::optional<OpenedEditorText> take();
 
 private:
+    // Makes the texts with make, its argument whether to make the editor's document too
+    // (always so on a worker, which it then runs on).
+    void launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready);
+
     // The load on the pool until taken, and its watcher, which calls ready; deleting the
     // watcher drops the load, whose texts go when it ends.
     std::optional<QFuture<OpenedEditorText>> m_background;

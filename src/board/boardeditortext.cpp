@@ -39,11 +39,11 @@ AttributedString cardStyledText(const ItemRecord &card)
 
 void loadEditorText(QTextDocument &document, const AttributedString &text, const EditorTextStyle &style)
 {
-    document.setDefaultFont(documentFont(style));
     if (style.rich) {
-        gAttrStringSetPtr(document, text);
+        setEditorText(document, text, style);
         return;
     }
+    document.setDefaultFont(documentFont(style));
     gAttrStringSetText(document, text.string());
     QTextCharFormat format;
     if (!style.fontName.isEmpty())
@@ -52,6 +52,12 @@ void loadEditorText(QTextDocument &document, const AttributedString &text, const
     QTextCursor all(&document);
     all.select(QTextCursor::Document);
     all.mergeCharFormat(format);
+}
+
+void setEditorText(QTextDocument &document, const AttributedString &text, const EditorTextStyle &style)
+{
+    document.setDefaultFont(documentFont(style));
+    gAttrStringSetPtr(document, text);
 }
 
 AttributedString editorFormOf(const AttributedString &text, const EditorTextStyle &style)

@@ -30,6 +30,10 @@ AttributedString cardStyledText(const ItemRecord &card);
 // characters alone in the document's font and size.
 void loadEditorText(QTextDocument &document, const AttributedString &text, const EditorTextStyle &style);
 
+// Puts a text in the document as it stands, in the document's font and size: an undo step's
+// text, which was read from the editor.
+void setEditorText(QTextDocument &document, const AttributedString &text, const EditorTextStyle &style);
+
 // The text as the editor holds it once loaded: what an unchanged editor gives back.
 AttributedString editorFormOf(const AttributedString &text, const EditorTextStyle &style);
 

@@ -18,6 +18,11 @@ void RecordedText::adopt(const ItemRecord &card, const EditorTextStyle &style, s
     m_textStyle = style;
 }
 
+void RecordedText::replaceDocument(std::unique_ptr<QTextDocument> document)
+{
+    releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
+}
+
 QTextDocument &RecordedText::documentToSet()
 {
     if (!m_document)

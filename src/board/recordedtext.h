@@ -22,6 +22,9 @@ public:
     // and what it reads as (editorFormOf), in place of any other.
     void adopt(const ItemRecord &card, const EditorTextStyle &style, std::unique_ptr<QTextDocument> document,
                AttributedString form);
+    // Takes a document holding an undo step's text in place of the text; what the last load
+    // read stays, as it is known by the card's texts it was made from.
+    void replaceDocument(std::unique_ptr<QTextDocument> document);
     // The text; null when none was ever given.
     QTextDocument *document() { return m_document.get(); }
     // The document, an empty one when there was none, to be set anew.

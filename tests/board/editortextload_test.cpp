@@ -1,6 +1,8 @@
 // The long-text loader of the in-place editor: only the load in place calls its ready, once.
 #include "board/board_editorload.h"
 
+#include "document/attributedarchive.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThreadPool>
@@ -40,6 +42,28 @@ TEST(EditorTextLoad, AReplacedLoadNeverCallsItsReadyNorATakenOne)
     EXPECT_EQ(takenEarly, 0);
     EXPECT_EQ(current, 1);
     EXPECT_FALSE(load.take());
+}
+
+// An undo step's text: a long one is made on the pool, a short one when taken; either way
+// both documents hold it, and what the card was read as is not made.
+TEST(EditorTextLoad, AnUndoStepsTextFillsBothDocuments)
+{
+    for (const qsizetype length : {10, 40000}) {
+        SCOPED_TRACE(length);
+        const AttributedString text(QString(length, u'長'));
+        EditorTextLoad load;
+        int ready = 0;
+        EXPECT_EQ(load.startSet(EncodeNSData(text, 0), {}, [&] { ++ready; }), length > 10);
+        if (length > 10)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ready > 0; }, 60000));
+        std::optional<OpenedEditorText> made = load.take();
+        ASSERT_TRUE(made && made->editor && made->recorded);
+        EXPECT_FALSE(made->opening);
+        EXPECT_EQ(made->editor->toPlainText(), text.string());
+        EXPECT_EQ(made->recorded->toPlainText(), text.string());
+        EXPECT_EQ(made->editor->thread(), QThread::currentThread());
+        EXPECT_FALSE(load.take());
+    }
 }
 
 } // namespace

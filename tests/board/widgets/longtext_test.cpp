@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,20 @@ protected:
         const qint64 n = styledCard(text, 20);
         showPane();
         return n;
+    }
+    // The board's document saved by save into a new folder, and read back into read.
+    void savedAndRead(const std::function<void()> &save, FakePageHost &host, Page &read)
+    {
+        Board &b = pane.board();
+        QTemporaryDir dir;
+        b.page.pDoc = dir.filePath(QStringLiteral("Long.pnlds"));
+        b.page.pIdxPath = b.page.pDoc;
+        ui->cautionAnswers = {CautionCancel, CautionCancel};
+        save();
+        read.pBrd = &host;
+        read.InitApp();
+        read.pIdxPath = b.page.pDoc;
+        ASSERT_TRUE(read.LoadFile());
     }
     // The same, in a styled document, with the editor just opened on the card and in focus.
     qint64 editedCard(const AttributedString &text)
@@ -146,17 +161,9 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
         EXPECT_EQ(sizeAt(at), size) << at;
 
     // Saved and read back as it stands.
-    QTemporaryDir dir;
-    b.page.pDoc = dir.filePath(QStringLiteral("Long.pnlds"));
-    b.page.pIdxPath = b.page.pDoc;
-    ui->cautionAnswers = {CautionCancel, CautionCancel};
-    ASSERT_TRUE(b.page.SaveBDB(QString(), false));
     FakePageHost host;
     Page read;
-    read.pBrd = &host;
-    read.InitApp();
-    read.pIdxPath = b.page.pDoc;
-    ASSERT_TRUE(read.LoadFile());
+    savedAndRead([&] { ASSERT_TRUE(b.page.SaveBDB(QString(), false)); }, host, read);
     ASSERT_GT(read.pCItem.size(), n);
     EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
 }
@@ -309,4 +316,77 @@ TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
     // The other pane's text, had it come, would have gone to a pane that is gone.
     QApplication::processEvents();
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"xz");
+}
+
+// Undoing and redoing the commit of a long card puts its text in the editor from a worker.
+// Whatever comes meanwhile finds the text the step gave, never the one the editor held
+// before: a redo right after the undo, keys typed into the editor the undo reopened, and a
+// save, which commits the editor's text.
+TEST_F(LongTextTest, CommandsAndKeysAfterALongCommitsUndoFindTheTextItGave)
+{
+    QString lines;
+    for (int i = 0; lines.size() < 200000; ++i)
+        lines += QStringLiteral("長い行 %1\n").arg(i);
+    const qint64 n = editedCard(AttributedString(lines));
+    const qint64 other = styledCard(AttributedString(QStringLiteral("短い")), 240);
+    Board &b = pane.board();
+    VerticalTextArea &editor = *pane.EditField1();
+    b.finishEditorText();
+    QTest::keyClicks(&editor, QStringLiteral("x"));
+    const QString typed = lines + u'x';
+    // Committed, then the editor holds another card's text.
+    const auto commitAndOpenTheOther = [&] {
+        b.EditFieldDone();
+        b.EditFieldDisable();
+        b.openEditorOnItem(other, true);
+        b.EditFieldDone();
+        b.EditFieldDisable();
+        ASSERT_EQ(pane.editorDocument().toPlainText(), QStringLiteral("短い"));
+        b.run(QStringLiteral("EditUndo"));
+    };
+    commitAndOpenTheOther();
+    ASSERT_EQ(item(n).item, typed);
+
+    // Undone, the editor is open on the card again, its text still coming; the redo waits
+    // for it and closes the editor on the card as committed.
+    b.run(QStringLiteral("EditUndo"));
+    ASSERT_TRUE(b.ed.pEdit);
+    EXPECT_TRUE(editor.holdingInput());
+    b.run(QStringLiteral("EditRedo"));
+    EXPECT_FALSE(b.ed.pEdit);
+    EXPECT_EQ(item(n).item, typed);
+    EXPECT_EQ(pane.editorDocument().toPlainText(), typed);
+
+    // Keys typed while the undone text comes land after it, each a step of its own.
+    b.run(QStringLiteral("EditUndo"));
+    ASSERT_TRUE(editor.holdingInput());
+    const qint64 steps = b.page.pUndoPos;
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    while (editor.holdingInput())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(pane.editorDocument().toPlainText(), typed + u"a");
+    EXPECT_EQ(b.page.pUndoPos, steps + 3);
+    // Each step holds what it replaced.
+    for (const QString &before : {QString(typed + u"ab"), QString(typed + u"a"), typed}) {
+        ASSERT_TRUE(EditUndo(b.page));
+        EXPECT_EQ(pane.editorDocument().toPlainText(), before);
+    }
+    ASSERT_TRUE(EditRedo(b.page));
+    EXPECT_EQ(pane.editorDocument().toPlainText(), typed + u"a");
+
+    // Undone and saved at once: the save commits the text the undo gave, and the document
+    // read back holds it.
+    commitAndOpenTheOther();
+    ASSERT_EQ(item(n).item, typed + u"a");
+    b.run(QStringLiteral("EditUndo"));
+    ASSERT_TRUE(editor.holdingInput());
+    FakePageHost host;
+    Page read;
+    savedAndRead([&] { b.FileSave(false); }, host, read);
+    EXPECT_EQ(item(n).item, typed + u"a");
+    EXPECT_EQ(item(other).item, QStringLiteral("短い"));
+    ASSERT_GT(read.pCItem.size(), other);
+    EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
+    EXPECT_EQ(read.pCItem[other].itemA, item(other).itemA);
 }
