@@ -126,6 +126,7 @@ void Board::finishEditorText()
     if (madeOnWorker)
         releaseOnWorker(std::move(*opened));
     ed.pending.clear();
+    ed.sinceLoad.clear();
     // Plain text starts with the caret at its beginning; styled text with the caret after it.
     {
         const HeldTextDocument held(m_view.editorDocument());
@@ -146,9 +147,11 @@ void Board::openEditorOnItem(qint64 n, bool record)
 
 void Board::EditField1_ContentsChange(qint64 position, qint64 added)
 {
+    const qint64 length = m_view.editorDocument().characterCount() - 1;
+    ed.sinceLoad.add(position, added, length);
     if (ed.pTCenbl)
         return;
-    ed.pending.add(position, added, m_view.editorDocument().characterCount() - 1);
+    ed.pending.add(position, added, length);
 }
 
 void Board::EditField1_TextChange()

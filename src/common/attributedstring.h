@@ -67,6 +67,9 @@ public:
     const QList<Run> &runs() const { return m_runs; }
     QTextCharFormat formatAt(qsizetype position) const;
 
+    // The characters [from, from + length), clipped to the text, with their attributes.
+    AttributedString mid(qsizetype from, qsizetype length) const;
+
     void append(const QString &text, const QTextCharFormat &format);
     void append(const AttributedString &other);
     // Merges the attributes into every character of the range; the range is clipped to the
