@@ -67,11 +67,11 @@ public:
     const QList<Run> &runs() const { return m_runs; }
     QTextCharFormat formatAt(qsizetype position) const;
 
-    // The characters [from, from + length), clipped to the text, with their attributes.
-    AttributedString mid(qsizetype from, qsizetype length) const;
-
     void append(const QString &text, const QTextCharFormat &format);
     void append(const AttributedString &other);
+    // Appends the characters [from, from + length) of other, clipped to it.
+    void append(const AttributedString &other, qsizetype from, qsizetype length);
+    void reserve(qsizetype length) { m_text.reserve(length); }
     // Merges the attributes into every character of the range; the range is clipped to the
     // text.
     void addAttributes(const QTextCharFormat &format, qsizetype start, qsizetype length);

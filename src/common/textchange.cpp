@@ -117,9 +117,11 @@ AttributedString textAfterChanges(const AttributedString &before, const QTextDoc
     const qsizetype from = std::min<qsizetype>(first.position(), start);
     const qsizetype kept = std::clamp<qsizetype>(newLength - (last.position() + last.length()), 0, suffix);
 
-    AttributedString text = before.mid(0, from);
+    AttributedString text;
+    text.reserve(newLength);
+    text.append(before, 0, from);
     text.append(gAttrStringGetRange(after, from, newLength - kept));
-    text.append(before.mid(oldLength - kept, kept));
+    text.append(before, oldLength - kept, kept);
     return text;
 }
 

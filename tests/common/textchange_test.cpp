@@ -76,7 +76,11 @@ TEST(TextChange, RangesReadAsTheWholeTextReadsThem)
     for (qsizetype from = 0; from <= whole.length(); ++from) {
         for (qsizetype to = from; to <= whole.length(); ++to) {
             EXPECT_EQ(gAttrStringGetRange(doc, from, to), mid(whole, from, to)) << from << ".." << to;
-            EXPECT_EQ(whole.mid(from, to - from), mid(whole, from, to)) << from << ".." << to;
+            AttributedString part(QStringLiteral("ab"), sized(12));
+            part.append(whole, from, to - from);
+            AttributedString expected(QStringLiteral("ab"), sized(12));
+            expected.append(mid(whole, from, to));
+            EXPECT_EQ(part, expected) << from << ".." << to;
         }
     }
 }
