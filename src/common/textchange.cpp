@@ -117,6 +117,8 @@ AttributedString textAfterChanges(const AttributedString &before, const QTextDoc
     const qsizetype from = std::min<qsizetype>(first.position(), start);
     const qsizetype kept = std::clamp<qsizetype>(newLength - (last.position() + last.length()), 0, suffix);
 
+    if (from == 0 && kept == 0)
+        return gAttrStringGetRange(after, 0, newLength);
     AttributedString text;
     text.reserve(newLength);
     text.append(before, 0, from);
