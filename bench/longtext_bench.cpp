@@ -2,7 +2,8 @@
 // board after it (the card's text laid out anew) and a later paint (its layout kept), for a
 // plain text from another program and for a styled text with a run per character, and the
 // paste of HTML alone; then the keys of the in-place editor open on that card. A frame at
-// 60 Hz is 16.7 ms.
+// 60 Hz is 16.7 ms. Where "lines" is 1 the plain text is of many short paragraphs (about
+// 70,000), as a pasted list or log is.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchshell.h"
 #include "board/board.h"
@@ -100,7 +101,8 @@ struct PasteBoard {
         QPainter g(&target);
         pane.canvas()->paintCanvas(g);
     }
-    // A new card holding the text, as a paste makes it.
+    // A new card holding the text, as a paste makes it; a plain one of many paragraphs when
+    // lines.
     void paste(bool styled, bool lines = false)
     {
         Board &b = pane.board();
@@ -356,7 +358,7 @@ void openEditor(PasteBoard &b, bool typed)
 void closeEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
-    b.paste(state.range(0) != 0);
+    b.paste(state.range(0) != 0, state.range(1) != 0);
     Board &board = b.pane.board();
     std::vector<double> written;
     for (auto _ : state) {
@@ -375,17 +377,24 @@ void closeEditorRounds(benchmark::State &state, bool typed)
     state.counters["written_ms"] = written[written.size() / 2];
 }
 
+// The plain and the styled text of few paragraphs, and the plain text of many.
+void closeCases(benchmark::internal::Benchmark *b)
+{
+    b->Args({0, 0})->Args({1, 0})->Args({0, 1})->ArgNames({"styled", "lines"});
+    b->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 void BM_CloseEditorUnchanged(benchmark::State &state)
 {
     closeEditorRounds(state, false);
 }
-BENCHMARK(BM_CloseEditorUnchanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CloseEditorUnchanged)->Apply(closeCases);
 
 void BM_CloseEditorChanged(benchmark::State &state)
 {
     closeEditorRounds(state, true);
 }
-BENCHMARK(BM_CloseEditorChanged)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CloseEditorChanged)->Apply(closeCases);
 
 // Undoing a commit of the long card and doing it again, from the Edit menu: the editor opens
 // again on the text as typed, the card keeps the text before; then the card takes it again.

@@ -142,6 +142,13 @@ void Board::finishEditorText()
     if (madeApart)
         releaseOnWorker(std::move(*opened));
     ed.pending.clear();
+    // A commit reads again what changed since the card's text was read; an undo step's text
+    // is not that text, so all of it counts as changed.
+    ed.sinceLoad.clear();
+    if (!opening) {
+        const qint64 length = m_view.editorDocument().characterCount() - 1;
+        ed.sinceLoad.add(0, length, length);
+    }
     // Plain text opens with the caret at its beginning; styled text, and an undo step's text,
     // with the caret after it.
     {
@@ -164,9 +171,11 @@ void Board::openEditorOnItem(qint64 n, bool record)
 
 void Board::EditField1_ContentsChange(qint64 position, qint64 added)
 {
+    const qint64 length = m_view.editorDocument().characterCount() - 1;
+    ed.sinceLoad.add(position, added, length);
     if (ed.pTCenbl)
         return;
-    ed.pending.add(position, added, m_view.editorDocument().characterCount() - 1);
+    ed.pending.add(position, added, length);
 }
 
 void Board::EditField1_TextChange()

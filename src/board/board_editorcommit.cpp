@@ -7,6 +7,7 @@
 #include "common/docprefs.h"
 #include "common/releaseonworker.h"
 #include "common/styledtextdocument.h"
+#include "common/textchange.h"
 #include "document/attributedarchive.h"
 #include "document/undojournal.h"
 
@@ -16,19 +17,25 @@ namespace pinloft {
 
 void Board::EditFieldDone()
 {
+    // A long text still being made is waited for, with the keys typed meanwhile (which may
+    // close the editor themselves): the empty editor is not what the card holds.
+    if (ed.pEdit)
+        finishEditorText();
     if (ed.pIno <= 0 || !ed.pEdit || ed.pIno >= page.pCItem.size()) {
         m_view.editorChanged();
         return;
     }
     ItemRecord &card = page.pCItem[ed.pIno];
     QTextDocument &editor = m_view.editorDocument();
-    AttributedString current = gAttrStringGetPtr(editor);
     // Compared with the card's text as the editor would show it, so opening and closing the
     // editor without typing changes nothing.
     const EditorTextStyle style = editorTextStyle();
-    // The form read when the editor opened serves while the card still holds what it read.
+    // The form read when the editor opened serves while the card still holds what it read;
+    // the editor's text is then that form with what changed since read again.
     const AttributedString *opened = ed.recorded.loadedFormOf(card, style);
     const AttributedString stored = opened ? *opened : editorFormOf(cardStyledText(card), style);
+    AttributedString current = opened ? textAfterChanges(*opened, editor, ed.sinceLoad) : gAttrStringGetPtr(editor);
+    Q_ASSERT(current == gAttrStringGetPtr(editor));
     const bool changed = ed.richText ? !gAttrStringCompare(stored, current) : stored.string() != current.string();
     if (!changed) {
         m_view.editorChanged();

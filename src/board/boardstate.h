@@ -81,6 +81,9 @@ struct EditorState {
     // recorded as the range it replaced, so a keystroke costs what it touched.
     RecordedText recorded;
     ChangedSpan pending;
+    // What changed in the editor since its text was loaded, recorded or not: a commit reads
+    // only that part of the editor again.
+    ChangedSpan sinceLoad;
     // The texts of the editor just opened, while they are being made.
     EditorTextLoad opening;
     bool pTCenbl = false;       // the program is changing the text: record nothing

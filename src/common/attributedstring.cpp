@@ -75,8 +75,38 @@ void AttributedString::append(const QString &text, const QTextCharFormat &format
 void AttributedString::append(const AttributedString &other)
 {
     m_text += other.m_text;
-    for (const Run &run : other.m_runs)
-        appendRun(run.length, run.format);
+    if (other.m_runs.isEmpty())
+        return;
+    // The other's runs are merged and canonical already: only the first may join the last.
+    auto run = other.m_runs.cbegin();
+    if (!m_runs.isEmpty() && m_runs.last().format == run->format)
+        m_runs.last().length += (run++)->length;
+    m_runs.append(QList<Run>(run, other.m_runs.cend()));
+}
+
+void AttributedString::append(const AttributedString &other, qsizetype from, qsizetype length)
+{
+    from = std::clamp<qsizetype>(from, 0, other.m_text.size());
+    const qsizetype to = from + std::clamp<qsizetype>(length, 0, other.m_text.size() - from);
+    if (from == to)
+        return;
+    m_text.append(QStringView(other.m_text).sliced(from, to - from));
+    // The runs are cut at the ends only: inside, they already differ from their neighbours.
+    bool first = true;
+    qsizetype start = 0;
+    for (const Run &run : other.m_runs) {
+        const qsizetype end = start + run.length;
+        if (end > from) {
+            const qsizetype part = std::min(end, to) - std::max(start, from);
+            if (std::exchange(first, false) && !m_runs.isEmpty() && m_runs.last().format == run.format)
+                m_runs.last().length += part;
+            else
+                m_runs.append({part, run.format});
+        }
+        if (end >= to)
+            break;
+        start = end;
+    }
 }
 
 void AttributedString::addAttributes(const QTextCharFormat &format, qsizetype start, qsizetype length)

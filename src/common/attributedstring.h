@@ -69,6 +69,9 @@ public:
 
     void append(const QString &text, const QTextCharFormat &format);
     void append(const AttributedString &other);
+    // Appends the characters [from, from + length) of other, clipped to it.
+    void append(const AttributedString &other, qsizetype from, qsizetype length);
+    void reserve(qsizetype length) { m_text.reserve(length); }
     // Merges the attributes into every character of the range; the range is clipped to the
     // text.
     void addAttributes(const QTextCharFormat &format, qsizetype start, qsizetype length);

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <thread>
 #include <vector>
 
 
@@ -17,6 +19,44 @@ namespace pinloft {
 namespace {
 
 constexpr qsizetype kFixedPart = 9; // flags, size and colour before the font name
+
+// Valid UTF-16 as UTF-8 at `out`; returns the end. A long card's text (two million characters
+// take a few frames) is encoded in pieces on several threads, cut between characters, and
+// the pieces put together in order.
+char *appendUtf8(QStringView text, char *out)
+{
+    const auto encode = [](QStringView part, char *to) {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        return utf8.appendToBuffer(to, part);
+    };
+    constexpr qsizetype kPiece = 256 * 1024;
+    const qsizetype pieces = std::min<qsizetype>({text.size() / kPiece, std::thread::hardware_concurrency(), 4});
+    if (pieces < 2)
+        return encode(text, out);
+    std::vector<qsizetype> cuts{0};
+    for (qsizetype k = 1; k < pieces; ++k) {
+        qsizetype cut = text.size() * k / pieces;
+        if (text[cut].isLowSurrogate())
+            ++cut;
+        cuts.push_back(cut);
+    }
+    cuts.push_back(text.size());
+    std::vector<std::future<QByteArray>> later;
+    for (size_t k = 1; k + 1 < cuts.size(); ++k) {
+        const QStringView part = text.sliced(cuts[k], cuts[k + 1] - cuts[k]);
+        later.push_back(std::async(std::launch::async, [=] {
+            QByteArray bytes(3 * part.size(), Qt::Uninitialized);
+            bytes.truncate(encode(part, bytes.data()) - bytes.data());
+            return bytes;
+        }));
+    }
+    out = encode(text.first(cuts[1]), out);
+    for (std::future<QByteArray> &piece : later) {
+        const QByteArray bytes = piece.get();
+        out = std::copy(bytes.begin(), bytes.end(), out);
+    }
+    return out;
+}
 
 // Japanese display names (or their tails, for the Hiragino families) and the English names
 // they stand for. Order matters: the first key found in a name decides, and the trailing
@@ -130,12 +170,11 @@ QByteArray gStyleGet(std::span<const StyleRunText> runs)
     QByteArray data(room, Qt::Uninitialized);
     char *const start = data.data();
     char *out = start;
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     // Characters U+0000 are left out: each string ends with one.
     const auto put = [&](QStringView text) {
         char *const from = out;
         if (text.isValidUtf16()) {
-            out = utf8.appendToBuffer(out, text);
+            out = appendUtf8(text, out);
         } else {
             // QString::toUtf8 puts '?' for a lone half of a surrogate pair.
             const QByteArray bytes = text.toUtf8();

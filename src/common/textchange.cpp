@@ -96,4 +96,35 @@ std::optional<TextChange> textChangeBetween(const QTextDocument &before, const Q
     return change;
 }
 
+AttributedString textAfterChanges(const AttributedString &before, const QTextDocument &after,
+                                  const ChangedSpan &span)
+{
+    if (span.isEmpty())
+        return before;
+    const qsizetype oldLength = before.length(), newLength = textLength(after);
+    const qsizetype shorter = std::min(oldLength, newLength);
+    const qsizetype start = std::clamp<qsizetype>(span.start(), 0, shorter);
+    const qsizetype suffix = std::clamp<qsizetype>(span.suffix(), 0, shorter - start);
+    // A character reads with its paragraph's alignment and a paragraph end with the next
+    // paragraph's character format: whole paragraphs are read, from the one before the span
+    // to the one after it, so what joining, splitting or aligning changed is read again.
+    QTextBlock first = after.findBlock(int(start));
+    if (first.previous().isValid())
+        first = first.previous();
+    QTextBlock last = after.findBlock(int(newLength - suffix));
+    if (last.next().isValid())
+        last = last.next();
+    const qsizetype from = std::min<qsizetype>(first.position(), start);
+    const qsizetype kept = std::clamp<qsizetype>(newLength - (last.position() + last.length()), 0, suffix);
+
+    if (from == 0 && kept == 0)
+        return gAttrStringGetRange(after, 0, newLength);
+    AttributedString text;
+    text.reserve(newLength);
+    text.append(before, 0, from);
+    text.append(gAttrStringGetRange(after, from, newLength - kept));
+    text.append(before, oldLength - kept, kept);
+    return text;
+}
+
 } // namespace pinloft

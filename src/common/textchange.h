@@ -44,4 +44,10 @@ struct TextChange {
 std::optional<TextChange> textChangeBetween(const QTextDocument &before, const QTextDocument &after,
                                             const ChangedSpan &span);
 
+// The whole text of a document (as gAttrStringGetPtr reads it) whose changes since it read
+// as `before` lie in the span: only the paragraphs the span touches, and one on each side,
+// are read again, so a long text of many paragraphs costs what was edited.
+AttributedString textAfterChanges(const AttributedString &before, const QTextDocument &after,
+                                  const ChangedSpan &span);
+
 } // namespace pinloft

@@ -105,13 +105,16 @@ TEST(StyledTextString, NulCharactersCannotCorruptTheRecords)
 }
 
 // Texts of every UTF-8 length, with a pair and a lone half of a surrogate pair: the bytes are
-// those of QString::toUtf8, whatever room the text takes.
+// those of QString::toUtf8, whatever room the text takes. Long texts, encoded in pieces, are
+// cut inside a pair where a piece would end there.
 TEST(StyledTextString, TextsAreTheirUtf8)
 {
     const QString pair = QString::fromUcs4(U"\U0001F600");
     const QString lone(QChar(0xD800));
-    for (const QString &text : QStringList{QStringLiteral("abc"), QStringLiteral("é長"), pair + u'x', u'x' + lone,
-                                lone + pair + lone, QString(30000, QChar(u'長'))}) {
+    for (const QString &text :
+         QStringList{QStringLiteral("abc"), QStringLiteral("é長"), pair + u'x', u'x' + lone, lone + pair + lone,
+                     QString(30000, QChar(u'長')), pair.repeated(300001) + u'x',
+                     QString(QStringLiteral("aé長") + pair).repeated(400001), pair.repeated(900001) + lone}) {
         StyledText styled;
         styled.runs.append(makeRun(text, QStringLiteral("明朝"), 12, 0));
         const QByteArray expected = QByteArray("\0\0\0\0\x0C\0\0\0\0", 9) + QStringLiteral("明朝").toUtf8() + '\0'

@@ -1,5 +1,6 @@
 // Edits recorded as the range they replaced: reading a range of a document, putting a range
-// in place, and finding what a run of edits changed, checked against whole-text readings.
+// in place, finding what a run of edits changed and the whole text after them, checked
+// against whole-text readings.
 #include "common/textchange.h"
 
 #include <QRandomGenerator>
@@ -73,8 +74,51 @@ TEST(TextChange, RangesReadAsTheWholeTextReadsThem)
     const AttributedString whole = gAttrStringGetPtr(doc);
     ASSERT_EQ(whole, sample());
     for (qsizetype from = 0; from <= whole.length(); ++from) {
-        for (qsizetype to = from; to <= whole.length(); ++to)
+        for (qsizetype to = from; to <= whole.length(); ++to) {
             EXPECT_EQ(gAttrStringGetRange(doc, from, to), mid(whole, from, to)) << from << ".." << to;
+            AttributedString part(QStringLiteral("ab"), sized(12));
+            part.append(whole, from, to - from);
+            AttributedString expected(QStringLiteral("ab"), sized(12));
+            expected.append(mid(whole, from, to));
+            EXPECT_EQ(part, expected) << from << ".." << to;
+        }
+    }
+}
+
+// One edit of a kind the editor makes (typing, paragraph ends, deleting across paragraphs,
+// formats and alignment) at a random place.
+void randomEdit(QRandomGenerator &random, QTextDocument &edited)
+{
+    static const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const int length = edited.characterCount() - 1;
+    QTextCursor cursor(&edited);
+    const int a = random.bounded(length + 1);
+    const int b = std::min(length, a + random.bounded(6));
+    cursor.setPosition(a);
+    switch (random.bounded(6)) {
+    case 0:
+        cursor.insertText(QStringLiteral("x"));
+        break;
+    case 1:
+        cursor.insertText(random.bounded(2) ? QStringLiteral("\n") : QStringLiteral("y\nz"), sized(12 + random.bounded(3)));
+        break;
+    case 2:
+        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        break;
+    case 3:
+        cursor.deletePreviousChar();
+        break;
+    case 4:
+        cursor.setPosition(b, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(sized(12 + random.bounded(3), random.bounded(2)));
+        break;
+    default: {
+        QTextBlockFormat format;
+        format.setAlignment(alignments[random.bounded(int(alignments.size()))]);
+        cursor.mergeBlockFormat(format);
+        break;
+    }
     }
 }
 
@@ -99,39 +143,8 @@ TEST_P(TextChangeRandom, EachChangeTakenBackAndPutInAgainGivesBothTexts)
         if (tracking)
             span.add(position, added, edited.characterCount() - 1);
     });
-    const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-
     for (int step = 0; step < 400; ++step) {
-        const int length = edited.characterCount() - 1;
-        QTextCursor cursor(&edited);
-        const int a = random.bounded(length + 1);
-        const int b = std::min(length, a + random.bounded(6));
-        cursor.setPosition(a);
-        switch (random.bounded(6)) {
-        case 0:
-            cursor.insertText(QStringLiteral("x"));
-            break;
-        case 1:
-            cursor.insertText(random.bounded(2) ? QStringLiteral("\n") : QStringLiteral("y\nz"), sized(12 + random.bounded(3)));
-            break;
-        case 2:
-            cursor.setPosition(b, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            break;
-        case 3:
-            cursor.deletePreviousChar();
-            break;
-        case 4:
-            cursor.setPosition(b, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(sized(12 + random.bounded(3), random.bounded(2)));
-            break;
-        default: {
-            QTextBlockFormat format;
-            format.setAlignment(alignments[random.bounded(int(alignments.size()))]);
-            cursor.mergeBlockFormat(format);
-            break;
-        }
-        }
+        randomEdit(random, edited);
         const AttributedString before = gAttrStringGetPtr(recorded);
         const AttributedString after = gAttrStringGetPtr(edited);
         const std::optional<TextChange> change = textChangeBetween(recorded, edited, span);
@@ -151,6 +164,41 @@ TEST_P(TextChangeRandom, EachChangeTakenBackAndPutInAgainGivesBothTexts)
         tracking = true;
     }
 }
+// Runs of a few edits, each gathered in a span from a text of many paragraphs: after each
+// edit, the text as it read before the run with the span read again is the whole text read
+// anew.
+TEST_P(TextChangeRandom, TheTextAfterChangesReadsAsTheWholeDocument)
+{
+    QRandomGenerator random(GetParam());
+    AttributedString paragraphs;
+    for (int i = 0; i < 12; ++i) {
+        paragraphs.append(sample());
+        paragraphs.append(QStringLiteral("\n"), sized(12));
+    }
+    QTextDocument edited;
+    gAttrStringSetPtr(edited, paragraphs);
+    reportChanges(edited);
+    ChangedSpan span;
+    QObject::connect(&edited, &QTextDocument::contentsChange,
+                     [&](int position, int, int added) { span.add(position, added, edited.characterCount() - 1); });
+    for (int run = 0; run < 150; ++run) {
+        const AttributedString loaded = gAttrStringGetPtr(edited);
+        span.clear();
+        ASSERT_EQ(textAfterChanges(loaded, edited, span), loaded);
+        for (int edits = 1 + random.bounded(4); edits > 0; --edits) {
+            randomEdit(random, edited);
+            const AttributedString whole = gAttrStringGetPtr(edited);
+            const AttributedString read = textAfterChanges(loaded, edited, span);
+            ASSERT_EQ(read, whole) << "run " << run << "\n" << dump(read) << "\n" << dump(whole);
+        }
+    }
+    // Replaced whole, as undoing a commit into the open editor does.
+    const AttributedString last = gAttrStringGetPtr(edited);
+    span.clear();
+    gAttrStringSetPtr(edited, sample());
+    EXPECT_EQ(textAfterChanges(last, edited, span), sample());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, TextChangeRandom, testing::Values(20261215u, 7u, 4242u, 99u));
 
 // A key typed into a long paragraph records that key, not the paragraph.
