@@ -72,6 +72,8 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
     // of the editor would store them.
     const std::optional<QByteArray> wholeArchive = EncodeNSData(whole, 0);
     UndoEditorSetText(EncodeNSData(rest, 0));
+    // A long rest is made apart: the card's texts below are read from it once in place.
+    finishEditorText();
     const QTextDocument &editor = m_view.editorDocument();
     ItemRecord &card = page.pCItem[edited];
     const QString restItem = gAttrStringGetPtr(editor).string();

@@ -114,6 +114,27 @@ TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
     EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].item, "外から");
 }
 
+// A long card's rest is put back into the editor the way an undo step's text is, which for a
+// long text is made apart: the card is given the rest, not the whole text it held.
+TEST_F(TextCut, TheRestOfALongCardStaysInItAndTheEditor)
+{
+    QString whole;
+    for (int i = 0; whole.size() < 100000; ++i)
+        whole += QStringLiteral("行 %1\n").arg(i);
+    const qint64 n = addCard(whole, 10, 10);
+    board.openEditorOnItem(n, true);
+    board.finishEditorText();
+    const qsizetype start = 50000, length = 20;
+    view.setEditorSelection(start, length);
+    drop(whole.mid(start, length), true, QPoint(50, 50));
+    const QString rest = whole.left(start) + whole.mid(start + length);
+    EXPECT_EQ(board.page.pCItem[n].item, rest);
+    EXPECT_EQ(cardText(n).string(), rest);
+    EXPECT_EQ(board.page.pCItem[n + 1].item, whole.mid(start, length));
+    board.finishEditorText();
+    EXPECT_EQ(view.editor.toPlainText(), whole.mid(start, length));
+}
+
 // With no card being edited a text drop is ignored, wherever the text comes from: no card,
 // no step, no message, the document unchanged.
 TEST_F(TextCut, TextDroppedWithNoCardBeingEditedIsIgnored)
