@@ -180,16 +180,6 @@ std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, con
     return layouts;
 }
 
-// Laid-out plain lines from origin + (3, 0), in black.
-void drawPlainLines(QPainter &g, const QPoint &origin, const std::vector<std::unique_ptr<QTextLayout>> &lines)
-{
-    g.save();
-    g.setPen(QColor(0, 0, 0));
-    for (const auto &layout : lines)
-        layout->draw(&g, QPointF(origin.x() + 3, origin.y()));
-    g.restore();
-}
-
 const ItemRecord &itemAt(const DrawDoc &doc, qint64 n)
 {
     return (*doc.pCItem)[n];
@@ -314,19 +304,21 @@ QString cutPlainText(const QString &text, const CardFont &font, qint64 boxWidth,
     const QString lineEnd = gEstimateCR(text);
     const QFontMetricsF &metrics = font.metrics;
     const qint64 lineHeight = qMax<qint64>(1, qint64(font.lineSpacing));
-    const QStringList lines = text.split(lineEnd);
     // Characters at least a pixel wide each fill the box from this many on: the rest of a
     // longer line is never shown, and is neither measured nor laid out.
     const qsizetype shown =
         qsizetype(std::clamp<qint64>((boxHeight / lineHeight + 2) * (available + 1), 1, qint64(1) << 24));
-    if (lines.size() < 2 && text.size() <= shown && metrics.horizontalAdvance(text) <= double(available))
+    if (!text.contains(lineEnd) && text.size() <= shown && metrics.horizontalAdvance(text) <= double(available))
         return text;
 
+    // Lines are taken from the text one by one until the box is full: a long text is not
+    // split whole.
     const QString platformEnd = platformLineEnd();
     QString result;
     qint64 used = 0;
-    for (const QString &whole : lines) {
-        const QString line = whole.size() > shown ? whole.left(shown) : whole;
+    for (qsizetype at = 0;;) {
+        const qsizetype end = text.indexOf(lineEnd, at);
+        const QString line = text.mid(at, std::min((end < 0 ? text.size() : end) - at, shown));
         result += line;
         result += platformEnd;
         used += lineHeight;
@@ -335,8 +327,9 @@ QString cutPlainText(const QString &text, const CardFont &font, qint64 boxWidth,
             used = qint64(double(used) + std::floor(double(width) / double(available)) * double(lineHeight));
             wrap = true;
         }
-        if (used > boxHeight)
+        if (used > boxHeight || end < 0)
             break;
+        at = end + lineEnd.size();
     }
     return result;
 }
@@ -410,7 +403,10 @@ void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool fil
     p.setClipRect(at, Qt::IntersectClip);
     if (filled)
         p.fillRect(at, gClrItoC(bkclr));
-    drawPlainLines(p, at.topLeft(), laid.lines);
+    // The lines from 3 pixels in, in black.
+    p.setPen(QColor(0, 0, 0));
+    for (const auto &layout : laid.lines)
+        layout->draw(&p, QPointF(at.left() + 3, at.top()));
     p.restore();
 }
 
@@ -571,9 +567,9 @@ CardFace paintedFace(const CardFaceKey &key, const Paint &paint)
 class FacePainter
 {
 public:
-    // The face of key's size painted by paint (into the given box), as kept; over the plain
-    // background, which paint covers or, when under, is laid beneath first. A null picture
-    // when there is no memory for one.
+    // The face of key's size painted by paint (into the given box, leaving the painter as it
+    // found it), as kept; over the plain background, which paint covers or, when under, is
+    // laid beneath first. A null picture when there is no memory for one.
     template<class Paint>
     CardFace paint(const CardFaceKey &key, bool under, const Paint &paint)
     {
@@ -600,9 +596,7 @@ public:
                 std::fill(row, row + size.width(), key.background);
             }
         }
-        m_painter.save();
         paint(m_painter, at);
-        m_painter.restore();
         return inkOf(m_picture, at, key.background);
     }
 
