@@ -397,16 +397,22 @@ CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &b
     return laid;
 }
 
+// The plain face in at on p, whose pen is black and whose clip is at: the background when
+// filled, the lines from 3 pixels in.
+void paintPlainLines(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
+{
+    if (filled)
+        p.fillRect(at, gClrItoC(bkclr));
+    for (const auto &layout : laid.lines)
+        layout->draw(&p, QPointF(at.left() + 3, at.top()));
+}
+
 void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
 {
     p.save();
     p.setClipRect(at, Qt::IntersectClip);
-    if (filled)
-        p.fillRect(at, gClrItoC(bkclr));
-    // The lines from 3 pixels in, in black.
     p.setPen(QColor(0, 0, 0));
-    for (const auto &layout : laid.lines)
-        layout->draw(&p, QPointF(at.left() + 3, at.top()));
+    paintPlainLines(p, at, laid, filled, bkclr);
     p.restore();
 }
 
@@ -568,7 +574,7 @@ class FacePainter
 {
 public:
     // The face of key's size painted by paint (into the given box, leaving the painter as it
-    // found it), as kept; over the plain background, which paint covers or, when under, is
+    // found it: unclipped, its pen black), as kept; over the plain background, which paint covers or, when under, is
     // laid beneath first. A null picture when there is no memory for one.
     template<class Paint>
     CardFace paint(const CardFaceKey &key, bool under, const Paint &paint)
@@ -582,6 +588,7 @@ public:
             m_picture = QImage(room, key.format);
             if (m_picture.isNull() || !m_painter.begin(&m_picture))
                 return {};
+            m_painter.setPen(QColor(0, 0, 0));
             m_hints = -1;
         }
         if (m_hints != key.renderHints) {
@@ -621,10 +628,14 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
     // view gives it: what that changed is its face.
     const bool filled = !card.seeThrough;
     return painter.paint(card.faceKey, card.seeThrough, [&](QPainter &p, const QRect &at) {
-        if (card.styled)
+        if (card.styled) {
             paintStyledText(p, at, laid.styled.get(), filled, card.bkclr);
-        else
-            paintPlainText(p, at, laid, filled, card.bkclr);
+        } else {
+            // Without saving the whole painter for each face.
+            p.setClipRect(at);
+            paintPlainLines(p, at, laid, filled, card.bkclr);
+            p.setClipping(false);
+        }
     });
 }
 
