@@ -357,12 +357,37 @@ void BM_PeerWholeSceneRender(benchmark::State &state)
 }
 BENCHMARK(BM_PeerWholeSceneRender)->Unit(benchmark::kMillisecond);
 
+// Writes the pictures the benchmarks time, for builds to be compared pixel for pixel: the
+// whole view first (nothing kept) and later, and the first frame of the scroll path first and
+// later, as prefix-whole-first.png and so on.
+void savePictures(const QString &prefix)
+{
+    BigDocument &big = bigDocument(10000);
+    big.cache.text = CardTextCache();
+    RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight)).save(prefix + QStringLiteral("-whole-first.png"));
+    RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight)).save(prefix + QStringLiteral("-whole-later.png"));
+    big.cache.text = CardTextCache();
+    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    for (const char *pass : {"-view-first.png", "-view-later.png"}) {
+        DrawCanvas999(big.doc, view, true, 0, 0);
+        view.save(prefix + QLatin1String(pass));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // --save_pictures=PREFIX writes the pictures instead of timing them.
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String("--save_pictures="))) {
+            savePictures(arg.mid(int(qstrlen("--save_pictures="))));
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,10 +10,13 @@
 #include <QColor>
 #include <QRect>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace pinloft {
+
+struct FacesAhead;
 
 // A kept face that a pass found for card n before drawing it in box: over its background
 // colour, or as it is for a see-through card kept with what lies beneath.
@@ -23,6 +26,8 @@ struct FoundFace {
     const CardFace *face = nullptr;
     QColor background;
     bool seeThrough = false;
+    // While its face is still being made on other threads, its place among those made ahead.
+    qint64 ahead = -1;
 };
 
 struct DrawCache {
@@ -33,6 +38,8 @@ struct DrawCache {
     // During a pass, the faces found for its cards before they are drawn, ascending by card:
     // the drawers take them without looking each up again.
     std::vector<FoundFace> found;
+    // During a pass, the faces made on other threads while the pass draws.
+    std::shared_ptr<FacesAhead> ahead;
     // The document font of the cards the drawing thread lays out, made at most once a pass.
     std::optional<CardFont> font;
 };

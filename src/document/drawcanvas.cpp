@@ -327,6 +327,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     if (doc.pParea && doc.printArea)
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
     if (doc.cache) {
+        endCardFaces(doc);
         doc.cache->underlay.reset();
         doc.cache->found.clear();
         doc.cache->font.reset();

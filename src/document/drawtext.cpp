@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <numeric>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -179,16 +180,6 @@ std::vector<std::unique_ptr<QTextLayout>> layPlainLines(const QString &text, con
     return layouts;
 }
 
-// Laid-out plain lines from origin + (3, 0), in black.
-void drawPlainLines(QPainter &g, const QPoint &origin, const std::vector<std::unique_ptr<QTextLayout>> &lines)
-{
-    g.save();
-    g.setPen(QColor(0, 0, 0));
-    for (const auto &layout : lines)
-        layout->draw(&g, QPointF(origin.x() + 3, origin.y()));
-    g.restore();
-}
-
 const ItemRecord &itemAt(const DrawDoc &doc, qint64 n)
 {
     return (*doc.pCItem)[n];
@@ -218,13 +209,15 @@ std::optional<CardFaceKey> faceKeyFor(const QPainter &g, const QRect &box, const
     return CardFaceKey{box.size(), background.rgba(), target.format(), int(g.renderHints())};
 }
 
-// The part of a painted face that differs from the plain background (a 32-bit picture); a
-// face that is all background keeps one pixel of it.
-CardFace inkOf(QImage picture, QRgb background)
+// The part of a painted face in area of picture (32 bits) that differs from the plain
+// background, at its place in area; a face that is all background keeps one pixel of it.
+CardFace inkOf(const QImage &picture, const QRect &area, QRgb background)
 {
-    const int width = picture.width();
-    const int height = picture.height();
-    const auto row = [&](int y) { return reinterpret_cast<const QRgb *>(picture.constScanLine(y)); };
+    const int width = area.width();
+    const int height = area.height();
+    const auto row = [&](int y) {
+        return reinterpret_cast<const QRgb *>(picture.constScanLine(area.top() + y)) + area.left();
+    };
     const auto plain = [&](int y) {
         return std::all_of(row(y), row(y) + width, [&](QRgb p) { return p == background; });
     };
@@ -232,7 +225,7 @@ CardFace inkOf(QImage picture, QRgb background)
     while (top < height && plain(top))
         ++top;
     if (top == height)
-        return {picture.copy(0, 0, 1, 1), QPoint(0, 0)};
+        return {picture.copy(area.left(), area.top(), 1, 1), QPoint(0, 0)};
     int bottom = height - 1;
     while (plain(bottom))
         --bottom;
@@ -249,10 +242,10 @@ CardFace inkOf(QImage picture, QRgb background)
             --r;
         right = r;
     }
-    if (left == 0 && top == 0 && right == width - 1 && bottom == height - 1)
-        return {std::move(picture), QPoint(0, 0)};
     const QRect ink(left, top, right - left + 1, bottom - top + 1);
-    return {picture.copy(ink), ink.topLeft()};
+    if (ink.translated(area.topLeft()) == picture.rect())
+        return {picture, QPoint(0, 0)};
+    return {picture.copy(ink.translated(area.topLeft())), ink.topLeft()};
 }
 
 // A kept face drawn into box: the box in the background colour, the kept part over it.
@@ -311,19 +304,21 @@ QString cutPlainText(const QString &text, const CardFont &font, qint64 boxWidth,
     const QString lineEnd = gEstimateCR(text);
     const QFontMetricsF &metrics = font.metrics;
     const qint64 lineHeight = qMax<qint64>(1, qint64(font.lineSpacing));
-    const QStringList lines = text.split(lineEnd);
     // Characters at least a pixel wide each fill the box from this many on: the rest of a
     // longer line is never shown, and is neither measured nor laid out.
     const qsizetype shown =
         qsizetype(std::clamp<qint64>((boxHeight / lineHeight + 2) * (available + 1), 1, qint64(1) << 24));
-    if (lines.size() < 2 && text.size() <= shown && metrics.horizontalAdvance(text) <= double(available))
+    if (!text.contains(lineEnd) && text.size() <= shown && metrics.horizontalAdvance(text) <= double(available))
         return text;
 
+    // Lines are taken from the text one by one until the box is full: a long text is not
+    // split whole.
     const QString platformEnd = platformLineEnd();
     QString result;
     qint64 used = 0;
-    for (const QString &whole : lines) {
-        const QString line = whole.size() > shown ? whole.left(shown) : whole;
+    for (qsizetype at = 0;;) {
+        const qsizetype end = text.indexOf(lineEnd, at);
+        const QString line = text.mid(at, std::min((end < 0 ? text.size() : end) - at, shown));
         result += line;
         result += platformEnd;
         used += lineHeight;
@@ -332,8 +327,9 @@ QString cutPlainText(const QString &text, const CardFont &font, qint64 boxWidth,
             used = qint64(double(used) + std::floor(double(width) / double(available)) * double(lineHeight));
             wrap = true;
         }
-        if (used > boxHeight)
+        if (used > boxHeight || end < 0)
             break;
+        at = end + lineEnd.size();
     }
     return result;
 }
@@ -401,13 +397,22 @@ CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &b
     return laid;
 }
 
+// The plain face in at on p, whose pen is black and whose clip is at: the background when
+// filled, the lines from 3 pixels in.
+void paintPlainLines(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
+{
+    if (filled)
+        p.fillRect(at, gClrItoC(bkclr));
+    for (const auto &layout : laid.lines)
+        layout->draw(&p, QPointF(at.left() + 3, at.top()));
+}
+
 void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
 {
     p.save();
     p.setClipRect(at, Qt::IntersectClip);
-    if (filled)
-        p.fillRect(at, gClrItoC(bkclr));
-    drawPlainLines(p, at.topLeft(), laid.lines);
+    p.setPen(QColor(0, 0, 0));
+    paintPlainLines(p, at, laid, filled, bkclr);
     p.restore();
 }
 
@@ -560,13 +565,58 @@ CardFace paintedFace(const CardFaceKey &key, const Paint &paint)
         p.setRenderHints(QPainter::RenderHints(key.renderHints), true);
         paint(p, picture.rect());
     }
-    return inkOf(std::move(picture), key.background);
+    return inkOf(picture, picture.rect(), key.background);
 }
 
-// The face of a card laid out and painted afresh into a picture of its own, as kept; a null
-// picture when its face is painted straight onto the target instead (no text). Touches
-// nothing but the picture, so cards can be made on several threads at once.
-CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font)
+// A picture and its painter on which one thread paints the faces it makes, one after another
+// in the picture's corner: beginning a painter costs more than painting a small card.
+class FacePainter
+{
+public:
+    // The face of key's size painted by paint (into the given box, leaving the painter as it
+    // found it: unclipped, its pen black), as kept; over the plain background, which paint covers or, when under, is
+    // laid beneath first. A null picture when there is no memory for one.
+    template<class Paint>
+    CardFace paint(const CardFaceKey &key, bool under, const Paint &paint)
+    {
+        const QSize size = key.size;
+        if (m_picture.format() != key.format || m_picture.width() < size.width()
+            || m_picture.height() < size.height()) {
+            if (m_painter.isActive())
+                m_painter.end();
+            const QSize room = m_picture.format() == key.format ? size.expandedTo(m_picture.size()) : size;
+            m_picture = QImage(room, key.format);
+            if (m_picture.isNull() || !m_painter.begin(&m_picture))
+                return {};
+            m_painter.setPen(QColor(0, 0, 0));
+            m_hints = -1;
+        }
+        if (m_hints != key.renderHints) {
+            m_painter.setRenderHints(m_painter.renderHints(), false);
+            m_painter.setRenderHints(QPainter::RenderHints(key.renderHints), true);
+            m_hints = key.renderHints;
+        }
+        const QRect at(QPoint(0, 0), size);
+        if (under) {
+            for (int y = 0; y < size.height(); ++y) {
+                QRgb *row = reinterpret_cast<QRgb *>(m_picture.scanLine(y));
+                std::fill(row, row + size.width(), key.background);
+            }
+        }
+        paint(m_painter, at);
+        return inkOf(m_picture, at, key.background);
+    }
+
+private:
+    QImage m_picture;
+    QPainter m_painter;
+    int m_hints = -1;
+};
+
+// The face of a card laid out and painted afresh, as kept; a null picture when its face is
+// painted straight onto the target instead (no text). Touches nothing but painter, so cards
+// can be made on several threads at once, each with its own.
+CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font, FacePainter &painter)
 {
     const ItemRecord &item = itemAt(doc, card.n);
     const QSize size = card.faceKey.size;
@@ -574,32 +624,94 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
                                       : layPlainText(doc, item, size, &font);
     if (card.styled ? !laid.styled : laid.lines.empty())
         return {};
-    if (card.seeThrough) {
-        // The text over the plain background, as painting it over the view gives it, and what
-        // that changed.
-        QImage under(size, card.faceKey.format);
-        if (under.isNull())
-            return {};
-        under.fill(card.faceKey.background);
-        QImage painted = under.copy();
-        {
-            QPainter p(&painted);
-            p.setRenderHints(p.renderHints(), false);
-            p.setRenderHints(QPainter::RenderHints(card.faceKey.renderHints), true);
-            if (card.styled)
-                paintStyledText(p, painted.rect(), laid.styled.get(), false, card.bkclr);
-            else
-                paintPlainText(p, painted.rect(), laid, false, card.bkclr);
+    // A see-through card's text over the plain background beneath, as painting it over the
+    // view gives it: what that changed is its face.
+    const bool filled = !card.seeThrough;
+    return painter.paint(card.faceKey, card.seeThrough, [&](QPainter &p, const QRect &at) {
+        if (card.styled) {
+            paintStyledText(p, at, laid.styled.get(), filled, card.bkclr);
+        } else {
+            // Without saving the whole painter for each face.
+            p.setClipRect(at);
+            paintPlainLines(p, at, laid, filled, card.bkclr);
+            p.setClipping(false);
         }
-        return changedPart(painted, under);
-    }
-    return paintedFace(card.faceKey, [&](QPainter &p, const QRect &at) {
-        if (card.styled)
-            paintStyledText(p, at, laid.styled.get(), true, card.bkclr);
-        else
-            paintPlainText(p, at, laid, true, card.bkclr);
     });
 }
+
+} // namespace
+
+// The faces of a pass's cards made on other threads while the pass draws, in the order it
+// draws them. The pass takes each when it draws its card: made by then, or made by the pass
+// itself when no thread has begun it, so the pass never waits long on one card.
+struct FacesAhead {
+    explicit FacesAhead(const DrawDoc &d) : doc(d) {}
+    ~FacesAhead() { stop(); }
+
+    // The threads take no more faces, and those at work finish theirs.
+    void stop()
+    {
+        next = cards.size();
+        done.acquire(helpers);
+        helpers = 0;
+    }
+
+    // A helper thread's work: faces in order until none is left.
+    void work()
+    {
+        FacePainter painter;
+        const CardFont font(doc.settings.fontName, doc.settings.fontSize);
+        for (size_t i = next++; i < cards.size(); i = next++) {
+            if (claim(i))
+                make(i, font, painter);
+        }
+    }
+
+    // Face i for the drawing thread, which lays out in font: made here when no thread has
+    // begun it; while a thread makes it, this one makes the next faces not yet begun.
+    CardFace take(size_t i, const CardFont &font)
+    {
+        if (claim(i))
+            make(i, font, drawingPainter);
+        while (states[i].load(std::memory_order_acquire) != Made) {
+            if (const size_t other = next++; other < cards.size()) {
+                if (claim(other))
+                    make(other, font, drawingPainter);
+                continue;
+            }
+            states[i].wait(Making, std::memory_order_acquire);
+        }
+        return std::move(faces[i]);
+    }
+
+    enum State { Waiting, Making, Made };
+
+    bool claim(size_t i)
+    {
+        int expected = Waiting;
+        return states[i].compare_exchange_strong(expected, Making, std::memory_order_acq_rel);
+    }
+
+    void make(size_t i, const CardFont &font, FacePainter &painter)
+    {
+        faces[i] = makeFace(doc, cards[i], font, painter);
+        states[i].store(Made, std::memory_order_release);
+        states[i].notify_all();
+    }
+
+    // The helpers read the records while the drawing thread, the only one that changes them,
+    // draws them.
+    const DrawDoc &doc;
+    std::vector<FaceCard> cards;
+    std::vector<CardFace> faces;
+    std::unique_ptr<std::atomic<int>[]> states;
+    std::atomic<size_t> next = 0;
+    QSemaphore done;
+    int helpers = 0;
+    FacePainter drawingPainter;
+};
+
+namespace {
 
 // Draws the face the cache has for card into box; false when it has none.
 bool drawKeptFace(CardTextCache &cache, const FaceCard &card, QPainter &g, const QRect &box)
@@ -702,13 +814,24 @@ const CardFont &passFont(const DrawDoc &doc)
     return *font;
 }
 
-// Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
+// Draws the face the pass found for card n ahead of drawing it in box, taking it as made on
+// another thread when it was made ahead; false when it found none.
 bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
 {
-    const std::vector<FoundFace> &found = doc.cache->found;
+    std::vector<FoundFace> &found = doc.cache->found;
     const auto at =
         std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
-    if (at == found.end() || at->n != n || !at->face || at->box != box)
+    if (at == found.end() || at->n != n || at->box != box)
+        return false;
+    if (at->ahead >= 0 && doc.cache->ahead) {
+        FacesAhead &ahead = *doc.cache->ahead;
+        const size_t i = size_t(at->ahead);
+        CardFace face = ahead.take(i, passFont(doc));
+        FaceCard &card = ahead.cards[i];
+        at->face = doc.cache->text.takeFace(n, std::move(card.textKey), card.faceKey, std::move(face));
+        at->ahead = -1;
+    }
+    if (!at->face)
         return false;
     if (at->seeThrough)
         drawPicture(g, box.topLeft() + at->face->offset, at->face->picture);
@@ -840,32 +963,42 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     // Fewer are made during the pass itself, sparing the threads' start.
     if (wanted.size() < kFacesMadeAhead)
         return;
-    std::vector<CardFace> faces(wanted.size());
-    std::atomic<size_t> next = 0;
-    const auto work = [&] {
-        const CardFont font(doc.settings.fontName, doc.settings.fontSize);
-        for (size_t i = next++; i < wanted.size(); i = next++)
-            faces[i] = makeFace(doc, wanted[i], font);
-    };
-    // Helpers are only taken from threads that are free now; this thread works along, so the
-    // pass never waits for a thread that something else holds. The helpers read the records
-    // while this thread, the only one that changes them, waits here.
+    // Made in the order the pass draws them: locked cards first.
+    std::vector<size_t> order(wanted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_partition(order.begin(), order.end(),
+                          [&](size_t k) { return itemAt(doc, wanted[k].n).locked.value_or(false); });
+    auto ahead = std::make_shared<FacesAhead>(doc);
+    ahead->cards.reserve(wanted.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        found[wantedAt[order[k]]].ahead = qint64(k);
+        ahead->cards.push_back(std::move(wanted[order[k]]));
+    }
+    ahead->faces.resize(ahead->cards.size());
+    ahead->states = std::make_unique<std::atomic<int>[]>(ahead->cards.size());
+    // Helpers are only taken from threads that are free now; the pass makes what they have
+    // not begun when it comes to draw it, so it never waits for a thread that something
+    // else holds.
+    doc.cache->ahead = ahead;
     QThreadPool &pool = *QThreadPool::globalInstance();
-    QSemaphore done;
-    int helpers = 0;
-    for (size_t asked = 1; asked < std::min<size_t>(size_t(QThread::idealThreadCount()), wanted.size() / 2); ++asked) {
-        if (!pool.tryStart([&] {
-                work();
-                done.release();
+    FacesAhead *faces = ahead.get();
+    const size_t wantedHelpers = std::min<size_t>(size_t(QThread::idealThreadCount()), wanted.size() / 2);
+    for (size_t asked = 1; asked < wantedHelpers; ++asked) {
+        if (!pool.tryStart([faces] {
+                faces->work();
+                faces->done.release();
             }))
             break;
-        ++helpers;
+        ++faces->helpers;
     }
-    work();
-    done.acquire(helpers);
-    for (size_t i = 0; i < wanted.size(); ++i)
-        found[wantedAt[i]].face =
-            cache.takeFace(wanted[i].n, std::move(wanted[i].textKey), wanted[i].faceKey, std::move(faces[i]));
+}
+
+void endCardFaces(const DrawDoc &doc)
+{
+    if (!doc.cache || !doc.cache->ahead)
+        return;
+    doc.cache->ahead->stop();
+    doc.cache->ahead.reset();
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

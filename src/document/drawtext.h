@@ -70,14 +70,16 @@ void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
 void DrawCanvasChild(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 
-// Makes the kept faces that the cards of a pass on g still lack, on as many threads as are
-// free, before the pass draws them: laying out text is most of a pass over cards not seen
-// before. Fewer than kFacesMadeAhead are left to the pass.
+// Begins making the kept faces that the cards of a pass on g still lack, on as many threads
+// as are free, while the pass draws the rest: laying out text is most of a pass over cards
+// not seen before. Fewer than kFacesMadeAhead are left to the pass.
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
 void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
                       qint64 yOffset, double scale);
+// Ends the pass's faces made ahead: the threads still at work on them finish first.
+void endCardFaces(const DrawDoc &doc);
 
 // The scaled box of item n on the target.
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale);

@@ -183,6 +183,44 @@ TEST(DrawFaceTest, FacesMadeAheadOnOtherThreadsPaintAlike)
     EXPECT_EQ(noRoom.text.faceCount(), 0u);
 }
 
+// Each thread paints the faces it makes one after another on a picture of its own, from its
+// corner: large faces and small ones after them, blank and full, opaque and see-through, in
+// either pixel format, paint as the pass that keeps nothing does, while the pass draws the
+// cards whose faces are ready.
+TEST(DrawFaceTest, FacesMadeOneAfterAnotherOnAThreadsPicturePaintAlike)
+{
+    DrawFixture f;
+    f.doc.settings.unbounded = true;
+    const QSize sizes[] = {{200, 110}, {24, 18}, {130, 30}, {40, 90}, {9, 9}};
+    const QString texts[] = {QStringLiteral("WWWW WWWW WWWW\nWWWW WWWW"), QString(), QStringLiteral("   "),
+                             QStringLiteral("カード\n\n三行目"), QStringLiteral("a")};
+    for (int i = 0; i < 60; ++i) {
+        const QSize size = sizes[i % 5];
+        ItemRecord &card = f.card(i % 3 ? QStringLiteral("textFile") : QStringLiteral("text"), 5 + 71 * (i % 6),
+                                  5 + 43 * (i / 6), size.width(), size.height(),
+                                  i % 4 == 0 ? -1 : 0xF8F0E0 - 0x010203 * i);
+        card.item = texts[(i / 5 + i) % 5];
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(int(format));
+        DrawCache cache;
+        for (const double scale : {1.0, 0.5, 1.0}) {
+            QImage expected = canvas(format);
+            DrawDoc plain = f.view();
+            plain.cache = nullptr;
+            DrawCanvasScreen(plain, expected, false, -10, 0, scale);
+            DrawDoc cached = f.view();
+            cached.cache = &cache;
+            for (int pass = 0; pass < 2; ++pass) {
+                QImage screen = canvas(format);
+                DrawCanvasScreen(cached, screen, false, -10, 0, scale);
+                EXPECT_TRUE(screen == expected) << "scale " << scale << " pass " << pass;
+            }
+        }
+        EXPECT_GE(cache.text.faceCount(), 20u);
+    }
+}
+
 TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
 {
     struct Target {

@@ -77,6 +77,11 @@ TEST(DrawTextCutTest, FittingTextIntoABox)
     // Lines after the first one that passes the bottom are dropped; that one stays, even
     // when it is the first.
     EXPECT_EQ(DrawCanvasTextCut(QStringLiteral("ab\ncd\nef"), kFont, 12, 200, 1, wrap), QStringLiteral("ab\n"));
+    // A closing line end leaves an empty last line; a line end of another kind than the text's
+    // own stays within its line.
+    EXPECT_EQ(DrawCanvasTextCut(QStringLiteral("ab\n"), kFont, 12, 200, 100, wrap), QStringLiteral("ab\n\n"));
+    EXPECT_EQ(DrawCanvasTextCut(QStringLiteral("a\rb\nc\nd"), kFont, 12, 200, 100, wrap),
+              QStringLiteral("a\rb\nc\nd\n"));
     // An empty text comes back empty.
     EXPECT_EQ(DrawCanvasTextCut(QString(), kFont, 12, 200, 100, wrap), QString());
     // No room beside the margins, or no font size: nothing to draw, and no division by zero.
