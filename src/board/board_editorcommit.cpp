@@ -13,7 +13,16 @@
 
 #include <QTextDocument>
 
+#include <future>
+
 namespace pinloft {
+
+namespace {
+
+// Characters from which a commit's archive is encoded beside its style string.
+constexpr qsizetype kTextEncodedBeside = 64 * 1024;
+
+} // namespace
 
 void Board::EditFieldDone()
 {
@@ -42,9 +51,14 @@ void Board::EditFieldDone()
         return;
     }
 
-    const QByteArray after = EncodeNSData(withDrawnAttributes(current, style), 0);
+    // A long text's archive is encoded on a thread of its own while this one makes the style
+    // string: each reads the whole text.
+    std::future<QByteArray> archive =
+        std::async(current.length() >= kTextEncodedBeside ? std::launch::async : std::launch::deferred,
+                   [&] { return EncodeNSData(withDrawnAttributes(current, style), 0); });
     const QString afterItem = current.string();
     const QByteArray afterStyle = gStyleGet(current, editor.defaultFont());
+    const QByteArray after = archive.get();
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)

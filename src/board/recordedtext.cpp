@@ -30,10 +30,24 @@ QTextDocument &RecordedText::documentToSet()
     return *m_document;
 }
 
+namespace {
+
+// Whether a card's text is the one kept: at once when both share one copy, as they do until
+// the card's text is changed, without reading the megabytes of a long card on every commit.
+template<class Text, class Kept>
+bool sameText(const Text &text, const Kept &kept)
+{
+    if (text.has_value() != kept.has_value())
+        return false;
+    return !text || (text->constData() == kept->constData() && text->size() == kept->size()) || *text == *kept;
+}
+
+} // namespace
+
 const AttributedString *RecordedText::loadedFormOf(const ItemRecord &card, const EditorTextStyle &style) const
 {
-    const bool same = m_form && card.item == m_item && card.itemA == m_itemA && card.style() == m_style
-        && style == m_textStyle;
+    const bool same = m_form && sameText(card.item, m_item) && sameText(card.itemA, m_itemA)
+        && sameText(card.style(), m_style) && style == m_textStyle;
     return same ? &*m_form : nullptr;
 }
 
