@@ -24,9 +24,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <numeric>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace pinloft {
@@ -551,31 +551,16 @@ std::optional<FaceCard> faceCardOf(const DrawDoc &doc, qint64 n, const QPainter 
     return card;
 }
 
-// A face painted by paint (into the given box) on a picture of its own, as kept; a null
-// picture when there is no memory for one.
-template<class Paint>
-CardFace paintedFace(const CardFaceKey &key, const Paint &paint)
-{
-    QImage picture(key.size, key.format);
-    if (picture.isNull())
-        return {};
-    {
-        QPainter p(&picture);
-        p.setRenderHints(p.renderHints(), false);
-        p.setRenderHints(QPainter::RenderHints(key.renderHints), true);
-        paint(p, picture.rect());
-    }
-    return inkOf(picture, picture.rect(), key.background);
-}
-
 // A picture and its painter on which one thread paints the faces it makes, one after another
-// in the picture's corner: beginning a painter costs more than painting a small card.
+// in the picture's corner: beginning a painter costs more than painting a small card. A face
+// painted alone takes one for itself.
 class FacePainter
 {
 public:
     // The face of key's size painted by paint (into the given box, leaving the painter as it
-    // found it: unclipped, its pen black), as kept; over the plain background, which paint covers or, when under, is
-    // laid beneath first. A null picture when there is no memory for one.
+    // found it: unclipped, its pen black), as kept; over the plain background, which paint
+    // covers or, when under, is laid beneath first. A null picture when there is no memory
+    // for one.
     template<class Paint>
     CardFace paint(const CardFaceKey &key, bool under, const Paint &paint)
     {
@@ -731,7 +716,7 @@ bool paintAndKeepFace(CardTextCache &cache, const FaceCard &card, QPainter &g, c
 {
     if (!cache.roomForFace(qint64(box.width()) * box.height() * 4))
         return false;
-    CardFace face = paintedFace(card.faceKey, paint);
+    CardFace face = FacePainter().paint(card.faceKey, false, paint);
     if (face.picture.isNull())
         return false;
     drawFace(g, box, gClrItoC(card.bkclr), face);

@@ -197,7 +197,9 @@ std::optional<RestoredSave> restoreIn(const QString &folder, const QByteArray &n
     }
     if (!newest || ::rename(newest->path.constData(), target.constData()) != 0)
         return std::nullopt;
-    durable::syncFolder(folder);
+    // The document is back under its name either way; a folder that can't be flushed now is
+    // flushed by the document's next save.
+    (void)durable::syncFolder(folder);
     return RestoredSave{QFile::decodeName(newest->path), !newest->old};
 }
 
