@@ -144,11 +144,9 @@ void Board::finishEditorText()
     ed.pending.clear();
     // A commit reads again what changed since the card's text was read; an undo step's text
     // is not that text, so all of it counts as changed.
-    ed.sinceLoad.clear();
-    if (!opening) {
-        const qint64 length = m_view.editorDocument().characterCount() - 1;
-        ed.sinceLoad.add(0, length, length);
-    }
+    ed.sinceLoad.clear(m_view.editorDocument().characterCount() - 1);
+    if (!opening)
+        ed.sinceLoad.changeAll();
     // Plain text opens with the caret at its beginning; styled text, and an undo step's text,
     // with the caret after it.
     {

@@ -82,8 +82,8 @@ struct EditorState {
     RecordedText recorded;
     ChangedSpan pending;
     // What changed in the editor since its text was loaded, recorded or not: a commit reads
-    // only that part of the editor again.
-    ChangedSpan sinceLoad;
+    // only those parts of the editor again.
+    ChangedParts sinceLoad;
     // The texts of the editor just opened, while they are being made.
     EditorTextLoad opening;
     bool pTCenbl = false;       // the program is changing the text: record nothing

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <iterator>
 
 namespace pinloft {
 
@@ -96,34 +97,115 @@ std::optional<TextChange> textChangeBetween(const QTextDocument &before, const Q
     return change;
 }
 
-AttributedString textAfterChanges(const AttributedString &before, const QTextDocument &after,
-                                  const ChangedSpan &span)
+void ChangedParts::clear(qsizetype length)
 {
-    if (span.isEmpty())
-        return before;
-    const qsizetype oldLength = before.length(), newLength = textLength(after);
-    const qsizetype shorter = std::min(oldLength, newLength);
-    const qsizetype start = std::clamp<qsizetype>(span.start(), 0, shorter);
-    const qsizetype suffix = std::clamp<qsizetype>(span.suffix(), 0, shorter - start);
-    // A character reads with its paragraph's alignment and a paragraph end with the next
-    // paragraph's character format: whole paragraphs are read, from the one before the span
-    // to the one after it, so what joining, splitting or aligning changed is read again.
-    QTextBlock first = after.findBlock(int(start));
-    if (first.previous().isValid())
-        first = first.previous();
-    QTextBlock last = after.findBlock(int(newLength - suffix));
-    if (last.next().isValid())
-        last = last.next();
-    const qsizetype from = std::min<qsizetype>(first.position(), start);
-    const qsizetype kept = std::clamp<qsizetype>(newLength - (last.position() + last.length()), 0, suffix);
+    m_parts.clear();
+    m_lengthAtClear = m_length = length;
+    m_all = false;
+}
 
-    if (from == 0 && kept == 0)
-        return gAttrStringGetRange(after, 0, newLength);
+void ChangedParts::add(qsizetype position, qsizetype added, qsizetype length)
+{
+    // As for ChangedSpan, what follows the change is measured from the end: Qt may count the
+    // last paragraph end in a change, and that is then counted changed too.
+    const qsizetype before = m_length;
+    const qsizetype at = std::clamp<qsizetype>(position, 0, std::min(before, length));
+    const qsizetype suffix = std::clamp<qsizetype>(length - (at + added), 0, before - at);
+    const qsizetype replacedEnd = before - suffix;
+    const qsizetype shift = length - before;
+    m_length = length;
+
+    // The parts the change touches, or that touch it, become one with it.
+    auto first = std::lower_bound(m_parts.begin(), m_parts.end(), at,
+                                  [](const Part &part, qsizetype p) { return part.end < p; });
+    auto last = first;
+    while (last != m_parts.end() && last->start <= replacedEnd)
+        ++last;
+    // Between parts the text is as it was, moved by what the parts before it changed.
+    const qsizetype movedBefore = first == m_parts.begin() ? 0 : std::prev(first)->end - std::prev(first)->oldEnd;
+    const qsizetype movedAfter = first == last ? movedBefore : std::prev(last)->end - std::prev(last)->oldEnd;
+    Part merged;
+    if (first != last && first->start <= at) {
+        merged.start = first->start;
+        merged.oldStart = first->oldStart;
+    } else {
+        merged.start = at;
+        merged.oldStart = at - movedBefore;
+    }
+    if (first != last && std::prev(last)->end >= replacedEnd) {
+        merged.end = std::prev(last)->end + shift;
+        merged.oldEnd = std::prev(last)->oldEnd;
+    } else {
+        merged.end = replacedEnd + shift;
+        merged.oldEnd = replacedEnd - movedAfter;
+    }
+    for (auto it = last; it != m_parts.end(); ++it) {
+        it->start += shift;
+        it->end += shift;
+    }
+    if (first == last) {
+        m_parts.insert(first, merged);
+    } else {
+        *first = merged;
+        m_parts.erase(first + 1, last);
+    }
+    // Edits in very many places (a replacement made throughout) become one part, from the
+    // first to the last, so that each change costs little to note.
+    if (m_parts.size() > kMostParts) {
+        const Part whole{m_parts.front().start, m_parts.back().end, m_parts.front().oldStart, m_parts.back().oldEnd};
+        m_parts.assign(1, whole);
+    }
+}
+
+AttributedString textAfterChanges(const AttributedString &before, const QTextDocument &after,
+                                  const ChangedParts &parts)
+{
+    const qsizetype oldLength = before.length(), newLength = textLength(after);
+    if (parts.all() || parts.lengthAtClear() != oldLength || parts.length() != newLength)
+        return gAttrStringGetPtr(after);
+    if (parts.parts().empty())
+        return before;
+    // A character reads with its paragraph's alignment and a paragraph end with the next
+    // paragraph's character format: whole paragraphs are read, from the one before each part
+    // to the one after it, so what joining, splitting or aligning changed is read again. The
+    // text added around a part is as it was, and moves its old range as much.
+    std::vector<ChangedParts::Part> read;
+    for (const ChangedParts::Part &part : parts.parts()) {
+        if (part.start < 0 || part.start > part.end || part.end > newLength)
+            return gAttrStringGetPtr(after);
+        QTextBlock first = after.findBlock(int(part.start));
+        if (first.previous().isValid())
+            first = first.previous();
+        QTextBlock last = after.findBlock(int(part.end));
+        if (last.next().isValid())
+            last = last.next();
+        ChangedParts::Part whole = part;
+        whole.start = std::min<qsizetype>(first.position(), part.start);
+        whole.end = std::clamp<qsizetype>(last.position() + last.length(), part.end, newLength);
+        whole.oldStart -= part.start - whole.start;
+        whole.oldEnd += whole.end - part.end;
+        if (!read.empty() && whole.start <= read.back().end) {
+            Q_ASSERT(whole.end >= read.back().end);
+            read.back().end = whole.end;
+            read.back().oldEnd = whole.oldEnd;
+        } else {
+            read.push_back(whole);
+        }
+    }
+    if (read.size() == 1 && read.front().start == 0 && read.front().end == newLength)
+        return gAttrStringGetPtr(after);
+
     AttributedString text;
     text.reserve(newLength);
-    text.append(before, 0, from);
-    text.append(gAttrStringGetRange(after, from, newLength - kept));
-    text.append(before, oldLength - kept, kept);
+    qsizetype oldAt = 0;
+    for (const ChangedParts::Part &part : read) {
+        if (part.oldStart < oldAt || part.oldEnd > oldLength)
+            return gAttrStringGetPtr(after);
+        text.append(before, oldAt, part.oldStart - oldAt);
+        text.append(gAttrStringGetRange(after, part.start, part.end));
+        oldAt = part.oldEnd;
+    }
+    text.append(before, oldAt, oldLength - oldAt);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #include "common/attributedstring.h"
 
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -32,6 +33,40 @@ private:
     qsizetype m_suffix = 0;
 };
 
+// The parts of a document its changes touched since the last clear, each with the range of
+// the text as it was then that it replaced: edits far apart in a long text stay apart, and
+// each is read again alone.
+class ChangedParts {
+public:
+    struct Part {
+        qsizetype start = 0, end = 0;       // in the document now
+        qsizetype oldStart = 0, oldEnd = 0; // in the text as it was at the clear
+    };
+
+    // Starts again from a text of that length.
+    void clear(qsizetype length);
+    // Everything counts as changed until the next clear.
+    void changeAll() { m_all = true; }
+    // One change as QTextDocument::contentsChange reports it, with the document's length
+    // after it.
+    void add(qsizetype position, qsizetype added, qsizetype length);
+
+    bool all() const { return m_all; }
+    // In order, none touching another.
+    const std::vector<Part> &parts() const { return m_parts; }
+    qsizetype lengthAtClear() const { return m_lengthAtClear; }
+    qsizetype length() const { return m_length; }
+
+    // More parts than this become one.
+    static constexpr size_t kMostParts = 256;
+
+private:
+    std::vector<Part> m_parts;
+    qsizetype m_lengthAtClear = 0;
+    qsizetype m_length = 0;
+    bool m_all = false;
+};
+
 struct TextChange {
     qsizetype at = 0;
     AttributedString before; // what [at, at + before.length()) held
@@ -45,9 +80,10 @@ std::optional<TextChange> textChangeBetween(const QTextDocument &before, const Q
                                             const ChangedSpan &span);
 
 // The whole text of a document (as gAttrStringGetPtr reads it) whose changes since it read
-// as `before` lie in the span: only the paragraphs the span touches, and one on each side,
-// are read again, so a long text of many paragraphs costs what was edited.
+// as `before` lie in the parts: only the paragraphs each part touches, and one on each side,
+// are read again, so a long text of many paragraphs costs what was edited. Parts that do not
+// fit the two texts' lengths have missed a change: the whole document is read.
 AttributedString textAfterChanges(const AttributedString &before, const QTextDocument &after,
-                                  const ChangedSpan &span);
+                                  const ChangedParts &parts);
 
 } // namespace pinloft

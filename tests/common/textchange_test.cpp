@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 using namespace pinloft;
 
 namespace {
@@ -164,9 +167,9 @@ TEST_P(TextChangeRandom, EachChangeTakenBackAndPutInAgainGivesBothTexts)
         tracking = true;
     }
 }
-// Runs of a few edits, each gathered in a span from a text of many paragraphs: after each
-// edit, the text as it read before the run with the span read again is the whole text read
-// anew.
+// Runs of edits gathered in changed parts, from a text of many paragraphs: after each edit,
+// the text as it read before the run with the parts read again is the whole text read anew.
+// Edits land anywhere, so parts stay apart, grow and join.
 TEST_P(TextChangeRandom, TheTextAfterChangesReadsAsTheWholeDocument)
 {
     QRandomGenerator random(GetParam());
@@ -178,25 +181,25 @@ TEST_P(TextChangeRandom, TheTextAfterChangesReadsAsTheWholeDocument)
     QTextDocument edited;
     gAttrStringSetPtr(edited, paragraphs);
     reportChanges(edited);
-    ChangedSpan span;
+    ChangedParts parts;
     QObject::connect(&edited, &QTextDocument::contentsChange,
-                     [&](int position, int, int added) { span.add(position, added, edited.characterCount() - 1); });
+                     [&](int position, int, int added) { parts.add(position, added, edited.characterCount() - 1); });
     for (int run = 0; run < 150; ++run) {
         const AttributedString loaded = gAttrStringGetPtr(edited);
-        span.clear();
-        ASSERT_EQ(textAfterChanges(loaded, edited, span), loaded);
-        for (int edits = 1 + random.bounded(4); edits > 0; --edits) {
+        parts.clear(loaded.length());
+        ASSERT_EQ(textAfterChanges(loaded, edited, parts), loaded);
+        for (int edits = 1 + random.bounded(8); edits > 0; --edits) {
             randomEdit(random, edited);
             const AttributedString whole = gAttrStringGetPtr(edited);
-            const AttributedString read = textAfterChanges(loaded, edited, span);
+            const AttributedString read = textAfterChanges(loaded, edited, parts);
             ASSERT_EQ(read, whole) << "run " << run << "\n" << dump(read) << "\n" << dump(whole);
         }
     }
     // Replaced whole, as undoing a commit into the open editor does.
     const AttributedString last = gAttrStringGetPtr(edited);
-    span.clear();
+    parts.clear(last.length());
     gAttrStringSetPtr(edited, sample());
-    EXPECT_EQ(textAfterChanges(last, edited, span), sample());
+    EXPECT_EQ(textAfterChanges(last, edited, parts), sample());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TextChangeRandom, testing::Values(20261215u, 7u, 4242u, 99u));
@@ -223,6 +226,112 @@ TEST(TextChange, TypingIntoALongParagraphRecordsOnlyTheKey)
     EXPECT_EQ(change->at, 2500);
     EXPECT_EQ(change->before.length(), 0);
     EXPECT_EQ(change->after.string(), QStringLiteral("字"));
+}
+
+// 2,000 lines of ten characters ("line 0042" and its end) in an editor whose changes are
+// gathered in parts from the start.
+class TextChangeLines : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString lines;
+        for (int i = 0; i < 2000; ++i)
+            lines += QStringLiteral("line %1\n").arg(i, 4, 10, QLatin1Char('0'));
+        loaded = AttributedString(lines, sized(12));
+        gAttrStringSetPtr(edited, loaded);
+        reportChanges(edited);
+        parts.clear(loaded.length());
+        QObject::connect(&edited, &QTextDocument::contentsChange, [this](int position, int, int added) {
+            parts.add(position, added, edited.characterCount() - 1);
+        });
+    }
+
+    static int lineStart(int line) { return line * 10; }
+
+    AttributedString loaded;
+    QTextDocument edited;
+    ChangedParts parts;
+};
+
+// Edits far apart in a long text stay apart, each with the range it replaced, until an edit
+// reaches from one to the other; the text read after them is the whole text.
+TEST_F(TextChangeLines, EditsFarApartStayApartUntilOneJoinsThem)
+{
+    QTextCursor cursor(&edited);
+    cursor.setPosition(lineStart(1990));
+    cursor.insertText(QStringLiteral("xyz"));
+    cursor.setPosition(lineStart(10));
+    cursor.insertText(QStringLiteral("字"));
+    cursor.setPosition(lineStart(1000) + 1);
+    cursor.setPosition(lineStart(1000) + 5, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+
+    // Each part: where it stands now, and the range of the loaded text it replaced.
+    using Ranges = std::tuple<qsizetype, qsizetype, qsizetype, qsizetype>;
+    const auto rangesOf = [](const ChangedParts::Part &p) { return Ranges(p.start, p.end, p.oldStart, p.oldEnd); };
+    std::vector<Ranges> found;
+    for (const ChangedParts::Part &part : parts.parts())
+        found.push_back(rangesOf(part));
+    const std::vector<Ranges> expected{
+        {100, 101, 100, 100},
+        {10001, 10001, 10000, 10004},
+        {19897, 19900, 19900, 19900},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(textAfterChanges(loaded, edited, parts), gAttrStringGetPtr(edited));
+
+    // One deletion from the first part into the second leaves two.
+    cursor.setPosition(100);
+    cursor.setPosition(10002, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    ASSERT_EQ(parts.parts().size(), 2u);
+    EXPECT_EQ(rangesOf(parts.parts().front()), Ranges(100, 100, 100, 10005));
+    EXPECT_EQ(textAfterChanges(loaded, edited, parts), gAttrStringGetPtr(edited));
+}
+
+// Edits in more places than parts are kept for never make more parts than that, and the
+// text read after them is still the whole text.
+TEST_F(TextChangeLines, EditsInVeryManyPlacesKeepFewParts)
+{
+    size_t most = 0;
+    QTextCursor cursor(&edited);
+    for (int line = 1999; line >= 0; line -= 5) {
+        cursor.setPosition(lineStart(line) + 2);
+        cursor.insertText(QStringLiteral("字"));
+        most = std::max(most, parts.parts().size());
+    }
+    EXPECT_LE(most, ChangedParts::kMostParts);
+    EXPECT_EQ(textAfterChanges(loaded, edited, parts), gAttrStringGetPtr(edited));
+}
+
+// Parts that do not fit the texts they are read with, or that count everything changed, give
+// the whole document read anew, never a text pieced together wrongly.
+TEST(TextChange, PartsThatDoNotFitTheTextsReadTheWholeDocument)
+{
+    const AttributedString loaded(QStringLiteral("one\ntwo\nthree"), sized(12));
+    QTextDocument edited;
+    gAttrStringSetPtr(edited, loaded);
+    QTextCursor(&edited).insertText(QStringLiteral("zero\n"));
+    const AttributedString whole = gAttrStringGetPtr(edited);
+    ASSERT_NE(whole, loaded);
+
+    struct Case {
+        const char *name;
+        ChangedParts parts;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a change missed", {}});
+    cases.back().parts.clear(loaded.length());
+    cases.push_back({"cleared at another length", {}});
+    cases.back().parts.clear(loaded.length() + 3);
+    cases.back().parts.add(0, 5, whole.length());
+    cases.push_back({"never cleared", {}});
+    cases.push_back({"everything changed", {}});
+    cases.back().parts.clear(loaded.length());
+    cases.back().parts.changeAll();
+    for (const Case &c : cases)
+        EXPECT_EQ(textAfterChanges(loaded, edited, c.parts), whole) << c.name;
 }
 
 } // namespace
