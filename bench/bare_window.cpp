@@ -2,6 +2,7 @@
 // With --bars the window also carries a menu bar and a toolbar titled in Japanese, as
 // pinloft's does, so that it pays for reading the fonts and finding the ones that draw
 // Japanese before it can be measured and mapped; the empty window maps before any font is read.
+// With --word its menu bar holds one menu titled "File": what showing any word at all costs.
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
     QMainWindow window;
     if (argc > 1 && std::strcmp(argv[1], "--bars") == 0)
         addJapaneseBars(window);
+    else if (argc > 1 && std::strcmp(argv[1], "--word") == 0)
+        window.menuBar()->addMenu(QStringLiteral("File"));
     window.resize(800, 600);
     window.show();
     return app.exec();

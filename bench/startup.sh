@@ -1,10 +1,11 @@
 #!/bin/sh
 # Start-up time: the first mapped window of pinloft against that of a bare Qt main-window
 # program, started alternately on a private Xvfb display. Prints every time, the medians and
-# ranges, the ratios and the machine's load. The bare window is timed twice: empty, and with
-# a menu bar and toolbar titled in Japanese (its --bars), whose fonts must be read before it
-# maps. With a second build folder (an older build, say) its pinloft is started in the same
-# rounds and measured the same way.
+# ranges, the ratios and the machine's load. The bare window is timed three times: empty;
+# with one menu titled "File" (its --word), for what reading the fonts to show any word costs;
+# and with a menu bar and toolbar titled in Japanese (its --bars), whose fonts must be read
+# before it maps. With a second build folder (an older build, say) its pinloft is started in
+# the same rounds and measured the same way.
 #   bench/startup.sh [build folder (build/rel)] [runs of each (9)] [display (:77)] [other build]
 set -eu
 build=${1:-build/rel}
@@ -48,6 +49,7 @@ kill "$first" 2>/dev/null || true
 wait "$first" 2>/dev/null || true
 ls "$XDG_CONFIG_HOME"/*/pref* >/dev/null 2>&1 || echo "warning: no preference file was written" >&2
 "$timer" "$bare" >/dev/null
+"$timer" "$bare" --word >/dev/null
 "$timer" "$bare" --bars >/dev/null
 [ -z "$other" ] || "$timer" "$other/src/pinloft" >/dev/null
 
@@ -58,11 +60,13 @@ range() { sort -n | awk 'NR == 1 { low = $1 } { high = $1 } END { print low "-" 
 load_before=$(load)
 : >"$work/pinloft.txt"
 : >"$work/bare.txt"
+: >"$work/word.txt"
 : >"$work/bars.txt"
 : >"$work/other.txt"
 i=0
 while [ "$i" -lt "$runs" ]; do
     "$timer" "$bare" >>"$work/bare.txt"
+    "$timer" "$bare" --word >>"$work/word.txt"
     "$timer" "$bare" --bars >>"$work/bars.txt"
     "$timer" "$pinloft" >>"$work/pinloft.txt"
     [ -z "$other" ] || "$timer" "$other/src/pinloft" >>"$work/other.txt"
@@ -70,12 +74,15 @@ while [ "$i" -lt "$runs" ]; do
 done
 echo "load average (1, 5, 15 min) before the rounds $load_before, after them $(load)"
 echo "bare_window: $(tr '\n' ' ' <"$work/bare.txt")"
+echo "bare --word: $(tr '\n' ' ' <"$work/word.txt")"
 echo "bare --bars: $(tr '\n' ' ' <"$work/bars.txt")"
 echo "pinloft:     $(tr '\n' ' ' <"$work/pinloft.txt")"
 [ -z "$other" ] || echo "other:       $(tr '\n' ' ' <"$work/other.txt")"
 b=$(median <"$work/bare.txt")
 p=$(median <"$work/pinloft.txt")
 echo "median bare_window $b s ($(range <"$work/bare.txt")), pinloft $p s ($(range <"$work/pinloft.txt")), ratio $(awk -v p="$p" -v b="$b" 'BEGIN { printf "%.2f", p / b }')"
+w=$(median <"$work/word.txt")
+echo "median bare_window --word $w s ($(range <"$work/word.txt")), pinloft/word $(awk -v p="$p" -v w="$w" 'BEGIN { printf "%.2f", p / w }')"
 m=$(median <"$work/bars.txt")
 echo "median bare_window --bars $m s ($(range <"$work/bars.txt")), pinloft/bars $(awk -v p="$p" -v m="$m" 'BEGIN { printf "%.2f", p / m }')"
 if [ -n "$other" ]; then
