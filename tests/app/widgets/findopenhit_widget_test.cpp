@@ -51,7 +51,7 @@ struct FindOpenHit : test::OpenWindowTest {
         for (QPushButton *button : findWindow->findChildren<QPushButton *>())
             if (button->text() == QStringLiteral("検索"))
                 QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() > 0; }, 20000)) << "no hit listed";
         return list;
     }
     void doubleClick(QTreeView *list, int row)
@@ -88,7 +88,8 @@ TEST_F(FindOpenHit, DoubleClickSelectsTheMatchInTheCardOfTheOtherTab)
             preview->moveCursor(QTextCursor::End);
         }
         doubleClick(hits, 0);
-        QTest::qWaitFor([&] { return first->EditField1()->isVisible() || !scripted->cautions.isEmpty(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first->EditField1()->isVisible() || !scripted->cautions.isEmpty(); },
+                                    10000));
         EXPECT_EQ(window->book().pDocIdxCurrent, 1);
         EXPECT_TRUE(scripted->cautions.isEmpty()) << scripted->cautions.value(0).message.toStdString();
         EXPECT_EQ(first->board().ed.pIno, 3);
