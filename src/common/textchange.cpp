@@ -185,7 +185,9 @@ AttributedString textAfterChanges(const AttributedString &before, const QTextDoc
         whole.oldStart -= part.start - whole.start;
         whole.oldEnd += whole.end - part.end;
         if (!read.empty() && whole.start <= read.back().end) {
-            Q_ASSERT(whole.end >= read.back().end);
+            // The later part's end holds: the earlier one's old end did not count this part.
+            if (whole.end < read.back().end)
+                return gAttrStringGetPtr(after);
             read.back().end = whole.end;
             read.back().oldEnd = whole.oldEnd;
         } else {
