@@ -454,6 +454,17 @@ void VerticalTextArea::moveToLine(int delta, QTextCursor::MoveMode mode)
     m_cursor.setPosition(fromLayout(m_layout.hitTest(aim)), mode);
 }
 
+int VerticalTextArea::linesPerPage() const
+{
+    if (m_layout.lineCount() == 0)
+        return 1;
+    const QRectF line = m_layout.lineRect(m_layout.lineForPosition(toLayout(m_cursor.position())));
+    const bool vertical = m_layout.isVertical();
+    const qreal across = vertical ? line.width() : line.height();
+    const qreal view = (vertical ? width() : height()) - 2 * kMargin;
+    return across > 0 ? std::max(1, int(view / across)) : 1;
+}
+
 void VerticalTextArea::stepCharacter(bool forward, QTextCursor::MoveMode mode)
 {
     const int at = m_cursor.position();
@@ -487,6 +498,10 @@ bool VerticalTextArea::moveByKey(int key, QTextCursor::MoveMode mode)
             moveToLine(-1, mode);
         else
             stepCharacter(true, mode);
+        return true;
+    case Qt::Key_PageUp: // pages, as lines, run on through the text in either direction
+    case Qt::Key_PageDown:
+        moveToLine(key == Qt::Key_PageDown ? linesPerPage() : -linesPerPage(), mode);
         return true;
     case Qt::Key_Home:
     case Qt::Key_End: {

@@ -96,6 +96,9 @@ private:
     // One grapheme cluster on or back, or over a paragraph end.
     void stepCharacter(bool forward, QTextCursor::MoveMode mode);
     void moveToLine(int delta, QTextCursor::MoveMode mode);
+    // The lines Page Up and Page Down move over: as many of the caret line's width as the view
+    // shows across the lines.
+    int linesPerPage() const;
     QPointF origin() const;
     int caretInLayout() const;
     // The furthest position of the layout the caret or selection reaches.

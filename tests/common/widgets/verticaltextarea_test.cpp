@@ -120,6 +120,38 @@ TEST_F(VerticalTextAreaTest, ArrowsFollowTheWritingDirection)
     EXPECT_EQ(area.textCursor().selectedText(), QStringLiteral("あ"));
 }
 
+// Page Down and Page Up move the caret on and back through the text by the lines the view
+// shows, across rows or across columns, and keep it in sight.
+TEST_F(VerticalTextAreaTest, PageKeysMoveTheCaretAPageOfLines)
+{
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs << QStringLiteral("段落%1").arg(i);
+    for (const qint64 orientation : {0, 1}) {
+        SCOPED_TRACE(orientation ? "columns" : "rows");
+        area.ToggleVtext(orientation);
+        area.setPlainText(paragraphs.join(u'\n'));
+        QTest::keyClick(&area, Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(area.textCursor().blockNumber(), 0);
+
+        QTest::keyClick(&area, Qt::Key_PageDown);
+        const int page = area.textCursor().blockNumber();
+        EXPECT_GT(page, 2);
+        EXPECT_LT(page, 20);
+        QTest::keyClick(&area, Qt::Key_PageDown);
+        EXPECT_EQ(area.textCursor().blockNumber(), 2 * page);
+        EXPECT_TRUE(area.rect().contains(area.cursorRect())) << "the caret is out of sight";
+
+        QTest::keyClick(&area, Qt::Key_PageUp, Qt::ShiftModifier);
+        EXPECT_EQ(area.textCursor().blockNumber(), page);
+        EXPECT_EQ(area.textCursor().selectedText().count(QChar::ParagraphSeparator), page);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(&area, Qt::Key_PageUp);
+        EXPECT_EQ(area.textCursor().position(), 0);
+        EXPECT_TRUE(area.rect().contains(area.cursorRect())) << "the caret is out of sight";
+    }
+}
+
 TEST_F(VerticalTextAreaTest, MousePlacesAndDragsTheCaret)
 {
     area.setPlainText(QStringLiteral("あいうえおかきくけこさしすせそ"));
