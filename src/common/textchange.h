@@ -1,7 +1,7 @@
 #pragma once
-// The change a run of edits made to a text document, given as one range replaced and found
-// from the places Qt reports the edits at and the document as it was: recording a keystroke
-// costs what the keystroke touched, not the whole text.
+// The change a run of edits made to a text document, given as one range replaced (or as
+// several, far apart) and found from the places Qt reports the edits at and the document as it
+// was: recording a keystroke costs what the keystroke touched, not the whole text.
 #include "common/attributedstring.h"
 
 #include <optional>
