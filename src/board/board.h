@@ -482,6 +482,8 @@ private:
     // Replaces the editor's text without recording it as the user's change.
     template <typename Change>
     void changeEditorQuietly(Change &&change);
+    // Puts a document made apart in the editor's place, also without recording it.
+    void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
     // How the editor shows a card's text: the document's style mode, font and size.
     EditorTextStyle editorTextStyle() const;
     // Records the step of a change that is made only once it can be undone. When the step

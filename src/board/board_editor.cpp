@@ -31,6 +31,13 @@ void Board::changeEditorQuietly(Change &&change)
     ed.pTCenbl = before;
 }
 
+void Board::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
+{
+    const bool before = std::exchange(ed.pTCenbl, true);
+    m_view.setEditorDocument(std::move(document));
+    ed.pTCenbl = before;
+}
+
 EditorTextStyle Board::editorTextStyle() const
 {
     return {ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
@@ -57,9 +64,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
         auto empty = std::make_unique<QTextDocument>();
         empty->setUndoRedoEnabled(false);
         empty->setDefaultFont(m_view.editorDocument().defaultFont());
-        const bool before = std::exchange(ed.pTCenbl, true);
-        m_view.setEditorDocument(std::move(empty));
-        ed.pTCenbl = before;
+        setEditorDocumentQuietly(std::move(empty));
     }
     reportChanges(m_view.editorDocument());
     const qint64 beforeX = ed.left;
@@ -121,9 +126,7 @@ void Board::finishEditorText()
     // of the one before.
     const bool madeApart = opened->editor != nullptr;
     if (opened->editor) {
-        const bool before = std::exchange(ed.pTCenbl, true);
-        m_view.setEditorDocument(std::move(opened->editor));
-        ed.pTCenbl = before;
+        setEditorDocumentQuietly(std::move(opened->editor));
     } else {
         // Held, the cursors that load the text leave Qt's paragraph layout alone, which would
         // itemize a long paragraph whole.
