@@ -3,6 +3,7 @@
 // laid-out text of its cards. Both check what they hold against the records at each pass, so
 // they never show a stale picture; they only save work.
 #include "document/cardfont.h"
+#include "document/drawbands.h"
 #include "document/drawindex.h"
 #include "document/drawtextcache.h"
 #include "document/drawunderlay.h"
@@ -42,6 +43,9 @@ struct DrawCache {
     std::shared_ptr<FacesAhead> ahead;
     // The document font of the cards the drawing thread lays out, made at most once a pass.
     std::optional<CardFont> font;
+    // The pictures in which a pass over a screen picture paints many figure outlines, band by
+    // band.
+    BandPictures bands;
 };
 
 } // namespace pinloft

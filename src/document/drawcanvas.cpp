@@ -3,6 +3,7 @@
 #include "common/conversions.h"
 #include "document/cardkinds.h"
 #include "document/drawbackground.h"
+#include "document/drawbands.h"
 #include "document/drawcache.h"
 #include "document/drawfigure.h"
 #include "document/drawgeom.h"
@@ -14,6 +15,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 
 #include <cmath>
 #include <numeric>
@@ -194,15 +196,23 @@ bool itemOutside(const QRect &visible, const ItemRecord &item, qint64 xOffset, q
     return outside(visible, left, top, left + qMax<qint64>(w, 0), top + qMax<qint64>(h, 0));
 }
 
-bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, qint64 yOffset, double scale)
+// The pixels a figure's outline may touch, pens and arrowheads (which keep their pixel size)
+// included.
+QRect figureReach(const FigureRecord &f, qint64 xOffset, qint64 yOffset, double scale)
 {
+    const auto at = [](qint64 v) { return int(gBound(-INT_MAX / 4, v, INT_MAX / 4)); };
     const qint64 x1 = gScaled(f.x1.value_or(0), xOffset, scale), x2 = gScaled(f.x2.value_or(0), xOffset, scale);
     const qint64 y1 = gScaled(f.y1.value_or(0), yOffset, scale), y2 = gScaled(f.y2.value_or(0), yOffset, scale);
-    // Pens and arrowheads keep their pixel size: room for both.
     const qint64 pen = gBound(0, f.pen.value_or(0), 1000);
     const qint64 margin = 2 * pen + 20;
-    return outside(visible, qMin(x1, x2) - margin, qMin(y1, y2) - margin, qMax(x1, x2) + margin,
-                   qMax(y1, y2) + margin);
+    return QRect(QPoint(at(qMin(x1, x2) - margin), at(qMin(y1, y2) - margin)),
+                 QPoint(at(qMax(x1, x2) + margin), at(qMax(y1, y2) + margin)));
+}
+
+bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, qint64 yOffset, double scale)
+{
+    const QRect reach = figureReach(f, xOffset, yOffset, scale);
+    return outside(visible, reach.left(), reach.top(), reach.right(), reach.bottom());
 }
 
 // The pixels a figure's fill may touch, a little beyond its corners.
@@ -282,10 +292,14 @@ PassUnderlay passUnderlay(const DrawDoc &doc, const ViewUnderlay &underlay, std:
     return PassUnderlay{underlay, cardsOverUnderlay(fills, drawn, visible)};
 }
 
+// Outlines from this many on are stroked in bands at once: fewer take less than the threads.
+constexpr size_t kFiguresInBands = 256;
+
 // Everything a pass draws over the background and grid, in its layers. underlay, when given,
-// is what the picture beneath holds.
+// is what the picture beneath holds. painterEnds tells that the pass's painter ends with it,
+// so that nothing after reads the pen the last figure left.
 void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset, qint64 width, qint64 height,
-                 double scale, const ViewUnderlay *underlay = nullptr)
+                 double scale, const ViewUnderlay *underlay = nullptr, bool painterEnds = false)
 {
     const QRect visible = visibleArea(g, width, height);
     const GroupVisibility groups(doc.pGroup);
@@ -318,16 +332,32 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
                 drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
         }
     }
+    endCardFaces(doc);
+    std::vector<qint32> outlines;
+    std::vector<QRect> reaches;
     for (const qint32 n : objects.figures) {
         const FigureRecord &f = (*doc.pDItem)[n];
-        if (figureShape(f.kind) != FigureShape::None && groups.shown(f.gno.value_or(0))
-            && !figureOutside(visible, f, xOffset, yOffset, scale))
-            DrawCanvasFigure(doc, *f.kind, n, g, xOffset, yOffset, scale);
+        if (figureShape(f.kind) == FigureShape::None || !groups.shown(f.gno.value_or(0)))
+            continue;
+        const QRect reach = figureReach(f, xOffset, yOffset, scale);
+        if (!outside(visible, reach.left(), reach.top(), reach.right(), reach.bottom())) {
+            outlines.push_back(n);
+            reaches.push_back(reach);
+        }
+    }
+    const auto drawOutline = [&](QPainter &p, size_t i) {
+        DrawCanvasFigure(doc, *(*doc.pDItem)[outlines[i]].kind, outlines[i], p, xOffset, yOffset, scale);
+    };
+    // Many outlines over a picture the pass paints alone are stroked in bands at once.
+    if (doc.cache && painterEnds && outlines.size() >= kFiguresInBands) {
+        paintInBands(g, QThread::idealThreadCount(), doc.cache->bands, reaches, drawOutline);
+    } else {
+        for (size_t i = 0; i < outlines.size(); ++i)
+            drawOutline(g, i);
     }
     if (doc.pParea && doc.printArea)
         DrawCanvasPrintRect(*doc.printArea, g, xOffset, yOffset, scale);
     if (doc.cache) {
-        endCardFaces(doc);
         doc.cache->underlay.reset();
         doc.cache->found.clear();
         doc.cache->font.reset();
@@ -394,7 +424,7 @@ void DrawCanvasScreen(const DrawDoc &doc, QImage &offScr, bool grid, qint64 xOff
     QPainter g(&offScr);
     if (filled) {
         const ViewUnderlay underlay = viewUnderlay(doc.settings, grid, xOffset, yOffset, offScr.size());
-        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), scale, &underlay);
+        drawObjects(doc, g, xOffset, yOffset, size.width(), size.height(), scale, &underlay, true);
     } else {
         DrawCanvas2(doc, g, grid, xOffset, yOffset, size.width(), size.height(), scale);
     }

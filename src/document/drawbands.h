@@ -1,0 +1,35 @@
+#pragma once
+// Painting many shapes over a picture in horizontal bands on several threads at once. A pass
+// over a whole view strokes thousands of figure outlines one over another. Each band paints
+// the shapes that reach its rows, in order, on a picture of its own of the whole size, so
+// that every shape is rasterised against the same edges as on the picture itself (a clip
+// changes the coverage of pixels near it); only the band's rows are taken from the picture and
+// put back. Every pixel comes out as when all are painted in turn.
+#include <QImage>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+namespace pinloft {
+
+// The bands' pictures, kept from pass to pass while the picture keeps its size: new memory costs
+// more to touch the first time than the shapes cost to paint, and each band only ever touches
+// the rows its shapes reach.
+struct BandPictures {
+    std::vector<QImage> pictures;
+};
+
+// Paints shape i by paint(painter, i), in the order of reaches, where reaches[i] holds every
+// pixel shape i may touch, in the picture's pixels. Bands, at most `most`, are painted on free
+// threads of the global pool and on this one, through pictures from kept; paint must then only
+// read what is shared. When g does not paint a raster picture in its own pixels, unclipped and
+// with plain blending, the picture is too low for bands or there is no memory for them, every
+// shape is painted with g in turn. g is left as it was.
+void paintInBands(QPainter &g, int most, BandPictures &kept, std::span<const QRect> reaches,
+                  const std::function<void(QPainter &, size_t)> &paint);
+
+} // namespace pinloft

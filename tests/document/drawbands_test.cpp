@@ -1,0 +1,167 @@
+// Shapes painted band by band on several threads are the pixels of painting them in turn:
+// smoothed lines, outlines, polygons and fills over one another, across band edges and the
+// picture's edges, and the painters bands are not used for.
+#include "document/drawbands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRandomGenerator>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace pinloft;
+
+namespace {
+
+struct Shape {
+    int kind = 0;
+    QRectF box;
+    int pen = 1;
+    QColor colour;
+};
+
+// Many shapes, a good part of them reaching past the picture's edges, most overlapping others.
+std::vector<Shape> manyShapes(const QSize &size, int count)
+{
+    QRandomGenerator random(11);
+    std::vector<Shape> shapes;
+    for (int i = 0; i < count; ++i) {
+        Shape s;
+        s.kind = i % 4;
+        const double x = random.bounded(size.width() + 80) - 40 + random.bounded(4) / 4.0;
+        const double y = random.bounded(size.height() + 80) - 40 + random.bounded(3) / 3.0;
+        s.box = QRectF(x, y, 2 + random.bounded(i % 9 == 0 ? 400 : 40), 2 + random.bounded(i % 7 == 0 ? 300 : 40));
+        s.pen = 1 + random.bounded(4);
+        s.colour = QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256), i % 5 ? 255 : 120);
+        shapes.push_back(s);
+    }
+    return shapes;
+}
+
+void paintShape(QPainter &p, const Shape &s)
+{
+    p.setPen(QPen(s.colour, s.pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, s.kind != 3);
+    switch (s.kind) {
+    case 0:
+        p.drawLine(s.box.topLeft(), s.box.bottomRight());
+        break;
+    case 1:
+        p.drawEllipse(s.box);
+        break;
+    case 2:
+        p.setPen(Qt::NoPen);
+        p.setBrush(s.colour);
+        p.drawPolygon(QPolygonF({s.box.topLeft(), s.box.bottomRight(), QPointF(s.box.left(), s.box.bottom())}));
+        break;
+    default:
+        p.fillRect(s.box, s.colour);
+        break;
+    }
+}
+
+// Every pixel a shape may touch.
+QRect reachOf(const Shape &s)
+{
+    return s.box.toAlignedRect().adjusted(-s.pen - 2, -s.pen - 2, s.pen + 2, s.pen + 2);
+}
+
+QImage background(const QSize &size, QImage::Format format)
+{
+    QImage picture(size, format);
+    QPainter p(&picture);
+    p.fillRect(picture.rect(), QColor(250, 250, 240));
+    for (int y = 0; y < size.height(); y += 37)
+        p.fillRect(QRect(0, y, size.width(), 1), QColor(200, 210, 230));
+    return picture;
+}
+
+QImage inTurn(const QImage &base, const std::vector<Shape> &shapes, const std::function<void(QPainter &)> &state)
+{
+    QImage picture = base.copy();
+    QPainter p(&picture);
+    state(p);
+    for (const Shape &s : shapes)
+        paintShape(p, s);
+    return picture;
+}
+
+QImage inBands(const QImage &base, const std::vector<Shape> &shapes, int most, BandPictures &kept,
+               const std::function<void(QPainter &)> &state)
+{
+    std::vector<QRect> reaches;
+    for (const Shape &s : shapes)
+        reaches.push_back(reachOf(s));
+    QImage picture = base.copy();
+    QPainter p(&picture);
+    state(p);
+    paintInBands(p, most, kept, reaches, [&](QPainter &band, size_t i) { paintShape(band, shapes[i]); });
+    return picture;
+}
+
+TEST(DrawBandsTest, BandsPaintThePixelsOfPaintingInTurn)
+{
+    struct Case {
+        const char *what;
+        QSize size;
+        QImage::Format format;
+        int most;
+    };
+    const Case cases[] = {
+        {"eight bands", QSize(300, 1030), QImage::Format_RGB32, 8},
+        {"two bands", QSize(517, 260), QImage::Format_RGB32, 2},
+        {"see-through picture", QSize(200, 700), QImage::Format_ARGB32_Premultiplied, 5},
+        {"more bands asked than rows allow", QSize(120, 300), QImage::Format_RGB32, 64},
+    };
+    const auto plain = [](QPainter &) {};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage base = background(c.size, c.format);
+        const std::vector<Shape> shapes = manyShapes(c.size, 600);
+        BandPictures kept;
+        const QImage expected = inTurn(base, shapes, plain);
+        EXPECT_TRUE(inBands(base, shapes, c.most, kept, plain) == expected);
+        // Kept band pictures from the pass before, holding its pixels, change nothing.
+        EXPECT_TRUE(inBands(base, shapes, c.most, kept, plain) == expected);
+    }
+}
+
+TEST(DrawBandsTest, PaintersBandsCannotServePaintEveryShapeInTurn)
+{
+    const QSize size(240, 800);
+    const QImage base = background(size, QImage::Format_RGB32);
+    const std::vector<Shape> shapes = manyShapes(size, 300);
+    const std::pair<const char *, std::function<void(QPainter &)>> states[] = {
+        {"clipped", [](QPainter &p) { p.setClipRect(QRect(10, 100, 200, 500)); }},
+        {"moved", [](QPainter &p) { p.translate(3.5, -20); }},
+        {"half opaque", [](QPainter &p) { p.setOpacity(0.5); }},
+        {"multiply", [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+    };
+    for (const auto &[what, state] : states) {
+        SCOPED_TRACE(what);
+        BandPictures kept;
+        EXPECT_TRUE(inBands(base, shapes, 4, kept, state) == inTurn(base, shapes, state));
+        EXPECT_TRUE(kept.pictures.empty());
+    }
+}
+
+TEST(DrawBandsTest, APictureOfAnotherSizeGetsNewBandPictures)
+{
+    BandPictures kept;
+    const auto plain = [](QPainter &) {};
+    for (const QSize size : {QSize(200, 600), QSize(260, 600), QSize(200, 900)}) {
+        const QImage base = background(size, QImage::Format_RGB32);
+        const std::vector<Shape> shapes = manyShapes(size, 200);
+        EXPECT_TRUE(inBands(base, shapes, 4, kept, plain) == inTurn(base, shapes, plain));
+        ASSERT_FALSE(kept.pictures.empty());
+        EXPECT_EQ(kept.pictures.front().size(), size);
+    }
+}
+
+} // namespace
