@@ -27,6 +27,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace pinloft {
@@ -627,18 +628,57 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
 } // namespace
 
 // The faces of a pass's cards made on other threads while the pass draws, in the order it
-// draws them. The pass takes each when it draws its card: made by then, or made by the pass
+// draws them. The threads begin while the pass is still finding the faces it lacks, on those
+// found so far. The pass takes each when it draws its card: made by then, or made by the pass
 // itself when no thread has begun it, so the pass never waits long on one card.
 struct FacesAhead {
-    explicit FacesAhead(const DrawDoc &d) : doc(d) {}
+    // Room for at most most faces, which are never moved while the threads read them.
+    FacesAhead(const DrawDoc &d, size_t most)
+        : doc(d), cards(most), faces(most), states(std::make_unique<std::atomic<int>[]>(most))
+    {
+    }
     ~FacesAhead() { stop(); }
+
+    // The next face to make, after all found before it.
+    void add(FaceCard &&card)
+    {
+        const size_t i = givenCount();
+        cards[i] = std::move(card);
+        given.store(i + 1, std::memory_order_release);
+        given.notify_all();
+    }
+
+    // No more faces are added: the threads end when they have made those given.
+    void allGiven()
+    {
+        given.fetch_or(kAllGiven, std::memory_order_release);
+        given.notify_all();
+    }
+
+    size_t givenCount() const { return given.load(std::memory_order_acquire) & ~kAllGiven; }
 
     // The threads take no more faces, and those at work finish theirs.
     void stop()
     {
         next = cards.size();
+        allGiven();
         done.acquire(helpers);
         helpers = 0;
+    }
+
+    // The face a thread makes next, waiting while the pass may still add it; none when no
+    // more are to be made.
+    std::optional<size_t> nextToMake()
+    {
+        const size_t i = next++;
+        for (;;) {
+            const size_t now = given.load(std::memory_order_acquire);
+            if (i < (now & ~kAllGiven))
+                return i;
+            if ((now & kAllGiven) || i >= cards.size())
+                return std::nullopt;
+            given.wait(now, std::memory_order_acquire);
+        }
     }
 
     // A helper thread's work: faces in order until none is left.
@@ -646,20 +686,22 @@ struct FacesAhead {
     {
         FacePainter painter;
         const CardFont font(doc.settings.fontName, doc.settings.fontSize);
-        for (size_t i = next++; i < cards.size(); i = next++) {
-            if (claim(i))
-                make(i, font, painter);
+        for (std::optional<size_t> i = nextToMake(); i; i = nextToMake()) {
+            if (claim(*i))
+                make(*i, font, painter);
         }
     }
 
-    // Face i for the drawing thread, which lays out in font: made here when no thread has
-    // begun it; while a thread makes it, this one makes the next faces not yet begun.
+    // Face i for the drawing thread, which lays out in font, once all are given: made here
+    // when no thread has begun it; while a thread makes it, this one makes the next faces not
+    // yet begun.
     CardFace take(size_t i, const CardFont &font)
     {
         if (claim(i))
             make(i, font, drawingPainter);
+        const size_t count = givenCount();
         while (states[i].load(std::memory_order_acquire) != Made) {
-            if (const size_t other = next++; other < cards.size()) {
+            if (const size_t other = next++; other < count) {
                 if (claim(other))
                     make(other, font, drawingPainter);
                 continue;
@@ -690,6 +732,9 @@ struct FacesAhead {
     std::vector<FaceCard> cards;
     std::vector<CardFace> faces;
     std::unique_ptr<std::atomic<int>[]> states;
+    // How many of cards the pass has given, with kAllGiven once it gives no more.
+    static constexpr size_t kAllGiven = size_t(1) << (sizeof(size_t) * 8 - 1);
+    std::atomic<size_t> given = 0;
     std::atomic<size_t> next = 0;
     QSemaphore done;
     int helpers = 0;
@@ -910,12 +955,29 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     std::vector<FoundFace> &found = doc.cache->found;
     found.clear();
     std::vector<FaceCard> wanted;
-    std::vector<size_t> wantedAt; // in found
     qint64 bytes = 0;
     bool full = false;
+    std::shared_ptr<FacesAhead> ahead;
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    const size_t mostHelpers = size_t(QThread::idealThreadCount());
+    // Helpers are only taken from threads that are free now, one for every two faces to make
+    // beside this thread's, until none is free; the pass makes what they have not begun when
+    // it comes to draw it, so it never waits for a thread that something else holds.
+    bool poolFull = false;
+    const auto askHelpers = [&] {
+        FacesAhead *faces = ahead.get();
+        while (!poolFull && size_t(faces->helpers) + 1 < std::min(mostHelpers, faces->givenCount() / 2)) {
+            poolFull = !pool.tryStart([faces] {
+                faces->work();
+                faces->done.release();
+            });
+            faces->helpers += poolFull ? 0 : 1;
+        }
+    };
     // The face of card in box: the kept one, else made ahead while the budget lasts. All of
     // them are held until the pass draws them: a pass over a whole large sheet leaves the
-    // rest to be painted one by one.
+    // rest to be painted one by one. Fewer than kFacesMadeAhead are made during the pass
+    // itself, sparing the threads' start.
     const auto find = [&](FaceCard &&card, const QRect &box, bool madeAhead) {
         const QColor background = card.seeThrough ? QColor() : gClrItoC(card.bkclr);
         if (const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey)) {
@@ -928,54 +990,53 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
         full = full || bytes > kFacesAheadBytes;
         if (full)
             return;
-        wantedAt.push_back(found.size());
         found.push_back({card.n, box, nullptr, background, card.seeThrough});
-        wanted.push_back(std::move(card));
-    };
-    for (const qint64 n : cards) {
-        const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
-        if (std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing)) {
-            find(std::move(*card), box, true);
-        } else if (std::optional<FaceCard> seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
-            // Made ahead where the view's background beneath is one colour (no grid line
-            // crosses the box) and the box lies wholly on the picture, as when painted in turn.
-            const CardUnderlayKey &under = seeThrough->faceKey.under;
-            const QImage &target = *static_cast<const QImage *>(g.device());
-            find(std::move(*seeThrough), box,
-                 under.stepX < 1 && under.stepY < 1 && target.rect().contains(box));
+        if (!ahead) {
+            found.back().ahead = qint64(wanted.size());
+            wanted.push_back(std::move(card));
+            if (wanted.size() < kFacesMadeAhead)
+                return;
+            ahead = std::make_shared<FacesAhead>(doc, cards.size());
+            for (FaceCard &w : wanted)
+                ahead->add(std::move(w));
+            doc.cache->ahead = ahead;
+        } else {
+            found.back().ahead = qint64(ahead->givenCount());
+            ahead->add(std::move(card));
         }
+        askHelpers();
+    };
+    // In the order the pass draws them: locked cards first.
+    size_t lockedFound = 0;
+    for (const bool locked : {true, false}) {
+        for (const qint64 n : cards) {
+            if (itemAt(doc, n).locked.value_or(false) != locked)
+                continue;
+            const QRect box = scaledItemBox(itemAt(doc, n), xOffset, yOffset, scale);
+            if (std::optional<FaceCard> card = faceCardOf(doc, n, g, box, doc.printing)) {
+                find(std::move(*card), box, true);
+            } else if (std::optional<FaceCard> seeThrough = seeThroughCardOf(doc, n, g, box, doc.printing)) {
+                // Made ahead where the view's background beneath is one colour (no grid line
+                // crosses the box) and the box lies wholly on the picture, as when painted in
+                // turn.
+                const CardUnderlayKey &under = seeThrough->faceKey.under;
+                const QImage &target = *static_cast<const QImage *>(g.device());
+                find(std::move(*seeThrough), box,
+                     under.stepX < 1 && under.stepY < 1 && target.rect().contains(box));
+            }
+        }
+        if (locked)
+            lockedFound = found.size();
     }
-    // Fewer are made during the pass itself, sparing the threads' start.
-    if (wanted.size() < kFacesMadeAhead)
-        return;
-    // Made in the order the pass draws them: locked cards first.
-    std::vector<size_t> order(wanted.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_partition(order.begin(), order.end(),
-                          [&](size_t k) { return itemAt(doc, wanted[k].n).locked.value_or(false); });
-    auto ahead = std::make_shared<FacesAhead>(doc);
-    ahead->cards.reserve(wanted.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        found[wantedAt[order[k]]].ahead = qint64(k);
-        ahead->cards.push_back(std::move(wanted[order[k]]));
+    if (ahead) {
+        ahead->allGiven();
+    } else {
+        for (FoundFace &f : found)
+            f.ahead = -1;
     }
-    ahead->faces.resize(ahead->cards.size());
-    ahead->states = std::make_unique<std::atomic<int>[]>(ahead->cards.size());
-    // Helpers are only taken from threads that are free now; the pass makes what they have
-    // not begun when it comes to draw it, so it never waits for a thread that something
-    // else holds.
-    doc.cache->ahead = ahead;
-    QThreadPool &pool = *QThreadPool::globalInstance();
-    FacesAhead *faces = ahead.get();
-    const size_t wantedHelpers = std::min<size_t>(size_t(QThread::idealThreadCount()), wanted.size() / 2);
-    for (size_t asked = 1; asked < wantedHelpers; ++asked) {
-        if (!pool.tryStart([faces] {
-                faces->work();
-                faces->done.release();
-            }))
-            break;
-        ++faces->helpers;
-    }
+    // The drawers look the faces up by card: the locked and the others, each ascending, merged.
+    std::inplace_merge(found.begin(), found.begin() + qsizetype(lockedFound), found.end(),
+                       [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
 }
 
 void endCardFaces(const DrawDoc &doc)

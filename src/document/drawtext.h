@@ -70,9 +70,10 @@ void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
 void DrawCanvasChild(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 
-// Begins making the kept faces that the cards of a pass on g still lack, on as many threads
-// as are free, while the pass draws the rest: laying out text is most of a pass over cards
-// not seen before. Fewer than kFacesMadeAhead are left to the pass.
+// Begins making the kept faces that the cards of a pass on g (ascending) still lack, on as
+// many threads as are free, while the pass draws the rest: laying out text is most of a pass
+// over cards not seen before. The threads begin on the first faces found while the rest are
+// found. Fewer than kFacesMadeAhead are left to the pass.
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;

@@ -166,6 +166,8 @@ TEST(DrawFaceTest, FacesMadeAheadOnOtherThreadsPaintAlike)
                                   0xF0F0F0 - 0x030201 * i);
         card.item = QStringLiteral("カード %1\nsecond line").arg(i);
         card.path = QStringLiteral("/tmp/card%1").arg(i);
+        // Locked cards are drawn, and their faces made, before the others.
+        card.locked = i % 5 == 1;
         if (i % 6 == 0) {
             card.itemA = EncodeNSData(AttributedString(QStringLiteral("縦 %1 card").arg(i)), 0);
             card.uflg = i % 12 == 0 ? 1 : 0;
