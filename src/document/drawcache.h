@@ -29,6 +29,8 @@ struct FoundFace {
     bool seeThrough = false;
     // While its face is still being made on other threads, its place among those made ahead.
     qint64 ahead = -1;
+    // A card painted straight onto the picture, of which only its text's cut is made ahead.
+    bool cutOnly = false;
 };
 
 struct DrawCache {

@@ -381,9 +381,23 @@ bool roomForPlainText(const DrawDoc &doc, const QSize &box)
     return box.width() > 2 * kCardTextInset && doc.settings.fontSize >= 1;
 }
 
+// The part of a plain face's text its box shows (see DrawCanvasTextCut), and whether it wraps.
+struct PlainCut {
+    QString text;
+    bool wrap = false;
+};
+
+PlainCut cutPlainFace(const ItemRecord &item, const QSize &box, const CardFont &font)
+{
+    PlainCut cut;
+    cut.text = cutPlainText(plainCardText(item), font, box.width(), box.height(), cut.wrap);
+    return cut;
+}
+
 // The plain face's text laid out for box, in font when given (else the document font made
-// here).
-CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box, const CardFont *font = nullptr)
+// here), from its cut when one was made ahead in the same font.
+CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &box, const CardFont *font = nullptr,
+                      std::optional<PlainCut> cut = std::nullopt)
 {
     CardText laid;
     if (!roomForPlainText(doc, box))
@@ -391,10 +405,10 @@ CardText layPlainText(const DrawDoc &doc, const ItemRecord &item, const QSize &b
     std::optional<CardFont> own;
     if (!font)
         font = &own.emplace(doc.settings.fontName, doc.settings.fontSize);
-    bool wrap = false;
-    const QString text = cutPlainText(plainCardText(item), *font, box.width(), box.height(), wrap);
-    if (!text.isEmpty())
-        laid.lines = layPlainLines(text, font->font, wrap, box.width() - 3, box.height());
+    if (!cut)
+        cut = cutPlainFace(item, box, *font);
+    if (!cut->text.isEmpty())
+        laid.lines = layPlainLines(cut->text, font->font, cut->wrap, box.width() - 3, box.height());
     return laid;
 }
 
@@ -519,6 +533,9 @@ struct FaceCard {
     CardFaceKey faceKey;
     // A see-through card whose face is kept with the view's background beneath it.
     bool seeThrough = false;
+    // A plain card painted straight onto the pass's picture, of which only the part of its
+    // text the box shows is found ahead (measuring it is half of laying it out).
+    bool cutOnly = false;
 };
 
 // The card in box on g as a face picture: a card with a text face on an opaque background,
@@ -634,7 +651,7 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
 struct FacesAhead {
     // Room for at most most faces, which are never moved while the threads read them.
     FacesAhead(const DrawDoc &d, size_t most)
-        : doc(d), cards(most), faces(most), states(std::make_unique<std::atomic<int>[]>(most))
+        : doc(d), cards(most), faces(most), cuts(most), states(std::make_unique<std::atomic<int>[]>(most))
     {
     }
     ~FacesAhead() { stop(); }
@@ -697,6 +714,19 @@ struct FacesAhead {
     // yet begun.
     CardFace take(size_t i, const CardFont &font)
     {
+        awaitMade(i, font);
+        return std::move(faces[i]);
+    }
+
+    // The same for the cut of a card painted straight onto the picture.
+    PlainCut takeCut(size_t i, const CardFont &font)
+    {
+        awaitMade(i, font);
+        return std::move(cuts[i]);
+    }
+
+    void awaitMade(size_t i, const CardFont &font)
+    {
         if (claim(i))
             make(i, font, drawingPainter);
         const size_t count = givenCount();
@@ -708,7 +738,6 @@ struct FacesAhead {
             }
             states[i].wait(Making, std::memory_order_acquire);
         }
-        return std::move(faces[i]);
     }
 
     enum State { Waiting, Making, Made };
@@ -721,7 +750,11 @@ struct FacesAhead {
 
     void make(size_t i, const CardFont &font, FacePainter &painter)
     {
-        faces[i] = makeFace(doc, cards[i], font, painter);
+        const FaceCard &card = cards[i];
+        if (card.cutOnly)
+            cuts[i] = cutPlainFace(itemAt(doc, card.n), card.textKey.box, font);
+        else
+            faces[i] = makeFace(doc, card, font, painter);
         states[i].store(Made, std::memory_order_release);
         states[i].notify_all();
     }
@@ -731,6 +764,7 @@ struct FacesAhead {
     const DrawDoc &doc;
     std::vector<FaceCard> cards;
     std::vector<CardFace> faces;
+    std::vector<PlainCut> cuts;
     std::unique_ptr<std::atomic<int>[]> states;
     // How many of cards the pass has given, with kAllGiven once it gives no more.
     static constexpr size_t kAllGiven = size_t(1) << (sizeof(size_t) * 8 - 1);
@@ -834,6 +868,21 @@ std::optional<FaceCard> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPa
     return card;
 }
 
+// A plain card in box painted straight onto the pass's picture, whose text is laid out there
+// from a cut found ahead; nothing for any other card. Call for a card with neither face.
+std::optional<FaceCard> directPlainCardOf(const DrawDoc &doc, qint64 n, const QRect &box)
+{
+    const ItemRecord &item = itemAt(doc, n);
+    if (!doc.cache || box.isEmpty() || !plainFaceKind(item.kind.value_or(QString()))
+        || !roomForPlainText(doc, box.size()))
+        return std::nullopt;
+    FaceCard card;
+    card.n = n;
+    card.textKey = plainTextKey(doc, item, box.size());
+    card.cutOnly = true;
+    return card;
+}
+
 // The document font for the cards this thread lays out in a pass through the cache, made
 // once for all of them.
 const CardFont &passFont(const DrawDoc &doc)
@@ -851,7 +900,7 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
     std::vector<FoundFace> &found = doc.cache->found;
     const auto at =
         std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
-    if (at == found.end() || at->n != n || at->box != box)
+    if (at == found.end() || at->n != n || at->box != box || at->cutOnly)
         return false;
     if (at->ahead >= 0 && doc.cache->ahead) {
         FacesAhead &ahead = *doc.cache->ahead;
@@ -868,6 +917,19 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
     else
         drawFace(g, box, at->background, *at->face);
     return true;
+}
+
+// The cut of plain card n in box made ahead of the pass, when it was.
+std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect &box)
+{
+    std::vector<FoundFace> &found = doc.cache->found;
+    const auto at =
+        std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
+    if (at == found.end() || at->n != n || at->box != box || !at->cutOnly || at->ahead < 0 || !doc.cache->ahead)
+        return std::nullopt;
+    const size_t i = size_t(at->ahead);
+    at->ahead = -1;
+    return doc.cache->ahead->takeCut(i, passFont(doc));
 }
 
 } // namespace
@@ -898,7 +960,8 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     const std::optional<CardFaceKey> seeThrough = filled ? std::nullopt : seeThroughKeyOf(doc, n, g, box);
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
-    const CardText &laid = cache.text(n, textKey, [&] { return layPlainText(doc, item, box.size(), &passFont(doc)); });
+    const CardText &laid = cache.text(
+        n, textKey, [&] { return layPlainText(doc, item, box.size(), &passFont(doc), cutFoundAhead(doc, n, box)); });
     const auto paintHere = [&] { paintPlainText(g, box, laid, filled, bkclr); };
     if (seeThrough && !laid.lines.empty() && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
@@ -980,17 +1043,22 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     // itself, sparing the threads' start.
     const auto find = [&](FaceCard &&card, const QRect &box, bool madeAhead) {
         const QColor background = card.seeThrough ? QColor() : gClrItoC(card.bkclr);
-        if (const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey)) {
+        if (card.cutOnly) {
+            if (cache.textKept(card.n, card.textKey))
+                return;
+        } else if (const CardFace *kept = cache.keptFace(card.n, card.textKey, card.faceKey)) {
             found.push_back({card.n, box, kept, background, card.seeThrough});
             return;
+        } else if (!madeAhead) {
+            return;
+        } else {
+            bytes += qint64(box.width()) * box.height() * 4;
+            full = full || bytes > kFacesAheadBytes;
+            if (full)
+                return;
         }
-        if (!madeAhead)
-            return;
-        bytes += qint64(box.width()) * box.height() * 4;
-        full = full || bytes > kFacesAheadBytes;
-        if (full)
-            return;
         found.push_back({card.n, box, nullptr, background, card.seeThrough});
+        found.back().cutOnly = card.cutOnly;
         if (!ahead) {
             found.back().ahead = qint64(wanted.size());
             wanted.push_back(std::move(card));
@@ -1023,6 +1091,8 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
                 const QImage &target = *static_cast<const QImage *>(g.device());
                 find(std::move(*seeThrough), box,
                      under.stepX < 1 && under.stepY < 1 && target.rect().contains(box));
+            } else if (std::optional<FaceCard> direct = directPlainCardOf(doc, n, box)) {
+                find(std::move(*direct), box, true);
             }
         }
         if (locked)

@@ -15,6 +15,12 @@ const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
     return &entry.text;
 }
 
+bool CardTextCache::textKept(qint64 n, const CardTextKey &key) const
+{
+    const auto at = m_entries.find(n);
+    return at != m_entries.end() && at->second.made && at->second.key == key;
+}
+
 const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text)
 {
     Entry &entry = m_entries[n];

@@ -93,6 +93,8 @@ public:
             return *kept;
         return keepText(n, std::move(key), make());
     }
+    // Whether card n keeps its text laid out for key.
+    bool textKept(qint64 n, const CardTextKey &key) const;
     // The face card n has for its text of textKey and faceKey, whether or not its text is
     // laid out; the card counts as drawn in this pass. Null when it has none.
     const CardFace *keptFace(qint64 n, const CardTextKey &textKey, const CardFaceKey &faceKey);
