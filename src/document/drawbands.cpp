@@ -33,7 +33,7 @@ QImage *bandedTarget(QPainter &g)
 
 } // namespace
 
-void paintInBands(QPainter &g, int most, BandPictures &kept, std::span<const QRect> reaches,
+void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<const QRect> reaches,
                   const std::function<void(QPainter &, size_t)> &paint)
 {
     const auto inTurn = [&] {
@@ -41,7 +41,7 @@ void paintInBands(QPainter &g, int most, BandPictures &kept, std::span<const QRe
             paint(g, i);
     };
     QImage *target = bandedTarget(g);
-    const int bands = target ? std::min(most, target->height() / kLeastBandRows) : 1;
+    const int bands = target ? std::min(pool.maxThreadCount(), target->height() / kLeastBandRows) : 1;
     if (bands < 2)
         return inTurn();
     // The band pictures are made here, before any thread paints: making a large one maps
@@ -92,12 +92,14 @@ void paintInBands(QPainter &g, int most, BandPictures &kept, std::span<const QRe
     };
     QSemaphore done;
     int helpers = 0;
-    QThreadPool &pool = *QThreadPool::globalInstance();
     while (helpers < bands - 1 && pool.tryStart([&] {
                paintSome();
                done.release();
            }))
         ++helpers;
+    // Without a free thread, bands only add copying.
+    if (helpers == 0)
+        return inTurn();
     paintSome();
     done.acquire(helpers);
 }

@@ -13,6 +13,7 @@
 
 class QPainter;
 class QRect;
+class QThreadPool;
 
 namespace pinloft {
 
@@ -24,12 +25,12 @@ struct BandPictures {
 };
 
 // Paints shape i by paint(painter, i), in the order of reaches, where reaches[i] holds every
-// pixel shape i may touch, in the picture's pixels. Bands, at most `most`, are painted on free
-// threads of the global pool and on this one, through pictures from kept; paint must then only
-// read what is shared. When g does not paint a raster picture in its own pixels, unclipped and
-// with plain blending, the picture is too low for bands or there is no memory for them, every
-// shape is painted with g in turn. g is left as it was.
-void paintInBands(QPainter &g, int most, BandPictures &kept, std::span<const QRect> reaches,
+// pixel shape i may touch, in the picture's pixels. Bands, as many as pool has threads at most,
+// are painted on its free threads and on this one, through pictures from kept; paint must then
+// only read what is shared. When g does not paint a raster picture in its own pixels, unclipped
+// and with plain blending, the picture is too low for bands, there is no memory for them or no
+// thread of pool is free, every shape is painted with g in turn. g is left as it was.
+void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<const QRect> reaches,
                   const std::function<void(QPainter &, size_t)> &paint);
 
 } // namespace pinloft

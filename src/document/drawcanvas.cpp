@@ -15,7 +15,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 #include <numeric>
@@ -350,7 +350,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     };
     // Many outlines over a picture the pass paints alone are stroked in bands at once.
     if (doc.cache && painterEnds && outlines.size() >= kFiguresInBands) {
-        paintInBands(g, QThread::idealThreadCount(), doc.cache->bands, reaches, drawOutline);
+        paintInBands(g, *QThreadPool::globalInstance(), doc.cache->bands, reaches, drawOutline);
     } else {
         for (size_t i = 0; i < outlines.size(); ++i)
             drawOutline(g, i);

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <QRandomGenerator>
 #include <QRect>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +94,7 @@ QImage inTurn(const QImage &base, const std::vector<Shape> &shapes, const std::f
     return picture;
 }
 
-QImage inBands(const QImage &base, const std::vector<Shape> &shapes, int most, BandPictures &kept,
+QImage inBands(const QImage &base, const std::vector<Shape> &shapes, QThreadPool &pool, BandPictures &kept,
                const std::function<void(QPainter &)> &state)
 {
     std::vector<QRect> reaches;
@@ -101,7 +103,7 @@ QImage inBands(const QImage &base, const std::vector<Shape> &shapes, int most, B
     QImage picture = base.copy();
     QPainter p(&picture);
     state(p);
-    paintInBands(p, most, kept, reaches, [&](QPainter &band, size_t i) { paintShape(band, shapes[i]); });
+    paintInBands(p, pool, kept, reaches, [&](QPainter &band, size_t i) { paintShape(band, shapes[i]); });
     return picture;
 }
 
@@ -124,11 +126,13 @@ TEST(DrawBandsTest, BandsPaintThePixelsOfPaintingInTurn)
         SCOPED_TRACE(c.what);
         const QImage base = background(c.size, c.format);
         const std::vector<Shape> shapes = manyShapes(c.size, 600);
+        QThreadPool pool;
+        pool.setMaxThreadCount(c.most);
         BandPictures kept;
         const QImage expected = inTurn(base, shapes, plain);
-        EXPECT_TRUE(inBands(base, shapes, c.most, kept, plain) == expected);
+        EXPECT_TRUE(inBands(base, shapes, pool, kept, plain) == expected);
         // Kept band pictures from the pass before, holding its pixels, change nothing.
-        EXPECT_TRUE(inBands(base, shapes, c.most, kept, plain) == expected);
+        EXPECT_TRUE(inBands(base, shapes, pool, kept, plain) == expected);
     }
 }
 
@@ -143,22 +147,46 @@ TEST(DrawBandsTest, PaintersBandsCannotServePaintEveryShapeInTurn)
         {"half opaque", [](QPainter &p) { p.setOpacity(0.5); }},
         {"multiply", [](QPainter &p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
     };
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
     for (const auto &[what, state] : states) {
         SCOPED_TRACE(what);
         BandPictures kept;
-        EXPECT_TRUE(inBands(base, shapes, 4, kept, state) == inTurn(base, shapes, state));
+        EXPECT_TRUE(inBands(base, shapes, pool, kept, state) == inTurn(base, shapes, state));
         EXPECT_TRUE(kept.pictures.empty());
     }
 }
 
+TEST(DrawBandsTest, WithoutAFreeThreadTheShapesArePaintedInTurn)
+{
+    const QSize size(240, 800);
+    const QImage base = background(size, QImage::Format_RGB32);
+    const std::vector<Shape> shapes = manyShapes(size, 300);
+    const auto plain = [](QPainter &) {};
+    const QImage expected = inTurn(base, shapes, plain);
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore started, release;
+    pool.start([&] {
+        started.release();
+        release.acquire();
+    });
+    started.acquire();
+    BandPictures kept;
+    EXPECT_TRUE(inBands(base, shapes, pool, kept, plain) == expected);
+    release.release();
+}
+
 TEST(DrawBandsTest, APictureOfAnotherSizeGetsNewBandPictures)
 {
+    QThreadPool pool;
+    pool.setMaxThreadCount(4);
     BandPictures kept;
     const auto plain = [](QPainter &) {};
     for (const QSize size : {QSize(200, 600), QSize(260, 600), QSize(200, 900)}) {
         const QImage base = background(size, QImage::Format_RGB32);
         const std::vector<Shape> shapes = manyShapes(size, 200);
-        EXPECT_TRUE(inBands(base, shapes, 4, kept, plain) == inTurn(base, shapes, plain));
+        EXPECT_TRUE(inBands(base, shapes, pool, kept, plain) == inTurn(base, shapes, plain));
         ASSERT_FALSE(kept.pictures.empty());
         EXPECT_EQ(kept.pictures.front().size(), size);
     }
