@@ -649,18 +649,31 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
 // found so far. The pass takes each when it draws its card: made by then, or made by the pass
 // itself when no thread has begun it, so the pass never waits long on one card.
 struct FacesAhead {
-    // Room for at most most faces, which are never moved while the threads read them.
-    FacesAhead(const DrawDoc &d, size_t most)
-        : doc(d), cards(most), faces(most), cuts(most), states(std::make_unique<std::atomic<int>[]>(most))
-    {
-    }
+    // Room for at most most faces. They are made in blocks as they are given, so that a
+    // pass over many cards that lacks a few faces makes room for a few, and no face moves
+    // while the threads read it.
+    FacesAhead(const DrawDoc &d, size_t most) : doc(d), capacity(most), blocks((most + kBlock - 1) / kBlock) {}
     ~FacesAhead() { stop(); }
+
+    enum State { Waiting, Making, Made };
+
+    // A face to make and what is made of it.
+    struct Slot {
+        FaceCard card;
+        CardFace face;
+        PlainCut cut;
+        std::atomic<int> state = Waiting;
+    };
+
+    Slot &slot(size_t i) { return blocks[i / kBlock][i % kBlock]; }
 
     // The next face to make, after all found before it.
     void add(FaceCard &&card)
     {
         const size_t i = givenCount();
-        cards[i] = std::move(card);
+        if (i % kBlock == 0)
+            blocks[i / kBlock] = std::make_unique<Slot[]>(kBlock);
+        slot(i).card = std::move(card);
         given.store(i + 1, std::memory_order_release);
         given.notify_all();
     }
@@ -677,7 +690,7 @@ struct FacesAhead {
     // The threads take no more faces, and those at work finish theirs.
     void stop()
     {
-        next = cards.size();
+        next = capacity;
         allGiven();
         done.acquire(helpers);
         helpers = 0;
@@ -692,7 +705,7 @@ struct FacesAhead {
             const size_t now = given.load(std::memory_order_acquire);
             if (i < (now & ~kAllGiven))
                 return i;
-            if ((now & kAllGiven) || i >= cards.size())
+            if ((now & kAllGiven) || i >= capacity)
                 return std::nullopt;
             given.wait(now, std::memory_order_acquire);
         }
@@ -715,14 +728,14 @@ struct FacesAhead {
     CardFace take(size_t i, const CardFont &font)
     {
         awaitMade(i, font);
-        return std::move(faces[i]);
+        return std::move(slot(i).face);
     }
 
     // The same for the cut of a card painted straight onto the picture.
     PlainCut takeCut(size_t i, const CardFont &font)
     {
         awaitMade(i, font);
-        return std::move(cuts[i]);
+        return std::move(slot(i).cut);
     }
 
     void awaitMade(size_t i, const CardFont &font)
@@ -730,42 +743,40 @@ struct FacesAhead {
         if (claim(i))
             make(i, font, drawingPainter);
         const size_t count = givenCount();
-        while (states[i].load(std::memory_order_acquire) != Made) {
+        std::atomic<int> &state = slot(i).state;
+        while (state.load(std::memory_order_acquire) != Made) {
             if (const size_t other = next++; other < count) {
                 if (claim(other))
                     make(other, font, drawingPainter);
                 continue;
             }
-            states[i].wait(Making, std::memory_order_acquire);
+            state.wait(Making, std::memory_order_acquire);
         }
     }
-
-    enum State { Waiting, Making, Made };
 
     bool claim(size_t i)
     {
         int expected = Waiting;
-        return states[i].compare_exchange_strong(expected, Making, std::memory_order_acq_rel);
+        return slot(i).state.compare_exchange_strong(expected, Making, std::memory_order_acq_rel);
     }
 
     void make(size_t i, const CardFont &font, FacePainter &painter)
     {
-        const FaceCard &card = cards[i];
-        if (card.cutOnly)
-            cuts[i] = cutPlainFace(itemAt(doc, card.n), card.textKey.box, font);
+        Slot &made = slot(i);
+        if (made.card.cutOnly)
+            made.cut = cutPlainFace(itemAt(doc, made.card.n), made.card.textKey.box, font);
         else
-            faces[i] = makeFace(doc, card, font, painter);
-        states[i].store(Made, std::memory_order_release);
-        states[i].notify_all();
+            made.face = makeFace(doc, made.card, font, painter);
+        made.state.store(Made, std::memory_order_release);
+        made.state.notify_all();
     }
 
     // The helpers read the records while the drawing thread, the only one that changes them,
     // draws them.
     const DrawDoc &doc;
-    std::vector<FaceCard> cards;
-    std::vector<CardFace> faces;
-    std::vector<PlainCut> cuts;
-    std::unique_ptr<std::atomic<int>[]> states;
+    static constexpr size_t kBlock = 256;
+    const size_t capacity;
+    std::vector<std::unique_ptr<Slot[]>> blocks;
     // How many of cards the pass has given, with kAllGiven once it gives no more.
     static constexpr size_t kAllGiven = size_t(1) << (sizeof(size_t) * 8 - 1);
     std::atomic<size_t> given = 0;
@@ -906,7 +917,7 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
         FacesAhead &ahead = *doc.cache->ahead;
         const size_t i = size_t(at->ahead);
         CardFace face = ahead.take(i, passFont(doc));
-        FaceCard &card = ahead.cards[i];
+        FaceCard &card = ahead.slot(i).card;
         at->face = doc.cache->text.takeFace(n, std::move(card.textKey), card.faceKey, std::move(face));
         at->ahead = -1;
     }
