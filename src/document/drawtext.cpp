@@ -26,7 +26,6 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -884,8 +883,7 @@ std::optional<FaceCard> seeThroughCardOf(const DrawDoc &doc, qint64 n, const QPa
 std::optional<FaceCard> directPlainCardOf(const DrawDoc &doc, qint64 n, const QRect &box)
 {
     const ItemRecord &item = itemAt(doc, n);
-    if (!doc.cache || box.isEmpty() || !plainFaceKind(item.kind.value_or(QString()))
-        || !roomForPlainText(doc, box.size()))
+    if (box.isEmpty() || !plainFaceKind(item.kind.value_or(QString())) || !roomForPlainText(doc, box.size()))
         return std::nullopt;
     FaceCard card;
     card.n = n;
@@ -904,14 +902,21 @@ const CardFont &passFont(const DrawDoc &doc)
     return *font;
 }
 
-// Draws the face the pass found for card n ahead of drawing it in box, taking it as made on
-// another thread when it was made ahead; false when it found none.
-bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+// What the pass found for card n in box ahead of drawing it; null when it found nothing.
+FoundFace *foundFor(const DrawDoc &doc, qint64 n, const QRect &box)
 {
     std::vector<FoundFace> &found = doc.cache->found;
     const auto at =
         std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
-    if (at == found.end() || at->n != n || at->box != box || at->cutOnly)
+    return at == found.end() || at->n != n || at->box != box ? nullptr : &*at;
+}
+
+// Draws the face the pass found for card n ahead of drawing it in box, taking it as made on
+// another thread when it was made ahead; false when it found none.
+bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+{
+    FoundFace *at = foundFor(doc, n, box);
+    if (!at || at->cutOnly)
         return false;
     if (at->ahead >= 0 && doc.cache->ahead) {
         FacesAhead &ahead = *doc.cache->ahead;
@@ -933,10 +938,8 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
 // The cut of plain card n in box made ahead of the pass, when it was.
 std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect &box)
 {
-    std::vector<FoundFace> &found = doc.cache->found;
-    const auto at =
-        std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
-    if (at == found.end() || at->n != n || at->box != box || !at->cutOnly || at->ahead < 0 || !doc.cache->ahead)
+    FoundFace *at = foundFor(doc, n, box);
+    if (!at || !at->cutOnly || at->ahead < 0 || !doc.cache->ahead)
         return std::nullopt;
     const size_t i = size_t(at->ahead);
     at->ahead = -1;
