@@ -33,9 +33,7 @@ void Board::changeEditorQuietly(Change &&change)
 
 void Board::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
-    const bool before = std::exchange(ed.pTCenbl, true);
-    m_view.setEditorDocument(std::move(document));
-    ed.pTCenbl = before;
+    changeEditorQuietly([&](QTextDocument &) { m_view.setEditorDocument(std::move(document)); });
 }
 
 EditorTextStyle Board::editorTextStyle() const

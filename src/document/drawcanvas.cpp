@@ -187,6 +187,11 @@ bool outside(const QRect &visible, qint64 left, qint64 top, qint64 right, qint64
     return right < visible.left() || bottom < visible.top() || left > visible.right() || top > visible.bottom();
 }
 
+bool outside(const QRect &visible, const QRect &reach)
+{
+    return outside(visible, reach.left(), reach.top(), reach.right(), reach.bottom());
+}
+
 bool itemOutside(const QRect &visible, const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale)
 {
     const qint64 left = gScaled(item.x.value_or(0), xOffset, scale);
@@ -211,8 +216,7 @@ QRect figureReach(const FigureRecord &f, qint64 xOffset, qint64 yOffset, double 
 
 bool figureOutside(const QRect &visible, const FigureRecord &f, qint64 xOffset, qint64 yOffset, double scale)
 {
-    const QRect reach = figureReach(f, xOffset, yOffset, scale);
-    return outside(visible, reach.left(), reach.top(), reach.right(), reach.bottom());
+    return outside(visible, figureReach(f, xOffset, yOffset, scale));
 }
 
 // The pixels a figure's fill may touch, a little beyond its corners.
@@ -340,7 +344,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         if (figureShape(f.kind) == FigureShape::None || !groups.shown(f.gno.value_or(0)))
             continue;
         const QRect reach = figureReach(f, xOffset, yOffset, scale);
-        if (!outside(visible, reach.left(), reach.top(), reach.right(), reach.bottom())) {
+        if (!outside(visible, reach)) {
             outlines.push_back(n);
             reaches.push_back(reach);
         }
