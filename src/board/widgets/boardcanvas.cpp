@@ -303,7 +303,7 @@ void BoardCanvas::paintCanvas(QPainter &g)
     }
 }
 
-void BoardCanvas::rebuildOffScr()
+QSize BoardCanvas::offScrPixels() const
 {
     const QSize canvas = m_area->size();
     const DrawSettings &s = m_doc->settings;
@@ -313,11 +313,17 @@ void BoardCanvas::rebuildOffScr()
         size = QSize(int(gBound(0, s.sheetWidth - state.pScrX, canvas.width())),
                      int(gBound(0, s.sheetHeight - state.pScrY, canvas.height())));
     }
+    // It has the screen's pixels, so that text and lines are as sharp as the rest of the window.
+    return (QSizeF(offScrSize(s, canvas, size.width(), size.height())) * devicePixelRatioF()).toSize();
+}
+
+void BoardCanvas::rebuildOffScr()
+{
+    const DrawSettings &s = m_doc->settings;
     // The pass paints every pixel of the picture: one of the same size is painted over rather
-    // than a fresh one allocated and filled for every paint. It has the screen's pixels, so
-    // that text and lines are as sharp as the rest of the window.
+    // than a fresh one allocated and filled for every paint.
     const qreal ratio = devicePixelRatioF();
-    const QSize wanted = (QSizeF(offScrSize(s, canvas, size.width(), size.height())) * ratio).toSize();
+    const QSize wanted = offScrPixels();
     if (m_offScr.isNull() || m_offScr.size() != wanted || m_offScr.devicePixelRatio() != ratio
         || !m_offScr.isDetached()) {
         m_offScr = InitOffScr(s, wanted, wanted.width(), wanted.height());
@@ -329,11 +335,11 @@ void BoardCanvas::rebuildOffScr()
 
 bool BoardCanvas::offScrCurrent() const
 {
-    // The picture is kept while the view has not moved or changed size.
+    // The picture is kept while the view has not moved and shows as much of the sheet as the
+    // canvas does: a canvas made larger shows more of it.
     const QPoint scroll(int(state.pScrX), int(state.pScrY));
     return m_doc && !m_offScr.isNull() && scroll == m_offScrScroll && !m_doc->settings.unbounded
-           && (m_offScr.deviceIndependentSize().toSize() == m_area->size() || m_fixedCanvas)
-           && m_offScr.devicePixelRatio() == devicePixelRatioF();
+           && m_offScr.size() == offScrPixels() && m_offScr.devicePixelRatio() == devicePixelRatioF();
 }
 
 void BoardCanvas::showOffScr(QPainter &g)

@@ -117,9 +117,11 @@ private:
     void DrawCanvasFit(QPainter &g);
     void DrawCanvasSelect(QPainter &g);
     void feedbackStep(QPainter &g);
+    // The size in pixels of the picture that shows the view now.
+    QSize offScrPixels() const;
     void rebuildOffScr();
     void showOffScr(QPainter &g);
-    // The kept picture still shows the view: same scroll position, size and pixel ratio.
+    // The kept picture still shows the view: same scroll position, picture size and pixel ratio.
     bool offScrCurrent() const;
     void layoutChildren();
     void areaMouseMove(QMouseEvent *event);

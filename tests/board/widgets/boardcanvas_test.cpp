@@ -118,6 +118,26 @@ TEST(BoardCanvasTest, OnADoubleDensityScreenThePictureHasTwiceThePixels)
     EXPECT_EQ(screen.pixelColor(99, 219), kWhite);
 }
 
+// A canvas made larger shows the part of the sheet it has gained at the next paint, though
+// nobody asked for a new picture.
+TEST(BoardCanvasTest, AnEnlargedCanvasShowsTheSheetItGained)
+{
+    CanvasFixture f(false);
+    f.canvas.show();
+    f.canvas.ScrollBarV()->setValue(100);
+    f.paint(); // the picture of 300 x 200 from (0, 100)
+    const int barW = f.canvas.ScrollBarV()->sizeHint().width();
+    const int barH = f.canvas.ScrollBarH()->sizeHint().height();
+    f.canvas.resize(600 + barW, 450 + barH);
+    ASSERT_EQ(f.canvas.CanvasBack()->size(), QSize(600, 450));
+    ASSERT_EQ(f.canvas.state.pScrY, 100);
+    const QImage image = f.paint();
+    EXPECT_EQ(image.pixelColor(505, 405), kBlue); // the card at (500, 500)
+    EXPECT_EQ(image.pixelColor(400, 300), kWhite);
+    EXPECT_EQ(image.pixelColor(599, 449), kWhite);
+    EXPECT_EQ(f.canvas.offScr().size(), QSize(600, 450));
+}
+
 TEST(BoardCanvasTest, LargeSheetCostsOnlyTheCanvas)
 {
     CanvasFixture f(false);
