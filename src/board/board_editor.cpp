@@ -192,6 +192,10 @@ void Board::EditField1_TextChange()
         ed.pending.clear();
         return;
     }
+    // What is typed is a change of the document before it reaches the card: Save is offered
+    // (and stores it first), and closing asks about it.
+    if (!m_changed)
+        wChanged(true);
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)

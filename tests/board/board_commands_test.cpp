@@ -130,6 +130,37 @@ TEST_F(BoardCommands, SaveAsWritesTheEditedTextUnderTheChosenName)
     EXPECT_EQ(text->decoded.string(), "前後");
 }
 
+// Typing in the editor is a change of the document at once, so that Save is offered while
+// the editor is open; the save stores the typed text before it writes.
+TEST_F(BoardCommands, TextTypedInTheEditorIsAChangeThatSaveWrites)
+{
+    const qint64 n = addCard(QStringLiteral("前"), 10, 10);
+    const QString target = dir.filePath("Typed.pnlds");
+    chooserAnswers.push_back(target);
+    board.ActionMenuBoard("FileSave");
+    ASSERT_FALSE(board.pChanged());
+
+    board.openEditorOnItem(n, true);
+    EXPECT_FALSE(board.pChanged()); // opened, nothing typed
+    view.saveStates.clear();
+    type(QStringLiteral("後"));
+    EXPECT_TRUE(board.pChanged());
+    EXPECT_EQ(view.saveStates, QList<bool>{true});
+    EXPECT_EQ(cardText(n).string(), "前"); // the card itself waits for the commit
+
+    board.ActionMenuBoard("FileSave");
+    EXPECT_EQ(chooserRequests.size(), 1); // saved in place
+    EXPECT_FALSE(board.pChanged());
+    EXPECT_EQ(view.saveStates.back(), false);
+    Page reread;
+    reread.InitApp();
+    reread.pIdxPath = target;
+    ASSERT_TRUE(reread.LoadFile());
+    const auto text = DecodeNSData(reread.pCItem[n].itemA.value_or(QByteArray()), 0);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->decoded.string(), "前後");
+}
+
 TEST_F(BoardCommands, CancellingTheSaveDialogChangesNothing)
 {
     board.wChanged(true);
