@@ -190,6 +190,9 @@ public:
     void InitEditField1(bool styled);
     // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
     void DrawCanvasSelectEF();
+    // The see-through card the shown editor stands on, which the board leaves out while the
+    // editor shows its text; 0 when there is none.
+    qint64 seeThroughCardEdited() const;
     // The editor over item n at its place on the canvas, as the double click and the
     // contextual menu open it.
     void openEditorOnItem(qint64 n, bool record);

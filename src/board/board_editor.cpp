@@ -73,7 +73,8 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     const ItemRecord &card = page.pCItem[n];
     ed.width = card.w.value_or(0);
     ed.height = card.h.value_or(0);
-    ed.background = gClrItoC(pref(docpref::EditorBackground));
+    ed.seeThrough = textCardSeeThrough(card);
+    ed.background = ed.seeThrough ? QColor(Qt::transparent) : gClrItoC(pref(docpref::EditorBackground));
     ed.uflg = card.uflg.value_or(0);
     ed.lineLength = (ed.uflg == 0 ? ed.width : ed.height) - 2 * kCardTextInset;
 
@@ -166,6 +167,11 @@ void Board::openEditorOnItem(qint64 n, bool record)
     const QPoint scroll = m_view.scrollPosition();
     EditFieldGen(card.x.value_or(0) - scroll.x() - st.pOSXmin,
                  card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
+}
+
+qint64 Board::seeThroughCardEdited() const
+{
+    return ed.pEdit && ed.seeThrough && ed.top != kEditorParked ? ed.pIno : 0;
 }
 
 void Board::EditField1_ContentsChange(qint64 position, qint64 added)

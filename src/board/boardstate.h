@@ -92,6 +92,9 @@ struct EditorState {
     qint64 left = 20, top = kEditorParked, width = 100, height = 10;
     qint64 uflg = 0;            // 0 horizontal, 1 vertical, 2 vertical with full-width letters
     QColor background = Qt::white;
+    // The card shows what lies beneath it, and so does the editor on it: the board leaves the
+    // card out meanwhile, and the editor shows its text.
+    bool seeThrough = false;
     bool verticalScroller = false;
     bool horizontalScroller = false;
     bool richText = true;       // styled text; off: one font, no font changes

@@ -322,7 +322,8 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     cards.reserve(objects.items.size());
     for (const qint32 n : objects.items) {
         const ItemRecord &item = (*doc.pCItem)[n];
-        if (groups.shown(item.gno.value_or(0)) && !itemOutside(visible, item, xOffset, yOffset, scale))
+        if (n != doc.leftOutItem && groups.shown(item.gno.value_or(0))
+            && !itemOutside(visible, item, xOffset, yOffset, scale))
             cards.push_back(n);
     }
     if (doc.cache && underlay && !visible.isEmpty())

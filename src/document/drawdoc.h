@@ -54,6 +54,9 @@ struct DrawDoc {
     // The counts; objects 1 to the count are drawn (never beyond the arrays).
     qint64 pCIcnt = 0;
     qint64 pDIcnt = 0;
+    // A card the pass leaves out (0: none): the screen's, while the in-place editor stands on
+    // a see-through card and shows its text itself over what lies beneath.
+    qint64 leftOutItem = 0;
     DrawSettings settings;
     bool pGrid = false;  // the grid is shown
     bool pParea = false; // the print-area overlay is shown

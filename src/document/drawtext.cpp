@@ -448,7 +448,7 @@ CardTextKey styledTextKey(const DrawDoc &doc, const ItemRecord &item, const QSiz
 
 bool styledFilled(const DrawDoc &doc, const ItemRecord &item)
 {
-    return item.bkclr.value_or(-1) > 0 && !(doc.printing && doc.settings.printWithoutBackground);
+    return !textCardSeeThrough(item) && !(doc.printing && doc.settings.printWithoutBackground);
 }
 
 // Characters a box can show at most, each at least a pixel wide on a line at least a pixel
@@ -947,6 +947,11 @@ std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect 
 }
 
 } // namespace
+
+bool textCardSeeThrough(const ItemRecord &item)
+{
+    return item.bkclr.value_or(-1) <= 0;
+}
 
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing)
 {

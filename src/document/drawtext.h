@@ -48,6 +48,9 @@ constexpr int kCardTextInset = 3;
 // that prints without backgrounds), then the text in the document font in black from 3
 // pixels in.
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing);
+// Whether a text card ("text") shows no background of its own: its "bkclr" is 0 or below, or
+// missing, and what lies beneath shows around its text.
+bool textCardSeeThrough(const ItemRecord &item);
 // The face of a text card ("text") in box on g, clipped to the box: the background when
 // "bkclr" is above 0, the styled text (or, without styles, the plain text in the document
 // font) 3 pixels in from every side; "uflg" 1 and 2 lay it out vertically.

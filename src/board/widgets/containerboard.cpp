@@ -110,9 +110,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_drawDoc.pictures = &gPictureCache();
     m_canvas->setDocument(&m_drawDoc);
     // Pictures decoded on the workers show as they come.
-    connect(&gPictureCache(), &PictureCache::ready, m_canvas, [this] {
-        m_canvas->requestPaint(m_canvas->viewRow() == 1 ? BoardCanvas::WholeView : BoardCanvas::NormalRepaint);
-    });
+    connect(&gPictureCache(), &PictureCache::ready, m_canvas, [this] { repaintPicture(); });
     layoutPane();
 }
 
@@ -161,10 +159,30 @@ void ContainerBoard::takeExtentFromCanvas()
     st.pOSHeight = st.pOSYmax - st.pOSYmin;
 }
 
+qint64 ContainerBoard::leftOutItem() const
+{
+    // While its text is still being made the editor paints nothing, and the card shows.
+    return m_editor->holdingInput() ? 0 : m_board.seeThroughCardEdited();
+}
+
+void ContainerBoard::showLeftOutItem()
+{
+    if (leftOutItem() == m_drawDoc.leftOutItem)
+        return;
+    refreshDrawDoc();
+    repaintPicture();
+}
+
+void ContainerBoard::repaintPicture()
+{
+    m_canvas->requestPaint(m_canvas->viewRow() == 1 ? BoardCanvas::WholeView : BoardCanvas::NormalRepaint);
+}
+
 void ContainerBoard::refreshDrawDoc()
 {
     m_drawDoc = drawDocOf(m_board.page);
     m_drawDoc.pictures = &gPictureCache();
+    m_drawDoc.leftOutItem = leftOutItem();
     m_canvas->pEoffs = m_board.st.pEoffs;
     syncExtent();
 }
@@ -309,6 +327,7 @@ void ContainerBoard::setEditorDocument(std::unique_ptr<QTextDocument> document)
 void ContainerBoard::editorReady()
 {
     m_editor->releaseInput();
+    showLeftOutItem();
 }
 
 void ContainerBoard::editorChanged()
@@ -318,8 +337,8 @@ void ContainerBoard::editorChanged()
         m_editorOrientation = ed.uflg;
         m_editor->ToggleVtext(ed.uflg);
     }
-    // The editor stands on its card: the card's background and the document's black for text
-    // without a colour of its own, whatever the desktop's theme.
+    // The editor stands on its card: the editing background (none on a see-through card) and
+    // the document's black for text without a colour of its own, whatever the desktop's theme.
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, ed.background);
     pal.setColor(QPalette::Text, Qt::black);
@@ -331,6 +350,7 @@ void ContainerBoard::editorChanged()
     if (shown)
         m_editor->raise();
     m_editor->update();
+    showLeftOutItem();
 }
 
 bool ContainerBoard::eventFilter(QObject *watched, QEvent *event)

@@ -76,6 +76,12 @@ protected:
 private:
     void layoutPane();
     void refreshDrawDoc();
+    // The card the canvas leaves out, for the editor standing on it to show its text alone;
+    // the canvas paints afresh when that changes.
+    qint64 leftOutItem() const;
+    void showLeftOutItem();
+    // The view shown, painted from a fresh picture.
+    void repaintPicture();
     // The canvas takes the board's document extent and view offsets.
     void syncExtent();
     // The extent as the canvas's fitting carried it out to the canvas.

@@ -116,6 +116,56 @@ TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
 }
 
+// On a card without a background of its own the editor shows what the board shows beneath the
+// card (here a red card and the sheet) and, over it, its own text alone: the card's text as
+// stored is not drawn under it. A card with a background keeps the editing background.
+TEST_F(PaneTest, TheEditorOnASeeThroughCardShowsWhatLiesBeneath)
+{
+    const QColor red(255, 0, 0), white(255, 255, 255), editing(255, 255, 192);
+    const QPoint at = canvas()->mapTo(&pane, QPoint(0, 0));
+    const QColor sheet = pane.grab().toImage().pixelColor(at + QPoint(125, 345)); // left of the cards
+    pane.board().page.pPref[docpref::EditorBackground] = 0xFFFFC0;
+    const qint64 beneath = textCard(QString(), 200, 300, 100, 60);
+    item(beneath).bkclr = 0xFF0000;
+    struct Case {
+        qint64 bkclr;
+        bool seeThrough;
+    } cases[] = {{0, true}, {-1, true}, {0xFFFFFF, false}};
+    for (const Case &c : cases) {
+        const qint64 n = textCard(QStringLiteral("WWWWWW"), 150, 300, 120, 60);
+        item(n).bkclr = c.bkclr;
+        item(n).frame = 0;
+        pane.board().openEditorOnItem(n, false);
+        VerticalTextArea *editor = pane.EditField1();
+        ASSERT_TRUE(editor->isVisible());
+        // Emptied: whatever is dark over the card's first line (right of the caret) would be its
+        // stored text.
+        pane.board().selectAllInEditor();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        ASSERT_TRUE(editor->toPlainText().isEmpty());
+        const auto darkOverTheFirstLine = [&](const QImage &shot) {
+            int dark = 0;
+            for (int y = 300; y < 320; ++y)
+                for (int x = 160; x < 230; ++x)
+                    dark += qGray(shot.pixel(at + QPoint(x, y))) < 128;
+            return dark;
+        };
+        QImage shot = pane.grab().toImage();
+        EXPECT_EQ(darkOverTheFirstLine(shot), 0) << c.bkclr;
+        EXPECT_EQ(shot.pixelColor(at + QPoint(250, 345)), c.seeThrough ? red : editing) << c.bkclr;
+        EXPECT_EQ(shot.pixelColor(at + QPoint(165, 345)), c.seeThrough ? sheet : editing) << c.bkclr;
+
+        QTest::keyClicks(editor, QStringLiteral("WW"));
+        EXPECT_GT(darkOverTheFirstLine(pane.grab().toImage()), 0) << c.bkclr;
+        // Closed, the board draws the card again, with what was typed.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        shot = pane.grab().toImage();
+        EXPECT_GT(darkOverTheFirstLine(shot), 0) << c.bkclr;
+        EXPECT_EQ(shot.pixelColor(at + QPoint(250, 345)), c.seeThrough ? red : white) << c.bkclr;
+        item(n).kind = QStringLiteral("del");
+    }
+}
+
 TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
 {
     for (const auto &[key, modifiers] : {std::pair{Qt::Key_Escape, Qt::KeyboardModifiers()},
