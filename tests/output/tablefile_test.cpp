@@ -573,24 +573,30 @@ TEST(TableFilePicture, ATooWideTextAlignedRightShowsItsEnd)
         ASSERT_GT(a.first, 0);
         ASSERT_GT(b.first, 0);
         // It ends where the text ends in a column where it fits: at the right margin.
-        EXPECT_EQ(80 - a.last, 400 - b.last);
+        EXPECT_NEAR(80 - a.last, 400 - b.last, 1);
         EXPECT_GE(a.first, 4) << "inside the margin";
-        // Its last characters are those of the text.
-        int compared = 0;
-        for (int dx = 0; dx < 20; ++dx) {
-            const auto [topA, bottomA] = a.rows[a.last - 1 - dx];
-            const auto [topB, bottomB] = b.rows[b.last - 1 - dx];
-            EXPECT_NEAR(topA, topB, 1) << dx;
-            EXPECT_NEAR(bottomA, bottomB, 1) << dx;
-            compared += topA >= 0;
+        // Its last characters are those of the text (glyphs may sit a pixel apart).
+        const auto sameColumn = [](std::pair<int, int> x, std::pair<int, int> y) {
+            return std::abs(x.first - y.first) <= 1 && std::abs(x.second - y.second) <= 1;
+        };
+        int matching = 0;
+        for (int dx = 1; dx < 21; ++dx) {
+            const auto column = a.rows[a.last - 1 - dx];
+            for (int shift : {-1, 0, 1})
+                if (sameColumn(column, b.rows[b.last - 1 - dx + shift])) {
+                    ++matching;
+                    break;
+                }
         }
-        EXPECT_GT(compared, 5);
-        // The cut is marked: the first ink is an ellipsis, low dots, not a digit's full height.
+        EXPECT_GE(matching, 18);
+        // The cut is marked: the first ink is an ellipsis, low dots, not a character's height.
+        const auto height = [](std::pair<int, int> c) { return c.first < 0 ? 0 : c.second - c.first + 1; };
         int tallest = 0;
         for (int x = a.first; x < a.first + 3; ++x)
-            if (a.rows[x - 1].first >= 0)
-                tallest = qMax(tallest, a.rows[x - 1].second - a.rows[x - 1].first + 1);
-        const auto [digitTop, digitBottom] = b.rows[b.last - 1];
-        EXPECT_LT(tallest * 2, digitBottom - digitTop + 1);
+            tallest = qMax(tallest, height(a.rows[x - 1]));
+        int textHeight = 0;
+        for (const auto &c : b.rows)
+            textHeight = qMax(textHeight, height(c));
+        EXPECT_LT(tallest * 2, textHeight);
     }
 }

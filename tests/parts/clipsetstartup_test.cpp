@@ -172,6 +172,7 @@ TEST_F(ClipSetStartup, AClipSetThatWasNotReadIsNeverWrittenOverAtQuit)
                          Case{Start::NothingRead, CautionCancel}, Case{Start::NothingRead, CautionAction}}) {
         SCOPED_TRACE(int(c.start) * 10 + int(c.answer));
         QDir(gPrefFolderPath()).removeRecursively();
+        QDir().mkpath(gPrefFolderPath());
         QTemporaryDir other;
         ClipSet palette;
         palette.chooser = this->palette.chooser;
