@@ -37,24 +37,34 @@ void OpenDocQueue::openDocument(const QString &path)
 
 void OpenDocQueue::openDocuments(const QStringList &paths)
 {
-    constexpr qsizetype kListed = 10;
+    QStringList missing;
     QStringList unknown;
     for (const QString &path : paths) {
         const DocumentFile file = DocumentFile::of(path);
+        // A name alone would be classified by its extension, and then fail as a damaged file.
+        if (path.isEmpty() || !file.exists) {
+            missing << path;
+            continue;
+        }
         const qint64 kind = classify(file);
         if (kind == 0)
             unknown << path;
         else
             take(kind, file);
     }
-    if (unknown.isEmpty())
-        return;
-    QStringList lines;
-    for (const QString &path : unknown.mid(0, kListed))
-        lines << QFileInfo(path).absoluteFilePath();
-    if (unknown.size() > kListed)
-        lines << QStringLiteral("ほか %1 個のファイル").arg(unknown.size() - kListed);
-    gCautionDlg1(nullptr, QStringLiteral("未登録のファイルタイプです。"), lines.join(u'\n'));
+    const auto tell = [](const QString &message, const QStringList &paths) {
+        constexpr qsizetype kListed = 10;
+        if (paths.isEmpty())
+            return;
+        QStringList lines;
+        for (const QString &path : paths.mid(0, kListed))
+            lines << QFileInfo(path).absoluteFilePath();
+        if (paths.size() > kListed)
+            lines << QStringLiteral("ほか %1 個のファイル").arg(paths.size() - kListed);
+        gCautionDlg1(nullptr, message, lines.join(u'\n'));
+    };
+    tell(QStringLiteral("指定されたファイルが見つかりません。"), missing);
+    tell(QStringLiteral("未登録のファイルタイプです。"), unknown);
 }
 
 void OpenDocQueue::openHandedOver(const QStringList &paths)

@@ -17,8 +17,8 @@ class OpenDocQueue
 public:
     // App.Event_OpenDocument: classifies the path; an unregistered kind is reported.
     void openDocument(const QString &path);
-    // Several paths handed over at once, in order; those of no registered kind are reported
-    // together in one box, however many there are.
+    // Several paths handed over at once, in order; those that name nothing, and those of no
+    // registered kind, are reported together in one box each, however many there are.
     void openDocuments(const QStringList &paths);
     // Paths another start handed over: opened as openDocuments does, but only once no modal
     // dialog or long load is up (they wait until it has ended).

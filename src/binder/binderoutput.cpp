@@ -14,21 +14,17 @@ BinderPageNumber PrintGetPage(const QString &pFoot)
     BinderPageNumber form;
     if (pFoot.count(u'$') != 1)
         return form;
-    bool read = false;
-    for (const QString &word : pFoot.split(u' ')) {
-        if (word.contains(u'$')) {
-            // The number starts at the word's second character, its leading decimal number;
-            // what follows it in the word is not read.
-            static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]{1,18}"));
-            const QRegularExpressionMatch m = number.match(word.mid(1));
-            form.start = m.hasMatch() ? m.captured().toLongLong() : 0;
-            read = true;
-        } else if (!read) {
-            form.prefix += word + u' ';
-        } else {
-            form.suffix += u' ' + word;
-        }
-    }
+    // The "$" may stand anywhere, inside a word too ("第$1頁", "No.$3"): the text before it
+    // and the text after its number are kept as typed.
+    const qsizetype dollar = pFoot.indexOf(u'$');
+    static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]*)"));
+    const QRegularExpressionMatch m = number.match(QStringView(pFoot).mid(dollar + 1));
+    // At most 18 digits are read, so that the number fits; the rest of them are dropped.
+    const QString digits = m.captured(2).left(18);
+    form.start = digits.isEmpty() ? 0 : QString(m.captured(1) + digits).toLongLong();
+    form.prefix = pFoot.left(dollar);
+    // A sign without digits is text of the suffix.
+    form.suffix = pFoot.mid(dollar + 1 + (digits.isEmpty() ? 0 : m.capturedLength()));
     return form;
 }
 

@@ -24,8 +24,9 @@ public:
     virtual Page *openDocumentPage(const QString &path) = 0;
 };
 
-// The page-number template ("- $5 -"): the text before and after the number and the first
-// number. A template without exactly one "$" gives empty texts and 1.
+// The page-number template ("- $5 -", "第$1頁"): the text before the "$", the text after the
+// number that follows it, and that number as the first. A template without exactly one "$"
+// gives empty texts and 1.
 struct BinderPageNumber {
     QString prefix;
     QString suffix;

@@ -1,5 +1,5 @@
 // The body cells of the table picture: text on one line, cut to its column, in four
-// alignments, or a check box.
+// alignments, or a check box. A text too wide for a column aligned to the right keeps its end.
 #include "output/tablefile.h"
 #include "output/tablepaint.h"
 
@@ -8,6 +8,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pinloft {
@@ -56,23 +57,32 @@ void Tabulo::DrawCell(QPainter &g, QSize picture, qint64 rowHeight, qint64 desce
             return;
         }
 
+        const QString full = tabuloText(stored);
+        const qint64 e = qint64(std::trunc(metrics.horizontalAdvance(full) + 1));
+        const qint64 L = p.left;
+        const qint64 v = cw - 2 * m;
+        // A text too wide for a column aligned to the right shows its end: whole characters
+        // after an ellipsis, so that a cut number cannot pass for another number.
+        const bool endShown = (pTalign[j] == 2 || pTalign[j] == 3) && e + 2 * m >= cw;
+        const QString text = endShown ? metrics.elidedText(full, Qt::ElideLeft, double(v)) : full;
         QImage area = scratch(cw, p.rowHeight);
-        const QString text = tabuloText(stored);
         {
             QPainter a(&area);
             a.setFont(f);
             a.setPen(gClrItoC(pTcolor[j]));
             a.drawText(QPointF(0, double(s)), text);
         }
-        const qint64 e = qint64(std::trunc(metrics.horizontalAdvance(text) + 1));
-        const qint64 L = p.left;
-        const qint64 v = cw - 2 * m;
         const qint64 top = yb - s;
         qint64 height = p.rowHeight - 3;
         qint64 destX = L + m;
         qint64 width = v;
         qint64 sourceX = 0;
-        switch (pTalign[j]) {
+        if (endShown) {
+            // Its end at the column's right margin, where a text that fits ends.
+            const qint64 shown = qint64(std::trunc(metrics.horizontalAdvance(text) + 1));
+            destX = std::max(L + m, L + cw - m - shown);
+            width = shown + 2;
+        } else switch (pTalign[j]) {
         case 1:
             if (e < cw) {
                 destX = L + (cw - e) / 2;
@@ -82,29 +92,20 @@ void Tabulo::DrawCell(QPainter &g, QSize picture, qint64 rowHeight, qint64 desce
             }
             break;
         case 2:
-            if (e + 2 * m < cw) {
-                destX = L + cw - m - e;
-                width = e + 2;
-            } else {
-                // As wide as the whole column: the end of the text lands at L + cw - m.
-                width = cw;
-                sourceX = e - v;
-            }
+            destX = L + cw - m - e;
+            width = e + 2;
             break;
-        case 3:
-            if (e + 2 * m < cw) {
-                const qsizetype point = stored.indexOf('.');
-                const QString integerPart = tabuloText(point < 0 ? stored : stored.left(point));
-                const qint64 wi = qint64(std::trunc(metrics.horizontalAdvance(integerPart)));
-                destX = L + cw - 2 * m - pTalignOff[j] * (s - 2) - wi;
-                if (destX < L + m)
-                    destX = L + m;
-                width = cw;
-                height = p.rowHeight;
-            } else {
-                sourceX = e - v;
-            }
+        case 3: {
+            const qsizetype point = stored.indexOf('.');
+            const QString integerPart = tabuloText(point < 0 ? stored : stored.left(point));
+            const qint64 wi = qint64(std::trunc(metrics.horizontalAdvance(integerPart)));
+            destX = L + cw - 2 * m - pTalignOff[j] * (s - 2) - wi;
+            if (destX < L + m)
+                destX = L + m;
+            width = cw;
+            height = p.rowHeight;
             break;
+        }
         default:
             if (e + m < cw) {
                 destX = L + 4;

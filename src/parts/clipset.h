@@ -34,6 +34,7 @@ struct PartsChooserRequest {
     Mode mode = Mode::OpenFile;
     QPointer<QObject> parent;
     QString prompt;        // empty: the platform's own
+    QString message;       // shown inside the chooser, since a window title may not show at all
     QString filter;        // names of file type table entries joined by ";"
     QString typeLabel;     // what the filter's line calls these files; empty: "書類"
     QString initialFolder; // empty: wherever the platform chooses
@@ -85,6 +86,10 @@ public:
     bool pThumbAlpha = false;
     // A clip set that could not be read; never written over, so its data survive.
     QString pUnreadable;
+    // The clip set on disk that the entries came from or were last written to in this run (or
+    // that the user agreed to replace). At quit no other existing clip set is written over:
+    // its entries were never shown, and would be lost.
+    QString pHeldFile;
     // An older clip set from outside the preference folder that the entries came from: the
     // default clip set is not replaced by them at quit without asking.
     QString pOlderSource;
@@ -138,7 +143,8 @@ public:
     void OpenFile();
     void SaveFile(bool askName);
     void SaveAsDefault();
-    // At quit: writes the clip set when it changed; a failure is reported.
+    // At quit: writes the clip set when it changed; a failure is reported. A clip set on disk
+    // that this run did not read is not written over: the user may save under another name.
     void CloseWin();
 
     // --- pieces of a clip set ---
@@ -163,6 +169,8 @@ private:
     // Replaces entries, count and display order (display order = entry order).
     void takeEntries(PartEntries entries);
     std::optional<QString> findAgain(qint64 no, bool folder);
+    // The part of an entry number as the user sees it: its place in the column and its kind.
+    QString partDescription(qint64 no) const;
     std::optional<QString> choose(const PartsChooserRequest &request) const;
     void loadAndAdopt(const QString &file, bool atStartup);
 };

@@ -174,6 +174,7 @@ Result ClipSet::SaveContent()
     }
     if (!ownPackage)
         lastClipSetSetting() = normalPath(target);
+    pHeldFile = normalPath(target);
     // Whatever wrote it (Save As, the quit, a default save), the clip set on disk now holds
     // every change.
     pChanged = false;
@@ -193,6 +194,7 @@ void ClipSet::loadAndAdopt(const QString &file, bool atStartup)
         return;
     }
     pDoc = file;
+    pHeldFile = normalPath(file);
     if (atStartup) {
         pDateC = creationDate(file);
     } else {
@@ -287,6 +289,7 @@ void ClipSet::SaveAsDefault()
     if (samePath(*pDoc, pUnreadable))
         pUnreadable.clear();
     lastClipSetSetting() = *pDoc;
+    pHeldFile = normalPath(*pDoc);
     pTitle = kPaletteName;
     pChanged = true;
 }
@@ -295,12 +298,24 @@ void ClipSet::CloseWin()
 {
     if (!pChanged)
         return;
-    if (!pDoc && !pOlderSource.isEmpty() && QFileInfo::exists(defaultClipSetPath())
-        && gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("保存しない"), QString(),
-                       QStringLiteral("デフォルトの拡張クリップボードを置き換えますか？"),
-                       QStringLiteral("古い形式のファイルから読み込んだ内容で、デフォルトのファイルを上書きします。"))
-               != CautionAction)
+    const QString target = pDoc ? *pDoc : defaultClipSetPath();
+    // (One that could not be read is refused by SaveContent, which says so.)
+    const bool unread = QFileInfo::exists(target) && !samePath(target, pHeldFile) && !samePath(target, pUnreadable);
+    if (unread && !pDoc && !pOlderSource.isEmpty()) {
+        if (gCautionDlg(pWindow, 2, QStringLiteral("保存"), QStringLiteral("保存しない"), QString(),
+                        QStringLiteral("デフォルトの拡張クリップボードを置き換えますか？"),
+                        QStringLiteral("古い形式のファイルから読み込んだ内容で、デフォルトのファイルを上書きします。"))
+            != CautionAction)
+            return;
+    } else if (unread) {
+        if (gCautionDlg(pWindow, 2, QStringLiteral("別名で保存..."), QStringLiteral("保存しない"), QString(),
+                        QStringLiteral("拡張クリップボードの変更を別名で保存しますか？"),
+                        QStringLiteral("次のファイルは読み込まれていないので、上書きしません:\n")
+                            + QDir::toNativeSeparators(target))
+            == CautionAction)
+            SaveFile(true);
         return;
+    }
     if (const Result saved = SaveContent(); !saved)
         gCautionDlg1(pWindow, QStringLiteral("拡張クリップボードを保存できませんでした。"), saved.message());
 }

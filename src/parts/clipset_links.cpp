@@ -3,6 +3,7 @@
 #include "parts/clipset.h"
 
 #include "common/cautiondlg.h"
+#include "common/itemprefdlgfields.h"
 #include "common/pathnotation.h"
 #include "common/userinteraction.h"
 #include "document/linkresolve.h"
@@ -57,18 +58,30 @@ std::optional<QString> ClipSet::findAgain(qint64 no, bool folder)
     request.prompt = (folder ? QStringLiteral("フォルダーの所在が不明なので再選択して下さい。")
                              : QStringLiteral("ファイルの所在が不明なので再選択して下さい。"))
                      + u'\n' + asAbsPosix(partText(pCItem[no].path));
+    // Which part and which file: the user may not see the chooser's title.
+    const QString subject = partDescription(no) + u'\n' + asAbsPosix(partText(pCItem[no].path));
+    request.message = request.prompt.section(u'\n', 0, 0) + u'\n' + subject;
     const std::optional<QString> chosen = choose(request);
     if (chosen) {
         pCItem[no].path = linkStoredPath(*chosen);
+        // The new place is kept in the clip set, or the next start would ask again.
+        pChanged = true;
         return chosen;
     }
     if (gCautionDlg(pWindow, 2, QStringLiteral("削除"), QStringLiteral("今はしない"), QString(),
-                    QStringLiteral("アイテムを削除しますか？"), QString())
+                    QStringLiteral("アイテムを削除しますか？"), subject)
         == CautionAction) {
         pCItem[no].kind = QStringLiteral("del");
         pChanged = true;
     }
     return std::nullopt;
+}
+
+QString ClipSet::partDescription(qint64 no) const
+{
+    const qsizetype shownAt = liveOrder().indexOf(no);
+    const QString kind = itemKindLabel(partKind(pCItem[no]));
+    return QStringLiteral("拡張クリップボードの%1番目のアイテム（%2）").arg(shownAt + 1).arg(kind);
 }
 
 std::optional<QString> ClipSet::choose(const PartsChooserRequest &request) const

@@ -192,6 +192,26 @@ TEST_F(DocOpening, QueueReplaysInOrderIncludingLateArrivals)
     EXPECT_EQ(queue.gOpnFile.size(), 1u);
 }
 
+TEST_F(DocOpening, MissingFilesAreSaidToBeMissingNotDamaged)
+{
+    gShellHooks().classifyOpenedPath = classifyOpenedPath;
+    OpenDocQueue &queue = gOpenDocQueue();
+    QStringList opened;
+    queue.opener = [&](const QString &kind, const DocumentFile &file) { opened << kind + u':' + file.name; };
+    ASSERT_TRUE(test::writeFile(path("notes.txt"), "text"));
+    const QString a = document("A.pnlds");
+    // Names of every kind, of which only the document is there.
+    queue.openDocuments({path("no/such.pnlds"), path("gone.pnld"), a, path("Gone.xxxx"), path("notes.txt")});
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[0].message, "指定されたファイルが見つかりません。");
+    EXPECT_EQ(ui->cautions[0].explanation,
+              QStringList({path("no/such.pnlds"), path("gone.pnld"), path("Gone.xxxx")}).join(u'\n'));
+    EXPECT_EQ(ui->cautions[1].message, "未登録のファイルタイプです。");
+    EXPECT_EQ(ui->cautions[1].explanation, path("notes.txt"));
+    EXPECT_TRUE(queue.replay());
+    EXPECT_EQ(opened, QStringList{"doc:A.pnlds"});
+}
+
 TEST_F(DocOpening, SecondStartHandsTwoPathsToTheRunningProgram)
 {
     gShellHooks().classifyOpenedPath = classifyOpenedPath;

@@ -205,12 +205,16 @@ TEST(BinderPageNumberTest, Templates)
     };
     for (const Case &c : {Case{"$5", "", "", 5}, Case{"- $5 -", "- ", " -", 5}, Case{"No.  $3", "No.  ", "", 3},
                           Case{"$07", "", "", 7}, Case{"", "", "", 1}, Case{"Page", "", "", 1},
-                          Case{"$1 / $9", "", "", 1}, Case{"$", "", "", 0}, Case{"$99999999999999999999", "", "", 999999999999999999}}) {
+                          Case{"$1 / $9", "", "", 1}, Case{"$", "", "", 0}, Case{"$99999999999999999999", "", "", 999999999999999999},
+                          // The "$" inside a word, the text around it kept.
+                          Case{"第$1頁", "第", "頁", 1}, Case{"$5頁", "", "頁", 5}, Case{"No.$3", "No.", "", 3},
+                          Case{"p$5", "p", "", 5}, Case{"(p$12) ", "(p", ") ", 12}, Case{"$-", "", "-", 0}}) {
         const BinderPageNumber n = PrintGetPage(QString::fromUtf8(c.templ));
         EXPECT_EQ(n.prefix, QString::fromUtf8(c.prefix)) << c.templ;
         EXPECT_EQ(n.suffix, QString::fromUtf8(c.suffix)) << c.templ;
         EXPECT_EQ(n.start, c.start) << c.templ;
     }
+    EXPECT_EQ(PrintGetPage(QStringLiteral("第$1頁")).footer(2), QStringLiteral("第2頁"));
     BinderEntry entry;
     entry.name = QStringLiteral("a.pnlds");
     entry.item = QStringLiteral("comment");

@@ -522,3 +522,81 @@ TEST(TableFilePicture, DecimalPointsStandOneUnderTheOther)
     EXPECT_GT(last0, 102);
     EXPECT_LT(last0, 119);
 }
+
+TEST(TableFilePicture, ATooWideTextAlignedRightShowsItsEnd)
+{
+    // One column of 80 pixels, the text in row 0, and the same text right-aligned in a column
+    // wide enough for it as what its end must look like.
+    const auto drawn = [](const QByteArray &text, qint32 width, qint32 align) {
+        TableFileBuilder b(1, 1);
+        b.attributes = {qint32((width << 16) | align)};
+        b.cells = {{text}};
+        const auto r = load(b.bytes());
+        EXPECT_TRUE(r->loaded);
+        return std::pair{r->table.DrawList(), rowHeightOf(r->table)};
+    };
+    // The ink of the body row, as columns from the left edge: for each x the lowest and
+    // highest row with ink (grid lines left out).
+    struct Ink {
+        int first = -1, last = -1;
+        QList<std::pair<int, int>> rows; // per x: top and bottom of the ink, or -1
+    };
+    const auto inkOf = [](const QImage &picture, qint64 rh, int width) {
+        Ink ink;
+        for (int x = 1; x < width; ++x) {
+            int top = -1, bottom = -1;
+            for (int y = 21; y < int(20 + rh) && y < picture.height() - 1; ++y) {
+                if (!isWhite(picture, x, y)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+            ink.rows.append({top, bottom});
+            if (top >= 0) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.last = x;
+            }
+        }
+        return ink;
+    };
+    struct Case {
+        QByteArray text;
+        qint32 align;
+    };
+    for (const Case &c : {Case{"0123456789ABCDEF", 2}, Case{"12345678901234.5", 3}, Case{"12345678901234", 2},
+                          Case{"98765432109876", 3}}) {
+        SCOPED_TRACE(c.text.toStdString() + " align " + std::to_string(c.align));
+        const auto [cut, rh] = drawn(c.text, 80, c.align);
+        const auto [whole, rhWhole] = drawn(c.text, 400, 2);
+        const Ink a = inkOf(cut, rh, 80);
+        const Ink b = inkOf(whole, rhWhole, 400);
+        ASSERT_GT(a.first, 0);
+        ASSERT_GT(b.first, 0);
+        // It ends where the text ends in a column where it fits: at the right margin.
+        EXPECT_NEAR(80 - a.last, 400 - b.last, 1);
+        EXPECT_GE(a.first, 4) << "inside the margin";
+        // Its last characters are those of the text (glyphs may sit a pixel apart).
+        const auto sameColumn = [](std::pair<int, int> x, std::pair<int, int> y) {
+            return std::abs(x.first - y.first) <= 1 && std::abs(x.second - y.second) <= 1;
+        };
+        int matching = 0;
+        for (int dx = 1; dx < 21; ++dx) {
+            const auto column = a.rows[a.last - 1 - dx];
+            for (int shift : {-1, 0, 1})
+                if (sameColumn(column, b.rows[b.last - 1 - dx + shift])) {
+                    ++matching;
+                    break;
+                }
+        }
+        EXPECT_GE(matching, 18);
+        // The cut is marked: the first ink is an ellipsis, low dots, not a character's height.
+        const auto height = [](std::pair<int, int> c) { return c.first < 0 ? 0 : c.second - c.first + 1; };
+        int tallest = 0;
+        for (int x = a.first; x < a.first + 3; ++x)
+            tallest = qMax(tallest, height(a.rows[x - 1]));
+        int textHeight = 0;
+        for (const auto &c : b.rows)
+            textHeight = qMax(textHeight, height(c));
+        EXPECT_LT(tallest * 2, textHeight);
+    }
+}

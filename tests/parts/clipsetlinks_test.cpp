@@ -61,7 +61,49 @@ TEST_F(ClipSetLinks, AMovedTargetIsChosenAgainAndReadAtOnce)
               QStringLiteral("ファイルの所在が不明なので再選択して下さい。\n") + file(QStringLiteral("gone.txt")));
     EXPECT_EQ(partText(palette.pCItem[1].path), file(QStringLiteral("moved.txt")));
     EXPECT_EQ(partText(palette.pCItem[1].item), u"here");
-    EXPECT_FALSE(palette.pChanged) << "a new path alone does not mark the palette";
+    EXPECT_TRUE(palette.pChanged) << "the new place is to be saved";
+}
+
+TEST_F(ClipSetLinks, TheQuestionNamesThePartAndTheMissingFileInsideTheDialog)
+{
+    addPart(QStringLiteral("text"), QStringLiteral("own"));
+    addLink(QStringLiteral("pictFile"), file(QStringLiteral("gone.png")));
+    addLink(QStringLiteral("textFile"), file(QStringLiteral("gone.txt")));
+    // The text link is shown first; the questions still come in entry order.
+    std::swap(palette.pCId[1], palette.pCId[3]);
+    ui->cautionAnswers = {CautionCancel, CautionCancel};
+
+    palette.LinkItemGet();
+
+    ASSERT_EQ(chooserRequests.size(), 2);
+    const struct {
+        const char16_t *part;
+        QString path;
+    } expected[] = {{u"拡張クリップボードの2番目のアイテム（リンク（画像））", file(QStringLiteral("gone.png"))},
+                    {u"拡張クリップボードの1番目のアイテム（リンク（テキスト））", file(QStringLiteral("gone.txt"))}};
+    for (int i = 0; i < 2; ++i) {
+        const QString subject = QString::fromUtf16(expected[i].part) + u'\n' + expected[i].path;
+        EXPECT_EQ(chooserRequests[i].message, QStringLiteral("ファイルの所在が不明なので再選択して下さい。\n") + subject);
+        EXPECT_EQ(ui->cautions[i].explanation, subject) << "the question after giving up";
+    }
+}
+
+TEST_F(ClipSetLinks, AChosenPlaceIsKeptForTheNextStart)
+{
+    writeFile(file(QStringLiteral("moved.txt")), "here");
+    addLink(QStringLiteral("textFile"), file(QStringLiteral("gone.txt")));
+    palette.pDoc = file(QStringLiteral("Clips.fnkds"));
+    ASSERT_TRUE(palette.SaveContent());
+    chooserAnswers.push_back(file(QStringLiteral("moved.txt")));
+    palette.LinkItemGet();
+    palette.CloseWin();
+
+    ClipSet next;
+    next.chooser = palette.chooser;
+    ASSERT_EQ(next.LoadContent(file(QStringLiteral("Clips.fnkds")), kCurrentPackageForm), ClipSetLoad::Loaded);
+    next.LinkItemGet();
+    EXPECT_EQ(chooserRequests.size(), 1) << "not asked again";
+    EXPECT_EQ(partText(next.pCItem[1].item), u"here");
 }
 
 TEST_F(ClipSetLinks, GivingUpAsksWhetherToDeleteInEntryOrder)

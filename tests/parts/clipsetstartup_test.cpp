@@ -158,6 +158,64 @@ TEST_F(ClipSetStartup, AnUnreadableDefaultIsSaidAndNeverOverwrittenAtQuit)
     EXPECT_EQ(partText(next.pCItem[1].item), u"new");
 }
 
+TEST_F(ClipSetStartup, AClipSetThatWasNotReadIsNeverWrittenOverAtQuit)
+{
+    // The palette came up empty while the default clip set holds a part: because the last
+    // clip set could not be read, or because nothing was read at all. A part added then is
+    // saved under another name if the user wants, never over the default.
+    enum class Start { LastUnreadable, NothingRead };
+    struct Case {
+        Start start;
+        CautionAnswer answer;
+    };
+    for (const Case c : {Case{Start::LastUnreadable, CautionCancel}, Case{Start::LastUnreadable, CautionAction},
+                         Case{Start::NothingRead, CautionCancel}, Case{Start::NothingRead, CautionAction}}) {
+        SCOPED_TRACE(int(c.start) * 10 + int(c.answer));
+        QDir(gPrefFolderPath()).removeRecursively();
+        QDir().mkpath(gPrefFolderPath());
+        QTemporaryDir other;
+        ClipSet palette;
+        palette.chooser = this->palette.chooser;
+        ui->cautions.clear();
+        if (c.start == Start::LastUnreadable) {
+            makeCurrent(current(), QStringLiteral("kept"));
+            const QString damaged = other.filePath(QStringLiteral("Mine.fnkds"));
+            QDir().mkpath(damaged);
+            writeFile(damaged + QStringLiteral("/Fennik"), "damaged");
+            gAppSettings().gPrefS[prefS::LastClipSet] = damaged;
+            palette.LoadFile();
+            ASSERT_EQ(palette.pCIcnt, 0);
+        } else {
+            palette.LoadFile();
+            ASSERT_EQ(palette.pCIcnt, 0);
+            makeCurrent(current(), QStringLiteral("kept"));
+        }
+        const QString renamed = other.filePath(QStringLiteral("Saved.fnkds"));
+        chooserAnswers = {renamed};
+        palette.MakeItem(QStringLiteral("text"), 0, 0, 80, 60, 0, 0, false, false, QStringLiteral("new"), {},
+                         std::nullopt, 0, {}, std::nullopt, false, {}, 0, std::nullopt);
+        ui->cautionAnswers = {c.answer};
+        const qsizetype before = ui->cautions.size();
+        palette.CloseWin();
+
+        ASSERT_EQ(ui->cautions.size(), before + 1);
+        EXPECT_EQ(ui->cautions.back().actionCaption, u"別名で保存...");
+        EXPECT_TRUE(ui->cautions.back().explanation.contains(QDir::toNativeSeparators(current())));
+        ClipSet kept;
+        ASSERT_EQ(kept.LoadContent(current(), kCurrentPackageForm), ClipSetLoad::Loaded);
+        ASSERT_EQ(kept.pCIcnt, 1);
+        EXPECT_EQ(partText(kept.pCItem[1].item), u"kept");
+        if (c.answer == CautionAction) {
+            ClipSet saved;
+            ASSERT_EQ(saved.LoadContent(renamed, kCurrentPackageForm), ClipSetLoad::Loaded);
+            EXPECT_EQ(partText(saved.pCItem[1].item), u"new");
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(renamed));
+        }
+        gAppSettings().gPrefS[prefS::LastClipSet].clear();
+    }
+}
+
 TEST_F(ClipSetStartup, APlainFileNamedLikeAPackageIsReadAsTheOlderStream)
 {
     const QString plain = elsewhere.filePath(QStringLiteral("Plain.fnkds"));

@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pinloft {
 
 QColor tabGrey(int index)
@@ -50,7 +52,10 @@ void paintTab(QPainter &p, qint64 x0, qint64 tw, const TabLook &look)
     p.setFont(font);
     p.setPen(look.current ? tabGrey(8) : tabGrey(10));
     const int titleX = layout == 1 ? 18 : (layout == 2 ? 12 : 23);
-    const QString title = QFontMetrics(font).elidedText(look.title, Qt::ElideRight, w - 24);
+    // A title that does not fit ends in an ellipsis 2 pixels short of the outline, or of the
+    // close button at the right, which would otherwise hide its end, ellipsis and all.
+    const int titleEnd = layout == 2 ? w - 16 - 2 : w - 1 - 2;
+    const QString title = QFontMetrics(font).elidedText(look.title, Qt::ElideRight, std::max(0, titleEnd - titleX));
     p.drawText(x + titleX, 16, title);
     if (look.closePicture) {
         const int closeX = layout == 1 ? 4 : (layout == 2 ? w - 16 : 10);

@@ -117,7 +117,8 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
                        : asked.mode == PartsChooserRequest::Mode::OpenFolder ? FileRequest::Mode::OpenFolder
                                                                              : FileRequest::Mode::OpenFile;
         request.parent = asked.parent;
-        request.title = asked.prompt;
+        // The dialog shows a title of several lines inside as well.
+        request.title = asked.message.isEmpty() ? asked.prompt : asked.message;
         request.nameFilters = filter.nameFilters;
         request.bundleExtensions = filter.bundleExtensions;
         request.defaultSuffix = filter.defaultSuffix;

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -57,7 +59,8 @@ QString typedFilePath(const QString &folder, const QString &text, const QString 
 }
 
 BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
-    : QFileDialog(parent, request.title, dialogStartFolder(request.initialFolder, lastDialogFolder())), m_request(request)
+    : QFileDialog(parent, request.title.section(u'\n', 0, 0), dialogStartFolder(request.initialFolder, lastDialogFolder())),
+      m_request(request)
 {
     // The platform's own dialogs report no folder entered, so bundles could not be chosen.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -82,6 +85,8 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
     }
     if (!request.nameFilters.isEmpty())
         setNameFilters(request.nameFilters);
+    if (request.title.contains(u'\n'))
+        showMessage(request.title);
     // A double-click opens a folder in the dialog: for a bundle that is choosing it.
     connect(this, &QFileDialog::directoryEntered, this, [this](const QString &folder) {
         if (m_chosen.isEmpty() && isBundle(folder))
@@ -91,6 +96,32 @@ BundleFileDialog::BundleFileDialog(QWidget *parent, const FileRequest &request)
     for (QAbstractItemView *view : findChildren<QAbstractItemView *>())
         if (view->objectName() == u"listView" || view->objectName() == u"treeView")
             view->installEventFilter(this);
+}
+
+void BundleFileDialog::showMessage(const QString &text)
+{
+    // Qt's dialog is one grid: its rows move down by one for the message on top.
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    if (!grid)
+        return;
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rows, columns;
+    };
+    QList<Placed> placed;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 0, 0};
+        grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+        p.item = grid->takeAt(0);
+        placed.append(p);
+    }
+    for (const Placed &p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QStringLiteral("messageLabel"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(label, 0, 0, 1, grid->columnCount());
 }
 
 QString BundleFileDialog::chosenPath() const

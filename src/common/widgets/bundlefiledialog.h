@@ -2,7 +2,9 @@
 // Qt's own file dialog, made to treat a document bundle or clip-set package (a folder with
 // one of the request's bundle extensions) as one file: selecting it and pressing the accept
 // button, pressing Return on it, typing its name and double-clicking it all choose it. In a
-// folder chooser Return chooses the selected folder, as the accept button does.
+// folder chooser Return chooses the selected folder, as the accept button does. A title of
+// several lines (what is to be chosen and why) stands above the files as well, since a title
+// bar may not show at all; the window's title is its first line.
 #include "common/userinteraction.h"
 
 #include <QFileDialog>
@@ -24,6 +26,8 @@ protected:
 
 private:
     bool isBundle(const QString &path) const;
+    // A text above the folder and the files, such as what is to be chosen and why.
+    void showMessage(const QString &text);
     // Ends the dialog with the path, asking first in a save dialog whether to replace it.
     void choosePath(const QString &path);
     // Accepts the name field's text as one name, in the folder shown.

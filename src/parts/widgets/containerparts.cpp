@@ -17,6 +17,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace pinloft {
 
@@ -44,6 +47,8 @@ ContainerParts::ContainerParts(ClipSet &clipSet, QWidget *parent) : QWidget(pare
         if (m_set.pCIcnt >= 1)
             m_canvas->update();
     });
+    // The wheel over the scroll bar scrolls as over the canvas.
+    m_scroll->installEventFilter(this);
     m_set.pWindow = window();
     m_set.onEntriesChanged = [this] { entriesChanged(); };
 }
@@ -249,6 +254,28 @@ void ContainerParts::MouseUp(qint64 x, qint64 y)
         ItemUnSelect();
     }
     m_moveHeld = false;
+}
+
+void ContainerParts::MouseWheel(const QPoint &pixelDelta, const QPoint &angleDelta)
+{
+    // Turned away from the user (positive), the column moves down: the offset gets smaller.
+    m_wheelRest -= pixelDelta.isNull() ? angleDelta.y() / 120.0 * kWheelStep : double(pixelDelta.y());
+    const double whole = std::trunc(m_wheelRest);
+    m_wheelRest -= whole;
+    if (whole != 0)
+        m_scroll->setValue(int(std::clamp<double>(m_scroll->value() + whole, m_scroll->minimum(), m_scroll->maximum())));
+}
+
+bool ContainerParts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (m_scroll->isEnabled())
+            MouseWheel(wheel->pixelDelta(), wheel->angleDelta());
+        wheel->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ContainerParts::ItemDone()

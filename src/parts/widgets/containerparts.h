@@ -45,6 +45,9 @@ public:
     bool MouseDownItem(qint64 x, qint64 y, bool contextual);
     void MouseMove(qint64 x, qint64 y);
     void MouseUp(qint64 x, qint64 y);
+    // A wheel turn over the canvas or the scroll bar: the pixels a touchpad gives, else 9
+    // pixels a notch (120), parts of a notch from fine wheels added up.
+    void MouseWheel(const QPoint &pixelDelta, const QPoint &angleDelta);
     void ItemDone();
     void ItemUnSelect();
     void ResetIdxItem();
@@ -72,6 +75,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void InitOffScreen();
@@ -87,6 +91,7 @@ private:
     bool m_objMove = false;
     bool m_moveHeld = false; // the press that armed a move had the move modifier held
     bool m_eb = false;
+    double m_wheelRest = 0; // the part of a pixel that the wheel turns so far left over
     friend class PartsCanvas;
 };
 

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -113,10 +112,7 @@ void PartsCanvas::wheelEvent(QWheelEvent *event)
 {
     if (!isEnabled())
         return;
-    // One notch (120) is one step of 9 pixels.
-    const int notches = event->angleDelta().y() / 120;
-    QScrollBar *bar = m_pane.ScrollBarV();
-    bar->setValue(bar->value() - 9 * notches);
+    m_pane.MouseWheel(event->pixelDelta(), event->angleDelta());
     event->accept();
 }
 

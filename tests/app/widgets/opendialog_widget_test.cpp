@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -171,4 +172,26 @@ TEST_F(OpenDialogTest, ServiceAnswersWithTheBundleAndStartsInTheDocumentFolder)
     // Without a folder named or used the dialog starts at home, not in the working folder.
     EXPECT_EQ(dialogStartFolder(QString()), QDir::homePath());
     EXPECT_EQ(dialogStartFolder(root.filePath(QStringLiteral("gone"))), QDir::homePath());
+}
+
+TEST_F(OpenDialogTest, TheMessageStandsAboveTheFilesAndTheDialogStillChooses)
+{
+    // Without a window manager no title bar shows the title: what is asked stands inside.
+    request.title = QStringLiteral("ファイルの所在が不明なので再選択して下さい。\n/gone/a.txt");
+    BundleFileDialog dialog(nullptr, request);
+    open(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ファイルの所在が不明なので再選択して下さい。"));
+    auto *label = dialog.findChild<QLabel *>(QStringLiteral("messageLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), request.title);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_LT(label->mapTo(&dialog, QPoint(0, label->height())).y(), list->mapTo(&dialog, QPoint(0, 0)).y());
+    select(QStringLiteral("Plan.pnlds"));
+    QTest::mouseClick(acceptButton(dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.chosenPath(), root.filePath(QStringLiteral("Plan.pnlds")));
+
+    // A title of one line stands only in the title bar.
+    request.title = QStringLiteral("開く");
+    BundleFileDialog plain(nullptr, request);
+    EXPECT_EQ(plain.findChild<QLabel *>(QStringLiteral("messageLabel")), nullptr);
 }

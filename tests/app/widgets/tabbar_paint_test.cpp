@@ -1,11 +1,13 @@
 #include "common/appsettings.h"
 #include "app/tabbook.h"
 #include "app/widgets/canvasback.h"
+#include "app/widgets/tabpainter.h"
 #include "mainwindow_fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 using namespace pinloft;
 using pinloft::test::FakePane;
@@ -132,4 +134,38 @@ TEST(TabBarPaint, DragShowsTheEmptyStripAndTheCanvases)
     s.canvas.placeTabCanvases();
     const QImage after = s.grab();
     EXPECT_TRUE(near(after.pixel(400, 10), grey(191)));
+}
+
+TEST(TabBarPaint, ALongTitleEndsInAnEllipsisBeforeTheOutlineAndTheCloseButton)
+{
+    test::fillShellColours();
+    // Where the title's room ends in each layout: the outline, or the close button at the right.
+    struct Case {
+        qint64 layout;
+        int limit;
+    };
+    for (const Case &c : {Case{0, 149}, Case{1, 149}, Case{2, 134}}) {
+        gAppSettings().gPref2[9] = c.layout;
+        const auto painted = [](const QString &title) {
+            QImage img(150, 20, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            TabLook look;
+            look.title = title;
+            paintTab(p, 0, 150, look); // no close picture: what it would cover shows
+            return img;
+        };
+        const QImage bare = painted(QString());
+        for (const QString &title : {QStringLiteral("名称未設定 - ページ"), QStringLiteral("名称未設定のとても長い書類の名前 - ページ")}) {
+            const QImage img = painted(title);
+            int last = -1;
+            for (int x = 0; x < 150; ++x)
+                for (int y = 0; y < 20; ++y)
+                    if (img.pixel(x, y) != bare.pixel(x, y))
+                        last = x;
+            ASSERT_GT(last, 0);
+            EXPECT_LT(last, c.limit) << "layout " << c.layout << " " << title.toStdString();
+        }
+    }
+    gAppSettings().gPref2[9] = 0;
 }

@@ -7,10 +7,12 @@
 #include "parts/widgets/partscanvas.h"
 #include "support/testutil.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace pinloft::test {
 namespace {
@@ -201,6 +203,41 @@ TEST_F(PaletteView, ScrollRangeFollowsTheContent)
     pane->resize(115, 400);
     EXPECT_FALSE(pane->ScrollBarV()->isEnabled());
     EXPECT_EQ(pane->pScrY(), 0);
+}
+
+TEST_F(PaletteView, FineWheelsAndTouchpadsScroll)
+{
+    // Content 255 in a canvas of 100: up to 155 pixels to scroll.
+    pane->resize(115, 100);
+    struct Turn {
+        QPoint pixels;
+        QPoint angle;
+    };
+    struct Case {
+        const char *what;
+        QList<Turn> turns;
+        int offset;
+    };
+    const Case cases[] = {
+        {"a notch towards the user", {{{}, {0, -120}}}, 9},
+        {"a notch away from the user", {{{}, {0, 120}}}, 0},
+        {"three thirds of a notch", {{{}, {0, -40}}, {{}, {0, -40}}, {{}, {0, -40}}}, 9},
+        {"eight eighths of a notch", QList<Turn>(8, Turn{{}, {0, -15}}), 9},
+        {"touchpad pixels", {{{0, -25}, {0, -30}}, {{0, -12}, {0, -14}}}, 37},
+        {"touchpad pixels back up", {{{0, -25}, {0, -30}}, {{0, 10}, {0, 12}}}, 15},
+    };
+    for (QWidget *target : {static_cast<QWidget *>(pane->CanvasBack()), static_cast<QWidget *>(pane->ScrollBarV())}) {
+        for (const Case &c : cases) {
+            pane->ScrollBarV()->setValue(0);
+            for (const Turn &t : c.turns) {
+                const QPointF at(target->width() / 2.0, target->height() / 2.0);
+                QWheelEvent wheel(at, target->mapToGlobal(at), t.pixels, t.angle, Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(target, &wheel);
+            }
+            EXPECT_EQ(pane->pScrY(), c.offset) << c.what << " over " << target->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace
