@@ -3,10 +3,10 @@
 #include "document/page.h"
 
 #include "common/appsettings.h"
-#include "common/userinteraction.h"
 #include "common/encodepicture.h"
-#include "common/filenames.h"
 #include "common/docprefs.h"
+#include "common/filenames.h"
+#include "common/userinteraction.h"
 #include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
