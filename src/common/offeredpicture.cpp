@@ -3,6 +3,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace pinloft {
 
@@ -25,8 +26,11 @@ Picture offeredPicture(const QMimeData &data)
         if (!picture.isNull())
             return picture;
     }
-    // A picture put on the clipboard or dragged by this program is held as pixels already.
-    if (formats.contains(QLatin1String("application/x-qt-image")))
+    // A picture this program put on the clipboard or dragged is held as pixels already, in the
+    // plain QMimeData it made. Another program's data comes as the platform's subclass, which
+    // lists the pixel form for every picture it offers and makes it with Qt's own decoders
+    // from the unchecked bytes: it is never asked for.
+    if (typeid(data) == typeid(QMimeData) && data.hasImage())
         return Picture(qvariant_cast<QImage>(data.imageData()));
     return {};
 }

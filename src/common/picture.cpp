@@ -6,14 +6,28 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+
 namespace pinloft {
 
+namespace {
+
+quint64 nextKey()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
 struct Picture::Data {
+    const quint64 key = nextKey();
     QByteArray bytes; // the file, or empty
     QImage pixels;    // the pixels of a picture made in the program, or null
     QSize size;
     QMutex pngLock;   // the encoding below is made once, by whichever thread saves first
     std::optional<QByteArray> png;
+    std::atomic<bool> encoded{false}; // png is set: told without waiting for an encoding under way
 };
 
 namespace {
@@ -52,6 +66,11 @@ Picture Picture::fromBytes(const QByteArray &bytes)
     picture.d->bytes = bytes;
     picture.d->size = size;
     return picture;
+}
+
+quint64 Picture::key() const
+{
+    return d ? d->key : 0;
 }
 
 QSize Picture::size() const
@@ -100,8 +119,14 @@ std::optional<QByteArray> Picture::pngFile() const
         if (png.isEmpty())
             return std::nullopt;
         d->png = std::move(png);
+        d->encoded = true;
     }
     return d->png;
+}
+
+bool Picture::hasPngFile() const
+{
+    return !d || isPng(d->bytes) || d->encoded;
 }
 
 bool operator==(const Picture &a, const Picture &b)

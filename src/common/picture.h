@@ -42,8 +42,12 @@ public:
     // The picture as a PNG file: its own bytes when they are one, else encoded once and kept;
     // nothing when it cannot be encoded.
     std::optional<QByteArray> pngFile() const;
-    // Tells this picture's contents from every other picture's, for caches.
-    quintptr key() const { return quintptr(d.get()); }
+    // True when pngFile() costs no encoding: the bytes are a PNG file, or were encoded already.
+    bool hasPngFile() const;
+    // Tells this picture's contents from every other picture's, for caches: a number given
+    // to no other picture of this run, so a picture made where a freed one lay is not taken
+    // for it. 0 for the null picture.
+    quint64 key() const;
 
     // The same pixels (copies of one picture, or the same file, compare without decoding).
     friend bool operator==(const Picture &a, const Picture &b);

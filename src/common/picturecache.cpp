@@ -73,6 +73,19 @@ qint64 PictureCache::decodes() const
     return m_decodes;
 }
 
+QList<QSize> PictureCache::sizesOf(const Picture &picture) const
+{
+    QMutexLocker lock(&m_lock);
+    QList<QSize> sizes;
+    QList<Key> keys = m_kept.keys();
+    keys.append(m_pending.values());
+    for (const Key &key : keys) {
+        if (key.picture == picture.key())
+            sizes.append(QSize(key.width, key.height));
+    }
+    return sizes;
+}
+
 void PictureCache::waitForDone()
 {
     m_pool.waitForDone();

@@ -37,6 +37,8 @@ public:
     qint64 maxBytes() const { return m_maxBytes; }
     // How many decodes were started so far.
     qint64 decodes() const;
+    // The sizes the picture was asked for that are kept or being decoded.
+    QList<QSize> sizesOf(const Picture &picture) const;
     // Waits until no decode is running (tests, and the end of the program).
     void waitForDone();
 
@@ -47,7 +49,7 @@ Q_SIGNALS:
 
 private:
     struct Key {
-        quintptr picture;
+        quint64 picture;
         int width, height;
         friend bool operator==(const Key &, const Key &) = default;
         friend size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.picture, k.width, k.height); }

@@ -111,7 +111,9 @@ public:
     bool LoadQuietly();
     Result LoadContent2s(const std::optional<QString> &dataFile);
     Result LoadContentSerial(const QString &dataFile);
-    void LoadContentRscs();
+    // Reads the picture files of the picture items: on a worker under a progress window that
+    // can stop it (false then, the pictures left unread), or quietly on this thread.
+    bool LoadContentRscs(bool quietly = false);
     // Readers of the older formats.
     Result LoadContent2(bool whole);
     // The same with the data file of pDoc as classified already.
@@ -150,6 +152,9 @@ public:
                              durable::FolderBatch *batch = nullptr) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
+    // Encodes the PNG files of picture items that are held otherwise (pasted photos, pictures
+    // of older documents), on workers, before a save writes them; false when the user stopped it.
+    bool EncodePictureFiles() const;
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
     Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
@@ -177,8 +182,9 @@ private:
     Result reportUnknownFormat();
     // The box of a failed load, unless the reader reports it (pLoadUnreported).
     void tellLoadFailure(const QString &message, const QString &detail) const;
-    // What every load does once the records are read: placements bounded, resources read.
-    void settleLoaded();
+    // What every load does once the records are read: placements bounded, resources read;
+    // false when the user stopped the reading.
+    bool settleLoaded(bool quietly = false);
     // LoadContentSerial's reading; quietly: on this thread, failing without a word.
     Result readSerial(const QString &dataFile, bool quietly);
     // The card's text or picture from its existing target.

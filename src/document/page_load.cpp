@@ -78,14 +78,13 @@ bool Page::LoadContent()
     }
     if (!r)
         return false;
-    settleLoaded();
-    return true;
+    return settleLoaded();
 }
 
-void Page::settleLoaded()
+bool Page::settleLoaded(bool quietly)
 {
     boundPlacements(*this);
-    LoadContentRscs();
+    return LoadContentRscs(quietly);
 }
 
 Result Page::LoadContent2s(const std::optional<QString> &data)
@@ -129,7 +128,7 @@ bool Page::LoadQuietly()
     }
     pDateC = creationDate(pDoc);
     pDataSeen = std::move(seen);
-    settleLoaded();
+    settleLoaded(true);
     for (const auto &[n, target] : targets)
         LinkItemTake(n, pCItem[n].kind.value_or(QString()), target);
     return true;

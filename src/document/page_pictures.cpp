@@ -5,9 +5,12 @@
 #include "common/appsettings.h"
 #include "common/encodepicture.h"
 #include "common/docprefs.h"
+#include "common/filenames.h"
+#include "common/userinteraction.h"
 #include "document/drawcache.h"
 #include "document/drawcanvas.h"
 #include "document/drawpage.h"
+#include "document/pagehost.h"
 #include "document/previewreach.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
@@ -15,7 +18,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -183,26 +189,51 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
 
 } // namespace
 
-void Page::LoadContentRscs()
+bool Page::LoadContentRscs(bool quietly)
 {
     // Single files keep their pictures in the resource fork, which their own reader takes.
     if (pDirName.isEmpty() || pDoc.isEmpty())
-        return;
+        return true;
     const QDir folder(QDir(pDoc).filePath(kPictureFolder));
+    struct Wanted {
+        qint64 item;
+        QString path;
+        Picture picture;
+    };
+    std::vector<Wanted> wanted;
     qint64 k = 0;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
-        ItemRecord &item = pCItem[n];
-        if (!isPictureItem(item))
-            continue;
-        // Only the file is kept: its pixels are decoded when and at the size it is shown.
-        const regularfile::Result file = regularfile::read(folder.filePath(pictureName(k)), regularfile::kMaxPictureFile);
-        Picture picture = file.ok() ? Picture::fromBytes(file.bytes) : Picture();
-        if (picture.isNull())
-            item.setPict(std::nullopt);
-        else
-            item.setPict(std::move(picture));
-        ++k;
+        if (isPictureItem(pCItem[n]))
+            wanted.push_back({n, folder.filePath(pictureName(k++)), {}});
     }
+    // Only the files are kept, their headers read: pixels are decoded when and at the size
+    // they are shown. The files of many photographs are hundreds of megabytes, read on a
+    // worker while the window is painted.
+    const auto read = [&wanted](const std::atomic<bool> &stop) {
+        for (Wanted &w : wanted) {
+            if (stop)
+                return;
+            const regularfile::Result file = regularfile::read(w.path, regularfile::kMaxPictureFile, &stop);
+            if (file.ok())
+                w.picture = Picture::fromBytes(file.bytes);
+        }
+    };
+    if (quietly || wanted.empty()) {
+        read(std::atomic<bool>{false});
+    } else {
+        ProgressRequest request;
+        request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+        request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」の画像を読み込んでいます…");
+        if (!gUi().runLongTask(request, read))
+            return false;
+    }
+    for (Wanted &w : wanted) {
+        if (w.picture.isNull())
+            pCItem[w.item].setPict(std::nullopt);
+        else
+            pCItem[w.item].setPict(std::move(w.picture));
+    }
+    return true;
 }
 
 Result Page::SaveContentRscs(const QString &bundle) const
@@ -211,6 +242,34 @@ Result Page::SaveContentRscs(const QString &bundle) const
     if (!folder.exists() && !QDir().mkpath(folder.path()))
         return Result::failure(QStringLiteral("PICTフォルダを作れません。"), folder.path());
     return Result::success();
+}
+
+bool Page::EncodePictureFiles() const
+{
+    std::vector<Picture> pending;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        const ItemRecord &item = pCItem[n];
+        if (isPictureItem(item) && item.pict() && !item.pict()->hasPngFile())
+            pending.push_back(*item.pict());
+    }
+    if (pending.empty())
+        return true;
+    // A photo takes seconds to encode on one core: all of them at once, as many as there are
+    // cores, on workers that see only the pictures (shared, never changed), so the window
+    // answers meanwhile and shows the progress of a long wait.
+    ProgressRequest request;
+    request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+    request.message = QStringLiteral("画像を保存用に変換しています…");
+    return gUi().runLongTask(request, [&pending](const std::atomic<bool> &stop) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(QThread::idealThreadCount());
+        for (const Picture &picture : pending)
+            pool.start([&picture, &stop] {
+                if (!stop)
+                    picture.pngFile(); // kept with the picture for the save
+            });
+        pool.waitForDone();
+    });
 }
 
 Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch) const

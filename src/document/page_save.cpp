@@ -137,6 +137,8 @@ bool Page::SaveContent(const QString &mode)
         setModificationDate(pDoc, pDateM);
         return true;
     }
+    if ((mode == kModeNew || mode == kModeOpen) && !EncodePictureFiles())
+        return false; // stopped by the user: nothing written, the document stays changed
     const Result saved = SaveContent2s(mode, pDoc);
     if (!saved) {
         reportSaveFailure(saved.message() + u'\n' + (pHeld && pDoc == pHeld->path() ? documentName() : pDoc));

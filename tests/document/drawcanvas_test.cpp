@@ -3,8 +3,11 @@
 #include "document/drawitem.h"
 #include "document/wholeview.h"
 
+#include "common/picturecache.h"
+
 #include "drawfixture.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,29 @@ TEST(DrawCanvasTest, PictureCardsAreScaledCutAndFilled)
     EXPECT_EQ(pixelAt(image, 150, 50), kRed);
     EXPECT_EQ(pixelAt(image, 250, 50), kWhite);
     EXPECT_EQ(pixelAt(image, 150, 150), kWhite);
+}
+
+// A photograph of more pixels than the screen decodes a picture to, drawn whole at 100
+// percent, is asked of the cache within that many pixels and in its own proportions.
+TEST(DrawCanvasTest, ALargePictureIsAskedOfTheCacheWithinThePixelCapInItsProportions)
+{
+    constexpr qint64 kMostShownPixels = qint64(8) << 20;
+    const QSize own(4000, 3000);
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(solidPicture(own.width(), own.height(), kRed).save(&buffer, "PNG"));
+    DrawFixture f;
+    f.card(QStringLiteral("pict"), 0, 0, own.width(), own.height()).setPict(Picture::fromBytes(file));
+    PictureCache cache;
+    f.doc.pictures = &cache;
+    render(f, 200, 150);
+    const QList<QSize> asked = cache.sizesOf(*f.items.last().pict());
+    ASSERT_EQ(asked.size(), 1);
+    const qint64 pixels = qint64(asked[0].width()) * asked[0].height();
+    EXPECT_LE(pixels, kMostShownPixels);
+    EXPECT_GE(pixels, kMostShownPixels * 99 / 100);
+    EXPECT_NEAR(double(asked[0].width()) / asked[0].height(), 4.0 / 3.0, 0.002);
 }
 
 TEST(DrawCanvasTest, PictureCardsWithoutAPictureShowOnlyTheirBackground)

@@ -325,6 +325,69 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
     }
 }
 
+// Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before
+// the bundle is written, on workers under a progress window that can stop the save; stopped,
+// nothing is written. Once encoded, a picture is not encoded again by the next save.
+TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(solid(Qt::blue, 16, 16).save(&buffer, "JPEG"));
+    }
+    ItemRecord pixels = card("pict", 1);
+    pixels.setPict(solid(Qt::red));
+    ItemRecord photo = card("pict", 2);
+    photo.setPict(Picture::fromBytes(jpeg));
+    add(pixels);
+    add(photo);
+
+    ui->stopLongTasks = true;
+    EXPECT_FALSE(saveAsBundle());
+    EXPECT_EQ(ui->progressRequests.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(bundle()));
+
+    ui->stopLongTasks = false;
+    ui->progressRequests.clear();
+    ASSERT_TRUE(saveAsBundle());
+    EXPECT_EQ(ui->progressRequests.size(), 1);
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    ASSERT_TRUE(read.pCItem[1].pict() && read.pCItem[2].pict());
+    EXPECT_EQ(read.pCItem[1].pict()->image().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(read.pCItem[2].pict()->size(), QSize(16, 16));
+
+    ui->progressRequests.clear();
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    EXPECT_TRUE(ui->progressRequests.isEmpty());
+}
+
+// Opening a document reads its picture files on a worker, under a progress window of their
+// own after the one of the data, so the window is painted while hundreds of megabytes of
+// photographs are read; nothing is asked from another thread.
+TEST_F(SaveLoadTest, PictureFilesAreReadUnderAProgressWindowOfTheirOwn)
+{
+    ItemRecord first = card("pict", 1);
+    first.setPict(solid(Qt::red, 30, 20));
+    ItemRecord second = card("pict", 2);
+    second.setPict(solid(Qt::green, 10, 40));
+    add(first);
+    add(second);
+    ASSERT_TRUE(saveAsBundle());
+
+    ui->progressRequests.clear();
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    ASSERT_EQ(ui->progressRequests.size(), 2);
+    EXPECT_TRUE(ui->progressRequests[1].message.contains(QStringLiteral("画像")));
+    EXPECT_EQ(ui->askedOffTheInterfaceThread, 0);
+    ASSERT_TRUE(read.pCItem[1].pict() && read.pCItem[2].pict());
+    EXPECT_EQ(read.pCItem[1].pict()->size(), QSize(30, 20));
+    EXPECT_FALSE(read.pCItem[2].pict()->hasPixels());
+    EXPECT_EQ(read.pCItem[2].pict()->image().pixelColor(5, 30), QColor(Qt::green));
+}
+
 TEST_F(SaveLoadTest, PreviewIsAFifthOfTheSheetWithoutGrid)
 {
     ASSERT_EQ(page.pPref[3], 640);
