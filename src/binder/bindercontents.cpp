@@ -22,7 +22,21 @@ qint64 BinderContents::Load(const std::function<bool()> &cancelRequested)
                      QStringLiteral("すべての書類が表示されるように、書類の名前を保存前または保存後のものにそろえました。"));
     // A document whose save was cut short between its two renames lies at no name, so it
     // would be listed nowhere: it is put back first (once: then it is there).
-    const QStringList restored = gRestoreInterruptedSaves(pIdxPath);
+    QStringList restored = gRestoreInterruptedSaves(pIdxPath);
+    // Copies that another machine may still be saving, or whose program's end can't be told,
+    // are put back only when the user says so; asked once for each.
+    QStringList inDoubt = gInterruptedSavesInDoubt(pIdxPath);
+    inDoubt.removeIf([this](const QString &name) { return m_keptCopies.contains(name); });
+    if (!inDoubt.isEmpty()) {
+        if (gConfirmDlg(parent, QStringLiteral("元に戻す"),
+                        QStringLiteral("途中で止まった保存が残した書類の写しがあります。元の場所に戻しますか？"),
+                        QStringLiteral("「") + inDoubt.join(QStringLiteral("」「"))
+                            + QStringLiteral("」\n別のコンピュータやプログラムがまだ保存している途中か、保存が途中で止まったのかを確かめられませんでした。"
+                                             "保存している途中でないことが分かっているときだけ戻してください。")))
+            restored += gRestoreInterruptedSaves(pIdxPath, true);
+        else
+            m_keptCopies += inDoubt;
+    }
     if (!restored.isEmpty())
         gCautionDlg1(parent, QStringLiteral("前回の保存が途中で止まっていた書類を、元の場所に戻しました。"),
                      QStringLiteral("「") + restored.join(QStringLiteral("」「")) + QStringLiteral("」"));

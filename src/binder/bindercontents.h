@@ -90,6 +90,8 @@ private:
     void tellUnsayableNames();
     QString m_toldPrefix;
     QStringList m_toldNames;
+    // Copies of documents that the user chose to leave where they are: not asked again.
+    QStringList m_keptCopies;
 };
 
 // A document's name as a message quotes it: a very long one (a name of undecodable bytes

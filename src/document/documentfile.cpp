@@ -1,6 +1,7 @@
 #include "document/documentfile.h"
 
 #include "common/bundlefile.h"
+#include "common/cautiondlg.h"
 #include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/filetypes.h"
@@ -9,8 +10,10 @@
 #include "document/documentkind.h"
 #include "document/pagebundle.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace pinloft {
 
@@ -62,6 +65,20 @@ DocumentFile::Kind kindOf(const DocumentFile &f, HeaderMark mark)
     return other;
 }
 
+// A save that cannot be told ended left a complete copy of the missing bundle: another
+// machine may still be saving it, or its program ended under a number now in use. Asked on
+// the interface thread only; elsewhere the copy stays where it is.
+bool offerCopyInDoubt(const QString &name)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    return gConfirmDlg(nullptr, QStringLiteral("元に戻す"),
+                       QStringLiteral("「") + name + QStringLiteral("」は見つかりませんが、途中で止まった保存が残した書類の写しがあります。元の場所に戻しますか？"),
+                       QStringLiteral("別のコンピュータやプログラムがまだ保存している途中か、保存が途中で止まったのかを確かめられませんでした。"
+                                      "保存している途中でないことが分かっているときだけ戻してください。"));
+}
+
 } // namespace
 
 DocumentFile DocumentFile::of(const QString &rawPath)
@@ -81,6 +98,8 @@ DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
     // A bundle that a save cut short left at no name is found again before anything looks at it.
     if (gSameText(f.extension, QStringLiteral("pnlds")) && !info.exists() && !info.isSymLink()) {
         f.restored = gRestoreInterruptedSave(f.path);
+        if (!f.restored && gInterruptedSaveInDoubt(f.path) && offerCopyInDoubt(f.name))
+            f.restored = gRestoreInterruptedSave(f.path, true);
         if (f.restored)
             info.refresh();
     }

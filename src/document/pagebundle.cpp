@@ -7,11 +7,13 @@
 #include "platform/extattr.h"
 #include "platform/filetree.h"
 #include "platform/nativename.h"
+#include "platform/savemark.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -58,13 +60,6 @@ QString scratchName(const QFileInfo &target)
         + QString::number(QCoreApplication::applicationPid()) + u'-' + QString::number(++counter);
 }
 
-bool processRuns(qint64 pid)
-{
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
 // The real bundles this program is saving now; their scratch folders are not leftovers.
 QMutex savingLock;
 QSet<QString> saving;
@@ -89,52 +84,96 @@ std::optional<QString> realBundlePath(const QString &bundle)
 
 namespace {
 
-// A scratch folder of an earlier save of a bundle, by the bytes of its name.
+// What an entry beside a bundle is to the saves of it.
+enum class Part {
+    New,  // the scratch folder: a save's new contents (or, after a swap, the old ones)
+    Old,  // the contents before that save, moved aside once the new ones were complete
+    Gone, // the contents of a save already put back, being removed
+    Mark, // the save's mark (savemark.h)
+};
+
+// An entry of an earlier save of a bundle, by the bytes of its name.
 struct ScratchName {
     QByteArray bundle; // the bundle's name
     qint64 pid;
-    bool old; // the contents before that save, moved aside
+    Part part;
+    QByteArray base; // the entry's name without its part's suffix
 };
 
-// ".<bundle>.saving-<pid>-<n>[.old]"; a name of any bytes comes through Latin-1 unchanged.
+// ".<bundle>.saving-<pid>-<n>[.old|.gone|.lock]"; a name of any bytes comes through Latin-1
+// unchanged.
 std::optional<ScratchName> parseScratchName(const QByteArray &entry)
 {
-    static const QRegularExpression pattern(u"^\\.(.+)\\.saving-(\\d+)-\\d+(\\.old)?$"_s);
+    static const QRegularExpression pattern(u"^\\.(.+)\\.saving-(\\d+)-\\d+(\\.old|\\.gone|\\.lock)?$"_s);
     const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(entry));
     if (!m.hasMatch())
         return std::nullopt;
-    return ScratchName{m.captured(1).toLatin1(), m.captured(2).toLongLong(), m.capturedLength(3) > 0};
+    const QString suffix = m.captured(3);
+    const Part part = suffix == ".old"_L1 ? Part::Old : suffix == ".gone"_L1 ? Part::Gone : suffix == ".lock"_L1 ? Part::Mark : Part::New;
+    return ScratchName{m.captured(1).toLatin1(), m.captured(2).toLongLong(), part, entry.chopped(suffix.size())};
 }
 
-// A scratch folder of an earlier save of the bundle whose program has ended.
+QByteArray markName(const QByteArray &base)
+{
+    return base + ".lock";
+}
+
+// An entry of an earlier save of the bundle, with what is known of that save.
 struct Leftover {
     QByteArray path;
-    QByteArray base; // the scratch path, without ".old"
-    bool old;
+    QByteArray base; // the scratch path, without a suffix
+    Part part;
+    savemark::State state;
+    std::optional<quint64> sequence; // the save's place in the order of saves, from its mark
 };
 
-// The leftovers of dead saves of the bundle name in the folder; none while this program is
-// saving it. One of this program's own counts too: no save of this bundle is under way.
-std::vector<Leftover> deadLeftovers(const QString &folder, const QByteArray &name)
+// The entries that earlier saves of the bundle name left in the folder, in the states
+// accepted; none while this program is saving it. One of this program's own counts too: no
+// save of this bundle is under way.
+std::vector<Leftover> leftoversOf(const QString &folder, const QByteArray &name, bool evenInDoubt)
 {
     {
         const QMutexLocker locker(&savingLock);
         if (saving.contains(QDir(folder).filePath(QFile::decodeName(name))))
             return {};
     }
-    const qint64 own = QCoreApplication::applicationPid();
     std::vector<Leftover> found;
+    QHash<QByteArray, std::pair<savemark::State, std::optional<quint64>>> saves; // by base
     for (const QByteArray &entry : nativename::list(folder)) {
         const std::optional<ScratchName> scratch = parseScratchName(entry);
-        if (!scratch || scratch->bundle != name || (scratch->pid != own && processRuns(scratch->pid)))
+        if (!scratch || scratch->bundle != name)
             continue;
-        // The old contents of an earlier save of ours, still being removed on their own thread.
         const QByteArray path = nativename::join(folder, entry);
-        if (scratch->pid == own && filetree::beingRemoved(QFile::decodeName(path)))
-            continue;
-        found.push_back({path, scratch->old ? path.chopped(4) : path, scratch->old});
+        const QByteArray base = nativename::join(folder, scratch->base);
+        auto save = saves.find(base);
+        if (save == saves.end()) {
+            // The old contents of an earlier save of ours, still being removed on their own thread.
+            const bool ownRunning = filetree::beingRemoved(QFile::decodeName(base));
+            const savemark::State state = savemark::stateOf(AT_FDCWD, markName(base), scratch->pid, ownRunning);
+            std::optional<quint64> sequence;
+            if (const std::optional<savemark::Mark> mark = savemark::read(AT_FDCWD, markName(base)))
+                sequence = mark->sequence;
+            save = saves.insert(base, {state, sequence});
+        }
+        const savemark::State state = save->first;
+        if (state == savemark::State::Ended || (evenInDoubt && state == savemark::State::InDoubt))
+            found.push_back({path, base, scratch->part, state, save->second});
     }
     return found;
+}
+
+// The greatest sequence of the saves of the bundle name whose marks lie in the folder.
+quint64 latestSequence(const QString &folder, const QByteArray &name)
+{
+    quint64 latest = 0;
+    for (const QByteArray &entry : nativename::list(folder)) {
+        const std::optional<ScratchName> scratch = parseScratchName(entry);
+        if (scratch && scratch->bundle == name && scratch->part == Part::Mark) {
+            if (const auto mark = savemark::read(AT_FDCWD, nativename::join(folder, entry)))
+                latest = std::max(latest, mark->sequence);
+        }
+    }
+    return latest;
 }
 
 filetree::Kind kindAt(const QByteArray &path)
@@ -146,61 +185,124 @@ filetree::Kind kindAt(const QByteArray &path)
 }
 
 // When the folder's data was last written, in nanoseconds; the folder's own time when it
-// holds none.
+// holds none, and the earliest time for a data file that is no plain file (a save never
+// writes a link there). For saves of older programs, which left no mark.
 qint64 writtenAt(const QByteArray &folder)
 {
     struct stat st {};
-    if (::stat(QByteArray(folder + '/' + kDataForkName).constData(), &st) != 0 && ::stat(folder.constData(), &st) != 0)
+    if (::fstatat(AT_FDCWD, QByteArray(folder + '/' + kDataForkName).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return 0;
+    } else if (::fstatat(AT_FDCWD, folder.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return 0;
+    }
     return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
-// Removes the dead saves' leftovers of the bundle name in the folder; the bundle exists.
-int removeLeftovers(const QString &folder, const QByteArray &name)
+// Whether the contents a is newer than b: by the order of their saves where both marked it,
+// else by when they were written; within one save the new contents were written last.
+bool newerThan(const Leftover &a, const Leftover &b)
 {
+    if (a.base == b.base)
+        return a.part == Part::New && b.part == Part::Old;
+    if (a.sequence && b.sequence)
+        return *a.sequence > *b.sequence;
+    const qint64 timeA = writtenAt(a.path);
+    const qint64 timeB = writtenAt(b.path);
+    if (timeA != timeB)
+        return timeA > timeB;
+    return a.part == Part::New && b.part == Part::Old;
+}
+
+// Removes the leftovers: first the old contents lose their names, so that what a removal cut
+// short leaves can never be put back, then the trees and last the marks.
+int discard(const QString &folder, const std::vector<Leftover> &leftovers)
+{
+    std::vector<QByteArray> trees;
+    QSet<QByteArray> bases;
+    bool renamed = false;
+    for (const Leftover &leftover : leftovers) {
+        bases.insert(leftover.base);
+        if (leftover.part == Part::Mark)
+            continue;
+        if (leftover.part == Part::Old) {
+            const QByteArray gone = leftover.base + ".gone";
+            if (kindAt(gone) == filetree::Kind::Missing && ::rename(leftover.path.constData(), gone.constData()) == 0) {
+                renamed = true;
+                trees.push_back(gone);
+                continue;
+            }
+        }
+        trees.push_back(leftover.path);
+    }
+    if (renamed)
+        (void)durable::syncFolder(folder);
     int removed = 0;
-    for (const Leftover &leftover : deadLeftovers(folder, name)) {
-        if (filetree::removeTreeAt(AT_FDCWD, leftover.path))
+    for (const QByteArray &tree : trees) {
+        if (filetree::removeTreeAt(AT_FDCWD, tree))
             ++removed;
     }
+    for (const QByteArray &base : bases)
+        ::unlink(markName(base).constData());
     return removed;
 }
 
-// Puts the newest complete folder that a dead save of the missing bundle name left back at
-// the name.
-std::optional<RestoredSave> restoreIn(const QString &folder, const QByteArray &name)
+// Removes the ended saves' leftovers of the bundle name in the folder; the bundle exists.
+int removeLeftovers(const QString &folder, const QByteArray &name)
+{
+    return discard(folder, leftoversOf(folder, name, false));
+}
+
+// The complete folders that saves of the bundle name left, newest first: a scratch folder is
+// known whole when its ".old" lies beside it (the old contents step aside only once the new
+// ones are on the disk); one without may have been cut short while it was written.
+std::vector<const Leftover *> completeFolders(const std::vector<Leftover> &leftovers)
+{
+    QSet<QByteArray> steppedAside;
+    for (const Leftover &leftover : leftovers) {
+        if (leftover.part == Part::Old)
+            steppedAside.insert(leftover.base);
+    }
+    std::vector<const Leftover *> complete;
+    for (const Leftover &leftover : leftovers) {
+        if ((leftover.part == Part::New || leftover.part == Part::Old) && steppedAside.contains(leftover.base)
+            && kindAt(leftover.path) == filetree::Kind::Folder)
+            complete.push_back(&leftover);
+    }
+    std::stable_sort(complete.begin(), complete.end(), [](const Leftover *a, const Leftover *b) { return newerThan(*a, *b); });
+    return complete;
+}
+
+// Puts the newest complete folder that an ended save (or, evenInDoubt, one that cannot be
+// told ended) of the missing bundle name left back at the name, and once it is there on the
+// disk, removes the rest of those saves' leftovers: nothing is left to be put back again.
+std::optional<RestoredSave> restoreIn(const QString &folder, const QByteArray &name, bool evenInDoubt)
 {
     const QByteArray target = nativename::join(folder, name);
     if (kindAt(target) != filetree::Kind::Missing)
         return std::nullopt;
-    const std::vector<Leftover> dead = deadLeftovers(folder, name);
-    // The old contents step aside only once the new ones are complete on the disk: a scratch
-    // folder is known whole when its ".old" lies beside it; one without may have been cut
-    // short while it was written.
-    QSet<QByteArray> steppedAside;
-    for (const Leftover &leftover : dead) {
-        if (leftover.old)
-            steppedAside.insert(leftover.base);
-    }
-    const Leftover *newest = nullptr;
-    qint64 newestTime = 0;
-    for (const Leftover &leftover : dead) {
-        if (!steppedAside.contains(leftover.base) || kindAt(leftover.path) != filetree::Kind::Folder)
-            continue;
-        // On a file system of whole seconds both may carry the same time: the new contents
-        // were written last.
-        const qint64 time = writtenAt(leftover.path);
-        if (!newest || time > newestTime || (time == newestTime && newest->old && !leftover.old)) {
-            newest = &leftover;
-            newestTime = time;
-        }
-    }
-    if (!newest || ::rename(newest->path.constData(), target.constData()) != 0)
+    std::vector<Leftover> leftovers = leftoversOf(folder, name, evenInDoubt);
+    const std::vector<const Leftover *> complete = completeFolders(leftovers);
+    if (complete.empty() || ::rename(complete.front()->path.constData(), target.constData()) != 0)
         return std::nullopt;
+    const RestoredSave restored{QFile::decodeName(complete.front()->path), complete.front()->part == Part::New};
     // The document is back under its name either way; a folder that can't be flushed now is
-    // flushed by the document's next save.
-    (void)durable::syncFolder(folder);
-    return RestoredSave{QFile::decodeName(newest->path), !newest->old};
+    // flushed by the document's next save, and the leftovers wait for it.
+    if (durable::syncFolder(folder)) {
+        const QByteArray taken = complete.front()->path;
+        std::erase_if(leftovers, [&](const Leftover &l) { return l.path == taken; });
+        discard(folder, leftovers);
+    }
+    return restored;
+}
+
+// Whether the missing bundle name has a complete folder that only a save not told ended left.
+bool inDoubtIn(const QString &folder, const QByteArray &name)
+{
+    if (kindAt(nativename::join(folder, name)) != filetree::Kind::Missing)
+        return false;
+    const std::vector<Leftover> leftovers = leftoversOf(folder, name, true);
+    return !completeFolders(leftovers).empty();
 }
 
 } // namespace
@@ -214,28 +316,61 @@ int gRemoveAbandonedSaves(const QString &bundle)
     return removeLeftovers(target.absolutePath(), QFile::encodeName(target.fileName()));
 }
 
-std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle)
+namespace {
+
+// The bundle's folder and its name in bytes; none when the folder is missing.
+std::optional<std::pair<QString, QByteArray>> placeOf(const QString &bundle)
 {
     const QFileInfo target(QFileInfo(bundle).absoluteFilePath());
     if (!target.absoluteDir().exists())
         return std::nullopt;
-    return restoreIn(target.absolutePath(), QFile::encodeName(target.fileName()));
+    return std::pair{target.absolutePath(), QFile::encodeName(target.fileName())};
 }
 
-QStringList gRestoreInterruptedSaves(const QString &folder)
+// The names of the bundles that saves left old contents of in the folder.
+QList<QByteArray> steppedAsideNames(const QString &folder)
 {
     QList<QByteArray> names;
     for (const QByteArray &entry : nativename::list(folder)) {
         const std::optional<ScratchName> scratch = parseScratchName(entry);
-        if (scratch && scratch->old && !names.contains(scratch->bundle))
+        if (scratch && scratch->part == Part::Old && !names.contains(scratch->bundle))
             names.append(scratch->bundle);
     }
+    return names;
+}
+
+} // namespace
+
+std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle, bool evenInDoubt)
+{
+    const auto place = placeOf(bundle);
+    return place ? restoreIn(place->first, place->second, evenInDoubt) : std::nullopt;
+}
+
+bool gInterruptedSaveInDoubt(const QString &bundle)
+{
+    const auto place = placeOf(bundle);
+    return place && inDoubtIn(place->first, place->second);
+}
+
+QStringList gRestoreInterruptedSaves(const QString &folder, bool evenInDoubt)
+{
     QStringList restored;
-    for (const QByteArray &name : names) {
-        if (restoreIn(folder, name))
+    for (const QByteArray &name : steppedAsideNames(folder)) {
+        if (restoreIn(folder, name, evenInDoubt))
             restored.append(nativename::readable(name));
     }
     return restored;
+}
+
+QStringList gInterruptedSavesInDoubt(const QString &folder)
+{
+    QStringList names;
+    for (const QByteArray &name : steppedAsideNames(folder)) {
+        if (inDoubtIn(folder, name))
+            names.append(nativename::readable(name));
+    }
+    return names;
 }
 
 namespace {
@@ -309,6 +444,10 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
     });
 
     const QString fresh = scratchName(target);
+    // Held from before the scratch folder is made until its leftovers are gone: a save under
+    // way is told from one cut short by its lock, not by its process number.
+    const savemark::Held mark(AT_FDCWD, QFile::encodeName(fresh) + ".lock",
+                              latestSequence(target.absolutePath(), QFile::encodeName(target.fileName())));
     if (!QDir().mkdir(fresh)) {
         setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
         return false;
@@ -363,6 +502,8 @@ bool replaceHeldBundle(nativename::Held &bundle, const QStringList &ownedEntries
     // Dead saves' leftovers, none of them the only copy while the bundle is there.
     removeLeftovers(nativename::handlePath(bundle.folder()), *name);
     const QByteArray scratch = heldScratchName(*name);
+    const savemark::Held mark(bundle.folder(), scratch + ".lock",
+                              latestSequence(nativename::handlePath(bundle.folder()), *name));
     if (::mkdirat(bundle.folder(), scratch.constData(), 0777) != 0) {
         setReason(error, QStringLiteral("保存先にフォルダを作れません。") + systemReason(errno));
         return false;

@@ -45,9 +45,14 @@ Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, co
 Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                       QStringList *skipped = nullptr);
 
-// The scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N") whose
-// program no longer runs, and removes them. Answers how many were removed. While the bundle is
-// missing nothing is removed: a leftover may then be the only copy.
+// Removes the scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N")
+// whose saves have ended, with their marks. Answers how many were removed. While the bundle
+// is missing nothing is removed: a leftover may then be the only copy.
+//
+// A save holds a mark beside its scratch folder while it runs (platform/savemark.h): a save
+// of this machine is told ended by the mark's lock, whatever its process number; one of
+// another machine, or of an older program under a process number in use, cannot be told
+// ended, and its leftovers are neither removed nor put back unasked.
 int gRemoveAbandonedSaves(const QString &bundle);
 
 // A save on a file system that cannot exchange two names moves the old bundle aside
@@ -57,13 +62,21 @@ struct RestoredSave {
     QString from;      // the leftover that took the bundle's name
     bool newContents;  // the interrupted save's own contents, rather than those before it
 };
-// Where the bundle is missing and a dead save left a complete folder of it, puts the newest
-// such folder back at the bundle's name.
-std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle);
+// Where the bundle is missing and an ended save (evenInDoubt: also one that cannot be told
+// ended) left a complete folder of it, puts the newest such folder back at the bundle's name:
+// the newest by the order of the saves, which their marks keep (by the times their data was
+// written for older programs' saves), never by where a link leads. Once the folder is there
+// on the disk, the other leftovers of those saves go, so nothing can be put back again.
+std::optional<RestoredSave> gRestoreInterruptedSave(const QString &bundle, bool evenInDoubt = false);
+// Whether the bundle is missing and only saves that cannot be told ended left complete
+// folders of it: the user is asked before one is put back.
+bool gInterruptedSaveInDoubt(const QString &bundle);
 // The same for every bundle of the folder, whatever the bytes of its name (a binder is
 // opened by its folder, and a bundle at no name is listed nowhere): answers the names put
 // back, as shown.
-QStringList gRestoreInterruptedSaves(const QString &folder);
+QStringList gRestoreInterruptedSaves(const QString &folder, bool evenInDoubt = false);
+// The names of the folder's missing bundles of which only such saves left complete folders.
+QStringList gInterruptedSavesInDoubt(const QString &folder);
 
 // The Finder's hidden-extension flag of a file or folder.
 bool gExtensionHidden(const QString &item);

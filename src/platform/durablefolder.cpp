@@ -114,8 +114,11 @@ struct FolderBatch::State {
         for (const QString &path : syncing) {
             if (failure)
                 break;
+            // Named like a refused file, for the message that the save shows.
             if (Result synced = syncFolder(path); !synced)
-                failure = std::move(synced);
+                failure = Result::failure(synced.message() + QStringLiteral("（") + QFileInfo(path).fileName()
+                                              + QStringLiteral("）"),
+                                          path);
         }
         return failure.value_or(Result::success());
     }

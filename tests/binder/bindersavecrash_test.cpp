@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <unistd.h>
+
 using namespace pinloft;
 using pinloft::test::BinderFixture;
 
@@ -130,15 +132,18 @@ TEST_F(BinderSaveCrash, APlanNamingAPathOutsideTheBinderIsNotObeyed)
 }
 
 // What saves killed while writing their plan left (the plan under the process's name, the
-// writer's fresh file) is removed at the next opening when that process no longer runs; a
-// running process's is left alone.
+// writer's fresh file) is removed at the next opening when that process no longer runs, or is
+// this one; another running process's is left alone.
 TEST_F(BinderSaveCrash, LeftoversOfDeadSavesAreRemovedAtOpening)
 {
     make({"a.pnlds"});
     const QString dead = QStringLiteral("2000000000"); // above any process number
     const QString running = QString::number(QCoreApplication::applicationPid() == 1 ? 2 : 1);
     const QString plan = QLatin1String(kBinderSaveJournalName);
-    const QStringList deadOnes{"." + plan + "." + dead + ".new-1x2y3", plan + "." + dead};
+    // This process's own: a save runs on the interface thread, so none of its is under way.
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList deadOnes{"." + plan + "." + dead + ".new-1x2y3", plan + "." + dead, "." + plan + "." + own + ".new-4d5e6",
+                               plan + "." + own};
     const QStringList runningOnes{"." + plan + "." + running + ".new-abc", plan + "." + running};
     for (const QString &name : deadOnes + runningOnes)
         ASSERT_TRUE(test::writeFile(dir.filePath(name), "pinloft binder save 1\npass 1\n"));
@@ -155,6 +160,37 @@ TEST_F(BinderSaveCrash, LeftoversOfDeadSavesAreRemovedAtOpening)
     QStringList left = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeIf([&](const QString &name) { return runningOnes.contains(name); });
     EXPECT_EQ(left, QStringList{"b.pnlds"});
+}
+
+} // namespace
+
+namespace {
+
+// A document that a save cut short left at no name, under the number of a process that runs
+// (an older program's save, which left no mark): the opening says that a copy is there and
+// puts it back when asked to; kept where it is, it is not asked about at every reload.
+TEST_F(BinderSaveCrash, ACopyThatCannotBeToldEndedIsOfferedOnce)
+{
+    make({"a.pnlds"});
+    const QString left = dir.filePath(QStringLiteral(".b.pnlds.saving-%1-1").arg(::getppid()));
+    ASSERT_TRUE(test::writeFile(left + ".old/DataFork", "before"));
+    ASSERT_TRUE(test::writeFile(left + "/DataFork", "saved"));
+    ui->cautions.clear();
+
+    binder.Load();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_TRUE(ui->cautions[0].explanation.contains("「b.pnlds」")) << ui->cautions[0].explanation.toStdString();
+    EXPECT_EQ(names(), QStringList{"a.pnlds"});
+    binder.Load();
+    EXPECT_EQ(ui->cautions.size(), 1) << "kept: not asked again";
+
+    BinderContents other;
+    other.pIdxPath = dir.path();
+    ui->cautionAnswers.push_back(CautionAction);
+    other.Load();
+    EXPECT_EQ(names(other), (QStringList{"a.pnlds", "b.pnlds"}));
+    EXPECT_EQ(test::readFile(dir.filePath("b.pnlds/DataFork")), "saved");
+    EXPECT_EQ(dir.entryList({".b.pnlds*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
 }
 
 } // namespace
