@@ -353,28 +353,19 @@ void openEditor(PasteBoard &b, bool typed)
 }
 
 // Closing the editor: without a change the text is compared with the card's; after one key
-// typed the card takes the edited text, one undo step. The step of a long card is written on
-// the journal's writer thread: written_ms is the time from the close until its file is whole.
+// typed the card takes the edited text, one undo step, written whole before the close returns.
 void closeEditorRounds(benchmark::State &state, bool typed)
 {
     PasteBoard b;
     b.paste(state.range(0) != 0, state.range(1) != 0);
     Board &board = b.pane.board();
-    std::vector<double> written;
     for (auto _ : state) {
         state.PauseTiming();
         openEditor(b, typed);
         state.ResumeTiming();
-        const Clock::time_point start = Clock::now();
         board.EditFieldDone();
         board.EditFieldDisable();
-        state.PauseTiming();
-        UndoJournalClose(board.page);
-        written.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        state.ResumeTiming();
     }
-    std::sort(written.begin(), written.end());
-    state.counters["written_ms"] = written[written.size() / 2];
 }
 
 // The plain and the styled text of few paragraphs, and the plain text of many.

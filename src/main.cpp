@@ -54,5 +54,8 @@ int main(int argc, char **argv)
     pinloft::App application(window);
     pinloft::installDocumentOpening(window);
     window.InitApp();
+    // A TERM heard under a box of the start-up has ended the program already.
+    if (application.isQuitting())
+        return 0;
     return app.exec();
 }

@@ -2,12 +2,14 @@
 
 #include "common/appsettings.h"
 #include "common/globals.h"
+#include "common/preffolder.h"
 #include "app/pagesetup.h"
 #include "app/startupfont.h"
 #include "document/undofolder.h"
 #include "app/textcolorfile.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"
+#include "platform/writeleftovers.h"
 
 #include <exception>
 
@@ -53,6 +55,12 @@ void InitApp(const StartupHooks &hooks)
     runStep(hooks, "InitPref2", InitPref2);
     runStep(hooks, "LoadPref", LoadPref);
     runStep(hooks, "InitUndoFolder", InitUndoFolder);
+    // A program ended in the middle of writing its files (a second TERM at a logout) leaves
+    // their fresh copies.
+    runStep(hooks, "RemoveWriteLeftovers", [] {
+        if (gPrefFolderExists())
+            durable::removeWriteLeftovers(gPrefFolderPath());
+    });
     runStep(hooks, "InitFontList", hooks.initFontList);
     runStep(hooks, "LoadClr", LoadClr);
     runStep(hooks, "OpenPinfo", OpenPinfo);

@@ -492,6 +492,9 @@ private:
     // Records the step of a change that is made only once it can be undone. When the step
     // cannot be written (a full disk) the user is told that nothing changed.
     bool recordOrRefuse(const UndoStep &step);
+    // Says once, after the change whose step could not be written, that it and the changes
+    // before it can no longer be undone.
+    void tellUndoLost();
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
@@ -499,6 +502,8 @@ private:
     // While set, a new object's undo record joins these instead of being a step of its own,
     // so a larger change that makes it is undone at once.
     std::optional<UndoStep> m_madeRecords;
+    // A change was made whose step could not be written, and the user has not been told.
+    bool m_undoLostUntold = false;
     SelectedCardCache m_selectedCard;
 };
 

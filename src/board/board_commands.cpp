@@ -20,7 +20,11 @@ bool Board::run(const QString &name)
     // A command acts on the editor as the user left it: a text still coming is put in place,
     // with what was typed into it, first.
     finishEditorText();
-    return commands().run(*this, name);
+    const bool known = commands().run(*this, name);
+    // A change of the command, or one made since the last command by a gesture, whose step
+    // could not be written.
+    tellUndoLost();
+    return known;
 }
 
 void Board::ActionMenuBoard(const QString &name)
@@ -40,6 +44,13 @@ void Board::fullRepaint()
 
 void Board::undoRedo(bool undo)
 {
+    if (undo && !page.pUndo && undoLost(page)) {
+        m_undoLostUntold = false;
+        gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("取り消せません。"),
+                     QStringLiteral("取り消しのための記録を書き込めなかった変更があるため、それより前には戻れません。"
+                                    "ディスクの空き容量を確認してください。"));
+        return;
+    }
     const bool available = undo ? page.pUndo : page.pRedo;
     if (!available)
         return;
@@ -66,7 +77,7 @@ void Board::selectAllInEditor()
 void installBoardEditCommands(BoardCommandTable &table)
 {
     table.add(QStringLiteral("EditUndo"), [](Board &b) { b.undoRedo(true); },
-              [](const Board &b) { return b.page.pUndo; });
+              [](const Board &b) { return b.page.pUndo || undoLost(b.page); });
     table.add(QStringLiteral("EditRedo"), [](Board &b) { b.undoRedo(false); },
               [](const Board &b) { return b.page.pRedo; });
     table.add(QStringLiteral("EditSelectAll"), [](Board &b) { b.selectAllInEditor(); },

@@ -210,7 +210,7 @@ void Board::EditField1_TextChange()
         .set(QStringLiteral("before"), EncodeNSData(change->before, 0))
         .set(QStringLiteral("after"), EncodeNSData(change->after, 0));
     // A change that cannot be recorded stays pending: the next record takes it in.
-    if (!UndoPut(page, {r}))
+    if (!UndoPutOrRefuse(page, {r}))
         return;
     gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
     ed.pending.clear();

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <future>
+#include <utility>
 
 namespace pinloft {
 
@@ -72,8 +73,8 @@ void Board::EditFieldDone()
         .set(QStringLiteral("afterItem"), afterItem)
         .set(QStringLiteral("afterStyle"), afterStyle);
     // What was typed goes into the card even when the step cannot be recorded (a full disk):
-    // the change is then one that cannot be undone, and the journal has dropped what it
-    // cannot follow. The user is told, once for the commit.
+    // the change is then one that cannot be undone, and the journal has dropped the steps
+    // that would reach across it. The user is told, once for the commit.
     const bool recorded = bool(UndoPut(page, {r}));
     card.item = afterItem;
     card.setStyle(afterStyle);
@@ -82,10 +83,10 @@ void Board::EditFieldDone()
     releaseOnWorker(std::move(current));
     wChanged(true);
     m_view.editorChanged();
-    if (!recorded)
+    if (!recorded && std::exchange(m_undoLostUntold, false))
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
-                     QStringLiteral("取り消しのための記録を書き込めませんでした。カードのテキストは変更されています。"
-                                    "ディスクの空き容量を確認してください。"));
+                     QStringLiteral("取り消しのための記録を書き込めませんでした。カードのテキストは変更されていますが、"
+                                    "ここまでの変更は取り消せなくなりました。ディスクの空き容量を確認してください。"));
 }
 
 void Board::SavePresentItem()

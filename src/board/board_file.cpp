@@ -46,7 +46,6 @@ void Board::removeUndoJournal()
 {
     if (page.pUndoFile.isEmpty())
         return;
-    UndoJournalClose(page);
     // Without the program's undo folder the path would stand at the root: nothing to remove.
     const QString folder = undoDocumentFolder(page);
     if (folder.size() <= page.pUndoFile.size() + 1)

@@ -127,6 +127,11 @@ void Board::LinkLaunch()
             return;
         }
         url = *openable;
+        if (carriesCredentials(url)
+            && !gConfirmDlg(parent, QStringLiteral("開く"),
+                            QStringLiteral("このアドレスにはユーザ名かパスワードが含まれています。開きますか？"),
+                            QStringLiteral("接続先は「%1」です。ユーザ名とパスワードもそのまま送られます。").arg(url.host())))
+            return;
     } else {
         if (const QString refusal = linkTargetRefusal(target); !refusal.isEmpty()) {
             gCautionDlg1(parent, refusal, target);

@@ -56,7 +56,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
                 .set(QStringLiteral("before"), true)
                 .set(QStringLiteral("after"), false);
             // Refused in the middle of a click, where a message would take the release.
-            if (UndoPut(page, {r})) {
+            if (UndoPutOrRefuse(page, {r})) {
                 item.locked = false;
                 wChanged(true);
             } else {

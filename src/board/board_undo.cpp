@@ -10,6 +10,8 @@
 #include "document/cardkinds.h"
 #include "document/undojournal.h"
 
+#include <utility>
+
 namespace pinloft {
 
 namespace {
@@ -23,7 +25,7 @@ bool isFilled(const QString &kind)
 
 bool Board::recordOrRefuse(const UndoStep &step)
 {
-    if (UndoPut(page, step))
+    if (UndoPutOrRefuse(page, step))
         return true;
     gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("変更できませんでした。"),
                  QStringLiteral("取り消しのための記録を書き込めなかったため、変更しませんでした。"
@@ -33,8 +35,17 @@ bool Board::recordOrRefuse(const UndoStep &step)
 
 void Board::UndoLost(const QString &)
 {
+    // Heard in the middle of the change: said once the command that made it is done.
+    m_undoLostUntold = true;
+}
+
+void Board::tellUndoLost()
+{
+    if (!std::exchange(m_undoLostUntold, false))
+        return;
     gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
-                 QStringLiteral("取り消しのための記録を書き込めませんでした。ディスクの空き容量を確認してください。"));
+                 QStringLiteral("取り消しのための記録を書き込めませんでした。ここまでの変更は取り消せなくなりました。"
+                                "ディスクの空き容量を確認してください。"));
 }
 
 void Board::MakeItemUndo(qint64 no, const UndoItemMake &v)

@@ -42,6 +42,10 @@ constexpr const char *kRunnableTypes[] = {
     "application/x-iso9660-appimage", "application/x-appimage", "application/vnd.android.package-archive",
     "application/x-xpinstall", "application/x-apple-diskimage", "application/x-xar",
     "application/x-ms-shortcut", "application/x-mswinurl", "application/x-ms-application",
+    // Launchers that pass for plain text: remote sessions, file-manager links, service and VPN
+    // settings, phone programs' descriptors.
+    "application/x-ica", "application/x-rdp", "application/x-nautilus-link", "application/x-cisco-vpn-settings",
+    "text/x-systemd-unit", "text/x-dbus-service", "text/vnd.sun.j2me.app-descriptor",
 };
 
 // Names the desktop's opener may know as runnable even where this system's type database does
@@ -52,7 +56,12 @@ constexpr const char *kRunnableExtensions[] = {
     "reg", "inf", "application", "appref-ms", "gadget", "jar", "jnlp", "deb", "rpm", "apk",
     "appimage", "flatpak", "flatpakref", "flatpakrepo", "snap", "xpi", "crx", "dmg", "pkg", "mpkg",
     "run", "sh", "bash", "zsh", "fish", "csh", "tcsh", "ksh", "command", "tool", "py", "pyw", "pyc",
-    "pl", "rb", "php", "lua", "tcl", "awk", "desktop", "service", "so", "elf",
+    "pl", "rb", "php", "lua", "tcl", "awk", "desktop", "service", "so", "elf", "ica", "rdp", "jad",
+};
+
+// Office files whose format carries macros, which their program may run on opening.
+constexpr const char *kMacroExtensions[] = {
+    "docm", "dotm", "xlsm", "xltm", "xlam", "xlsb", "pptm", "potm", "ppsm", "ppam", "sldm", "vsdm", "vssm", "vstm",
 };
 
 bool isRunnableType(const QMimeType &type)
@@ -68,6 +77,31 @@ bool isRunnableType(const QMimeType &type)
                 return true;
     }
     return false;
+}
+
+// The type database names every macro-carrying Office type so ("...macroEnabled...").
+bool isMacroType(const QMimeType &type)
+{
+    QStringList names = type.aliases();
+    names << type.name() << type.allAncestors();
+    for (const QString &name : names)
+        if (name.contains(QLatin1String("macroenabled"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// One name of the file: by its extension, every type its name may have, or its content's type.
+bool carriesMacros(const QFileInfo &info)
+{
+    const QString suffix = info.suffix().toLower();
+    for (const char *extension : kMacroExtensions)
+        if (suffix == QLatin1String(extension))
+            return true;
+    const QMimeDatabase db;
+    for (const QMimeType &type : db.mimeTypesForFileName(info.fileName()))
+        if (isMacroType(type))
+            return true;
+    return isMacroType(db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent));
 }
 
 bool startsWithInterpreterLine(const QString &path)
@@ -174,6 +208,8 @@ QString linkTargetRefusal(const QString &path)
     // The opener may go by the link's name or by its target's.
     if (isRunnable(info) || (info.isSymLink() && isRunnable(QFileInfo(info.canonicalFilePath()))))
         return kRefusal;
+    if (carriesMacros(info) || (info.isSymLink() && carriesMacros(QFileInfo(info.canonicalFilePath()))))
+        return QStringLiteral("マクロを含む形式の書類は開けません。");
     if (!isDocument(info) || (info.isSymLink() && !isDocument(QFileInfo(info.canonicalFilePath()))))
         return QStringLiteral("書類でないファイルは開けません。");
     return {};
@@ -193,6 +229,12 @@ std::optional<QUrl> openableAddress(const QString &address)
     if (scheme == QLatin1String("mailto") && !url.path().isEmpty())
         return withoutAttachments(url);
     return std::nullopt;
+}
+
+bool carriesCredentials(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.userInfo().isEmpty();
 }
 
 } // namespace pinloft

@@ -4,9 +4,10 @@
 // only documents: a file's type by name and by content must be a document's (text, pictures,
 // sound, video, PDF, office and OpenDocument files, the program's own kinds), and programs,
 // scripts, installers, shortcuts and launchers are refused besides, judged by name and by
-// content; only http, https and mailto addresses are handed on, a mail address
-// without fields that would attach files. The service that does the
-// handing is replaceable, so tests record what would have been opened.
+// content, as are Office files whose format carries macros; only http, https and mailto
+// addresses are handed on, a mail address without fields that would attach files, a web
+// address carrying a user name or password only once the user agreed. The service that does
+// the handing is replaceable, so tests record what would have been opened.
 #include <QString>
 #include <QUrl>
 
@@ -37,5 +38,8 @@ QString linkTargetRefusal(const QString &path);
 // The address as a URL the desktop may open: http, https or mailto only, and well formed; a
 // mail address loses its "attach" fields.
 std::optional<QUrl> openableAddress(const QString &address);
+// A web address that carries a user name or password ("http://user:pw@host"): the name may
+// pass for another site's, and the password goes out with the request.
+bool carriesCredentials(const QUrl &url);
 
 } // namespace pinloft

@@ -11,7 +11,6 @@
 #include "document/keptpreview.h"
 #include "document/recordlist.h"
 #include "document/records.h"
-#include "document/undowriterslot.h"
 #include "platform/filestamp.h"
 #include "platform/result.h"
 
@@ -79,7 +78,9 @@ public:
     QString pUndoFile;                // undo identifier, unique per document object
     qint64 pUndoPos = 0;
     qint64 pUndoMax = 0;
-    UndoWriterSlot pUndoWriter;       // the journal's long step in writing, and the newest kept
+    // A change is in the document that no step records (its step could not be written): Undo
+    // says why until the next step is recorded.
+    bool pUndoLost = false;
     QString pDirName;                 // bundle name without extension; empty for single files
     bool pBinder = false;
     bool pNotFind = false;            // true once InitApp has run

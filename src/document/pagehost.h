@@ -101,8 +101,9 @@ public:
     virtual void UndoEditorSetEditing(bool editing, qint64 n) { Q_UNUSED(editing) Q_UNUSED(n) }
     // A step could not be recorded or replayed; the document is as it was before the call.
     virtual void UndoFailed(const QString &detail) { Q_UNUSED(detail) }
-    // A step recorded earlier could not be written after all: the document keeps its changes,
-    // which can no longer be undone.
+    // The step of a change that is made anyway could not be written: the change can no longer
+    // be undone, nor any before it. Told while the change is being made; the pane says it to
+    // the user once that change is done.
     virtual void UndoLost(const QString &detail) { Q_UNUSED(detail) }
 };
 

@@ -6,7 +6,6 @@
 #include "document/page.h"
 #include "document/pagehost.h"
 #include "document/undokinds_p.h"
-#include "document/undowriter_p.h"
 #include "platform/durablefile.h"
 
 #include <QDir>
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pinloft {
 
@@ -23,11 +23,6 @@ namespace {
 
 // No step the board can build comes near this; a larger file is damaged.
 constexpr qint64 kMaxStepFileBytes = qint64(512) << 20;
-// Steps from this size on (a long card's texts) are written on the writer thread.
-constexpr qint64 kWrittenAsideBytes = qint64(1) << 20;
-// The newest step up to this size is replayed from memory while in reach, as the step reader
-// keeps its buffer: a long card's undo then neither reads nor decodes its texts.
-constexpr qint64 kKeptStepBytes = qint64(64) << 20;
 
 const std::array<const UndoKind *, 6> &kinds()
 {
@@ -83,49 +78,6 @@ UndoStatus failure(Page &page, const QString &detail)
     return {false, detail};
 }
 
-// A step that could not be written after it was recorded goes with the steps above it, as a
-// step that cannot be written at once does; the document keeps its changes. Told once.
-void settled(Page &page, const std::shared_ptr<UndoWrite> &step)
-{
-    if (!step || step->problem.isEmpty())
-        return;
-    page.pUndoWriter.get(page).kept.reset();
-    page.pUndoMax = std::min(page.pUndoMax, step->number - 1);
-    page.pUndoPos = std::min(page.pUndoPos, step->number - 1);
-    page.pUndo = page.pUndoPos > 0;
-    page.pRedo = page.pUndoPos < page.pUndoMax;
-    const QString detail = QStringLiteral("step %1 not recorded: %2").arg(step->number).arg(step->problem);
-    TRACE(QStringLiteral("undo: ") + detail);
-    if (page.pBrd)
-        page.pBrd->UndoLost(detail);
-}
-
-void settleWhenWritten(Page &page)
-{
-    if (UndoWrites *writes = page.pUndoWriter.find())
-        settled(page, writes->finish());
-}
-
-// Not while a step replays: the position is then the replay's.
-void settleIfWritten(Page &page)
-{
-    if (UndoWrites *writes = page.pUndoWriter.find(); writes && !replaying(page))
-        settled(page, writes->finishIfDone());
-}
-
-// The step in writing or the kept one, when it is step n of the document's journal.
-std::shared_ptr<const UndoWrite> heldStep(Page &page, qint64 number)
-{
-    const UndoWrites *writes = page.pUndoWriter.find();
-    if (!writes)
-        return nullptr;
-    const QString path = undoStepFile(page, number);
-    for (std::shared_ptr<const UndoWrite> step : {std::shared_ptr<const UndoWrite>(writes->writing()), writes->kept})
-        if (step && step->number == number && step->path == path)
-            return step;
-    return nullptr;
-}
-
 // The identifier names a folder: it must be one plain path segment.
 bool usableIdentifier(const QString &identifier)
 {
@@ -173,6 +125,14 @@ QString savePictures(const UndoPictures &pictures)
     return {};
 }
 
+// Why a step file could not be written, for the trace.
+QString stepWriteProblem(qint64 number, const durable::Writer &file)
+{
+    const QString why = file.errorString().isEmpty() ? QStringLiteral("a text not of its recorded length")
+                                                     : file.errorString();
+    return QStringLiteral("cannot write step %1: %2").arg(number).arg(why);
+}
+
 QString saveStep(const Page &page, qint64 number, const UndoFieldWriter &out, const UndoPictures &pictures)
 {
     if (QString problem = savePictures(pictures); !problem.isEmpty())
@@ -182,33 +142,7 @@ QString saveStep(const Page &page, qint64 number, const UndoFieldWriter &out, co
         return QStringLiteral("cannot make ") + folder;
     durable::Writer file(undoStepFile(page, number), durable::Lifetime::ThisRun);
     if (!file.open() || !out.writeTo(file) || !file.commit())
-        return undoStepWriteProblem(number, file);
-    return {};
-}
-
-// A step file is made, given its room and checked to take its name here; its bytes go on the
-// writer thread. What fails later is reported when the step is settled.
-QString handOverStep(Page &page, qint64 number, std::unique_ptr<UndoFieldWriter> out, const UndoPictures &pictures)
-{
-    if (QString problem = savePictures(pictures); !problem.isEmpty())
-        return problem;
-    const QString folder = undoStepFolder(page);
-    if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot make ") + folder;
-    auto step = std::make_shared<UndoWrite>();
-    step->number = number;
-    step->path = undoStepFile(page, number);
-    if (const QFileInfo target(step->path); target.isDir() && !target.isSymLink())
-        return QStringLiteral("cannot write step %1: a folder lies at its name").arg(number);
-    step->file = std::make_unique<durable::Writer>(step->path, durable::Lifetime::ThisRun);
-    if (!step->file->open() || !step->file->reserve(out->size()))
-        return undoStepWriteProblem(number, *step->file);
-    const bool kept = out->size() <= kKeptStepBytes;
-    step->out = std::move(out);
-    UndoWrites &writes = page.pUndoWriter.get(page);
-    if (kept)
-        writes.kept = step;
-    writes.start(step, settleIfWritten);
+        return stepWriteProblem(number, file);
     return {};
 }
 
@@ -261,16 +195,11 @@ UndoStatus replay(Page &page, qint64 number, bool undo)
 {
     if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
         return failure(page, QStringLiteral("the document has no undo folder"));
-    QString problem;
     UndoStep step;
-    if (const std::shared_ptr<const UndoWrite> held = heldStep(page, number)) {
-        problem = decodeStep(UndoFieldReader(held->out->pieces()), picturesOf(page, number), &step);
-    } else {
-        QByteArray bytes;
-        problem = readStepFile(undoStepFile(page, number), &bytes);
-        if (problem.isEmpty())
-            problem = decodeStep(UndoFieldReader(bytes), picturesOf(page, number), &step);
-    }
+    QByteArray bytes;
+    QString problem = readStepFile(undoStepFile(page, number), &bytes);
+    if (problem.isEmpty())
+        problem = decodeStep(UndoFieldReader(bytes), picturesOf(page, number), &step);
     step = inReplayOrder(std::move(step), undo);
     // Checked as the records will find the document: each object taken back leaves the one
     // before it newest.
@@ -319,7 +248,21 @@ QString undoPictureFolder(const Page &page)
     return undoDocumentFolder(page) + QStringLiteral("/PICT");
 }
 
-UndoStatus UndoPut(Page &page, const UndoStep &step)
+namespace {
+
+// Writes step n of the journal; the reason when it cannot be written.
+QString writeStep(Page &page, qint64 number, const UndoStep &step)
+{
+    UndoPictures pictures = picturesOf(page, number);
+    UndoFieldWriter out;
+    if (QString problem = encodeStep(step, pictures, out); !problem.isEmpty())
+        return problem;
+    return saveStep(page, number, out, pictures);
+}
+
+enum class Unwritten { ChangeKept, ChangeRefused };
+
+UndoStatus record(Page &page, const UndoStep &step, Unwritten unwritten)
 {
     if (step.isEmpty())
         return {};
@@ -329,33 +272,51 @@ UndoStatus UndoPut(Page &page, const UndoStep &step)
         gathering->append(step);
         return {};
     }
-    // The step before is written first: the files follow the journal's order.
-    settleWhenWritten(page);
-    const qint64 number = page.pUndoPos + 1;
-    if (UndoWrites *writes = page.pUndoWriter.find(); writes && writes->kept && writes->kept->number >= number)
-        writes->kept.reset();
-    QString problem;
+    // Without an undo folder (no preference folder) nothing was ever recorded to reach back.
     if (!usableIdentifier(page.pUndoFile) || gUndoProcessFolder().isEmpty())
-        problem = QStringLiteral("the document has no undo folder");
-    UndoPictures pictures = picturesOf(page, number);
-    auto out = std::make_unique<UndoFieldWriter>();
-    if (problem.isEmpty())
-        problem = encodeStep(step, pictures, *out);
-    if (problem.isEmpty())
-        problem = out->size() >= kWrittenAsideBytes ? handOverStep(page, number, std::move(out), pictures)
-                                                    : saveStep(page, number, *out, pictures);
-    if (!problem.isEmpty()) {
-        // The change is made but cannot be undone: the steps above no longer follow from
-        // the document, so they go.
-        page.pUndoMax = page.pUndoPos;
+        return failure(page, QStringLiteral("the document has no undo folder"));
+    const qint64 number = page.pUndoPos + 1;
+    if (const QString problem = writeStep(page, number, step); !problem.isEmpty()) {
+        const QString detail = QStringLiteral("step %1 not recorded: %2").arg(number).arg(problem);
+        if (unwritten == Unwritten::ChangeRefused)
+            return failure(page, detail);
+        // The change is made but cannot be undone, and the steps below it would take back
+        // what lies under it (the newest card made, a card's text): none is offered until
+        // the next step.
+        page.pUndoPos = 0;
+        page.pUndoMax = 0;
+        page.pUndo = false;
         page.pRedo = false;
-        return failure(page, QStringLiteral("step %1 not recorded: %2").arg(number).arg(problem));
+        TRACE(QStringLiteral("undo: ") + detail);
+        // Told when undo is lost, not again for each change while the disk stays full.
+        if (page.pBrd && !std::exchange(page.pUndoLost, true))
+            page.pBrd->UndoLost(detail);
+        page.pUndoLost = true;
+        return {false, detail};
     }
     page.pUndoPos = number;
     page.pUndoMax = number;
     page.pUndo = true;
     page.pRedo = false;
+    page.pUndoLost = false;
     return {};
+}
+
+} // namespace
+
+UndoStatus UndoPut(Page &page, const UndoStep &step)
+{
+    return record(page, step, Unwritten::ChangeKept);
+}
+
+UndoStatus UndoPutOrRefuse(Page &page, const UndoStep &step)
+{
+    return record(page, step, Unwritten::ChangeRefused);
+}
+
+bool undoLost(const Page &page)
+{
+    return page.pUndoLost;
 }
 
 void UndoGatherBegin(Page &page)
@@ -369,17 +330,8 @@ UndoStatus UndoGatherEnd(Page &page)
     return UndoPut(page, step);
 }
 
-void UndoJournalClose(Page &page)
-{
-    if (UndoWrites *writes = page.pUndoWriter.find()) {
-        writes->finish();
-        writes->kept.reset();
-    }
-}
-
 UndoStatus EditUndo(Page &page)
 {
-    settleIfWritten(page);
     if (!page.pUndo || page.pUndoPos < 1 || replaying(page))
         return {};
     UndoStatus status = replay(page, page.pUndoPos, true);
@@ -393,7 +345,6 @@ UndoStatus EditUndo(Page &page)
 
 UndoStatus EditRedo(Page &page)
 {
-    settleIfWritten(page);
     if (!page.pRedo || page.pUndoPos >= page.pUndoMax || replaying(page))
         return {};
     UndoStatus status = replay(page, page.pUndoPos + 1, false);

@@ -6,6 +6,7 @@
 #include "support/testutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -16,7 +17,7 @@ using test::PrefsFixture;
 namespace {
 const QStringList kOrder = {"TickCount", "GetOSInfo", "InitVal", "InitColor", "InitColorTxt", "InitColorBG",
                             "InitColorChip", "InitDefaults", "InitMenu", "InitPref", "InitPref2", "LoadPref",
-                            "InitUndoFolder", "InitFontList", "LoadClr", "OpenPinfo"};
+                            "InitUndoFolder", "RemoveWriteLeftovers", "InitFontList", "LoadClr", "OpenPinfo"};
 } // namespace
 
 TEST_F(PrefsFixture, StartUpRunsItsStepsInOrder)
@@ -42,6 +43,31 @@ TEST_F(PrefsFixture, StartUpRunsItsStepsInOrder)
     EXPECT_EQ(gCR, QStringLiteral("\n"));
     EXPECT_EQ(gAppSettings().gClrTxt[0], 0xABCDEF);
     EXPECT_EQ(ui->cautions.size(), 1); // the folder holds no preference file
+}
+
+// A program ended while it wrote its files (a second TERM at a logout) left their fresh copies
+// in the preference folder: the next start removes them, but not one that a running program
+// is still writing, nor the files themselves or what only looks alike.
+TEST_F(PrefsFixture, StartUpRemovesTheFreshCopiesOfWritesCutShort)
+{
+    makeFolder();
+    const struct {
+        const char *name;
+        bool removed;
+    } cases[] = {
+        {".previous.new-1x2y3", true}, {".recent3.new-a", true}, {".pref3.new-9zldr", true},
+        {"previous", false},          {"recent3", false},       {".previous.new-", false},
+        {".previous.new-ABC", false}, {"previous.new-abc", false}, {".notes.new-abc.txt", false},
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(test::writeFile(file(QString::fromLatin1(c.name)), "x"));
+    // A write under way in another program keeps its fresh file.
+    QFile writing(file(QStringLiteral(".txtclr.new-busy1")));
+    ASSERT_TRUE(writing.open(QIODevice::WriteOnly));
+    InitApp({});
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(file(QString::fromLatin1(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(writing.exists());
 }
 
 TEST_F(PrefsFixture, AFailingStepDoesNotSkipTheRest)

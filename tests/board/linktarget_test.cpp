@@ -89,6 +89,57 @@ TEST(LinkTargets, OnlyDocumentsGoToTheDesktop)
     EXPECT_TRUE(linkTargetRefusal(dir.path()).isEmpty());
 }
 
+// Launchers whose type descends from plain text, and Office files whose format carries macros,
+// are refused though their type passes for a document's; so is a link to them under a
+// document's name.
+TEST(LinkTargets, LaunchersAndMacroDocumentsAreRefusedWhateverTheirTextType)
+{
+    const QString program = QStringLiteral("プログラムやスクリプトは開けません。");
+    const QString macros = QStringLiteral("マクロを含む形式の書類は開けません。");
+    const struct Case {
+        const char *name;
+        QByteArray content;
+        QString refusal;
+    } cases[] = {
+        {"desk.ica", "[WFClient]\nVersion=2\n[ApplicationServers]\nDesk=\n", program},
+        {"office.rdp", "full address:s:host\n", program},
+        {"letter.docm", "PK\x03\x04", macros},
+        {"sheet.xlsm", "PK\x03\x04", macros},
+        {"slides.pptm", "PK\x03\x04", macros},
+        {"BOOK.XLSB", "PK\x03\x04", macros},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(test::writeFile(path, c.content));
+        EXPECT_EQ(linkTargetRefusal(path), c.refusal) << c.name;
+        const QString link = dir.filePath(QStringLiteral("innocent-%1.txt").arg(QString::fromUtf8(c.name)));
+        ASSERT_TRUE(QFile::link(path, link));
+        EXPECT_EQ(linkTargetRefusal(link), c.refusal) << "a link to " << c.name;
+    }
+    // Their macro-free and plain relatives still open.
+    for (const char *name : {"letter.docx", "sheet.xlsx", "slides.pptx"}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(test::writeFile(path, "PK\x03\x04"));
+        EXPECT_TRUE(linkTargetRefusal(path).isEmpty()) << name;
+    }
+}
+
+// The opener may go by the link's target: a link named as a text whose target's own name is
+// no document's is refused, though its content is plain text.
+TEST(LinkTargets, ALinkNamedAsADocumentToATargetNamedOtherwiseIsRefused)
+{
+    QTemporaryDir dir;
+    for (const char *target : {"page.unknownkind", "page"}) {
+        SCOPED_TRACE(target);
+        const QString path = dir.filePath(QString::fromUtf8(target));
+        ASSERT_TRUE(test::writeFile(path, "hello\n"));
+        const QString link = dir.filePath(QStringLiteral("notes-%1.txt").arg(QString::fromUtf8(target)));
+        ASSERT_TRUE(QFile::link(path, link));
+        EXPECT_EQ(linkTargetRefusal(link), QStringLiteral("書類でないファイルは開けません。"));
+    }
+}
+
 TEST(LinkTargets, AddressesOpenWithoutAttachments)
 {
     struct Case {
@@ -108,6 +159,20 @@ TEST(LinkTargets, AddressesOpenWithoutAttachments)
     for (const Case &c : cases) {
         const std::optional<QUrl> url = openableAddress(QString::fromUtf8(c.address));
         EXPECT_EQ(url ? url->toString(QUrl::FullyEncoded) : QString(), QString::fromUtf8(c.opened)) << c.address;
+    }
+}
+
+TEST(LinkTargets, WebAddressesWithAUserNameOrPasswordAreKnown)
+{
+    for (const auto &[address, carries] : {std::pair{"http://user:pw@example.org/", true},
+                                           {"https://bank.example.com@evil.example.net/", true},
+                                           {"HTTPS://:secret@example.org", true},
+                                           {"https://example.org/a@b", false},
+                                           {"https://example.org/?u=user:pw@x", false},
+                                           {"mailto:a@example.org", false}}) {
+        const std::optional<QUrl> url = openableAddress(QString::fromUtf8(address));
+        ASSERT_TRUE(url) << address;
+        EXPECT_EQ(carriesCredentials(*url), carries) << address;
     }
 }
 

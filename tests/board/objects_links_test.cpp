@@ -152,6 +152,25 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// A web address with a user name or password opens only once the user agreed, having been
+// told the site it really goes to.
+TEST_F(ObjectsLinks, AnAddressCarryingAPasswordOpensOnlyWhenTheUserAgrees)
+{
+    const QString address = QStringLiteral("http://user:pw@example.org/a");
+    linkTo("webFile", webloc("pw.webloc", address));
+    for (const CautionAnswer answer : {CautionCancel, CautionAction}) {
+        SCOPED_TRACE(answer);
+        opened.clear();
+        ui->cautions.clear();
+        ui->cautionAnswers = {answer};
+        board.LinkLaunch();
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("このアドレスにはユーザ名かパスワードが含まれています。開きますか？"));
+        EXPECT_TRUE(ui->cautions[0].explanation.contains(u"「example.org」"));
+        EXPECT_EQ(opened, answer == CautionAction ? QList<QUrl>{QUrl(address)} : QList<QUrl>{});
+    }
+}
+
 TEST_F(ObjectsLinks, AFailedReadKeepsTheOldTextAndTellsTheUser)
 {
     const QString txt = file("t.txt", "first");

@@ -196,3 +196,46 @@ TEST_F(HtmlExportJobTest, ASecondExportIntoTheSameFolderAsksBeforeReplacingTheFi
     EXPECT_TRUE(exportBoard(Qt::red, QStringLiteral("A.html")));
     EXPECT_EQ(ui->cautions.size(), 3);
 }
+
+// The question counts the files besides the page: the save dialog has asked about the page
+// itself. A page exported again over itself asks about its picture and text page only, and a
+// page that writes nothing besides itself asks nothing.
+TEST_F(HtmlExportJobTest, TheReplacingQuestionCountsOnlyTheFilesBesidesThePage)
+{
+    const struct {
+        qint64 mode;
+        bool textPage;
+        int asked; // the count in the question, 0 for none
+    } cases[] = {
+        {0, true, 2},  // the picture and the text page
+        {0, false, 1}, // the picture
+        {2, true, 0},  // a mode that writes the page alone
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " text page " << c.textPage);
+        QTemporaryDir out;
+        ExportDoc d(300, 200);
+        d.card(QStringLiteral("text"), 10, 10, 80, 40, QStringLiteral("本文"));
+        d.page.pPref[50] = c.mode;
+        d.page.pPref[51] = c.textPage ? 0 : 1;
+        chooserAnswer = QDir(out.path()).filePath(QStringLiteral("page.html"));
+        ui->cautions.clear();
+        const std::optional<HtmlExportJob> first = SaveExportHTML(d.page, QStringLiteral("x"), nullptr);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(HTMLexport(*first).Export().written);
+        ASSERT_TRUE(QFileInfo::exists(*chooserAnswer));
+        EXPECT_EQ(existingExportFiles(*first).size(), c.asked);
+        EXPECT_FALSE(existingExportFiles(*first).contains(QStringLiteral("page.html")));
+
+        ui->cautions.clear();
+        ui->cautionAnswers = {CautionAction};
+        EXPECT_TRUE(SaveExportHTML(d.page, QStringLiteral("x"), nullptr));
+        if (c.asked == 0) {
+            EXPECT_TRUE(ui->cautions.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message,
+                  QStringLiteral("書き出すファイルのうち%1個が、このフォルダにすでにあります。置き換えますか？").arg(c.asked));
+    }
+}

@@ -213,21 +213,45 @@ TEST_F(UndoJournalTest, NumbersOfObjectsTheDocumentLacksStopTheWholeStep)
     }
 }
 
-TEST_F(UndoJournalTest, StepThatCannotBeWrittenLeavesThePositionAndDropsRedo)
+// A change refused when its step cannot be written leaves the journal as it was; a change made
+// anyway leaves no step that could reach back across it, until the next step is recorded.
+TEST_F(UndoJournalTest, AStepThatCannotBeWrittenKeepsTheJournalOrEmptiesIt)
 {
-    ASSERT_TRUE(UndoPut(page, moveStep(0, 1)));
-    ASSERT_TRUE(UndoPut(page, moveStep(1, 2)));
-    ASSERT_TRUE(EditUndo(page));
-    expectPosition(1, 2);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        page.pUndoPos = page.pUndoMax = 0;
+        page.pUndo = page.pRedo = false;
+        page.pCItem[1].x = 0;
+        host.failures.clear();
+        host.lost.clear();
+        ASSERT_TRUE(UndoPut(page, moveStep(0, 1)));
+        ASSERT_TRUE(UndoPut(page, moveStep(1, 2)));
+        ASSERT_TRUE(EditUndo(page));
+        expectPosition(1, 2);
 
-    // A folder where step file 2 should go makes the next step unwritable.
-    ASSERT_TRUE(QFile::remove(undoStepFile(page, 2)));
-    ASSERT_TRUE(QDir().mkpath(undoStepFile(page, 2) + u"/blocker"));
-    EXPECT_FALSE(UndoPut(page, moveStep(1, 3)));
-    expectPosition(1, 1);
-    EXPECT_EQ(host.failures.size(), 1);
-    ASSERT_TRUE(EditUndo(page));
-    EXPECT_EQ(page.pCItem[1].x, 0);
+        // A folder where step file 2 should go makes the next step unwritable.
+        ASSERT_TRUE(QFile::remove(undoStepFile(page, 2)));
+        ASSERT_TRUE(QDir().mkpath(undoStepFile(page, 2) + u"/blocker"));
+        EXPECT_FALSE(refused ? UndoPutOrRefuse(page, moveStep(1, 3)) : UndoPut(page, moveStep(1, 3)));
+        EXPECT_EQ(host.failures.size(), refused ? 1 : 0);
+        EXPECT_EQ(host.lost.size(), refused ? 0 : 1);
+        ASSERT_TRUE(QDir(undoStepFile(page, 2)).removeRecursively());
+        if (refused) {
+            expectPosition(1, 2);
+            EXPECT_FALSE(undoLost(page));
+            ASSERT_TRUE(EditUndo(page));
+            EXPECT_EQ(page.pCItem[1].x, 0);
+            continue;
+        }
+        expectPosition(0, 0);
+        EXPECT_TRUE(undoLost(page));
+        EXPECT_TRUE(EditUndo(page));
+        EXPECT_EQ(page.pCItem[1].x, 3) << "a step below the lost one was replayed";
+        // The next step starts the journal again.
+        ASSERT_TRUE(UndoPut(page, moveStep(3, 4)));
+        expectPosition(1, 1);
+        EXPECT_FALSE(undoLost(page));
+    }
 }
 
 TEST_F(UndoJournalTest, RecordsThatCannotBeWrittenAreRefused)
@@ -243,7 +267,7 @@ TEST_F(UndoJournalTest, RecordsThatCannotBeWrittenAreRefused)
     for (const UndoRecord &record : bad) {
         SCOPED_TRACE(QString(record.kind() + u' ' + record.key()).toStdString());
         host.failures.clear();
-        EXPECT_FALSE(UndoPut(page, {record}));
+        EXPECT_FALSE(UndoPutOrRefuse(page, {record}));
         expectPosition(0, 0);
         EXPECT_EQ(host.failures.size(), 1);
     }

@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -56,14 +57,53 @@ void App::writeFilesQuietly()
     AppWriteFiles([this] { storeGeometry(false); });
 }
 
+namespace {
+
+// A window that holds the user until answered: a modal dialog or sheet.
+QDialog *modalDialog(QObject *object)
+{
+    auto *dialog = qobject_cast<QDialog *>(object);
+    return dialog && dialog->isWindow() && (dialog->isModal() || dialog->windowModality() != Qt::NonModal) ? dialog
+                                                                                                          : nullptr;
+}
+
+} // namespace
+
 void App::endBySignal()
 {
-    if (m_quitting)
+    if (m_quitting || m_ending)
         return;
+    m_ending = true;
+    qApp->installEventFilter(this);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (QDialog *dialog = modalDialog(widget); dialog && dialog->isVisible())
+            dialog->reject();
+    endWhenUnwound();
+}
+
+void App::endWhenUnwound()
+{
+    // The code that opened a box goes on as after Cancel, and a long task stops at its next
+    // look; until they have returned, a loop of theirs runs inside the program's own.
+    if (QApplication::activeModalWidget() || gAppMenuDsbl() || QThread::currentThread()->loopLevel() > 1) {
+        QTimer::singleShot(20, this, &App::endWhenUnwound);
+        return;
+    }
     writeFilesQuietly();
     m_quitting = true;
     m_window.setQuitting(true);
+    QApplication::closeAllWindows();
     QCoreApplication::quit();
+}
+
+bool App::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_ending && event->type() == QEvent::Show)
+        if (QDialog *dialog = modalDialog(watched))
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
 }
 
 QString App::homePage()

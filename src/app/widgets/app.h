@@ -30,17 +30,26 @@ public:
     // end without a quit): the files a quit writes are written without asking anything;
     // a signal then ends the program.
     void writeFilesQuietly();
+    // Nobody is there to answer: every box up, and every box the code below it opens on its
+    // way out, is closed as its cancel would close it; once that code has returned, the files
+    // are written once and the program ends.
     void endBySignal();
 
     static QString homePage();
     static QStringList creditLines();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The parts palette's clip set, then the main window's place.
     void storeGeometry(bool askParts);
+    // The end a signal asked for, once no box or long task is under way.
+    void endWhenUnwound();
 
     Window1 &m_window;
     bool m_quitting = false;
+    bool m_ending = false; // a signal asked for the end
 };
 
 } // namespace pinloft

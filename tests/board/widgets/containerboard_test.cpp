@@ -98,7 +98,8 @@ TEST_F(PaneTest, TheEditorKeepsTheCardsColoursUnderADarkTheme)
 }
 
 // A commit whose undo step cannot be written (the undo folder's disk full) still stores what
-// was typed, and says that it cannot be undone.
+// was typed, and says that it cannot be undone; Ctrl+Z then says why instead of taking back a
+// step from before it.
 TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
 {
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
@@ -110,10 +111,14 @@ TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 400));
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(cardText(horizontal), "Ab横書き");
-    EXPECT_EQ(page.pUndoPos, next - 1);
+    EXPECT_EQ(page.pUndoPos, 0);
     EXPECT_TRUE(pane.board().pChanged());
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
+    pane.board().run(QStringLiteral("EditUndo"));
+    EXPECT_EQ(cardText(horizontal), "Ab横書き");
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[1].message, QStringLiteral("取り消せません。"));
 }
 
 // On a card without a background of its own the editor shows what the board shows beneath the

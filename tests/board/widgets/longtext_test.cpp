@@ -2,12 +2,12 @@
 // card as it draws a short card holding only what the box shows, and the card takes typing.
 #include "panefixture.h"
 
+#include "board/boardmenu.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/pagehost.h"
 #include "document/pagetesthost.h"
 #include "document/undojournal.h"
-#include "document/undowriter_p.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QDir>
@@ -168,9 +168,10 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
 }
 
-// A long card's step is written after its commit. When its file fails then, what was typed
-// stays in the card, and the user is told once that it cannot be undone.
-TEST_F(LongTextTest, WhenALongCommitsStepFailsAfterwardsTheTextStaysAndTheUserIsToldOnce)
+// A long card's commit whose step cannot be written (a full disk): what was typed stays in the
+// card, the user is told once, at the commit, and Undo then says why it cannot go back rather
+// than taking back a step from before the commit.
+TEST_F(LongTextTest, WhenALongCommitsStepCannotBeWrittenTheTextStaysAndUndoSaysWhy)
 {
     AttributedString text;
     text.append(QString(400000, u'長'), QTextCharFormat());
@@ -179,18 +180,29 @@ TEST_F(LongTextTest, WhenALongCommitsStepFailsAfterwardsTheTextStaysAndTheUserIs
     b.finishEditorText();
     QTest::keyClicks(pane.EditField1(), QStringLiteral("x"));
     const qint64 next = b.page.pUndoPos + 1;
-    {
-        const UndoWriterHold busy;
-        b.EditFieldDone();
-        EXPECT_EQ(b.page.pUndoPos, next);
-        EXPECT_TRUE(ui->cautions.isEmpty());
-        ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page, next) + u"/blocker"));
-    }
-    while (ui->cautions.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_EQ(ui->cautions.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page, next) + u"/blocker"));
+    b.EditFieldDone();
+    b.EditFieldDisable();
+    ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
-    EXPECT_EQ(b.page.pUndoPos, next - 1);
+    EXPECT_EQ(b.page.pUndoPos, 0);
+    EXPECT_FALSE(b.page.pRedo);
+    EXPECT_EQ(item(n).item->size(), text.length() + 1);
+    EXPECT_TRUE(item(n).item->endsWith(u'x'));
+
+    // Told once: the next command says nothing more of it.
+    b.run(QStringLiteral("EditSelectAll"));
+    EXPECT_EQ(ui->cautions.size(), 1);
+    struct : BoardMenu {
+        QStringList enabled;
+        void enable(const QString &name) override { enabled << name; }
+        void setCaption(const QString &, const QString &) override {}
+    } menu;
+    b.EnableMenuItemsBoard(menu);
+    EXPECT_TRUE(menu.enabled.contains(QStringLiteral("EditUndo")));
+    b.run(QStringLiteral("EditUndo"));
+    ASSERT_EQ(ui->cautions.size(), 2);
+    EXPECT_EQ(ui->cautions[1].message, QStringLiteral("取り消せません。"));
     EXPECT_EQ(item(n).item->size(), text.length() + 1);
     EXPECT_TRUE(item(n).item->endsWith(u'x'));
 }

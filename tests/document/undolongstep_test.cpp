@@ -1,7 +1,7 @@
-// Long undo steps are written on the writer thread: in the journal's order, replayed from
-// memory meanwhile, dropped and told once when their file fails afterwards, and never seen
-// cut short, even by a kill in the middle of the write.
-#include "document/undowriter_p.h"
+// Long undo steps (a long card's texts): written whole when recorded and read back the same,
+// refused at once when they cannot be written, and never seen cut short, even by a kill in the
+// middle of the write.
+#include "document/undojournal.h"
 #include "document/undofixture.h"
 #include "support/testutil.h"
 
@@ -27,7 +27,7 @@ QString longPath(char16_t c)
     return u'/' + QString(1 << 20, QChar(c));
 }
 
-class UndoWriterTest : public test::UndoTest
+class UndoLongStepTest : public test::UndoTest
 {
 protected:
     void SetUp() override
@@ -50,23 +50,21 @@ protected:
     }
 };
 
-TEST_F(UndoWriterTest, StepsAreWrittenInTheJournalsOrderAndReplayTheSameFromMemoryAndFromTheirFiles)
+TEST_F(UndoLongStepTest, LongStepsAreWholeWhenRecordedAndReplayTheSameFromTheirFiles)
 {
-    // A lone half of a surrogate pair comes back as the file gives it, from memory too.
+    // A lone half of a surrogate pair comes back as the file gives it.
     const QString a = longPath(u'あ') + QChar(0xD800), b = longPath(u'b') + QStringLiteral("\U0001F600");
     const QString aRead = QString::fromUtf8(a.toUtf8());
     ASSERT_TRUE(UndoPut(page, linkStep(s("/start"), a)));
-    // A short step waits for the long one before it: when it is recorded, the one before is whole.
-    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
+    // Whole once recorded.
     ASSERT_TRUE(QFileInfo::exists(undoStepFile(page, 1)));
     EXPECT_GT(QFileInfo(undoStepFile(page, 1)).size(), a.size() * 3);
+    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
     ASSERT_TRUE(UndoPut(page, linkStep(a, b)));
 
-    // Twice down and up: first with the newest step from memory, then with every step read back.
-    for (const bool fromFiles : {false, true}) {
-        SCOPED_TRACE(fromFiles ? "from the files" : "the newest from memory");
-        if (fromFiles)
-            UndoJournalClose(page);
+    // Down and up twice.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
         const struct {
             UndoStatus (*step)(Page &);
             QString path;
@@ -84,69 +82,40 @@ TEST_F(UndoWriterTest, StepsAreWrittenInTheJournalsOrderAndReplayTheSameFromMemo
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
-// While the writer is busy the step is undone and redone from memory, without waiting for it.
-// Its file then fails (a folder took its name): the step goes, the position stays below it,
-// the user is told once, and the next step takes its number.
-TEST_F(UndoWriterTest, AStepWhoseFileFailsAfterwardsIsDroppedAndToldOnce)
+// What cannot be written fails at once, and leaves nothing half written: a change refused
+// keeps the journal, a change made anyway empties it and is told once.
+TEST_F(UndoLongStepTest, ALongStepThatCannotBeWrittenFailsAtOnce)
 {
-    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
-    const QString a = longPath(u'あ');
-    {
-        const UndoWriterHold busy;
-        ASSERT_TRUE(UndoPut(page, linkStep(s("/start"), a)));
-        EXPECT_FALSE(QFileInfo::exists(undoStepFile(page, 2)));
-        ASSERT_TRUE(EditUndo(page));
-        EXPECT_EQ(page.pCItem[1].path, s("/start"));
-        ASSERT_TRUE(EditRedo(page));
-        EXPECT_EQ(page.pCItem[1].path, a);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        page.pUndoPos = page.pUndoMax = 0;
+        page.pUndo = page.pRedo = false;
+        host.failures.clear();
+        host.lost.clear();
+        ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
         ASSERT_TRUE(QDir().mkpath(undoStepFile(page, 2) + u"/blocker"));
+        const UndoStep step = linkStep(s("/start"), longPath(u'あ'));
+        EXPECT_FALSE(refused ? UndoPutOrRefuse(page, step) : UndoPut(page, step));
+        EXPECT_EQ(host.failures.size(), refused ? 1 : 0);
+        EXPECT_EQ(host.lost.size(), refused ? 0 : 1);
+        EXPECT_EQ(page.pUndoPos, refused ? 1 : 0);
+        EXPECT_EQ(page.pUndo, refused);
+        EXPECT_EQ(undoLost(page), !refused);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+        ASSERT_TRUE(QDir(undoStepFile(page, 2)).removeRecursively());
     }
-    // The window's thread hears of it from its event loop.
-    while (host.lost.isEmpty())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    EXPECT_TRUE(host.lost.first().contains(u"step 2")) << host.lost.first().toStdString();
-    EXPECT_TRUE(host.failures.isEmpty());
-    EXPECT_EQ(page.pUndoPos, 1);
-    EXPECT_EQ(page.pUndoMax, 1);
-    EXPECT_FALSE(page.pRedo);
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
-
-    ASSERT_TRUE(QDir(undoStepFile(page, 2)).removeRecursively());
-    ASSERT_TRUE(UndoPut(page, moveStep(5, 7)));
-    EXPECT_EQ(page.pUndoPos, 2);
-
-    // Both changes stay; undo takes back the new step, then the one below the lost one.
-    ASSERT_TRUE(EditUndo(page));
-    EXPECT_EQ(page.pCItem[1].x, 5);
-    EXPECT_EQ(page.pCItem[1].path, a);
-    ASSERT_TRUE(EditUndo(page));
-    EXPECT_EQ(page.pCItem[1].x, 0);
-    EXPECT_EQ(host.lost.size(), 1);
-}
-
-// What can fail at once fails at once: the change is then refused as before.
-TEST_F(UndoWriterTest, ALongStepThatCannotBeWrittenIsRefusedAtOnce)
-{
-    ASSERT_TRUE(UndoPut(page, moveStep(0, 5)));
-    ASSERT_TRUE(QDir().mkpath(undoStepFile(page, 2) + u"/blocker"));
-    EXPECT_FALSE(UndoPut(page, linkStep(s("/start"), longPath(u'あ'))));
-    EXPECT_EQ(host.failures.size(), 1);
-    EXPECT_EQ(page.pUndoPos, 1);
-    EXPECT_EQ(page.pUndoMax, 1);
-    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
 }
 
 const char *const kKillLoop = "PINLOFT_UNDO_KILL_LOOP";
 
 // Started by the test below as a child process; skipped otherwise. Writes the same long step
 // as step 1 again and again until killed.
-TEST_F(UndoWriterTest, WriteLoopOfTheChild)
+TEST_F(UndoLongStepTest, WriteLoopOfTheChild)
 {
     if (qEnvironmentVariableIsEmpty(kKillLoop))
         GTEST_SKIP() << "run only as the child of AKillDuringTheWriteLeavesNoStepCutShort";
     const UndoStep step = linkStep(s("/start"), longPath(u'あ') + longPath(u'い'));
     ASSERT_TRUE(UndoPut(page, step));
-    UndoJournalClose(page);
     const QString whole = QDir::homePath() + u"/whole";
     ASSERT_TRUE(QFile::copy(undoStepFile(page, 1), whole));
     std::printf("home=%s\nstep=%s\n", qPrintable(QDir::homePath()), qPrintable(undoStepFile(page, 1)));
@@ -169,7 +138,7 @@ TEST(UndoWriterKill, AKillDuringTheWriteLeavesNoStepCutShort)
         env.insert(QString::fromLatin1(kKillLoop), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=UndoWriterTest.WriteLoopOfTheChild")});
+                    {QStringLiteral("--gtest_filter=UndoLongStepTest.WriteLoopOfTheChild")});
         ASSERT_TRUE(child.waitForStarted());
         QString home, file;
         while (file.isEmpty() && child.waitForReadyRead(60000)) {
