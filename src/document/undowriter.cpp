@@ -11,7 +11,9 @@ namespace {
 QThreadPool &writerThread()
 {
     static QThreadPool *pool = [] {
-        auto *made = new QThreadPool; // kept to the end: a write under way at exit finishes
+        // Never deleted, so nothing waits for it at exit: a step still being written then is
+        // cut short, and its file never takes its name.
+        auto *made = new QThreadPool;
         made->setMaxThreadCount(1);
         return made;
     }();
