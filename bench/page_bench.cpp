@@ -13,10 +13,16 @@
 #include "durablefloor.h"
 #include "guimain.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace pinloft {
 namespace {
@@ -168,6 +174,70 @@ void BM_ViewAfterWholePreview(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ViewAfterWholePreview)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Closing a document shortly after it was opened in a window, while its preview is drawn on a
+// pool thread. With waited, the close waits for the drawing to end first, as closing did
+// while the document waited for its preview: the same drawing, so the two compare.
+void closeWhileDrawing(benchmark::State &state, bool waited)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        auto page = std::make_unique<Page>(makeDocument(int(state.range(0))));
+        page->drawPreviewAhead();
+        QThread::msleep(20); // the drawing under way, as when the user closes at once
+        state.ResumeTiming();
+        if (waited)
+            page->pPreviewAhead.wait();
+        page.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+void BM_CloseWhilePreviewIsDrawn(benchmark::State &state)
+{
+    closeWhileDrawing(state, false);
+}
+BENCHMARK(BM_CloseWhilePreviewIsDrawn)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(9)->Repetitions(3);
+
+void BM_CloseAfterPreviewIsDrawn(benchmark::State &state)
+{
+    closeWhileDrawing(state, true);
+}
+BENCHMARK(BM_CloseAfterPreviewIsDrawn)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(9)->Repetitions(3);
+
+// The threads of the process, this one included.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Many documents opened at once each start their preview: the threads that draw them are the
+// pool's, however many documents there are.
+void BM_OpenManyDocuments(benchmark::State &state)
+{
+    const int documents = int(state.range(0));
+    int most = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<Page>> pages;
+        for (int k = 0; k < documents; ++k)
+            pages.push_back(std::make_unique<Page>(makeDocument(2000)));
+        QThreadPool::globalInstance()->waitForDone();
+        const int before = threadCount();
+        state.ResumeTiming();
+        for (const std::unique_ptr<Page> &page : pages)
+            page->drawPreviewAhead();
+        state.PauseTiming();
+        most = std::max(most, threadCount() - before);
+        pages.clear();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+    }
+    state.counters["threadsAdded"] = most;
+    state.counters["poolThreads"] = QThreadPool::globalInstance()->maxThreadCount();
+}
+BENCHMARK(BM_OpenManyDocuments)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same files as a save writes, written plainly, then each flushed once.
 void BM_SaveDocumentFloor(benchmark::State &state)

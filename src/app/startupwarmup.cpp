@@ -8,7 +8,7 @@ FontConfigWarmUp::FontConfigWarmUp()
     // Reading fontconfig's configuration takes longer than connecting to the display, and the
     // window cannot measure a word before it. FcInit keeps the configuration it loads, so Qt's
     // own call later finds it ready; the start's own font questions are answered beside it.
-    : m_thread([] { startupFontAnswers(); })
+    : m_work(Task<>::beside([] { startupFontAnswers(); }))
 {
 }
 
@@ -19,8 +19,8 @@ FontConfigWarmUp::~FontConfigWarmUp()
 
 void FontConfigWarmUp::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_work.valid())
+        m_work.wait();
 }
 
 } // namespace pinloft

@@ -1,8 +1,8 @@
 #pragma once
-// Start-up work that needs no window, done on a thread of its own while the main thread
-// connects to the display, reads the preferences and builds the window. It waits for its
-// thread when it ends.
-#include <thread>
+// Start-up work that needs no window, done on a pool thread while the main thread connects to
+// the display, reads the preferences and builds the window. It waits for the work when it
+// ends.
+#include "platform/task.h"
 
 namespace pinloft {
 
@@ -20,7 +20,7 @@ public:
     void wait();
 
 private:
-    std::thread m_thread;
+    Task<> m_work;
 };
 
 } // namespace pinloft

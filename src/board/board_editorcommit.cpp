@@ -10,10 +10,10 @@
 #include "common/textchange.h"
 #include "document/attributedarchive.h"
 #include "document/undojournal.h"
+#include "platform/task.h"
 
 #include <QTextDocument>
 
-#include <future>
 #include <utility>
 
 namespace pinloft {
@@ -52,14 +52,15 @@ void Board::EditFieldDone()
         return;
     }
 
-    // A long text's archive is encoded on a thread of its own while this one makes the style
-    // string: each reads the whole text.
-    std::future<QByteArray> archive =
-        std::async(current.length() >= kTextEncodedBeside ? std::launch::async : std::launch::deferred,
-                   [&] { return EncodeNSData(withDrawnAttributes(current, style), 0); });
+    // A long text's archive is encoded on a pool thread while this one makes the style string:
+    // each reads the whole text.
+    const auto encodeArchive = [&] { return EncodeNSData(withDrawnAttributes(current, style), 0); };
+    Task<QByteArray> archive;
+    if (current.length() >= kTextEncodedBeside)
+        archive = Task<QByteArray>::beside(encodeArchive);
     const QString afterItem = current.string();
     const QByteArray afterStyle = gStyleGet(current, editor.defaultFont());
-    const QByteArray after = archive.get();
+    const QByteArray after = archive.valid() ? archive.take() : encodeArchive();
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)

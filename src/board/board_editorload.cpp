@@ -1,11 +1,11 @@
 #include "board/board_editorload.h"
 
 #include "common/heldtextdocument.h"
+#include "common/releaseonworker.h"
 
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <future>
+#include <utility>
 
 namespace pinloft {
 
@@ -15,9 +15,10 @@ namespace {
 // character.
 constexpr qsizetype kLongTextBytes = 64 * 1024;
 
-// A document that fill puts the text in, made on this thread for home.
+// A document that fill puts the text in, belonging to no thread until one takes it: made on
+// a worker, it may be let go on any thread, and the window's thread takes it with take().
 template <typename Fill>
-std::unique_ptr<QTextDocument> documentFor(QThread *home, Fill fill)
+std::unique_ptr<QTextDocument> documentFor(Fill fill)
 {
     auto document = std::make_unique<QTextDocument>();
     // The editor keeps no undo of its own: its edits go to the document's journal.
@@ -27,49 +28,59 @@ std::unique_ptr<QTextDocument> documentFor(QThread *home, Fill fill)
         const HeldTextDocument held(*document);
         fill(*document);
     }
-    document->moveToThread(home);
+    document->moveToThread(nullptr);
     return document;
 }
 
-// A document holding the text as the editor shows it, made on this thread for home.
-std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, const EditorTextStyle &style,
-                                                QThread *home)
+// A document holding the text as the editor shows it.
+std::unique_ptr<QTextDocument> editorDocumentOf(const AttributedString &text, const EditorTextStyle &style)
 {
-    return documentFor(home, [&](QTextDocument &document) { loadEditorText(document, text, style); });
+    return documentFor([&](QTextDocument &document) { loadEditorText(document, text, style); });
 }
 
 // An undo step's text in both documents, made beside each other when on a worker.
-OpenedEditorText setText(const std::optional<QByteArray> &archive, const EditorTextStyle &style, bool onWorker,
-                         QThread *home)
+OpenedEditorText setText(const std::optional<QByteArray> &archive, const EditorTextStyle &style, bool onWorker)
 {
     OpenedEditorText made;
     made.opening = false;
     made.stored = archive ? archivedText(*archive) : AttributedString();
     const auto document = [&] {
-        return documentFor(home, [&](QTextDocument &document) { setEditorText(document, made.stored, style); });
+        return documentFor([&](QTextDocument &document) { setEditorText(document, made.stored, style); });
     };
-    std::future<std::unique_ptr<QTextDocument>> recorded =
-        std::async(onWorker ? std::launch::async : std::launch::deferred, document);
+    Task<std::unique_ptr<QTextDocument>> recorded;
+    if (onWorker)
+        recorded = Task<std::unique_ptr<QTextDocument>>::beside(document);
     made.editor = document();
-    made.recorded = recorded.get();
+    made.recorded = recorded.valid() ? recorded.take() : document();
     return made;
 }
 
 // The card's texts, the editor's document only when withEditor. Reads nothing but its
 // arguments, so it runs on any thread.
-OpenedEditorText openedText(const ItemRecord &card, const EditorTextStyle &style, bool withEditor, QThread *home)
+OpenedEditorText openedText(const ItemRecord &card, const EditorTextStyle &style, bool withEditor)
 {
     OpenedEditorText made;
     made.source = card;
     made.stored = cardStyledText(card);
     // The two documents take as long each: the recorded copy is made beside the editor's.
-    std::future<std::unique_ptr<QTextDocument>> recorded =
-        std::async(withEditor ? std::launch::async : std::launch::deferred,
-                   [&] { return editorDocumentOf(made.stored, style, home); });
-    if (withEditor)
-        made.editor = editorDocumentOf(made.stored, style, home);
-    made.recorded = recorded.get();
+    const auto recordedCopy = [&] { return editorDocumentOf(made.stored, style); };
+    Task<std::unique_ptr<QTextDocument>> recorded;
+    if (withEditor) {
+        recorded = Task<std::unique_ptr<QTextDocument>>::beside(recordedCopy);
+        made.editor = editorDocumentOf(made.stored, style);
+    }
+    made.recorded = recorded.valid() ? recorded.take() : recordedCopy();
     made.form = gAttrStringGetPtr(*made.recorded);
+    return made;
+}
+
+// The documents made, now of this thread.
+OpenedEditorText adopted(OpenedEditorText made)
+{
+    for (QTextDocument *document : {made.editor.get(), made.recorded.get()}) {
+        if (document && !document->thread())
+            document->moveToThread(QThread::currentThread());
+    }
     return made;
 }
 
@@ -90,44 +101,43 @@ void EditorTextLoad::start(const ItemRecord &card, const EditorTextStyle &style,
     texts.item = card.item;
     texts.itemA = card.itemA;
     texts.setStyle(card.style());
-    QThread *home = QThread::currentThread();
-    launch([=](bool withEditor) { return openedText(texts, style, withEditor, home); }, background, std::move(ready));
+    launch([=](bool withEditor) { return openedText(texts, style, withEditor); }, background, std::move(ready));
 }
 
 bool EditorTextLoad::startSet(const std::optional<QByteArray> &archive, const EditorTextStyle &style,
                               std::function<void()> ready)
 {
     const bool background = archive && archive->size() > kLongTextBytes;
-    QThread *home = QThread::currentThread();
-    launch([=](bool onWorker) { return setText(archive, style, onWorker, home); }, background, std::move(ready));
+    launch([=](bool onWorker) { return setText(archive, style, onWorker); }, background, std::move(ready));
     return background;
 }
 
 void EditorTextLoad::launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready)
 {
-    m_watcher.reset();
-    m_background.reset();
+    // A load replaced goes on a pool thread, with its texts when they are made: freeing a long
+    // text takes as long as a frame or more.
+    if (m_background.valid()) {
+        m_background.cancel();
+        releaseOnWorker(std::move(m_background));
+    }
+    m_background = {};
     m_deferred = nullptr;
     if (!background) {
         m_deferred = [make = std::move(make)] { return make(false); };
         return;
     }
-    m_background = QtConcurrent::run([make = std::move(make)] { return make(true); });
-    m_watcher = std::make_unique<QFutureWatcher<OpenedEditorText>>();
-    QObject::connect(m_watcher.get(), &QFutureWatcherBase::finished, m_watcher.get(), std::move(ready));
-    m_watcher->setFuture(*m_background);
+    m_background = Task<OpenedEditorText>::start([make = std::move(make)] { return make(true); });
+    m_background.whenDone(&m_receiver, std::move(ready));
 }
 
 std::optional<OpenedEditorText> EditorTextLoad::take()
 {
     if (const std::function<OpenedEditorText()> made = std::exchange(m_deferred, nullptr))
-        return made();
-    if (!m_background)
+        return adopted(made());
+    if (!m_background.valid())
         return std::nullopt;
-    // Taken, the texts call ready no more. The watcher itself stays: this may run within its
-    // call of ready.
-    m_watcher->disconnect();
-    return std::exchange(m_background, std::nullopt)->takeResult();
+    // Taken, the texts call ready no more.
+    return adopted(m_background.take());
 }
 
 } // namespace pinloft

@@ -4,8 +4,8 @@
 //
 // Outside an edit block every QTextCursor move asks the paragraph's QTextLayout for the
 // caret's line (QTextCursor keeps the caret's x for moves up and down), which itemizes the
-// whole paragraph again after each change: tens of milliseconds in a paragraph of two million
-// characters. Inside one Qt leaves that for later. Code that finds lines by other means can
+// whole paragraph again after each change, which in a paragraph of millions of characters
+// holds the window for frames. Inside one Qt leaves that for later. Code that finds lines by other means can
 // hold the document while it uses cursors. The block's end emits contentsChanged even when
 // nothing changed; contentsChange tells the two apart where the document has a layout.
 #include <QTextCursor>

@@ -5,16 +5,13 @@
 // the thread that asks for its result, as are later ones while the result it waits for is not
 // ready: waiting never depends on a free pool thread, also when that thread is itself a pool
 // thread.
+#include "platform/task.h"
+
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <deque>
 #include <functional>
-#include <future>
-#include <memory>
 
 namespace pinloft {
 
@@ -23,12 +20,6 @@ class OrderedWork
 {
 public:
     OrderedWork() = default;
-    ~OrderedWork()
-    {
-        // The jobs refer to their caller's state: none may run after it is gone.
-        while (!m_jobs.empty())
-            (void)takeNext();
-    }
     OrderedWork(const OrderedWork &) = delete;
     OrderedWork &operator=(const OrderedWork &) = delete;
 
@@ -40,52 +31,26 @@ public:
         return jobs;
     }
 
-    void add(std::function<Result()> job)
-    {
-        auto slot = std::make_shared<Slot>();
-        slot->job = std::move(job);
-        slot->done = slot->promise.get_future();
-        m_jobs.push_back(slot);
-        QThreadPool::globalInstance()->start([slot] { slot->run(); });
-    }
+    // The job may refer to its caller's state: a job not taken is waited for when this goes.
+    void add(std::function<Result()> job) { m_jobs.push_back(Task<Result>::beside(std::move(job))); }
 
     size_t pending() const { return m_jobs.size(); }
 
     // The result of the oldest job not taken yet.
     Result takeNext()
     {
-        std::shared_ptr<Slot> slot = std::move(m_jobs.front());
+        Task<Result> task = std::move(m_jobs.front());
         m_jobs.pop_front();
-        slot->run();
+        task.runHereUnlessBegun();
         // A pool thread has it. On a busy machine that thread may wait long for a processor:
-        // rather than wait with it, this thread does the later jobs no thread has started.
-        for (size_t i = 0; i < m_jobs.size() && !slot->ready(); ++i)
-            m_jobs[i]->run();
-        return slot->done.get();
+        // rather than wait with it, this thread does the later jobs no thread has begun.
+        for (size_t i = 0; i < m_jobs.size() && !task.isDone(); ++i)
+            m_jobs[i].runHereUnlessBegun();
+        return task.take();
     }
 
 private:
-    struct Slot {
-        std::atomic<bool> claimed{false};
-        std::function<Result()> job;
-        std::promise<Result> promise;
-        std::future<Result> done;
-
-        bool ready() const { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
-
-        void run()
-        {
-            if (claimed.exchange(true))
-                return;
-            try {
-                promise.set_value(job());
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-            job = nullptr;
-        }
-    };
-    std::deque<std::shared_ptr<Slot>> m_jobs;
+    std::deque<Task<Result>> m_jobs;
 };
 
 } // namespace pinloft

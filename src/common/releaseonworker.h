@@ -2,8 +2,9 @@
 // Letting go of a long text's values on a worker thread. The runs of a text of millions of
 // characters each hold a character format, and freeing them takes as long as a frame or more:
 // the interface thread hands them over instead, and goes on.
+#include "platform/task.h"
+
 #include <QTextDocument>
-#include <QThreadPool>
 
 #include <memory>
 #include <type_traits>
@@ -15,8 +16,8 @@ namespace pinloft {
 template <typename T>
 void releaseOnWorker(T &&value)
 {
-    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+    // The work ends with the value it holds, on the thread that ran it.
+    Task<>::start([held = std::decay_t<T>(std::forward<T>(value))] {});
 }
 
 // A document no longer belongs to this thread once handed over, so no event reaches it while

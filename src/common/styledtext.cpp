@@ -1,6 +1,7 @@
 #include "common/styledtext.h"
 
 #include "common/textencoding.h"
+#include "platform/task.h"
 
 #include <QStringEncoder>
 #include <QtEndian>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -20,9 +20,8 @@ namespace {
 
 constexpr qsizetype kFixedPart = 9; // flags, size and colour before the font name
 
-// Valid UTF-16 as UTF-8 at `out`; returns the end. A long card's text (two million characters
-// take a few frames) is encoded in pieces on several threads, cut between characters, and
-// the pieces put together in order.
+// Valid UTF-16 as UTF-8 at `out`; returns the end. A long card's text is encoded in pieces
+// on several threads, cut between characters, and the pieces put together in order.
 char *appendUtf8(QStringView text, char *out)
 {
     const auto encode = [](QStringView part, char *to) {
@@ -41,18 +40,18 @@ char *appendUtf8(QStringView text, char *out)
         cuts.push_back(cut);
     }
     cuts.push_back(text.size());
-    std::vector<std::future<QByteArray>> later;
+    std::vector<Task<QByteArray>> later;
     for (size_t k = 1; k + 1 < cuts.size(); ++k) {
         const QStringView part = text.sliced(cuts[k], cuts[k + 1] - cuts[k]);
-        later.push_back(std::async(std::launch::async, [=] {
+        later.push_back(Task<QByteArray>::beside([=] {
             QByteArray bytes(3 * part.size(), Qt::Uninitialized);
             bytes.truncate(encode(part, bytes.data()) - bytes.data());
             return bytes;
         }));
     }
     out = encode(text.first(cuts[1]), out);
-    for (std::future<QByteArray> &piece : later) {
-        const QByteArray bytes = piece.get();
+    for (Task<QByteArray> &piece : later) {
+        const QByteArray &bytes = piece.get();
         out = std::copy(bytes.begin(), bytes.end(), out);
     }
     return out;

@@ -4,10 +4,9 @@
 #include "common/figureprefdlgfields.h"
 #include "common/itemprefdlgfields.h"
 #include "common/seldeldlgfields.h"
+#include "platform/task.h"
 
 #include <QImage>
-
-#include <thread>
 
 namespace pinloft {
 
@@ -68,9 +67,8 @@ bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask
 {
     Q_UNUSED(request);
     std::atomic<bool> stop{false};
-    // On a thread of its own all the same, as the work will run in the program.
-    std::thread worker([&] { work(stop); });
-    worker.join();
+    // On a pool thread all the same, as the work will run in the program.
+    Task<>::beside([&] { work(stop); }).wait();
     return true;
 }
 

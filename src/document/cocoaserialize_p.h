@@ -90,7 +90,7 @@ inline qint64 integerOf(const ArchivedObject &value)
 }
 
 // How many threads fill n records, at most two: large arrays are shared out in stretches of
-// at least kRecordsPerThread, as a thread costs tens of microseconds to start.
+// at least kRecordsPerThread, as a smaller share does not repay a thread's start.
 constexpr qsizetype kRecordsPerThread = 16384;
 unsigned restoreThreadsFor(qsizetype n);
 

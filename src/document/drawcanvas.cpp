@@ -299,6 +299,11 @@ PassUnderlay passUnderlay(const DrawDoc &doc, const ViewUnderlay &underlay, std:
 // Outlines from this many on are stroked in bands at once: fewer take less than the threads.
 constexpr size_t kFiguresInBands = 256;
 
+bool stopped(const DrawDoc &doc)
+{
+    return doc.stop && doc.stop->load(std::memory_order_relaxed);
+}
+
 // Everything a pass draws over the background and grid, in its layers. underlay, when given,
 // is what the picture beneath holds. painterEnds tells that the pass's painter ends with it,
 // so that nothing after reads the pen the last figure left.
@@ -311,6 +316,8 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
 
     std::vector<QRect> fills;
     for (const qint32 n : objects.figures) {
+        if (stopped(doc))
+            break;
         const FigureRecord &f = (*doc.pDItem)[n];
         if (figureShape(f.kind) == FigureShape::Filled && groups.shown(f.gno.value_or(0))
             && !figureOutside(visible, f, xOffset, yOffset, scale)) {
@@ -326,21 +333,28 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
             && !itemOutside(visible, item, xOffset, yOffset, scale))
             cards.push_back(n);
     }
+    if (stopped(doc))
+        cards.clear();
     if (doc.cache && underlay && !visible.isEmpty())
         doc.cache->underlay = passUnderlay(doc, *underlay, fills, cards, visible, xOffset, yOffset, scale);
-    prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
-    // Locked cards lie under unlocked ones; within each walk the later card is on top.
-    for (const bool locked : {true, false}) {
-        for (const qint64 n : cards) {
-            const ItemRecord &item = (*doc.pCItem)[n];
-            if (item.locked.value_or(false) == locked)
-                drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+    {
+        const CardFacesAhead ahead = prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
+        // Locked cards lie under unlocked ones; within each walk the later card is on top.
+        for (const bool locked : {true, false}) {
+            for (const qint64 n : cards) {
+                if (stopped(doc))
+                    break;
+                const ItemRecord &item = (*doc.pCItem)[n];
+                if (item.locked.value_or(false) == locked)
+                    drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+            }
         }
     }
-    endCardFaces(doc);
     std::vector<qint32> outlines;
     std::vector<QRect> reaches;
     for (const qint32 n : objects.figures) {
+        if (stopped(doc))
+            break;
         const FigureRecord &f = (*doc.pDItem)[n];
         if (figureShape(f.kind) == FigureShape::None || !groups.shown(f.gno.value_or(0)))
             continue;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 class QPainter;
@@ -73,6 +74,8 @@ struct DrawDoc {
     // (exports and printing) or at the size shown when picturesAtShownSize (previews).
     PictureCache *pictures = nullptr;
     bool picturesAtShownSize = false;
+    // Once set, the pass draws no more objects (a picture nobody will take).
+    const std::atomic<bool> *stop = nullptr;
 
     qint64 itemCount() const;
     qint64 figureCount() const;

@@ -44,7 +44,9 @@ const QImage *plainTarget(const QPainter &g, int &dx, int &dy)
 // The rows of target from rect's top, at rect's left.
 quint32 *pixelsAt(const QImage &target, const QRect &rect, int row)
 {
-    uchar *bits = const_cast<uchar *>(target.constBits()); // written where the painter writes, shared or not
+    // The painter's own pixels: it detached the picture from any copy when it began on it, and
+    // constBits() keeps it from detaching again here.
+    uchar *bits = const_cast<uchar *>(target.constBits());
     return reinterpret_cast<quint32 *>(bits + qsizetype(rect.top() + row) * target.bytesPerLine()) + rect.left();
 }
 

@@ -1028,11 +1028,11 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         paintHere();
 }
 
-void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
-                      qint64 yOffset, double scale)
+CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
+                                qint64 yOffset, double scale)
 {
     if (!doc.cache)
-        return;
+        return CardFacesAhead(doc);
     CardTextCache &cache = doc.cache->text;
     std::vector<FoundFace> &found = doc.cache->found;
     found.clear();
@@ -1126,14 +1126,15 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     // The drawers look the faces up by card: the locked and the others, each ascending, merged.
     std::inplace_merge(found.begin(), found.begin() + qsizetype(lockedFound), found.end(),
                        [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
+    return CardFacesAhead(doc);
 }
 
-void endCardFaces(const DrawDoc &doc)
+CardFacesAhead::~CardFacesAhead()
 {
-    if (!doc.cache || !doc.cache->ahead)
+    if (!m_doc.cache || !m_doc.cache->ahead)
         return;
-    doc.cache->ahead->stop();
-    doc.cache->ahead.reset();
+    m_doc.cache->ahead->stop();
+    m_doc.cache->ahead.reset();
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

@@ -80,10 +80,21 @@ void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset,
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
-void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
-                      qint64 yOffset, double scale);
-// Ends the pass's faces made ahead: the threads still at work on them finish first.
-void endCardFaces(const DrawDoc &doc);
+// The faces are made until what prepareCardFaces answers goes, which ends them: the threads
+// still at work on them finish first.
+class CardFacesAhead
+{
+public:
+    explicit CardFacesAhead(const DrawDoc &doc) : m_doc(doc) {}
+    ~CardFacesAhead();
+    CardFacesAhead(const CardFacesAhead &) = delete;
+    CardFacesAhead &operator=(const CardFacesAhead &) = delete;
+
+private:
+    const DrawDoc &m_doc;
+};
+[[nodiscard]] CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards,
+                                              qint64 xOffset, qint64 yOffset, double scale);
 
 // The scaled box of item n on the target.
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale);

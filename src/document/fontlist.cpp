@@ -2,6 +2,7 @@
 
 #include "document/cocoaserialize.h"
 #include "platform/filedates.h"
+#include "platform/task.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,6 @@
 
 #include <memory>
 #include <set>
-#include <thread>
 
 namespace pinloft::FontList {
 
@@ -36,14 +36,9 @@ State &state()
     return s;
 }
 
-// The builder thread; joined before the program's statics go away.
+// The list being built; waited for before the program's statics go away.
 struct Builder {
-    std::thread thread;
-    ~Builder()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
+    Task<> work;
 };
 
 Builder &builder()
@@ -142,13 +137,13 @@ void gFontListInitFull()
 void startFontListThread()
 {
     waitForFontListThread();
-    builder().thread = std::thread(gFontListInitFull);
+    builder().work = Task<>::beside(gFontListInitFull);
 }
 
 void waitForFontListThread()
 {
-    if (builder().thread.joinable())
-        builder().thread.join();
+    if (builder().work.valid())
+        builder().work.take();
 }
 
 bool gFontListLoadSerial(const QString &folder)

@@ -7,14 +7,15 @@
 #include "document/previewreach.h"
 #include "document/recordchanges.h"
 #include "document/records.h"
+#include "platform/task.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <array>
-#include <future>
 #include <optional>
+#include <utility>
 
 namespace pinloft {
 
@@ -45,8 +46,22 @@ struct KeptPreview {
     PreviewReach reach;
 };
 
-// A preview being drawn on a worker from copies of the records as they stood when it began.
-// The last copy of it waits for the worker when it goes.
-using PreviewAhead = std::shared_future<std::optional<KeptPreview>>;
+// A preview being drawn on a worker from copies of the records as they stood when it began;
+// none when it was stopped. Letting it go stops the drawing between objects and does not wait
+// for it. A copied or assigned document starts without one.
+class PreviewAhead : public Task<std::optional<KeptPreview>>
+{
+public:
+    PreviewAhead() = default;
+    PreviewAhead(Task &&task) : Task(std::move(task)) {}
+    PreviewAhead(const PreviewAhead &) : Task() {}
+    PreviewAhead &operator=(const PreviewAhead &)
+    {
+        Task::operator=(Task());
+        return *this;
+    }
+    PreviewAhead(PreviewAhead &&) = default;
+    PreviewAhead &operator=(PreviewAhead &&) = default;
+};
 
 } // namespace pinloft

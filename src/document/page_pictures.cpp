@@ -25,7 +25,6 @@
 #include <cmath>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -319,7 +318,7 @@ std::optional<QByteArray> Page::previewFile() const
     if (pPreviewAhead.valid()) {
         std::optional<KeptPreview> ahead;
         try {
-            ahead = pPreviewAhead.get();
+            ahead = pPreviewAhead.take();
         } catch (const std::exception &) {
             // Drawing it failed (no memory): this save draws it.
         }
@@ -378,14 +377,18 @@ void Page::drawPreviewAhead() const
     auto copies = std::make_shared<Copies>(Copies{pCItem.list(), pDItem.list(), pGroup, drawDocOf(*this)});
     const qint64 originX = pPref[docpref::MinX];
     const qint64 originY = pPref[docpref::MinY];
-    auto draw = [copies, size, originX, originY, next = std::move(next)]() mutable -> std::optional<KeptPreview> {
+    auto draw = [copies, size, originX, originY,
+                 next = std::move(next)](const TaskStop &stop) mutable -> std::optional<KeptPreview> {
         DrawDoc &doc = copies->doc;
         doc.pCItem = &copies->items;
         doc.pDItem = &copies->figures;
         doc.pGroup = &copies->groups;
         doc.itemChanges = doc.figureChanges = nullptr;
         doc.cache = nullptr;
+        doc.stop = &stop;
         next.picture = drawPreview(doc, size, originX, originY);
+        if (stop)
+            return std::nullopt;
         next.reach = previewReach(copies->items, doc.itemCount(), copies->figures, doc.figureCount(), originX,
                                   originY, kPreviewScale);
         copies.reset(); // the records are let go here, not when the save takes the preview
@@ -393,11 +396,8 @@ void Page::drawPreviewAhead() const
             return std::nullopt;
         return next;
     };
-    try {
-        pPreviewAhead = std::async(std::launch::async, std::move(draw)).share();
-    } catch (const std::system_error &) {
-        // No thread to be had: the save draws it.
-    }
+    // Nobody waits for it yet: any other work is begun first.
+    pPreviewAhead = PreviewAhead::start(std::move(draw), TaskPriority::Low);
 }
 
 QImage Page::previewPicture() const

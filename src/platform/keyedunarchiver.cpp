@@ -254,7 +254,7 @@ struct KeyedUnarchiver::Stretch {
 namespace {
 
 // Large archives are decoded by several threads, each taking at least this many objects: a
-// thread costs tens of microseconds to start, which a smaller share would not repay.
+// smaller share would not repay a thread's start.
 constexpr quint64 kObjectsPerThread = 65536;
 constexpr unsigned kMaxDecodeThreads = 4;
 

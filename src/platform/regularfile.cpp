@@ -31,8 +31,7 @@ constexpr qsizetype kPiece = qsizetype(4) << 20;
 // Room beyond the size seen, in which the end of a file shows.
 constexpr qint64 kSlack = 4096;
 // Files from this size on are read in parts at once. From the page cache the time goes into
-// the kernel's copy into fresh memory, which threads share out: a 42 MB document took 36 ms
-// in one read and 22 ms in four parts; a 4 MB one gained nothing.
+// the kernel's copy into fresh memory, which threads share out; a smaller file gains nothing.
 constexpr qint64 kPartsFrom = qint64(16) << 20;
 constexpr int kParts = 4;
 

@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace pinloft {
 namespace {
 
@@ -64,6 +66,25 @@ TEST(EditorTextLoad, AnUndoStepsTextFillsBothDocuments)
         EXPECT_EQ(made->editor->thread(), QThread::currentThread());
         EXPECT_FALSE(load.take());
     }
+}
+
+// Texts made on a worker belong to no thread until taken: the thread that takes them owns
+// them, and one it did not take may go on any thread.
+TEST(EditorTextLoad, TheTextsMadeOnAWorkerBelongToTheThreadThatTakesThem)
+{
+    ItemRecord card;
+    card.item = QString(40000, u'長');
+    EditorTextLoad load;
+    int ready = 0;
+    load.start(card, {}, true, [&] { ++ready; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ready > 0; }, 60000));
+    std::thread taker([&] {
+        std::optional<OpenedEditorText> made = load.take();
+        ASSERT_TRUE(made && made->editor && made->recorded);
+        EXPECT_EQ(made->editor->thread(), QThread::currentThread());
+        EXPECT_EQ(made->recorded->thread(), QThread::currentThread());
+    });
+    taker.join();
 }
 
 } // namespace

@@ -386,3 +386,42 @@ TEST(DrawScreenTest, PicturesWithTheBackgroundWrittenInAreThoseThePainterPaints)
 }
 
 } // namespace
+
+namespace {
+
+// A pass told to stop draws no more objects over its background: a preview nobody will take
+// ends between objects.
+TEST(DrawStopTest, APassToldToStopDrawsNoMoreObjects)
+{
+    struct Case {
+        const char *what;
+        std::function<void(DrawFixture &)> add;
+    };
+    const std::vector<Case> cases = {
+        {"a text card", [](DrawFixture &f) { f.card("text", 10, 10, 120, 80, 0x3050C0); }},
+        {"a filled figure", [](DrawFixture &f) { f.figure("rect", 20, 20, 150, 120, 1, 0xC03030, 0x30C030); }},
+        {"a line", [](DrawFixture &f) { f.figure("line", 0, 0, 190, 190, 4, 0xC03030); }},
+    };
+    const auto draw = [](const DrawDoc &doc) {
+        QImage picture = solidPicture(200, 200, Qt::white);
+        QPainter g(&picture);
+        DrawCanvas2(doc, g, false, 0, 0, 200, 200, 1.0);
+        return picture;
+    };
+    DrawFixture empty;
+    const QImage background = draw(empty.view());
+    for (const Case &c : cases) {
+        for (const bool cached : {false, true}) {
+            DrawFixture f;
+            c.add(f);
+            DrawCache cache;
+            f.doc.cache = cached ? &cache : nullptr;
+            ASSERT_NE(draw(f.view()), background) << c.what;
+            const std::atomic<bool> stop{true};
+            f.doc.stop = &stop;
+            EXPECT_EQ(draw(f.view()), background) << c.what << (cached ? ", cached" : "");
+        }
+    }
+}
+
+} // namespace

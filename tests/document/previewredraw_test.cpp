@@ -14,6 +14,7 @@
 #include "document/pagetesthost.h"
 #include "document/previewreach.h"
 #include "document/recordmaker.h"
+#include "support/heldpool.h"
 #include "support/testutil.h"
 
 #include <QPainter>
@@ -212,6 +213,23 @@ TEST_F(PreviewRedrawTest, APreviewDrawnAheadGivesTheFileOfAWholeRedraw)
         EXPECT_EQ(savedPreview(), encodePicture(page.previewPicture(), "png")) << c.what;
         EXPECT_FALSE(page.pPreviewAhead.valid()) << c.what;
     }
+}
+
+// A document that goes asks its preview's drawing to stop: the drawing ends between objects
+// and leaves no preview. Every pool thread is held, so that the drawing begins only when
+// asked for, after the stop.
+TEST_F(PreviewRedrawTest, APreviewDrawnAheadThatIsStoppedDrawsNothingMore)
+{
+    page.pPreviewFile.reset();
+    {
+        const test::HeldPool held;
+        page.drawPreviewAhead();
+        ASSERT_TRUE(page.pPreviewAhead.valid());
+        page.pPreviewAhead.cancel();
+        EXPECT_FALSE(page.pPreviewAhead.get());
+    }
+    // The save then draws the preview itself.
+    EXPECT_EQ(savedPreview(), encodePicture(page.previewPicture(), "png"));
 }
 
 // The preview is drawn at a fifth of the board's scale: its pass must leave the cards the

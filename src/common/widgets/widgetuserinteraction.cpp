@@ -11,12 +11,12 @@
 #include "common/widgets/itemprefdlg.h"
 #include "common/widgets/previewgdlg.h"
 #include "common/widgets/seldeldlg.h"
+#include "platform/task.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QShortcut>
-#include <QThread>
 #include <QTimer>
 #include <QComboBox>
 #include <QFileDialog>
@@ -200,15 +200,15 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
         progress.setLabelText(QStringLiteral("中止しています…"));
     });
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&] { work(stop); }));
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    Task<> worker = Task<>::beside([&] { work(stop); });
+    worker.whenDone(&loop, [&] { loop.quit(); });
     QTimer::singleShot(kShowAfterMs, &progress, [&] {
-        if (worker->isRunning())
+        if (!worker.isDone())
             progress.show();
     });
-    worker->start();
-    loop.exec();
-    worker->wait();
+    if (!worker.isDone())
+        loop.exec();
+    worker.wait();
     return !stop;
 }
 
