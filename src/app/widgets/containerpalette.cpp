@@ -23,7 +23,8 @@ ContainerPalette::ContainerPalette(QWidget *parent) : QWidget(parent)
         b->setObjectName(QStringLiteral("PaletteBtn%1").arg(i));
         b->setFont(font);
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        // A click leaves the keys with the board; F6 and Tab reach the button.
+        b->setFocusPolicy(Qt::TabFocus);
         b->setGeometry(i % 2 == 0 ? 8 : 57, 23 + (i / 2) * 35, 50, 36);
         connect(b, &QPushButton::clicked, this, [this, i] { ButtonSelect(i); });
         m_buttons[size_t(i)] = b;

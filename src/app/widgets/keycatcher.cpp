@@ -1,6 +1,7 @@
 #include "app/widgets/keycatcher.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace pinloft {
 
@@ -10,6 +11,8 @@ KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setTabChangesFocus(false);
     setGeometry(354, -50, 100, 20);
+    // Screen readers hear of this area only until the pane says where its keys act.
+    setAccessibleName(QStringLiteral("キー入力"));
 }
 
 QString KeyCatcher::keyText(const QKeyEvent *event)
@@ -47,6 +50,16 @@ bool KeyCatcher::event(QEvent *e)
     if (e->type() == QEvent::ShortcutOverride)
         return false;
     return QPlainTextEdit::event(e);
+}
+
+void KeyCatcher::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    // Screen readers are told of the focus after this event.
+    QTimer::singleShot(0, this, [this] {
+        if (hasFocus() && onFocusIn)
+            onFocusIn();
+    });
 }
 
 bool KeyCatcher::focusNextPrevChild(bool)

@@ -14,6 +14,9 @@ public:
     explicit KeyCatcher(QWidget *parent = nullptr);
 
     std::function<void(const QString &key)> onKey;
+    // The area got the focus; called once screen readers were told so, so that the pane can
+    // tell them where the keys act.
+    std::function<void()> onFocusIn;
     // The space bar pressed or released (not its repeats).
     std::function<void(bool held)> onSpace;
 
@@ -22,6 +25,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // Tab and Shift+Tab are board keys here, not a move of the focus.
     bool focusNextPrevChild(bool next) override;

@@ -47,6 +47,8 @@ const ButtonRow kRows[] = {
 MainToolbar::MainToolbar(QWidget *parent) : QToolBar(parent)
 {
     setObjectName(QStringLiteral("MySampleToolbar"));
+    setWindowTitle(QStringLiteral("ツールバー"));
+    setAccessibleName(QStringLiteral("ツールバー"));
     setMovable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (const ButtonRow &row : kRows) {

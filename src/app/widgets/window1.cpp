@@ -11,6 +11,7 @@
 #include "app/shellhooks.h"
 #include "app/timerdlg.h"
 #include "app/wingeometry.h"
+#include "app/widgets/boardtab.h"
 #include "app/widgets/canvasback.h"
 #include "app/widgets/containerpalette.h"
 #include "app/widgets/findtabpane.h"
@@ -19,8 +20,10 @@
 #include "app/widgets/maintoolbar.h"
 #include "app/widgets/menubarbuilder.h"
 #include "app/widgets/pagesetupsheet.h"
+#include "app/widgets/panekeys.h"
 #include "app/widgets/partspaletteslot.h"
 #include "common/filetypes.h"
+#include "board/widgets/boardaccessible.h"
 #include "parts/clipset.h"
 #include "parts/widgets/containerparts.h"
 #include "common/cautiondlg.h"
@@ -52,6 +55,13 @@ Window1 *gWindow = nullptr;
 constexpr int kPaletteWidth = 115;
 constexpr int kFigurePaletteHeight = 130;
 constexpr int kMinimumPanelWidth = 685;
+
+// The keys reach this pane now: screen readers hear where they act.
+void showKeyFocus(Pane *pane)
+{
+    if (auto *board = dynamic_cast<BoardTab *>(pane))
+        boardTakesKeys(*board->canvas());
+}
 
 // The content of the window: palettes on the left, the document area on the right.
 class ShellArea : public QWidget
@@ -133,6 +143,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     area->parts = m_parts;
     m_keys = new KeyCatcher(area);
     m_keys->onKey = [this](const QString &key) { ActionKeyDownEachDoc(currentPane(), key); };
+    m_keys->onFocusIn = [this] { showKeyFocus(currentPane()); };
     m_keys->onSpace = [this](bool held) {
         if (Pane *pane = currentPane())
             pane->spaceKey(held);
@@ -145,6 +156,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     m_book.onTabChosen = [this](qint64 position) { tabChosen(position); };
     connect(m_canvas, &CanvasBack::closeRequested, this, &Window1::CloseFile);
 
+    new PaneKeys(*this);
     TimerDlg1().setWindow(this);
     qApp->installEventFilter(this);
     // No tab yet: the palettes start disabled, as for any tab without a board.
@@ -321,6 +333,8 @@ void Window1::PagePanel1_Change(qint64 page)
     EnablePalette(page);
     m_canvas->update();
     requestMenuUpdate();
+    if (m_keys->hasFocus())
+        showKeyFocus(m_book.paneOnPage(page));
 }
 
 void Window1::tabChosen(qint64 position)

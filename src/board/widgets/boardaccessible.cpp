@@ -1,12 +1,16 @@
 #include "board/widgets/boardaccessible.h"
 
 #include "board/widgets/boardcanvas.h"
+#include "document/attributedarchive.h"
 #include "document/drawdoc.h"
+#include "document/drawtext.h"
 #include "document/records.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -19,12 +23,19 @@ namespace {
 
 const QString kDeleted = QStringLiteral("del");
 
-// One card (figure false) or figure of the document by its number, from 1.
-struct ObjectRef {
-    bool figure = false;
-    qint64 number = 0;
-    friend auto operator<=>(const ObjectRef &, const ObjectRef &) = default;
-};
+using ObjectRef = BoardObjectRef;
+
+// What a card says: a text card its text, any other card its caption or linked file's text.
+QString cardWords(const ItemRecord &item)
+{
+    if (item.kind.value_or(QString()) == QLatin1String("text")) {
+        if (item.itemA)
+            if (std::optional<QString> text = attributedPlainText(*item.itemA))
+                return *text;
+        return textOfItemString(item.item.value_or(QString()));
+    }
+    return item.item.value_or(QString());
+}
 
 // The objects shown, cards first, in their order on the board; deleted ones left out.
 QList<ObjectRef> liveObjects(const DrawDoc *doc)
@@ -76,7 +87,7 @@ public:
         switch (t) {
         case QAccessible::Name: {
             // The card's own words, or its kind where it has none (pictures, figures).
-            const QString words = r.item ? r.item->item.value_or(QString()).simplified() : QString();
+            const QString words = r.item ? cardWords(*r.item).simplified() : QString();
             return words.isEmpty() ? kind : words.left(200);
         }
         case QAccessible::Description:
@@ -101,6 +112,8 @@ public:
         }
         s.selectable = true;
         s.multiSelectable = true;
+        s.focusable = true;
+        s.focused = hasKeys();
         s.selected = r.item ? r.item->selected.value_or(false) : r.figure->selected.value_or(false);
         const BoardCanvas *canvas = canvasOf(m_area);
         const QRect shown = rect();
@@ -120,6 +133,8 @@ public:
     }
 
 private:
+    bool hasKeys() const;
+
     struct Record {
         const ItemRecord *item = nullptr;
         const FigureRecord *figure = nullptr;
@@ -206,6 +221,30 @@ public:
             return QStringLiteral("ボード");
         return QAccessibleWidget::text(t);
     }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        s.focused = holdsKeys() && m_keyObject == ObjectRef{};
+        return s;
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return holdsKeys() && m_keyObject != ObjectRef{} ? childFor(m_keyObject) : nullptr;
+    }
+
+    // The keys reach the board through the widget that has the focus now.
+    void takeKeys()
+    {
+        m_keyHolder = QApplication::focusWidget();
+        m_keyObject = keyObject();
+        reportFocus();
+    }
+    bool holdsKeys() const
+    {
+        return m_keyHolder && QApplication::focusWidget() == m_keyHolder && widget()->isVisible();
+    }
+    bool hasKeys(ObjectRef ref) const { return holdsKeys() && m_keyObject == ref; }
 
     // Tells screen readers which objects came and went and which were selected or deselected
     // since they were last told.
@@ -233,9 +272,40 @@ public:
             }
         }
         m_reported = std::move(now);
+        // Once the change is complete: a step of the selection deselects before it selects.
+        if (holdsKeys() && !m_focusCheckDue) {
+            m_focusCheckDue = true;
+            QTimer::singleShot(0, widget(), [area = widget()] {
+                if (auto *self = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(area)))
+                    self->checkFocus();
+            });
+        }
     }
 
 private:
+    // The object the keys act on, where it is shown; else the board.
+    ObjectRef keyObject() const
+    {
+        const BoardCanvas *canvas = canvasOf(widget());
+        const ObjectRef ref = canvas && canvas->keyObject ? canvas->keyObject() : ObjectRef{};
+        return objects().contains(ref) ? ref : ObjectRef{};
+    }
+    // Tells screen readers of a move of the focus to another object.
+    void checkFocus()
+    {
+        m_focusCheckDue = false;
+        if (holdsKeys() && keyObject() != m_keyObject) {
+            m_keyObject = keyObject();
+            reportFocus();
+        }
+    }
+    void reportFocus()
+    {
+        QAccessibleInterface *target = m_keyObject == ObjectRef{} ? this : childFor(m_keyObject);
+        QAccessibleEvent focus(target, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+
     QList<ObjectRef> objects() const
     {
         const BoardCanvas *canvas = canvasOf(widget());
@@ -255,7 +325,17 @@ private:
     mutable std::map<ObjectRef, QAccessible::Id> m_children;
     // The objects screen readers were last told of, with their selection.
     std::map<ObjectRef, bool> m_reported;
+    // The widget whose keys reach the board, and the object screen readers were told has them.
+    QPointer<QWidget> m_keyHolder;
+    ObjectRef m_keyObject;
+    bool m_focusCheckDue = false;
 };
+
+bool BoardObjectAccessible::hasKeys() const
+{
+    const auto *area = dynamic_cast<const BoardAreaAccessible *>(parent());
+    return area && area->hasKeys(m_ref);
+}
 
 QAccessibleInterface *boardFactory(const QString &, QObject *object)
 {
@@ -304,6 +384,14 @@ void boardContentChanged(BoardCanvas &canvas)
         area->report();
     QAccessibleEvent event(canvas.CanvasBack(), QAccessible::VisibleDataChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void boardTakesKeys(BoardCanvas &canvas)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack())))
+        area->takeKeys();
 }
 
 } // namespace pinloft

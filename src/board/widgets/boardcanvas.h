@@ -6,6 +6,7 @@
 //
 // The normal view keeps a picture of the visible part of the sheet only, so a very large
 // sheet costs no more than the canvas.
+#include "board/widgets/boardaccessible.h"
 #include "document/drawdoc.h"
 #include "document/drawfeedback.h"
 #include "document/scrollgeom.h"
@@ -61,6 +62,8 @@ public:
     // and moves the in-place editor to its card after a selection repaint.
     std::function<void(QPainter &)> selectionMarks;
     std::function<void()> selectionShown;
+    // The object the board's keys act on, as screen readers are told of it.
+    std::function<BoardObjectRef()> keyObject;
 
     // Fits both scroll bars, and with resizeCanvas the canvas, to the document.
     void ScrollEnable(bool resizeCanvas, qint64 availableW, qint64 documentW, qint64 visibleW, qint64 availableH,

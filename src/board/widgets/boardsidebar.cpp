@@ -41,7 +41,8 @@ QToolButton *segment(QWidget *parent, const QString &icon, const QString &name, 
     b->setIcon(QIcon(QPixmap::fromImage(tintedGlyph(gBundleImage(icon), chromeShade(QColor(0x3c, 0x3c, 0x3c), b->palette())))));
     b->setIconSize(QSize(18, 18));
     b->setGeometry(x - kFormLeft, y, w, 24);
-    b->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keys with the board; F6 and Tab reach the button.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -92,7 +93,7 @@ BoardSideBar::BoardSideBar(QWidget *parent) : QWidget(parent)
     m_viewPopup->setAccessibleName(QStringLiteral("表示"));
     m_viewPopup->addItems({QStringLiteral("実寸表示"), QStringLiteral("全体表示")});
     m_viewPopup->setGeometry(532 - kFormLeft, 143, 100, 22);
-    m_viewPopup->setFocusPolicy(Qt::NoFocus);
+    m_viewPopup->setFocusPolicy(Qt::TabFocus);
     connect(m_viewPopup, &QComboBox::activated, this, [this](int row) { Q_EMIT viewRowChosen(row); });
     QFrame *viewLine = line(this, 176);
 

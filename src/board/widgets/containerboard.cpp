@@ -105,6 +105,15 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     new BoardDropTarget(*this, m_lists);
     m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
+    // The keys act on the current card, else on the current figure (Tab steps them).
+    m_canvas->keyObject = [this]() -> BoardObjectRef {
+        const BoardState &st = m_board.st;
+        if (st.pCmode > 0 && st.pCsel > 0)
+            return {false, st.pCsel};
+        if (st.pDmode > 0 && st.pDsel > 0)
+            return {true, st.pDsel};
+        return {};
+    };
 
     m_drawDoc = drawDocOf(m_board.page);
     m_drawDoc.pictures = &gPictureCache();

@@ -21,7 +21,8 @@ QToolButton *stripButton(QWidget *parent, const QString &caption, const QString 
     f.setPixelSize(10);
     b->setFont(f);
     b->setFixedSize(width, 19);
-    b->setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keys where they were; Tab reaches the button.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 

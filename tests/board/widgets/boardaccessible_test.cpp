@@ -87,6 +87,35 @@ TEST_F(BoardAccessibleTest, CardsAndFiguresAreChildrenWithKindTextPlaceAndSelect
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("矩形"));
 }
 
+// A card is heard by what it shows: a text card by its styled text, kept apart from "item",
+// which a card written by this program leaves empty.
+TEST_F(BoardAccessibleTest, ACardIsNamedByTheTextItShows)
+{
+    const struct {
+        const char *kind;
+        std::optional<QString> styled; // "itemA"
+        std::optional<QString> item;
+        QString name;
+    } cases[] = {
+        {"text", QStringLiteral("Hello card one"), std::nullopt, QStringLiteral("Hello card one")},
+        {"text", QStringLiteral("二行の\nカード"), QStringLiteral("古い文"), QStringLiteral("二行の カード")},
+        {"text", std::nullopt, QStringLiteral("プレーン"), QStringLiteral("プレーン")},
+        {"text", std::nullopt, std::nullopt, QStringLiteral("テキスト")},
+        {"webFile", std::nullopt, QStringLiteral("example.org"), QStringLiteral("example.org")},
+    };
+    for (const auto &c : cases) {
+        const qint64 n = textCard(QString(), 10, 10, 100, 40);
+        item(n).kind = QString::fromLatin1(c.kind);
+        item(n).itemA = c.styled ? std::optional(EncodeNSData(AttributedString(*c.styled), 0)) : std::nullopt;
+        item(n).item = c.item;
+    }
+    showPane();
+    QAccessibleInterface *list = board();
+    ASSERT_EQ(list->childCount(), int(std::size(cases)));
+    for (int i = 0; i < list->childCount(); ++i)
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), cases[i].name) << i;
+}
+
 TEST_F(BoardAccessibleTest, PictureButtonsAreNamedAndTheSideBarKeepsTheDesktopsColours)
 {
     pane.board().page.pPref[docpref::WindowBackground] = 0xFFEEDD;
