@@ -128,8 +128,10 @@ TEST_F(PaneTest, TheEditorOnASeeThroughCardShowsWhatLiesBeneath)
 {
     const QColor red(255, 0, 0), white(255, 255, 255), editing(255, 255, 192);
     const QPoint at = canvas()->mapTo(&pane, QPoint(0, 0));
-    const QColor sheet = pane.grab().toImage().pixelColor(at + QPoint(125, 345)); // left of the cards
-    pane.board().page.pPref[docpref::EditorBackground] = 0xFFFFC0;
+    Page &page = pane.board().page;
+    page.pPref[docpref::EditorBackground] = 0xFFFFC0;
+    page.pPref[docpref::DocumentBackground] = 0xFFFFFF;
+    page.pPref[docpref::FontSize] = 14;
     const qint64 beneath = textCard(QString(), 200, 300, 100, 60);
     item(beneath).bkclr = 0xFF0000;
     struct Case {
@@ -143,19 +145,21 @@ TEST_F(PaneTest, TheEditorOnASeeThroughCardShowsWhatLiesBeneath)
         pane.board().openEditorOnItem(n, false);
         VerticalTextArea *editor = pane.EditField1();
         ASSERT_TRUE(editor->isVisible());
-        // Emptied: whatever is dark over the card's first line (right of the caret) would be its
-        // stored text.
+        // Emptied: whatever is dark over the card's first line (right of the caret, left of the
+        // red card) would be its stored text.
         pane.board().selectAllInEditor();
         QTest::keyClick(editor, Qt::Key_Backspace);
         ASSERT_TRUE(editor->toPlainText().isEmpty());
         const auto darkOverTheFirstLine = [&](const QImage &shot) {
             int dark = 0;
             for (int y = 300; y < 320; ++y)
-                for (int x = 160; x < 230; ++x)
+                for (int x = 160; x < 196; ++x)
                     dark += qGray(shot.pixel(at + QPoint(x, y))) < 128;
             return dark;
         };
         QImage shot = pane.grab().toImage();
+        const QColor sheet = shot.pixelColor(at + QPoint(125, 345)); // left of the cards
+        EXPECT_EQ(sheet, white);
         EXPECT_EQ(darkOverTheFirstLine(shot), 0) << c.bkclr;
         EXPECT_EQ(shot.pixelColor(at + QPoint(250, 345)), c.seeThrough ? red : editing) << c.bkclr;
         EXPECT_EQ(shot.pixelColor(at + QPoint(165, 345)), c.seeThrough ? sheet : editing) << c.bkclr;
