@@ -1,8 +1,9 @@
 // The binder's PDF export of 100 one-page documents (text layer set to the drawn text), merged
 // into one file and one file each (the PDF mode of its HTML export), and the text layer's own
-// share, against two peers writing the same pages one file each: Qt's own QPdfWriter with plain
-// QPainter text, and cairo's PDF surface with Pango text. Each page: six cards of Japanese
-// text in Noto Sans CJK JP at 14 pixels on an A4 sheet.
+// share, against peers writing the same pages: Qt's own QPdfWriter with plain QPainter text, all
+// pages into one file (the merged export's peer) and one file each (the peer of one file per
+// document), and cairo's PDF surface with Pango text, one file each. Each page: six cards of
+// Japanese text in Noto Sans CJK JP at 14 pixels on an A4 sheet.
 //
 //     build/bench/bench/pdf_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
@@ -180,26 +181,61 @@ void BM_TextLayerOfMergedPdf(benchmark::State &state)
     state.counters["pdfBytes"] = double(made.data().size());
 }
 
+void drawSheet(QPainter &g, const Sheet &sheet)
+{
+    for (const Card &card : sheet) {
+        g.fillRect(card.box, QColor(0xFF, 0xFF, 0xCC));
+        g.setPen(Qt::black);
+        g.drawRect(card.box);
+        g.drawText(card.box.adjusted(4, 4, -4, -4), Qt::TextWrapAnywhere, card.text);
+    }
+}
+
+QFont sheetFont()
+{
+    QFont font(QString::fromLatin1(kFamily));
+    font.setPixelSize(14);
+    return font;
+}
+
+void setUpWriter(QPdfWriter &writer)
+{
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+// The merged export's peer: the same pages into one file.
+void BM_QPdfWriterOneFile(benchmark::State &state)
+{
+    const std::vector<Sheet> all = sheets();
+    QTemporaryDir dir;
+    const QFont font = sheetFont();
+    for (auto _ : state) {
+        QPdfWriter writer(dir.filePath(QStringLiteral("all.pdf")));
+        setUpWriter(writer);
+        QPainter g(&writer);
+        g.setFont(font);
+        for (int d = 0; d < kDocuments; ++d) {
+            if (d > 0)
+                writer.newPage();
+            drawSheet(g, all[size_t(d)]);
+        }
+    }
+}
+
 void BM_QPdfWriterOneFileEach(benchmark::State &state)
 {
     const std::vector<Sheet> all = sheets();
     QTemporaryDir dir;
-    QFont font(QString::fromLatin1(kFamily));
-    font.setPixelSize(14);
+    const QFont font = sheetFont();
     for (auto _ : state) {
         for (int d = 0; d < kDocuments; ++d) {
             QPdfWriter writer(dir.filePath(QStringLiteral("%1.pdf").arg(d + 1)));
-            writer.setResolution(72);
-            writer.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+            setUpWriter(writer);
             QPainter g(&writer);
             g.setFont(font);
-            for (const Card &card : all[size_t(d)]) {
-                g.fillRect(card.box, QColor(0xFF, 0xFF, 0xCC));
-                g.setPen(Qt::black);
-                g.drawRect(card.box);
-                g.drawText(card.box.adjusted(4, 4, -4, -4), Qt::TextWrapAnywhere, card.text);
-            }
+            drawSheet(g, all[size_t(d)]);
         }
     }
 }
@@ -268,6 +304,10 @@ BENCHMARK(BM_BinderPdfOneFileEach)
 BENCHMARK(BM_TextLayerOfMergedPdf)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", lowest)
+    ->ComputeStatistics("max", highest);
+BENCHMARK(BM_QPdfWriterOneFile)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);

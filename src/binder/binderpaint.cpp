@@ -3,6 +3,7 @@
 #include "binder/binderview.h"
 
 #include "common/conversions.h"
+#include "document/fontface.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,7 +18,7 @@ QFont captionFont(const BinderSettings &s)
 {
     QFont font;
     if (!s.pFname.isEmpty() && s.pFname != QLatin1String("System"))
-        font.setFamily(s.pFname);
+        setFontName(font, s.pFname);
     font.setPointSizeF(double(std::clamp<qint64>(s.pFsize, 1, 512))); // the size is in points
     return font;
 }

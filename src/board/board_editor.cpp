@@ -11,6 +11,7 @@
 #include "common/trace.h"
 #include "document/attributedarchive.h"
 #include "document/drawtext.h"
+#include "document/fontface.h"
 #include "document/undojournal.h"
 
 #include <QTextDocument>
@@ -33,6 +34,7 @@ void Board::changeEditorQuietly(Change &&change)
 
 void Board::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
+    useFaceNamesAsFamilies(*document, editorTextStyle().fontName);
     changeEditorQuietly([&](QTextDocument &) { m_view.setEditorDocument(std::move(document)); });
 }
 

@@ -4,6 +4,7 @@
 #include "common/styledtextdocument.h"
 #include "document/attributedarchive.h"
 #include "document/drawtext.h"
+#include "document/fontface.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,7 +19,7 @@ QFont documentFont(const EditorTextStyle &style)
 {
     QFont font;
     if (!style.fontName.isEmpty() && style.fontName != QLatin1String("System"))
-        font.setFamily(style.fontName);
+        setFontName(font, style.fontName);
     font.setPixelSize(int(std::clamp<qint64>(style.fontSize, 1, 4096)));
     return font;
 }

@@ -37,8 +37,12 @@ void DrawnText::add(const QString &shown, const QString &source)
     const QList<uint> s = shown.toUcs4();
     const QList<uint> t = source.toUcs4();
     const bool paired = s.size() == t.size();
+    if (m_pages.isEmpty())
+        m_pages.append(QList<char32_t>());
+    QList<char32_t> &page = m_pages.last();
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char32_t c = s[i];
+        page.append(c);
         note(c, paired ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&t[i]), 1)
                        : QString::fromUcs4(&c, 1));
     }

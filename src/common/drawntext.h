@@ -31,6 +31,11 @@ public:
     bool contains(char32_t shown) const { return m_source.contains(shown); }
     // The distinct code points drawn, in the order first drawn.
     const QList<char32_t> &order() const { return m_order; }
+    // Starts the next page: what is drawn from now on is on it.
+    void beginPage() { m_pages.append(QList<char32_t>()); }
+    // Every code point drawn on each page, in the order drawn: the text a glyph drawn more than
+    // once stands for, where several code points share it, is told by its place among them.
+    const QList<QList<char32_t>> &pages() const { return m_pages; }
     bool isEmpty() const { return m_order.isEmpty(); }
     // Whether some of the text stood upright in vertical writing (drawn with uprightPen()).
     bool hasUprightColumns() const { return m_upright; }
@@ -45,6 +50,7 @@ private:
 
     QHash<char32_t, QString> m_source;
     QList<char32_t> m_order;
+    QList<QList<char32_t>> m_pages;
     QHash<char32_t, QPointF> m_shifts;
     bool m_upright = false;
 };

@@ -1,6 +1,7 @@
 #include "document/cardfont.h"
 
 #include "document/drawgeom.h"
+#include "document/fontface.h"
 
 namespace pinloft {
 
@@ -8,7 +9,7 @@ QFont documentFont(const QString &name, qint64 size)
 {
     QFont font;
     if (!name.isEmpty() && name != QLatin1String("System"))
-        font.setFamily(name);
+        setFontName(font, name);
     font.setPixelSize(int(gBound(1, size, 4096)));
     return font;
 }

@@ -13,6 +13,7 @@
 #include "document/drawgeom.h"
 #include "document/drawitem.h"
 #include "document/drawunderlay.h"
+#include "document/fontface.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -43,7 +44,7 @@ QList<QTextLayout::FormatRange> formatsOf(const AttributedString &text)
     QList<QTextLayout::FormatRange> formats;
     int start = 0;
     for (const AttributedString::Run &run : text.runs()) {
-        formats.append({start, int(run.length), run.format});
+        formats.append({start, int(run.length), withNamedFace(run.format)});
         start += int(run.length);
     }
     return formats;

@@ -34,6 +34,8 @@ bool PrintJob::printSnapshot(const PageSnapshot &doc, const PrintPlacement &plac
         return false;
     }
     ++m_pages;
+    if (m_watch)
+        m_drawn.beginPage();
     QPainter &g = *m_painter;
     g.save();
     // One painter unit per point, from the paper's corner.

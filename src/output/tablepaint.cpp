@@ -1,5 +1,7 @@
 #include "output/tablepaint.h"
 
+#include "document/fontface.h"
+
 #include <QtGlobal>
 
 namespace pinloft::tablepaint {
@@ -18,7 +20,7 @@ QFont font(const QString &name, qint64 size)
 {
     QFont f;
     if (!name.isEmpty() && name != QLatin1String("System"))
-        f.setFamily(name);
+        setFontName(f, name);
     f.setPixelSize(int(pixelSize(size)));
     return f;
 }

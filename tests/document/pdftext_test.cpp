@@ -1,7 +1,10 @@
 #include "document/pdfexport.h"
 #include "document/pdftextfixture.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,7 @@ void PrintTo(const TextCase &c, std::ostream *os)
     *os << c.font.toStdString() << (c.uflg == 1 ? " vertical " : " horizontal ") << c.text.left(8).toStdString();
 }
 
-class PdfTextTest : public ::testing::TestWithParam<TextCase>
+class PdfFileTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -30,6 +33,10 @@ protected:
             GTEST_SKIP() << "poppler-utils are not installed";
     }
     QTemporaryDir dir;
+};
+
+class PdfTextTest : public PdfFileTest, public ::testing::WithParamInterface<TextCase>
+{
 };
 
 std::vector<TextCase> everyJisCharacter()
@@ -55,6 +62,12 @@ std::vector<TextCase> sharedGlyphs()
         {QStringLiteral("朗塚神祥"), noto, 0},                      // compatibility ideographs
         {QStringLiteral("𠮷野家の𠀋"), noto, 0},                    // beyond U+FFFF
         {QStringLiteral("office file"), noto, 0},                   // a ligature's letters
+        // Ideographs and the radicals of the same glyph on one page, in either order.
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), noto, 0},
+        {QStringLiteral("⼀と一、⽇と日、⼈と人、⽬と目"), noto, 0},
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), noto, 1},
+        // A variation selector and a combining mark drawn within their character's glyph.
+        {QStringLiteral("葛\U000E0100と葛、e\u0301とé"), noto, 0},
     };
 }
 
@@ -79,6 +92,54 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(EveryJisCharacter, PdfTextTest, ::testing::ValuesIn(everyJisCharacter()));
 INSTANTIATE_TEST_SUITE_P(SharedGlyphs, PdfTextTest, ::testing::ValuesIn(sharedGlyphs()));
+
+// A binder's merged PDF: each document's page reads back as it holds its text, whatever the
+// documents before it drew in the same glyphs.
+TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
+{
+    const QString radicals = QStringLiteral("⼀⽇⼈⽬⼝");
+    const QString ideographs = QStringLiteral("一日人目口");
+    for (const QStringList &order : {QStringList{radicals, ideographs}, QStringList{ideographs, radicals}}) {
+        std::vector<ExportDoc> docs;
+        for (const QString &text : order)
+            docs.push_back(textCardDocument(text, QStringLiteral("Noto Sans CJK JP"), 0));
+        const QString pdf = dir.filePath(QStringLiteral("binder.pdf"));
+        ASSERT_EQ(writePdfFile(pdf, QStringLiteral("binder"),
+                               [&](PdfBook &book) {
+                                   for (const ExportDoc &d : docs) {
+                                       if (!SaveExportPDFNSX1(book, d.page, {}))
+                                           return false;
+                                   }
+                                   return true;
+                               }),
+                  std::nullopt);
+        EXPECT_EQ(pdfPageText(pdf, 1), order[0]);
+        EXPECT_EQ(pdfPageText(pdf, 2), order[1]);
+    }
+}
+
+// Text that follows an upright column on the page, in the same font, reads as a row.
+TEST_F(PdfFileTest, TextAfterAnUprightColumnStaysARow)
+{
+    const QString font = QStringLiteral("IPAGothic");
+    const QString column = QStringLiteral("縦の列");
+    const QString row = QStringLiteral("横の行です");
+    ExportDoc d(300, 200);
+    d.page.pPrefS[1] = font;
+    for (const auto &[text, uflg, x, w, h] : {std::tuple{column, 1, 240, 30, 150}, std::tuple{row, 0, 20, 150, 30}}) {
+        ItemRecord &card = d.card(QStringLiteral("text"), x, 20, w, h, text);
+        card.uflg = uflg;
+        card.itemA = EncodeNSData(gAttrStringGenWithParam(text, font, 14, QColor(0, 0, 0), kDefaultParagraph, uflg), 0);
+    }
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(writePdfFile(pdf, QString(), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
+              std::nullopt);
+    const std::optional<QByteArray> out = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(out.has_value());
+    const QStringList lines = QString::fromUtf8(*out).split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(row)) << QString::fromUtf8(*out).toStdString();
+    EXPECT_TRUE(lines.contains(column)) << QString::fromUtf8(*out).toStdString();
+}
 
 TEST(JisCharacters, AreEveryKanaAndKanjiOfBothLevels)
 {

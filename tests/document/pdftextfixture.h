@@ -83,4 +83,18 @@ inline QString pdfPageText(const QString &pdf, int page)
     return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("[\\n\\f]"))) : QString();
 }
 
+// The fonts pdffonts lists for a file, by name, a subset tag ("ABCDEF+") left off, each once.
+inline QStringList pdfFontNames(const QString &pdf)
+{
+    const std::optional<QByteArray> listing = poppler(QStringLiteral("pdffonts"), {pdf});
+    QStringList fonts;
+    if (!listing)
+        return fonts;
+    // Below the two heading lines, one font a line, its name first.
+    for (const QString &line : QString::fromUtf8(*listing).split(u'\n', Qt::SkipEmptyParts).mid(2))
+        fonts.append(line.section(u' ', 0, 0).section(u'+', -1));
+    fonts.removeDuplicates();
+    return fonts;
+}
+
 } // namespace pinloft::test

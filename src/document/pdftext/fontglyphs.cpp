@@ -24,6 +24,11 @@ public:
         QMutexLocker lock(&m_mutex);
         return FT_Get_Char_Index(m_face, c);
     }
+    unsigned glyphOf(char32_t c, char32_t selector) const override
+    {
+        QMutexLocker lock(&m_mutex);
+        return FT_Face_GetCharVariantIndex(m_face, c, selector);
+    }
 
 private:
     FT_Face m_face;

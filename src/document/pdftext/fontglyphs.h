@@ -18,6 +18,8 @@ public:
     virtual ~FontGlyphs() = default;
     // The glyph of the code point, 0 when the font has none.
     virtual unsigned glyphOf(char32_t c) const = 0;
+    // The glyph of the code point followed by a variation selector, 0 when the font has none.
+    virtual unsigned glyphOf(char32_t c, char32_t selector) const = 0;
 };
 
 } // namespace pinloft

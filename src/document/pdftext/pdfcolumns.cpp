@@ -1,6 +1,7 @@
 #include "document/pdftext/pdfcolumns_p.h"
 
 #include "common/drawntext.h"
+#include "document/pdftext/contenttokens_p.h"
 
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -70,13 +71,9 @@ QPDFObjectHandle verticalCopy(QPDF &doc, QPDFObjectHandle font, const FontShifts
 }
 
 // The page content with "/F size Tf" renamed to the vertical copy's name where the pen in force
-// is the upright pen ("<limit> M 0 j" set within the current q … Q). Qt's content is operands
-// and operators apart by white space, glyphs in hex strings; literal strings, comments and
-// inline images, which it does not write, are stepped over whole. Much faster than a general
-// tokenizer on the many small text objects of vertical text.
+// is the upright pen ("<limit> M 0 j" set within the current q … Q).
 std::string renameUprightFonts(const std::string &content, const std::map<std::string, std::string> &vertical)
 {
-    const auto space = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; };
     std::string out;
     out.reserve(content.size() + content.size() / 16);
     size_t copied = 0;
@@ -88,38 +85,7 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
     std::pair<size_t, size_t> back[3] = {};
     const auto token = [&](int k) { return std::string_view(content).substr(back[k].first, back[k].second); };
     const auto number = [&](int k) { return std::atof(std::string(token(k)).c_str()); };
-    for (size_t i = 0; i < content.size();) {
-        if (space(content[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        if (content[i] == '(') { // a literal string, its parentheses balanced or escaped
-            int depth = 0;
-            for (; end < content.size(); ++end) {
-                if (content[end] == '\\') {
-                    ++end;
-                } else if (content[end] == '(') {
-                    ++depth;
-                } else if (content[end] == ')' && --depth == 0) {
-                    ++end;
-                    break;
-                }
-            }
-        } else if (content[i] == '%') {
-            end = content.find('\n', i);
-            i = end == std::string::npos ? content.size() : end;
-            continue;
-        } else {
-            while (end < content.size() && !space(content[end]))
-                ++end;
-        }
-        const std::string_view word = std::string_view(content).substr(i, end - i);
-        if (word == "ID") { // inline image data up to "EI"
-            const size_t ei = content.find("EI", end + 1);
-            i = ei == std::string::npos ? content.size() : ei + 2;
-            continue;
-        }
+    forEachToken(content, [&](std::string_view word, size_t i) {
         if (word == "q") {
             saved.push_back(upright);
         } else if (word == "Q") {
@@ -152,9 +118,8 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
         }
         back[0] = back[1];
         back[1] = back[2];
-        back[2] = {i, end - i};
-        i = end;
-    }
+        back[2] = {i, word.size()};
+    });
     if (copied == 0)
         return content;
     out.append(content, copied, std::string::npos);

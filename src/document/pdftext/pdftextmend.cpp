@@ -3,6 +3,7 @@
 #include "document/pdftextmodule.h"
 
 #include "document/pdftext/fontglyphs.h"
+#include "document/pdftext/pdfactualtext_p.h"
 #include "document/pdftext/pdfcolumns_p.h"
 
 #include <qpdf/Buffer.hh>
@@ -147,6 +148,7 @@ char32_t soleCodePoint(const QString &text)
 struct FontText {
     TextMap text;        // glyph number → the text it stands for
     UprightShifts shift; // glyph number → its offset when it stands upright in a column
+    std::map<unsigned, unsigned> cidOfGlyph; // glyph of the font file → glyph number
 };
 
 // The text each glyph of the font stands for, as Qt named it (qt) and as the document drew it.
@@ -165,6 +167,7 @@ FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, 
         }
     }
     const auto place = [&](unsigned cid, unsigned g) {
+        result.cidOfGlyph.emplace(g, cid);
         if (shiftOf.contains(g))
             result.shift[cid] = shiftOf.value(g);
     };
@@ -259,6 +262,8 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         doc.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
         bool changed = false;
         std::map<QPDFObjGen, FontShifts> shifts;
+        std::map<QPDFObjGen, FontReading> readings;
+        std::vector<std::shared_ptr<FontGlyphs>> opened;
         for (QPDFObjectHandle font : doc.getAllObjects()) {
             if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")
                 || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
@@ -273,11 +278,15 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
             FontText text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
             if (!text.shift.empty())
                 shifts[font.getObjGen()] = {std::move(text.shift), glyphCountOf(font)};
+            readings[font.getObjGen()] = {text.text, std::move(text.cidOfGlyph), glyphs.get()};
+            opened.push_back(glyphs);
             if (text.text == qt)
                 continue;
             toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
             changed = true;
         }
+        if (markActualText(doc, readings, drawn))
+            changed = true;
         if (drawn.hasUprightColumns()) {
             setUprightTextInColumns(doc, shifts);
             changed = true;
