@@ -7,6 +7,7 @@
 #include "app/wingeometry.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
+#include "support/testutil.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,10 @@ TEST(MainWindowDeferredCaution, WorkerRequestsShowOneBoxWithTheLastPair)
 TEST(MainWindowOpenQueue, QueuedUntilReadyThenImmediate)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    // Files that exist: a missing one is said to be missing instead of being classified.
+    for (const char *name : {"folder", "a.pnlds", "late.pnld", "c.pnlds"})
+        QDir(dir.path()).mkdir(QString::fromLatin1(name));
+    ASSERT_TRUE(test::writeFile(dir.filePath(QStringLiteral("b.txt")), "text"));
     OpenDocQueue q;
     QStringList opened;
     q.opener = [&](const QString &kind, const DocumentFile &file) {

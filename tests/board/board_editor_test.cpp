@@ -78,7 +78,7 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
     type(QStringLiteral("新しいAb"));
     EXPECT_EQ(steps(), 1 + 5);
     EXPECT_EQ(cardText(n).string(), "旧"); // nothing reaches the card before the commit
-    EXPECT_FALSE(board.pChanged());
+    EXPECT_TRUE(board.pChanged()) << "what is typed is a change that Save stores";
 
     board.EditFieldDone();
     EXPECT_EQ(steps(), 7);

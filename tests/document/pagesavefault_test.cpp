@@ -470,8 +470,11 @@ TEST_F(CraftedArchiveTest, LoadsRunAsLongTasksThatTheUserCanStop)
     ASSERT_TRUE(saveAt(bundle));
     ui->progressRequests.clear();
     EXPECT_EQ(cardsAt(bundle), 5);
-    ASSERT_EQ(ui->progressRequests.size(), 1);
-    EXPECT_TRUE(ui->progressRequests[0].message.contains(QStringLiteral("Plan.pnlds")));
+    // The archive, then the picture files of its picture cards, each under a progress window
+    // that names the document.
+    ASSERT_EQ(ui->progressRequests.size(), 2);
+    for (const auto &request : ui->progressRequests)
+        EXPECT_TRUE(request.message.contains(QStringLiteral("Plan.pnlds"))) << request.message.toStdString();
 
     ui->stopLongTasks = true;
     EXPECT_EQ(cardsAt(bundle), -1);

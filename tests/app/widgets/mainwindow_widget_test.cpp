@@ -351,12 +351,17 @@ TEST_F(Shell, StartUpOpensTheQueueOrElseTheStartUpAction)
     QStringList opened;
     gShellHooks().DocOpen2 = [&](const QString &kind, const DocumentFile &file) { opened << kind + u':' + file.path; };
     gAppSettings().gPref[12] = 1;
-    gOpenDocQueue().openDocument(QStringLiteral("/x/a.pnlds"));
+    // Documents that exist: a missing one is only said to be missing.
+    QTemporaryDir dir;
+    const QString a = QDir(dir.path()).canonicalPath() + QStringLiteral("/a.pnlds");
+    const QString b = QDir(dir.path()).canonicalPath() + QStringLiteral("/b.pnld");
+    ASSERT_TRUE(QDir().mkdir(a) && QDir().mkdir(b));
+    gOpenDocQueue().openDocument(a);
     window->InitApp();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("doc:/x/a.pnlds")});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("doc:") + a});
     EXPECT_TRUE(gOpenDocQueue().isReady());
-    gOpenDocQueue().openDocument(QStringLiteral("/x/b.pnld"));
-    EXPECT_EQ(opened.last(), QStringLiteral("doc:/x/b.pnld"));
+    gOpenDocQueue().openDocument(b);
+    EXPECT_EQ(opened.last(), QStringLiteral("doc:") + b);
     EXPECT_TRUE(window->menus()->action(QStringLiteral("WinWindow1"))->isChecked());
 }
 
