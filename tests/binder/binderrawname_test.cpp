@@ -299,8 +299,8 @@ TEST_F(BinderRawName, AnInterruptedSaveOfTheDocumentIsPutBackWhenTheBinderOpens)
     ASSERT_FALSE(ui->cautions.isEmpty());
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("前回の保存が途中で止まっていた書類を、元の場所に戻しました。"));
     EXPECT_TRUE(ui->cautions[0].explanation.contains(shown));
-    // The old contents stay until the document's next save; nothing is put back twice.
-    EXPECT_EQ(readRaw(scratch + ".old/DataFork"), dataFork);
+    // Once the restored copy is in place its older copy goes: nothing can be put back twice.
+    EXPECT_NE(::access(QByteArray(scratch + ".old").constData(), F_OK), 0);
     const qsizetype told = ui->cautions.size();
     binder.Load();
     EXPECT_EQ(ui->cautions.size(), told);
