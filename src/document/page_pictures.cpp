@@ -14,12 +14,11 @@
 #include "document/previewreach.h"
 #include "platform/durablefile.h"
 #include "platform/regularfile.h"
+#include "platform/task.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cmath>
@@ -260,14 +259,16 @@ bool Page::EncodePictureFiles() const
     request.parent = pBrd ? pBrd->parentWindow() : nullptr;
     request.message = QStringLiteral("画像を保存用に変換しています…");
     return gUi().runLongTask(request, [&pending](const std::atomic<bool> &stop) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(QThread::idealThreadCount());
+        std::vector<Task<>> encodings;
+        encodings.reserve(pending.size());
         for (const Picture &picture : pending)
-            pool.start([&picture, &stop] {
+            encodings.push_back(Task<>::beside([&picture, &stop] {
                 if (!stop)
                     picture.pngFile(); // kept with the picture for the save
-            });
-        pool.waitForDone();
+            }));
+        // Waiting encodes here what no pool thread has begun.
+        for (const Task<> &encoding : encodings)
+            encoding.wait();
     });
 }
 
