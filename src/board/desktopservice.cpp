@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 
+#include <cstddef>
 #include <limits>
 
 namespace pinloft {
@@ -90,18 +91,25 @@ bool isMacroType(const QMimeType &type)
     return false;
 }
 
-// One name of the file: by its extension, every type its name may have, or its content's type.
-bool carriesMacros(const QFileInfo &info)
+// Whether one name of the file is of a kind: by its extension, every type its name may have,
+// or its content's type.
+template <std::size_t N>
+bool nameOrContentIs(const QFileInfo &info, const char *const (&extensions)[N], bool (*isKind)(const QMimeType &))
 {
     const QString suffix = info.suffix().toLower();
-    for (const char *extension : kMacroExtensions)
+    for (const char *extension : extensions)
         if (suffix == QLatin1String(extension))
             return true;
     const QMimeDatabase db;
     for (const QMimeType &type : db.mimeTypesForFileName(info.fileName()))
-        if (isMacroType(type))
+        if (isKind(type))
             return true;
-    return isMacroType(db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent));
+    return isKind(db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent));
+}
+
+bool carriesMacros(const QFileInfo &info)
+{
+    return nameOrContentIs(info, kMacroExtensions, isMacroType);
 }
 
 bool startsWithInterpreterLine(const QString &path)
@@ -117,17 +125,8 @@ bool startsWithInterpreterLine(const QString &path)
 // have and the type its content shows.
 bool isRunnable(const QFileInfo &info)
 {
-    const QString suffix = info.suffix().toLower();
-    for (const char *extension : kRunnableExtensions)
-        if (suffix == QLatin1String(extension))
-            return true;
-    const QMimeDatabase db;
-    const QList<QMimeType> byName = db.mimeTypesForFileName(info.fileName());
-    for (const QMimeType &type : byName)
-        if (isRunnableType(type))
-            return true;
-    return isRunnableType(db.mimeTypeForFile(info.filePath(), QMimeDatabase::MatchContent))
-           || isRunnableType(db.mimeTypeForFile(info));
+    return nameOrContentIs(info, kRunnableExtensions, isRunnableType)
+           || isRunnableType(QMimeDatabase().mimeTypeForFile(info));
 }
 
 // Types the desktop shows rather than runs, by prefix: a type opens only when it or one of the
