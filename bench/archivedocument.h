@@ -1,7 +1,7 @@
 #pragma once
 // The document that the archive benchmarks save and load: settings arrays, item, figure and
 // group records of a realistic mix, in the layout of a document's data file.
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The cards of the large-document benchmarks: text cards at spread-out places, and a picture
 // card of one colour in every pictureEvery.
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include <QColor>
 #include <QImage>

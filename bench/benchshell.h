@@ -4,8 +4,8 @@
 #include "board/board.h"
 #include "board/boardshell.h"
 #include "common/preffolder.h"
-#include "document/attributedarchive.h"
-#include "document/undofolder.h"
+#include "document/archive/attributedarchive.h"
+#include "document/undo/undofolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,11 +5,11 @@
 // itself on a file system that never waits for a disk.
 #include "common/appsettings.h"
 #include "common/preffolder.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "binder/binderexport.h"
 #include "binder/binderview.h"
-#include "document/drawpage.h"
-#include "document/page.h"
+#include "document/page/drawpage.h"
+#include "document/page/page.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"
 

@@ -7,7 +7,7 @@
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/preffolder.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // (and 100,000) cards with 2,000 (and 20,000) figures, and the whole-view picture of the same
 // sheet. QGraphicsScene holds the same layout and renders the same view along the same scroll
 // path in the same run, as the peer to compare with.
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
-#include "document/recordlist.h"
-#include "document/wholeview.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
+#include "document/model/recordlist.h"
+#include "document/draw/wholeview.h"
 
 #include <QApplication>
 #include <QBrush>

@@ -3,11 +3,11 @@
 #include "durablefloor.h"
 #include "guimain.h"
 
-#include "document/htmlexportjob.h"
-#include "document/htmlpage.h"
-#include "document/page.h"
-#include "document/pageview.h"
-#include "document/records.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlpage.h"
+#include "document/page/page.h"
+#include "document/export/pageview.h"
+#include "document/model/records.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"
 

@@ -9,8 +9,8 @@
 // PINLOFT_FIND_BENCH_WARM_ONLY set). The panel runs measure
 // a search as the user sees it: from the button to the last hit listed and the list drawn.
 #include "common/attributedstring.h"
-#include "document/attributedarchive.h"
-#include "document/page.h"
+#include "document/archive/attributedarchive.h"
+#include "document/page/page.h"
 #include "find/findhost.h"
 #include "find/findsearch.h"
 #include "find/widgets/containerfindf.h"

@@ -13,9 +13,9 @@
 #include "common/preffolder.h"
 #include "common/userinteraction.h"
 #include "common/widgets/verticaltextarea.h"
-#include "document/attributedarchive.h"
-#include "document/undofolder.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/undo/undofolder.h"
+#include "document/undo/undojournal.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,10 +2,10 @@
 // Saves report the flushes they asked of the disk per save.
 #include "common/appsettings.h"
 #include "common/bundlefile.h"
-#include "document/cocoaserialize.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/page.h"
+#include "document/archive/cocoaserialize.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/page/page.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"
 

@@ -13,10 +13,10 @@
 #include "document/pdftextfixture.h"
 
 #include "binder/binderoutput.h"
-#include "document/page.h"
-#include "document/pdfexport.h"
-#include "document/pdftextlayer.h"
-#include "document/printjob.h"
+#include "document/page/page.h"
+#include "document/export/pdfexport.h"
+#include "document/export/pdftextlayer.h"
+#include "document/export/printjob.h"
 
 #include <QBuffer>
 #include <QFont>

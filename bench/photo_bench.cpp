@@ -3,7 +3,7 @@
 // the window's in the program, is held. Built from two trees, it compares two versions:
 //   photo_bench --benchmark_repetitions=5 --benchmark_filter=Open   (PINLOFT_PHOTOS sets the count)
 #include "common/appsettings.h"
-#include "document/page.h"
+#include "document/page/page.h"
 #include "platform/filetree.h"
 
 #include "guimain.h"

@@ -8,8 +8,8 @@
 //                                    or "restored old" when an interrupted save was put back,
 //                                    or "missing"; status 0 only when it opened
 #include "common/appsettings.h"
-#include "document/documentfile.h"
-#include "document/page.h"
+#include "document/page/documentfile.h"
+#include "document/page/page.h"
 
 #include "benchcards.h"
 

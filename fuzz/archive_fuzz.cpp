@@ -1,6 +1,6 @@
 // libFuzzer target: whatever the bytes, loading them as an archive and restoring every kind
 // of element must end cleanly.
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 #include "platform/bplistreader.h"
 #include "platform/xmlplistreader.h"
 

@@ -6,7 +6,7 @@
 // same once written back.
 #include "board/boardrecord.h"
 #include "common/styledtext.h"
-#include "document/attributedarchive.h"
+#include "document/archive/attributedarchive.h"
 
 #include <QGuiApplication>
 

@@ -6,8 +6,8 @@
 // it was given could hold.
 #include "binder/binderscan.h"
 #include "binder/binderundo.h"
-#include "document/documentfile.h"
-#include "document/documentkind.h"
+#include "document/page/documentfile.h"
+#include "document/page/documentkind.h"
 #include "parts/clipset.h"
 #include "parts/partentry.h"
 #include "platform/container.h"

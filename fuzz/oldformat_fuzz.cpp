@@ -1,10 +1,10 @@
 // libFuzzer target for the readers of the older document formats. The first byte picks the
 // reader; the rest is the file. Besides "no crash, no hang", it checks that a reader never
 // yields more records than the bytes it was given could hold.
-#include "document/containeritems.h"
-#include "document/grouptable.h"
-#include "document/oldformat.h"
-#include "document/oldformat_container.h"
+#include "document/archive/containeritems.h"
+#include "document/archive/grouptable.h"
+#include "document/archive/oldformat.h"
+#include "document/archive/oldformat_container.h"
 #include "platform/container.h"
 
 #include <QBuffer>

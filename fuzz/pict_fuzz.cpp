@@ -1,6 +1,6 @@
 // libFuzzer target for the QuickDraw picture decoder. Besides "no crash, no hang", it checks
 // that a picture is never larger than its decoder's bounds allow.
-#include "common/quickdrawpict.h"
+#include "common/quickdraw/quickdrawpict.h"
 
 #include <QGuiApplication>
 #include <QImage>

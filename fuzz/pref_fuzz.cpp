@@ -10,8 +10,8 @@
 #include "app/previous.h"
 #include "app/recent.h"
 #include "app/textcolorfile.h"
-#include "document/fontlist.h"
-#include "document/enigma.h"
+#include "document/draw/fontlist.h"
+#include "document/archive/enigma.h"
 
 #include <QDir>
 #include <QFile>

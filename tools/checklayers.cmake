@@ -2,6 +2,12 @@
 #   platform -> common -> document -> (board, parts, binder, output, find, prefs) -> app
 # A file may include its own folder and the folders below it; the folders of one layer do not
 # include each other; a file outside a "widgets" folder never includes one inside.
+# The same rule orders the parts (sub-folders) of a folder that has them. document/ keeps every
+# file in one of its parts:
+#   model -> archive -> draw -> page -> (undo, export) -> pdftext
+# common/ keeps its Japanese text tables, QuickDraw pictures (whose text is Mac Japanese) and
+# dialog field tables apart: japanese -> quickdraw, dialogfields on its own; all three use the
+# files of common/ itself. A folder's widgets may use every part.
 # Run: cmake -DSOURCE_DIR=<repository>/src -P tools/checklayers.cmake
 if(NOT SOURCE_DIR)
     get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
@@ -14,6 +20,20 @@ foreach(folder board parts binder output find prefs)
     set(rank_${folder} 3)
 endforeach()
 set(rank_app 4)
+
+set(part_document_model 0)
+set(part_document_archive 1)
+set(part_document_draw 2)
+set(part_document_page 3)
+set(part_document_undo 4)
+set(part_document_export 4)
+set(part_document_pdftext 5)
+set(part_document_widgets 6)
+set(document_parts_only ON)
+set(part_common_japanese 0)
+set(part_common_dialogfields 0)
+set(part_common_quickdraw 1)
+set(part_common_widgets 2)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(faults 0)
@@ -30,6 +50,15 @@ foreach(file IN LISTS files)
         continue()
     endif()
     string(FIND "${file}" "/widgets/" in_widgets)
+    set(part "")
+    if(depth GREATER 2)
+        list(GET parts 1 part)
+    endif()
+    if(${folder}_parts_only AND NOT DEFINED part_${folder}_${part})
+        message(SEND_ERROR "${file}: ${folder}/ keeps its files in its parts (model, archive, ...)")
+        math(EXPR faults "${faults} + 1")
+        continue()
+    endif()
 
     file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     get_filename_component(dir "${file}" DIRECTORY)
@@ -53,6 +82,13 @@ foreach(file IN LISTS files)
         if(NOT target_folder STREQUAL folder)
             if(NOT rank_${target_folder} LESS rank_${folder})
                 set(fault "points up or across the layers (${folder} may not use ${target_folder})")
+            endif()
+        endif()
+        if(target_folder STREQUAL folder AND DEFINED part_${folder}_${part} AND target_depth GREATER 2)
+            list(GET target_parts 1 target_part)
+            if(NOT target_part STREQUAL part AND DEFINED part_${folder}_${target_part}
+               AND NOT part_${folder}_${target_part} LESS part_${folder}_${part})
+                set(fault "points up or across the parts of ${folder} (${part} may not use ${target_part})")
             endif()
         endif()
         string(FIND "${target}" "/widgets/" target_in_widgets)

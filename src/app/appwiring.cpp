@@ -2,15 +2,15 @@
 
 #include "common/appsettings.h"
 #include "app/docopen.h"
-#include "document/documentheader.h"
+#include "document/page/documentheader.h"
 #include "common/filetypes.h"
 #include "common/menutable.h"
 #include "common/preffolder.h"
 #include "app/recent.h"
 #include "app/startup.h"
-#include "document/fontlist.h"
+#include "document/draw/fontlist.h"
 #include "common/userinteraction.h"
-#include "document/pagechooser.h"
+#include "document/page/pagechooser.h"
 #include "output/tablefile.h"
 #include "platform/container.h"
 

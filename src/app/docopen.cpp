@@ -10,7 +10,7 @@
 #include "common/pathnotation.h"
 #include "common/textfile.h"
 #include "common/userinteraction.h"
-#include "document/documentheader.h"
+#include "document/page/documentheader.h"
 
 #include <QFile>
 #include <QFileInfo>

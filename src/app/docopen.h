@@ -3,7 +3,7 @@
 // the Open, Open Binder and text-import commands, and the classification of files handed to
 // the program from outside. The main window is reached through DocOpenHost, so the rules
 // run and are tested without widgets.
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QDateTime>
 #include <QObject>

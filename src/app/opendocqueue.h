@@ -2,7 +2,7 @@
 // Files handed to the program from outside (the command line, a second start) enter here.
 // Until the main window is ready they wait in the queue; from then on they open at once.
 // Each path is classified once, on arrival, and that value is what opens.
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "app/preffileformat.h"
 
 #include "platform/binarystream.h"
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // files "recent3" (written and read) and "recent2" (older, read only) in the preference
 // folder, and the submenu's commands. The list shows itself through the menu model's
 // FileRecentItem family.
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "app/textcolorfile.h"
 #include "common/pathnotation.h"
 #include "common/preffolder.h"
-#include "document/fontlist.h"
+#include "document/draw/fontlist.h"
 
 #include <QtGlobal>
 

@@ -4,7 +4,7 @@
 // functions, so the program runs them by default; tests replace single members to watch the
 // window's calls. A member that is emptied is a missing service: callHook reports it and the
 // enabling pass disables the command that needs it.
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QString>
 

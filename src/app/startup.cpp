@@ -5,7 +5,7 @@
 #include "common/preffolder.h"
 #include "app/pagesetup.h"
 #include "app/startupfont.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "app/textcolorfile.h"
 #include "common/trace.h"
 #include "common/userinteraction.h"

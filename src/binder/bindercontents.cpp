@@ -5,7 +5,7 @@
 #include "binder/binderscan.h"
 #include "common/cautiondlg.h"
 #include "common/filenames.h"
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 
 #include <utility>
 

@@ -5,8 +5,8 @@
 // be exported is reported and the others go on, each keeping its own number.
 #include "binder/binderoutput.h"
 #include "binder/binderthumbs.h"
-#include "document/htmlexportjob.h"
-#include "document/htmlpage.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlpage.h"
 
 #include <QDir>
 #include <QImage>

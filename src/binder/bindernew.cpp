@@ -9,7 +9,7 @@
 #include "common/cautiondlg.h"
 #include "common/platformhelpers.h"
 #include "common/typecodes.h"
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include <QDir>
 #include <QFileInfo>

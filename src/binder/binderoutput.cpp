@@ -1,9 +1,9 @@
 #include "binder/binderoutput.h"
 
 #include "common/docprefs.h"
-#include "document/crosscheck.h"
-#include "document/page.h"
-#include "document/pdfexport.h"
+#include "document/page/crosscheck.h"
+#include "document/page/page.h"
+#include "document/export/pdfexport.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // crossing check that guards the table mode of the HTML export.
 #include "binder/binderentry.h"
 #include "binder/bindersettings.h"
-#include "document/headerfooter.h"
+#include "document/page/headerfooter.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "binder/binderview.h"
 
 #include "common/conversions.h"
-#include "document/fontface.h"
+#include "document/draw/fontface.h"
 
 #include <QFontMetrics>
 #include <QPainter>

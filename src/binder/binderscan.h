@@ -2,7 +2,7 @@
 // Reading a binder folder into entries: every shown document becomes one entry with its path,
 // name, comment, thumbnail and thumbnail size.
 #include "binder/binderentry.h"
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QImage>
 #include <QSize>

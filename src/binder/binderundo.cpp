@@ -1,9 +1,9 @@
 #include "binder/binderundo.h"
 
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "platform/binarystream.h"
 #include "common/trace.h"
-#include "document/pageundoid.h"
+#include "document/page/pageundoid.h"
 #include "platform/container.h"
 
 #include <QDir>

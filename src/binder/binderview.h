@@ -7,7 +7,7 @@
 #include "binder/bindergrid.h"
 #include "binder/binderpointer.h"
 #include "binder/binderthumbs.h"
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 
 #include <QRect>
 #include <QSize>

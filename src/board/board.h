@@ -13,10 +13,10 @@
 #include "board/selectedcard.h"
 #include "board/boardview.h"
 #include "common/searchsplit.h"
-#include "document/drawfeedback.h"
-#include "document/page.h"
-#include "document/pagehost.h"
-#include "document/undorecord.h"
+#include "document/draw/drawfeedback.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
+#include "document/undo/undorecord.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -2,8 +2,8 @@
 // every live unlocked item and live figure of a shown group that lies wholly inside.
 #include "board/board.h"
 
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "board/board.h"
 
 #include "common/docprefs.h"
-#include "document/cardkinds.h"
-#include "document/drawcanvas.h"
-#include "document/drawgeom.h"
-#include "document/drawpage.h"
+#include "document/model/cardkinds.h"
+#include "document/draw/drawcanvas.h"
+#include "document/draw/drawgeom.h"
+#include "document/page/drawpage.h"
 
 namespace pinloft {
 

@@ -13,10 +13,10 @@
 #include "common/htmlplaintext.h"
 #include "common/offeredpicture.h"
 #include "common/userinteraction.h"
-#include "document/attributedarchive.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/undo/undojournal.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

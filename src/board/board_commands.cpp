@@ -4,7 +4,7 @@
 
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QTextDocument>
 

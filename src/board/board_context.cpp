@@ -6,9 +6,9 @@
 #include "board/boardcommands.h"
 
 #include "common/cautiondlg.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/undojournal.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/undo/undojournal.h"
 
 #include <algorithm>
 

@@ -3,12 +3,12 @@
 #include "board/board.h"
 #include "board/boardshell.h"
 
-#include "common/boardwinpreffields.h"
+#include "common/dialogfields/boardwinpreffields.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/userinteraction.h"
-#include "document/undodocpref.h"
-#include "document/undojournal.h"
+#include "document/undo/undodocpref.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

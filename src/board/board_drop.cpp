@@ -8,7 +8,7 @@
 #include "common/editordrag.h"
 #include "common/offeredpicture.h"
 #include "common/userinteraction.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QMimeData>
 #include <QUrl>

@@ -9,10 +9,10 @@
 #include "common/heldtextdocument.h"
 #include "common/releaseonworker.h"
 #include "common/trace.h"
-#include "document/attributedarchive.h"
-#include "document/drawtext.h"
-#include "document/fontface.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawtext.h"
+#include "document/draw/fontface.h"
+#include "document/undo/undojournal.h"
 
 #include <QTextDocument>
 

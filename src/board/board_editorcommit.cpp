@@ -8,8 +8,8 @@
 #include "common/releaseonworker.h"
 #include "common/styledtextdocument.h"
 #include "common/textchange.h"
-#include "document/attributedarchive.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/undo/undojournal.h"
 #include "platform/task.h"
 
 #include <QTextDocument>

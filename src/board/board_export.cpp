@@ -4,10 +4,10 @@
 #include "board/boardcommands.h"
 #include "board/boardshell.h"
 
-#include "document/htmlexportjob.h"
-#include "document/htmlexportrun.h"
-#include "document/pdfexport.h"
-#include "document/textexport.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlexportrun.h"
+#include "document/export/pdfexport.h"
+#include "document/export/textexport.h"
 
 namespace pinloft {
 

@@ -4,8 +4,8 @@
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 
 #include <utility>
 

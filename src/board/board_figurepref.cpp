@@ -5,7 +5,7 @@
 #include "board/boardshell.h"
 
 #include "common/docprefs.h"
-#include "common/figureprefdlgfields.h"
+#include "common/dialogfields/figureprefdlgfields.h"
 #include "common/userinteraction.h"
 
 namespace pinloft {

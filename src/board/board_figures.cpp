@@ -7,9 +7,9 @@
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "document/cardkinds.h"
-#include "document/recordbounds.h"
-#include "document/undojournal.h"
+#include "document/model/cardkinds.h"
+#include "document/model/recordbounds.h"
+#include "document/undo/undojournal.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QDir>
 

@@ -6,10 +6,10 @@
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
-#include "document/cardkinds.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/undojournal.h"
+#include "document/model/cardkinds.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

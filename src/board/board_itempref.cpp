@@ -7,7 +7,7 @@
 #include "board/boardshell.h"
 
 #include "common/docprefs.h"
-#include "common/itemprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
 #include "common/userinteraction.h"
 
 namespace pinloft {

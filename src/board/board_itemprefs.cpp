@@ -6,9 +6,9 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/userinteraction.h"
-#include "document/cardkinds.h"
-#include "document/linkresolve.h"
-#include "document/undojournal.h"
+#include "document/model/cardkinds.h"
+#include "document/page/linkresolve.h"
+#include "document/undo/undojournal.h"
 
 #include <algorithm>
 #include <cmath>

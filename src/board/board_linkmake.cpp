@@ -11,9 +11,9 @@
 #include "common/filenames.h"
 #include "common/findercomments.h"
 #include "common/textfile.h"
-#include "document/cardkinds.h"
-#include "document/linkresolve.h"
-#include "document/pagechooser.h"
+#include "document/model/cardkinds.h"
+#include "document/page/linkresolve.h"
+#include "document/page/pagechooser.h"
 
 #include <QFileInfo>
 

@@ -6,9 +6,9 @@
 #include "board/boardcommands.h"
 #include "common/attributedstring.h"
 #include "common/docprefs.h"
-#include "document/attributedarchive.h"
-#include "document/cardkinds.h"
-#include "document/recordbounds.h"
+#include "document/archive/attributedarchive.h"
+#include "document/model/cardkinds.h"
+#include "document/model/recordbounds.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "board/board.h"
 
 #include "common/docprefs.h"
-#include "document/drawcache.h"
-#include "document/drawgeom.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawgeom.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>

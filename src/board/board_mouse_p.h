@@ -1,7 +1,7 @@
 #pragma once
 // Small record tests shared by the board's mouse files.
-#include "document/cardkinds.h"
-#include "document/records.h"
+#include "document/model/cardkinds.h"
+#include "document/model/records.h"
 
 namespace pinloft {
 

@@ -7,7 +7,7 @@
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

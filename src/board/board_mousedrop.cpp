@@ -9,10 +9,10 @@
 #include "common/appsettings.h"
 #include "common/filenames.h"
 #include "common/globals.h"
-#include "document/attributedarchive.h"
-#include "document/cardkinds.h"
-#include "document/linkresolve.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/model/cardkinds.h"
+#include "document/page/linkresolve.h"
+#include "document/undo/undojournal.h"
 
 #include <QFileInfo>
 

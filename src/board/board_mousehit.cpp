@@ -5,9 +5,9 @@
 #include "board/board_mouse_p.h"
 #include "common/boardkeys.h"
 #include "common/userinteraction.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/undojournal.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

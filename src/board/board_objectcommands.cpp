@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/boardcommands.h"
 
-#include "document/cardkinds.h"
+#include "document/model/cardkinds.h"
 
 namespace pinloft {
 

@@ -4,7 +4,7 @@
 #include "board/board.h"
 
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

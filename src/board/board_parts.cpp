@@ -8,11 +8,11 @@
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "document/attributedarchive.h"
-#include "document/drawpage.h"
-#include "document/drawtext.h"
-#include "document/linkresolve.h"
-#include "document/partthumb.h"
+#include "document/archive/attributedarchive.h"
+#include "document/page/drawpage.h"
+#include "document/draw/drawtext.h"
+#include "document/page/linkresolve.h"
+#include "document/draw/partthumb.h"
 
 #include <QFileInfo>
 

@@ -6,9 +6,9 @@
 #include "board/boardeditortext.h"
 #include "common/cautiondlg.h"
 #include "common/pathnotation.h"
-#include "common/seldeldlgfields.h"
+#include "common/dialogfields/seldeldlgfields.h"
 #include "common/userinteraction.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QFileInfo>
 

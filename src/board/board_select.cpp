@@ -3,8 +3,8 @@
 #include "board/board.h"
 #include "board/boardcommands.h"
 
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 
 namespace pinloft {
 

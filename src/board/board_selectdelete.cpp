@@ -2,7 +2,7 @@
 // has a selection becomes "del", all in one undo step.
 #include "board/board.h"
 
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 namespace pinloft {
 

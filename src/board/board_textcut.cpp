@@ -6,8 +6,8 @@
 #include "board/boardobjects_p.h"
 #include "common/attributedstring.h"
 #include "common/styledtextdocument.h"
-#include "document/attributedarchive.h"
-#include "document/undojournal.h"
+#include "document/archive/attributedarchive.h"
+#include "document/undo/undojournal.h"
 
 #include <QTextDocument>
 

@@ -7,8 +7,8 @@
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "document/cardkinds.h"
-#include "document/undojournal.h"
+#include "document/model/cardkinds.h"
+#include "document/undo/undojournal.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 
 #include "common/styledtext.h"
 #include "common/styledtextdocument.h"
-#include "document/attributedarchive.h"
-#include "document/drawtext.h"
-#include "document/fontface.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawtext.h"
+#include "document/draw/fontface.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

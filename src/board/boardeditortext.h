@@ -2,7 +2,7 @@
 // The text of a card as the in-place editor shows it, and the conversions between the
 // editor's text, the card's archived styled text ("itemA") and undo record values.
 #include "common/attributedstring.h"
-#include "document/records.h"
+#include "document/model/records.h"
 #include "platform/plistvalue.h"
 
 #include <QByteArray>

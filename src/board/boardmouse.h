@@ -5,7 +5,7 @@
 // auto-scroll timer; the board (board_mouse*.cpp) changes them. All points are canvas points
 // (the canvas area's own coordinates); the sheet point adds the scroll position and the
 // document point the origin offset on top.
-#include "document/drawfeedback.h"
+#include "document/draw/drawfeedback.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the board's object operations (board_make.cpp and its neighbours).
-#include "document/records.h"
-#include "document/undorecord.h"
+#include "document/model/records.h"
+#include "document/undo/undorecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "board/boardrecord.h"
 
 #include "common/cautiondlg.h"
-#include "document/attributedarchive.h"
-#include "document/recordbounds.h"
+#include "document/archive/attributedarchive.h"
+#include "document/model/recordbounds.h"
 
 #include <QStringList>
 

@@ -5,8 +5,8 @@
 //
 // Item records come in two layouts: the current one carries effect, effect string and display
 // flags as fields 5 to 7; the older one lacks them. The field count tells them apart.
-#include "document/pagehost.h"
-#include "document/records.h"
+#include "document/page/pagehost.h"
+#include "document/model/records.h"
 
 #include <QByteArray>
 #include <QImage>

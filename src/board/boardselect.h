@@ -3,8 +3,8 @@
 // rubber band and the displacement of the last selection move. Also the arithmetic of the
 // selection and sheet operations that needs no board: grid snapping, the sheet-growth code and
 // the scroll bars of a grown sheet.
-#include "document/records.h"
-#include "document/undorecord.h"
+#include "document/model/records.h"
+#include "document/undo/undorecord.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // keyboard focus for board keys, the window questions are modal to, a document saved under a
 // new name (recent items, tab titles), menu captions, the figure palette and the page setup.
 // The main window implements it; the pane is given it when it is made.
-#include "document/records.h"
+#include "document/model/records.h"
 
 #include <QSize>
 #include <QString>

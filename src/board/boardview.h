@@ -10,7 +10,7 @@
 #include <QSize>
 #include <QString>
 
-#include "document/scrollgeom.h"
+#include "document/draw/scrollgeom.h"
 
 #include <memory>
 #include <optional>

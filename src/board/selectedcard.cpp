@@ -1,6 +1,6 @@
 #include "board/selectedcard.h"
 
-#include "document/cardkinds.h"
+#include "document/model/cardkinds.h"
 
 namespace pinloft {
 

@@ -2,8 +2,8 @@
 // The first selected live card of a board and its kind, which the menu's enabling asks for many
 // times per key. Worked out by walking the cards once, then kept until the card records are
 // handed out for writing again (any select, deselect, delete, undo, group change or load).
-#include "document/recordlist.h"
-#include "document/records.h"
+#include "document/model/recordlist.h"
+#include "document/model/records.h"
 
 #include <QString>
 

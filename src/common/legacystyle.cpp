@@ -3,7 +3,7 @@
 #include "common/appsettings.h"
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
-#include "common/macjapanese.h"
+#include "common/japanese/macjapanese.h"
 #include "common/textencoding.h"
 #include "platform/regularfile.h"
 

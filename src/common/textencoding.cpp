@@ -1,6 +1,6 @@
 #include "common/textencoding.h"
 
-#include "common/macjapanese.h"
+#include "common/japanese/macjapanese.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -3,8 +3,8 @@
 // format, without making a document, or from the records of a document open in a tab.
 // Only what the search needs is kept: each item's kind and, for text items, the plain text.
 // Item numbers are the document's own: entry n is item n, deleted slots included.
-#include "document/documentfile.h"
-#include "document/records.h"
+#include "document/page/documentfile.h"
+#include "document/model/records.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,7 +6,7 @@
 //
 // The driver reports through callbacks on its own thread; FindSearchJob runs it on a
 // worker thread and hands everything to the user-interface thread as signals.
-#include "document/records.h"
+#include "document/model/records.h"
 #include "find/finditems.h"
 #include "find/findwalk.h"
 

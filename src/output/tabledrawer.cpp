@@ -1,7 +1,7 @@
 #include "output/tablefile.h"
 
-#include "document/htmlpage.h"
-#include "document/linkresolve.h"
+#include "document/export/htmlpage.h"
+#include "document/page/linkresolve.h"
 
 namespace pinloft {
 

@@ -1,6 +1,6 @@
 #include "output/tablepaint.h"
 
-#include "document/fontface.h"
+#include "document/draw/fontface.h"
 
 #include <QtGlobal>
 

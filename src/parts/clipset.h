@@ -8,7 +8,7 @@
 // read: a folder ".fnkd" whose "Fennik" is a binary record stream, or a plain file holding
 // that stream with its pictures in the resource fork.
 #include "common/encodedpictures.h"
-#include "document/records.h"
+#include "document/model/records.h"
 #include "platform/result.h"
 
 #include <QDateTime>

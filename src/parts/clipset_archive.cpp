@@ -4,7 +4,7 @@
 
 #include "common/filenames.h"
 #include "common/trace.h"
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 
 namespace pinloft {
 

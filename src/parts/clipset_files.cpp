@@ -8,7 +8,7 @@
 #include "common/filenames.h"
 #include "common/pathnotation.h"
 #include "common/trace.h"
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 #include "platform/filedates.h"
 #include "platform/parallel.h"
 

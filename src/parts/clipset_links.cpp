@@ -3,10 +3,10 @@
 #include "parts/clipset.h"
 
 #include "common/cautiondlg.h"
-#include "common/itemprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
 #include "common/pathnotation.h"
 #include "common/userinteraction.h"
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 #include "parts/partentry.h"
 
 #include <QFileInfo>

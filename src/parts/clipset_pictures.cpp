@@ -4,7 +4,7 @@
 #include "parts/clipset.h"
 
 #include "common/bundletools.h"
-#include "document/rsrcpictures.h"
+#include "document/page/rsrcpictures.h"
 #include "parts/partentry.h"
 #include "platform/durablefile.h"
 #include "platform/picturebytes.h"

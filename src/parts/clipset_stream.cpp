@@ -9,7 +9,7 @@
 #include "common/cautiondlg.h"
 #include "common/textencoding.h"
 #include "common/trace.h"
-#include "document/partentryfields.h"
+#include "document/archive/partentryfields.h"
 #include "parts/partentry.h"
 #include "platform/regularfile.h"
 

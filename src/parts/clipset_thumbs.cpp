@@ -3,7 +3,7 @@
 #include "parts/clipset.h"
 
 #include "common/conversions.h"
-#include "document/drawtext.h"
+#include "document/draw/drawtext.h"
 #include "parts/partentry.h"
 
 #include <QPainter>

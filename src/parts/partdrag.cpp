@@ -1,6 +1,6 @@
 #include "parts/partdrag.h"
 
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 #include "parts/clipset.h"
 #include "parts/partentry.h"
 

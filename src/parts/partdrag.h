@@ -2,7 +2,7 @@
 // Dragging a part out of the palette onto a board. The drag carries only a short text that
 // names the part by its entry number; the board that takes the drop reads the entry from the
 // palette then and makes a card of it.
-#include "document/records.h"
+#include "document/model/records.h"
 
 #include <QRect>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "parts/partentry.h"
 
 #include "common/filenames.h"
-#include "document/cardkinds.h"
+#include "document/model/cardkinds.h"
 
 #include <QRegularExpression>
 

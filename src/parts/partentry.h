@@ -1,7 +1,7 @@
 #pragma once
 // Reading the values of a part entry and telling its kinds apart. Entries made on the board
 // hold integers and Booleans, entries read from a clip set hold text; these helpers read both.
-#include "document/records.h"
+#include "document/model/records.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 // background) and the settings of one entry ("アイテムの設定"). The palette fills them from
 // its state, the windows only mirror the controls, and the results reach the palette or the
 // entry only on confirm. Everything but the painting runs without a window.
-#include "common/dialogfields.h"
-#include "document/records.h"
+#include "common/dialogfields/dialogfields.h"
+#include "document/model/records.h"
 #include "parts/clipsetprefs.h"
 
 #include <QStringList>

@@ -6,9 +6,9 @@
 #include "common/panehost.h"
 #include "app/preffile.h"
 #include "platform/binarystream.h"
-#include "document/cocoaserialize.h"
-#include "document/enigma.h"
-#include "document/page.h"
+#include "document/archive/cocoaserialize.h"
+#include "document/archive/enigma.h"
+#include "document/page/page.h"
 
 #include <QDir>
 #include <QFile>

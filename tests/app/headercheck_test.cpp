@@ -1,4 +1,4 @@
-#include "document/documentheader.h"
+#include "document/page/documentheader.h"
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"

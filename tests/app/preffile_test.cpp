@@ -1,9 +1,9 @@
 #include "app/preffile.h"
 #include "app/preffileformat.h"
 #include "app/startupfont.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "platform/binarystream.h"
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 #include "prefstestutil.h"
 #include "support/testutil.h"
 

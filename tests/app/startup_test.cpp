@@ -1,7 +1,7 @@
 #include "common/globals.h"
 #include "app/pagesetup.h"
 #include "app/startup.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "prefstestutil.h"
 #include "support/testutil.h"
 

@@ -5,7 +5,7 @@
 #include "../document/exportfixture.h"
 #include "../document/pdftextfixture.h"
 #include "binderfixture.h"
-#include "document/pdfexport.h"
+#include "document/export/pdfexport.h"
 #include "platform/ownfolder.h"
 #include "platform/disklog.h"
 #include "platform/filetree.h"

@@ -2,12 +2,12 @@
 // A binder folder of document packages in a temporary folder, loaded into a BinderContents,
 // with scripted answers to its questions and an undo folder for its journal.
 #include "common/preffolder.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "binder/bindercontents.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/drawpage.h"
-#include "document/page.h"
+#include "document/page/drawpage.h"
+#include "document/page/page.h"
 #include "document/recordmaker.h"
 
 #include <QColor>

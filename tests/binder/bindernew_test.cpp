@@ -3,7 +3,7 @@
 #include "common/appsettings.h"
 #include "common/printdialog.h"
 #include "common/platformhelpers.h"
-#include "document/page.h"
+#include "document/page/page.h"
 #include "support/testutil.h"
 
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "common/typecodes.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 #include "platform/container.h"
 #include "../common/xattrprobe.h"
 #include "../platform/forkbuilder.h"

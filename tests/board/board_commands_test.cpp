@@ -1,7 +1,7 @@
 // Command dispatch by name, menu enabling and toggle captions, saving, and the close question.
 #include "boardfixture.h"
 
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,15 +3,15 @@
 // changes to the board as the pane's text area does, and everything the board asks of its
 // pane and window is recorded. The undo journal works in a private folder.
 #include "common/preffolder.h"
-#include "document/undofolder.h"
+#include "document/undo/undofolder.h"
 #include "board/board.h"
 #include "board/boardcommands.h"
 #include "board/boardmenu.h"
 #include "board/boardshell.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/attributedarchive.h"
-#include "document/pagechooser.h"
+#include "document/archive/attributedarchive.h"
+#include "document/page/pagechooser.h"
 #include "document/recordmaker.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // back as one step, dissolving a group, and selecting a group's members.
 #include "boardfixture.h"
 
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 using namespace pinloft;
 using namespace pinloft::test;

@@ -4,7 +4,7 @@
 #include "boardfixture.h"
 
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "board/boardrecord.h"
 #include "common/appsettings.h"
 #include "common/docprefs.h"
-#include "document/recordbounds.h"
+#include "document/model/recordbounds.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -2,12 +2,12 @@
 // applied as undo steps; the document settings as one step; delete by condition; the picture export's copy.
 #include "boardfixture.h"
 
-#include "common/boardwinpreffields.h"
+#include "common/dialogfields/boardwinpreffields.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "common/figureprefdlgfields.h"
-#include "common/itemprefdlgfields.h"
-#include "common/seldeldlgfields.h"
+#include "common/dialogfields/figureprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
+#include "common/dialogfields/seldeldlgfields.h"
 
 #include <QFile>
 

@@ -3,11 +3,11 @@
 #include "boardfixture.h"
 
 #include "common/docprefs.h"
-#include "common/itemprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
 
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 
 #include <functional>
 

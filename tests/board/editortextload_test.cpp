@@ -1,7 +1,7 @@
 // The long-text loader of the in-place editor: only the load in place calls its ready, once.
 #include "board/board_editorload.h"
 
-#include "document/attributedarchive.h"
+#include "document/archive/attributedarchive.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "common/docprefs.h"
 
 #include <QTimer>
-#include "document/undojournal.h"
-#include "document/linkresolve.h"
+#include "document/undo/undojournal.h"
+#include "document/page/linkresolve.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 
 #include <QDir>
 

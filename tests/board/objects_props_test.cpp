@@ -2,7 +2,7 @@
 // that undo and redo walk back and forth; and drops.
 #include "objectsfixture.h"
 
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 
 #include <QMimeData>
 #include <QUrl>

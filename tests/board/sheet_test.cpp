@@ -3,7 +3,7 @@
 #include "boardfixture.h"
 
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 using namespace pinloft;
 using namespace pinloft::test;

@@ -5,7 +5,7 @@
 #include "board/boardlayout.h"
 #include "common/appsettings.h"
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 using namespace pinloft;
 using namespace pinloft::test;

@@ -1,5 +1,5 @@
 // The document settings window's values: loading, storing, defaults and its handlers.
-#include "common/boardwinpreffields.h"
+#include "common/dialogfields/boardwinpreffields.h"
 
 #include <gtest/gtest.h>
 

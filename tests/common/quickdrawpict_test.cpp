@@ -2,7 +2,7 @@
 // PICT writer's output or made from the published layout (tests/fixtures/pict, with the
 // script that made them and the PNG each must decode to). Drawings are written here from the
 // published opcode tables and checked by pixels that must or must not be drawn.
-#include "common/quickdrawpict.h"
+#include "common/quickdraw/quickdrawpict.h"
 #include "support/testutil.h"
 
 #include <QImage>

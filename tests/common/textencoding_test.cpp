@@ -1,4 +1,4 @@
-#include "common/macjapanese.h"
+#include "common/japanese/macjapanese.h"
 #include "common/textencoding.h"
 
 #include <QStringDecoder>

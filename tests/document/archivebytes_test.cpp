@@ -1,7 +1,7 @@
 // The bytes of a saved archive are fixed: documents written by earlier versions and by the
 // other platform compare equal, and the writer's reused buffers never show through.
 #include "archivesample.h"
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 #include "platform/bplistwriter.h"
 
 #include "support/testutil.h"

@@ -2,7 +2,7 @@
 // A small document archive that touches every kind of stored value: settings arrays with
 // negative and large numbers and empty and Japanese strings; cards of every kind with styled
 // text, paths and encodings; figures; groups; enough records for two-byte references.
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 #include "platform/bplistreader.h"
 #include "platform/extattr.h"
 #include "support/testutil.h"

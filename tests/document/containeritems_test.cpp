@@ -1,5 +1,5 @@
 // The "items" file of container documents.
-#include "document/containeritems.h"
+#include "document/archive/containeritems.h"
 
 #include "common/styledtext.h"
 #include "document/oldformat_maker.h"

@@ -1,4 +1,4 @@
-#include "document/contentbounds.h"
+#include "document/page/contentbounds.h"
 
 #include "exportfixture.h"
 

@@ -1,4 +1,4 @@
-#include "document/crosscheck.h"
+#include "document/page/crosscheck.h"
 
 #include "exportfixture.h"
 

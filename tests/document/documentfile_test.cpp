@@ -1,6 +1,6 @@
 #include "common/filekinds.h"
-#include "document/documentfile.h"
-#include "document/enigma.h"
+#include "document/page/documentfile.h"
+#include "document/archive/enigma.h"
 #include "platform/binarystream.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"

@@ -1,7 +1,7 @@
 // Shapes painted band by band on several threads are the pixels of painting them in turn:
 // smoothed lines, outlines, polygons and fills over one another, across band edges and the
 // picture's edges, and the painters bands are not used for.
-#include "document/drawbands.h"
+#include "document/draw/drawbands.h"
 
 #include <QImage>
 #include <QPainter>

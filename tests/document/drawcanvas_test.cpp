@@ -1,7 +1,7 @@
-#include "document/drawcanvas.h"
-#include "document/drawfigure.h"
-#include "document/drawitem.h"
-#include "document/wholeview.h"
+#include "document/draw/drawcanvas.h"
+#include "document/draw/drawfigure.h"
+#include "document/draw/drawitem.h"
+#include "document/draw/wholeview.h"
 
 #include "common/picturecache.h"
 

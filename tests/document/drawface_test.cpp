@@ -1,9 +1,9 @@
 // Card faces kept as pictures: a pass that copies them paints the pixels of a pass that keeps
 // nothing, whatever changed the card since its picture was made, and pictures are made only
 // where copying them gives those pixels.
-#include "document/attributedarchive.h"
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
 
 #include "drawfixture.h"
 

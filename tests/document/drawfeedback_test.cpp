@@ -1,4 +1,4 @@
-#include "document/drawfeedback.h"
+#include "document/draw/drawfeedback.h"
 
 #include "drawfixture.h"
 

@@ -1,7 +1,7 @@
 // Opaque fills and pictures written straight into a picture are the pixels the painter fills
 // and draws, for every painter state, picture format, colour and rectangle, fractions and far
 // edges included.
-#include "document/drawfill.h"
+#include "document/draw/drawfill.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 // Small documents for the drawing tests, built record by record.
-#include "document/drawcache.h"
-#include "document/drawdoc.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawdoc.h"
 #include "document/recordmaker.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "document/drawgeom.h"
-#include "document/scrollgeom.h"
+#include "document/draw/drawgeom.h"
+#include "document/draw/scrollgeom.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "document/drawpage.h"
+#include "document/page/drawpage.h"
 
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include <QPainter>
 

@@ -3,12 +3,12 @@
 // the same picture as a pass over every record laid out afresh; the grid's strips are the
 // pixels of its lines; a screen picture whose background and grid are written straight into
 // its pixels is the picture the painter paints.
-#include "document/attributedarchive.h"
-#include "document/drawbackground.h"
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
-#include "document/drawgeom.h"
-#include "document/wholeview.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawbackground.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
+#include "document/draw/drawgeom.h"
+#include "document/draw/wholeview.h"
 #include "common/conversions.h"
 
 #include "drawfixture.h"

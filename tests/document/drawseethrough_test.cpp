@@ -1,9 +1,9 @@
 // Cards with a see-through background on a screen picture keep their painted faces together
 // with the background and grid beneath them: a pass that copies such a face paints the pixels
 // of a pass that keeps nothing, whatever moved beneath the card or changed the grid.
-#include "document/attributedarchive.h"
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
 
 #include "drawfixture.h"
 

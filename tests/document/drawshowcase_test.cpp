@@ -1,6 +1,6 @@
 // One document with every kind of card and figure, drawn together. Set PINLOFT_DRAW_PNG to a
 // file name to keep the picture for a look.
-#include "document/drawcanvas.h"
+#include "document/draw/drawcanvas.h"
 
 #include "drawfixture.h"
 

@@ -1,7 +1,7 @@
 #include "common/cautiondlg.h"
-#include "document/attributedarchive.h"
-#include "document/drawcanvas.h"
-#include "document/drawtext.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawcanvas.h"
+#include "document/draw/drawtext.h"
 
 #include "drawfixture.h"
 

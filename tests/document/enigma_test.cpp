@@ -1,4 +1,4 @@
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Documents for the export and printing tests, built record by record, and the Poppler tools
 // that read the PDF files back.
 #include "common/attributedstring.h"
-#include "document/attributedarchive.h"
-#include "document/page.h"
+#include "document/archive/attributedarchive.h"
+#include "document/page/page.h"
 #include "document/recordmaker.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // Putting an export's scratch folder in place: the new files arrive whole, whatever else the
 // user keeps in the target's folders stays, a link in the way is refused and never followed.
-#include "document/exportplace.h"
+#include "document/export/exportplace.h"
 
 #include "platform/disklog.h"
 #include "support/steporder.h"

@@ -1,7 +1,7 @@
-#include "document/fontface.h"
+#include "document/draw/fontface.h"
 
 #include "common/attributedstring.h"
-#include "document/pdfexport.h"
+#include "document/export/pdfexport.h"
 #include "document/pdftextfixture.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
-#include "document/fontlist.h"
-#include "document/cocoaserialize.h"
+#include "document/draw/fontlist.h"
+#include "document/archive/cocoaserialize.h"
 #include "support/testutil.h"
 
 #include <QDir>

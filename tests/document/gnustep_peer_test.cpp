@@ -1,10 +1,10 @@
 // Exchanging archives with GNUstep's NSKeyedArchiver, an implementation independent of
 // ours. The small Objective-C peer beside this file is compiled when the test runs; without
 // GNUstep the test is skipped.
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 
 #include "common/appsettings.h"
-#include "document/page.h"
+#include "document/page/page.h"
 #include "document/pagetesthost.h"
 #include "support/scripteduserinteraction.h"
 

@@ -1,5 +1,5 @@
 // The group table of container documents: read from the "group" file or built from items.
-#include "document/grouptable.h"
+#include "document/archive/grouptable.h"
 
 #include "document/oldformat_maker.h"
 #include "document/recordmaker.h"

@@ -1,4 +1,4 @@
-#include "document/headerfooter.h"
+#include "document/page/headerfooter.h"
 
 #include "exportfixture.h"
 #include "support/testutil.h"

@@ -3,7 +3,7 @@
 // text, a font list or a board of the oldest format comes back at once as a failure.
 #include "common/legacystyle.h"
 #include "common/textfile.h"
-#include "document/page.h"
+#include "document/page/page.h"
 #include "support/scripteduserinteraction.h"
 #include "support/testutil.h"
 

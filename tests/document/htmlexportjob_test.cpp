@@ -1,5 +1,5 @@
-#include "document/htmlexportjob.h"
-#include "document/htmlpage.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlpage.h"
 #include "support/testutil.h"
 
 #include "drawfixture.h"

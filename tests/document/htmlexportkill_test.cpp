@@ -1,8 +1,8 @@
 // An HTML export killed at any moment leaves the earlier page or the new one, whole, with
 // every picture it names: never a half-written page. The export runs in a child process (this
 // test program started again on the export loop below), which is killed after a random wait.
-#include "document/htmlexportjob.h"
-#include "document/htmlpage.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlpage.h"
 #include "exportfixture.h"
 #include "support/testutil.h"
 

@@ -1,4 +1,4 @@
-#include "document/htmlexportrun.h"
+#include "document/export/htmlexportrun.h"
 
 #include "exportfixture.h"
 #include "pagetesthost.h"

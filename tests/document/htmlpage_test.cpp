@@ -1,8 +1,8 @@
-#include "document/htmlpage.h"
+#include "document/export/htmlpage.h"
 
-#include "document/htmlexportjob.h"
-#include "document/htmlsafe.h"
-#include "document/htmltablegrid.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/htmlsafe.h"
+#include "document/export/htmltablegrid.h"
 #include "exportfixture.h"
 #include "platform/filetree.h"
 #include "platform/ownfolder.h"

@@ -1,10 +1,10 @@
 // Saves cut short between their two renames, planted by hand as they are left on the disk:
 // which copy is put back at the document's name, when the user is asked first, and that a
 // copy put back leaves nothing that could be put back again.
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 
 #include "common/userinteraction.h"
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 #include "platform/filetree.h"
 #include "platform/savemark.h"
 #include "support/scripteduserinteraction.h"

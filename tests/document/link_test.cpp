@@ -1,4 +1,4 @@
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 
 #include "platform/bplistwriter.h"
 #include "platform/forkbuilder.h"

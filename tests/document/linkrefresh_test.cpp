@@ -1,8 +1,8 @@
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/findercomments.h"
 #include "common/userinteraction.h"
-#include "document/pagechooser.h"
+#include "document/page/pagechooser.h"
 #include "document/pagetesthost.h"
 #include "support/testutil.h"
 

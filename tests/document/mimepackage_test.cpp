@@ -2,7 +2,7 @@
 // bytes they start with, as the shared MIME package declares them. GLib's type detection, which
 // file managers use, must name the program's type for files that the program's own readers take
 // for documents, and only for those.
-#include "document/documentkind.h"
+#include "document/page/documentkind.h"
 #include "platform/container.h"
 
 #include "oldformat_maker.h"

@@ -1,12 +1,12 @@
 // Container documents: the own container of named files, and the reader of the named files
 // inside it (header, settings, items, group, effect).
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/bundletools.h"
 #include "common/styledtext.h"
 #include "common/stylerun_maker.h"
-#include "document/oldformat_container.h"
+#include "document/archive/oldformat_container.h"
 #include "document/oldformat_maker.h"
 #include "document/pagetesthost.h"
 #include "platform/container.h"

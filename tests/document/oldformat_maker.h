@@ -2,7 +2,7 @@
 // Builds files of the older document formats from their published layouts, so the readers
 // are tested against bytes made independently of them.
 #include "platform/binarystream.h"
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // The reader of the oldest single-file documents: the record stream, the settings upgrade,
 // damaged files, and the pictures and style runs from the resource fork.
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/bundletools.h"
@@ -8,13 +8,13 @@
 #include "common/typecodes.h"
 #include "common/styledtext.h"
 #include "common/textencoding.h"
-#include "document/documentfile.h"
-#include "document/documentkind.h"
-#include "document/oldformat.h"
+#include "document/page/documentfile.h"
+#include "document/page/documentkind.h"
+#include "document/archive/oldformat.h"
 #include "document/oldformat_maker.h"
 #include "document/pagetesthost.h"
-#include "document/rsrcpictures.h"
-#include "common/quickdrawpict.h"
+#include "document/page/rsrcpictures.h"
+#include "common/quickdraw/quickdrawpict.h"
 #include "platform/forkbuilder.h"
 #include "support/testutil.h"
 

@@ -1,4 +1,4 @@
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 
 #include "common/findercomments.h"
 #include "platform/disklog.h"

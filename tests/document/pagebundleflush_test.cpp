@@ -1,7 +1,7 @@
 // What a save really asks of the disk, seen through the system calls themselves: each file
 // flushed while it still lies in the scratch folder, the folders after their files, the new
 // name after the move; and a flush that the disk refuses fails the save.
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"

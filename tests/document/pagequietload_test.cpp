@@ -1,6 +1,6 @@
-#include "document/page.h"
+#include "document/page/page.h"
 
-#include "document/documentfile.h"
+#include "document/page/documentfile.h"
 #include "recordmaker.h"
 #include "support/scripteduserinteraction.h"
 

@@ -1,13 +1,13 @@
 // Saving a document against a careless world: a full disk, a bundle reached through a link,
 // odd files inside a bundle, scratch folders of saves that were cut short; and reading
 // documents that are crafted to make the reader build far more than the file holds.
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
-#include "document/cocoaserialize.h"
-#include "document/documentfile.h"
-#include "document/pagebundle.h"
+#include "document/archive/cocoaserialize.h"
+#include "document/page/documentfile.h"
+#include "document/page/pagebundle.h"
 #include "document/pagetesthost.h"
 #include "platform/bplistreader.h"
 #include "platform/filetree.h"

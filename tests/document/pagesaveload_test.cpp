@@ -1,15 +1,15 @@
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/docprefs.h"
 #include "common/userinteraction.h"
-#include "document/cocoaserialize.h"
-#include "document/documentfile.h"
-#include "document/pagechooser.h"
+#include "document/archive/cocoaserialize.h"
+#include "document/page/documentfile.h"
+#include "document/page/pagechooser.h"
 #include "document/pagetesthost.h"
 #include "common/picturecache.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 #include "support/testutil.h"
 
 #include <QBuffer>

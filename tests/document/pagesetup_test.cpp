@@ -1,9 +1,9 @@
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
 #include "document/pagetesthost.h"
-#include "document/pageundoid.h"
+#include "document/page/pageundoid.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -3,9 +3,9 @@
 #include "common/appsettings.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/pagechooser.h"
-#include "document/page.h"
-#include "document/pagehost.h"
+#include "document/page/pagechooser.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/globals.h"

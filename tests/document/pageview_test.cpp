@@ -1,8 +1,8 @@
-#include "document/pageview.h"
+#include "document/export/pageview.h"
 
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/printarea.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/page/printarea.h"
 #include "drawfixture.h"
 #include "exportfixture.h"
 

@@ -1,9 +1,9 @@
-#include "document/pdfexport.h"
+#include "document/export/pdfexport.h"
 
 #include "common/appsettings.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
-#include "document/printjob.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/export/printjob.h"
 #include "drawfixture.h"
 #include "exportfixture.h"
 #include "pdftextfixture.h"

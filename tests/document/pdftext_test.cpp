@@ -1,4 +1,4 @@
-#include "document/pdfexport.h"
+#include "document/export/pdfexport.h"
 #include "document/pdftextfixture.h"
 
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // The text layer of written PDFs: the characters a Japanese card most often holds, a card of
 // them in each font the package depends on, horizontal and vertical, and the text Poppler reads
 // back from a page.
-#include "common/macjapanese.h"
+#include "common/japanese/macjapanese.h"
 #include "document/exportfixture.h"
 
 #include <QRegularExpression>

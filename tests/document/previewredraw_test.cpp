@@ -2,17 +2,17 @@
 // it writes must be, byte for byte, the one a whole redraw makes, whatever lies where the
 // redrawn area's edge runs (scaled pictures and thick lines give other pixels when a clip
 // cuts them).
-#include "document/page.h"
+#include "document/page/page.h"
 
 #include "common/appsettings.h"
 #include "common/docprefs.h"
 #include "common/encodepicture.h"
-#include "document/attributedarchive.h"
-#include "document/drawcache.h"
-#include "document/drawcanvas.h"
-#include "document/drawpage.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
 #include "document/pagetesthost.h"
-#include "document/previewreach.h"
+#include "document/draw/previewreach.h"
 #include "document/recordmaker.h"
 #include "support/heldpool.h"
 #include "support/testutil.h"

@@ -1,9 +1,9 @@
-#include "document/printarea.h"
+#include "document/page/printarea.h"
 
 #include "common/printdialog.h"
-#include "document/drawpage.h"
-#include "document/htmlexportjob.h"
-#include "document/pageview.h"
+#include "document/page/drawpage.h"
+#include "document/export/htmlexportjob.h"
+#include "document/export/pageview.h"
 #include "exportfixture.h"
 
 #include <QPageSize>

@@ -1,6 +1,6 @@
 // Record dictionaries as they are archived: the stored texts, and what archived texts that
 // our writer never makes (or that other writers make) read back as.
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A record list's change notes: what a reader that keeps something derived from the records
 // learns about the writes since it last looked.
-#include "document/recordlist.h"
-#include "document/records.h"
+#include "document/model/recordlist.h"
+#include "document/model/records.h"
 
 #include <gtest/gtest.h>
 

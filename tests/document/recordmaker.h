@@ -1,7 +1,7 @@
 #pragma once
 // Records as the board makes them, for the fixtures of the document and every layer above it:
 // the fields a new object always carries are set, the rest stay absent as in a fresh record.
-#include "document/records.h"
+#include "document/model/records.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "document/textexport.h"
+#include "document/export/textexport.h"
 
 #include "common/appsettings.h"
-#include "document/exportfile.h"
+#include "document/page/exportfile.h"
 
 #include "exportfixture.h"
 #include "pagetesthost.h"

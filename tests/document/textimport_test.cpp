@@ -1,4 +1,4 @@
-#include "document/textimport.h"
+#include "document/archive/textimport.h"
 
 #include <gtest/gtest.h>
 

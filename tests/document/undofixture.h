@@ -1,10 +1,10 @@
 #pragma once
 // A document with a pane stand-in that records the journal's calls, in a private undo folder.
 #include "common/preffolder.h"
-#include "document/undofolder.h"
-#include "document/page.h"
+#include "document/undo/undofolder.h"
+#include "document/page/page.h"
 #include "document/pagetesthost.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

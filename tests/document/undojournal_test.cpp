@@ -1,6 +1,6 @@
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
-#include "document/pageundoid.h"
+#include "document/page/pageundoid.h"
 #include "document/undofixture.h"
 #include "platform/disklog.h"
 #include "support/testutil.h"

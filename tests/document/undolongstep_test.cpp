@@ -1,7 +1,7 @@
 // Long undo steps (a long card's texts): written whole when recorded and read back the same,
 // refused at once when they cannot be written, and never seen cut short, even by a kill in the
 // middle of the write.
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 #include "document/undofixture.h"
 #include "support/testutil.h"
 

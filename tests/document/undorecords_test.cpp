@@ -1,6 +1,6 @@
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
-#include "document/undodocpref.h"
+#include "document/undo/undodocpref.h"
 
 #include "document/undofixture.h"
 #include "support/testutil.h"

@@ -1,7 +1,7 @@
 #include "findfixture.h"
 
 #include "../common/xattrprobe.h"
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 #include "find/finditems.h"
 #include "find/findprefilter.h"
 #include "find/findsearch.h"

@@ -5,7 +5,7 @@
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/linkresolve.h"
+#include "document/page/linkresolve.h"
 #include "support/testutil.h"
 
 #include <QBuffer>

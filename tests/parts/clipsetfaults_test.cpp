@@ -4,7 +4,7 @@
 #include "clipsetfixture.h"
 
 #include "common/userinteraction.h"
-#include "document/partthumb.h"
+#include "document/draw/partthumb.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

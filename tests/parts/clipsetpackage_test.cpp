@@ -2,7 +2,7 @@
 #include "clipsetfixture.h"
 
 #include "common/appsettings.h"
-#include "document/cocoaserialize.h"
+#include "document/archive/cocoaserialize.h"
 #include "parts/partentry.h"
 #include "support/testutil.h"
 

@@ -1,9 +1,9 @@
 #include "support/scripteduserinteraction.h"
 
-#include "common/boardwinpreffields.h"
-#include "common/figureprefdlgfields.h"
-#include "common/itemprefdlgfields.h"
-#include "common/seldeldlgfields.h"
+#include "common/dialogfields/boardwinpreffields.h"
+#include "common/dialogfields/figureprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
+#include "common/dialogfields/seldeldlgfields.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "app/widgets/canvasback.h"
 #include "app/widgets/window1.h"
 #include "common/pathnotation.h"
-#include "document/page.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 

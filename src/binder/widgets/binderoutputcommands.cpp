@@ -3,10 +3,10 @@
 #include "binder/binderexport.h"
 #include "common/cautiondlg.h"
 #include "common/widgets/progressdlg.h"
-#include "document/exportfile.h"
-#include "document/htmlexportrun.h"
-#include "document/page.h"
-#include "document/pdfexport.h"
+#include "document/page/exportfile.h"
+#include "document/export/htmlexportrun.h"
+#include "document/page/page.h"
+#include "document/export/pdfexport.h"
 #include "document/widgets/printcommand.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "board/widgets/boardaccessible.h"
 
 #include "board/widgets/boardcanvas.h"
-#include "document/attributedarchive.h"
-#include "document/drawdoc.h"
-#include "document/drawtext.h"
-#include "document/records.h"
+#include "document/archive/attributedarchive.h"
+#include "document/draw/drawdoc.h"
+#include "document/draw/drawtext.h"
+#include "document/model/records.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,11 +2,11 @@
 
 #include "board/widgets/boardaccessible.h"
 
-#include "document/drawcanvas.h"
-#include "document/scrollgeom.h"
-#include "document/wholeview.h"
+#include "document/draw/drawcanvas.h"
+#include "document/draw/scrollgeom.h"
+#include "document/draw/wholeview.h"
 
-#include "document/drawgeom.h"
+#include "document/draw/drawgeom.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

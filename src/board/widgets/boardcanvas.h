@@ -7,9 +7,9 @@
 // The normal view keeps a picture of the visible part of the sheet only, so a very large
 // sheet costs no more than the canvas.
 #include "board/widgets/boardaccessible.h"
-#include "document/drawdoc.h"
-#include "document/drawfeedback.h"
-#include "document/scrollgeom.h"
+#include "document/draw/drawdoc.h"
+#include "document/draw/drawfeedback.h"
+#include "document/draw/scrollgeom.h"
 
 #include <QImage>
 #include <QWidget>

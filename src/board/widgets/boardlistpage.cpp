@@ -2,7 +2,7 @@
 
 #include "board/board.h"
 #include "board/boardlayout.h"
-#include "document/drawfeedback.h"
+#include "document/draw/drawfeedback.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

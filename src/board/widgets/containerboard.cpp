@@ -10,7 +10,7 @@
 #include "common/picturecache.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
-#include "document/drawpage.h"
+#include "document/page/drawpage.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include "board/board.h"
 #include "board/boardshell.h"
 #include "board/boardview.h"
-#include "document/drawdoc.h"
+#include "document/draw/drawdoc.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // BoardWinPref ("書類の設定"): the document settings window, seven pages over the fields its
 // driver loaded. "保存" and "キャンセル" end it; "環境設定に合わせる" refills it from the
 // application settings and leaves it open.
-#include "common/boardwinpreffields.h"
+#include "common/dialogfields/boardwinpreffields.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
 #pragma once
-// A dialog's widgets as a mirror of its fields (common/dialogfields.h): showing the fields in
+// A dialog's widgets as a mirror of its fields (common/dialogfields/dialogfields.h): showing the fields in
 // the widgets found by object name, and reading the user's changes back. Fields without a
 // widget keep their values. Popup rows "-" become separators.
-#include "common/dialogfields.h"
+#include "common/dialogfields/dialogfields.h"
 
 class QAbstractButton;
 class QComboBox;

@@ -1,7 +1,7 @@
 #pragma once
 // FigurePrefDlg ("図形の設定"): the figure settings dialog over the fields its driver filled.
 // "設定" checks the entries and stays open with a message when they cannot be taken.
-#include "common/figureprefdlgfields.h"
+#include "common/dialogfields/figureprefdlgfields.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 // ItemPrefDlg ("アイテムの設定"): the item settings dialog. Its controls mirror the fields its
 // driver filled; its handlers are those of the fields, and "設定" or "キャンセル" end it.
-#include "common/itemprefdlgfields.h"
+#include "common/dialogfields/itemprefdlgfields.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "common/widgets/previewgdlg.h"
 
 #include "common/cautiondlg.h"
-#include "common/dialogfields.h"
+#include "common/dialogfields/dialogfields.h"
 #include "common/userinteraction.h"
 #include "common/widgets/formbuilder.h"
 #include "platform/durablefile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // SelDelDlg ("指定して削除"): the conditions of deleting by condition, kept consistent by the
 // fields' handlers. Escape does not end it.
-#include "common/seldeldlgfields.h"
+#include "common/dialogfields/seldeldlgfields.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-// The text layer of a PDF that Qt's writer made (document/pdftextlayer.h), built as the module
-// of document/pdftextmodule.h.
-#include "document/pdftextmodule.h"
+// The text layer of a PDF that Qt's writer made (document/export/pdftextlayer.h), built as the module
+// of document/export/pdftextmodule.h.
+#include "document/export/pdftextmodule.h"
 
 #include "document/pdftext/fontglyphs.h"
 #include "document/pdftext/pdfactualtext_p.h"

@@ -1,7 +1,7 @@
 #include "document/widgets/fontpanelsheet.h"
 
-#include "document/fontcollections.h"
-#include "document/fontlist.h"
+#include "document/draw/fontcollections.h"
+#include "document/draw/fontlist.h"
 
 #include <QComboBox>
 #include <QFrame>

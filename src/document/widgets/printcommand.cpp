@@ -3,8 +3,8 @@
 #include "common/printdialog.h"
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
-#include "document/page.h"
-#include "document/pdftextlayer.h"
+#include "document/page/page.h"
+#include "document/export/pdftextlayer.h"
 
 namespace pinloft {
 

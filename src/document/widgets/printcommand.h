@@ -2,8 +2,8 @@
 // Printing through the print dialog. Every print starts from a copy of the saved page setup,
 // so what the user changes in the print dialog applies to that print only; a binder prints
 // as one job after one dialog.
-#include "document/headerfooter.h"
-#include "document/printjob.h"
+#include "document/page/headerfooter.h"
+#include "document/export/printjob.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "common/conversions.h"
 #include "common/globals.h"
 #include "common/styledtext.h"
-#include "document/attributedarchive.h"
+#include "document/archive/attributedarchive.h"
 #include "parts/clipsetprefs.h"
 #include "parts/partdrag.h"
 #include "parts/partentry.h"

@@ -15,7 +15,7 @@
 #include "app/widgets/maintoolbar.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
-#include "document/pagebundle.h"
+#include "document/page/pagebundle.h"
 #include "openwindowfixture.h"
 #include "support/testutil.h"
 

@@ -6,7 +6,7 @@
 #include "common/widgets/clrcanvas.h"
 #include "common/widgets/popupcolorchip.h"
 #include "common/widgets/toolbarprefdlg.h"
-#include "document/page.h"
+#include "document/page/page.h"
 #include "prefs/prefpages.h"
 #include "prefs/widgets/prefdlg.h"
 #include "support/testutil.h"

@@ -7,7 +7,7 @@
 #include "binder/widgets/containerbinder.h"
 #include "binder/widgets/filenamedlg.h"
 #include "binder/widgets/filenewdlg.h"
-#include "document/pagechooser.h"
+#include "document/page/pagechooser.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>

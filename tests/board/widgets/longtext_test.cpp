@@ -5,9 +5,9 @@
 #include "board/boardmenu.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
-#include "document/pagehost.h"
+#include "document/page/pagehost.h"
 #include "document/pagetesthost.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 #include "board/widgets/containerboard.h"
 #include "common/attributedstring.h"
 #include "common/preffolder.h"
-#include "document/attributedarchive.h"
-#include "document/undofolder.h"
+#include "document/archive/attributedarchive.h"
+#include "document/undo/undofolder.h"
 #include "support/scripteduserinteraction.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Delete by condition on the board widget: which link cards count as having lost their target.
 #include "panefixture.h"
 
-#include "common/seldeldlgfields.h"
+#include "common/dialogfields/seldeldlgfields.h"
 #include "support/testutil.h"
 
 #include <QTemporaryDir>

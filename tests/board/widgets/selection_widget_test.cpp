@@ -6,7 +6,7 @@
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
-#include "document/undojournal.h"
+#include "document/undo/undojournal.h"
 
 #include <QApplication>
 #include <QGuiApplication>

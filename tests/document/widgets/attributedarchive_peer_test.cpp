@@ -1,7 +1,7 @@
 // Archives exchanged with an independent keyed archiver, GNUstep base's. The peer is built
 // from its source when the test runs; without GNUstep and an Objective-C compiler the test
 // is skipped.
-#include "document/attributedarchive.h"
+#include "document/archive/attributedarchive.h"
 
 #include "support/testutil.h"
 

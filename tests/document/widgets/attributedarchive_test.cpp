@@ -1,7 +1,7 @@
-#include "document/attributedarchive.h"
+#include "document/archive/attributedarchive.h"
 
 #include "common/styledtextdocument.h"
-#include "document/enigma.h"
+#include "document/archive/enigma.h"
 #include "platform/bplistreader.h"
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"

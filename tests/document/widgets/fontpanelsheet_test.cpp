@@ -1,7 +1,7 @@
 // The font chooser sheet on this machine's fonts (fontconfig): the collections, the
 // preselection of the current font and the two ways of choosing.
-#include "document/fontcollections.h"
-#include "document/fontlist.h"
+#include "document/draw/fontcollections.h"
+#include "document/draw/fontlist.h"
 #include "document/widgets/fontpanelsheet.h"
 
 #include <QComboBox>

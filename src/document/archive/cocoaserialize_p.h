@@ -1,0 +1,153 @@
+#pragma once
+// Helpers shared by the record readers and writers of the serialiser.
+#include "document/archive/cocoaserialize.h"
+#include "platform/keyedarchive.h"
+#include "platform/largepages.h"
+#include "platform/parallel.h"
+
+#include <QString>
+
+#include <array>
+#include <span>
+#include <vector>
+
+namespace pinloft::serialize {
+
+// Tells which entry of a key table an archived key is, remembering the answer by archive
+// reference so that each key object is compared once per load.
+class KeyMatcher
+{
+public:
+    KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCount);
+    // The key's index in the table, or -1.
+    int match(const ArchivedObject &key)
+    {
+        const qint8 known = key.isValid() ? m_known[key.uid()] : 1;
+        return known ? known - 2 : compare(key);
+    }
+
+private:
+    int compare(const ArchivedObject &key);
+
+    std::span<const QLatin1StringView> m_keys;
+    std::vector<qint8> m_known; // index + 2; 0 for not yet compared, 1 for no match
+};
+
+// The texts of archived objects, made once for each object that recent records share (kinds,
+// encodings) so that those records share one string instead of allocating their own.
+class TextCache
+{
+public:
+    QString text(const ArchivedObject &value)
+    {
+        Slot &slot = m_slots[value.uid() % kSlots];
+        if (!slot.filled || slot.uid != value.uid())
+            slot = {value.uid(), true, value.toText()};
+        return slot.text;
+    }
+
+private:
+    static constexpr quint32 kSlots = 64;
+    struct Slot {
+        quint32 uid = 0;
+        bool filled = false;
+        QString text;
+    };
+    std::array<Slot, kSlots> m_slots;
+};
+
+// The archived array of records 1 to the last of the given array.
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const ItemRecords &items);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const FigureRecords &figures);
+KeyedArchiver::Uid archiveRecords(KeyedArchiver &archiver, const GroupRecords &groups);
+
+// The numeric value of an archived text, as the program's readers take it: the longest
+// leading decimal number, 0 when there is none. Numbers are taken as they are.
+double numberOf(const ArchivedObject &value);
+// A numeric value made a 64-bit integer: truncated toward zero, clamped to the range.
+qint64 toInt64(double value);
+// The numeric value of an archived text truncated to an integer: toInt64(numberOf(value)).
+qint64 integerOfNumber(const ArchivedObject &value);
+// The same, with the texts that writers store (an optional minus and up to 18 digits) read
+// inline: the record readers call it for nearly every value.
+inline qint64 integerOf(const ArchivedObject &value)
+{
+    qint64 decimal = 0;
+    if (value.decimal(decimal))
+        return decimal;
+    const QByteArrayView ascii = value.asciiView();
+    const qsizetype n = ascii.size();
+    const bool negative = n > 0 && ascii[0] == '-';
+    if (n > qsizetype(negative) && n <= 18) {
+        qint64 v = 0;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < n && ascii[i] >= '0' && ascii[i] <= '9'; ++i)
+            v = v * 10 + (ascii[i] - '0');
+        if (i == n)
+            return negative ? -v : v;
+    }
+    return integerOfNumber(value);
+}
+
+// How many threads fill n records, at most two: large arrays are shared out in stretches of
+// at least kRecordsPerThread, as a smaller share does not repay a thread's start.
+constexpr qsizetype kRecordsPerThread = 16384;
+unsigned restoreThreadsFor(qsizetype n);
+
+// Fills records 1 to n from the n archived dictionaries at index, giving each known key's
+// value to restore(record, key index, value). Element 0 stays as it was; with no archived
+// dictionary the records are left alone. False when there is no array at index or when the
+// archive's budget ran out (the records are then incomplete). A large array is filled by
+// several threads at once, each with a copy of restore of its own, for the caches it keeps.
+template<class R, class Restore>
+bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &records,
+                         std::span<const QLatin1StringView> keys, Restore restore)
+{
+    const ArchivedObject array = archiveElement(root, index);
+    if (!array.isArray())
+        return false;
+    const qsizetype n = array.count();
+    if (n == 0)
+        return true;
+    // One shared dictionary may stand for every record: what is made is charged first.
+    if (!root->charge(quint64(n) * sizeof(R)))
+        return false;
+    const qsizetype kept = records.size();
+    if (records.capacity() < n + 1) {
+        records.reserve(n + 1);
+        adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
+    }
+    records.resize(n + 1);
+    R *const filled = records.data() + 1;
+
+    struct Stretch {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+    };
+    const unsigned threads = restoreThreadsFor(n);
+    std::vector<Stretch> stretches(threads);
+    for (unsigned t = 0; t < threads; ++t)
+        stretches[t] = {n * t / threads, n * (t + 1) / threads};
+    const bool done = inParallel(stretches, [&](const Stretch &s) {
+        KeyMatcher matcher(keys, root->objectCount());
+        Restore fill = restore;
+        for (qsizetype p = s.begin; p < s.end; ++p) {
+            R &record = filled[p];
+            if (p + 1 < kept)
+                record = R(); // a record the destination held before; new ones start empty
+
+            const ArchivedObject dict = array.at(p);
+            const std::span<const quint32> keyUids = dict.keyUids();
+            const std::span<const quint32> valueUids = dict.valueUids();
+            for (size_t k = 0; k < keyUids.size(); ++k) {
+                const int key = matcher.match(root->object(keyUids[k]));
+                if (key >= 0)
+                    fill(record, key, root->object(valueUids[k]));
+            }
+        }
+        return true;
+    });
+    return done && !root->exhausted();
+}
+
+} // namespace pinloft::serialize

@@ -1,0 +1,25 @@
+#include "document/draw/drawcache.h"
+
+#include "document/draw/drawcacheslot.h"
+
+namespace pinloft {
+
+DrawCacheSlot::DrawCacheSlot() = default;
+
+DrawCacheSlot::DrawCacheSlot(const DrawCacheSlot &) {}
+
+DrawCacheSlot &DrawCacheSlot::operator=(const DrawCacheSlot &)
+{
+    return *this;
+}
+
+DrawCacheSlot::~DrawCacheSlot() = default;
+
+DrawCache *DrawCacheSlot::get() const
+{
+    if (!m_cache)
+        m_cache = std::make_unique<DrawCache>();
+    return m_cache.get();
+}
+
+} // namespace pinloft

@@ -1,0 +1,24 @@
+#pragma once
+// The drawing cache a document keeps (document/draw/drawcache.h), made when first asked for. A
+// copied document starts without one; an assigned one keeps its own, which follows the
+// records it is drawn from.
+#include <memory>
+
+namespace pinloft {
+
+struct DrawCache;
+
+class DrawCacheSlot
+{
+public:
+    DrawCacheSlot();
+    DrawCacheSlot(const DrawCacheSlot &);
+    DrawCacheSlot &operator=(const DrawCacheSlot &);
+    ~DrawCacheSlot();
+    DrawCache *get() const;
+
+private:
+    mutable std::unique_ptr<DrawCache> m_cache;
+};
+
+} // namespace pinloft

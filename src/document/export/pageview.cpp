@@ -1,0 +1,93 @@
+#include "document/export/pageview.h"
+
+#include "common/drawntext.h"
+
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/page/page.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace pinloft {
+
+PageSnapshot PageSnapshot::of(const Page &page)
+{
+    PageSnapshot s;
+    s.items = page.pCItem;
+    s.figures = page.pDItem;
+    s.groups = page.pGroup;
+    s.itemCount = page.pCIcnt;
+    s.figureCount = page.pDIcnt;
+    s.settings = drawDocOf(page).settings;
+    s.grid = page.pGrid;
+    return s;
+}
+
+DrawDoc PageSnapshot::drawDoc() const
+{
+    DrawDoc doc;
+    doc.pCItem = &items;
+    doc.pDItem = &figures;
+    doc.pGroup = &groups;
+    doc.pCIcnt = itemCount;
+    doc.pDIcnt = figureCount;
+    doc.settings = settings;
+    doc.pGrid = grid;
+    doc.printing = true;
+    return doc;
+}
+
+void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame)
+{
+    if (frame.size.isEmpty())
+        return;
+    g.save();
+    g.setClipRect(QRectF(QPointF(0, 0), frame.size), Qt::IntersectClip);
+    // The pass works in whole document pixels; a fraction of the view's corner (margins in
+    // points) is taken up by the painter.
+    const double ox = std::floor(frame.documentAtView.x());
+    const double oy = std::floor(frame.documentAtView.y());
+    g.translate(ox - frame.documentAtView.x(), oy - frame.documentAtView.y());
+    const qint64 width = qint64(std::ceil(frame.size.width())) + 1;
+    const qint64 height = qint64(std::ceil(frame.size.height())) + 1;
+    const DrawDoc view = doc.drawDoc();
+    DrawCanvas2(view, g, view.pGrid, qint64(ox), qint64(oy), width, height, 1.0);
+    g.restore();
+}
+
+void HeadFootDraw(QPainter &g, const HeaderFooterTexts &texts, const QSizeF &viewSize)
+{
+    if (texts.empty())
+        return;
+    const double w = viewSize.width();
+    const double h = viewSize.height();
+    QFont font;
+    font.setPixelSize(9);
+    // No ligatures: the texts of a PDF page read back as they were written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    g.save();
+    g.setFont(font);
+    g.setPen(QColor(0, 0, 0));
+    const QRectF header(10, 3, w - 20, 22);
+    const QRectF footer(0, h - 18, w, 22);
+    const auto draw = [&g](const QRectF &box, int flags, const QString &text) {
+        if (text.isEmpty())
+            return;
+        noteDrawnText(&g, text);
+        g.drawText(box, flags | Qt::AlignTop | Qt::TextWordWrap, text);
+    };
+    draw(header, Qt::AlignLeft, texts.left);
+    draw(header, Qt::AlignRight, texts.right);
+    draw(footer, Qt::AlignHCenter, texts.footer);
+    g.restore();
+}
+
+void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts)
+{
+    ImageDraw(g, doc, frame);
+    HeadFootDraw(g, texts, frame.size);
+}
+
+} // namespace pinloft

@@ -1,0 +1,52 @@
+#pragma once
+// The page views of printing and PDF export: a document drawn onto a page at one point per
+// document pixel, through the board's own drawing pass, with the header and footer on top.
+// The views draw a snapshot taken when the command starts, so the live document is never
+// read while a page is made, and they never show the board's selection or print-area frame.
+#include "document/draw/drawdoc.h"
+#include "document/page/headerfooter.h"
+
+#include <QPointF>
+#include <QSizeF>
+
+#include <array>
+
+class QPainter;
+
+namespace pinloft {
+
+class Page;
+
+// What a page view reads of a document, copied (cheaply: the records share their data until
+// one side changes them).
+struct PageSnapshot {
+    ItemRecords items{ItemRecord{}};
+    FigureRecords figures{FigureRecord{}};
+    GroupRecords groups;
+    qint64 itemCount = 0;
+    qint64 figureCount = 0;
+    DrawSettings settings;
+    bool grid = false;
+
+    static PageSnapshot of(const Page &page);
+    // The drawing pass's view of the snapshot: drawn for paper, without the overlay.
+    DrawDoc drawDoc() const;
+};
+
+// A page view: the view's size in points and the document point at its top-left corner.
+// The painter's origin is the view's top-left corner and one painter unit is one point.
+struct PageViewFrame {
+    QPointF documentAtView;
+    QSizeF size;
+};
+
+// The page's content: background, grid when the document shows it, figure fills, locked and
+// unlocked cards, figure outlines; clipped to the view.
+void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame);
+// The left and right header in a band along the top of the view and the footer centred along
+// its bottom edge, in a 9-point system font; nothing when all three texts are empty.
+void HeadFootDraw(QPainter &g, const HeaderFooterTexts &texts, const QSizeF &viewSize);
+// Both, as a page is drawn.
+void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts);
+
+} // namespace pinloft

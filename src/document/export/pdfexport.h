@@ -1,0 +1,86 @@
+#pragma once
+// PDF export: a document as one page of its own size, at one point per document pixel, with
+// its header and footer. One PdfBook writes any number of documents into one file, each page
+// at its own document's size, which the binder's merged PDF uses.
+#include "document/page/contentbounds.h"
+#include "document/page/headerfooter.h"
+#include "document/export/pageview.h"
+#include "document/export/printjob.h"
+
+#include <QBuffer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class QPdfWriter;
+
+namespace pinloft {
+
+namespace durable {
+class FolderBatch;
+}
+
+class Page;
+
+class PdfBook
+{
+public:
+    // Writes to device, which must be open for writing and outlive the book.
+    explicit PdfBook(QIODevice *device, const QString &title = QString());
+    ~PdfBook();
+    PdfBook(const PdfBook &) = delete;
+    PdfBook &operator=(const PdfBook &) = delete;
+
+    // Adds the area of the document as the next page: document point (area.left, area.top)
+    // at the page's top-left corner, the page area.width() by area.height() points.
+    bool addPage(const PageSnapshot &doc, const DocArea &area, const HeaderFooterTexts &texts);
+    // Ends the file, its text layer set to the text drawn (pdftextlayer.h); false when it
+    // could not be completed. A book without pages writes nothing.
+    bool finish();
+    int pageCount() const;
+
+private:
+    QIODevice *m_device;
+    // The writer's file, which is mended before it goes to the device.
+    QBuffer m_made;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PrintJob> m_job;
+    std::optional<bool> m_finished;
+};
+
+// The document's page (its sheet, or its contents when the sheet is unbounded) into the book.
+bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts &texts);
+
+// The chosen file name with ".pdf" added unless it already ends so.
+QString pdfFileName(const QString &chosen);
+
+// A PDF file of pages written whole or not at all: nothing when written, else the reason.
+// add is called once with the book. A file of a batch's folder is flushed with the batch.
+std::optional<QString> writePdfFile(const QString &path, const QString &title,
+                                    const std::function<bool(PdfBook &)> &add, durable::FolderBatch *batch = nullptr);
+
+// The board's "FileExportPDF": asks for the file in the document folder (the tab title without
+// its extension suggested), then writes the document's page with the header and footer its
+// settings ask for, the tab title naming it. A failed write is reported.
+void SaveExportPDFNSX(const Page &page, const QString &tabTitle, QObject *parent);
+
+// The binder's merged PDF: the document's page into the binder's book. With loadFirst the
+// document (given only pIdxPath) is loaded and its links refreshed first; false when it could
+// not be loaded, and nothing is added.
+bool InitAppBinderPDF(PdfBook &book, Page &page, bool loadFirst, const HeaderFooterTexts &texts);
+
+// The binder's HTML export in its PDF mode: the document's own PDF file at path, the header
+// naming the document by its file (untitled without one). The number and count of the
+// document in the binder are not used.
+struct DocumentPdfResult {
+    enum Status { Written, NotLoaded, WriteFailed } status = Written;
+    QString detail; // why the write failed
+};
+DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst,
+                                       durable::FolderBatch *batch = nullptr);
+
+} // namespace pinloft

@@ -1,0 +1,418 @@
+// Pictures of picture items, kept as numbered files in the bundle's "PICT" folder, and the
+// bundle's preview.
+#include "document/page/page.h"
+
+#include "common/appsettings.h"
+#include "common/encodepicture.h"
+#include "common/docprefs.h"
+#include "common/filenames.h"
+#include "common/userinteraction.h"
+#include "document/draw/drawcache.h"
+#include "document/draw/drawcanvas.h"
+#include "document/page/drawpage.h"
+#include "document/page/pagehost.h"
+#include "document/draw/previewreach.h"
+#include "platform/durablefile.h"
+#include "platform/regularfile.h"
+#include "platform/task.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pinloft {
+
+namespace {
+
+constexpr qint64 kFirstPictureNumber = 1128;
+const QString kPictureFolder = QStringLiteral("PICT");
+const QString kPreviewName = QStringLiteral("1127.png");
+
+bool isPictureItem(const ItemRecord &item)
+{
+    return item.kind && *item.kind == u"pict";
+}
+
+QString pictureName(qint64 k)
+{
+    return QString::number(kFirstPictureNumber + k) + QStringLiteral(".png");
+}
+
+Result pictureFailure(const QString &path)
+{
+    return Result::failure(QStringLiteral("画像を書き出せません: ") + QFileInfo(path).fileName(), path);
+}
+
+// The preview is a fifth of the sheet.
+constexpr double kPreviewScale = 0.2;
+// A larger preview is not kept as a picture (16 MB): the next save draws it whole.
+constexpr qint64 kMostKeptPreviewPixels = qint64(1) << 22;
+
+// The objects the drawing pass draws, as it counts them.
+qint64 drawnItems(const Page &page)
+{
+    return qBound<qint64>(0, page.pCIcnt, page.pCItem.size() - 1);
+}
+
+qint64 drawnFigures(const Page &page)
+{
+    return qBound<qint64>(0, page.pDIcnt, page.pDItem.size() - 1);
+}
+
+// The preview's drawing pass, with a drawing cache of its own for the pass: its index visits
+// only what an area shows and its card faces are made on free threads. The board's cache is
+// left alone: it keeps each card laid out at the board's scale, which the preview's fifth
+// would replace, and the board would lay out every card it shows again.
+void drawPreviewPass(DrawDoc doc, QPainter &painter, qint64 originX, qint64 originY)
+{
+    DrawCache cache;
+    doc.cache = &cache;
+    doc.picturesAtShownSize = true; // a fifth of each picture is all it shows
+    const QPaintDevice *device = painter.device();
+    DrawCanvas2(doc, painter, false, originX, originY, device->width(), device->height(), kPreviewScale);
+}
+
+QSize previewSize(const std::array<qint64, 81> &pref)
+{
+    return QSize(int(std::trunc(double(pref[docpref::SheetWidth]) / 5.0)),
+                 int(std::trunc(double(pref[docpref::SheetHeight]) / 5.0)));
+}
+
+// A preview of size painted by paint on white; null for a sheet without area.
+template<class Paint>
+QImage paintedPreview(const QSize &size, const Paint &paint)
+{
+    if (size.isEmpty())
+        return {};
+    QImage preview(size, QImage::Format_ARGB32_Premultiplied);
+    preview.fill(Qt::white);
+    QPainter painter(&preview);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paint(painter);
+    return preview;
+}
+
+// The whole preview of doc drawn afresh.
+QImage drawPreview(const DrawDoc &doc, const QSize &size, qint64 originX, qint64 originY)
+{
+    return paintedPreview(size, [&](QPainter &painter) { drawPreviewPass(doc, painter, originX, originY); });
+}
+
+// next with its picture encoded as its file; nothing kept of it but the file when it was not
+// drawn from the records or is too large to keep. An empty file when encoding failed.
+QByteArray finishPreview(KeptPreview &next)
+{
+    next.png = encodePicture(next.picture, "png");
+    if (next.source.boardPicture != 0 || qint64(next.picture.width()) * next.picture.height() > kMostKeptPreviewPixels) {
+        next.picture = QImage();
+        next.reach = {};
+    }
+    return next.png;
+}
+
+// Redraws kept's picture into next where the records changed since it was drawn lie, when
+// nothing else that it shows changed; false when it can't tell or a whole redraw costs less.
+bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
+{
+    // Only which records changed and how many there are may differ; anything else the whole
+    // picture shows.
+    PreviewSource before = kept.source;
+    before.itemGeneration = next.source.itemGeneration;
+    before.figureGeneration = next.source.figureGeneration;
+    before.itemCount = next.source.itemCount;
+    before.figureCount = next.source.figureCount;
+    if (kept.picture.isNull() || !(before == next.source))
+        return false;
+    std::vector<qint64> items;
+    std::vector<qint64> figures;
+    if (!page.pCItem.changes().changedSince(kept.itemMark, items)
+        || !page.pDItem.changes().changedSince(kept.figureMark, figures))
+        return false;
+    PreviewReach &reach = kept.reach;
+    const size_t itemsNow = size_t(drawnItems(page) + 1);
+    const size_t figuresNow = size_t(drawnFigures(page) + 1);
+    if (reach.items.empty() || reach.figures.empty() || reach.items.size() > itemsNow
+        || reach.figures.size() > figuresNow)
+        return false; // fewer are drawn: the picture is drawn afresh
+    // Objects drawn now and not before (cards and figures added) are redrawn as changed ones,
+    // having painted nowhere before.
+    for (size_t n = reach.items.size(); n < itemsNow; ++n)
+        items.push_back(qint64(n));
+    for (size_t n = reach.figures.size(); n < figuresNow; ++n)
+        figures.push_back(qint64(n));
+    reach.items.resize(itemsNow);
+    reach.figures.resize(figuresNow);
+    const qint64 originX = page.pPref[docpref::MinX];
+    const qint64 originY = page.pPref[docpref::MinY];
+    // Where each changed object painted before and where it paints now.
+    std::vector<QRect> areas;
+    for (const qint64 n : items) {
+        if (n < 1 || n >= qint64(reach.items.size()))
+            continue; // beyond the drawn ones
+        areas.push_back(reach.items[size_t(n)].pixels);
+        reach.items[size_t(n)] = itemReach(page.pCItem[n], originX, originY, kPreviewScale);
+        areas.push_back(reach.items[size_t(n)].pixels);
+    }
+    for (const qint64 n : figures) {
+        if (n < 1 || n >= qint64(reach.figures.size()))
+            continue;
+        areas.push_back(reach.figures[size_t(n)].pixels);
+        reach.figures[size_t(n)] = figureReach(page.pDItem[n], originX, originY, kPreviewScale);
+        areas.push_back(reach.figures[size_t(n)].pixels);
+    }
+    const std::optional<std::vector<QRect>> redraw = redrawAreas(std::move(areas), reach, kept.picture.rect());
+    if (!redraw)
+        return false;
+    next.picture = std::move(kept.picture);
+    {
+        const DrawDoc doc = drawDocOf(page);
+        QPainter painter(&next.picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (const QRect &area : *redraw) {
+            painter.setClipRect(area);
+            painter.fillRect(area, Qt::white);
+            drawPreviewPass(doc, painter, originX, originY);
+        }
+    }
+    next.reach = std::move(reach);
+    return true;
+}
+
+} // namespace
+
+bool Page::LoadContentRscs(bool quietly)
+{
+    // Single files keep their pictures in the resource fork, which their own reader takes.
+    if (pDirName.isEmpty() || pDoc.isEmpty())
+        return true;
+    const QDir folder(QDir(pDoc).filePath(kPictureFolder));
+    struct Wanted {
+        qint64 item;
+        QString path;
+        Picture picture;
+    };
+    std::vector<Wanted> wanted;
+    qint64 k = 0;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        if (isPictureItem(pCItem[n]))
+            wanted.push_back({n, folder.filePath(pictureName(k++)), {}});
+    }
+    // Only the files are kept, their headers read: pixels are decoded when and at the size
+    // they are shown. The files of many photographs are hundreds of megabytes, read on a
+    // worker while the window is painted.
+    const auto read = [&wanted](const std::atomic<bool> &stop) {
+        for (Wanted &w : wanted) {
+            if (stop)
+                return;
+            const regularfile::Result file = regularfile::read(w.path, regularfile::kMaxPictureFile, &stop);
+            if (file.ok())
+                w.picture = Picture::fromBytes(file.bytes);
+        }
+    };
+    if (quietly || wanted.empty()) {
+        read(std::atomic<bool>{false});
+    } else {
+        ProgressRequest request;
+        request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+        request.message = QStringLiteral("「") + gFileNameOf(pIdxPath) + QStringLiteral("」の画像を読み込んでいます…");
+        if (!gUi().runLongTask(request, read))
+            return false;
+    }
+    for (Wanted &w : wanted) {
+        if (w.picture.isNull())
+            pCItem[w.item].setPict(std::nullopt);
+        else
+            pCItem[w.item].setPict(std::move(w.picture));
+    }
+    return true;
+}
+
+Result Page::SaveContentRscs(const QString &bundle) const
+{
+    const QDir folder(QDir(bundle).filePath(kPictureFolder));
+    if (!folder.exists() && !QDir().mkpath(folder.path()))
+        return Result::failure(QStringLiteral("PICTフォルダを作れません。"), folder.path());
+    return Result::success();
+}
+
+bool Page::EncodePictureFiles() const
+{
+    std::vector<Picture> pending;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        const ItemRecord &item = pCItem[n];
+        if (isPictureItem(item) && item.pict() && !item.pict()->hasPngFile())
+            pending.push_back(*item.pict());
+    }
+    if (pending.empty())
+        return true;
+    // A photo takes seconds to encode on one core: all of them at once, as many as there are
+    // cores, on workers that see only the pictures (shared, never changed), so the window
+    // answers meanwhile and shows the progress of a long wait.
+    ProgressRequest request;
+    request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+    request.message = QStringLiteral("画像を保存用に変換しています…");
+    return gUi().runLongTask(request, [&pending](const std::atomic<bool> &stop) {
+        std::vector<Task<>> encodings;
+        encodings.reserve(pending.size());
+        for (const Picture &picture : pending)
+            encodings.push_back(Task<>::beside([&picture, &stop] {
+                if (!stop)
+                    picture.pngFile(); // kept with the picture for the save
+            }));
+        // Waiting encodes here what no pool thread has begun.
+        for (const Task<> &encoding : encodings)
+            encoding.wait();
+    });
+}
+
+Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch) const
+{
+    const QDir folder(QDir(bundle).filePath(kPictureFolder));
+    // A picture item without a picture still uses up its number; the new bundle holds no
+    // file under it, so no older picture can take its place. A picture read from a PNG file is
+    // written as it was read.
+    qint64 k = 0;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        const ItemRecord &item = pCItem[n];
+        if (!isPictureItem(item))
+            continue;
+        if (item.pict() && !item.pict()->isNull()) {
+            const QString path = folder.filePath(pictureName(k));
+            const std::optional<QByteArray> png = item.pict()->pngFile();
+            if (!png)
+                return pictureFailure(path);
+            if (const Result saved = durable::writeFile(path, *png, batch); !saved)
+                return saved;
+        }
+        ++k;
+    }
+    return Result::success();
+}
+
+Result Page::SavePreviewFile(const QString &bundle, durable::FolderBatch *batch) const
+{
+    const std::optional<QByteArray> preview = previewFile();
+    if (!preview)
+        return Result::success();
+    const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
+    if (preview->isEmpty())
+        return pictureFailure(path);
+    return durable::writeFile(path, *preview, batch);
+}
+
+std::optional<QByteArray> Page::previewFile() const
+{
+    // The print area shows the clock and the page setup, which no record follows.
+    if (pParea) {
+        pPreviewFile.reset();
+        const QImage preview = previewPicture();
+        return preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
+    }
+    // A preview drawn ahead stands for the one a save would have kept.
+    if (pPreviewAhead.valid()) {
+        std::optional<KeptPreview> ahead;
+        try {
+            ahead = pPreviewAhead.take();
+        } catch (const std::exception &) {
+            // Drawing it failed (no memory): this save draws it.
+        }
+        pPreviewAhead = {};
+        if (!pPreviewFile)
+            pPreviewFile = std::move(ahead);
+    }
+    const RecordChanges::Mark itemMark = pCItem.changes().mark();
+    const RecordChanges::Mark figureMark = pDItem.changes().mark();
+    PreviewSource source = previewSource();
+    if (pPreviewFile && pPreviewFile->source == source)
+        return pPreviewFile->png;
+    std::optional<KeptPreview> kept = std::exchange(pPreviewFile, std::nullopt);
+    KeptPreview next{std::move(source), {}, {}, itemMark, figureMark, {}};
+    const bool drawn = next.source.boardPicture == 0;
+    if (!kept || !drawn || !redrawChanged(*this, *kept, next)) {
+        next.picture = previewPicture();
+        if (next.picture.isNull())
+            return std::nullopt;
+        if (drawn)
+            next.reach = previewReach(pCItem.list(), drawnItems(*this), pDItem.list(), drawnFigures(*this),
+                                      pPref[docpref::MinX], pPref[docpref::MinY], kPreviewScale);
+    }
+    QByteArray png = finishPreview(next);
+    if (!png.isEmpty())
+        pPreviewFile = std::move(next);
+    return png;
+}
+
+PreviewSource Page::previewSource() const
+{
+    const auto &gClr = gAppSettings().gClr;
+    const RecordChanges &items = pCItem.changes();
+    const RecordChanges &figures = pDItem.changes();
+    return PreviewSource{items.mark().era, items.generation(), figures.mark().era, figures.generation(),
+                         pCIcnt, pDIcnt, pGroup, pPref, pPrefS, gClr[12], gClr[13], pGrid,
+                         !pOffScr.isNull() && !pGrid ? pOffScr.cacheKey() : 0};
+}
+
+void Page::drawPreviewAhead() const
+{
+    if (pParea || pPreviewFile || pPreviewAhead.valid())
+        return;
+    KeptPreview next{previewSource(), {}, {}, pCItem.changes().mark(), pDItem.changes().mark(), {}};
+    const QSize size = previewSize(pPref);
+    if (next.source.boardPicture != 0 || size.isEmpty()
+        || qint64(size.width()) * size.height() > kMostKeptPreviewPixels)
+        return;
+    // Copies of the lists share their records until this thread writes to them.
+    struct Copies {
+        ItemRecords items;
+        FigureRecords figures;
+        GroupRecords groups;
+        DrawDoc doc;
+    };
+    auto copies = std::make_shared<Copies>(Copies{pCItem.list(), pDItem.list(), pGroup, drawDocOf(*this)});
+    const qint64 originX = pPref[docpref::MinX];
+    const qint64 originY = pPref[docpref::MinY];
+    auto draw = [copies, size, originX, originY,
+                 next = std::move(next)](const TaskStop &stop) mutable -> std::optional<KeptPreview> {
+        DrawDoc &doc = copies->doc;
+        doc.pCItem = &copies->items;
+        doc.pDItem = &copies->figures;
+        doc.pGroup = &copies->groups;
+        doc.itemChanges = doc.figureChanges = nullptr;
+        doc.cache = nullptr;
+        doc.stop = &stop;
+        next.picture = drawPreview(doc, size, originX, originY);
+        if (stop)
+            return std::nullopt;
+        next.reach = previewReach(copies->items, doc.itemCount(), copies->figures, doc.figureCount(), originX,
+                                  originY, kPreviewScale);
+        copies.reset(); // the records are let go here, not when the save takes the preview
+        if (finishPreview(next).isEmpty())
+            return std::nullopt;
+        return next;
+    };
+    // Nobody waits for it yet: any other work is begun first.
+    pPreviewAhead = PreviewAhead::start(std::move(draw), TaskPriority::Low);
+}
+
+QImage Page::previewPicture() const
+{
+    const QSize size = previewSize(pPref);
+    if (pOffScr.isNull() || pGrid)
+        return drawPreview(drawDocOf(*this), size, pPref[docpref::MinX], pPref[docpref::MinY]);
+    // The board's picture, when it shows no grid, scaled.
+    return paintedPreview(size, [&](QPainter &painter) { painter.drawImage(QRect(QPoint(0, 0), size), pOffScr); });
+}
+
+void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const
+{
+    DrawCanvas2(*this, painter, PageDrawArea{originX, originY, scale, grid});
+}
+
+} // namespace pinloft
