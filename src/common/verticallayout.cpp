@@ -194,6 +194,13 @@ struct VerticalLayout::Piece {
     };
     mutable std::shared_ptr<const Shaped> shaped;
     const Shaped &shapedText() const;
+    // Run pieces: the layout that draws the piece's part of its run, its baseline at y 0 and
+    // its part starting at x 0. A run that spans several columns has each part shaped on its
+    // own at the first draw: the whole run drawn clipped to each column would still put all
+    // its text into a PDF (or a printer) once for each column.
+    mutable std::shared_ptr<QTextLayout> part;
+    const QTextLayout &runPart() const;
+    bool wholeRun() const { return start == runStart && length == run->text().size(); }
 };
 
 const VerticalLayout::Piece::Shaped &VerticalLayout::Piece::shapedText() const
@@ -215,6 +222,25 @@ const VerticalLayout::Piece::Shaped &VerticalLayout::Piece::shapedText() const
         shaped = std::move(made);
     }
     return *shaped;
+}
+
+const QTextLayout &VerticalLayout::Piece::runPart() const
+{
+    if (wholeRun())
+        return *run;
+    if (!part) {
+        const int from = start - runStart;
+        auto made = std::make_shared<QTextLayout>(run->text().mid(from, length), run->font());
+        made->setFormats(clipFormats(run->formats(), from, from + length));
+        made->setTextOption(run->textOption());
+        made->setCacheEnabled(true);
+        made->beginLayout();
+        QTextLine line = made->createLine();
+        line.setPosition(QPointF(0, 0));
+        made->endLayout();
+        part = std::move(made);
+    }
+    return *part;
 }
 
 struct VerticalLayout::Line {
@@ -873,20 +899,22 @@ void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line
         painter->save();
         painter->translate(axis - (tl.ascent() - tl.descent()) / 2, top);
         painter->rotate(90);
-        const QPointF at(-piece.runX0, -tl.ascent());
+        const bool whole = piece.wholeRun();
+        const QTextLayout &part = piece.runPart();
+        const QPointF at = whole ? QPointF(-piece.runX0, -tl.ascent()) : QPointF(0, -part.lineAt(0).ascent());
         const QRectF band(0, -tl.ascent() - 1, piece.runX1 - piece.runX0, tl.ascent() + tl.descent() + 2);
         painter->setClipRect(band, Qt::IntersectClip);
         QList<QTextLayout::FormatRange> selections;
-        const int runDoc = m_paras[piece.para]->start + piece.runStart;
-        const int s = std::max(highlight.start, docStart) - runDoc;
-        const int e = std::min(highlight.end, docStart + piece.length) - runDoc;
+        const int partDoc = m_paras[piece.para]->start + (whole ? piece.runStart : piece.start);
+        const int s = std::max(highlight.start, docStart) - partDoc;
+        const int e = std::min(highlight.end, docStart + piece.length) - partDoc;
         if (s < e) {
             QTextCharFormat f;
             f.setForeground(highlight.foreground);
             selections.append({s, e - s, f});
         }
-        noteDrawnText(painter, piece.run->text());
-        piece.run->draw(painter, at, selections, band);
+        noteDrawnText(painter, part.text());
+        part.draw(painter, at, selections, band);
         painter->restore();
         return;
     }

@@ -93,6 +93,42 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
 INSTANTIATE_TEST_SUITE_P(EveryJisCharacter, PdfTextTest, ::testing::ValuesIn(everyJisCharacter()));
 INSTANTIATE_TEST_SUITE_P(SharedGlyphs, PdfTextTest, ::testing::ValuesIn(sharedGlyphs()));
 
+// Vertical cards whose characters are set otherwise than one full-width glyph to a square:
+// each reads back once, down its columns, whichever way pdftotext lays out the page.
+class PdfColumnTest : public PdfFileTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+std::vector<TextCase> columnsOfMixedGlyphs()
+{
+    // Half-width katakana with their (half-width) sound marks, one grapheme of two glyphs.
+    const QString halfWidth = QStringLiteral("半角ﾊﾟﾋﾟの列。");
+    // The box-drawing characters of JIS row 8.
+    const QString boxes = QStringLiteral("┃┏┓┛┗┣┳┫┻╋┠┯┨┷┿┝");
+    std::vector<TextCase> cases;
+    for (const QString &font : packageFonts()) {
+        cases.push_back({halfWidth, font, 1});
+        cases.push_back({boxes, font, 1});
+    }
+    return cases;
+}
+
+TEST_P(PdfColumnTest, VerticalCardReadsBackOnceInOrderInEveryLayout)
+{
+    const TextCase &c = GetParam();
+    const ExportDoc d = textCardDocument(c.text, c.font, c.uflg);
+    const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
+    ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
+              std::nullopt);
+    for (const QString &mode : {QString(), QStringLiteral("-layout"), QStringLiteral("-raw")}) {
+        // -layout pads columns apart with spaces.
+        const QString read = pdfPageText(pdf, 1, mode).remove(u' ');
+        EXPECT_EQ(read.toStdString(), c.text.toStdString()) << "pdftotext " << mode.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MixedGlyphs, PdfColumnTest, ::testing::ValuesIn(columnsOfMixedGlyphs()));
+
 // A binder's merged PDF: each document's page reads back as it holds its text, whatever the
 // documents before it drew in the same glyphs.
 TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)

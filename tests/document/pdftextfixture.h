@@ -74,10 +74,13 @@ inline ExportDoc textCardDocument(const QString &text, const QString &font, qint
 }
 
 // The text pdftotext reads from one page (from 1) in its reading order, its lines (rows, or
-// columns of vertical writing) joined: a space within a line is read back as one.
-inline QString pdfPageText(const QString &pdf, int page)
+// columns of vertical writing) joined: a space within a line is read back as one. mode: a
+// layout option of pdftotext ("-layout", "-raw"), or none.
+inline QString pdfPageText(const QString &pdf, int page, const QString &mode = QString())
 {
     QStringList arguments{QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page)};
+    if (!mode.isEmpty())
+        arguments << mode;
     arguments << pdf << QStringLiteral("-");
     const std::optional<QByteArray> out = poppler(QStringLiteral("pdftotext"), arguments);
     return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("[\\n\\f]"))) : QString();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,27 +30,28 @@ constexpr int kOriginRise = -120;
 
 // The vertical metrics of glyphCount glyphs: every glyph advances down one em, its vertical
 // origin kOriginRise above its horizontal one; a glyph set off its place is moved by its
-// position vector. The text matrix turns y up. From the first glyph set off on, each glyph has
-// an entry of its own: Poppler finds a glyph inside a range only in the first range.
-std::string verticalMetrics(const UprightShifts &shifts, unsigned glyphCount)
+// position vector. The text matrix turns y up. A glyph that ends a square of several glyphs
+// (closing) advances by nothing: a reader spreads the square's text over the span from its
+// first glyph to the end of its last one, which its own square then holds. From the first
+// glyph of an entry of its own on, each glyph has one: Poppler finds a glyph inside a range
+// only in the first range.
+std::string verticalMetrics(const UprightShifts &shifts, const std::set<unsigned> &closing, unsigned glyphCount)
 {
     const std::string plain = "-1000 0 " + std::to_string(kOriginRise);
-    if (shifts.empty())
+    if (shifts.empty() && closing.empty())
         return "[0 65535 " + plain + "]";
-    const unsigned first = shifts.begin()->first;
-    const unsigned end = std::max(glyphCount, shifts.rbegin()->first + 1);
+    const unsigned first = std::min(shifts.empty() ? ~0u : shifts.begin()->first, closing.empty() ? ~0u : *closing.begin());
+    const unsigned end = std::max({glyphCount, shifts.empty() ? 0u : shifts.rbegin()->first + 1,
+                                   closing.empty() ? 0u : *closing.rbegin() + 1});
     std::string w2 = "[";
     if (first > 0)
         w2 += "0 " + std::to_string(first - 1) + " " + plain + " ";
     w2 += std::to_string(first) + " [";
     for (unsigned cid = first; cid < end; ++cid) {
         const auto it = shifts.find(cid);
-        if (it == shifts.end()) {
-            w2 += plain + " ";
-            continue;
-        }
-        w2 += "-1000 " + std::to_string(std::lround(-1000 * it->second.x())) + " "
-            + std::to_string(std::lround(kOriginRise + 1000 * it->second.y())) + " ";
+        const QPointF shift = it == shifts.end() ? QPointF() : it->second;
+        w2 += (closing.count(cid) ? "0 " : "-1000 ") + std::to_string(std::lround(-1000 * shift.x())) + " "
+            + std::to_string(std::lround(kOriginRise + 1000 * shift.y())) + " ";
     }
     return w2 + "]]";
 }
@@ -63,24 +65,68 @@ QPDFObjectHandle verticalCopy(QPDF &doc, QPDFObjectHandle font, const FontShifts
         return QPDFObjectHandle::newNull();
     QPDFObjectHandle cid = descendants.getArrayItem(0).shallowCopy();
     cid.replaceKey("/DW2", QPDFObjectHandle::parse("[" + std::to_string(kOriginRise) + " -1000]"));
-    cid.replaceKey("/W2", QPDFObjectHandle::parse(verticalMetrics(shifts.shift, shifts.glyphCount)));
+    cid.replaceKey("/W2", QPDFObjectHandle::parse(verticalMetrics(shifts.shift, {}, shifts.glyphCount)));
     QPDFObjectHandle vertical = font.shallowCopy();
     vertical.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-V"));
     vertical.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({doc.makeIndirectObject(cid)}));
     return doc.makeIndirectObject(vertical);
 }
 
-// The page content with "/F size Tf" renamed to the vertical copy's name where the pen in force
-// is the upright pen ("<limit> M 0 j" set within the current q … Q).
-std::string renameUprightFonts(const std::string &content, const std::map<std::string, std::string> &vertical)
+std::string actualTextOf(const QString &text)
 {
-    std::string out;
-    out.reserve(content.size() + content.size() / 16);
-    size_t copied = 0;
+    std::string hex = "<FEFF";
+    for (const QChar unit : text) {
+        char u[8];
+        std::snprintf(u, sizeof u, "%04X", unsigned(unit.unicode()));
+        hex += u;
+    }
+    return hex + ">";
+}
+
+QString fromUtf16Hex(std::string_view hex)
+{
+    QString text;
+    for (size_t i = 0; i + 4 <= hex.size(); i += 4)
+        text.append(QChar(char16_t(std::stoul(std::string(hex.substr(i, 4)), nullptr, 16))));
+    return text;
+}
+
+// A font of the page as the upright text is set in it: the name of its vertical copy and the
+// text of its glyphs.
+struct ColumnFont {
+    std::string copyName;
+    const std::map<unsigned, QString> *text = nullptr;
+};
+
+// The page content with "/F size Tf" renamed to the vertical copy's name where the pen in force
+// is the upright pen ("<limit> M 0 j" set within the current q … Q), and each upright text
+// object of several glyphs marked with their text as one.
+std::string renameUprightFonts(const std::string &content, const std::map<std::string, ColumnFont> &vertical,
+                               std::map<std::string, std::set<unsigned>> &closing)
+{
+    struct Edit {
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Edit> edits;
     std::vector<bool> saved;
     bool upright = false;
     bool uprightLimit = false;
     double rise = 0; // the move the next Td takes up, in text space
+    // The upright text object being read: where it starts, the font in force, its glyphs' text
+    // and how many, and the spans within it (of a glyph another text was given), which its own
+    // span takes the place of.
+    struct TextObject {
+        size_t start = 0;
+        const ColumnFont *font = nullptr;
+        std::string fontName;
+        unsigned last = 0; // the last glyph
+        QString text;
+        int glyphs = 0;
+        bool inSpan = false;
+        std::vector<Edit> spans;
+    } object;
+    bool inObject = false;
     // The last three tokens before the current one: start and length.
     std::pair<size_t, size_t> back[3] = {};
     const auto token = [&](int k) { return std::string_view(content).substr(back[k].first, back[k].second); };
@@ -98,30 +144,66 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
         } else if (word == "j") {
             upright = uprightLimit && number(2) == 0;
             uprightLimit = false;
+        } else if (word == "BT") {
+            inObject = upright;
+            object = TextObject{i};
         } else if (word == "Tf" && upright && token(1).size() > 1 && token(1).front() == '/') {
             const auto it = vertical.find(std::string(token(1)));
+            object.font = it == vertical.end() ? nullptr : &it->second;
+            object.fontName = token(1);
             if (it != vertical.end()) {
-                out.append(content, copied, back[1].first - copied);
-                out += it->second;
-                copied = back[1].first + back[1].second;
+                edits.push_back({back[1].first, back[1].second, it->second.copyName});
                 rise = number(2) * kOriginRise / 1000;
             }
         } else if (word == "Td" && rise != 0) {
             char moved[32];
             std::snprintf(moved, sizeof moved, "%.6f", number(2) + rise);
-            out.append(content, copied, back[2].first - copied);
-            out += moved;
-            copied = back[2].first + back[2].second;
+            edits.push_back({back[2].first, back[2].second, moved});
             rise = 0;
+        } else if (word == "BDC" && inObject && token(1) == "<</ActualText" && token(2).size() >= 7
+                   && token(2).substr(0, 5) == "<FEFF" && token(2).substr(token(2).size() - 2) == ">>") {
+            object.text += fromUtf16Hex(token(2).substr(5, token(2).size() - 7));
+            object.inSpan = true;
+            object.spans.push_back({back[0].first, i + word.size() - back[0].first, {}});
+        } else if (word == "EMC" && inObject && object.inSpan) {
+            object.inSpan = false;
+            object.spans.push_back({i, word.size(), {}});
+        } else if (word == "Tj" && inObject && token(2).size() >= 2 && token(2).front() == '<') {
+            const std::string_view hex = token(2).substr(1, token(2).size() - 2);
+            for (size_t k = 0; k + 4 <= hex.size(); k += 4) {
+                ++object.glyphs;
+                object.last = unsigned(std::stoul(std::string(hex.substr(k, 4)), nullptr, 16));
+                if (object.inSpan || !object.font || !object.font->text)
+                    continue;
+                const auto text = object.font->text->find(object.last);
+                if (text != object.font->text->end())
+                    object.text += text->second;
+            }
         } else if (word == "ET") {
             rise = 0;
+            if (inObject && object.glyphs > 1 && object.font && !object.text.isEmpty()) {
+                edits.push_back({object.start, 0, "/Span <</ActualText " + actualTextOf(object.text) + ">> BDC "});
+                edits.insert(edits.end(), object.spans.begin(), object.spans.end());
+                edits.push_back({i + word.size(), 0, " EMC"});
+                closing[object.fontName].insert(object.last);
+            }
+            inObject = false;
         }
         back[0] = back[1];
         back[1] = back[2];
         back[2] = {i, word.size()};
     });
-    if (copied == 0)
+    if (edits.empty())
         return content;
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
+    std::string out;
+    out.reserve(content.size() + content.size() / 16);
+    size_t copied = 0;
+    for (const Edit &edit : edits) {
+        out.append(content, copied, edit.at - copied);
+        out += edit.text;
+        copied = edit.at + edit.length;
+    }
     out.append(content, copied, std::string::npos);
     return out;
 }
@@ -132,11 +214,12 @@ void setUprightTextInColumns(QPDF &doc, const std::map<QPDFObjGen, FontShifts> &
 {
     static const FontShifts none;
     std::map<QPDFObjGen, QPDFObjectHandle> copies;
+    std::map<QPDFObjGen, std::set<unsigned>> closingOf;
     for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(doc).getAllPages()) {
         QPDFObjectHandle fonts = page.getObjectHandle().getKey("/Resources").getKey("/Font");
         if (!fonts.isDictionary())
             continue;
-        std::map<std::string, std::string> vertical;
+        std::map<std::string, ColumnFont> vertical;
         for (const std::string &name : fonts.getKeys()) {
             QPDFObjectHandle font = fonts.getKey(name);
             if (!font.isIndirect() || !font.getKey("/Subtype").isNameAndEquals("/Type0")
@@ -153,10 +236,11 @@ void setUprightTextInColumns(QPDF &doc, const std::map<QPDFObjGen, FontShifts> &
             std::string copyName = name + "V";
             while (fonts.hasKey(copyName) && !(fonts.getKey(copyName).getObjGen() == made->second.getObjGen()))
                 copyName += "V";
-            vertical[name] = copyName;
+            const auto own = shifts.find(font.getObjGen());
+            vertical[name] = {copyName, own == shifts.end() ? nullptr : &own->second.text};
         }
-        for (const auto &[name, copyName] : vertical)
-            fonts.replaceKey(copyName, copies[fonts.getKey(name).getObjGen()]);
+        for (const auto &[name, column] : vertical)
+            fonts.replaceKey(column.copyName, copies[fonts.getKey(name).getObjGen()]);
         if (vertical.empty())
             continue;
         QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
@@ -165,15 +249,30 @@ void setUprightTextInColumns(QPDF &doc, const std::map<QPDFObjGen, FontShifts> &
             streams.push_back(contents);
         else if (contents.isArray())
             streams = contents.getArrayAsVector();
+        std::map<std::string, std::set<unsigned>> closing;
         for (QPDFObjectHandle &stream : streams) {
             if (!stream.isStream())
                 continue;
             const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
             const std::string content(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
-            std::string renamed = renameUprightFonts(content, vertical);
+            std::string renamed = renameUprightFonts(content, vertical, closing);
             if (renamed != content)
                 stream.replaceStreamData(std::move(renamed), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
+        for (const auto &[name, glyphs] : closing) {
+            if (fonts.hasKey(name))
+                closingOf[fonts.getKey(name).getObjGen()].insert(glyphs.begin(), glyphs.end());
+        }
+    }
+    // The glyphs that end squares of several glyphs advance by nothing.
+    for (const auto &[font, glyphs] : closingOf) {
+        const auto copy = copies.find(font);
+        if (copy == copies.end() || copy->second.isNull())
+            continue;
+        const auto own = shifts.find(font);
+        const FontShifts &offsets = own == shifts.end() ? none : own->second;
+        copy->second.getKey("/DescendantFonts").getArrayItem(0).replaceKey(
+            "/W2", QPDFObjectHandle::parse(verticalMetrics(offsets.shift, glyphs, offsets.glyphCount)));
     }
 }
 
