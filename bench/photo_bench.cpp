@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
 namespace pinloft {
 namespace {
 
@@ -22,15 +28,24 @@ int photoCount()
     return ok && count > 0 ? count : 40;
 }
 
-// A photograph of 6000 x 4000: smooth gradients with fine detail, which compresses as a
-// photograph does (tens of megabytes as PNG would be more than a camera's; this is about 20).
+// A photograph of 6000 x 4000 of its own: broad gradients and waves with a sensor's grain,
+// which compresses about as a photograph stored as PNG does (several megabytes).
 QImage photo(int seed)
 {
     QImage image(6000, 4000, QImage::Format_RGB32);
+    quint32 grain = 2463534242u + quint32(seed) * 7919u;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x * 255 / 6000 + seed) & 0xFF, y * 255 / 4000, ((x ^ y) + seed) & 0xFF);
+        const int wave = int(40 * std::sin((y + seed * 300) / 170.0));
+        for (int x = 0; x < image.width(); ++x) {
+            grain ^= grain << 13;
+            grain ^= grain >> 17;
+            grain ^= grain << 5;
+            const int g = (x & 1) ? int(grain & 3) - 1 : 0;
+            const int light = 60 + x * 120 / 6000 + wave;
+            line[x] = qRgb(qBound(0, light + (seed * 23) % 60 + g, 255), qBound(0, light + y * 60 / 4000 + g, 255),
+                           qBound(0, 200 - y * 120 / 4000 + g, 255));
+        }
     }
     return image;
 }
@@ -44,8 +59,8 @@ QByteArray encoded(const QImage &image, const char *format)
     return bytes;
 }
 
-// A page of count picture cards, each holding the file given.
-void fillPhotos(Page &page, int count, const QByteArray &file)
+// A page of count picture cards, each holding one of the files given in turn.
+void fillPhotos(Page &page, int count, const QList<QByteArray> &files)
 {
     gAppSettings().gPref[30] = 0;
     gAppSettings().gPref[20] = 4000;
@@ -65,10 +80,25 @@ void fillPhotos(Page &page, int count, const QByteArray &file)
         item.uflg = 0;
         item.selected = false;
         item.locked = false;
-        item.setPict(Picture::fromBytes(file));
+        item.setPict(Picture::fromBytes(files[k % files.size()]));
         page.pCItem.append(item);
     }
     page.pCIcnt = count;
+}
+
+// count different photos as files of that format, made on every core.
+QList<QByteArray> photoFiles(int count, const char *format)
+{
+    QList<QByteArray> files(count);
+    std::atomic<int> next{0};
+    std::vector<std::jthread> workers;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        workers.emplace_back([&] {
+            for (int k = next++; k < count; k = next++)
+                files[k] = encoded(photo(k), format);
+        });
+    workers.clear();
+    return files;
 }
 
 const QTemporaryDir &folder()
@@ -77,14 +107,15 @@ const QTemporaryDir &folder()
     return dir;
 }
 
-// The photo document saved once: PNG files, written as they are.
+// The photo document saved once: PNG files, written as they are. PINLOFT_PHOTOS_DOCUMENT
+// names where it is written and kept, for opening it in the program by hand.
 QString photoDocument()
 {
     static QString bundle;
     if (bundle.isEmpty()) {
         Page page;
-        fillPhotos(page, photoCount(), encoded(photo(0), "PNG"));
-        bundle = folder().filePath(QStringLiteral("Photos.pnlds"));
+        fillPhotos(page, photoCount(), photoFiles(photoCount(), "PNG"));
+        bundle = qEnvironmentVariable("PINLOFT_PHOTOS_DOCUMENT", folder().filePath(QStringLiteral("Photos.pnlds")));
         (void)page.SaveContent2s(QStringLiteral("new"), bundle);
     }
     return bundle;
@@ -108,7 +139,7 @@ BENCHMARK(BM_OpenPhotoDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // The first save of photos just added: each of them is made from its JPEG file afresh.
 void BM_FirstSaveOfAddedPhotos(benchmark::State &state)
 {
-    static const QByteArray jpeg = encoded(photo(1), "JPEG");
+    static const QList<QByteArray> jpeg = photoFiles(photoCount(), "JPEG");
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();

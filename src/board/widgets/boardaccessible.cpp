@@ -272,7 +272,12 @@ public:
             }
         }
         m_reported = std::move(now);
-        // Once the change is complete: a step of the selection deselects before it selects.
+    }
+
+    // Follows, once the change under way is complete, the object the keys act on: a step of
+    // the selection deselects before it selects.
+    void followKeys()
+    {
         if (holdsKeys() && !m_focusCheckDue) {
             m_focusCheckDue = true;
             QTimer::singleShot(0, widget(), [area = widget()] {
@@ -376,11 +381,17 @@ QString boardObjectKindName(const QString &kind)
     return found == names.end() ? kind : found->second;
 }
 
+// Where the keys act is followed whether or not accessibility is active yet: Qt's bridge turns
+// active only once the session's accessibility bus has answered, which can come after the
+// window took the focus, and a screen reader then asks which object has it.
 void boardContentChanged(BoardCanvas &canvas)
 {
+    auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack()));
+    if (area)
+        area->followKeys();
     if (!QAccessible::isActive())
         return;
-    if (auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack())))
+    if (area)
         area->report();
     QAccessibleEvent event(canvas.CanvasBack(), QAccessible::VisibleDataChanged);
     QAccessible::updateAccessibility(&event);
@@ -388,8 +399,6 @@ void boardContentChanged(BoardCanvas &canvas)
 
 void boardTakesKeys(BoardCanvas &canvas)
 {
-    if (!QAccessible::isActive())
-        return;
     if (auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack())))
         area->takeKeys();
 }

@@ -10,6 +10,7 @@
 #include "common/picturecache.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
+#include "document/model/cardkinds.h"
 #include "document/page/drawpage.h"
 
 #include <QFrame>
@@ -105,12 +106,16 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     new BoardDropTarget(*this, m_lists);
     m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
-    // The keys act on the current card, else on the current figure (Tab steps them).
+    // The keys act on the current card, else on the current figure (Tab steps them). A card
+    // deleted while current stays current until another is chosen: the figure has the keys.
     m_canvas->keyObject = [this]() -> BoardObjectRef {
         const BoardState &st = m_board.st;
-        if (st.pCmode > 0 && st.pCsel > 0)
+        const auto shown = [](const auto &records, qint64 n) {
+            return n > 0 && n < records.size() && records[n].kind.value_or(cardkind::Deleted) != cardkind::Deleted;
+        };
+        if (st.pCmode > 0 && shown(m_board.page.pCItem, st.pCsel))
             return {false, st.pCsel};
-        if (st.pDmode > 0 && st.pDsel > 0)
+        if (st.pDmode > 0 && shown(m_board.page.pDItem, st.pDsel))
             return {true, st.pDsel};
         return {};
     };
