@@ -276,10 +276,12 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
             const TextMap qt = readToUnicode(std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
             const std::shared_ptr<FontGlyphs> glyphs = FontGlyphs::byPostScriptName(QByteArray::fromStdString(name.getName()));
             FontText text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
-            FontShifts &upright = shifts[font.getObjGen()];
-            if (!text.shift.empty())
-                upright = {std::move(text.shift), glyphCountOf(font), {}};
-            upright.text = text.text;
+            if (drawn.hasUprightColumns()) {
+                FontShifts &upright = shifts[font.getObjGen()];
+                if (!text.shift.empty())
+                    upright = {std::move(text.shift), glyphCountOf(font), {}};
+                upright.text = text.text;
+            }
             readings[font.getObjGen()] = {text.text, std::move(text.cidOfGlyph), glyphs.get()};
             opened.push_back(glyphs);
             if (text.text == qt)
