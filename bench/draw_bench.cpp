@@ -210,7 +210,7 @@ void BM_PaintVisibleView(benchmark::State &state)
     for (auto _ : state) {
         if (keeping == Keeping::FirstPass) {
             state.PauseTiming();
-            big.cache.text = CardTextCache();
+            big.cache.text.clear();
             state.ResumeTiming();
         }
         pass();
@@ -319,7 +319,7 @@ void BM_WholeViewPicture(benchmark::State &state)
     for (auto _ : state) {
         if (keeping == Keeping::FirstPass) {
             state.PauseTiming();
-            big.cache.text = CardTextCache();
+            big.cache.text.clear();
             state.ResumeTiming();
         }
         QImage picture = RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight));
@@ -358,19 +358,30 @@ void BM_PeerWholeSceneRender(benchmark::State &state)
 BENCHMARK(BM_PeerWholeSceneRender)->Unit(benchmark::kMillisecond);
 
 // Writes the pictures the benchmarks time, for builds to be compared pixel for pixel: the
-// whole view first (nothing kept) and later, and the first frame of the scroll path first and
-// later, as prefix-whole-first.png and so on.
+// whole view first (nothing kept) and later, and every frame of the scroll path first and
+// later for both sheets, as prefix-whole-first.png, prefix-10000-view-first-00.png and so on.
 void savePictures(const QString &prefix)
 {
     BigDocument &big = bigDocument(10000);
-    big.cache.text = CardTextCache();
+    big.cache.text.clear();
     RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight)).save(prefix + QStringLiteral("-whole-first.png"));
     RemakeOffScrF(big.doc, QSize(kViewWidth, kViewHeight)).save(prefix + QStringLiteral("-whole-later.png"));
-    big.cache.text = CardTextCache();
-    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
-    for (const char *pass : {"-view-first.png", "-view-later.png"}) {
-        DrawCanvas999(big.doc, view, true, 0, 0);
-        view.save(prefix + QLatin1String(pass));
+    for (const int cards : {10000, 100000}) {
+        BigDocument &sheet = bigDocument(cards);
+        sheet.cache.text.clear();
+        QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+        for (const char *pass : {"first", "later"}) {
+            qint64 d = 0;
+            for (int frame = 0; frame < kPathFrames; ++frame) {
+                DrawCanvas999(sheet.doc, view, true, d, d);
+                d = nextScroll(d);
+                view.save(QStringLiteral("%1-%2-view-%3-%4.png")
+                              .arg(prefix)
+                              .arg(cards)
+                              .arg(QLatin1String(pass))
+                              .arg(frame, 2, 10, QLatin1Char('0')));
+            }
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace pinloft {
 
@@ -262,5 +263,33 @@ private:
     std::shared_ptr<State> m_state;
     bool m_joined = false;
 };
+
+// Runs work on threads threads at once: on tasks of pool and on this thread, returning once
+// every run has returned. Each run takes its share of what is to be done itself (the next item
+// from a shared counter), so a run that begins late finds the rest done; a task no pool thread
+// has begun by then is run here, and finds nothing.
+template <typename Work>
+void runOnThreads(size_t threads, const Work &work, QThreadPool *pool = QThreadPool::globalInstance())
+{
+    std::vector<Task<>> helpers;
+    for (size_t i = 1; i < threads; ++i)
+        helpers.push_back(Task<>::start([&work] { work(); }, TaskPriority::Normal, pool));
+    std::exception_ptr failure;
+    try {
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Waited for whatever happened: the runs read work.
+    for (const Task<> &helper : helpers) {
+        try {
+            helper.wait();
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 } // namespace pinloft

@@ -9,11 +9,13 @@
 #include <QRandomGenerator>
 #include <QRect>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace pinloft;
@@ -28,9 +30,9 @@ struct Shape {
 };
 
 // Many shapes, a good part of them reaching past the picture's edges, most overlapping others.
-std::vector<Shape> manyShapes(const QSize &size, int count)
+std::vector<Shape> manyShapes(const QSize &size, int count, quint32 seed = 11)
 {
-    QRandomGenerator random(11);
+    QRandomGenerator random(seed);
     std::vector<Shape> shapes;
     for (int i = 0; i < count; ++i) {
         Shape s;
@@ -153,7 +155,7 @@ TEST(DrawBandsTest, PaintersBandsCannotServePaintEveryShapeInTurn)
         SCOPED_TRACE(what);
         BandPictures kept;
         EXPECT_TRUE(inBands(base, shapes, pool, kept, state) == inTurn(base, shapes, state));
-        EXPECT_TRUE(kept.pictures.empty());
+        EXPECT_EQ(kept.count(), 0u);
     }
 }
 
@@ -187,9 +189,45 @@ TEST(DrawBandsTest, APictureOfAnotherSizeGetsNewBandPictures)
         const QImage base = background(size, QImage::Format_RGB32);
         const std::vector<Shape> shapes = manyShapes(size, 200);
         EXPECT_TRUE(inBands(base, shapes, pool, kept, plain) == inTurn(base, shapes, plain));
-        ASSERT_FALSE(kept.pictures.empty());
-        EXPECT_EQ(kept.pictures.front().size(), size);
+        ASSERT_GT(kept.count(), 0u);
+        EXPECT_EQ(kept.size(), size);
     }
+}
+
+// Two documents drawing at once on two threads take their band pictures from one set: each
+// gets the pixels of painting its own shapes in turn.
+TEST(DrawBandsTest, PassesAtOnceShareTheBandPicturesWithoutMixingThem)
+{
+    const QSize size(260, 1024);
+    const auto plain = [](QPainter &) {};
+    struct Document {
+        QImage base;
+        std::vector<Shape> shapes;
+        QImage expected;
+        QImage painted;
+    } documents[2];
+    for (quint32 k = 0; k < 2; ++k) {
+        Document &d = documents[k];
+        d.base = background(size, QImage::Format_RGB32);
+        if (k == 1)
+            d.base.invertPixels();
+        d.shapes = manyShapes(size, 400, 11 + k);
+        d.expected = inTurn(d.base, d.shapes, plain);
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(16);
+    BandPictures shared;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::thread other([&] {
+            documents[1].painted = inBands(documents[1].base, documents[1].shapes, pool, shared, plain);
+        });
+        documents[0].painted = inBands(documents[0].base, documents[0].shapes, pool, shared, plain);
+        other.join();
+        EXPECT_TRUE(documents[0].painted == documents[0].expected);
+        EXPECT_TRUE(documents[1].painted == documents[1].expected);
+    }
+    EXPECT_LE(shared.count(), size_t(QThread::idealThreadCount()));
 }
 
 } // namespace

@@ -136,6 +136,35 @@ TEST(DrawFaceTest, TheBudgetBoundsThePicturesAndTheRestArePainted)
     EXPECT_LE(cache.text.faceBytes(), budget);
 }
 
+// The documents on the screen share one budget: together they keep no more than it holds, the
+// faces of a document not drawn for long make room for another's, and a closed document's
+// faces give theirs back.
+TEST(DrawFaceTest, DocumentsSharingABudgetKeepNoMoreThanItTogether)
+{
+    DrawFixture f = faceCards();
+    constexpr qint64 limit = 3 * 160 * 70 * 4;
+    FaceBudget budget(limit);
+    DrawCache first;
+    first.text.shareBudget(budget);
+    expectKeptFacesPaintAlike(f, first, "first document");
+    ASSERT_GT(first.text.faceCount(), 0u);
+    for (quint64 pass = 0; pass <= CardTextCache::kRecentPasses; ++pass)
+        first.text.endPass();
+    DrawCache second;
+    second.text.shareBudget(budget);
+    {
+        DrawCache closed;
+        closed.text.shareBudget(budget);
+        expectKeptFacesPaintAlike(f, closed, "a document closed after");
+        EXPECT_GT(closed.text.faceCount(), 0u);
+    }
+    expectKeptFacesPaintAlike(f, second, "second document");
+    EXPECT_GT(second.text.faceCount(), 0u);
+    EXPECT_LT(first.text.faceCount(), 2u * second.text.faceCount()) << "the first document's faces made room";
+    EXPECT_EQ(budget.used(), first.text.faceBytes() + second.text.faceBytes());
+    EXPECT_LE(budget.used(), limit);
+}
+
 TEST(DrawFaceTest, FacesKeepOnlyWhatDiffersFromTheBackground)
 {
     DrawFixture f = faceCards();

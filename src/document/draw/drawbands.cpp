@@ -1,10 +1,12 @@
 #include "document/draw/drawbands.h"
 
+#include "platform/task.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
-#include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -31,7 +33,60 @@ QImage *bandedTarget(QPainter &g)
     return static_cast<QImage *>(device);
 }
 
+bool fits(const QImage &picture, const QImage &target)
+{
+    return picture.size() == target.size() && picture.format() == target.format()
+           && picture.bytesPerLine() == target.bytesPerLine();
+}
+
 } // namespace
+
+std::vector<QImage> BandPictures::take(const QImage &target, size_t count)
+{
+    std::vector<QImage> taken;
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_pictures, [&](const QImage &picture) { return !fits(picture, target); });
+        while (taken.size() < count && !m_pictures.empty()) {
+            taken.push_back(std::move(m_pictures.back()));
+            m_pictures.pop_back();
+        }
+    }
+    while (taken.size() < count) {
+        QImage picture(target.size(), target.format());
+        if (!fits(picture, target))
+            break;
+        taken.push_back(std::move(picture));
+    }
+    return taken;
+}
+
+void BandPictures::giveBack(std::vector<QImage> pictures)
+{
+    const std::lock_guard lock(m_mutex);
+    for (QImage &picture : pictures) {
+        if (m_pictures.size() < size_t(QThread::idealThreadCount()))
+            m_pictures.push_back(std::move(picture));
+    }
+}
+
+size_t BandPictures::count() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pictures.size();
+}
+
+QSize BandPictures::size() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_pictures.empty() ? QSize() : m_pictures.front().size();
+}
+
+BandPictures &sharedBandPictures()
+{
+    static BandPictures pictures;
+    return pictures;
+}
 
 void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<const QRect> reaches,
                   const std::function<void(QPainter &, size_t)> &paint)
@@ -42,23 +97,15 @@ void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<
     };
     QImage *target = bandedTarget(g);
     const int bands = target ? std::min(pool.maxThreadCount(), target->height() / kLeastBandRows) : 1;
-    if (bands < 2)
+    // Without a free thread, bands only add copying.
+    if (bands < 2 || pool.activeThreadCount() >= pool.maxThreadCount())
         return inTurn();
     // The band pictures are made here, before any thread paints: making a large one maps
     // memory, which holds up every thread that touches new memory meanwhile.
-    std::vector<QImage> &own = kept.pictures;
-    const auto fits = [&](const QImage &picture) {
-        return picture.size() == target->size() && picture.format() == target->format()
-               && picture.bytesPerLine() == target->bytesPerLine();
-    };
-    if (!std::all_of(own.begin(), own.end(), fits))
-        own.clear();
-    while (own.size() < size_t(bands)) {
-        own.emplace_back(target->size(), target->format());
-        if (!fits(own.back())) {
-            own.clear();
-            return inTurn();
-        }
+    std::vector<QImage> own = kept.take(*target, size_t(bands));
+    if (own.size() < size_t(bands)) {
+        kept.giveBack(std::move(own));
+        return inTurn();
     }
     const int width = target->width();
     const int height = target->height();
@@ -83,25 +130,13 @@ void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<
         }
         std::memcpy(pixels + first, picture.constBits() + first, bytes);
     };
-    // The threads and this one take the bands in turn until none is left, so that no band waits
-    // for a thread that is slow to start.
+    // Each thread takes the next band until none is left.
     std::atomic<int> next = 0;
-    const auto paintSome = [&] {
+    runOnThreads(size_t(bands), [&] {
         for (int band = next++; band < bands; band = next++)
             paintBand(band);
-    };
-    QSemaphore done;
-    int helpers = 0;
-    while (helpers < bands - 1 && pool.tryStart([&] {
-               paintSome();
-               done.release();
-           }))
-        ++helpers;
-    // Without a free thread, bands only add copying.
-    if (helpers == 0)
-        return inTurn();
-    paintSome();
-    done.acquire(helpers);
+    }, &pool);
+    kept.giveBack(std::move(own));
 }
 
 } // namespace pinloft

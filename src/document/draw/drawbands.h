@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -17,12 +18,30 @@ class QThreadPool;
 
 namespace pinloft {
 
-// The bands' pictures, kept from pass to pass while the picture keeps its size: new memory costs
-// more to touch the first time than the shapes cost to paint, and each band only ever touches
-// the rows its shapes reach.
-struct BandPictures {
-    std::vector<QImage> pictures;
+// The bands' pictures, kept from pass to pass while the picture keeps its size: new memory
+// costs more to touch the first time than the shapes cost to paint, and each band only ever
+// touches the rows its shapes reach. A pass takes the pictures it paints on and gives them
+// back, so that one set serves every document and passes on two threads at once never share
+// a picture.
+class BandPictures
+{
+public:
+    // count pictures of target's size and form, kept ones first; fewer when there is no memory
+    // for new ones. Kept pictures of another size are let go.
+    std::vector<QImage> take(const QImage &target, size_t count);
+    // Keeps pictures for the next pass, as many as the pool has threads at most.
+    void giveBack(std::vector<QImage> pictures);
+    // How many pictures are kept, and their size.
+    size_t count() const;
+    QSize size() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<QImage> m_pictures;
 };
+
+// The band pictures of the whole program.
+BandPictures &sharedBandPictures();
 
 // Paints shape i by paint(painter, i), in the order of reaches, where reaches[i] holds every
 // pixel shape i may touch, in the picture's pixels. Bands, as many as pool has threads at most,

@@ -17,8 +17,10 @@ DrawCacheSlot::~DrawCacheSlot() = default;
 
 DrawCache *DrawCacheSlot::get() const
 {
-    if (!m_cache)
+    if (!m_cache) {
         m_cache = std::make_unique<DrawCache>();
+        m_cache->text.shareBudget(programFaceBudget());
+    }
     return m_cache.get();
 }
 

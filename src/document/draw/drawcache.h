@@ -10,16 +10,20 @@
 
 #include <QColor>
 #include <QRect>
+#include <QString>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace pinloft {
 
-struct FacesAhead;
+// The part of a plain face's text its box shows (see DrawCanvasTextCut), and whether it wraps.
+struct PlainCut {
+    QString text;
+    bool wrap = false;
+};
 
-// A kept face that a pass found for card n before drawing it in box: over its background
+// A face that a pass found or made for card n before drawing it in box: over its background
 // colour, or as it is for a see-through card kept with what lies beneath.
 struct FoundFace {
     qint64 n = 0;
@@ -27,10 +31,8 @@ struct FoundFace {
     const CardFace *face = nullptr;
     QColor background;
     bool seeThrough = false;
-    // While its face is still being made on other threads, its place among those made ahead.
-    qint64 ahead = -1;
-    // A card painted straight onto the picture, of which only its text's cut is made ahead.
-    bool cutOnly = false;
+    // For a card painted straight onto the picture, the part of its text the box shows.
+    std::optional<PlainCut> cut;
 };
 
 struct DrawCache {
@@ -38,16 +40,11 @@ struct DrawCache {
     CardTextCache text;
     // During a pass on a screen picture, what lies beneath its cards.
     std::optional<PassUnderlay> underlay;
-    // During a pass, the faces found for its cards before they are drawn, ascending by card:
-    // the drawers take them without looking each up again.
+    // During a pass, the faces found or made for its cards before they are drawn, ascending by
+    // card: the drawers take them without looking each up again.
     std::vector<FoundFace> found;
-    // During a pass, the faces made on other threads while the pass draws.
-    std::shared_ptr<FacesAhead> ahead;
     // The document font of the cards the drawing thread lays out, made at most once a pass.
     std::optional<CardFont> font;
-    // The pictures in which a pass over a screen picture paints many figure outlines, band by
-    // band.
-    BandPictures bands;
 };
 
 } // namespace pinloft

@@ -337,17 +337,15 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         cards.clear();
     if (doc.cache && underlay && !visible.isEmpty())
         doc.cache->underlay = passUnderlay(doc, *underlay, fills, cards, visible, xOffset, yOffset, scale);
-    {
-        const CardFacesAhead ahead = prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
-        // Locked cards lie under unlocked ones; within each walk the later card is on top.
-        for (const bool locked : {true, false}) {
-            for (const qint64 n : cards) {
-                if (stopped(doc))
-                    break;
-                const ItemRecord &item = (*doc.pCItem)[n];
-                if (item.locked.value_or(false) == locked)
-                    drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
-            }
+    prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
+    // Locked cards lie under unlocked ones; within each walk the later card is on top.
+    for (const bool locked : {true, false}) {
+        for (const qint64 n : cards) {
+            if (stopped(doc))
+                break;
+            const ItemRecord &item = (*doc.pCItem)[n];
+            if (item.locked.value_or(false) == locked)
+                drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
         }
     }
     std::vector<qint32> outlines;
@@ -369,7 +367,7 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
     };
     // Many outlines over a picture the pass paints alone are stroked in bands at once.
     if (doc.cache && painterEnds && outlines.size() >= kFiguresInBands) {
-        paintInBands(g, *QThreadPool::globalInstance(), doc.cache->bands, reaches, drawOutline);
+        paintInBands(g, *QThreadPool::globalInstance(), sharedBandPictures(), reaches, drawOutline);
     } else {
         for (size_t i = 0; i < outlines.size(); ++i)
             drawOutline(g, i);

@@ -7,27 +7,27 @@
 #include "common/verticallayout.h"
 #include "document/archive/attributedarchive.h"
 #include "document/draw/cardfont.h"
-#include "document/model/cardkinds.h"
 #include "document/draw/drawcache.h"
 #include "document/draw/drawfill.h"
 #include "document/draw/drawgeom.h"
 #include "document/draw/drawitem.h"
 #include "document/draw/drawunderlay.h"
 #include "document/draw/fontface.h"
+#include "document/model/cardkinds.h"
+#include "platform/task.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pinloft {
@@ -381,12 +381,6 @@ bool roomForPlainText(const DrawDoc &doc, const QSize &box)
     return box.width() > 2 * kCardTextInset && doc.settings.fontSize >= 1;
 }
 
-// The part of a plain face's text its box shows (see DrawCanvasTextCut), and whether it wraps.
-struct PlainCut {
-    QString text;
-    bool wrap = false;
-};
-
 PlainCut cutPlainFace(const ItemRecord &item, const QSize &box, const CardFont &font)
 {
     PlainCut cut;
@@ -642,151 +636,35 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
     });
 }
 
-} // namespace
-
-// The faces of a pass's cards made on other threads while the pass draws, in the order it
-// draws them. The threads begin while the pass is still finding the faces it lacks, on those
-// found so far. The pass takes each when it draws its card: made by then, or made by the pass
-// itself when no thread has begun it, so the pass never waits long on one card.
-struct FacesAhead {
-    // Room for at most most faces. They are made in blocks as they are given, so that a
-    // pass over many cards that lacks a few faces makes room for a few, and no face moves
-    // while the threads read it.
-    FacesAhead(const DrawDoc &d, size_t most) : doc(d), capacity(most), blocks((most + kBlock - 1) / kBlock) {}
-    ~FacesAhead() { stop(); }
-
-    enum State { Waiting, Making, Made };
-
-    // A face to make and what is made of it.
-    struct Slot {
-        FaceCard card;
-        CardFace face;
-        PlainCut cut;
-        std::atomic<int> state = Waiting;
-    };
-
-    Slot &slot(size_t i) { return blocks[i / kBlock][i % kBlock]; }
-
-    // The next face to make, after all found before it.
-    void add(FaceCard &&card)
-    {
-        const size_t i = givenCount();
-        if (i % kBlock == 0)
-            blocks[i / kBlock] = std::make_unique<Slot[]>(kBlock);
-        slot(i).card = std::move(card);
-        given.store(i + 1, std::memory_order_release);
-        given.notify_all();
-    }
-
-    // No more faces are added: the threads end when they have made those given.
-    void allGiven()
-    {
-        given.fetch_or(kAllGiven, std::memory_order_release);
-        given.notify_all();
-    }
-
-    size_t givenCount() const { return given.load(std::memory_order_acquire) & ~kAllGiven; }
-
-    // The threads take no more faces, and those at work finish theirs.
-    void stop()
-    {
-        next = capacity;
-        allGiven();
-        done.acquire(helpers);
-        helpers = 0;
-    }
-
-    // The face a thread makes next, waiting while the pass may still add it; none when no
-    // more are to be made.
-    std::optional<size_t> nextToMake()
-    {
-        const size_t i = next++;
-        for (;;) {
-            const size_t now = given.load(std::memory_order_acquire);
-            if (i < (now & ~kAllGiven))
-                return i;
-            if ((now & kAllGiven) || i >= capacity)
-                return std::nullopt;
-            given.wait(now, std::memory_order_acquire);
-        }
-    }
-
-    // A helper thread's work: faces in order until none is left.
-    void work()
-    {
-        FacePainter painter;
-        const CardFont font(doc.settings.fontName, doc.settings.fontSize);
-        for (std::optional<size_t> i = nextToMake(); i; i = nextToMake()) {
-            if (claim(*i))
-                make(*i, font, painter);
-        }
-    }
-
-    // Face i for the drawing thread, which lays out in font, once all are given: made here
-    // when no thread has begun it; while a thread makes it, this one makes the next faces not
-    // yet begun.
-    CardFace take(size_t i, const CardFont &font)
-    {
-        awaitMade(i, font);
-        return std::move(slot(i).face);
-    }
-
-    // The same for the cut of a card painted straight onto the picture.
-    PlainCut takeCut(size_t i, const CardFont &font)
-    {
-        awaitMade(i, font);
-        return std::move(slot(i).cut);
-    }
-
-    void awaitMade(size_t i, const CardFont &font)
-    {
-        if (claim(i))
-            make(i, font, drawingPainter);
-        const size_t count = givenCount();
-        std::atomic<int> &state = slot(i).state;
-        while (state.load(std::memory_order_acquire) != Made) {
-            if (const size_t other = next++; other < count) {
-                if (claim(other))
-                    make(other, font, drawingPainter);
-                continue;
-            }
-            state.wait(Making, std::memory_order_acquire);
-        }
-    }
-
-    bool claim(size_t i)
-    {
-        int expected = Waiting;
-        return slot(i).state.compare_exchange_strong(expected, Making, std::memory_order_acq_rel);
-    }
-
-    void make(size_t i, const CardFont &font, FacePainter &painter)
-    {
-        Slot &made = slot(i);
-        if (made.card.cutOnly)
-            made.cut = cutPlainFace(itemAt(doc, made.card.n), made.card.textKey.box, font);
-        else
-            made.face = makeFace(doc, made.card, font, painter);
-        made.state.store(Made, std::memory_order_release);
-        made.state.notify_all();
-    }
-
-    // The helpers read the records while the drawing thread, the only one that changes them,
-    // draws them.
-    const DrawDoc &doc;
-    static constexpr size_t kBlock = 256;
-    const size_t capacity;
-    std::vector<std::unique_ptr<Slot[]>> blocks;
-    // How many of cards the pass has given, with kAllGiven once it gives no more.
-    static constexpr size_t kAllGiven = size_t(1) << (sizeof(size_t) * 8 - 1);
-    std::atomic<size_t> given = 0;
-    std::atomic<size_t> next = 0;
-    QSemaphore done;
-    int helpers = 0;
-    FacePainter drawingPainter;
+// The faces of cards made on tasks and this thread at once: each takes the next face not yet
+// taken, on a picture and in a font of its own. A plain card painted straight onto the
+// picture gets only the part of its text its box shows.
+struct MadeFace {
+    CardFace face;
+    PlainCut cut;
 };
 
-namespace {
+std::vector<MadeFace> makeFaces(const DrawDoc &doc, const std::vector<FaceCard> &cards)
+{
+    std::vector<MadeFace> made(cards.size());
+    std::atomic<size_t> next = 0;
+    // A thread for every two faces at most: beginning one costs about as much as a face.
+    const size_t threads = std::clamp<size_t>(cards.size() / 2, 1, size_t(QThread::idealThreadCount()));
+    runOnThreads(threads, [&] {
+        std::optional<CardFont> font;
+        FacePainter painter;
+        for (size_t i = next++; i < cards.size(); i = next++) {
+            if (!font)
+                font.emplace(doc.settings.fontName, doc.settings.fontSize);
+            const FaceCard &card = cards[i];
+            if (card.cutOnly)
+                made[i].cut = cutPlainFace(itemAt(doc, card.n), card.textKey.box, *font);
+            else
+                made[i].face = makeFace(doc, card, *font, painter);
+        }
+    });
+    return made;
+}
 
 // Draws the face the cache has for card into box; false when it has none.
 bool drawKeptFace(CardTextCache &cache, const FaceCard &card, QPainter &g, const QRect &box)
@@ -912,22 +790,11 @@ FoundFace *foundFor(const DrawDoc &doc, qint64 n, const QRect &box)
     return at == found.end() || at->n != n || at->box != box ? nullptr : &*at;
 }
 
-// Draws the face the pass found for card n ahead of drawing it in box, taking it as made on
-// another thread when it was made ahead; false when it found none.
+// Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
 bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
 {
-    FoundFace *at = foundFor(doc, n, box);
-    if (!at || at->cutOnly)
-        return false;
-    if (at->ahead >= 0 && doc.cache->ahead) {
-        FacesAhead &ahead = *doc.cache->ahead;
-        const size_t i = size_t(at->ahead);
-        CardFace face = ahead.take(i, passFont(doc));
-        FaceCard &card = ahead.slot(i).card;
-        at->face = doc.cache->text.takeFace(n, std::move(card.textKey), card.faceKey, std::move(face));
-        at->ahead = -1;
-    }
-    if (!at->face)
+    const FoundFace *at = foundFor(doc, n, box);
+    if (!at || !at->face)
         return false;
     if (at->seeThrough)
         drawPicture(g, box.topLeft() + at->face->offset, at->face->picture);
@@ -940,11 +807,9 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
 std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect &box)
 {
     FoundFace *at = foundFor(doc, n, box);
-    if (!at || !at->cutOnly || at->ahead < 0 || !doc.cache->ahead)
+    if (!at || !at->cut)
         return std::nullopt;
-    const size_t i = size_t(at->ahead);
-    at->ahead = -1;
-    return doc.cache->ahead->takeCut(i, passFont(doc));
+    return std::exchange(at->cut, std::nullopt);
 }
 
 } // namespace
@@ -1029,38 +894,22 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         paintHere();
 }
 
-CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
-                                qint64 yOffset, double scale)
+void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
+                      qint64 yOffset, double scale)
 {
     if (!doc.cache)
-        return CardFacesAhead(doc);
+        return;
     CardTextCache &cache = doc.cache->text;
     std::vector<FoundFace> &found = doc.cache->found;
     found.clear();
+    // The faces to make, and where each is found.
     std::vector<FaceCard> wanted;
+    std::vector<size_t> wantedAt;
     qint64 bytes = 0;
     bool full = false;
-    std::shared_ptr<FacesAhead> ahead;
-    QThreadPool &pool = *QThreadPool::globalInstance();
-    const size_t mostHelpers = size_t(QThread::idealThreadCount());
-    // Helpers are only taken from threads that are free now, one for every two faces to make
-    // beside this thread's, until none is free; the pass makes what they have not begun when
-    // it comes to draw it, so it never waits for a thread that something else holds.
-    bool poolFull = false;
-    const auto askHelpers = [&] {
-        FacesAhead *faces = ahead.get();
-        while (!poolFull && size_t(faces->helpers) + 1 < std::min(mostHelpers, faces->givenCount() / 2)) {
-            poolFull = !pool.tryStart([faces] {
-                faces->work();
-                faces->done.release();
-            });
-            faces->helpers += poolFull ? 0 : 1;
-        }
-    };
     // The face of card in box: the kept one, else made ahead while the budget lasts. All of
     // them are held until the pass draws them: a pass over a whole large sheet leaves the
-    // rest to be painted one by one. Fewer than kFacesMadeAhead are made during the pass
-    // itself, sparing the threads' start.
+    // rest to be painted one by one.
     const auto find = [&](FaceCard &&card, const QRect &box, bool madeAhead) {
         const QColor background = card.seeThrough ? QColor() : gClrItoC(card.bkclr);
         if (card.cutOnly) {
@@ -1077,22 +926,9 @@ CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const
             if (full)
                 return;
         }
+        wantedAt.push_back(found.size());
         found.push_back({card.n, box, nullptr, background, card.seeThrough});
-        found.back().cutOnly = card.cutOnly;
-        if (!ahead) {
-            found.back().ahead = qint64(wanted.size());
-            wanted.push_back(std::move(card));
-            if (wanted.size() < kFacesMadeAhead)
-                return;
-            ahead = std::make_shared<FacesAhead>(doc, cards.size());
-            for (FaceCard &w : wanted)
-                ahead->add(std::move(w));
-            doc.cache->ahead = ahead;
-        } else {
-            found.back().ahead = qint64(ahead->givenCount());
-            ahead->add(std::move(card));
-        }
-        askHelpers();
+        wanted.push_back(std::move(card));
     };
     // In the order the pass draws them: locked cards first.
     size_t lockedFound = 0;
@@ -1118,24 +954,23 @@ CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const
         if (locked)
             lockedFound = found.size();
     }
-    if (ahead) {
-        ahead->allGiven();
-    } else {
-        for (FoundFace &f : found)
-            f.ahead = -1;
+    // A few faces are made as the pass draws them, sparing the threads' start.
+    if (wanted.size() >= kFacesMadeAhead) {
+        std::vector<MadeFace> made = makeFaces(doc, wanted);
+        // Taken into the cache in the order the pass draws them.
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            FoundFace &at = found[wantedAt[i]];
+            FaceCard &card = wanted[i];
+            if (card.cutOnly) {
+                at.cut = std::move(made[i].cut);
+            } else {
+                at.face = cache.takeFace(card.n, std::move(card.textKey), card.faceKey, std::move(made[i].face));
+            }
+        }
     }
     // The drawers look the faces up by card: the locked and the others, each ascending, merged.
     std::inplace_merge(found.begin(), found.begin() + qsizetype(lockedFound), found.end(),
                        [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
-    return CardFacesAhead(doc);
-}
-
-CardFacesAhead::~CardFacesAhead()
-{
-    if (!m_doc.cache || !m_doc.cache->ahead)
-        return;
-    m_doc.cache->ahead->stop();
-    m_doc.cache->ahead.reset();
 }
 
 QImage DrawCanvasTextS0(const DrawDoc &doc, qint64 n, bool printing, qint64 left, qint64 top, double scale,

@@ -73,28 +73,14 @@ void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, q
 void DrawCanvasChild(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 
-// Begins making the kept faces that the cards of a pass on g (ascending) still lack, on as
-// many threads as are free, while the pass draws the rest: laying out text is most of a pass
-// over cards not seen before. The threads begin on the first faces found while the rest are
-// found. Fewer than kFacesMadeAhead are left to the pass.
+// Finds the kept faces of the cards of a pass on g (ascending) and makes those it lacks on
+// the free threads and this one, for the pass to draw: laying out text is most of a pass over
+// cards not seen before. Fewer than kFacesMadeAhead are left to the pass.
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
-// The faces are made until what prepareCardFaces answers goes, which ends them: the threads
-// still at work on them finish first.
-class CardFacesAhead
-{
-public:
-    explicit CardFacesAhead(const DrawDoc &doc) : m_doc(doc) {}
-    ~CardFacesAhead();
-    CardFacesAhead(const CardFacesAhead &) = delete;
-    CardFacesAhead &operator=(const CardFacesAhead &) = delete;
-
-private:
-    const DrawDoc &m_doc;
-};
-[[nodiscard]] CardFacesAhead prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards,
-                                              qint64 xOffset, qint64 yOffset, double scale);
+void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset, qint64 yOffset,
+                      double scale);
 
 // The scaled box of item n on the target.
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale);

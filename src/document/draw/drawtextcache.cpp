@@ -4,14 +4,42 @@
 
 namespace pinloft {
 
+FaceBudget &programFaceBudget()
+{
+    // Never destroyed: a document's cache may go after the program's statics.
+    static FaceBudget *budget = new FaceBudget;
+    return *budget;
+}
+
+CardTextCache::~CardTextCache()
+{
+    clear();
+}
+
+void CardTextCache::clear()
+{
+    for (auto &[n, entry] : m_entries)
+        dropFace(entry);
+    m_entries.clear();
+    m_passFaces.clear();
+}
+
+void CardTextCache::drawn(Entry &entry)
+{
+    entry.pass = m_pass;
+    entry.facePass = m_budget->m_pass;
+    if (!entry.face.picture.isNull())
+        m_budget->m_faces.splice(m_budget->m_faces.end(), m_budget->m_faces, entry.faceAt);
+}
+
 const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
+    entry.facePass = m_budget->m_pass;
     if (!entry.made || !(entry.key == key))
         return nullptr;
-    if (!entry.face.picture.isNull())
-        m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
+    drawn(entry);
     return &entry.text;
 }
 
@@ -25,6 +53,7 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
+    entry.facePass = m_budget->m_pass;
     ++m_laidOut;
     // A face made ahead for this very text stays.
     if (!(entry.key == key))
@@ -48,8 +77,7 @@ const CardFace *CardTextCache::keptFace(qint64 n, const CardTextKey &textKey, co
     Entry &entry = at->second;
     if (entry.face.picture.isNull() || !(entry.faceKey == faceKey) || !(entry.key == textKey))
         return nullptr;
-    entry.pass = m_pass;
-    m_faces.splice(m_faces.end(), m_faces, entry.faceAt);
+    drawn(entry);
     return &entry.face;
 }
 
@@ -59,6 +87,7 @@ const CardFace *CardTextCache::takeFace(qint64 n, CardTextKey textKey, const Car
         return nullptr;
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
+    entry.facePass = m_budget->m_pass;
     ++m_laidOut;
     if (!(entry.key == textKey)) {
         entry.text = CardText();
@@ -84,34 +113,42 @@ bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)
         return false;
     entry.face = std::move(face);
     entry.faceKey = key;
-    entry.faceAt = m_faces.insert(m_faces.end(), n);
+    entry.faceAt = m_budget->m_faces.insert(m_budget->m_faces.end(), {this, n});
     m_faceBytes += bytes;
+    m_budget->m_used += bytes;
+    ++m_faceCount;
     return true;
 }
 
 bool CardTextCache::roomForFace(qint64 bytes)
 {
-    while (m_faceBytes + bytes > m_faceBudget && !m_faces.empty()) {
-        Entry &oldest = m_entries.at(m_faces.front());
-        if (oldest.pass + kRecentPasses > m_pass)
+    FaceBudget &budget = *m_budget;
+    while (budget.m_used + bytes > budget.m_limit && !budget.m_faces.empty()) {
+        const FaceBudget::Face oldest = budget.m_faces.front();
+        Entry &entry = oldest.cache->m_entries.at(oldest.n);
+        if (entry.facePass + kRecentPasses > budget.m_pass)
             break;
-        dropFace(oldest);
+        oldest.cache->dropFace(entry);
     }
-    return m_faceBytes + bytes <= m_faceBudget;
+    return budget.m_used + bytes <= budget.m_limit;
 }
 
 void CardTextCache::dropFace(Entry &entry)
 {
     if (entry.face.picture.isNull())
         return;
-    m_faceBytes -= entry.face.picture.sizeInBytes();
-    m_faces.erase(entry.faceAt);
+    const qint64 bytes = entry.face.picture.sizeInBytes();
+    m_faceBytes -= bytes;
+    m_budget->m_used -= bytes;
+    --m_faceCount;
+    m_budget->m_faces.erase(entry.faceAt);
     entry.face = CardFace();
 }
 
 void CardTextCache::endPass()
 {
     ++m_pass;
+    ++m_budget->m_pass;
     m_passFaces.clear();
     if (m_entries.size() <= kLimit)
         return;

@@ -11,7 +11,8 @@
 // drawn make room for new ones, but never those drawn in the last few passes, so a view
 // larger than the budget keeps a steady part of its pictures instead of remaking all of them
 // every pass. Pictures made ahead of a pass (on other threads) without room in the budget
-// serve that pass only.
+// serve that pass only. The documents of the screen share one budget (programFaceBudget), so
+// that more open documents hold no more pictures: the least recently drawn of any makes room.
 #include "common/verticallayout.h"
 
 #include <QByteArray>
@@ -81,9 +82,47 @@ struct CardText {
     std::unique_ptr<VerticalLayout> styled;
 };
 
+class CardTextCache;
+
+// A byte budget of face pictures shared by the caches that take it, and the order in which
+// their faces were last drawn. Those caches are used on one thread.
+class FaceBudget
+{
+public:
+    static constexpr qint64 kBytes = qint64(128) << 20;
+    explicit FaceBudget(qint64 bytes = kBytes) : m_limit(bytes) {}
+    FaceBudget(const FaceBudget &) = delete;
+    FaceBudget &operator=(const FaceBudget &) = delete;
+    qint64 used() const { return m_used; }
+
+private:
+    friend class CardTextCache;
+    struct Face {
+        CardTextCache *cache;
+        qint64 n;
+    };
+    std::list<Face> m_faces; // least recently drawn first
+    qint64 m_limit;
+    qint64 m_used = 0;
+    quint64 m_pass = 1; // passes of all its caches
+};
+
+// The budget of the caches of the documents drawn on the screen, on the program's thread.
+FaceBudget &programFaceBudget();
+
 class CardTextCache
 {
 public:
+    CardTextCache() = default;
+    CardTextCache(const CardTextCache &) = delete;
+    CardTextCache &operator=(const CardTextCache &) = delete;
+    ~CardTextCache();
+    // Takes its faces' room from budget (which outlives it) instead of a budget of its own.
+    // Call before it keeps a face.
+    void shareBudget(FaceBudget &budget) { m_budget = &budget; }
+    // Lets every text and face go.
+    void clear();
+
     // The text of card n as made from key: the kept layout when key is the one it was made
     // from, else the one make lays out (and that is kept; a kept face goes with the old text).
     template<class Make>
@@ -113,28 +152,30 @@ public:
     void endPass();
     size_t size() const { return m_entries.size(); }
     qint64 faceBytes() const { return m_faceBytes; }
-    size_t faceCount() const { return m_faces.size(); }
+    size_t faceCount() const { return m_faceCount; }
     // How many texts were laid out for the cache, here or ahead of a pass.
     quint64 laidOut() const { return m_laidOut; }
 
     static constexpr size_t kLimit = 16384;
-    static constexpr qint64 kFaceBudget = qint64(128) << 20;
     // Faces drawn within this many passes are not given up for new ones.
     static constexpr quint64 kRecentPasses = 64;
 
     // A smaller budget (tests).
-    void setFaceBudget(qint64 bytes) { m_faceBudget = bytes; }
+    void setFaceBudget(qint64 bytes) { m_budget->m_limit = bytes; }
 
 private:
     struct Entry {
         CardTextKey key;
         CardText text;
         quint64 pass = 0;
+        quint64 facePass = 0; // the budget's pass it was last drawn in
         bool made = false;
         CardFaceKey faceKey;
         CardFace face;
-        std::list<qint64>::iterator faceAt; // in m_faces while the face's picture is not null
+        std::list<FaceBudget::Face>::iterator faceAt; // in the budget while the face's picture is not null
     };
+    // Entry counted as drawn in this pass, its face as most recently drawn.
+    void drawn(Entry &entry);
     // The text card n keeps for key, the card counted as drawn in this pass; null when it
     // has none for key.
     const CardText *keptText(qint64 n, const CardTextKey &key);
@@ -150,9 +191,10 @@ private:
 
     std::unordered_map<qint64, Entry> m_entries;
     std::unordered_map<qint64, PassFace> m_passFaces;
-    std::list<qint64> m_faces; // cards with a face, least recently drawn first
+    FaceBudget m_ownBudget;
+    FaceBudget *m_budget = &m_ownBudget;
     qint64 m_faceBytes = 0;
-    qint64 m_faceBudget = kFaceBudget;
+    size_t m_faceCount = 0;
     quint64 m_pass = 1;
     quint64 m_laidOut = 0;
 };
