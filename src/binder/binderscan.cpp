@@ -14,6 +14,7 @@
 #include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 #include "platform/resourcefork.h"
+#include "platform/task.h"
 
 #include <QBuffer>
 #include <QCollator>
@@ -21,9 +22,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 
 namespace pinloft {
@@ -126,6 +131,92 @@ void addOddlyNamed(const QString &folder, QList<ScanItem> &items)
     }
 }
 
+// Folder items read at once on pool threads, a stretch at a time, by at most this many
+// threads: the reading waits on the file system more than it computes.
+constexpr qsizetype kScanStretch = 256;
+constexpr int kMostScanThreads = 4;
+
+// What reading one folder item found: the entry of a document, with the names of files no
+// size reader knows; or that it is to be read again where the user can be asked.
+struct ScannedItem {
+    std::optional<BinderEntry> entry;
+    QStringList unknown;
+    bool again = false;
+};
+
+// The entry of one document, its thumbnail's size read but not its pixels.
+BinderEntry binderEntry(const DocumentFile &file, QStringList *unknown)
+{
+    const QString &item = file.path;
+    BinderEntry entry;
+    entry.item = gGetComment(item);
+    entry.path = item;
+    entry.name = item.section(QLatin1Char('/'), -1);
+    const QSize preview = gBinderPreviewSize(file);
+    qint64 w = 0;
+    qint64 h = 0;
+    if (preview.isValid()) {
+        entry.pict = true;
+        w = preview.width();
+        h = preview.height();
+    } else {
+        // Reading only opens the file, so its modification date stays as it was.
+        MakeItemGetWH(file, w, h, unknown);
+        // No size either (a package of the current format has none to read): the box of an
+        // A4 sheet's preview, with room for the placeholder and to be pressed.
+        if (w <= 0 || h <= 0) {
+            w = kNoPreviewBox.width();
+            h = kNoPreviewBox.height();
+        }
+    }
+    if (w > kMostPreviewBox.width() || h > kMostPreviewBox.height()) {
+        const QSize box = QSize(int(std::min<qint64>(w, INT_MAX)), int(std::min<qint64>(h, INT_MAX)))
+                              .scaled(kMostPreviewBox, Qt::KeepAspectRatio)
+                              .expandedTo(QSize(1, 1));
+        w = box.width();
+        h = box.height();
+    }
+    entry.w = w;
+    entry.h = h;
+    return entry;
+}
+
+void appendEntry(BinderModel &model, BinderEntry entry)
+{
+    const qint64 n = model.pCIcnt + 1;
+    model.pCItem.resize(n + 1);
+    model.pCId.resize(n + 1);
+    model.pCId[n] = n;
+    model.pCItem[n] = std::move(entry);
+    model.pCIcnt = n;
+}
+
+// Reads one folder item on any thread; an item that is gone is left to the window's thread
+// (onWindowThread false) for the question a bundle that a save cut short may ask.
+ScannedItem scanItem(const ScanItem &item, const QString &prefix, bool onWindowThread = false)
+{
+    ScannedItem read;
+    if (item.name.startsWith(QLatin1Char('.')) || gBinderHidden(item.name, prefix))
+        return read;
+    const nativename::Handle handle(item.native);
+    const DocumentFile file = item.native.isEmpty() ? DocumentFile::of(item.path)
+                                                    : DocumentFile::of(handle.path(), item.name);
+    if (!file.exists && !onWindowThread) {
+        read.again = true;
+        return read;
+    }
+    if (!(item.isDir ? file.bundleName() : file.isDocument()))
+        return read;
+    BinderEntry entry = binderEntry(file, &read.unknown);
+    if (!item.native.isEmpty()) {
+        entry.path.clear();
+        entry.native = item.native;
+        entry.name = item.name;
+    }
+    read.entry = std::move(entry);
+    return read;
+}
+
 } // namespace
 
 bool gBinderHidden(const QString &name, const QString &prefix)
@@ -217,69 +308,54 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
         reportUnknown(unknown);
         return result;
     };
-    for (const ScanItem &item : items) {
-        if (item.name.startsWith(QLatin1Char('.')))
-            continue;
-        const bool hidden = gBinderHidden(item.name, prefix);
-        const nativename::Handle handle(item.native);
-        const DocumentFile file = hidden                   ? DocumentFile()
-                                  : item.native.isEmpty() ? DocumentFile::of(item.path)
-                                                          : DocumentFile::of(handle.path(), item.name);
-        if (!hidden && (item.isDir ? file.bundleName() : file.isDocument())) {
-            LoadContent2(model, file, &unknown);
-            BinderEntry &entry = model.pCItem[model.pCIcnt];
-            if (!item.native.isEmpty()) {
-                entry.path.clear();
-                entry.native = item.native;
-                entry.name = item.name;
+    // Reading the items is mostly waiting for the file system, item by item: a stretch of
+    // them is read on pool threads at once, then taken here in order, where cancelling is
+    // asked as each folder is taken. Every document has places for a header file beside it
+    // and in every folder above; those folders are listed once instead.
+    appledouble::ListedFolders listed;
+    const int threads = std::clamp(QThreadPool::globalInstance()->maxThreadCount(), 1, kMostScanThreads);
+    std::vector<ScannedItem> scanned;
+    for (qsizetype from = 0; from < items.size(); from += kScanStretch) {
+        const qsizetype count = std::min(kScanStretch, items.size() - from);
+        scanned.assign(size_t(count), {});
+        std::atomic<qsizetype> next{0};
+        const auto work = [&] {
+            const appledouble::ListedFolders::Use use(listed);
+            for (qsizetype k; (k = next++) < count;)
+                scanned[size_t(k)] = scanItem(items[from + k], prefix);
+        };
+        std::vector<Task<>> helpers;
+        for (int t = 1; t < threads; ++t)
+            helpers.push_back(Task<>::beside(work));
+        work();
+        for (const Task<> &helper : helpers)
+            helper.wait();
+        for (qsizetype k = 0; k < count; ++k) {
+            const ScanItem &item = items[from + k];
+            if (item.name.startsWith(QLatin1Char('.')))
+                continue;
+            ScannedItem &read = scanned[size_t(k)];
+            // An item gone since it was listed may be a bundle a save cut short, put back
+            // with the user's answer: it is read again here, where the user can be asked.
+            if (read.again) {
+                const appledouble::ListedFolders::Use use(listed);
+                read = scanItem(item, prefix, true);
             }
-            ++taken;
+            if (read.entry) {
+                appendEntry(model, std::move(*read.entry));
+                unknown += read.unknown;
+                ++taken;
+            }
+            if (item.isDir && cancelRequested && cancelRequested())
+                return finish(ScanCancelled);
         }
-        if (item.isDir && cancelRequested && cancelRequested())
-            return finish(ScanCancelled);
     }
     return finish(taken == 0 ? ScanNoDocument : ScanTaken);
 }
 
 void LoadContent2(BinderModel &model, const DocumentFile &file, QStringList *unknown)
 {
-    const QString &item = file.path;
-    const qint64 n = model.pCIcnt + 1;
-    model.pCItem.resize(n + 1);
-    model.pCId.resize(n + 1);
-    model.pCId[n] = n;
-    BinderEntry entry;
-    entry.item = gGetComment(item);
-    entry.path = item;
-    entry.name = item.section(QLatin1Char('/'), -1);
-    const QSize preview = gBinderPreviewSize(file);
-    qint64 w = 0;
-    qint64 h = 0;
-    if (preview.isValid()) {
-        entry.pict = true;
-        w = preview.width();
-        h = preview.height();
-    } else {
-        // Reading only opens the file, so its modification date stays as it was.
-        MakeItemGetWH(file, w, h, unknown);
-        // No size either (a package of the current format has none to read): the box of an
-        // A4 sheet's preview, with room for the placeholder and to be pressed.
-        if (w <= 0 || h <= 0) {
-            w = kNoPreviewBox.width();
-            h = kNoPreviewBox.height();
-        }
-    }
-    if (w > kMostPreviewBox.width() || h > kMostPreviewBox.height()) {
-        const QSize box = QSize(int(std::min<qint64>(w, INT_MAX)), int(std::min<qint64>(h, INT_MAX)))
-                              .scaled(kMostPreviewBox, Qt::KeepAspectRatio)
-                              .expandedTo(QSize(1, 1));
-        w = box.width();
-        h = box.height();
-    }
-    entry.w = w;
-    entry.h = h;
-    model.pCItem[n] = entry;
-    model.pCIcnt = n;
+    appendEntry(model, binderEntry(file, unknown));
 }
 
 bool MakeItemGetWH(const DocumentFile &item, qint64 &w, qint64 &h, QStringList *unknown)

@@ -1,11 +1,14 @@
 #include "platform/appledouble.h"
 
+#include "platform/nativename.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <utility>
 
 namespace pinloft::appledouble {
 
@@ -18,6 +21,8 @@ constexpr qint64 kEntrySize = 12;
 constexpr qint64 kMaxHeaderFile = qint64(32) << 20;
 
 quint32 be32(const char *p) { return qFromBigEndian<quint32>(p); }
+
+thread_local ListedFolders *t_listed = nullptr;
 
 struct EntryPlace {
     qint64 offset = 0;
@@ -50,22 +55,34 @@ std::optional<QByteArray> entry(const QByteArray &header, quint32 id)
     return header.mid(place->offset, place->length);
 }
 
-QStringList headerCandidates(const QString &path)
+namespace {
+
+QList<Ancestor> ancestorsOf(const QDir &folder)
 {
-    const QFileInfo info(path);
-    const QString headerName = "._" + info.fileName();
-    QDir folder = info.absoluteDir();
-    QStringList candidates{folder.filePath(headerName)};
-    // An unpacked archive keeps "__MACOSX" at its top, which may be any ancestor.
+    QList<Ancestor> ancestors;
     QString relative;
     for (QDir ancestor = folder;;) {
-        candidates.append(QDir::cleanPath(ancestor.filePath("__MACOSX/" + relative + headerName)));
+        ancestors.append({ancestor, relative});
         if (ancestor.isRoot())
             break;
         relative.prepend(ancestor.dirName() + '/');
         if (!ancestor.cdUp())
             break;
     }
+    return ancestors;
+}
+
+} // namespace
+
+QStringList headerCandidates(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString headerName = "._" + info.fileName();
+    const QDir folder = info.absoluteDir();
+    QStringList candidates{folder.filePath(headerName)};
+    // An unpacked archive keeps "__MACOSX" at its top, which may be any ancestor.
+    for (const Ancestor &ancestor : ListedFolders::ancestors(folder))
+        candidates.append(QDir::cleanPath(ancestor.folder.filePath("__MACOSX/" + ancestor.relative + headerName)));
     return candidates;
 }
 
@@ -74,6 +91,8 @@ namespace {
 std::optional<QByteArray> readEntry(const QString &path, quint32 id)
 {
     for (const QString &candidate : headerCandidates(path)) {
+        if (!ListedFolders::mayHold(candidate))
+            continue;
         // A header file is a plain file; a FIFO or device in its place is passed over.
         QFile file;
         if (regularfile::open(file, candidate, kMaxHeaderFile) != regularfile::Status::Ok)
@@ -105,6 +124,44 @@ std::optional<QByteArray> readResourceFork(const QString &path)
 std::optional<QByteArray> readFinderInfo(const QString &path)
 {
     return readEntry(path, kFinderInfoEntry);
+}
+
+ListedFolders::Use::Use(ListedFolders &listed) : m_outer(std::exchange(t_listed, &listed)) {}
+
+ListedFolders::Use::~Use()
+{
+    t_listed = m_outer;
+}
+
+bool ListedFolders::mayHold(const QString &path)
+{
+    ListedFolders *listed = t_listed;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (!listed || slash < 0)
+        return true;
+    const QString folder = path.left(slash);
+    const std::lock_guard lock(listed->m_mutex);
+    auto names = listed->m_names.find(folder);
+    if (names == listed->m_names.end()) {
+        QSet<QString> listing;
+        for (const QByteArray &name : nativename::list(folder.isEmpty() ? QStringLiteral("/") : folder))
+            listing.insert(QFile::decodeName(name));
+        names = listed->m_names.insert(folder, listing);
+    }
+    return names->contains(path.mid(slash + 1));
+}
+
+QList<Ancestor> ListedFolders::ancestors(const QDir &folder)
+{
+    ListedFolders *listed = t_listed;
+    if (!listed)
+        return ancestorsOf(folder);
+    const QString key = folder.path();
+    const std::lock_guard lock(listed->m_mutex);
+    auto found = listed->m_ancestors.find(key);
+    if (found == listed->m_ancestors.end())
+        found = listed->m_ancestors.insert(key, ancestorsOf(folder));
+    return *found;
 }
 
 } // namespace pinloft::appledouble

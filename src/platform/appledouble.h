@@ -4,9 +4,13 @@
 // sits beside the file as "._name", or, in a folder unpacked from a zip archive made by the
 // Finder, under "__MACOSX/" with the same relative folders.
 #include <QByteArray>
+#include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
 
 namespace pinloft::appledouble {
@@ -28,5 +32,49 @@ std::optional<QByteArray> readResourceFork(const QString &path);
 // The Finder info (32 bytes: type, creator, flags, ...) of the file at path taken from the
 // first header file that holds one; nothing when there is none.
 std::optional<QByteArray> readFinderInfo(const QString &path);
+
+// Listings of folders, made once per folder (a folder that cannot be listed holds none):
+// while used on a thread, the header files looked for there are first looked up in the
+// listing of their folder. A scan of thousands of files in one folder then opens no header
+// file that is not there, where each file has a place to try in every folder above it. For
+// work that reads many files of folders that do not change meanwhile.
+// A folder above a file's (or its own), with the path from it down to the file's folder.
+struct Ancestor {
+    QDir folder;
+    QString relative; // ends in '/' when not empty
+};
+
+class ListedFolders
+{
+public:
+    ListedFolders() = default;
+    ListedFolders(const ListedFolders &) = delete;
+    ListedFolders &operator=(const ListedFolders &) = delete;
+
+    // The listings serve this thread's look-ups while it lives; threads may share them.
+    class Use
+    {
+    public:
+        explicit Use(ListedFolders &listed);
+        ~Use();
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        ListedFolders *m_outer;
+    };
+
+    // Whether the listings this thread uses hold the file at path in its folder; true when it
+    // uses none.
+    static bool mayHold(const QString &path);
+    // The folder and those above it, each with the path from it down to the folder: looked
+    // up once per folder in the listings this thread uses.
+    static QList<Ancestor> ancestors(const QDir &folder);
+
+private:
+    std::mutex m_mutex;
+    QHash<QString, QSet<QString>> m_names;         // by folder path
+    QHash<QString, QList<Ancestor>> m_ancestors; // by folder path
+};
 
 } // namespace pinloft::appledouble

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 using namespace pinloft;
 
 namespace {
@@ -127,4 +130,36 @@ TEST(AppleDouble, FindsHeaderBesideFileAndInUnpackedArchive)
     ASSERT_TRUE(test::writeFile(plain, "x"));
     ASSERT_TRUE(test::writeFile(dir.filePath("._plain"), "not an AppleDouble header"));
     EXPECT_FALSE(appledouble::readResourceFork(plain).has_value());
+}
+
+// Listed folders, on the thread that made them and on another sharing them, find the headers
+// beside a file and in an unpacked archive; a header written after its folder was listed is
+// looked for only once the listings are no longer used.
+TEST(AppleDouble, ListedFoldersFindWhatTheirListingsHold)
+{
+    QTemporaryDir dir;
+    const QByteArray fork = test::buildResourceFork(sampleResources());
+    const QString beside = dir.filePath("old/memo");
+    const QString unpacked = dir.filePath("top/a/b/ファイル");
+    const QString later = dir.filePath("old/later");
+    for (const QString &file : {beside, unpacked, later})
+        ASSERT_TRUE(test::writeFile(file, "data fork"));
+    ASSERT_TRUE(test::writeFile(dir.filePath("old/._memo"), test::buildAppleDouble(fork)));
+    ASSERT_TRUE(test::writeFile(dir.filePath("top/__MACOSX/a/b/._ファイル"), test::buildAppleDouble(fork)));
+
+    appledouble::ListedFolders listed;
+    {
+        const appledouble::ListedFolders::Use use(listed);
+        EXPECT_EQ(appledouble::readResourceFork(beside), fork);
+        ASSERT_TRUE(test::writeFile(dir.filePath("old/._later"), test::buildAppleDouble(fork)));
+        EXPECT_FALSE(appledouble::readResourceFork(later).has_value());
+    }
+    std::optional<QByteArray> onOther;
+    std::thread other([&] {
+        const appledouble::ListedFolders::Use use(listed);
+        onOther = appledouble::readResourceFork(unpacked);
+    });
+    other.join();
+    EXPECT_EQ(onOther, fork);
+    EXPECT_EQ(appledouble::readResourceFork(later), fork);
 }
