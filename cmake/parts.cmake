@@ -1,0 +1,4 @@
+# The parts (sub-folders) whose files join their folder's library, lowest first; the program's
+# build and the fuzz build read them here (tools/checklayers.cmake checks their order).
+set(PINLOFT_PARTS_common japanese quickdraw dialogfields)
+set(PINLOFT_PARTS_document model archive draw page undo export)
