@@ -4,6 +4,7 @@
 
 #include "common/boardkeys.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -25,13 +26,37 @@ bool moveModifier(Qt::KeyboardModifiers modifiers)
     return modifiers & (Qt::AltModifier | Qt::ShiftModifier);
 }
 
+// A plain widget is a "filler" to screen readers: the palette is a list of parts.
+QAccessibleInterface *partsCanvasFactory(const QString &, QObject *object)
+{
+    auto *canvas = qobject_cast<PartsCanvas *>(object);
+    return canvas ? new QAccessibleWidget(canvas, QAccessible::List) : nullptr;
+}
+
 } // namespace
 
 PartsCanvas::PartsCanvas(ContainerParts &pane, QWidget *parent) : QWidget(parent), m_pane(pane)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(partsCanvasFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("CanvasBack"));
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
+}
+
+void PartsCanvas::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PartsCanvas::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void PartsCanvas::keyPressEvent(QKeyEvent *event)
@@ -63,6 +88,12 @@ void PartsCanvas::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
     m_pane.DrawCanvas(g);
+    // The keys reach the palette by a click or by the pane keys: show where they are.
+    if (hasFocus()) {
+        g.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        g.setBrush(Qt::NoBrush);
+        g.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void PartsCanvas::mousePressEvent(QMouseEvent *event)

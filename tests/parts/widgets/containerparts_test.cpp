@@ -7,6 +7,7 @@
 #include "parts/widgets/partscanvas.h"
 #include "support/testutil.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
@@ -159,6 +160,29 @@ TEST_F(PaletteView, AnOlderClipSetOpenedLaterShowsThumbnailsAtOnce)
     pane->DrawCanvas(g);
     g.end();
     EXPECT_NE(drawn.pixelColor(10 + 38, 5 + 2), QColor(Qt::lightGray));
+}
+
+TEST_F(PaletteView, ScreenReadersHearAListAndTheFocusedPaletteShowsIt)
+{
+    QWidget *view = pane->CanvasBack();
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::List);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("拡張クリップボード"));
+
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    const auto framed = [&] {
+        const QImage shot = view->grab().toImage();
+        return shot.pixelColor(1, shot.height() / 2) == highlight
+               && shot.pixelColor(shot.width() - 2, shot.height() / 2) == highlight;
+    };
+    EXPECT_FALSE(framed());
+    pane->window()->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_TRUE(framed());
+    view->clearFocus();
+    EXPECT_FALSE(framed());
 }
 
 TEST_F(PaletteView, EitherDeleteKeyAsksAndDeletesTheSelectedPart)
