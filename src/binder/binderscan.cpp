@@ -324,12 +324,7 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
             for (qsizetype k; (k = next++) < count;)
                 scanned[size_t(k)] = scanItem(items[from + k], prefix);
         };
-        std::vector<Task<>> helpers;
-        for (int t = 1; t < threads; ++t)
-            helpers.push_back(Task<>::beside(work));
-        work();
-        for (const Task<> &helper : helpers)
-            helper.wait();
+        runOnThreads(size_t(threads), work);
         for (qsizetype k = 0; k < count; ++k) {
             const ScanItem &item = items[from + k];
             if (item.name.startsWith(QLatin1Char('.')))

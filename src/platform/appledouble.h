@@ -33,17 +33,17 @@ std::optional<QByteArray> readResourceFork(const QString &path);
 // first header file that holds one; nothing when there is none.
 std::optional<QByteArray> readFinderInfo(const QString &path);
 
-// Listings of folders, made once per folder (a folder that cannot be listed holds none):
-// while used on a thread, the header files looked for there are first looked up in the
-// listing of their folder. A scan of thousands of files in one folder then opens no header
-// file that is not there, where each file has a place to try in every folder above it. For
-// work that reads many files of folders that do not change meanwhile.
 // A folder above a file's (or its own), with the path from it down to the file's folder.
 struct Ancestor {
     QDir folder;
     QString relative; // ends in '/' when not empty
 };
 
+// Listings of folders, made once per folder (a folder that cannot be listed holds none):
+// while used on a thread, the header files looked for there are first looked up in the
+// listing of their folder. A scan of thousands of files in one folder then opens no header
+// file that is not there, where each file has a place to try in every folder above it. For
+// work that reads many files of folders that do not change meanwhile.
 class ListedFolders
 {
 public:
