@@ -9,6 +9,7 @@
 #include "document/draw/drawgeom.h"
 #include "document/draw/drawitem.h"
 #include "document/draw/drawtext.h"
+#include "document/draw/drawtextfaces.h"
 #include "document/draw/drawunderlay.h"
 
 #include <QHash>

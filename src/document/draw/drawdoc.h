@@ -79,6 +79,7 @@ struct DrawDoc {
 
     qint64 itemCount() const;
     qint64 figureCount() const;
+    const ItemRecord &card(qint64 n) const { return (*pCItem)[n]; }
 };
 
 template<class Pref, class PrefS>
