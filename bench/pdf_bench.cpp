@@ -2,12 +2,14 @@
 // into one file and one file each (the PDF mode of its HTML export), and the text layer's own
 // share, against peers writing the same pages: Qt's own QPdfWriter with plain QPainter text, all
 // pages into one file (the merged export's peer) and one file each (the peer of one file per
-// document), and cairo's PDF surface with Pango text, one file each. Each page: six cards of
-// Japanese text in Noto Sans CJK JP at 14 pixels on an A4 sheet.
+// document), each also with its files then flushed to the disk as the export's are, and
+// cairo's PDF surface with Pango text, one file each. Each page: six cards of Japanese text in
+// Noto Sans CJK JP at 14 pixels on an A4 sheet.
 //
 //     build/bench/bench/pdf_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// gives medians, minima and maxima (the range).
+// gives medians, minima and maxima (the range); bench/ratios.py gives each export against its
+// peer within each run.
 #include "guimain.h"
 
 #include "document/pdftextfixture.h"
@@ -17,8 +19,10 @@
 #include "document/export/pdfexport.h"
 #include "document/export/pdftextlayer.h"
 #include "document/export/printjob.h"
+#include "platform/durablefolder.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
@@ -28,6 +32,9 @@
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
 #endif
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -74,6 +81,16 @@ std::vector<Sheet> sheets()
         all.push_back(std::move(sheet));
     }
     return all;
+}
+
+// Runs the work once unmeasured, then measured: what a program pays only for its first PDF
+// (loading fonts and the text module) falls on no benchmark, whichever runs first.
+template <typename Work>
+void measure(benchmark::State &state, const Work &once)
+{
+    once();
+    for (auto _ : state)
+        once();
 }
 
 class OpenInTabs : public BinderOpenDocuments
@@ -133,29 +150,33 @@ void BM_BinderMergedPdf(benchmark::State &state)
     BinderModel &model = binder.model;
     OpenInTabs &open = binder.open;
     QTemporaryDir dir;
-    for (auto _ : state) {
+    measure(state, [&] {
         const std::optional<QString> failure = writePdfFile(dir.filePath(QStringLiteral("binder.pdf")), QStringLiteral("B"),
                                                             [&](PdfBook &book) {
                                                                 return SaveExportPDF2(book, model, BinderSettings{}, 0, open).isEmpty();
                                                             });
         if (failure)
             state.SkipWithError("export failed");
-    }
+    });
 }
 
-// The binder's HTML export in its PDF mode writes the same pages one file each.
+// The binder's HTML export in its PDF mode writes the same pages one file each, into its
+// folder's batch, which is made durable in one pass at the end, as the export does.
 void BM_BinderPdfOneFileEach(benchmark::State &state)
 {
     BinderOfSheets binder;
     QTemporaryDir dir;
-    for (auto _ : state) {
+    measure(state, [&] {
+        durable::FolderBatch batch(dir.path());
         for (int d = 0; d < kDocuments; ++d) {
             const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(d + 1));
-            if (InitAppBinderHTMLPDF(*binder.pages[size_t(d)], path, d + 1, kDocuments, false).status
+            if (InitAppBinderHTMLPDF(*binder.pages[size_t(d)], path, d + 1, kDocuments, false, &batch).status
                 != DocumentPdfResult::Written)
                 state.SkipWithError("export failed");
         }
-    }
+        if (!batch.flush())
+            state.SkipWithError("flush failed");
+    });
 }
 
 // The text layer's own share: Qt's file of the merged export mended alone.
@@ -176,8 +197,7 @@ void BM_TextLayerOfMergedPdf(benchmark::State &state)
         job.finish();
         drawn = job.drawnText();
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(mendPdfText(made.data(), drawn));
+    measure(state, [&] { benchmark::DoNotOptimize(mendPdfText(made.data(), drawn)); });
     state.counters["pdfBytes"] = double(made.data().size());
 }
 
@@ -205,39 +225,68 @@ void setUpWriter(QPdfWriter &writer)
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-// The merged export's peer: the same pages into one file.
+// The files at paths and their folder flushed to the disk once each, as the exports' own
+// files are: what a peer given the exports' durability waits for.
+void flushWritten(const QString &folder, const QStringList &paths)
+{
+    std::vector<int> open;
+    for (const QString &path : paths)
+        open.push_back(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    for (const int fd : open) {
+        ::fdatasync(fd);
+        ::close(fd);
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The merged export's peer: the same pages into one file. Argument 1: the file then flushed
+// to the disk, as the export's is.
 void BM_QPdfWriterOneFile(benchmark::State &state)
 {
     const std::vector<Sheet> all = sheets();
     QTemporaryDir dir;
     const QFont font = sheetFont();
-    for (auto _ : state) {
-        QPdfWriter writer(dir.filePath(QStringLiteral("all.pdf")));
-        setUpWriter(writer);
-        QPainter g(&writer);
-        g.setFont(font);
-        for (int d = 0; d < kDocuments; ++d) {
-            if (d > 0)
-                writer.newPage();
-            drawSheet(g, all[size_t(d)]);
+    const QString path = dir.filePath(QStringLiteral("all.pdf"));
+    measure(state, [&] {
+        {
+            QPdfWriter writer(path);
+            setUpWriter(writer);
+            QPainter g(&writer);
+            g.setFont(font);
+            for (int d = 0; d < kDocuments; ++d) {
+                if (d > 0)
+                    writer.newPage();
+                drawSheet(g, all[size_t(d)]);
+            }
         }
-    }
+        if (state.range(0) == 1)
+            flushWritten(dir.path(), {path});
+    });
 }
 
+// The peer of one file per document. Argument 1: the files then flushed to the disk, as the
+// export's batch is.
 void BM_QPdfWriterOneFileEach(benchmark::State &state)
 {
     const std::vector<Sheet> all = sheets();
     QTemporaryDir dir;
     const QFont font = sheetFont();
-    for (auto _ : state) {
+    QStringList paths;
+    for (int d = 0; d < kDocuments; ++d)
+        paths.append(dir.filePath(QStringLiteral("%1.pdf").arg(d + 1)));
+    measure(state, [&] {
         for (int d = 0; d < kDocuments; ++d) {
-            QPdfWriter writer(dir.filePath(QStringLiteral("%1.pdf").arg(d + 1)));
+            QPdfWriter writer(paths.at(d));
             setUpWriter(writer);
             QPainter g(&writer);
             g.setFont(font);
             drawSheet(g, all[size_t(d)]);
         }
-    }
+        if (state.range(0) == 1)
+            flushWritten(dir.path(), paths);
+    });
 }
 
 #ifdef PINLOFT_HAVE_PANGOCAIRO
@@ -247,7 +296,7 @@ void BM_CairoOneFileEach(benchmark::State &state)
     QTemporaryDir dir;
     PangoFontDescription *font = pango_font_description_from_string(kFamily);
     pango_font_description_set_absolute_size(font, 14 * PANGO_SCALE);
-    for (auto _ : state) {
+    measure(state, [&] {
         for (int d = 0; d < kDocuments; ++d) {
             const QByteArray path = dir.filePath(QStringLiteral("%1.pdf").arg(d + 1)).toLocal8Bit();
             cairo_surface_t *surface = cairo_pdf_surface_create(path.constData(), 595, 842);
@@ -276,7 +325,7 @@ void BM_CairoOneFileEach(benchmark::State &state)
                 state.SkipWithError("cairo failed");
             cairo_surface_destroy(surface);
         }
-    }
+    });
     pango_font_description_free(font);
 }
 #endif
@@ -308,10 +357,14 @@ BENCHMARK(BM_TextLayerOfMergedPdf)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);
 BENCHMARK(BM_QPdfWriterOneFile)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);
 BENCHMARK(BM_QPdfWriterOneFileEach)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);

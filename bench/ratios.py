@@ -11,7 +11,9 @@ growth of load and save from the small to the large document; for page_bench: th
 save, load and open, and open against load; for draw_bench: the view against QGraphicsScene's
 render, per pass along the scroll path, and the whole-view picture against the scene rendered
 whole into a picture of the same size; for find_bench: find in files (alone and through the
-find window, filling its hit list) against grep -r -F over the same card texts.
+find window, filling its hit list) against grep -r -F over the same card texts; for pdf_bench:
+the binder's merged PDF and its PDFs one file each against QPdfWriter writing the same pages
+into one file and one file each, unflushed and flushed as the exports' files are.
 """
 import argparse
 import json
@@ -52,6 +54,12 @@ RATIOS = [
      "BM_BinderExportFloor/100/0"),
     ("binder PDF export in memory vs write-all-then-flush, 100 documents", "BM_BinderExportUnflushed/100/2",
      "BM_BinderExportFloor/100/2"),
+    ("binder merged PDF vs QPdfWriter, one file of 100 pages", "BM_BinderMergedPdf/0", "BM_QPdfWriterOneFile/0"),
+    ("binder merged PDF vs QPdfWriter, one file of 100 pages, flushed", "BM_BinderMergedPdf/0",
+     "BM_QPdfWriterOneFile/1"),
+    ("binder PDF one file each vs QPdfWriter, 100 files", "BM_BinderPdfOneFileEach", "BM_QPdfWriterOneFileEach/0"),
+    ("binder PDF one file each vs QPdfWriter, 100 files, flushed", "BM_BinderPdfOneFileEach",
+     "BM_QPdfWriterOneFileEach/1"),
     ("clip set save vs write-all-then-flush, 200 parts", "BM_ClipSetSave/200", "BM_ClipSetSaveFloor/200"),
     ("clip set save, old package gone first, vs write-all-then-flush, 200 parts", "BM_ClipSetSaveSettled/200",
      "BM_ClipSetSaveFloor/200"),

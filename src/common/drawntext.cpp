@@ -24,14 +24,6 @@ Watched &watched()
 
 } // namespace
 
-void DrawnText::note(char32_t shown, const QString &source)
-{
-    if (m_source.contains(shown))
-        return;
-    m_source.insert(shown, source);
-    m_order.append(shown);
-}
-
 void DrawnText::add(const QString &shown, const QString &source)
 {
     const QList<uint> s = shown.toUcs4();
@@ -43,8 +35,12 @@ void DrawnText::add(const QString &shown, const QString &source)
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char32_t c = s[i];
         page.append(c);
-        note(c, paired ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&t[i]), 1)
-                       : QString::fromUcs4(&c, 1));
+        // The first drawing of a code point tells its text: the rest repeat a known one.
+        if (m_source.contains(c))
+            continue;
+        const char32_t from = paired ? char32_t(t[i]) : c;
+        m_source.insert(c, QString::fromUcs4(&from, 1));
+        m_order.append(c);
     }
 }
 

@@ -46,8 +46,6 @@ public:
     const QHash<char32_t, QPointF> &uprightShifts() const { return m_shifts; }
 
 private:
-    void note(char32_t shown, const QString &source);
-
     QHash<char32_t, QString> m_source;
     QList<char32_t> m_order;
     QList<QList<char32_t>> m_pages;

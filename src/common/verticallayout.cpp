@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPen>
 #include <QRawFont>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -147,6 +148,38 @@ QList<QTextLayout::FormatRange> clipFormats(const QList<QTextLayout::FormatRange
     return out;
 }
 
+// The format of a text of that length when one range covers it all. (Ranges of one format
+// side by side are not the same: Qt shapes each apart.)
+std::optional<QTextCharFormat> soleFormat(const QList<QTextLayout::FormatRange> &formats, int length)
+{
+    if (formats.size() != 1 || formats.front().start != 0 || formats.front().length != length)
+        return std::nullopt;
+    return formats.front().format;
+}
+
+// Whether Qt lays out and draws text in this format as it does the same text in the format's
+// font with no formats, drawn with the format's foreground as the pen: the format holds only
+// font properties, a foreground, no underline or a single one (which the font carries), and
+// what Qt's layout does not read (a paragraph's alignment, the program's own properties).
+bool fontAndInkOnly(const QTextCharFormat &format)
+{
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        const int key = it.key();
+        if (key >= QTextFormat::FirstFontProperty && key <= QTextFormat::LastFontProperty)
+            continue;
+        if (key == QTextFormat::TextUnderlineStyle) {
+            const int style = it.value().toInt();
+            if (style != QTextCharFormat::NoUnderline && style != QTextCharFormat::SingleUnderline)
+                return false;
+            continue;
+        }
+        if (key != QTextFormat::ForegroundBrush && key != QTextFormat::BlockAlignment && key < QTextFormat::UserProperty)
+            return false;
+    }
+    return true;
+}
+
 std::vector<int> graphemeBounds(const QString &text)
 {
     std::vector<int> bounds{0};
@@ -168,6 +201,9 @@ struct VerticalLayout::Para {
     Qt::Alignment alignment = Qt::AlignLeft;
     std::vector<int> formatOf; // per code unit: index into formats, -1 for none
     std::unique_ptr<QTextLayout> layout; // horizontal writing only
+    // The pen of a layout made in its text's one format's font, without formats (which make
+    // Qt look the font up anew for every run of one script, a kana or kanji run of Japanese).
+    std::optional<QPen> ink;
 };
 
 struct VerticalLayout::Piece {
@@ -411,8 +447,19 @@ bool VerticalLayout::layoutParagraphHorizontally(int index, int cut, qreal &y, s
     const bool whole = cut >= p.text.size();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p.layout = std::make_unique<QTextLayout>(whole ? p.text : p.text.left(cut), m_font);
-    p.layout->setFormats(whole ? p.formats : clipFormats(p.formats, 0, cut));
+    const QString text = whole ? p.text : p.text.left(cut);
+    const QList<QTextLayout::FormatRange> formats = whole ? p.formats : clipFormats(p.formats, 0, cut);
+    const std::optional<QTextCharFormat> sole = soleFormat(formats, int(text.size()));
+    p.ink.reset();
+    if (sole && fontAndInkOnly(*sole)) {
+        p.layout = std::make_unique<QTextLayout>(text, sole->font().resolve(m_font));
+        // The pen Qt's layout takes for a run with a foreground.
+        if (sole->hasProperty(QTextFormat::ForegroundBrush))
+            p.ink = QPen(sole->foreground(), 0);
+    } else {
+        p.layout = std::make_unique<QTextLayout>(text, m_font);
+        p.layout->setFormats(formats);
+    }
     // Lines are aligned within the box; without one there is nothing to align them in.
     option.setAlignment(bounded ? p.alignment : Qt::AlignLeft);
     p.layout->setTextOption(option);
@@ -862,7 +909,11 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
                 selections.append({s, e - s, f});
             }
             noteDrawnText(painter, p->layout->text());
+            if (p->ink)
+                painter->setPen(*p->ink);
             p->layout->draw(painter, origin, selections);
+            if (p->ink)
+                painter->setPen(m_colour);
         }
         painter->restore();
         return;

@@ -235,3 +235,73 @@ TEST(VerticalLayoutTest, LayingOutUpToAPositionKeepsTheWholeLayoutsLines)
         EXPECT_LT(laid(0)->lineCount(), whole->lineCount() / 10);
     }
 }
+
+// Horizontal text in one format is laid out and drawn just as Qt's own layout draws it in that
+// format: in its font, its colour, its underline, its size, whatever the layout's own font.
+TEST(VerticalLayoutTest, TextInOneFormatDrawsAsQtDrawsItsFormat)
+{
+    const QString text = QStringLiteral("縦書きとabc、一日人目口。ﾊﾟﾋﾟの列 word wrap 日本語のテキストが続く");
+    const auto format = [](auto set) {
+        QTextCharFormat f;
+        set(f);
+        return f;
+    };
+    const QTextCharFormat formats[] = {
+        format([](QTextCharFormat &f) {
+            f.setForeground(QColor(200, 0, 0));
+            f.setFontWeight(QFont::Bold);
+            f.setProperty(QTextFormat::FontPixelSize, 21);
+        }),
+        format([](QTextCharFormat &f) {
+            f.setFontFamilies({QStringLiteral("IPAGothic")});
+            f.setFontUnderline(true);
+            f.setForeground(QColor(0, 0, 180));
+        }),
+        format([](QTextCharFormat &f) {
+            f.setFontItalic(true);
+            f.setFontUnderline(false);
+            f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+            f.setFontLetterSpacing(2);
+        }),
+        format([](QTextCharFormat &f) { f.setBackground(QColor(255, 255, 0)); }),
+        format([](QTextCharFormat &f) { f.setUnderlineStyle(QTextCharFormat::WaveUnderline); }),
+    };
+    for (const QTextCharFormat &f : formats) {
+        SCOPED_TRACE(testing::PrintToString(f.properties().keys()));
+        for (const int pieces : {1, 3}) {
+            QList<QTextLayout::FormatRange> ranges;
+            for (int k = 0; k < pieces; ++k) {
+                const int from = int(text.size()) * k / pieces, to = int(text.size()) * (k + 1) / pieces;
+                ranges.append({from, to - from, f});
+            }
+            const QSizeF box(170, 200);
+            const Laid laid(text, 0, box, ranges);
+
+            QTextLayout qt(text, japaneseFont());
+            qt.setFormats(ranges);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            qt.setTextOption(option);
+            qt.beginLayout();
+            qreal y = 0;
+            for (QTextLine line = qt.createLine(); line.isValid(); line = qt.createLine()) {
+                line.setLineWidth(box.width());
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+            }
+            qt.endLayout();
+            QImage drawn(box.toSize(), QImage::Format_ARGB32);
+            drawn.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                p.setPen(Qt::black);
+                qt.draw(&p, QPointF(0, 0));
+            }
+
+            ASSERT_EQ(laid.layout.lineCount(), qt.lineCount());
+            for (int k = 0; k < qt.lineCount(); ++k)
+                EXPECT_EQ(laid.layout.lineEnd(k), qt.lineAt(k).textStart() + qt.lineAt(k).textLength()) << k;
+            EXPECT_TRUE(laid.render() == drawn) << pieces;
+        }
+    }
+}

@@ -103,15 +103,38 @@ unsigned cidOfCluster(const FontGlyphs &font, const CidOfGlyph &cidOfGlyph, cons
     return composed.size() == 1 ? cidOfGlyph(font.glyphOf(composed[0])) : 0;
 }
 
+// Whether some drawing in the font may read back as other text than it stood for: a code
+// point drawn anywhere in the file whose glyph the font's map gives another text. Marks and
+// variation selectors, drawn in one glyph with their base, are left to each page's own look.
+bool mayMisread(const FontReading &font, const DrawnText &drawn)
+{
+    if (!font.glyphs)
+        return false;
+    for (const char32_t c : drawn.order()) {
+        if (isMark(c))
+            return true;
+        const unsigned g = font.glyphs->glyphOf(c);
+        const auto cid = g ? font.cidOfGlyph.find(g) : font.cidOfGlyph.end();
+        if (cid == font.cidOfGlyph.end() || cid->second == 0)
+            continue;
+        const auto mapped = font.text.find(cid->second);
+        if (mapped == font.text.end() || mapped->second != drawn.sourceOf(c))
+            return true;
+    }
+    return false;
+}
+
 // The fonts of the page whose glyphs it drew for other text than their map gives, by their
-// resource name. A glyph stands for a character, or for a character with the marks or the
-// variation selector drawn in the same glyph.
+// resource name, among the fonts that may misread. A glyph stands for a character, or for a
+// character with the marks or the variation selector drawn in the same glyph.
 std::map<std::string, PageFont> pageFonts(QPDFObjectHandle fontResources, const std::map<QPDFObjGen, FontReading> &fonts,
-                                          const QList<char32_t> &drawnOnPage, const DrawnText &drawn)
+                                          const std::set<QPDFObjGen> &misreading, const QList<char32_t> &drawnOnPage,
+                                          const DrawnText &drawn)
 {
     std::map<std::string, PageFont> found;
     for (const std::string &name : fontResources.getKeys()) {
-        const auto it = fonts.find(fontResources.getKey(name).getObjGen());
+        const QPDFObjGen object = fontResources.getKey(name).getObjGen();
+        const auto it = misreading.count(object) ? fonts.find(object) : fonts.end();
         if (it == fonts.end() || !it->second.glyphs)
             continue;
         const FontReading &font = it->second;
@@ -189,13 +212,22 @@ bool markActualText(QPDF &doc, const std::map<QPDFObjGen, FontReading> &fonts, c
     const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(doc).getAllPages();
     if (size_t(drawn.pages().size()) != pages.size())
         return false;
+    // Most files draw every glyph for the text its map gives: their pages need no look.
+    std::set<QPDFObjGen> misreading;
+    for (const auto &[object, font] : fonts) {
+        if (mayMisread(font, drawn))
+            misreading.insert(object);
+    }
+    if (misreading.empty())
+        return false;
     bool marked = false;
     for (size_t p = 0; p < pages.size(); ++p) {
         QPDFObjectHandle page = pages[p].getObjectHandle();
         QPDFObjectHandle fontResources = page.getKey("/Resources").getKey("/Font");
         if (!fontResources.isDictionary())
             continue;
-        const std::map<std::string, PageFont> misread = pageFonts(fontResources, fonts, drawn.pages()[qsizetype(p)], drawn);
+        const std::map<std::string, PageFont> misread =
+            pageFonts(fontResources, fonts, misreading, drawn.pages()[qsizetype(p)], drawn);
         if (misread.empty())
             continue;
         QPDFObjectHandle contents = page.getKey("/Contents");

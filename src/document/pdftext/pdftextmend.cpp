@@ -116,21 +116,21 @@ std::string writeToUnicode(const TextMap &map)
         if (cid > 0 && cid <= 0xFFFF && !text.isEmpty())
             entries.emplace_back(cid, text);
     }
+    const auto hex4 = [&out](unsigned v) {
+        static constexpr char digits[] = "0123456789ABCDEF";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += digits[(v >> shift) & 0xF];
+    };
     // At most 100 entries to a block.
     for (size_t at = 0; at < entries.size(); at += 100) {
         const size_t n = std::min<size_t>(100, entries.size() - at);
         out += std::to_string(n) + " beginbfchar\n";
         for (size_t k = at; k < at + n; ++k) {
-            char cid[8];
-            std::snprintf(cid, sizeof cid, "%04X", entries[k].first);
             out += '<';
-            out += cid;
+            hex4(entries[k].first);
             out += "> <";
-            for (const QChar unit : entries[k].second) {
-                char u[8];
-                std::snprintf(u, sizeof u, "%04X", unsigned(unit.unicode()));
-                out += u;
-            }
+            for (const QChar unit : entries[k].second)
+                hex4(unit.unicode());
             out += ">\n";
         }
         out += "endbfchar\n";
