@@ -20,8 +20,20 @@ namespace {
 
 constexpr qsizetype kFixedPart = 9; // flags, size and colour before the font name
 
+// The number of bytes valid UTF-16 takes as UTF-8: each half of a surrogate pair counts two.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = text.size();
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        bytes += (unit >= 0x80) + (unit >= 0x800 && !QChar::isSurrogate(unit));
+    }
+    return bytes;
+}
+
 // Valid UTF-16 as UTF-8 at `out`; returns the end. A long card's text is encoded in pieces
-// on several threads, cut between characters, and the pieces put together in order.
+// on several threads, cut between characters: the pieces' sizes are counted first, so that
+// each is encoded straight into its place rather than apart and copied.
 char *appendUtf8(QStringView text, char *out)
 {
     const auto encode = [](QStringView part, char *to) {
@@ -32,29 +44,30 @@ char *appendUtf8(QStringView text, char *out)
     const qsizetype pieces = std::min<qsizetype>({text.size() / kPiece, std::thread::hardware_concurrency(), 4});
     if (pieces < 2)
         return encode(text, out);
-    std::vector<qsizetype> cuts{0};
-    for (qsizetype k = 1; k < pieces; ++k) {
-        qsizetype cut = text.size() * k / pieces;
-        if (text[cut].isLowSurrogate())
+    std::vector<QStringView> parts;
+    qsizetype from = 0;
+    for (qsizetype k = 1; k <= pieces; ++k) {
+        qsizetype cut = k == pieces ? text.size() : text.size() * k / pieces;
+        if (cut < text.size() && text[cut].isLowSurrogate())
             ++cut;
-        cuts.push_back(cut);
+        parts.push_back(text.sliced(from, cut - from));
+        from = cut;
     }
-    cuts.push_back(text.size());
-    std::vector<Task<QByteArray>> later;
-    for (size_t k = 1; k + 1 < cuts.size(); ++k) {
-        const QStringView part = text.sliced(cuts[k], cuts[k + 1] - cuts[k]);
-        later.push_back(Task<QByteArray>::beside([=] {
-            QByteArray bytes(3 * part.size(), Qt::Uninitialized);
-            bytes.truncate(encode(part, bytes.data()) - bytes.data());
-            return bytes;
-        }));
-    }
-    out = encode(text.first(cuts[1]), out);
-    for (Task<QByteArray> &piece : later) {
-        const QByteArray &bytes = piece.get();
-        out = std::copy(bytes.begin(), bytes.end(), out);
-    }
-    return out;
+    // Where each piece goes: after the pieces before it. The last piece's size is not needed.
+    std::vector<Task<qsizetype>> sizes;
+    for (size_t k = 1; k + 1 < parts.size(); ++k)
+        sizes.push_back(Task<qsizetype>::beside([part = parts[k]] { return utf8Size(part); }));
+    std::vector<char *> places{out, out + utf8Size(parts[0])};
+    for (const Task<qsizetype> &size : sizes)
+        places.push_back(places.back() + size.get());
+    std::vector<Task<char *>> later;
+    for (size_t k = 1; k < parts.size(); ++k)
+        later.push_back(Task<char *>::beside([=, part = parts[k], to = places[k]] { return encode(part, to); }));
+    encode(parts[0], out);
+    char *end = out;
+    for (const Task<char *> &piece : later)
+        end = piece.get();
+    return end;
 }
 
 // Japanese display names (or their tails, for the Hiragino families) and the English names

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,12 @@ QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
 }
+
+// Long writes are copied a stretch at a time into a small buffer of the writing thread's own,
+// and written from there. On a virtual machine whose host keeps the page tables, the kernel
+// reading megabytes of memory the program just filled (an undo step's archive) faults on
+// nearly every page; reading the same few pages again and again does not.
+constexpr qsizetype kWriteStretch = 256 * 1024;
 
 // Retries a call that a signal interrupted.
 template<class F>
@@ -152,7 +160,14 @@ bool Writer::write(QByteArrayView bytes)
     const char *p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = retrying([&] { return ::write(m_fd, p, size_t(left)); });
+        const qsizetype stretch = std::min(left, kWriteStretch);
+        const char *from = p;
+        if (bytes.size() > kWriteStretch) {
+            thread_local std::unique_ptr<char[]> buffer(new char[kWriteStretch]);
+            std::memcpy(buffer.get(), p, size_t(stretch));
+            from = buffer.get();
+        }
+        const ssize_t n = retrying([&] { return ::write(m_fd, from, size_t(stretch)); });
         if (n < 0)
             return fail(errno, QStringLiteral("書き込み"));
         if (n == 0)
