@@ -5,6 +5,7 @@
 #include "document/undofixture.h"
 #include "support/testutil.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -121,6 +122,40 @@ TEST_F(UndoRecordsTest, MakingAnItemIsTakenBackAndMadeAgain)
     ASSERT_EQ(host.madeItems.size(), 1);
     EXPECT_EQ(host.madeItems[0], expected);
     EXPECT_EQ(page.pCItem, made);
+}
+
+// A photograph pasted as JPEG is kept in the step as it came, not made into PNG on the
+// window's thread, and comes back from it.
+TEST_F(UndoRecordsTest, AJpegPictureIsKeptInTheStepAsItCame)
+{
+    addItem(card());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG"));
+    const Picture picture = Picture::fromBytes(jpeg);
+    ASSERT_FALSE(picture.isNull());
+    UndoItemMake expected{s("pict"), 5, 6, 40, 30, 1, 0, false, false, QString(), QByteArray(), picture, 100,
+                          s("/ホーム/写真.jpg"), false, QString(), 0, QByteArray()};
+    UndoRecord record = rec({{"kind", s("item")}, {"no", 2}, {"key", s("makeItem")},
+                             {"itemkind", expected.itemkind}, {"x", 5}, {"y", 6}, {"w", 40}, {"h", 30},
+                             {"frame", 1}, {"bkclr", 0}, {"selected", false}, {"locked", false},
+                             {"st", QString()}, {"sy", QByteArray()}, {"scale", 100}, {"path", expected.path},
+                             {"ef", false}, {"efs", QString()}, {"uflg", 0}, {"attr", QByteArray()}});
+    record.setPicture(s("p"), picture);
+    host.UndoRedoMakeItem(expected);
+    host.madeItems.clear();
+
+    ASSERT_TRUE(UndoPut(page, {record}));
+    EXPECT_FALSE(picture.hasPngFile());
+    QFile kept(undoPictureFolder(page) + u"/1129");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), jpeg);
+    ASSERT_TRUE(EditUndo(page));
+    ASSERT_TRUE(EditRedo(page));
+    ASSERT_EQ(host.madeItems.size(), 1);
+    EXPECT_EQ(host.madeItems[0].picture.size(), QSize(40, 30));
 }
 
 TEST_F(UndoRecordsTest, TextItemWithoutStyledTextOrPictureIsMadeWithoutThem)

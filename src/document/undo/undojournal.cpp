@@ -115,10 +115,15 @@ QString savePictures(const UndoPictures &pictures)
         if (!QDir().mkpath(pictures.folder))
             return QStringLiteral("cannot make ") + pictures.folder;
         for (const auto &[name, picture] : pictures.pending) {
-            const std::optional<QByteArray> png = picture.pngFile();
-            if (!png)
+            // A picture that came as a file of another format (a pasted photograph) is kept as
+            // it came: the step is read back from any format, and making its PNG would hold the
+            // window for seconds; the save makes it on the pool.
+            const QByteArray own = picture.bytes();
+            const std::optional<QByteArray> file =
+                picture.hasPngFile() || own.isEmpty() ? picture.pngFile() : std::optional<QByteArray>(own);
+            if (!file)
                 return QStringLiteral("cannot write the picture ") + name + u' ';
-            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, *png, durable::Lifetime::ThisRun); !written)
+            if (const Result written = durable::writeFile(pictures.folder + u'/' + name, *file, durable::Lifetime::ThisRun); !written)
                 return QStringLiteral("cannot write the picture ") + name + u' ' + written.message();
         }
     }
