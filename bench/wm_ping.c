@@ -3,7 +3,9 @@
  * still unanswered at the end counts with its age so far). Run under a display without a
  * window manager (it takes the root's redirect, which only one client may hold).
  *   cc -O2 -o wm_ping bench/wm_ping.c -lxcb
- *   wm_ping <window id> <seconds>   → "pings N answered M longest_ms X over100 K"   */
+ *   wm_ping <window id> <seconds>   → "pings N answered M longest_ms X over100 K"
+ * With WM_PING_TRACE set, each wait over 100 ms is listed on stderr as "sent_at_ms wait_ms",
+ * counted from the start, to line the stalls up with what the program was doing.   */
 #include <xcb/xcb.h>
 
 #include <stdio.h>
@@ -100,8 +102,11 @@ int main(int argc, char **argv)
         const double wait = (answered[k] ? answered[k] : end) - sent[k];
         if (wait > longest)
             longest = wait;
-        if (wait > 100)
+        if (wait > 100) {
             ++over;
+            if (getenv("WM_PING_TRACE") && (k == 0 || (answered[k - 1] ? answered[k - 1] : end) - sent[k - 1] <= 100))
+                fprintf(stderr, "%.0f %.1f\n", sent[k] - start, wait);
+        }
     }
     printf("pings %u answered %u longest_ms %.1f over100 %u\n", count, answers, longest, over);
     return 0;

@@ -68,7 +68,7 @@ bool UserInteraction::runLongTask(const ProgressRequest &request, const LongTask
     Q_UNUSED(request);
     std::atomic<bool> stop{false};
     // On a pool thread all the same, as the work will run in the program.
-    Task<>::beside([&] { work(stop); }).wait();
+    Task<>::beside([&] { work(stop); }, longTaskPool()).wait();
     return true;
 }
 

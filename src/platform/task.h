@@ -1,6 +1,6 @@
 #pragma once
 // The one way the program runs work off the window's thread: a Task runs a function on Qt's
-// global thread pool. Its owner may wait for the result (the function then runs on the
+// global thread pool, or on the pool of long tasks below. Its owner may wait for the result (the function then runs on the
 // waiting thread when no pool thread has begun it, so waiting never depends on a free
 // thread), ask it to stop (the function reads the flag between its steps), or have a function
 // called on the window's thread once it is done. The owner going asks the work to stop and
@@ -28,6 +28,12 @@ using TaskStop = std::atomic<bool>;
 
 // Queued work of higher priority is begun first; low is for work nobody waits for yet.
 enum class TaskPriority { Low = -1, Normal = 0 };
+
+// The pool for work that runs for seconds (a photograph encoded, the worker of a task under a
+// progress window), as many threads as processors. Qt fills large areas and converts large
+// pictures on the global pool's threads while the window's thread waits for them: were every
+// one of those threads held by long work, each paint would wait for the longest of it.
+QThreadPool *longTaskPool();
 
 namespace task_detail {
 
@@ -104,9 +110,9 @@ public:
     // Starts work that reads the values of the thread that starts it, beside that thread:
     // letting the task go waits for it, so that nothing it reads goes first.
     template <typename Work>
-    static Task beside(Work work)
+    static Task beside(Work work, QThreadPool *pool = QThreadPool::globalInstance())
     {
-        return Task(std::move(work), TaskPriority::Normal, QThreadPool::globalInstance(), true);
+        return Task(std::move(work), TaskPriority::Normal, pool, true);
     }
 
     // Whether it holds a task; the calls below are for a task it holds.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,7 +24,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -361,6 +365,35 @@ TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
     ui->progressRequests.clear();
     ASSERT_TRUE(page.SaveBDB(QString(), false));
     EXPECT_TRUE(ui->progressRequests.isEmpty());
+}
+
+// Qt draws large areas on its global pool's threads while the window's thread waits for them:
+// photographs encoded for a save, however many, never hold every one of those threads. The
+// pictures are too small for Qt to split their conversions over that pool.
+TEST_F(SaveLoadTest, PicturesEncodedForASaveLeaveThreadsOfTheGlobalPoolFree)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(solid(Qt::blue, 200, 200).save(&buffer, "JPEG"));
+    }
+    for (int k = 0; k < 300; ++k) {
+        ItemRecord photo = card("pict", k % 20);
+        photo.setPict(Picture::fromBytes(jpeg));
+        add(photo);
+    }
+    QThreadPool *const global = QThreadPool::globalInstance();
+    std::atomic<bool> saved{false};
+    std::atomic<int> mostHeld{0};
+    std::thread watch([&] {
+        while (!saved)
+            mostHeld = std::max(mostHeld.load(), global->activeThreadCount());
+    });
+    EXPECT_TRUE(saveAsBundle());
+    saved = true;
+    watch.join();
+    EXPECT_LT(mostHeld, global->maxThreadCount());
 }
 
 // Opening a document reads its picture files on a worker, under a progress window of their

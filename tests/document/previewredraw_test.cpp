@@ -215,6 +215,25 @@ TEST_F(PreviewRedrawTest, APreviewDrawnAheadGivesTheFileOfAWholeRedraw)
     }
 }
 
+// A save that first encodes pictures (a photograph pasted as JPEG) draws the preview meanwhile,
+// from copies of the records, and writes the file of a whole redraw, whether an older preview
+// was kept or none.
+TEST_F(PreviewRedrawTest, ASaveThatEncodesPicturesDrawsThePreviewWhileItWaits)
+{
+    for (const bool keptBefore : {true, false}) {
+        page.pPreviewFile.reset();
+        if (keptBefore)
+            ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
+        ItemRecord photo = test::cardRecord(QStringLiteral("pict"), 100 + 40 * int(keptBefore), 300, 200, 150);
+        photo.setPict(Picture::fromBytes(encodePicture(noise(200, 150, 3), "jpeg")));
+        page.pCItem.append(photo);
+        page.pCIcnt = page.pCItem.size() - 1;
+        ASSERT_TRUE(page.EncodePictureFiles());
+        EXPECT_TRUE(page.pPreviewAhead.valid()) << keptBefore;
+        EXPECT_EQ(savedPreview(), encodePicture(page.previewPicture(), "png")) << keptBefore;
+    }
+}
+
 // A document that goes asks its preview's drawing to stop: the drawing ends between objects
 // and leaves no preview. Every pool thread is held, so that the drawing begins only when
 // asked for, after the stop.

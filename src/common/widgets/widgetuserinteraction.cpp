@@ -200,7 +200,7 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
         progress.setLabelText(QStringLiteral("中止しています…"));
     });
     QEventLoop loop;
-    Task<> worker = Task<>::beside([&] { work(stop); });
+    Task<> worker = Task<>::beside([&] { work(stop); }, longTaskPool());
     worker.whenDone(&loop, [&] { loop.quit(); });
     QTimer::singleShot(kShowAfterMs, &progress, [&] {
         if (!worker.isDone())

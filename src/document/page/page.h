@@ -166,6 +166,9 @@ public:
     // or under way: the next save takes it and redraws only around what changed since. For a
     // document opened in a window, whose first save would otherwise draw it all.
     void drawPreviewAhead() const;
+    // Starts drawing the preview afresh on a worker unless the one kept, or the one drawn or
+    // under way, is of the records as they are: for a save that first waits for seconds.
+    void renewPreviewAhead() const;
 
     // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;

@@ -252,6 +252,7 @@ bool Page::EncodePictureFiles() const
     }
     if (pending.empty())
         return true;
+    renewPreviewAhead(); // drawn meanwhile, instead of on this thread once the encodings are done
     // A photo takes seconds to encode on one core: all of them at once, as many as there are
     // cores, on workers that see only the pictures (shared, never changed), so the window
     // answers meanwhile and shows the progress of a long wait.
@@ -265,7 +266,7 @@ bool Page::EncodePictureFiles() const
             encodings.push_back(Task<>::beside([&picture, &stop] {
                 if (!stop)
                     picture.pngFile(); // kept with the picture for the save
-            }));
+            }, longTaskPool()));
         // Waiting encodes here what no pool thread has begun.
         for (const Task<> &encoding : encodings)
             encoding.wait();
@@ -399,6 +400,26 @@ void Page::drawPreviewAhead() const
     };
     // Nobody waits for it yet: any other work is begun first.
     pPreviewAhead = PreviewAhead::start(std::move(draw), TaskPriority::Low);
+}
+
+void Page::renewPreviewAhead() const
+{
+    const PreviewSource source = previewSource();
+    if (pPreviewFile && pPreviewFile->source == source)
+        return;
+    if (pPreviewAhead.valid()) {
+        if (!pPreviewAhead.isDone())
+            return; // the save redraws it around what changed since
+        try {
+            if (const std::optional<KeptPreview> &ahead = pPreviewAhead.get(); ahead && ahead->source == source)
+                return;
+        } catch (const std::exception &) {
+            // Drawing it failed: drawn again below.
+        }
+    }
+    pPreviewAhead = {};
+    pPreviewFile.reset();
+    drawPreviewAhead();
 }
 
 QImage Page::previewPicture() const
