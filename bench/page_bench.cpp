@@ -37,17 +37,36 @@ Page makeDocument(int items)
     Page page;
     page.InitApp();
     benchcards::fill(page, items, items / kPictures, QImage(120, 90, QImage::Format_ARGB32));
+    // Figures over the cards, for documents opened in the window (none in the timed cases).
+    const int figures = qEnvironmentVariableIntValue("PINLOFT_PAGE_BENCH_FIGURES");
+    const char *kinds[] = {"line", "rect", "oval"};
+    for (int n = 1; n <= figures; ++n) {
+        FigureRecord f;
+        f.kind = QString::fromLatin1(kinds[n % 3]);
+        f.gno = 0;
+        f.x1 = (n * 37) % 1900;
+        f.y1 = (n * 53) % 1400;
+        f.x2 = *f.x1 + 20 + n % 150;
+        f.y2 = *f.y1 + 20 + n % 90;
+        f.pen = 1 + n % 3;
+        f.color = 0x202020;
+        f.colorF = -1;
+        page.pDItem.append(f);
+    }
+    page.pDIcnt = page.pDItem.size() - 1;
     return page;
 }
 
-// One saved bundle per size for the loads, made once.
+// One saved bundle per size for the loads, made once; kept in PINLOFT_PAGE_BENCH_DIR when it
+// is set, to be opened in the window.
 QString savedBundle(int items)
 {
     static QTemporaryDir dir;
+    static const QString folder = qEnvironmentVariable("PINLOFT_PAGE_BENCH_DIR", dir.path());
     static std::map<int, QString> made;
     QString &bundle = made[items];
     if (bundle.isEmpty()) {
-        bundle = dir.filePath(QStringLiteral("Big%1.pnlds").arg(items));
+        bundle = QDir(folder).filePath(QStringLiteral("Big%1.pnlds").arg(items));
         (void)makeDocument(items).SaveContent2s(QStringLiteral("new"), bundle);
     }
     return bundle;

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -33,7 +34,11 @@ struct FoundFace {
     bool seeThrough = false;
     // For a card painted straight onto the picture, the part of its text the box shows.
     std::optional<PlainCut> cut;
+    // While its face or cut is still being made: its place among the pass's faces under way.
+    qint64 underWay = -1;
 };
+
+struct FacesUnderWay;
 
 struct DrawCache {
     DrawIndex index;
@@ -43,6 +48,8 @@ struct DrawCache {
     // During a pass, the faces found or made for its cards before they are drawn, ascending by
     // card: the drawers take them without looking each up again.
     std::vector<FoundFace> found;
+    // The faces of found still being made, on tasks, in the order the pass draws them.
+    std::shared_ptr<FacesUnderWay> underWay;
     // The document font of the cards the drawing thread lays out, made at most once a pass.
     std::optional<CardFont> font;
 };

@@ -338,15 +338,17 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         cards.clear();
     if (doc.cache && underlay && !visible.isEmpty())
         doc.cache->underlay = passUnderlay(doc, *underlay, fills, cards, visible, xOffset, yOffset, scale);
-    prepareCardFaces(doc, g, cards, xOffset, yOffset, scale);
-    // Locked cards lie under unlocked ones; within each walk the later card is on top.
-    for (const bool locked : {true, false}) {
-        for (const qint64 n : cards) {
-            if (stopped(doc))
-                break;
-            const ItemRecord &item = (*doc.pCItem)[n];
-            if (item.locked.value_or(false) == locked)
-                drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+    {
+        const CardFacesPass faces(doc, g, cards, xOffset, yOffset, scale);
+        // Locked cards lie under unlocked ones; within each walk the later card is on top.
+        for (const bool locked : {true, false}) {
+            for (const qint64 n : cards) {
+                if (stopped(doc))
+                    break;
+                const ItemRecord &item = (*doc.pCItem)[n];
+                if (item.locked.value_or(false) == locked)
+                    drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+            }
         }
     }
     std::vector<qint32> outlines;

@@ -9,10 +9,8 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -165,34 +163,70 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
     });
 }
 
-// The faces of cards made on tasks and this thread at once: each takes the next face not yet
-// taken, on a picture and in a font of its own. A plain card painted straight onto the
-// picture gets only the part of its text its box shows.
+// A face made ahead of the pass, or for a card painted straight onto the picture, the part of
+// its text its box shows.
 struct MadeFace {
     CardFace face;
     PlainCut cut;
 };
 
-std::vector<MadeFace> makeFaces(const DrawDoc &doc, const std::vector<FaceCard> &cards)
+// Faces per task: each makes its own font and picture, and the drawer waits for a face's
+// whole batch.
+constexpr size_t kFacesPerBatch = 8;
+
+} // namespace
+
+// Letting it go waits for the batches under way, which read the records.
+struct FacesUnderWay {
+    std::vector<FaceCard> cards; // in the order the pass draws them
+    std::vector<size_t> foundAt; // where each card's face goes in the pass's found faces
+    std::vector<Task<std::vector<MadeFace>>> batches;
+    size_t taken = 0; // batches taken into the cache, in order
+};
+
+namespace {
+
+// Makes the faces of cards in a font and on a picture of its own; touches nothing the drawing
+// thread writes.
+std::vector<MadeFace> makeFaces(const DrawDoc &doc, const std::vector<FaceCard> &cards, const TaskStop &stop)
 {
     std::vector<MadeFace> made(cards.size());
-    std::atomic<size_t> next = 0;
-    // A thread for every two faces at most: beginning one costs about as much as a face.
-    const size_t threads = std::clamp<size_t>(cards.size() / 2, 1, size_t(QThread::idealThreadCount()));
-    runOnThreads(threads, [&] {
-        std::optional<CardFont> font;
-        FacePainter painter;
-        for (size_t i = next++; i < cards.size(); i = next++) {
-            if (!font)
-                font.emplace(doc.settings.fontName, doc.settings.fontSize);
-            const FaceCard &card = cards[i];
-            if (card.cutOnly)
-                made[i].cut = cutPlainFace(doc.card(card.n), card.textKey.box, *font);
-            else
-                made[i].face = makeFace(doc, card, *font, painter);
-        }
-    });
+    const CardFont font(doc.settings.fontName, doc.settings.fontSize);
+    FacePainter painter;
+    for (size_t i = 0; i < cards.size() && !stop; ++i) {
+        const FaceCard &card = cards[i];
+        if (card.cutOnly)
+            made[i].cut = cutPlainFace(doc.card(card.n), card.textKey.box, font);
+        else
+            made[i].face = makeFace(doc, card, font, painter);
+    }
     return made;
+}
+
+// Takes the batches up to the one of face i into the cache, in the order the pass draws them.
+void takeFacesUpTo(const DrawDoc &doc, size_t i)
+{
+    FacesUnderWay &way = *doc.cache->underWay;
+    CardTextCache &cache = doc.cache->text;
+    for (; way.taken <= i / kFacesPerBatch; ++way.taken) {
+        Task<std::vector<MadeFace>> &batch = way.batches[way.taken];
+        // Made here when no task has begun it; while a task makes it, this thread makes the
+        // later batches no task has begun instead of waiting.
+        batch.runHereUnlessBegun();
+        for (size_t later = way.taken + 1; later < way.batches.size() && !batch.isDone(); ++later)
+            way.batches[later].runHereUnlessBegun();
+        std::vector<MadeFace> made = batch.take();
+        const size_t first = way.taken * kFacesPerBatch;
+        for (size_t k = 0; k < made.size(); ++k) {
+            FaceCard &card = way.cards[first + k];
+            FoundFace &at = doc.cache->found[way.foundAt[first + k]];
+            at.underWay = -1;
+            if (card.cutOnly)
+                at.cut = std::move(made[k].cut);
+            else
+                at.face = cache.takeFace(card.n, std::move(card.textKey), card.faceKey, std::move(made[k].face));
+        }
+    }
 }
 
 // A see-through card in box whose face is kept with what lies beneath it in this pass, and
@@ -241,7 +275,11 @@ FoundFace *foundFor(const DrawDoc &doc, qint64 n, const QRect &box)
     std::vector<FoundFace> &found = doc.cache->found;
     const auto at =
         std::lower_bound(found.begin(), found.end(), n, [](const FoundFace &f, qint64 card) { return f.n < card; });
-    return at == found.end() || at->n != n || at->box != box ? nullptr : &*at;
+    if (at == found.end() || at->n != n || at->box != box)
+        return nullptr;
+    if (at->underWay >= 0)
+        takeFacesUpTo(doc, size_t(at->underWay));
+    return &*at;
 }
 
 } // namespace
@@ -357,8 +395,9 @@ std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect 
     return std::exchange(at->cut, std::nullopt);
 }
 
-void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
-                      qint64 yOffset, double scale)
+CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset,
+                             qint64 yOffset, double scale)
+    : m_doc(doc)
 {
     if (!doc.cache)
         return;
@@ -366,8 +405,15 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
     std::vector<FoundFace> &found = doc.cache->found;
     found.clear();
     // The faces to make, and where each is found.
-    std::vector<FaceCard> wanted;
-    std::vector<size_t> wantedAt;
+    auto way = std::make_shared<FacesUnderWay>();
+    std::vector<FaceCard> &wanted = way->cards;
+    // A batch is begun as soon as its faces are found, with copies of their cards.
+    const auto begin = [&](size_t first) {
+        std::vector<FaceCard> batch(wanted.begin() + qsizetype(first),
+                                    wanted.begin() + qsizetype(std::min(wanted.size(), first + kFacesPerBatch)));
+        way->batches.push_back(Task<std::vector<MadeFace>>::beside(
+            [&doc, batch = std::move(batch)](const TaskStop &stop) { return makeFaces(doc, batch, stop); }));
+    };
     qint64 bytes = 0;
     bool full = false;
     // The face of card in box: the kept one, else made ahead while the budget lasts. All of
@@ -389,9 +435,10 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
             if (full)
                 return;
         }
-        wantedAt.push_back(found.size());
-        found.push_back({card.n, box, nullptr, background, card.seeThrough});
+        found.push_back({card.n, box, nullptr, background, card.seeThrough, std::nullopt, qint64(wanted.size())});
         wanted.push_back(std::move(card));
+        if (wanted.size() % kFacesPerBatch == 0)
+            begin(wanted.size() - kFacesPerBatch);
     };
     // In the order the pass draws them: locked cards first.
     size_t lockedFound = 0;
@@ -417,23 +464,38 @@ void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> c
         if (locked)
             lockedFound = found.size();
     }
-    // A few faces are made as the pass draws them, sparing the threads' start.
-    if (wanted.size() >= kFacesMadeAhead) {
-        std::vector<MadeFace> made = makeFaces(doc, wanted);
-        // Taken into the cache in the order the pass draws them.
-        for (size_t i = 0; i < wanted.size(); ++i) {
-            FoundFace &at = found[wantedAt[i]];
-            FaceCard &card = wanted[i];
-            if (card.cutOnly) {
-                at.cut = std::move(made[i].cut);
-            } else {
-                at.face = cache.takeFace(card.n, std::move(card.textKey), card.faceKey, std::move(made[i].face));
-            }
+    // A few faces are made as the pass draws them, sparing the tasks' start.
+    if (const size_t begun = way->batches.size() * kFacesPerBatch; begun < wanted.size()) {
+        if (wanted.size() >= kFacesMadeAhead) {
+            begin(begun);
+        } else {
+            for (FoundFace &at : found)
+                at.underWay = -1;
         }
     }
     // The drawers look the faces up by card: the locked and the others, each ascending, merged.
     std::inplace_merge(found.begin(), found.begin() + qsizetype(lockedFound), found.end(),
                        [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
+    if (way->batches.empty())
+        return;
+    way->foundAt.resize(wanted.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (found[k].underWay >= 0)
+            way->foundAt[size_t(found[k].underWay)] = k;
+    }
+    doc.cache->underWay = std::move(way);
+}
+
+CardFacesPass::~CardFacesPass()
+{
+    if (!m_doc.cache || !m_doc.cache->underWay)
+        return;
+    // Faces no drawer took (a stopped pass) are not made; letting the tasks go waits for any
+    // under way, which read the records.
+    for (Task<std::vector<MadeFace>> &batch : m_doc.cache->underWay->batches)
+        if (batch.valid())
+            batch.cancel();
+    m_doc.cache->underWay.reset();
 }
 
 } // namespace pinloft

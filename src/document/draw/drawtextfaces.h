@@ -69,13 +69,26 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box);
 // The cut of plain card n in box made ahead of the pass, when it was.
 std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect &box);
 
-// Finds the kept faces of the cards of a pass on g (ascending) and makes those it lacks on
-// the free threads and this one, for the pass to draw: laying out text is most of a pass over
-// cards not seen before. Fewer than kFacesMadeAhead are left to the pass.
+// For the span of a pass's drawing of cards: finds the kept faces of its cards on g
+// (ascending) and starts making those it lacks on tasks, in batches in the order the pass
+// draws them; a drawer wanting a face takes its batch, making it on its own thread when no
+// task has begun it. Laying out text is most of a pass over cards not seen before. Fewer than
+// kFacesMadeAhead are left to the pass. At the end, batches no drawer took are stopped and
+// waited for.
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
-void prepareCardFaces(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset, qint64 yOffset,
-                      double scale);
+class CardFacesPass
+{
+public:
+    CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qint64> cards, qint64 xOffset, qint64 yOffset,
+                  double scale);
+    ~CardFacesPass();
+    CardFacesPass(const CardFacesPass &) = delete;
+    CardFacesPass &operator=(const CardFacesPass &) = delete;
+
+private:
+    const DrawDoc &m_doc;
+};
 
 } // namespace pinloft
