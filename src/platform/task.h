@@ -30,9 +30,9 @@ using TaskStop = std::atomic<bool>;
 enum class TaskPriority { Low = -1, Normal = 0 };
 
 // The pool for work that runs for seconds (a photograph encoded, the worker of a task under a
-// progress window), as many threads as processors. Qt fills large areas and converts large
-// pictures on the global pool's threads while the window's thread waits for them: were every
-// one of those threads held by long work, each paint would wait for the longest of it.
+// progress window), as many threads as processors, ended when idle. Qt fills large areas and
+// converts large pictures on the global pool's threads while the window's thread waits for
+// them: were every one of those threads held by long work, each paint would wait for it.
 QThreadPool *longTaskPool();
 
 namespace task_detail {

@@ -164,8 +164,9 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
 }
 
 // A face made ahead of the pass, or for a card painted straight onto the picture, the part of
-// its text its box shows.
+// its text its box shows; with the card it was made for.
 struct MadeFace {
+    FaceCard card;
     CardFace face;
     PlainCut cut;
 };
@@ -178,8 +179,7 @@ constexpr size_t kFacesPerBatch = 8;
 
 // Letting it go waits for the batches under way, which read the records.
 struct FacesUnderWay {
-    std::vector<FaceCard> cards; // in the order the pass draws them
-    std::vector<size_t> foundAt; // where each card's face goes in the pass's found faces
+    std::vector<size_t> foundAt; // where each face goes in the pass's found faces
     std::vector<Task<std::vector<MadeFace>>> batches;
     size_t taken = 0; // batches taken into the cache, in order
 };
@@ -188,7 +188,7 @@ namespace {
 
 // Makes the faces of cards in a font and on a picture of its own; touches nothing the drawing
 // thread writes.
-std::vector<MadeFace> makeFaces(const DrawDoc &doc, const std::vector<FaceCard> &cards, const TaskStop &stop)
+std::vector<MadeFace> makeFaces(const DrawDoc &doc, std::vector<FaceCard> &cards, const TaskStop &stop)
 {
     std::vector<MadeFace> made(cards.size());
     const CardFont font(doc.settings.fontName, doc.settings.fontSize);
@@ -200,6 +200,8 @@ std::vector<MadeFace> makeFaces(const DrawDoc &doc, const std::vector<FaceCard> 
         else
             made[i].face = makeFace(doc, card, font, painter);
     }
+    for (size_t i = 0; i < cards.size(); ++i)
+        made[i].card = std::move(cards[i]);
     return made;
 }
 
@@ -218,7 +220,7 @@ void takeFacesUpTo(const DrawDoc &doc, size_t i)
         std::vector<MadeFace> made = batch.take();
         const size_t first = way.taken * kFacesPerBatch;
         for (size_t k = 0; k < made.size(); ++k) {
-            FaceCard &card = way.cards[first + k];
+            FaceCard &card = made[k].card;
             FoundFace &at = doc.cache->found[way.foundAt[first + k]];
             at.underWay = -1;
             if (card.cutOnly)
@@ -406,13 +408,15 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
     found.clear();
     // The faces to make, and where each is found.
     auto way = std::make_shared<FacesUnderWay>();
-    std::vector<FaceCard> &wanted = way->cards;
-    // A batch is begun as soon as its faces are found, with copies of their cards.
-    const auto begin = [&](size_t first) {
-        std::vector<FaceCard> batch(wanted.begin() + qsizetype(first),
-                                    wanted.begin() + qsizetype(std::min(wanted.size(), first + kFacesPerBatch)));
+    size_t wanted = 0;
+    // The cards whose faces are found and not yet in a batch: a batch is begun as soon as its
+    // faces are found.
+    std::vector<FaceCard> pending;
+    const auto begin = [&] {
         way->batches.push_back(Task<std::vector<MadeFace>>::beside(
-            [&doc, batch = std::move(batch)](const TaskStop &stop) { return makeFaces(doc, batch, stop); }));
+            [&doc, batch = std::exchange(pending, {})](const TaskStop &stop) mutable {
+                return makeFaces(doc, batch, stop);
+            }));
     };
     qint64 bytes = 0;
     bool full = false;
@@ -435,10 +439,10 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
             if (full)
                 return;
         }
-        found.push_back({card.n, box, nullptr, background, card.seeThrough, std::nullopt, qint64(wanted.size())});
-        wanted.push_back(std::move(card));
-        if (wanted.size() % kFacesPerBatch == 0)
-            begin(wanted.size() - kFacesPerBatch);
+        found.push_back({card.n, box, nullptr, background, card.seeThrough, std::nullopt, qint64(wanted++)});
+        pending.push_back(std::move(card));
+        if (pending.size() == kFacesPerBatch)
+            begin();
     };
     // In the order the pass draws them: locked cards first.
     size_t lockedFound = 0;
@@ -465,9 +469,9 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
             lockedFound = found.size();
     }
     // A few faces are made as the pass draws them, sparing the tasks' start.
-    if (const size_t begun = way->batches.size() * kFacesPerBatch; begun < wanted.size()) {
-        if (wanted.size() >= kFacesMadeAhead) {
-            begin(begun);
+    if (!pending.empty()) {
+        if (wanted >= kFacesMadeAhead) {
+            begin();
         } else {
             for (FoundFace &at : found)
                 at.underWay = -1;
@@ -478,7 +482,7 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
                        [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
     if (way->batches.empty())
         return;
-    way->foundAt.resize(wanted.size());
+    way->foundAt.resize(wanted);
     for (size_t k = 0; k < found.size(); ++k) {
         if (found[k].underWay >= 0)
             way->foundAt[size_t(found[k].underWay)] = k;
