@@ -2,6 +2,7 @@
 // Shared set-up of the preference tests: built-in defaults filled as at start-up, a scripted
 // user-interaction service, and the preference folder of this test process.
 #include "common/appsettings.h"
+#include "common/printdialog.h"
 #include "app/preffile.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
@@ -22,6 +23,8 @@ struct PrefsFixture : ::testing::Test {
         // Fresh settings: values an earlier test of the same run kept (chip colours) are gone.
         gAppSettings() = AppSettings{};
         fillDefaults();
+        // Nor has the page setup been confirmed in this run yet.
+        gPrintDialog() = PrintDialogState{defaultPageLayout(), false};
         folder = gPrefFolderPath();
         // Every test starts without a preference folder, also when the suite runs in one process.
         QDir(folder).removeRecursively();

@@ -16,6 +16,7 @@ using TestApplication = QGuiApplication;
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 // Leaks that the leak checker of the sanitizer build reports in libraries rather than in this
 // program: Qt keeps the fontconfig patterns of its font fallback for the whole run. fontconfig
@@ -39,6 +40,14 @@ int main(int argc, char **argv)
     setUnder("XDG_DATA_HOME", "/.local/share");
     setUnder("XDG_CACHE_HOME", "/.cache");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // CTest runs a program in shards; a test that starts this program again for a test it
+    // names (to kill it, say) must get that test, whatever shard the parent runs in.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_filter=", 15) == 0) {
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
+        }
+    }
 
     ::testing::InitGoogleTest(&argc, argv);
     TestApplication app(argc, argv);
