@@ -15,6 +15,7 @@
 #include "document/pdftextfixture.h"
 
 #include "binder/binderoutput.h"
+#include "common/orderedwork.h"
 #include "document/page/page.h"
 #include "document/export/pdfexport.h"
 #include "document/export/pdftextlayer.h"
@@ -160,18 +161,24 @@ void BM_BinderMergedPdf(benchmark::State &state)
     });
 }
 
-// The binder's HTML export in its PDF mode writes the same pages one file each, into its
-// folder's batch, which is made durable in one pass at the end, as the export does.
+// The binder's HTML export in its PDF mode writes the same pages one file each, as it writes
+// documents open in tabs: each read on this thread, then drawn and written beside it, a few
+// at once, the outcomes taken in order (common/orderedwork.h), into its folder's batch, which
+// is made durable in one pass at the end.
 void BM_BinderPdfOneFileEach(benchmark::State &state)
 {
     BinderOfSheets binder;
     QTemporaryDir dir;
     measure(state, [&] {
         durable::FolderBatch batch(dir.path());
+        OrderedWork<DocumentPdfResult> work;
+        int next = 0;
         for (int d = 0; d < kDocuments; ++d) {
-            const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(d + 1));
-            if (InitAppBinderHTMLPDF(*binder.pages[size_t(d)], path, d + 1, kDocuments, false, &batch).status
-                != DocumentPdfResult::Written)
+            for (; next < kDocuments && work.pending() < work.ahead(); ++next) {
+                const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(next + 1));
+                work.add([pdf = DocumentPdf::of(*binder.pages[size_t(next)]), path, &batch] { return pdf.write(path, &batch); });
+            }
+            if (work.takeNext().status != DocumentPdfResult::Written)
                 state.SkipWithError("export failed");
         }
         if (!batch.flush())

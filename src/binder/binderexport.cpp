@@ -133,7 +133,10 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool qui
     DocumentTask task;
     task.k = k;
     task.open = m_open.openDocumentPage(entry.path);
-    if (!task.open && quietly) {
+    if (task.open && pMode == 2) {
+        task.openPdf = DocumentPdf::of(*task.open);
+        task.open = nullptr;
+    } else if (!task.open && quietly) {
         // The thumbnails are the binder tab's: one it keeps is taken, one it lacks is read
         // with the document and handed back to it in the outcome.
         task.preview = m_thumbnails.kept(m_model.pCId[k]);
@@ -141,7 +144,7 @@ HTMLExportBinder::DocumentTask HTMLExportBinder::documentTask(qint64 k, bool qui
         task.loaded = std::make_shared<Page>();
         task.loaded->pIdxPath = entry.path;
         task.readQuietly = true;
-    } else if (!task.open) {
+    } else if (!task.open && !task.openPdf) {
         task.preview = m_thumbnails.get(m_model.pCId[k], entry);
         auto page = std::make_shared<Page>();
         if (binderDocument(entry, nullptr, *page))
@@ -300,10 +303,12 @@ void HTMLExportBinder::ExportPagePDF(const DocumentTask &task, DocumentOutcome &
         return;
     }
     const QString target = QDir(folder).filePath(QStringLiteral("p") + nnnn + QStringLiteral(".pdf"));
-    Page *page = task.open ? task.open : task.loaded.get();
-    const DocumentPdfResult result = page ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false, m_batch)
-                                          : DocumentPdfResult{DocumentPdfResult::NotLoaded, {}};
-    ExportThumbnail(task, task.open ? SaveExportHTML2(*task.open) : QImage(), outcome);
+    Page *page = task.loaded.get();
+    const DocumentPdfResult result = task.openPdf ? task.openPdf->write(target, m_batch)
+                                     : page       ? InitAppBinderHTMLPDF(*page, target, k, m_model.pCIcnt, false, m_batch)
+                                                  : DocumentPdfResult{DocumentPdfResult::NotLoaded, {}};
+    // A tab's document shows its page as it is, a fifth of its size.
+    ExportThumbnail(task, task.openPdf ? SaveExportHTML2(task.openPdf->snapshot) : QImage(), outcome);
     outcome.written = result.status == DocumentPdfResult::Written;
 }
 

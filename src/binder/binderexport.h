@@ -7,6 +7,7 @@
 #include "binder/binderthumbs.h"
 #include "document/export/htmlexportjob.h"
 #include "document/export/htmlpage.h"
+#include "document/export/pdfexport.h"
 
 #include <QDir>
 #include <QImage>
@@ -62,6 +63,9 @@ private:
     struct DocumentTask {
         qint64 k = 0;
         Page *open = nullptr;                     // the tab's document
+        // In the PDF mode, what the export reads of the tab's document instead: its file and
+        // thumbnail are then made wherever the export runs.
+        std::optional<DocumentPdf> openPdf;
         std::shared_ptr<Page> loaded;             // else the document read afresh; none when it failed
         bool readQuietly = false;                 // loaded is still to be read, quietly
         QImage preview;                           // the binder's thumbnail of a document not open

@@ -533,3 +533,68 @@ TEST_F(BinderExportTest, ADamagedDocumentIsReportedOnlyAtTheEnd)
         EXPECT_TRUE(ui->cautions.isEmpty());
     }
 }
+
+// In the PDF mode a tab's document is read here and its file drawn and written beside this
+// thread, among the others. With more documents than go at once, tabs among them at the ends
+// and in a row: each file holds its own document, a tab's as it stands, and a tab's thumbnail
+// is its page; a document that cannot be written, a tab's too, is told in display order and
+// left out of the index, and the others are written all the same.
+TEST_F(BinderExportTest, PdfModeWritesEachDocumentsOwnFileAndTellsFailuresInOrder)
+{
+    enum Kind { Saved, Tab, TabFolderRefused, FolderRefused, Missing };
+    const std::map<qint64, Kind> cases = {{1, Tab}, {2, Tab}, {3, Tab}, {4, TabFolderRefused}, {17, Tab},
+                                          {18, Missing}, {25, FolderRefused}, {33, Missing}, {40, Tab}};
+    constexpr qint64 kCount = 40;
+    ASSERT_TRUE(makeBinderFolder(tmp.path(), kCount));
+    binder.Load();
+    ASSERT_EQ(binder.model.pCIcnt, kCount);
+    std::map<qint64, Page> tabs;
+    QStringList failed;
+    for (const auto &[k, kind] : cases) {
+        const QString path = binder.model.at(k).path;
+        if (kind == Tab || kind == TabFolderRefused) {
+            Page &page = tabs[k];
+            page.pIdxPath = path;
+            ASSERT_TRUE(page.LoadContent());
+            page.pCItem[1].item = QStringLiteral("unsaved change %1").arg(k);
+            open.pages[path] = &page;
+        }
+        if (kind == Missing)
+            ASSERT_TRUE(QDir(path).removeRecursively());
+        if (kind == TabFolderRefused || kind == FolderRefused)
+            ASSERT_TRUE(writeFile(out.filePath(htmlNumber(k)), "a file where the folder goes"));
+        if (kind != Saved && kind != Tab)
+            failed << binder.model.at(k).name;
+    }
+
+    HTMLExportBinder site(binder.model, open, thumbnails);
+    site.pHTML = out.filePath(QStringLiteral("index.html"));
+    site.pMode = 2;
+    std::vector<qint64> progress;
+    const BinderExportReport report = site.Export([&](qint64 v, qint64) { progress.push_back(v); });
+    EXPECT_TRUE(report.indexWritten);
+    EXPECT_EQ(report.failed, failed);
+    EXPECT_EQ(report.cautions, (std::vector<HtmlCaution>{cautionFolder(notAFolderMessage(out.filePath(htmlNumber(4)))),
+                                                         cautionFolder(notAFolderMessage(out.filePath(htmlNumber(25))))}));
+    ASSERT_EQ(progress.size(), size_t(kCount));
+    const QString index = readUtf8(site.pHTML);
+    const bool readable = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+    for (qint64 k = 1; k <= kCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(progress[size_t(k - 1)], k);
+        const auto found = cases.find(k);
+        const Kind kind = found == cases.end() ? Saved : found->second;
+        const QString file = htmlNumber(k) + QStringLiteral("/p") + htmlNumber(k) + QStringLiteral(".pdf");
+        const bool written = kind == Saved || kind == Tab;
+        EXPECT_EQ(index.contains(QStringLiteral("<A href=\"") + file + QStringLiteral("\">")), written);
+        if (kind == Tab)
+            EXPECT_EQ(QImage(out.filePath(QStringLiteral("image/tn") + htmlNumber(k) + QStringLiteral(".jpg"))).size(), QSize(119, 168));
+        EXPECT_EQ(QFileInfo(out.filePath(file)).isFile(), written);
+        if (!written)
+            continue;
+        if (!readable)
+            continue;
+        const QString text = pdfPageText(out.filePath(file), 1).remove(u' ');
+        EXPECT_EQ(text, kind == Tab ? QStringLiteral("unsavedchange%1").arg(k) : QStringLiteral("書類%1").arg(k));
+    }
+}

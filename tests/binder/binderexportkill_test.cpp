@@ -17,6 +17,8 @@
 
 #include <signal.h>
 
+#include <map>
+
 using namespace pinloft;
 using namespace pinloft::test;
 
@@ -26,10 +28,26 @@ const char *const kLoopFolder = "PINLOFT_BINDER_EXPORT_LOOP_FOLDER";
 const char *const kLoopMode = "PINLOFT_BINDER_EXPORT_LOOP_MODE";
 constexpr qint64 kDocuments = 6;
 
-class NoneOpen : public BinderOpenDocuments
+// Documents 2 and 5 open in tabs, read from their files.
+class TwoOpen : public BinderOpenDocuments
 {
 public:
-    Page *openDocumentPage(const QString &) override { return nullptr; }
+    explicit TwoOpen(const BinderModel &model)
+    {
+        for (const qint64 k : {2, 5}) {
+            Page &page = m_pages[model.at(k).path];
+            page.pIdxPath = model.at(k).path;
+            page.LoadContent();
+        }
+    }
+    Page *openDocumentPage(const QString &path) override
+    {
+        const auto it = m_pages.find(path);
+        return it == m_pages.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<QString, Page> m_pages;
 };
 
 class BinderExportKill : public BinderFixture
@@ -44,7 +62,7 @@ protected:
     }
     bool exportSite(const QString &folder, qint64 round, qint64 mode = 0)
     {
-        NoneOpen open;
+        TwoOpen open(binder.model);
         BinderThumbnails thumbnails;
         HTMLExportBinder site(binder.model, open, thumbnails);
         QDir(folder).mkpath(QStringLiteral("site"));
@@ -98,7 +116,8 @@ TEST_F(BinderExportKill, ExportLoopOfTheChild)
     }
 }
 
-// The pages written side by side, as pages (mode 0) and as PDF files (mode 2).
+// The pages written side by side, as pages (mode 0) and as PDF files (mode 2), those of the
+// documents open in tabs among them.
 class BinderExportKillModes : public BinderExportKill, public ::testing::WithParamInterface<qint64>
 {
 };

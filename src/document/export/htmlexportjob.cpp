@@ -51,7 +51,7 @@ HtmlExportJob jobOf(const Page &page, const QString &pageFile)
     job.pHTML = pageFile;
     job.pWidth = pref(page, docpref::SheetWidth);
     job.pHeight = pref(page, docpref::SheetHeight);
-    job.pOffScr = SaveExportHTML2(page, job.page);
+    job.pOffScr = SaveExportHTML2(job.page);
     job.documentBackground = pref(page, docpref::DocumentBackground);
     job.tablesAsHtml = pref(page, docpref::HtmlTables) != 0;
     job.tableOwnBackground = pref(page, docpref::HtmlTableBackground) != 0;
@@ -119,23 +119,22 @@ bool TabuloScaleChk(const Page &page)
 
 QImage SaveExportHTML2(const Page &page)
 {
-    return SaveExportHTML2(page, PageSnapshot::of(page));
+    return SaveExportHTML2(PageSnapshot::of(page));
 }
 
-QImage SaveExportHTML2(const Page &page, const PageSnapshot &snapshot)
+QImage SaveExportHTML2(const PageSnapshot &snapshot)
 {
-    const qint64 w = std::clamp<qint64>(pref(page, docpref::SheetWidth), 0, 32767);
-    const qint64 h = std::clamp<qint64>(pref(page, docpref::SheetHeight), 0, 32767);
+    const DrawSettings &sheet = snapshot.settings;
+    const qint64 w = std::clamp<qint64>(sheet.sheetWidth, 0, 32767);
+    const qint64 h = std::clamp<qint64>(sheet.sheetHeight, 0, 32767);
     if (w == 0 || h == 0)
         return {};
     QImage picture(int(w), int(h), QImage::Format_RGB32);
     picture.fill(Qt::white);
-    const bool unbounded = pref(page, docpref::Paper) == docpref::PaperUnbounded;
     DrawDoc doc = snapshot.drawDoc();
     doc.printing = false; // the page shows the board's look
     QPainter g(&picture);
-    DrawCanvas2(doc, g, false, unbounded ? pref(page, docpref::MinX) : 0, unbounded ? pref(page, docpref::MinY) : 0, w, h,
-                1.0);
+    DrawCanvas2(doc, g, false, sheet.unbounded ? sheet.minX : 0, sheet.unbounded ? sheet.minY : 0, w, h, 1.0);
     return picture;
 }
 

@@ -63,8 +63,8 @@ bool TabuloScaleChk(const Page &page);
 // The page picture: the sheet's size, drawn from the sheet's corner (the top-left bound of an
 // unbounded sheet) without grid, selection or overlay.
 QImage SaveExportHTML2(const Page &page);
-// The same from a snapshot of the page already taken.
-QImage SaveExportHTML2(const Page &page, const PageSnapshot &snapshot);
+// The same from a snapshot of the page already taken, on any thread.
+QImage SaveExportHTML2(const PageSnapshot &snapshot);
 
 // The board's "FileExportHTML" up to the hand-over: the crossing check in table mode, the
 // table-scale warning, the save dialog (the tab title without extension suggested), the

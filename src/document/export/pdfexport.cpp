@@ -134,6 +134,26 @@ bool InitAppBinderPDF(PdfBook &book, Page &page, bool loadFirst, const HeaderFoo
     return SaveExportPDFNSX1(book, page, texts);
 }
 
+DocumentPdf DocumentPdf::of(const Page &page)
+{
+    DocumentPdf pdf;
+    pdf.title = page.pDoc.isEmpty() ? untitledName() : nameWithoutExtension(page.documentName());
+    pdf.snapshot = PageSnapshot::of(page);
+    pdf.area = pdfPageArea(page);
+    pdf.texts = headerFooterTexts(page, pdf.title, QDateTime::currentDateTime());
+    return pdf;
+}
+
+DocumentPdfResult DocumentPdf::write(const QString &path, durable::FolderBatch *batch) const
+{
+    const std::optional<QString> failure = writePdfFile(path, title, [&](PdfBook &book) {
+        return book.addPage(snapshot, area, texts);
+    }, batch);
+    if (failure)
+        return {DocumentPdfResult::WriteFailed, *failure};
+    return {};
+}
+
 DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst,
                                        durable::FolderBatch *batch)
 {
@@ -141,14 +161,7 @@ DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 n
     Q_UNUSED(count)
     if (loadFirst && !loadForExport(page))
         return {DocumentPdfResult::NotLoaded, {}};
-    const QString name = page.pDoc.isEmpty() ? untitledName() : nameWithoutExtension(page.documentName());
-    const HeaderFooterTexts texts = headerFooterTexts(page, name, QDateTime::currentDateTime());
-    const std::optional<QString> failure = writePdfFile(path, name, [&](PdfBook &book) {
-        return SaveExportPDFNSX1(book, page, texts);
-    }, batch);
-    if (failure)
-        return {DocumentPdfResult::WriteFailed, *failure};
-    return {};
+    return DocumentPdf::of(page).write(path, batch);
 }
 
 } // namespace pinloft

@@ -83,4 +83,17 @@ struct DocumentPdfResult {
 DocumentPdfResult InitAppBinderHTMLPDF(Page &page, const QString &path, qint64 number, qint64 count, bool loadFirst,
                                        durable::FolderBatch *batch = nullptr);
 
+// What a document's own PDF file is made from, read from the document on the thread that
+// holds it; the file is then drawn and written on any thread, while that thread goes on.
+struct DocumentPdf {
+    QString title;
+    PageSnapshot snapshot;
+    DocArea area;
+    HeaderFooterTexts texts;
+
+    static DocumentPdf of(const Page &page);
+    // The file at path, written whole or not at all.
+    DocumentPdfResult write(const QString &path, durable::FolderBatch *batch = nullptr) const;
+};
+
 } // namespace pinloft
