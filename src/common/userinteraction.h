@@ -90,6 +90,9 @@ struct TextRequest {
 struct ProgressRequest {
     QPointer<QObject> parent;
     QString message;
+    // Work that must not end halfway (a save's files) shows no cancel button and is not
+    // stopped by closing its window.
+    bool stoppable = true;
 };
 
 // The work of a long task; it looks at stop now and then and ends early once it is set.
@@ -145,7 +148,8 @@ public:
     // Runs the work on a worker thread and returns once it has ended. The windows stay
     // painted meanwhile, and a progress window with a cancel button appears when the work
     // takes longer than a moment. The work must touch no widget and nothing the event loop
-    // may change. False when the user stopped it. This base runs it without a window.
+    // may change; the user's input reaches no window but the progress window until the work
+    // has ended. False when the user stopped it. This base runs it without a window.
     virtual bool runLongTask(const ProgressRequest &request, const LongTask &work);
     // Work of many steps on this thread (a drop of many files), told after each step how far
     // it has come: a progress window with a cancel button appears once the work takes longer

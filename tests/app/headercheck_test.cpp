@@ -57,6 +57,7 @@ TEST_F(HeaderCheck, CurrentBundlesByTheirArchiveTag)
     ASSERT_TRUE(test::makeDocument(path("Cut.pnlds")));
     const QByteArray whole = test::readFile(path("Cut.pnlds/DataFork"));
     ASSERT_TRUE(test::writeFile(path("Cut.pnlds/DataFork"), whole.left(whole.size() / 2)));
+    ui->progressRequests.clear(); // the saves that made them
 
     EXPECT_TRUE(DocOpenHeadDoc(path("Good.pnlds")));
     EXPECT_TRUE(DocOpenHeadDoc(path("First.pnlds")));

@@ -2,6 +2,7 @@
 
 #include "common/appsettings.h"
 #include "common/docprefs.h"
+#include "common/filenames.h"
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
 #include "document/page/documentfile.h"
@@ -331,7 +332,8 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
 
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before
 // the bundle is written, on workers under a progress window that can stop the save; stopped,
-// nothing is written. Once encoded, a picture is not encoded again by the next save.
+// nothing is written. The files are then written under a window of their own, which cannot
+// stop them halfway. Once encoded, a picture is not encoded again by the next save.
 TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
 {
     QByteArray jpeg;
@@ -346,25 +348,33 @@ TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
     photo.setPict(Picture::fromBytes(jpeg));
     add(pixels);
     add(photo);
+    const auto windows = [&] {
+        QStringList shown;
+        for (const ProgressRequest &request : std::as_const(ui->progressRequests))
+            shown.append(request.message + (request.stoppable ? QString() : QStringLiteral(" (no cancel)")));
+        ui->progressRequests.clear();
+        return shown.join(u'|').toStdString();
+    };
+    const std::string encoding = "画像を保存用に変換しています…";
+    const std::string writing = "「" + gFileNameOf(bundle()).toStdString() + "」を保存しています… (no cancel)";
 
     ui->stopLongTasks = true;
     EXPECT_FALSE(saveAsBundle());
-    EXPECT_EQ(ui->progressRequests.size(), 1);
+    EXPECT_EQ(windows(), encoding);
     EXPECT_FALSE(QFileInfo::exists(bundle()));
 
     ui->stopLongTasks = false;
-    ui->progressRequests.clear();
     ASSERT_TRUE(saveAsBundle());
-    EXPECT_EQ(ui->progressRequests.size(), 1);
+    EXPECT_EQ(windows(), encoding + "|" + writing);
     Page read;
     ASSERT_TRUE(reload(read, bundle()));
     ASSERT_TRUE(read.pCItem[1].pict() && read.pCItem[2].pict());
     EXPECT_EQ(read.pCItem[1].pict()->image().pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(read.pCItem[2].pict()->size(), QSize(16, 16));
 
-    ui->progressRequests.clear();
+    windows();
     ASSERT_TRUE(page.SaveBDB(QString(), false));
-    EXPECT_TRUE(ui->progressRequests.isEmpty());
+    EXPECT_EQ(windows(), writing);
 }
 
 // Qt draws large areas on its global pool's threads while the window's thread waits for them:

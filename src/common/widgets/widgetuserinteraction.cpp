@@ -14,10 +14,12 @@
 #include "platform/task.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,6 +40,79 @@ static QWidget *parentWidget(const QPointer<QObject> &parent)
 {
     return qobject_cast<QWidget *>(parent.data());
 }
+
+namespace {
+
+// A long task's window. Work that must not end halfway has no cancel button, and neither
+// Escape nor closing the window takes the window away while it runs.
+class ProgressWindow : public QProgressDialog
+{
+public:
+    ProgressWindow(const ProgressRequest &request, QWidget *parent)
+        : QProgressDialog(request.message, QStringLiteral("キャンセル"), 0, 0, parent), m_stoppable(request.stoppable)
+    {
+        if (!m_stoppable)
+            setCancelButton(nullptr);
+    }
+    void reject() override
+    {
+        if (m_stoppable)
+            QProgressDialog::reject();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_stoppable)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    const bool m_stoppable;
+};
+
+// Keeps the user's input from every window but the progress window while a long task runs,
+// from its start: its window shows only after a moment, and a key or a click before then
+// would reach the document whose records the task reads.
+class InputHold : public QObject
+{
+public:
+    explicit InputHold(const QWidget &open) : m_open(open) { qApp->installEventFilter(this); }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window hands its input on to its widgets, where it is looked at.
+        if (!held(*event) || qobject_cast<QWindow *>(watched))
+            return false;
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        return !widget || (widget != &m_open && !m_open.isAncestorOf(widget));
+    }
+
+private:
+    static bool held(const QEvent &event)
+    {
+        switch (event.type()) {
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        case QEvent::Close:
+            return event.spontaneous();
+        default:
+            return event.isInputEvent();
+        }
+    }
+
+    const QWidget &m_open;
+};
+
+} // namespace
 
 void WidgetUserInteraction::beep()
 {
@@ -190,7 +265,7 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
     QWidget *parent = parentWidget(request.parent);
     if (!parent || !parent->isVisible())
         parent = QApplication::activeWindow();
-    QProgressDialog progress(request.message, QStringLiteral("キャンセル"), 0, 0, parent);
+    ProgressWindow progress(request, parent);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -199,6 +274,7 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
         stop = true;
         progress.setLabelText(QStringLiteral("中止しています…"));
     });
+    const InputHold hold(progress);
     QEventLoop loop;
     Task<> worker = Task<>::beside([&] { work(stop); }, longTaskPool());
     worker.whenDone(&loop, [&] { loop.quit(); });

@@ -6,6 +6,7 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/filenames.h"
+#include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
 #include "document/page/exportfile.h"
 #include "document/page/linkresolve.h"
@@ -221,11 +222,22 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     };
     QStringList skipped;
     const bool held = pHeld && bundle == pHeld->path();
-    if (Result replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
-        !replaced)
+    const QString name = held ? documentName() : gFileNameOf(bundle);
+    // Photographs take the disk seconds to write and flush: the window answers meanwhile, and
+    // shows the progress of a long save. The records stay as they are, since no input reaches
+    // the document until the files are in place.
+    ProgressRequest request;
+    request.parent = pBrd ? pBrd->parentWindow() : nullptr;
+    request.message = QStringLiteral("「") + name + QStringLiteral("」を保存しています…");
+    request.stoppable = false;
+    Result replaced = Result::failure(QStringLiteral("保存できませんでした。"));
+    gUi().runLongTask(request, [&](const std::atomic<bool> &) {
+        replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
+    });
+    if (!replaced)
         return replaced;
     if (!skipped.isEmpty())
-        reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, held ? documentName() : gFileNameOf(bundle), skipped);
+        reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, name, skipped);
     if (mode != kModeOpen)
         gSetExtensionHidden(bundle, true);
     return Result::success();

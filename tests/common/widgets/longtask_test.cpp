@@ -1,8 +1,10 @@
 #include "common/widgets/widgetuserinteraction.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,60 @@ TEST(LongTask, TheWindowsStayAliveAndTheProgressWindowCanStopTheWork)
     EXPECT_GT(ticks, 5) << "the window was not painted while the work ran";
     EXPECT_EQ(shownProgress(), nullptr);
     EXPECT_FALSE(gAppMenuDsbl());
+}
+
+// Until the work ends the user's keys and clicks reach no window but the progress window, also
+// before it shows: the work reads what they would change. Work that must not end halfway shows
+// no cancel button, and neither Escape nor closing its window stops it or takes the window away.
+TEST(LongTask, InputReachesOnlyTheProgressWindowAndWorkThatCannotStopKeepsItsWindow)
+{
+    WidgetUserInteraction ui;
+    QLineEdit field;
+    field.show();
+    field.activateWindow();
+    ProgressRequest request;
+    request.message = QStringLiteral("「Photos.pnlds」を保存しています…");
+    request.stoppable = false;
+
+    std::atomic<bool> release{false};
+    QString typedMeanwhile;
+    bool hadCancelButton = true;
+    bool stayedAfterEscapeAndClose = false;
+    QTimer::singleShot(50, [&] {
+        // Before the progress window shows.
+        QTest::keyClicks(&field, QStringLiteral("ab"));
+        QTest::mouseDClick(&field, Qt::LeftButton);
+        typedMeanwhile = field.text();
+    });
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        QProgressDialog *p = shownProgress();
+        if (!p)
+            return;
+        tick.stop();
+        hadCancelButton = p->findChild<QPushButton *>() != nullptr;
+        QTest::keyClick(p, Qt::Key_Escape);
+        p->close();
+        stayedAfterEscapeAndClose = p->isVisible();
+        release = true;
+    });
+    tick.start(50);
+    bool stopSeen = false;
+    const bool finished = ui.runLongTask(request, [&](const std::atomic<bool> &stop) {
+        for (int i = 0; i < 400 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stopSeen = stop;
+    });
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(stopSeen);
+    EXPECT_EQ(typedMeanwhile, QString());
+    EXPECT_FALSE(hadCancelButton);
+    EXPECT_TRUE(stayedAfterEscapeAndClose);
+    EXPECT_EQ(shownProgress(), nullptr);
+
+    // Afterwards the keys arrive again.
+    QTest::keyClicks(&field, QStringLiteral("cd"));
+    EXPECT_EQ(field.text(), QStringLiteral("cd"));
 }
 
 } // namespace
