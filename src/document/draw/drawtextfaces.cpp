@@ -9,9 +9,14 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -90,6 +95,8 @@ void drawFace(QPainter &g, const QRect &box, const QColor &background, const Car
     drawPicture(g, box.topLeft() + face.offset, face.picture);
 }
 
+} // namespace
+
 // A picture and its painter on which one thread paints the faces it makes, one after another
 // in the picture's corner: beginning a painter costs more than painting a small card. A face
 // painted alone takes one for itself.
@@ -137,6 +144,8 @@ private:
     int m_hints = -1;
 };
 
+namespace {
+
 // The face of a card laid out and painted afresh, as kept; a null picture when its face is
 // painted straight onto the target instead (no text). Touches nothing but painter, so cards
 // can be made on several threads at once, each with its own.
@@ -163,71 +172,101 @@ CardFace makeFace(const DrawDoc &doc, const FaceCard &card, const CardFont &font
     });
 }
 
-// A face made ahead of the pass, or for a card painted straight onto the picture, the part of
-// its text its box shows; with the card it was made for.
-struct MadeFace {
-    FaceCard card;
-    CardFace face;
-    PlainCut cut;
-};
-
-// Faces per task: each makes its own font and picture, and the drawer waits for a face's
-// whole batch.
-constexpr size_t kFacesPerBatch = 8;
-
 } // namespace
 
-// Letting it go waits for the batches under way, which read the records.
+// The faces a pass lacks, made on tasks and the drawing thread while the pass draws, in the
+// order it draws them: each thread takes the next face no thread has taken, in a font and on a
+// picture of its own. The drawing thread, wanting a face not yet made, makes the next ones
+// itself until it is, so it never waits for a task that has not begun. Letting it go stops the
+// tasks and waits for them: they read the records.
 struct FacesUnderWay {
+    // A face, or for a card painted straight onto the picture the part of its text its box
+    // shows; what making it threw, for the drawing thread to throw.
+    struct Made {
+        CardFace face;
+        PlainCut cut;
+        std::exception_ptr failure;
+    };
+
+    FacesUnderWay(const DrawDoc &doc, std::vector<FaceCard> cards)
+        : doc(doc), cards(std::move(cards)), made(this->cards.size()),
+          ready(std::make_unique<std::atomic<bool>[]>(this->cards.size()))
+    {
+    }
+    ~FacesUnderWay()
+    {
+        next = cards.size();
+        helpers.clear();
+    }
+
+    void make(size_t i, const CardFont &font, FacePainter &painter)
+    {
+        const FaceCard &card = cards[i];
+        try {
+            if (card.cutOnly)
+                made[i].cut = cutPlainFace(doc.card(card.n), card.textKey.box, font);
+            else
+                made[i].face = makeFace(doc, card, font, painter);
+        } catch (...) {
+            made[i].failure = std::current_exception();
+        }
+        ready[i].store(true, std::memory_order_release);
+        ready[i].notify_one();
+    }
+
+    // A task's work.
+    void makeInTurn()
+    {
+        std::optional<CardFont> font; // made for the first face: a task begun late finds none
+        FacePainter painter;
+        for (size_t i = next++; i < cards.size(); i = next++) {
+            if (!font)
+                font.emplace(doc.settings.fontName, doc.settings.fontSize);
+            make(i, *font, painter);
+        }
+    }
+
+    // Face i for the drawing thread.
+    void await(size_t i)
+    {
+        while (!ready[i].load(std::memory_order_acquire)) {
+            if (const size_t other = next++; other < cards.size())
+                make(other, passFont(doc), drawingPainter);
+            else
+                ready[i].wait(false, std::memory_order_acquire);
+        }
+    }
+
+    const DrawDoc &doc;
+    std::vector<FaceCard> cards;
+    std::vector<Made> made;
+    std::unique_ptr<std::atomic<bool>[]> ready;
+    std::atomic<size_t> next = 0;
+    FacePainter drawingPainter;
     std::vector<size_t> foundAt; // where each face goes in the pass's found faces
-    std::vector<Task<std::vector<MadeFace>>> batches;
-    size_t taken = 0; // batches taken into the cache, in order
+    size_t taken = 0;            // faces taken into the cache, in order
+    std::vector<Task<>> helpers;
 };
 
 namespace {
 
-// Makes the faces of cards in a font and on a picture of its own; touches nothing the drawing
-// thread writes.
-std::vector<MadeFace> makeFaces(const DrawDoc &doc, std::vector<FaceCard> &cards, const TaskStop &stop)
-{
-    std::vector<MadeFace> made(cards.size());
-    const CardFont font(doc.settings.fontName, doc.settings.fontSize);
-    FacePainter painter;
-    for (size_t i = 0; i < cards.size() && !stop; ++i) {
-        const FaceCard &card = cards[i];
-        if (card.cutOnly)
-            made[i].cut = cutPlainFace(doc.card(card.n), card.textKey.box, font);
-        else
-            made[i].face = makeFace(doc, card, font, painter);
-    }
-    for (size_t i = 0; i < cards.size(); ++i)
-        made[i].card = std::move(cards[i]);
-    return made;
-}
-
-// Takes the batches up to the one of face i into the cache, in the order the pass draws them.
+// Takes the faces up to face i into the cache, in the order the pass draws them.
 void takeFacesUpTo(const DrawDoc &doc, size_t i)
 {
     FacesUnderWay &way = *doc.cache->underWay;
     CardTextCache &cache = doc.cache->text;
-    for (; way.taken <= i / kFacesPerBatch; ++way.taken) {
-        Task<std::vector<MadeFace>> &batch = way.batches[way.taken];
-        // Made here when no task has begun it; while a task makes it, this thread makes the
-        // later batches no task has begun instead of waiting.
-        batch.runHereUnlessBegun();
-        for (size_t later = way.taken + 1; later < way.batches.size() && !batch.isDone(); ++later)
-            way.batches[later].runHereUnlessBegun();
-        std::vector<MadeFace> made = batch.take();
-        const size_t first = way.taken * kFacesPerBatch;
-        for (size_t k = 0; k < made.size(); ++k) {
-            FaceCard &card = made[k].card;
-            FoundFace &at = doc.cache->found[way.foundAt[first + k]];
-            at.underWay = -1;
-            if (card.cutOnly)
-                at.cut = std::move(made[k].cut);
-            else
-                at.face = cache.takeFace(card.n, std::move(card.textKey), card.faceKey, std::move(made[k].face));
-        }
+    for (; way.taken <= i; ++way.taken) {
+        way.await(way.taken);
+        FacesUnderWay::Made &made = way.made[way.taken];
+        if (made.failure)
+            std::rethrow_exception(made.failure);
+        FaceCard &card = way.cards[way.taken];
+        FoundFace &at = doc.cache->found[way.foundAt[way.taken]];
+        at.underWay = -1;
+        if (card.cutOnly)
+            at.cut = std::move(made.cut);
+        else
+            at.face = cache.takeFace(card.n, std::move(card.textKey), card.faceKey, std::move(made.face));
     }
 }
 
@@ -406,18 +445,7 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
     CardTextCache &cache = doc.cache->text;
     std::vector<FoundFace> &found = doc.cache->found;
     found.clear();
-    // The faces to make, and where each is found.
-    auto way = std::make_shared<FacesUnderWay>();
-    size_t wanted = 0;
-    // The cards whose faces are found and not yet in a batch: a batch is begun as soon as its
-    // faces are found.
-    std::vector<FaceCard> pending;
-    const auto begin = [&] {
-        way->batches.push_back(Task<std::vector<MadeFace>>::beside(
-            [&doc, batch = std::exchange(pending, {})](const TaskStop &stop) mutable {
-                return makeFaces(doc, batch, stop);
-            }));
-    };
+    std::vector<FaceCard> wanted;
     qint64 bytes = 0;
     bool full = false;
     // The face of card in box: the kept one, else made ahead while the budget lasts. All of
@@ -439,10 +467,8 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
             if (full)
                 return;
         }
-        found.push_back({card.n, box, nullptr, background, card.seeThrough, std::nullopt, qint64(wanted++)});
-        pending.push_back(std::move(card));
-        if (pending.size() == kFacesPerBatch)
-            begin();
+        found.push_back({card.n, box, nullptr, background, card.seeThrough, std::nullopt, qint64(wanted.size())});
+        wanted.push_back(std::move(card));
     };
     // In the order the pass draws them: locked cards first.
     size_t lockedFound = 0;
@@ -468,38 +494,33 @@ CardFacesPass::CardFacesPass(const DrawDoc &doc, QPainter &g, std::span<const qi
         if (locked)
             lockedFound = found.size();
     }
-    // A few faces are made as the pass draws them, sparing the tasks' start.
-    if (!pending.empty()) {
-        if (wanted >= kFacesMadeAhead) {
-            begin();
-        } else {
-            for (FoundFace &at : found)
-                at.underWay = -1;
-        }
-    }
     // The drawers look the faces up by card: the locked and the others, each ascending, merged.
     std::inplace_merge(found.begin(), found.begin() + qsizetype(lockedFound), found.end(),
                        [](const FoundFace &a, const FoundFace &b) { return a.n < b.n; });
-    if (way->batches.empty())
+    // A few faces are made as the pass draws them, sparing the tasks' start.
+    if (wanted.size() < kFacesMadeAhead) {
+        for (FoundFace &at : found)
+            at.underWay = -1;
         return;
-    way->foundAt.resize(wanted);
+    }
+    auto way = std::make_shared<FacesUnderWay>(doc, std::move(wanted));
+    way->foundAt.resize(way->cards.size());
     for (size_t k = 0; k < found.size(); ++k) {
         if (found[k].underWay >= 0)
             way->foundAt[size_t(found[k].underWay)] = k;
     }
+    // A task for every two faces at most, beside the drawing thread: beginning one costs about
+    // as much as a face.
+    const size_t tasks = std::min(way->cards.size() / 2, size_t(std::max(1, QThread::idealThreadCount())) - 1);
+    for (size_t i = 0; i < tasks; ++i)
+        way->helpers.push_back(Task<>::beside([faces = way.get()] { faces->makeInTurn(); }));
     doc.cache->underWay = std::move(way);
 }
 
 CardFacesPass::~CardFacesPass()
 {
-    if (!m_doc.cache || !m_doc.cache->underWay)
-        return;
-    // Faces no drawer took (a stopped pass) are not made; letting the tasks go waits for any
-    // under way, which read the records.
-    for (Task<std::vector<MadeFace>> &batch : m_doc.cache->underWay->batches)
-        if (batch.valid())
-            batch.cancel();
-    m_doc.cache->underWay.reset();
+    if (m_doc.cache)
+        m_doc.cache->underWay.reset();
 }
 
 } // namespace pinloft

@@ -70,11 +70,11 @@ bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box);
 std::optional<PlainCut> cutFoundAhead(const DrawDoc &doc, qint64 n, const QRect &box);
 
 // For the span of a pass's drawing of cards: finds the kept faces of its cards on g
-// (ascending) and starts making those it lacks on tasks, in batches in the order the pass
-// draws them; a drawer wanting a face takes its batch, making it on its own thread when no
-// task has begun it. Laying out text is most of a pass over cards not seen before. Fewer than
-// kFacesMadeAhead are left to the pass. At the end, batches no drawer took are stopped and
-// waited for.
+// (ascending) and the ones it lacks, then has those made on tasks while the pass draws, in the
+// order it draws them; a drawer wanting a face not yet made makes the next ones no thread has
+// taken until it is. Laying out text is most of a pass over cards not seen before. Fewer than
+// kFacesMadeAhead are left to the pass. At the end, the faces no thread took are not made and
+// the tasks are waited for.
 inline constexpr size_t kFacesMadeAhead = 4;
 // At most this many bytes of pictures are made ahead of one pass.
 inline constexpr qint64 kFacesAheadBytes = qint64(64) << 20;
