@@ -104,6 +104,8 @@ private:
             return true;
         case QEvent::Close:
             return event.spontaneous();
+        case QEvent::KeyRelease:
+            return false; // starts nothing, and a key let go meanwhile must not stay down
         default:
             return event.isInputEvent();
         }
