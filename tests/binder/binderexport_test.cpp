@@ -179,6 +179,9 @@ TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirecti
     ASSERT_TRUE(makeBinderFolder(tmp.path(), qint64(cases.size())));
     binder.Load();
     ASSERT_EQ(binder.model.pCIcnt, qint64(cases.size()));
+    // No header or footer lines, whatever the application's binder settings hold now: the
+    // pages hold the cards' text alone.
+    binder.settings.pHead = 0;
     // Each document open in a tab, holding one card of every character.
     const QString text = jisKanaAndKanji();
     std::vector<std::unique_ptr<ExportDoc>> docs;
