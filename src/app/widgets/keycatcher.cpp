@@ -1,9 +1,31 @@
 #include "app/widgets/keycatcher.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace pinloft {
+
+namespace {
+
+// Screen readers never hear of this area: where the keys act is told by the pane that takes
+// them. An interface that is not valid makes Qt drop every event of the area (the focus it
+// takes, a menu closing over it) before a screen reader could hear it.
+class UnheardAccessible : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    bool isValid() const override { return false; }
+};
+
+QAccessibleInterface *keyCatcherFactory(const QString &, QObject *object)
+{
+    auto *catcher = qobject_cast<KeyCatcher *>(object);
+    return catcher ? new UnheardAccessible(catcher, QAccessible::NoRole) : nullptr;
+}
+
+} // namespace
 
 KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -11,8 +33,11 @@ KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setTabChangesFocus(false);
     setGeometry(354, -50, 100, 20);
-    // Screen readers hear of this area only until the pane says where its keys act.
-    setAccessibleName(QStringLiteral("キー入力"));
+    static const bool unheard = [] {
+        QAccessible::installFactory(keyCatcherFactory);
+        return true;
+    }();
+    Q_UNUSED(unheard);
 }
 
 QString KeyCatcher::keyText(const QKeyEvent *event)

@@ -366,6 +366,10 @@ void ContainerBoard::editorChanged()
         const auto &items = m_board.page.pCItem;
         const bool known = ed.pIno > 0 && ed.pIno < items.size();
         m_editor->setAccessibleName(boardObjectKindName(known ? items[ed.pIno].kind.value_or(QString()) : QString()));
+    } else if (m_editor->hasFocus()) {
+        // The keys go back to the board before the editor hides, or the focus would pass
+        // through whatever control follows the editor first.
+        m_shell.focusBoardKeys();
     }
     m_editor->setVisible(shown);
     if (shown)
