@@ -15,9 +15,11 @@
 #include "prefs/widgets/prefmirror.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -254,6 +256,40 @@ void PrefDlg::ToolbarPrefDlg1_Action(QAction *item)
         return;
     }
     MovePage(page, true);
+}
+
+void PrefDlg::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab:
+            step = back ? -1 : 1;
+            break;
+        case Qt::Key_Backtab:
+            step = -1;
+            break;
+        case Qt::Key_PageDown:
+            step = 1;
+            break;
+        case Qt::Key_PageUp:
+            step = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (step == 0) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A control of the page left would give the focus to whatever follows it: the new page
+    // is heard from its button.
+    const bool inPage = m_pages->isAncestorOf(QApplication::focusWidget());
+    m_toolbar->stepPage(step);
+    if (inPage)
+        m_toolbar->focusPressed();
 }
 
 void PrefDlg::Save_Action()
