@@ -2,6 +2,7 @@
 // first three tabs (general, object, grid).
 #include "prefs/widgets/prefcontrols.h"
 
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
 
 #include <QCheckBox>
@@ -75,8 +76,8 @@ QWidget *buildDocGeneralTab(QWidget *parent)
     layout->addWidget(size);
 
     auto *fonts = new QGridLayout;
-    fonts->addWidget(label(tab, QStringLiteral("フォント名")), 0, 0);
     QLineEdit *font = text(tab, "TextField1", true);
+    fonts->addWidget(labelField(label(tab, QStringLiteral("フォント名")), font), 0, 0);
     font->setMinimumWidth(220);
     fonts->addWidget(font, 0, 1);
     fonts->addWidget(button(tab, "BevelButton1", QStringLiteral("設定...")), 0, 2);
