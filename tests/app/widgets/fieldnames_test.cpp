@@ -78,6 +78,9 @@ TEST(FieldNames, EveryFieldOfEveryDialogIsHeardByItsLabel)
         {"document settings", "TextField1", QStringLiteral("フォント名")},
         {"preferences", "EditField4", QStringLiteral("B5 幅")},
         {"preferences", "EditField1", QStringLiteral("所有者名：")},
+        {"preferences", "EditField13", QStringLiteral("大きさ 高さ")},
+        {"preferences", "EditField16", QStringLiteral("最小サイズ 幅")},
+        {"preferences", "PopupMenu1", QStringLiteral("フォルダ名：")},
     };
     int walked = 0;
     for (const auto &[title, make] : dialogs) {
@@ -87,7 +90,8 @@ TEST(FieldNames, EveryFieldOfEveryDialogIsHeardByItsLabel)
                 continue;
             auto *field = dialog->findChild<QWidget *>(QLatin1String(c.field));
             ASSERT_NE(field, nullptr) << c.field;
-            EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name), c.name) << title << " " << c.field;
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name).toStdString(), c.name.toStdString())
+                << title << " " << c.field;
         }
         for (QWidget *field : typingFields(*dialog)) {
             ++walked;
