@@ -19,10 +19,38 @@ public:
     bool isValid() const override { return false; }
 };
 
+// The widget that holds the area lists its other children only, so that screen readers find no
+// empty place where the area would be.
+class CatcherHolderAccessible : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    int childCount() const override { return int(heard().size()); }
+    QAccessibleInterface *child(int index) const override { return heard().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(heard().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> heard() const
+    {
+        QList<QAccessibleInterface *> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
+            if (QAccessibleInterface *c = QAccessibleWidget::child(i); c && c->isValid())
+                children.append(c);
+        return children;
+    }
+};
+
 QAccessibleInterface *keyCatcherFactory(const QString &, QObject *object)
 {
-    auto *catcher = qobject_cast<KeyCatcher *>(object);
-    return catcher ? new UnheardAccessible(catcher, QAccessible::NoRole) : nullptr;
+    if (auto *catcher = qobject_cast<KeyCatcher *>(object))
+        return new UnheardAccessible(catcher, QAccessible::NoRole);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && !widget->isWindow() && widget->findChild<KeyCatcher *>(QString(), Qt::FindDirectChildrenOnly))
+        return new CatcherHolderAccessible(widget);
+    return nullptr;
 }
 
 } // namespace

@@ -144,12 +144,12 @@ TEST_F(ScreenReaderFocus, TheBoardAndEachCardTabStepsToHaveTheFocus)
         EXPECT_EQ(*told, figure);
 }
 
-// Every object of the window's accessible tree below root.
+// Every object of the window's accessible tree below root, with a null for a child missing.
 void collectTree(QAccessibleInterface *root, std::vector<QAccessibleInterface *> &into, int depth = 0)
 {
-    if (!root || depth > 40)
-        return;
     into.push_back(root);
+    if (!root || !root->isValid() || depth > 40)
+        return;
     for (int i = 0; i < root->childCount(); ++i)
         collectTree(root->child(i), into, depth + 1);
 }
@@ -183,15 +183,18 @@ TEST_F(ScreenReaderFocus, EscapeEndsAnEditOnTheBoardAndTheKeyAreaIsNeverHeard)
         EXPECT_EQ(*told, board);
 
     // Qt drops every event of an object without a valid interface: the focus the area takes,
-    // or takes back when a menu closes, is never heard, and the tree does not hold it.
+    // or takes back when a menu closes, is never heard; and the tree holds neither the area
+    // nor an empty place for it.
     QAccessibleEvent focus(window->EditField1(), QAccessible::Focus);
     EXPECT_EQ(focus.accessibleInterface(), nullptr);
     std::vector<QAccessibleInterface *> tree;
     collectTree(QAccessible::queryAccessibleInterface(window.get()), tree);
     EXPECT_GT(tree.size(), 10u);
-    for (QAccessibleInterface *object : tree)
-        if (object && object->isValid())
-            EXPECT_NE(object->object(), window->EditField1());
+    for (QAccessibleInterface *object : tree) {
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->isValid()) << object->text(QAccessible::Name).toStdString();
+        EXPECT_NE(object->object(), window->EditField1());
+    }
 }
 
 TEST_F(ScreenReaderFocus, TheToolbarHasAName)
