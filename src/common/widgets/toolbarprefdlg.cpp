@@ -85,7 +85,7 @@ void ToolbarPrefDlg::followPressed()
         pressed->setFocus(Qt::TabFocusReason);
 }
 
-void ToolbarPrefDlg::stepPage(int delta)
+void ToolbarPrefDlg::stepPage(int delta, bool takeFocus)
 {
     const QList<QAction *> items = pageItems();
     if (items.isEmpty())
@@ -95,15 +95,10 @@ void ToolbarPrefDlg::stepPage(int delta)
     for (qsizetype i = 0; i < count; ++i)
         if (items[i]->isChecked())
             at = i;
-    items[((at + delta) % count + count) % count]->trigger();
-}
-
-void ToolbarPrefDlg::focusPressed()
-{
-    for (QAction *item : pageItems())
-        if (item->isChecked())
-            if (QWidget *button = widgetForAction(item))
-                button->setFocus(Qt::TabFocusReason);
+    QAction *next = items[((at + delta) % count + count) % count];
+    if (QWidget *button = widgetForAction(next); button && takeFocus)
+        button->setFocus(Qt::TabFocusReason);
+    next->trigger();
 }
 
 bool ToolbarPrefDlg::eventFilter(QObject *watched, QEvent *event)

@@ -28,10 +28,9 @@ public:
     // buttons of which one is pressed.
     void insertItem(int position, QAction *item);
     // Presses the page button delta places on from the pressed one, round the end, as a click
-    // on it would.
-    void stepPage(int delta);
-    // The pressed button takes the keyboard focus.
-    void focusPressed();
+    // on it would; with takeFocus, that button takes the keyboard focus first, so that the focus
+    // goes there straight from wherever it was.
+    void stepPage(int delta, bool takeFocus = false);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

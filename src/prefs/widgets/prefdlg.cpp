@@ -284,12 +284,9 @@ void PrefDlg::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
         return;
     }
-    // A control of the page left would give the focus to whatever follows it: the new page
-    // is heard from its button.
-    const bool inPage = m_pages->isAncestorOf(QApplication::focusWidget());
-    m_toolbar->stepPage(step);
-    if (inPage)
-        m_toolbar->focusPressed();
+    // A control of the page left would hand the focus on to whatever follows it as it hides:
+    // the focus goes straight to the new page's button, from which the page is heard.
+    m_toolbar->stepPage(step, m_pages->isAncestorOf(QApplication::focusWidget()));
 }
 
 void PrefDlg::Save_Action()

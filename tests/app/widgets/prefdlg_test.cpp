@@ -385,6 +385,16 @@ TEST_F(PrefWindow, TheKeyboardReachesThePageBarAndStepsThePages)
             field = f;
     ASSERT_NE(field, nullptr);
     field->setFocus();
+    // Straight from the control to the new page's button, through no other control.
+    std::vector<QWidget *> focused;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&focused](QWidget *, QWidget *to) { focused.push_back(to); });
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+    QObject::disconnect(watch);
+    EXPECT_EQ(focused, std::vector<QWidget *>{button(bar->ToolItem2)});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(d.pageIndex(), 0);
+    field->setFocus();
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
