@@ -139,8 +139,9 @@ public:
         } else {
             resync();
         }
-        // A change of formats alone replaces characters by themselves.
-        if (gone == inserted)
+        // A change of formats alone replaces characters by themselves; the text a card's editor
+        // is loaded with is heard once the editor has the focus, not as typing.
+        if (gone == inserted || !area()->hasFocus())
             return;
         if (!gone.isEmpty()) {
             QAccessibleTextRemoveEvent event(this, position, gone);
@@ -155,7 +156,7 @@ public:
     {
         const QString before = m_told;
         resync();
-        if (before != m_told) {
+        if (before != m_told && area()->hasFocus()) {
             QAccessibleTextUpdateEvent event(this, 0, before, m_told);
             tellScreenReaders(event);
         }
@@ -168,7 +169,7 @@ public:
             const bool selecting = start != end || m_selectionStart != m_selectionEnd;
             m_selectionStart = start;
             m_selectionEnd = end;
-            if (selecting) {
+            if (selecting && area()->hasFocus()) {
                 QAccessibleTextSelectionEvent event(this, start, end);
                 event.setCursorPosition(cursor.position());
                 tellScreenReaders(event);
@@ -176,6 +177,8 @@ public:
         }
         if (cursor.position() != m_caret) {
             m_caret = cursor.position();
+            if (!area()->hasFocus())
+                return;
             QAccessibleTextCursorEvent event(this, m_caret);
             tellScreenReaders(event);
         }

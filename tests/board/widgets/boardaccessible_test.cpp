@@ -137,9 +137,14 @@ TEST_F(BoardAccessibleTest, TheCardEditorTellsItsTextCaretAndSelection)
         QString text;
     } cards[] = {{across, QPoint(60, 50), QStringLiteral("横書き")}, {down, QPoint(330, 60), QStringLiteral("縦書き")}};
     for (const auto &c : cards) {
+        // The text the editor is loaded with is no typing.
+        HeardEvents opening;
         QTest::mouseDClick(canvas(), Qt::LeftButton, {}, c.click);
         VerticalTextArea *editor = pane.EditField1();
         ASSERT_TRUE(editor->isVisible()) << c.card;
+        EXPECT_TRUE(opening.of(QAccessible::TextInserted).empty()) << c.card;
+        EXPECT_TRUE(opening.of(QAccessible::TextRemoved).empty()) << c.card;
+        EXPECT_TRUE(opening.of(QAccessible::TextUpdated).empty()) << c.card;
         ASSERT_EQ(editor->orientation(), item(c.card).uflg.value_or(0));
         QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(editor);
         ASSERT_NE(heard, nullptr);
