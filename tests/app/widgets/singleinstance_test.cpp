@@ -270,6 +270,22 @@ TEST(SingleInstancePlace, TheSocketLiesInAPrivateFolderOfTheUser)
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST(HandedOverFiles, AQueueGoneWhileFilesWaitLeavesNoRetryBehind)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(test::writeFile(file, "x"));
+    {
+        AppMenuDisabler modal;
+        auto queue = std::make_unique<OpenDocQueue>();
+        queue->openHandedOver({file});
+    }
+    // The retry would have run on the queue that is gone.
+    waitFor([] { return false; }, 600);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
 TEST(HandedOverFiles, AThousandUnknownFilesGiveOneBox)
 {
     ScriptedUserInteraction *ui = test::installScriptedUi();
