@@ -362,6 +362,10 @@ TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
     EXPECT_FALSE(saveAsBundle());
     EXPECT_EQ(windows(), encoding);
     EXPECT_FALSE(QFileInfo::exists(bundle()));
+    // The user hears that nothing was saved.
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("保存を中止しました。"));
+    ui->cautions.clear();
 
     ui->stopLongTasks = false;
     ASSERT_TRUE(saveAsBundle());

@@ -138,8 +138,12 @@ bool Page::SaveContent(const QString &mode)
         setModificationDate(pDoc, pDateM);
         return true;
     }
-    if ((mode == kModeNew || mode == kModeOpen) && !EncodePictureFiles())
-        return false; // stopped by the user: nothing written, the document stays changed
+    if ((mode == kModeNew || mode == kModeOpen) && !EncodePictureFiles()) {
+        // Stopped by the user: nothing written, the document stays changed.
+        gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("保存を中止しました。"),
+                     QStringLiteral("画像の変換を中止したため、書類は保存されていません。"));
+        return false;
+    }
     const Result saved = SaveContent2s(mode, pDoc);
     if (!saved) {
         reportSaveFailure(saved.message() + u'\n' + (pHeld && pDoc == pHeld->path() ? documentName() : pDoc));
