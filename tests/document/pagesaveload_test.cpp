@@ -11,6 +11,8 @@
 #include "common/picturecache.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "platform/filetree.h"
+#include "platform/savemark.h"
 #include "support/testutil.h"
 
 #include <QBuffer>
@@ -24,6 +26,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -328,6 +332,32 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
         EXPECT_EQ(back.text("Comment"), saved.text("Comment")) << cases[k].name;
         EXPECT_EQ(back.dotsPerMeterX(), saved.dotsPerMeterX()) << cases[k].name;
     }
+}
+
+// Opening a document removes the old contents that ended saves of it left beside it (their
+// program ended before it had removed them), and nothing whose save may still run.
+TEST_F(SaveLoadTest, OpeningADocumentRemovesWhatEndedSavesOfItLeft)
+{
+    ASSERT_TRUE(saveAsBundle());
+    filetree::waitForRemovals();
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString prefix = dir.filePath(QStringLiteral(".Plan.pnlds.saving-"));
+    const QString ended = prefix + QString::number(child) + QStringLiteral("-1");
+    const QString running = prefix + QString::number(child) + QStringLiteral("-2");
+    // A process that runs may be another program's save still at work.
+    const QString inDoubt = prefix + QString::number(::getppid()) + QStringLiteral("-3");
+    for (const QString &folder : {ended, running, inDoubt})
+        ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/DataFork"), "before"));
+    const savemark::Held underWay(AT_FDCWD, QFile::encodeName(running + QStringLiteral(".lock")), 0);
+    ASSERT_TRUE(underWay.made());
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(inDoubt));
 }
 
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before
