@@ -209,6 +209,11 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
+    // The preview is drawn on the save's thread from copies taken here: the board paints
+    // meanwhile and reads the same records.
+    std::optional<PreviewWork> preview;
+    if (!templ)
+        preview = takePreviewWork();
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
@@ -221,7 +226,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         return allInParallel({
             [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
             [&] { return SavePictureFiles(folder, &batch); },
-            [&] { return SavePreviewFile(folder, &batch); },
+            [&] { return SavePreviewFile(*preview, folder, &batch); },
         });
     };
     QStringList skipped;
@@ -238,6 +243,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     gUi().runLongTask(request, [&](const std::atomic<bool> &) {
         replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
     });
+    if (preview)
+        keepPreview(std::move(*preview));
     if (!replaced)
         return replaced;
     if (!skipped.isEmpty())
