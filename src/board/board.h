@@ -495,6 +495,8 @@ private:
     // Says once, after the change whose step could not be written, that it and the changes
     // before it can no longer be undone.
     void tellUndoLost();
+    // ActionMenuBoardFnc's work, before a lost step is told.
+    bool clipboardCommand(const QString &name);
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
