@@ -68,6 +68,11 @@ std::vector<TextCase> sharedGlyphs()
         {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), noto, 1},
         // A variation selector and a combining mark drawn within their character's glyph.
         {QStringLiteral("葛\U000E0100と葛、e\u0301とé"), noto, 0},
+        {QStringLiteral("é、e\u0301、葛と葛\U000E0100"), noto, 0},
+        // Radicals the font lacks, drawn in the fall-back font beside its ideographs.
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAGothic"), 0},
+        {QStringLiteral("⼀と一、⽇と日、⼈と人、⽬と目"), QStringLiteral("IPAPGothic"), 0},
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAPGothic"), 1},
     };
 }
 
@@ -81,13 +86,15 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
     const QString &expected = c.text;
-    const QString read = pdfPageText(pdf, 1);
-    EXPECT_EQ(read.size(), expected.size());
-    // The first difference, not thousands of characters.
-    qsizetype at = 0;
-    while (at < read.size() && at < expected.size() && read[at] == expected[at])
-        ++at;
-    EXPECT_EQ(read.mid(at, 8), expected.mid(at, 8)) << "at " << at;
+    for (const PdfReader &reader : pdfReaders()) {
+        const QString read = reader.pageText(pdf, 1);
+        EXPECT_EQ(read.size(), expected.size()) << reader.name;
+        // The first difference, not thousands of characters.
+        qsizetype at = 0;
+        while (at < read.size() && at < expected.size() && read[at] == expected[at])
+            ++at;
+        EXPECT_EQ(read.mid(at, 8).toStdString(), expected.mid(at, 8).toStdString()) << reader.name << " at " << at;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryJisCharacter, PdfTextTest, ::testing::ValuesIn(everyJisCharacter()));
@@ -133,12 +140,20 @@ INSTANTIATE_TEST_SUITE_P(MixedGlyphs, PdfColumnTest, ::testing::ValuesIn(columns
 // documents before it drew in the same glyphs.
 TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
 {
+    const QString noto = QStringLiteral("Noto Sans CJK JP");
     const QString radicals = QStringLiteral("⼀⽇⼈⽬⼝");
     const QString ideographs = QStringLiteral("一日人目口");
-    for (const QStringList &order : {QStringList{radicals, ideographs}, QStringList{ideographs, radicals}}) {
-        std::vector<ExportDoc> docs;
-        for (const QString &text : order)
-            docs.push_back(textCardDocument(text, QStringLiteral("Noto Sans CJK JP"), 0));
+    const struct {
+        QString first, second, font;
+    } files[] = {
+        {radicals, ideographs, noto},
+        {ideographs, radicals, noto},
+        {radicals, ideographs, QStringLiteral("IPAGothic")},
+        {QStringLiteral("葛飾"), QStringLiteral("葛\U000E0100飾"), noto},
+        {QStringLiteral("e\u0301t\u00E9"), QStringLiteral("\u00E9te\u0301"), noto},
+    };
+    for (const auto &f : files) {
+        const std::vector<ExportDoc> docs{textCardDocument(f.first, f.font, 0), textCardDocument(f.second, f.font, 0)};
         const QString pdf = dir.filePath(QStringLiteral("binder.pdf"));
         ASSERT_EQ(writePdfFile(pdf, QStringLiteral("binder"),
                                [&](PdfBook &book) {
@@ -149,8 +164,30 @@ TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
                                    return true;
                                }),
                   std::nullopt);
-        EXPECT_EQ(pdfPageText(pdf, 1), order[0]);
-        EXPECT_EQ(pdfPageText(pdf, 2), order[1]);
+        for (const PdfReader &reader : pdfReaders()) {
+            EXPECT_EQ(reader.pageText(pdf, 1).toStdString(), f.first.toStdString()) << reader.name;
+            EXPECT_EQ(reader.pageText(pdf, 2).toStdString(), f.second.toStdString()) << reader.name;
+        }
+    }
+}
+
+// The text a link card shows (a file's text, a page's address) reads back as the card shows it.
+TEST_F(PdfFileTest, LinkCardTextReadsBackAsShown)
+{
+    const QString shown = QStringLiteral("二行目 目次 今日");
+    for (const QString kind : {QStringLiteral("textFile"), QStringLiteral("webFile"), QStringLiteral("mailFile")}) {
+        for (const QString &font : packageFonts()) {
+            ExportDoc d(300, 100);
+            d.page.pPrefS[1] = font;
+            d.card(kind, 20, 20, 260, 40, shown);
+            const QString pdf = dir.filePath(QStringLiteral("link.pdf"));
+            ASSERT_EQ(writePdfFile(pdf, QString(), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
+                      std::nullopt);
+            for (const PdfReader &reader : pdfReaders()) {
+                EXPECT_EQ(reader.pageText(pdf, 1).trimmed().toStdString(), shown.toStdString())
+                    << reader.name << " " << kind.toStdString() << " " << font.toStdString();
+            }
+        }
     }
 }
 

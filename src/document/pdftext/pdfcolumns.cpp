@@ -104,10 +104,7 @@ struct ColumnFont {
 std::string renameUprightFonts(const std::string &content, const std::map<std::string, ColumnFont> &vertical,
                                std::map<std::string, std::set<unsigned>> &closing)
 {
-    struct Edit {
-        size_t at, length;
-        std::string text;
-    };
+    using Edit = ContentEdit;
     std::vector<Edit> edits;
     std::vector<bool> saved;
     bool upright = false;
@@ -196,16 +193,7 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
     if (edits.empty())
         return content;
     std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
-    std::string out;
-    out.reserve(content.size() + content.size() / 16);
-    size_t copied = 0;
-    for (const Edit &edit : edits) {
-        out.append(content, copied, edit.at - copied);
-        out += edit.text;
-        copied = edit.at + edit.length;
-    }
-    out.append(content, copied, std::string::npos);
-    return out;
+    return applyEdits(content, edits);
 }
 
 } // namespace
