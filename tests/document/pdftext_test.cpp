@@ -69,11 +69,35 @@ std::vector<TextCase> sharedGlyphs()
         // A variation selector and a combining mark drawn within their character's glyph.
         {QStringLiteral("葛\U000E0100と葛、e\u0301とé"), noto, 0},
         {QStringLiteral("é、e\u0301、葛と葛\U000E0100"), noto, 0},
+        // Marks drawn in a fall-back font, two selectors of one character, one beyond U+FFFF.
+        {QStringLiteral("a\u0308o\u0308äö、辻\U000E0100辻\U000E0101辻、𠮷と吉、fiとfi"), noto, 0},
+        {QStringLiteral("a\u0308o\u0308äö、辻\U000E0100辻\U000E0101辻、𠮷と吉、⼀一"), QStringLiteral("IPAGothic"), 0},
+        {QStringLiteral("辻\U000E0100辻と葛\U000E0100葛、⽇日"), noto, 1},
         // Radicals the font lacks, drawn in the fall-back font beside its ideographs.
         {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAGothic"), 0},
         {QStringLiteral("⼀と一、⽇と日、⼈と人、⽬と目"), QStringLiteral("IPAPGothic"), 0},
         {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAPGothic"), 1},
     };
+}
+
+// Every Kangxi radical beside its ideograph, in every font and direction: a font that lacks
+// the radicals draws them in a fall-back font, one that has them in the ideograph's glyph.
+QString radicalsAndIdeographs()
+{
+    QString text;
+    for (char32_t radical = 0x2F00; radical <= 0x2FD5; ++radical) {
+        const QString r = QString::fromUcs4(&radical, 1);
+        text += r + r.normalized(QString::NormalizationForm_KC);
+    }
+    return text;
+}
+
+std::vector<TextCase> everyRadical()
+{
+    std::vector<TextCase> cases;
+    for (const FontDirection &f : everyFontDirection())
+        cases.push_back({radicalsAndIdeographs(), f.font, f.uflg});
+    return cases;
 }
 
 } // namespace
@@ -99,6 +123,7 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
 
 INSTANTIATE_TEST_SUITE_P(EveryJisCharacter, PdfTextTest, ::testing::ValuesIn(everyJisCharacter()));
 INSTANTIATE_TEST_SUITE_P(SharedGlyphs, PdfTextTest, ::testing::ValuesIn(sharedGlyphs()));
+INSTANTIATE_TEST_SUITE_P(EveryRadical, PdfTextTest, ::testing::ValuesIn(everyRadical()));
 
 // Vertical cards whose characters are set otherwise than one full-width glyph to a square:
 // each reads back once, down its columns, whichever way pdftotext lays out the page.

@@ -161,7 +161,7 @@ private:
         }
         if (font.glyphOf(c) == glyph)
             return 1;
-        const QList<uint> letters = font.mapped(cid).toUcs4();
+        const QList<uint> letters = font.mapped(cid).normalized(QString::NormalizationForm_KC).toUcs4();
         if (letters.size() < 2 || at + letters.size() > m_codes.size())
             return 0;
         for (qsizetype k = 0; k < letters.size(); ++k) {
@@ -225,6 +225,16 @@ bool recodeStream(std::string &content, const std::map<std::string, Font *> &fon
             // set apart as invisible text (render mode 3; the writer sets no other mode).
             std::string shown = "<";
             bool changed = false;
+            // Closes the string being written and starts the next, where it holds glyphs.
+            const auto silently = [&shown](unsigned code) {
+                if (shown.back() == '<')
+                    shown.pop_back();
+                else
+                    shown += "> Tj ";
+                shown += "3 Tr <";
+                appendHex(shown, code);
+                shown += "> Tj 0 Tr <";
+            };
             for (size_t k = 0; k + 4 <= hexLength; k += 4) {
                 const unsigned cid = unsigned(std::stoul(content.substr(start + k, 4), nullptr, 16));
                 const QString text = match.next(*font, cid);
@@ -238,15 +248,16 @@ bool recodeStream(std::string &content, const std::map<std::string, Font *> &fon
                 changed = changed || code != cid;
                 for (qsizetype p = 1; p < pieces.size(); ++p) {
                     if (const unsigned silent = font->codeFor(cid, pieces[p], true)) {
-                        shown += "> Tj 3 Tr <";
-                        appendHex(shown, silent);
-                        shown += "> Tj 0 Tr <";
+                        silently(silent);
                         changed = true;
                     }
                 }
             }
             if (changed) {
-                shown += "> Tj";
+                if (shown.back() == '<')
+                    shown.resize(shown.size() - std::string_view(" <").size());
+                else
+                    shown += "> Tj";
                 edits.push_back({back[1].first, i + word.size() - back[1].first, std::move(shown)});
             }
         }
