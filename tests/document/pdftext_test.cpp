@@ -152,6 +152,7 @@ TEST_P(PdfColumnTest, VerticalCardReadsBackOnceInOrderInEveryLayout)
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
+    EXPECT_EQ(mupdfPageText(pdf, 1).remove(u' ').toStdString(), c.text.toStdString()) << "mutool";
     for (const QString &mode : {QString(), QStringLiteral("-layout"), QStringLiteral("-raw")}) {
         // -layout pads columns apart with spaces.
         const QString read = pdfPageText(pdf, 1, mode).remove(u' ');
