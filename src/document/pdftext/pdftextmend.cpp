@@ -3,8 +3,8 @@
 #include "document/export/pdftextmodule.h"
 
 #include "document/pdftext/fontglyphs.h"
-#include "document/pdftext/pdfglyphcodes_p.h"
 #include "document/pdftext/pdfcolumns_p.h"
+#include "document/pdftext/pdfglyphcodes_p.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
