@@ -386,7 +386,12 @@ std::map<QPDFObjGen, AddedCodes> giveDrawingsTheirText(QPDF &doc, const std::map
     std::set<char32_t> suspects;
     bool any = false;
     for (const auto &[object, reading] : fonts) {
-        if (!reading.glyphs)
+        // A code reaches its glyph through a CIDToGIDMap only in a TrueType CIDFont, the kind
+        // Qt's writer embeds.
+        QPDFObjectHandle type0 = reading.font;
+        QPDFObjectHandle descendants = type0.getKey("/DescendantFonts");
+        if (!reading.glyphs || !descendants.isArray() || descendants.getArrayNItems() != 1
+            || !descendants.getArrayItem(0).getKey("/Subtype").isNameAndEquals("/CIDFontType2"))
             continue;
         Font &font = byObject[object];
         font.reading = &reading;
