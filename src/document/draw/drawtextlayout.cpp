@@ -1,6 +1,7 @@
 #include "document/draw/drawtextlayout.h"
 
 #include "common/conversions.h"
+#include "common/drawntext.h"
 #include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/textfile.h"
@@ -350,8 +351,10 @@ void paintPlainLines(QPainter &p, const QRect &at, const CardText &laid, bool fi
 {
     if (filled)
         p.fillRect(at, gClrItoC(bkclr));
-    for (const auto &layout : laid.lines)
+    for (const auto &layout : laid.lines) {
+        noteDrawnLayout(&p, *layout);
         layout->draw(&p, QPointF(at.left() + 3, at.top()));
+    }
 }
 
 void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
