@@ -45,7 +45,6 @@ public:
     // one that ended abnormally) is removed first; one that answers, or a file that is not a
     // socket, stays, and listening fails.
     bool listen(const QString &path);
-    bool isListening() const { return m_fd >= 0; }
 
 Q_SIGNALS:
     // One whole message of a sender of this user.

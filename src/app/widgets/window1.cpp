@@ -617,11 +617,6 @@ void Window1::changeEvent(QEvent *event)
             MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
         }
         m_canvas->setActive(active);
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            m_minimized = true;
-        else
-            m_minimized = false;
     }
     QMainWindow::changeEvent(event);
 }
