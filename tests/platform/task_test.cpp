@@ -56,6 +56,29 @@ TEST(Task, LettingGoAsksTheWorkToStopWithoutWaitingForIt)
     EXPECT_TRUE(stopSeen);
 }
 
+// Work let go before any thread began it is never begun, and what it holds goes on a pool
+// thread, not on the thread that let it go (a long text handed over to be freed).
+TEST(Task, WorkLetGoBeforeItBeganIsNotDoneAndWhatItHoldsGoesOnAPoolThread)
+{
+    struct Held {
+        std::atomic<QThread *> *goneOn;
+        ~Held() { *goneOn = QThread::currentThread(); }
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    std::atomic<QThread *> goneOn{nullptr};
+    std::atomic<bool> done{false};
+    {
+        const test::HeldPool held(pool);
+        Task<>::start([held = std::make_shared<Held>(&goneOn), &done] { done = true; }, TaskPriority::Normal, &pool);
+        EXPECT_EQ(goneOn.load(), nullptr);
+    }
+    pool.waitForDone();
+    EXPECT_FALSE(done);
+    EXPECT_NE(goneOn.load(), nullptr);
+    EXPECT_NE(goneOn.load(), QThread::currentThread());
+}
+
 // The function given for the end runs once on the context's thread, unless the result is no
 // longer wanted or the context went first.
 TEST(Task, TheEndIsToldOnTheContextsThreadOnlyWhileWanted)
