@@ -224,23 +224,48 @@ private:
     bool m_joined = false;
 };
 
-// Runs work on threads threads at once: on tasks of pool and on this thread, returning once
-// every run has returned. Each run takes its share of what is to be done itself (the next item
-// from a shared counter), so a run that begins late finds the rest done; a task no pool thread
-// has begun by then is run here, and finds nothing.
-template <typename Work>
-void runOnThreads(size_t threads, const Work &work, QThreadPool *pool = QThreadPool::globalInstance())
+// The items 0 to count - 1 handed out one at a time to whichever thread asks next, each once.
+class ItemTurns
 {
+public:
+    explicit ItemTurns(size_t count) : m_count(count) {}
+    // The next item no thread has taken, or nothing when all are taken.
+    std::optional<size_t> next()
+    {
+        const size_t i = m_next++;
+        return i < m_count ? std::optional(i) : std::nullopt;
+    }
+    // No item is handed out any more.
+    void close() { m_next = m_count; }
+
+private:
+    const size_t m_count;
+    std::atomic<size_t> m_next = 0;
+};
+
+// Calls each(i) for every item i below count on up to threads threads at once: on tasks of pool
+// and on this thread, each taking the next item no thread has taken, so a task that begins late
+// finds the rest done and the items never wait for a thread something else holds. Returns
+// once every call has returned; throws what the first failing call threw.
+template <typename Each>
+void forEachOnThreads(size_t count, size_t threads, const Each &each, QThreadPool *pool = QThreadPool::globalInstance())
+{
+    ItemTurns turns(count);
+    const auto work = [&] {
+        while (const std::optional<size_t> i = turns.next())
+            each(*i);
+    };
     std::vector<Task<>> helpers;
-    for (size_t i = 1; i < threads; ++i)
-        helpers.push_back(Task<>::start([&work] { work(); }, TaskPriority::Normal, pool));
+    for (size_t t = 1; t < std::min(threads, count); ++t)
+        helpers.push_back(Task<>::start(work, TaskPriority::Normal, pool));
     std::exception_ptr failure;
     try {
         work();
     } catch (...) {
         failure = std::current_exception();
+        turns.close();
     }
-    // Waited for whatever happened: the runs read work.
+    // Waited for whatever happened: the calls read each.
     for (const Task<> &helper : helpers) {
         try {
             helper.wait();

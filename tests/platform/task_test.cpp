@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace pinloft {
 namespace {
@@ -149,6 +151,42 @@ TEST(Task, TheEndOfWorkAlreadyDoneIsToldLater)
     EXPECT_EQ(calls, 0);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, 1);
+}
+
+// Every item is done once, whether the pool's threads are free or all held by other work.
+TEST(ForEachOnThreads, EveryItemIsDoneOnceWhateverThreadsAreFree)
+{
+    struct Case {
+        size_t count;
+        size_t threads;
+        bool poolHeld;
+    };
+    const Case cases[] = {{0, 4, false}, {1, 4, false}, {500, 4, false}, {500, 1, false}, {500, 4, true}};
+    for (const Case &c : cases) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        std::optional<test::HeldPool> held;
+        if (c.poolHeld)
+            held.emplace(pool);
+        std::vector<std::atomic<int>> done(c.count);
+        forEachOnThreads(c.count, c.threads, [&](size_t i) { ++done[i]; }, &pool);
+        for (size_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(done[i].load(), 1) << "item " << i << " of " << c.count << " on " << c.threads;
+    }
+}
+
+// A failing item is thrown to the caller once the other threads are done with theirs.
+TEST(ForEachOnThreads, WhatAnItemThrowsIsThrownToTheCaller)
+{
+    std::atomic<int> running{0};
+    EXPECT_THROW(forEachOnThreads(100, 4, [&](size_t i) {
+        ++running;
+        QThread::usleep(100);
+        --running;
+        if (i == 50)
+            throw std::runtime_error("no room");
+    }), std::runtime_error);
+    EXPECT_EQ(running.load(), 0);
 }
 
 } // namespace

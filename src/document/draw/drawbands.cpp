@@ -10,7 +10,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -130,12 +129,7 @@ void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<
         }
         std::memcpy(pixels + first, picture.constBits() + first, bytes);
     };
-    // Each thread takes the next band until none is left.
-    std::atomic<int> next = 0;
-    runOnThreads(size_t(bands), [&] {
-        for (int band = next++; band < bands; band = next++)
-            paintBand(band);
-    }, &pool);
+    forEachOnThreads(size_t(bands), size_t(bands), [&](size_t band) { paintBand(int(band)); }, &pool);
     kept.giveBack(std::move(own));
 }
 
