@@ -87,7 +87,6 @@ const std::vector<FileType> &all()
 }
 
 const FileType &PrefFile() { return all()[kPrefFile]; }
-const FileType &Tabulo() { return all()[kTabulo]; }
 const FileType &PanelOld() { return all()[kPanelOld]; }
 const FileType &Panel() { return all()[kPanel]; }
 const FileType &PanelD() { return all()[kPanelD]; }

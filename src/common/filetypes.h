@@ -28,7 +28,6 @@ namespace FileTypes {
 const std::vector<FileType> &all();
 
 const FileType &PrefFile();
-const FileType &Tabulo();
 const FileType &PanelOld();
 const FileType &Panel();
 const FileType &PanelD();
