@@ -59,7 +59,7 @@ class Task
 public:
     Task() = default;
     Task(Task &&other) noexcept
-        : m_future(std::exchange(other.m_future, std::nullopt)), m_begun(std::move(other.m_begun)),
+        : m_future(std::exchange(other.m_future, std::nullopt)), m_steps(std::move(other.m_steps)),
           m_wanted(std::move(other.m_wanted)), m_joined(other.m_joined)
     {
     }
@@ -68,7 +68,7 @@ public:
         if (this != &other) {
             abandon();
             m_future = std::exchange(other.m_future, std::nullopt);
-            m_begun = std::move(other.m_begun);
+            m_steps = std::move(other.m_steps);
             m_wanted = std::move(other.m_wanted);
             m_joined = other.m_joined;
         }
@@ -110,7 +110,7 @@ public:
     // meanwhile is waited for).
     void runHereUnlessBegun() const
     {
-        if (!*m_begun)
+        if (m_steps->load(std::memory_order_acquire) == kGiven)
             wait();
     }
 
@@ -120,6 +120,7 @@ public:
     {
         try {
             m_future->waitForFinished();
+            m_steps->load(std::memory_order_acquire);
         } catch (const QUnhandledException &failure) {
             if (failure.exception())
                 std::rethrow_exception(failure.exception());
@@ -161,7 +162,8 @@ public:
     {
         auto *watcher = new QFutureWatcher<R>(context);
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                         [watcher, wanted = std::weak_ptr(m_wanted), done = std::move(done)]() mutable {
+                         [watcher, steps = m_steps, wanted = std::weak_ptr(m_wanted), done = std::move(done)]() mutable {
+                             steps->load(std::memory_order_acquire);
                              watcher->deleteLater();
                              if (const std::shared_ptr<std::atomic<bool>> still = wanted.lock(); still && *still)
                                  done();
@@ -174,8 +176,8 @@ private:
     Task(Work work, TaskPriority priority, QThreadPool *pool, bool joined) : m_joined(joined)
     {
         // Held by pointer, so that work may hold what cannot be copied.
-        auto run = [held = std::make_shared<Work>(std::move(work)), begun = m_begun](QPromise<R> &promise) {
-            *begun = true;
+        auto run = [held = std::make_shared<Work>(std::move(work)), steps = m_steps](QPromise<R> &promise) {
+            steps->exchange(kBegun, std::memory_order_acq_rel);
             Work &work = *held;
             const TaskStop stop(promise);
             if constexpr (kVoid) {
@@ -188,7 +190,9 @@ private:
             } else {
                 promise.addResult(work());
             }
+            steps->store(kEnded, std::memory_order_release);
         };
+        m_steps->store(kGiven, std::memory_order_release);
         m_future = QtConcurrent::task(std::move(run)).onThreadPool(*pool).withPriority(int(priority)).spawn();
     }
 
@@ -218,7 +222,11 @@ private:
     }
 
     mutable std::optional<QFuture<R>> m_future; // waiting is no change to the owner
-    std::shared_ptr<std::atomic<bool>> m_begun = std::make_shared<std::atomic<bool>>(false);
+    // Where the work is. Qt's pool and future order the work after its start and the waiter
+    // after its end already; these steps tell it also to tools that do not see inside Qt
+    // (ThreadSanitizer).
+    enum Step { kGiven, kBegun, kEnded };
+    std::shared_ptr<std::atomic<int>> m_steps = std::make_shared<std::atomic<int>>(kGiven);
     // Cleared when done is no longer wanted; the watcher holds it weakly.
     std::shared_ptr<std::atomic<bool>> m_wanted = std::make_shared<std::atomic<bool>>(true);
     bool m_joined = false;
