@@ -424,15 +424,4 @@ bool plainFaceKind(const QString &kind)
            || kind == cardkind::Child || kind == cardkind::Binder;
 }
 
-QImage DrawCanvasTextNS2(const QSize &size, const QColor &background, const AttributedString &text, qint64 uflg)
-{
-    if (size.isEmpty())
-        return {};
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(background);
-    QPainter g(&picture);
-    drawAttributed(g, QRect(QPoint(0, 0), size).adjusted(3, 3, -3, -3), text, uflg, QFont());
-    return picture;
-}
-
 } // namespace pinloft
