@@ -205,6 +205,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
+    PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
@@ -216,7 +217,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         // three have ended.
         return allInParallel({
             [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
-            [&] { return SavePictureFiles(folder, &batch); },
+            [&] { return SavePictureFiles(folder, &batch, &placed); },
             [&] { return SavePreviewFile(folder, &batch); },
         });
     };
@@ -236,6 +237,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     });
     if (!replaced)
         return replaced;
+    if (!templ)
+        pPictureFiles = std::move(placed);
     if (!skipped.isEmpty())
         reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, name, skipped);
     if (mode != kModeOpen)
