@@ -115,7 +115,10 @@ std::optional<QByteArray> Picture::pngFile() const
         return d->bytes;
     QMutexLocker lock(&d->pngLock);
     if (!d->png) {
-        QByteArray png = encodePicture(image(), "png");
+        // A file of another format, a photograph pasted or dropped, is encoded fast while the
+        // user waits for the save; pixels made here as the writer encodes them by default, so
+        // that the same pixels make the same file as before.
+        QByteArray png = encodePicture(image(), "png", d->bytes.isEmpty() ? -1 : kFastPngQuality);
         if (png.isEmpty())
             return std::nullopt;
         d->png = std::move(png);
