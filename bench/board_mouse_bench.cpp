@@ -46,12 +46,18 @@ struct BigBoard {
     }
 };
 
+// Made once per size; saved in PINLOFT_BOARD_BENCH_DIR when it is set, to be dragged across
+// in the window.
 BigBoard &bigBoard(int cards)
 {
     static std::map<int, std::unique_ptr<BigBoard>> boards;
     auto &board = boards[cards];
-    if (!board)
+    if (!board) {
         board = std::make_unique<BigBoard>(cards);
+        if (const QString folder = qEnvironmentVariable("PINLOFT_BOARD_BENCH_DIR"); !folder.isEmpty())
+            (void)board->pane.board().page.SaveContent2s(QStringLiteral("new"),
+                                                         QDir(folder).filePath(QStringLiteral("Crowded%1.pnlds").arg(cards)));
+    }
     return *board;
 }
 

@@ -135,16 +135,24 @@ void BM_DecodeStyled(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeStyled)->Arg(0)->Arg(1)->ArgName("head")->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The plain text of one paragraph or of many lines, and the styled text.
 void BM_Paste(benchmark::State &state)
 {
     PasteBoard b;
     const bool styled = state.range(0) != 0;
+    const bool lines = state.range(1) != 0;
     if (styled)
         styledPaste();
     for (auto _ : state)
-        b.paste(styled);
+        b.paste(styled, lines);
 }
-BENCHMARK(BM_Paste)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Paste)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->ArgNames({"styled", "lines"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // HTML alone on the clipboard, as a browser may offer a page: a span per character (count
 // characters), or paragraphs of plain text with a little markup (count characters of text in
@@ -351,6 +359,40 @@ void openEditor(PasteBoard &b, bool typed)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(b.pane.EditField1(), &key);
 }
+
+// The text of many lines pasted into the editor open on a card of one word, from the key
+// until the editor has it, with the events the paste left.
+void BM_PasteIntoEditor(benchmark::State &state)
+{
+    PasteBoard b;
+    Board &board = b.pane.board();
+    UndoItemMake v;
+    v.itemkind = QStringLiteral("text");
+    v.x = 20, v.y = 20, v.w = 300, v.h = 200;
+    v.frame = 1;
+    v.bkclr = 0xFFFFFF;
+    v.st = QStringLiteral("カード");
+    board.MakeItem(v, true);
+    auto *data = new QMimeData;
+    data->setText(longText(true));
+    QGuiApplication::clipboard()->setMimeData(data);
+    VerticalTextArea &editor = *b.pane.EditField1();
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.openEditorOnItem(board.page.pCIcnt, true);
+        QCoreApplication::processEvents();
+        board.finishEditorText();
+        state.ResumeTiming();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&editor, &key);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        board.EditFieldDisable();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteIntoEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Closing the editor: without a change the text is compared with the card's; after one key
 // typed the card takes the edited text, one undo step, written whole before the close returns.

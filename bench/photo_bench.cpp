@@ -29,23 +29,41 @@ int photoCount()
     return ok && count > 0 ? count : 40;
 }
 
-// A photograph of 6000 x 4000 of its own: broad gradients and waves with a sensor's grain,
-// which compresses about as a photograph stored as PNG does (several megabytes).
+// A photograph of 6000 x 4000 of its own: soft shapes at several scales, as clouds, leaves and
+// skin are, with a sensor's grain. Like a photograph, and unlike broad gradients, it repeats
+// short runs of bytes everywhere and long ones nowhere, which is what a PNG encoder's search
+// takes long over (several megabytes as PNG).
 QImage photo(int seed)
 {
+    // A smooth value between 0 and 1 at (x, y) on a lattice of that cell size.
+    const auto lattice = [seed](int cx, int cy, int octave) {
+        quint32 h = quint32(cx) * 374761393u + quint32(cy) * 668265263u + quint32(seed * 31 + octave) * 2246822519u;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+    };
+    const auto noise = [&](int x, int y, int cell, int octave) {
+        const int cx = x / cell, cy = y / cell;
+        const double fx = double(x % cell) / cell, fy = double(y % cell) / cell;
+        const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+        const double top = lattice(cx, cy, octave) * (1 - sx) + lattice(cx + 1, cy, octave) * sx;
+        const double bottom = lattice(cx, cy + 1, octave) * (1 - sx) + lattice(cx + 1, cy + 1, octave) * sx;
+        return top * (1 - sy) + bottom * sy;
+    };
     QImage image(6000, 4000, QImage::Format_RGB32);
     quint32 grain = 2463534242u + quint32(seed) * 7919u;
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const int wave = int(40 * std::sin((y + seed * 300) / 170.0));
         for (int x = 0; x < image.width(); ++x) {
             grain ^= grain << 13;
             grain ^= grain >> 17;
             grain ^= grain << 5;
-            const int g = (x & 1) ? int(grain & 3) - 1 : 0;
-            const int light = 60 + x * 120 / 6000 + wave;
-            line[x] = qRgb(qBound(0, light + (seed * 23) % 60 + g, 255), qBound(0, light + y * 60 / 4000 + g, 255),
-                           qBound(0, 200 - y * 120 / 4000 + g, 255));
+            const double shape = 0.5 * noise(x, y, 512, 0) + 0.25 * noise(x, y, 128, 1) + 0.15 * noise(x, y, 32, 2)
+                                 + 0.1 * noise(x, y, 8, 3);
+            const double tint = noise(x, y, 256, 4);
+            const int g = int(grain & 3) - 1;
+            const int light = int(shape * 230);
+            line[x] = qRgb(qBound(0, light + int(tint * 40) + g, 255), qBound(0, light + g, 255),
+                           qBound(0, light + int((1 - tint) * 50) - 20 + g, 255));
         }
     }
     return image;

@@ -4,7 +4,8 @@
 //
 //     save_loop save BUNDLE ITEMS    saves a document of ITEMS cards (one in fifty a picture)
 //                                    in place at BUNDLE over and over, printing "saved N"
-//     save_loop check BUNDLE         opens BUNDLE; prints "ok N cards", with "restored new"
+//     save_loop check BUNDLE         opens BUNDLE; prints "ok N cards P pictures" (every
+//                                    picture decoded whole), with "restored new"
 //                                    or "restored old" when an interrupted save was put back,
 //                                    or "missing"; status 0 only when it opened
 #include "common/appsettings.h"
@@ -55,7 +56,20 @@ int check(const QString &bundle)
         std::printf("unreadable\n");
         return 1;
     }
-    std::printf("ok %lld cards%s\n", static_cast<long long>(page.pCIcnt),
+    // Every picture card has its picture, of the size it was saved with: a picture file shared
+    // with an older bundle must hold its own picture whole.
+    int pictures = 0;
+    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
+        const ItemRecord &item = page.pCItem[n];
+        if (!item.kind || *item.kind != u"pict")
+            continue;
+        if (!item.pict() || item.pict()->image().size() != QSize(160, 120)) {
+            std::printf("picture of card %lld lost\n", static_cast<long long>(n));
+            return 1;
+        }
+        ++pictures;
+    }
+    std::printf("ok %lld cards %d pictures%s\n", static_cast<long long>(page.pCIcnt), pictures,
                 file.restored ? (file.restored->newContents ? " restored new" : " restored old") : "");
     return 0;
 }

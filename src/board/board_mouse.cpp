@@ -307,7 +307,7 @@ void Board::DrawTempLine()
     if (st.pDrawMode <= 0 || (mouse.drag.pCodDD[2] == 0 && mouse.drag.pCodDD[3] == 0))
         return;
     mouse.drag.pDrawKind = QStringLiteral("DrawTempLine");
-    m_view.requestPaint(0);
+    m_view.requestPaint(4);
 }
 
 } // namespace pinloft

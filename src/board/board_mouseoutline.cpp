@@ -21,7 +21,7 @@ static void requestOutline(Board &board, const std::array<qint64, 4> &points, bo
     if (!movedFromZero(points) || !armed)
         return;
     board.mouse.drag.pDrawKind = QString::fromLatin1(kind);
-    board.view().requestPaint(0);
+    board.view().requestPaint(4);
 }
 
 void Board::ItemMove()

@@ -54,7 +54,8 @@ public:
     virtual QSize paneSize() const = 0;
     // The scroll position (pScrX, pScrY).
     virtual QPoint scrollPosition() const = 0;
-    // Asks for a paint of the canvas (0 full, 1 document again, 2 whole view, 3 selection).
+    // Asks for a paint of the canvas (0 full, 1 document again, 2 whole view, 3 selection, 4 the
+    // drag's outline over the board as last drawn: nothing in the document changed).
     virtual void requestPaint(qint64 phase) = 0;
     // The document's sheet or settings changed: fit the canvas and the scroll bars again.
     virtual void documentResized() = 0;

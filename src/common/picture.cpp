@@ -1,6 +1,7 @@
 #include "common/picture.h"
 
 #include "common/encodepicture.h"
+#include "common/photopng.h"
 #include "platform/picturebytes.h"
 
 #include <QMutex>
@@ -115,7 +116,18 @@ std::optional<QByteArray> Picture::pngFile() const
         return d->bytes;
     QMutexLocker lock(&d->pngLock);
     if (!d->png) {
-        QByteArray png = encodePicture(image(), "png");
+        // A file of another format, a photograph pasted or dropped, is encoded fast while the
+        // user waits for the save; pixels made here as the writer encodes them by default, so
+        // that the same pixels make the same file as before.
+        QByteArray png;
+        if (d->bytes.isEmpty()) {
+            png = encodePicture(d->pixels, "png");
+        } else {
+            const QImage decoded = image();
+            png = photoPng(decoded).value_or(QByteArray());
+            if (png.isEmpty())
+                png = encodePicture(decoded, "png", kFastPngQuality);
+        }
         if (png.isEmpty())
             return std::nullopt;
         d->png = std::move(png);

@@ -115,9 +115,14 @@ bool Writer::open()
         return !m_failed;
     if (m_batch) {
         // Nobody looks into a batch's folder before it is flushed and moved: the file is
-        // written under its own name, and a failed one is removed like a scratch file.
+        // written under its own name, and a failed one is removed like a scratch file. A file
+        // found at the name is replaced, never written into: it may be a link to a file of
+        // the bundle being replaced (durableshare.h).
+        const QByteArray path = encoded(m_path);
+        if (::unlink(path.constData()) != 0 && errno != ENOENT)
+            return fail(errno, QStringLiteral("作成"));
         const int fd = retrying([&] {
-            return ::open(encoded(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+            return ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         });
         if (fd < 0)
             return fail(errno, QStringLiteral("作成"));

@@ -53,12 +53,16 @@ struct FolderBatch::State {
     QSet<QString> folders; // whose entries are to be flushed
     std::optional<Result> failure; // the first one
 
+    static Result refused(int code, const QString &path)
+    {
+        return Result::failure(describeError(code) + QStringLiteral("（") + QFileInfo(path).fileName() + QStringLiteral("）"),
+                               path);
+    }
+
     void failed(int code, const QString &path)
     {
         if (!failure)
-            failure = Result::failure(describeError(code) + QStringLiteral("（") + QFileInfo(path).fileName()
-                                          + QStringLiteral("）"),
-                                      path);
+            failure = refused(code, path);
     }
 
     // Waits until the file's data is on the disk; errno and false when the disk refused it.
@@ -86,39 +90,38 @@ struct FolderBatch::State {
         std::vector<File> flushing;
         flushing.swap(files);
         open = 0;
+        const QSet<QString> syncing = std::exchange(folders, {});
         // Every file's write-back was started when it was written; the flushes now wait for
-        // it, a few at a time.
+        // it, a few at a time, and the folders' entries go to the disk beside them: all of it
+        // must be there before the folder moves, in no order among themselves.
         struct Part {
             std::vector<File *> files;
-            int code = 0;
-            QString path;
+            std::vector<QString> folders;
+            std::optional<Result> failure;
         };
-        std::vector<Part> parts(std::min(kFlushers, flushing.size()));
-        for (size_t k = 0; k < flushing.size(); ++k)
-            parts[k % parts.size()].files.push_back(&flushing[k]);
+        std::vector<Part> parts(std::min(kFlushers, flushing.size() + size_t(syncing.size())));
+        size_t next = 0;
+        for (File &file : flushing)
+            parts[next++ % parts.size()].files.push_back(&file);
+        for (const QString &folder : syncing)
+            parts[next++ % parts.size()].folders.push_back(folder);
         inParallel(parts, [](Part &part) {
             for (File *file : part.files) {
-                if (!flushFile(*file) && part.code == 0) {
-                    part.code = errno;
-                    part.path = file->path;
-                }
+                if (!flushFile(*file) && !part.failure)
+                    part.failure = refused(errno, file->path);
+            }
+            for (const QString &folder : part.folders) {
+                // Named like a refused file, for the message that the save shows.
+                if (Result synced = syncFolder(folder); !synced && !part.failure)
+                    part.failure = Result::failure(synced.message() + QStringLiteral("（") + QFileInfo(folder).fileName()
+                                                       + QStringLiteral("）"),
+                                                   folder);
             }
             return true;
         });
         for (const Part &part : parts) {
-            if (part.code != 0)
-                failed(part.code, part.path);
-        }
-        // Each folder once, its files' names with it.
-        const QSet<QString> syncing = std::exchange(folders, {});
-        for (const QString &path : syncing) {
-            if (failure)
-                break;
-            // Named like a refused file, for the message that the save shows.
-            if (Result synced = syncFolder(path); !synced)
-                failure = Result::failure(synced.message() + QStringLiteral("（") + QFileInfo(path).fileName()
-                                              + QStringLiteral("）"),
-                                          path);
+            if (part.failure && !failure)
+                failure = part.failure;
         }
         return failure.value_or(Result::success());
     }

@@ -7,6 +7,7 @@
 #include "document/archive/cocoaserialize.h"
 #include "document/page/documentfile.h"
 #include "document/page/pagechooser.h"
+#include "platform/disklog.h"
 #include "document/pagetesthost.h"
 #include "common/picturecache.h"
 #include "document/draw/drawcanvas.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <chrono>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -359,6 +361,71 @@ TEST_F(SaveLoadTest, OpeningADocumentRemovesWhatEndedSavesOfItLeft)
     EXPECT_FALSE(QFileInfo::exists(ended));
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(inDoubt));
+}
+
+// A save writes only the pictures that changed: the file of an unchanged picture is the very
+// file of the bundle it replaces, not flushed again. Whatever is shared, each file holds its
+// picture: one that another program wrote over meanwhile is written anew.
+TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplaces)
+{
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    for (const QColor &colour : colours) {
+        ItemRecord item = card("pict", 1);
+        item.setPict(solid(colour));
+        add(item);
+    }
+    add(card("text", 4));
+    ASSERT_TRUE(saveAsBundle());
+    const QDir pictures(bundle() + "/PICT");
+    auto inodeOf = [&](int k) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(pictures.filePath(QString::number(1128 + k) + ".png")).constData(), &st) == 0
+                   ? st.st_ino
+                   : 0;
+    };
+    auto coloursBack = [&] {
+        Page read;
+        QList<QColor> back;
+        if (reload(read, bundle()))
+            for (qsizetype n = 1; n <= 3; ++n)
+                back << (read.pCItem[n].pict() ? read.pCItem[n].pict()->image().pixelColor(0, 0) : QColor());
+        return back;
+    };
+    const std::vector<ino_t> first{inodeOf(0), inodeOf(1), inodeOf(2)};
+
+    page.pCItem[4].x = 40;
+    page.pCItem[2].setPict(solid(Qt::yellow));
+    {
+        durable::DiskLog log;
+        ASSERT_TRUE(page.SaveBDB(QString(), false));
+        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 3) << "the data file, the preview and the changed picture";
+    }
+    EXPECT_EQ(inodeOf(0), first[0]);
+    EXPECT_NE(inodeOf(1), first[1]);
+    EXPECT_EQ(inodeOf(2), first[2]);
+    EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
+
+    // Another program writes over one picture's file; a document opened from the bundle shares
+    // what it read, and writes the rest.
+    const std::vector<ino_t> second{inodeOf(0), inodeOf(1), inodeOf(2)};
+    Page opened;
+    ASSERT_TRUE(reload(opened, bundle()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // past the tick that stamped the file
+    QImageWriter writer(pictures.filePath("1130.png"), "png");
+    ASSERT_TRUE(writer.write(solid(Qt::black)));
+    page.pCItem[4].x = 50;
+    ASSERT_TRUE(page.SaveBDB(QString(), false));
+    EXPECT_EQ(inodeOf(0), second[0]);
+    EXPECT_EQ(inodeOf(1), second[1]);
+    EXPECT_NE(inodeOf(2), second[2]);
+    EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
+
+    const std::vector<ino_t> third{inodeOf(0), inodeOf(1), inodeOf(2)};
+    opened.pCItem[4].x = 60;
+    ui->cautionAnswers = {CautionAction}; // saved over the other save
+    ASSERT_TRUE(opened.SaveBDB(QString(), false));
+    EXPECT_EQ((std::vector<ino_t>{inodeOf(0), inodeOf(1), inodeOf(2)}), third);
+    EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
 }
 
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before

@@ -102,6 +102,10 @@ qint64 BoardCanvas::mergePaintRequest(std::optional<qint64> pending, qint64 requ
     // The full paint includes the chosen view and the outline.
     if (*pending == FullPaint)
         return FullPaint;
+    // The outline over a picture drawn anew is the full paint; over the kept one it shows the
+    // selection too.
+    if (request == OutlineRepaint)
+        return *pending == SelectionRepaint || *pending == OutlineRepaint ? OutlineRepaint : FullPaint;
     return request;
 }
 
@@ -297,6 +301,9 @@ void BoardCanvas::paintCanvas(QPainter &g)
     case SelectionRepaint:
         DrawCanvasSelect(g);
         break;
+    case OutlineRepaint:
+        DrawCanvasOutline(g);
+        break;
     default:
         DrawCanvas(g);
         break;
@@ -377,6 +384,22 @@ void BoardCanvas::DrawCanvasSelect(QPainter &g)
         selectionMarks(g);
     if (selectionShown)
         selectionShown();
+}
+
+void BoardCanvas::DrawCanvasOutline(QPainter &g)
+{
+    if (m_viewRow != 0) {
+        DrawCanvas(g);
+        return;
+    }
+    if (!m_doc)
+        return;
+    if (pEoffs && !offScrCurrent())
+        rebuildOffScr();
+    showOffScr(g);
+    if (selectionMarks)
+        selectionMarks(g);
+    feedbackStep(g);
 }
 
 void BoardCanvas::DrawCanvasFit(QPainter &g)

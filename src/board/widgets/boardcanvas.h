@@ -26,7 +26,9 @@ class BoardCanvas : public QWidget
     Q_OBJECT
 public:
     // Paint requests.
-    enum Phase : qint64 { FullPaint = 0, NormalRepaint = 1, WholeView = 2, SelectionRepaint = 3 };
+    // OutlineRepaint: the drag's outline over the board's picture, drawn again only when it
+    // no longer fits the view.
+    enum Phase : qint64 { FullPaint = 0, NormalRepaint = 1, WholeView = 2, SelectionRepaint = 3, OutlineRepaint = 4 };
 
     explicit BoardCanvas(QWidget *parent = nullptr);
     ~BoardCanvas() override;
@@ -119,6 +121,7 @@ private:
     void DrawCanvasNative(QPainter &g);
     void DrawCanvasFit(QPainter &g);
     void DrawCanvasSelect(QPainter &g);
+    void DrawCanvasOutline(QPainter &g);
     void feedbackStep(QPainter &g);
     // The size in pixels of the picture that shows the view now.
     QSize offScrPixels() const;

@@ -12,10 +12,12 @@
 #include "document/page/previewwork.h"
 #include "document/model/recordlist.h"
 #include "document/model/records.h"
+#include "platform/durableshare.h"
 #include "platform/filestamp.h"
 #include "platform/result.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -91,6 +93,18 @@ public:
     std::optional<KeptPreview> pPreviewFile;
     // The preview of the document as it was opened, drawn on a worker (drawPreviewAhead).
     PreviewAhead pPreviewAhead;
+    // The picture files of the bundle on the disk as this document last read or saved it, by
+    // picture (Picture::key): a save shares the file of a picture that did not change with the
+    // new bundle instead of writing it again.
+    struct PictureFiles {
+        struct File {
+            QString name; // in the bundle's "PICT"
+            std::optional<durable::PlacedFile> seen; // as the save left it; none for a file read
+        };
+        QString bundle;
+        QHash<quint64, File> files;
+    };
+    PictureFiles pPictureFiles;
 
     // Set-up of a new document object (once, before anything is loaded into it).
     void InitApp();
@@ -158,7 +172,9 @@ public:
     bool EncodePictureFiles();
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
-    Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
+    // With placed, the files that lie there then are recorded in it.
+    Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr,
+                            PictureFiles *placed = nullptr) const;
     // The preview of work (taken with takePreviewWork) drawn and written into that folder. Reads
     // nothing of the document, so it may run on another thread while the board paints.
     static Result SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);

@@ -13,6 +13,7 @@
 #include "document/page/pagehost.h"
 #include "document/draw/previewreach.h"
 #include "platform/durablefile.h"
+#include "platform/durableshare.h"
 #include "platform/regularfile.h"
 #include "platform/task.h"
 
@@ -246,11 +247,14 @@ bool Page::LoadContentRscs(bool quietly)
         if (!gUi().runLongTask(request, read))
             return false;
     }
+    pPictureFiles = {pDoc, {}};
     for (Wanted &w : wanted) {
-        if (w.picture.isNull())
+        if (w.picture.isNull()) {
             pCItem[w.item].setPict(std::nullopt);
-        else
-            pCItem[w.item].setPict(std::move(w.picture));
+            continue;
+        }
+        pPictureFiles.files.insert(w.picture.key(), {QFileInfo(w.path).fileName(), std::nullopt});
+        pCItem[w.item].setPict(std::move(w.picture));
     }
     return true;
 }
@@ -294,12 +298,13 @@ bool Page::EncodePictureFiles()
     });
 }
 
-Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch) const
+Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch, PictureFiles *placed) const
 {
     const QDir folder(QDir(bundle).filePath(kPictureFolder));
+    const QDir before(QDir(pPictureFiles.bundle).filePath(kPictureFolder));
     // A picture item without a picture still uses up its number; the new bundle holds no
     // file under it, so no older picture can take its place. A picture read from a PNG file is
-    // written as it was read.
+    // written as it was read; one whose file the bundle on the disk holds already shares it.
     qint64 k = 0;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
         const ItemRecord &item = pCItem[n];
@@ -310,8 +315,19 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
             const std::optional<QByteArray> png = item.pict()->pngFile();
             if (!png)
                 return pictureFailure(path);
-            if (const Result saved = durable::writeFile(path, *png, batch); !saved)
+            const auto found = pPictureFiles.files.constFind(item.pict()->key());
+            const PictureFiles::File *file =
+                batch && !pPictureFiles.bundle.isEmpty() && found != pPictureFiles.files.constEnd() ? &*found : nullptr;
+            durable::PlacedFile now;
+            const Result saved = file ? durable::placeFile(path, *png, before.filePath(file->name), file->seen, *batch, &now)
+                                      : durable::writeFile(path, *png, batch);
+            if (!saved)
                 return saved;
+            if (placed) {
+                if (!file)
+                    now = durable::placedFileAt(path).value_or(durable::PlacedFile{});
+                placed->files.insert(item.pict()->key(), {pictureName(k), now});
+            }
         }
         ++k;
     }

@@ -214,6 +214,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     std::optional<PreviewWork> preview;
     if (!templ)
         preview = takePreviewWork();
+    PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
@@ -225,7 +226,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         // three have ended.
         return allInParallel({
             [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
-            [&] { return SavePictureFiles(folder, &batch); },
+            [&] { return SavePictureFiles(folder, &batch, &placed); },
             [&] { return SavePreviewFile(*preview, folder, &batch); },
         });
     };
@@ -247,6 +248,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         keepPreview(std::move(*preview));
     if (!replaced)
         return replaced;
+    if (!templ)
+        pPictureFiles = std::move(placed);
     if (!skipped.isEmpty())
         reportLeftOut(pBrd ? pBrd->parentWindow() : nullptr, name, skipped);
     if (mode != kModeOpen)

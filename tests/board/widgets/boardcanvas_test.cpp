@@ -65,6 +65,15 @@ TEST(BoardCanvasTest, RequestsAccumulateUntilThePaint)
         {P::SelectionRepaint, P::NormalRepaint, P::NormalRepaint},
         {P::NormalRepaint, P::WholeView, P::WholeView},
         {P::SelectionRepaint, P::FullPaint, P::FullPaint},
+        // The outline over the kept picture, unless a new picture is asked for: then the full
+        // paint, which draws the outline too.
+        {std::nullopt, P::OutlineRepaint, P::OutlineRepaint},
+        {P::SelectionRepaint, P::OutlineRepaint, P::OutlineRepaint},
+        {P::OutlineRepaint, P::SelectionRepaint, P::OutlineRepaint},
+        {P::NormalRepaint, P::OutlineRepaint, P::FullPaint},
+        {P::WholeView, P::OutlineRepaint, P::FullPaint},
+        {P::FullPaint, P::OutlineRepaint, P::FullPaint},
+        {P::OutlineRepaint, P::NormalRepaint, P::NormalRepaint},
     };
     for (const Case &c : cases)
         EXPECT_EQ(BoardCanvas::mergePaintRequest(c.pending, c.request), c.merged);

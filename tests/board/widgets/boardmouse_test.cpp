@@ -90,6 +90,35 @@ TEST_F(MousePaneTest, TheOutlineIsPaintedWhileTheCardIsDragged)
     EXPECT_EQ(item(1).x, 140);
 }
 
+// A frame of the drag is the board as last drawn with the outline over it: the board is not
+// drawn again for it (here a change that asked for no paint shows only once the drop draws).
+TEST_F(MousePaneTest, DragFramesShowTheBoardAsDrawnWithTheOutline)
+{
+    card(40, 30);
+    const qint64 other = card(400, 300);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseMove(canvas(), QPoint(60, 50));
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::mouseMove(canvas(), QPoint(100, 150));
+    QImage shot(canvas()->size(), QImage::Format_ARGB32);
+    canvas()->render(&shot);
+    const QPoint inOther(420, 340);
+    const QRgb before = shot.pixel(inOther);
+    item(other).bkclr = 0x0000FF; // red, in the board's colour order
+
+    QTest::mouseMove(canvas(), QPoint(160, 250));
+    canvas()->render(&shot);
+    EXPECT_EQ(shot.pixel(inOther), before);
+    bool outlined = false;
+    for (int x = 139; x <= 141; ++x)
+        outlined = outlined || QColor(shot.pixel(x, 260)).lightness() < 60;
+    EXPECT_TRUE(outlined);
+
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(160, 250));
+    canvas()->render(&shot);
+    EXPECT_NE(shot.pixel(inOther), before) << "the drop draws the board afresh";
+}
+
 TEST_F(MousePaneTest, AResizeByTheCornerStopsAtTheMinimum)
 {
     const qint64 a = card(40, 30);
