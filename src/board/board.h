@@ -4,6 +4,7 @@
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
 // commands, the in-place editor, views, list view, contextual menu, find and keys.
+#include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
 #include "board/boardmouse.h"
@@ -12,6 +13,7 @@
 #include "board/containergroup.h"
 #include "board/selectedcard.h"
 #include "board/boardview.h"
+#include "board/dialogs/boarddialogs.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
 #include "document/page/page.h"
@@ -29,10 +31,6 @@ class QPainter;
 
 namespace pinloft {
 
-struct BoardWinPrefFields;
-struct FigurePrefDlgFields;
-struct ItemPrefDlgFields;
-struct SelDelDlgFields;
 class BoardCommandTable;
 class BoardMenu;
 
@@ -46,7 +44,7 @@ struct KeyModifiers {
     bool option = false; // Alt
 };
 
-class Board : public PageHost
+class Board : public PageHost, private BoardActs
 {
 public:
     explicit Board(BoardView &view);
@@ -408,36 +406,12 @@ public:
     // Brings card n into the canvas (in the normal view) before the editor opens on it.
     void scrollItemIntoView(qint64 n);
 
-    // --- Dialogs (board_itempref.cpp, board_figurepref.cpp, board_seldel.cpp,
-    //     board_exportpic.cpp, board_docpref.cpp) ---
-    // The item settings dialog for the current item: filled, run, and applied as one step.
-    void ItemPref();
-    ItemPrefDlgFields itemPrefFields(qint64 n) const;
-    void applyItemPref(qint64 n, const ItemPrefDlgFields &d);
-    // The figure settings dialog for the current figure.
-    void FigurePref();
-    FigurePrefDlgFields figurePrefFields(qint64 n) const;
-    void applyFigurePref(qint64 n, const FigurePrefDlgFields &d);
-    // Delete by condition: the objects the ticked conditions name become "del" in one step.
-    void GenSelDelDlg();
-    // How many objects the conditions marked deleted.
-    qint64 deleteByCondition(const SelDelDlgFields &d);
-    // The picture export dialog over a copy of the board's picture.
-    void GenPreviewGDlg();
-    // Draws the document's picture as the normal view shows it into page.pOffScr: the whole
-    // sheet, or the part in view of a sheet of unbounded size; none when too large to make.
-    void InitOffScr();
-    // The document settings window: loaded, run, stored and applied.
-    void GenPrefDlg();
-    BoardWinPrefFields boardWinPrefFields() const;
-    // Confirmed settings are stored, applied and recorded as one undo step.
-    void applyBoardWinPref(const BoardWinPrefFields &d);
+    // --- Dialogs (dialogs/: the settings and export dialogs; board_docpref.cpp) ---
+    BoardDialogs &dialogs() { return m_dialogs; }
+    const BoardDialogs &dialogs() const { return m_dialogs; }
     // Shows the document by its settings as they now are (after storing, undo or redo).
-    void showDocPref();
+    void showDocPref() override;
     void UndoDocPref() override;
-    // The group names in list order, and the row of an object's group (0 when none matches).
-    QStringList groupNames() const;
-    qint64 GroupIndex(qint64 gno) const;
 
     // --- Contextual menu (board_context.cpp) ---
     // Chooses the selected item or figure under a canvas point as the current object.
@@ -482,6 +456,14 @@ public:
     void UndoLost(const QString &detail) override;
 
 private:
+    // BoardActs: what the board's parts ask of it.
+    void commitEditor() override { EditFieldDone(); }
+    void repaintAll() override { fullRepaint(); }
+    void markChanged() override { wChanged(true); }
+    void recordItemPref(const ItemPrefChoice &choice) override { ItemPrefUndo(choice); }
+    void recordFigurePref(qint64 no, const FigurePrefChoice &choice) override { FigurePrefUndo(no, choice); }
+    void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
+
     // Replaces the editor's text without recording it as the user's change.
     template <typename Change>
     void changeEditorQuietly(Change &&change);
@@ -491,7 +473,7 @@ private:
     EditorTextStyle editorTextStyle() const;
     // Records the step of a change that is made only once it can be undone. When the step
     // cannot be written (a full disk) the user is told that nothing changed.
-    bool recordOrRefuse(const UndoStep &step);
+    bool recordOrRefuse(const UndoStep &step) override;
     // Says once, after the change whose step could not be written, that it and the changes
     // before it can no longer be undone.
     void tellUndoLost();
@@ -505,6 +487,7 @@ private:
     // A change was made whose step could not be written, and the user has not been told.
     bool m_undoLostUntold = false;
     SelectedCardCache m_selectedCard;
+    BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, *this}};
 };
 
 } // namespace pinloft

@@ -115,10 +115,10 @@ protected:
     // The item settings dialog answered with change applied to what it showed.
     void changeInDialog(qint64 n, const std::function<void(ItemPrefDlgFields &)> &change)
     {
-        ItemPrefDlgFields d = board.itemPrefFields(n);
+        ItemPrefDlgFields d = board.dialogs().itemPrefFields(n);
         change(d);
         d.pReturn = true;
-        board.applyItemPref(n, d);
+        board.dialogs().applyItemPref(n, d);
     }
 };
 

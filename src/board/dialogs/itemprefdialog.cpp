@@ -1,14 +1,15 @@
 // The item settings command: the dialog filled from the current item, and its answer applied
 // to the item as one undo step.
-#include "board/board.h"
+#include "board/dialogs/boarddialogs.h"
 #include "board/boardobjects_p.h"
-#include "board/boardcommands.h"
-#include "board/boardundo.h"
 #include "board/boardshell.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
 
 #include "common/docprefs.h"
 #include "common/dialogfields/itemprefdlgfields.h"
 #include "common/userinteraction.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
@@ -22,25 +23,17 @@ bool isKind(const QString &kind, std::initializer_list<const char *> kinds)
     return false;
 }
 
-bool liveItem(const Board &b, qint64 n)
-{
-    return n >= 1 && n < b.page.pCItem.size() && b.page.pCItem[n].kind.value_or(QString()) != QLatin1String("del");
-}
-
 } // namespace
 
-QStringList Board::groupNames() const
+bool BoardDialogs::liveItem(qint64 n) const
 {
-    return pinloft::groupNames(page);
+    const Page &page = m_board.page;
+    return n >= 1 && n < page.pCItem.size() && page.pCItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
-qint64 Board::GroupIndex(qint64 gno) const
+ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
 {
-    return groupRowOf(page, gno);
-}
-
-ItemPrefDlgFields Board::itemPrefFields(qint64 n) const
-{
+    const Page &page = m_board.page;
     ItemPrefDlgFields d = ItemPrefDlgFields::initial();
     const ItemRecord &item = page.pCItem[n];
     const QString kind = item.kind.value_or(QString());
@@ -52,15 +45,15 @@ ItemPrefDlgFields Board::itemPrefFields(qint64 n) const
     f.texts[QStringLiteral("EditField2")] = QString::number(item.y.value_or(0));
     f.texts[QStringLiteral("EditField3")] = QString::number(item.w.value_or(0));
     f.texts[QStringLiteral("EditField4")] = QString::number(item.h.value_or(0));
-    f.popupRows[QStringLiteral("PopupMenu2")] = groupNames();
-    f.rows[QStringLiteral("PopupMenu2")] = GroupIndex(item.gno.value_or(0));
+    f.popupRows[QStringLiteral("PopupMenu2")] = groupNames(page);
+    f.rows[QStringLiteral("PopupMenu2")] = groupRowOf(page, item.gno.value_or(0));
     ItemPref_RadioButton(d, item.frame.value_or(0) == 1);
     d.pColor = item.bkclr.value_or(0);
     f.enabled[QStringLiteral("CheckBox4")] = d.pColor < 0;
     f.checks[QStringLiteral("CheckBox4")] = d.pColor == -2;
     ItemPref_CheckBox1(d, item.locked.value_or(false));
-    d.pMinX = pref(docpref::MinObjectWidth);
-    d.pMinY = pref(docpref::MinObjectHeight);
+    d.pMinX = page.pPref[docpref::MinObjectWidth];
+    d.pMinY = page.pPref[docpref::MinObjectHeight];
     if (kind == QLatin1String("text")) {
         d.page = 1;
         const qint64 uflg = item.uflg.value_or(0);
@@ -87,14 +80,15 @@ ItemPrefDlgFields Board::itemPrefFields(qint64 n) const
         f.texts[QStringLiteral("EditField6")] = item.path.value_or(QString());
         f.rows[QStringLiteral("PopupMenu3")] = itemEncodingRow(item.enco.value_or(QString()));
     }
-    d.pIdxPath = pIdxPath;
+    d.pIdxPath = m_board.documentPath;
     return d;
 }
 
-void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
+void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
 {
-    if (!d.pReturn || !liveItem(*this, n))
+    if (!d.pReturn || !liveItem(n))
         return;
+    Page &page = m_board.page;
     ItemRecord &item = page.pCItem[n];
     const QString kind = item.kind.value_or(QString());
     const bool pictureKind = isKind(kind, {"pict", "pictFile", "tbloFile"});
@@ -114,8 +108,8 @@ void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     after.scale = pictureKind && d.pIndex >= 0 && d.pIndex < itemScaleValues().size() ? itemScaleValues().at(d.pIndex)
                                                                                        : item.scale.value_or(0);
     after.enco = (!textKind && !pictureKind) ? itemEncodingOfRow(d.pEnc) : item.enco.value_or(QString());
-    st.pCsel = n;
-    ItemPrefUndo(after);
+    m_board.state.pCsel = n;
+    m_board.acts.recordItemPref(after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         item.gno = group->gno.value_or(0);
@@ -137,41 +131,24 @@ void Board::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
         item.enco = after.enco;
     if (after.locked || (group && !group->gact.value_or(true)))
         item.selected = false;
-    fullRepaint();
-    m_view.documentResized();
-    wChanged(true);
+    m_board.acts.repaintAll();
+    m_board.view.documentResized();
+    m_board.acts.markChanged();
 }
 
-void Board::ItemPref()
+void BoardDialogs::ItemPref()
 {
-    const qint64 n = st.pCsel;
-    if (!liveItem(*this, n))
+    const qint64 n = m_board.state.pCsel;
+    if (!liveItem(n))
         return;
     // The text typed into an open editor belongs to the item before its settings change.
-    EditFieldDone();
+    m_board.acts.commitEditor();
     ItemPrefDlgFields d = itemPrefFields(n);
     {
         AppMenuDisabler modal;
-        gUi().runItemPref(d, m_view.shell().dialogParent());
+        gUi().runItemPref(d, m_board.view.shell().dialogParent());
     }
     applyItemPref(n, d);
-}
-
-void installBoardDialogCommands(BoardCommandTable &table)
-{
-    const auto oneItem = [](const Board &b) { return b.st.pCmode == 1 && liveItem(b, b.st.pCsel); };
-    const auto oneFigure = [](const Board &b) {
-        return b.st.pDmode == 1 && b.st.pDsel >= 1 && b.st.pDsel < b.page.pDItem.size()
-               && b.page.pDItem[b.st.pDsel].kind.value_or(QString()) != QLatin1String("del");
-    };
-    table.action(QStringLiteral("ItemPref"), [](Board &b) { b.ItemPref(); });
-    table.add(QStringLiteral("DocItemPref"), [](Board &b) { b.ItemPref(); }, oneItem);
-    table.action(QStringLiteral("FigurePref"), [](Board &b) { b.FigurePref(); });
-    table.add(QStringLiteral("DocFigPref"), [](Board &b) { b.FigurePref(); }, oneFigure);
-    table.add(QStringLiteral("DocSelDel"), [](Board &b) { b.GenSelDelDlg(); });
-    table.add(QStringLiteral("FileExportPic"), [](Board &b) { b.GenPreviewGDlg(); });
-    table.add(QStringLiteral("DocPref"), [](Board &b) { b.GenPrefDlg(); });
-    table.action(QStringLiteral("GenPrefDlg"), [](Board &b) { b.GenPrefDlg(); });
 }
 
 } // namespace pinloft

@@ -1,40 +1,41 @@
 // The figure settings command: the dialog filled from the current figure, and its answer
 // applied to the figure as one undo step.
-#include "board/board.h"
-#include "board/boardundo.h"
+#include "board/dialogs/boarddialogs.h"
+#include "board/boardobjects_p.h"
 #include "board/boardshell.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
 
 #include "common/docprefs.h"
 #include "common/dialogfields/figureprefdlgfields.h"
 #include "common/userinteraction.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
-namespace {
-
-bool liveFigure(const Board &b, qint64 n)
+bool BoardDialogs::liveFigure(qint64 n) const
 {
-    return n >= 1 && n < b.page.pDItem.size() && b.page.pDItem[n].kind.value_or(QString()) != QLatin1String("del");
+    const Page &page = m_board.page;
+    return n >= 1 && n < page.pDItem.size() && page.pDItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
-} // namespace
-
-FigurePrefDlgFields Board::figurePrefFields(qint64 n) const
+FigurePrefDlgFields BoardDialogs::figurePrefFields(qint64 n) const
 {
+    const Page &page = m_board.page;
     FigurePrefDlgFields d = FigurePrefDlgFields::initial();
     const FigureRecord &fig = page.pDItem[n];
     const QString kind = fig.kind.value_or(QString());
     DialogFields &f = d.f;
     d.pKname = kind;
-    d.pLimX = pref(docpref::MinObjectWidth);
-    d.pLimY = pref(docpref::MinObjectHeight);
+    d.pLimX = page.pPref[docpref::MinObjectWidth];
+    d.pLimY = page.pPref[docpref::MinObjectHeight];
     f.texts[QStringLiteral("StaticText1")] = QStringLiteral("種別 : ") + kind;
     f.texts[QStringLiteral("EditField1")] = QString::number(fig.x1.value_or(0));
     f.texts[QStringLiteral("EditField2")] = QString::number(fig.y1.value_or(0));
     f.texts[QStringLiteral("EditField3")] = QString::number(fig.x2.value_or(0));
     f.texts[QStringLiteral("EditField4")] = QString::number(fig.y2.value_or(0));
-    f.popupRows[QStringLiteral("PopupMenu3")] = groupNames();
-    f.rows[QStringLiteral("PopupMenu3")] = GroupIndex(fig.gno.value_or(0));
+    f.popupRows[QStringLiteral("PopupMenu3")] = groupNames(page);
+    f.rows[QStringLiteral("PopupMenu3")] = groupRowOf(page, fig.gno.value_or(0));
     f.texts[QStringLiteral("StaticText4")] = QStringLiteral("終点座標x : ");
     f.texts[QStringLiteral("StaticText5")] = QStringLiteral("終点座標y : ");
     if (kind == QLatin1String("line"))
@@ -59,10 +60,11 @@ FigurePrefDlgFields Board::figurePrefFields(qint64 n) const
     return d;
 }
 
-void Board::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
+void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
 {
-    if (!d.pReturn || !liveFigure(*this, n))
+    if (!d.pReturn || !liveFigure(n))
         return;
+    Page &page = m_board.page;
     FigurePrefChoice after;
     after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
     after.x1 = d.pX1;
@@ -74,7 +76,7 @@ void Board::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
     FigureRecord &fig = page.pDItem[n];
     after.colorF = d.filled() ? d.pColorF : fig.colorF.value_or(-1);
     after.kindCode = d.pKind;
-    FigurePrefUndo(n, after);
+    m_board.acts.recordFigurePref(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         fig.gno = group->gno.value_or(0);
@@ -90,20 +92,20 @@ void Board::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
         fig.kind = QString::fromLatin1(kinds[d.pKind - 1]);
     if (group && !group->gact.value_or(true))
         fig.selected = false;
-    fullRepaint();
-    m_view.documentResized();
-    wChanged(true);
+    m_board.acts.repaintAll();
+    m_board.view.documentResized();
+    m_board.acts.markChanged();
 }
 
-void Board::FigurePref()
+void BoardDialogs::FigurePref()
 {
-    const qint64 n = st.pDsel;
-    if (!liveFigure(*this, n))
+    const qint64 n = m_board.state.pDsel;
+    if (!liveFigure(n))
         return;
     FigurePrefDlgFields d = figurePrefFields(n);
     {
         AppMenuDisabler modal;
-        gUi().runFigurePref(d, m_view.shell().dialogParent());
+        gUi().runFigurePref(d, m_board.view.shell().dialogParent());
     }
     applyFigurePref(n, d);
 }

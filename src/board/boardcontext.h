@@ -1,0 +1,51 @@
+#pragma once
+// What a part of the board (a sub-folder of board/) is given of the board: the document, the
+// pane's state, the view, and the few acts that a change of the document ends with. The part
+// never sees Board itself, so what it reads and writes is what is listed here, and the
+// compiler says where else it would reach.
+#include "board/boardundo.h"
+#include "document/undo/undorecord.h"
+
+#include <QString>
+
+namespace pinloft {
+
+struct BoardState;
+class BoardView;
+class Page;
+
+// The board's own acts that its parts call; Board implements them.
+class BoardActs
+{
+public:
+    // The open editor's text goes into its card first: a dialog reads and writes the records.
+    virtual void commitEditor() = 0;
+    // The document drawn again into the canvas's picture, background erased.
+    virtual void repaintAll() = 0;
+    // The document has changes to save.
+    virtual void markChanged() = 0;
+    // Records a step before its change is made; false, the user told, when it cannot be written.
+    virtual bool recordOrRefuse(const UndoStep &step) = 0;
+    // The steps of the settings dialogs: the object's values before and the chosen ones, made
+    // before the chosen ones are written into the object (the item is the current item).
+    virtual void recordItemPref(const ItemPrefChoice &choice) = 0;
+    virtual void recordFigurePref(qint64 no, const FigurePrefChoice &choice) = 0;
+    // The sheet takes the size and mode of the document settings, and the board is shown by
+    // the settings as they now are.
+    virtual void applySheetSize(qint64 paper, qint64 mode) = 0;
+    virtual void showDocPref() = 0;
+
+protected:
+    ~BoardActs() = default;
+};
+
+struct BoardContext {
+    Page &page;
+    BoardState &state;
+    BoardView &view;
+    // The path the document was opened from (the opener sets it before the board loads).
+    const QString &documentPath;
+    BoardActs &acts;
+};
+
+} // namespace pinloft
