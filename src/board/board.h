@@ -14,6 +14,7 @@
 #include "board/selectedcard.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
+#include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
 #include "document/page/page.h"
@@ -344,14 +345,8 @@ public:
     qint64 FigureSelectGroup(qint64 g, qint64 *single = nullptr);
     // "DocSelectGrp": choose a group by name and select its members.
     void GroupSelectDlg();
-    // The records of new objects: one step each, recorded by the makers when asked to.
-    void MakeItemUndo(qint64 no, const UndoItemMake &values);
-    void MakeFigure2Undo(qint64 no, const UndoFigureMake &values);
-    // The settings dialogs, confirmed: one step with the object's values before and the
-    // dialog's after, recorded before the driver writes them into the object. The item is the
-    // current item (pCsel); a figure is named.
-    void ItemPrefUndo(const ItemPrefChoice &choice);
-    void FigurePrefUndo(qint64 no, const FigurePrefChoice &choice);
+    // The board's steps into the undo journal (undo/boardrecorder.h).
+    BoardRecorder &recorder() { return m_recorder; }
 
     // --- View modes and tool strip (board_views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
@@ -460,8 +455,6 @@ private:
     void commitEditor() override { EditFieldDone(); }
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
-    void recordItemPref(const ItemPrefChoice &choice) override { ItemPrefUndo(choice); }
-    void recordFigurePref(qint64 no, const FigurePrefChoice &choice) override { FigurePrefUndo(no, choice); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
 
     // Replaces the editor's text without recording it as the user's change.
@@ -471,23 +464,13 @@ private:
     void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
     // How the editor shows a card's text: the document's style mode, font and size.
     EditorTextStyle editorTextStyle() const;
-    // Records the step of a change that is made only once it can be undone. When the step
-    // cannot be written (a full disk) the user is told that nothing changed.
-    bool recordOrRefuse(const UndoStep &step) override;
-    // Says once, after the change whose step could not be written, that it and the changes
-    // before it can no longer be undone.
-    void tellUndoLost();
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
-    // While set, a new object's undo record joins these instead of being a step of its own,
-    // so a larger change that makes it is undone at once.
-    std::optional<UndoStep> m_madeRecords;
-    // A change was made whose step could not be written, and the user has not been told.
-    bool m_undoLostUntold = false;
     SelectedCardCache m_selectedCard;
-    BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, *this}};
+    BoardRecorder m_recorder{page, m_view};
+    BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
 };
 
 } // namespace pinloft

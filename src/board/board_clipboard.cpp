@@ -188,7 +188,7 @@ bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std:
 
     // Cut is an ordinary deletion: one undo step, and the document has changed. When the step
     // cannot be recorded the object stays.
-    if (!recordOrRefuse({removal}))
+    if (!m_recorder.recordOrRefuse({removal}))
         return true;
     const qint64 n = removal.value(u"no").toInteger();
     if (removal.kind() == QLatin1String("item"))

@@ -23,7 +23,7 @@ bool Board::run(const QString &name)
     const bool known = commands().run(*this, name);
     // A change of the command, or one made since the last command by a gesture, whose step
     // could not be written.
-    tellUndoLost();
+    m_recorder.tellJournalLost();
     return known;
 }
 
@@ -45,7 +45,7 @@ void Board::fullRepaint()
 void Board::undoRedo(bool undo)
 {
     if (undo && !page.pUndo && undoLost(page)) {
-        m_undoLostUntold = false;
+        m_recorder.takeJournalLost();
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("取り消せません。"),
                      QStringLiteral("取り消しのための記録を書き込めなかった変更があるため、それより前には戻れません。"
                                     "ディスクの空き容量を確認してください。"));

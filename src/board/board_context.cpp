@@ -241,7 +241,7 @@ void Board::setItemFrame(qint64 frame)
     ItemRecord &item = page.pCItem[st.pCsel];
     if (item.frame.value_or(0) == frame)
         return;
-    if (!recordOrRefuse({framePrefRecord(st.pCsel, item, frame)}))
+    if (!m_recorder.recordOrRefuse({framePrefRecord(st.pCsel, item, frame)}))
         return;
     item.frame = frame;
     fullRepaint();

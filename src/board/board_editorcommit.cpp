@@ -84,7 +84,7 @@ void Board::EditFieldDone()
     releaseOnWorker(std::move(current));
     wChanged(true);
     m_view.editorChanged();
-    if (!recorded && std::exchange(m_undoLostUntold, false))
+    if (!recorded && m_recorder.takeJournalLost())
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
                      QStringLiteral("取り消しのための記録を書き込めませんでした。カードのテキストは変更されていますが、"
                                     "ここまでの変更は取り消せなくなりました。ディスクの空き容量を確認してください。"));

@@ -80,7 +80,7 @@ void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 co
     page.pDItem[n] = std::move(f);
     page.pDIcnt = n;
     if (withUndo)
-        MakeFigure2Undo(n, UndoFigureMake{kind, pen, color, colorF, x1, y1, x2, y2, selected});
+        m_recorder.recordFigureMade(n, UndoFigureMake{kind, pen, color, colorF, x1, y1, x2, y2, selected});
     RemakePageSize(x1, y1, x2, y2);
     documentChanged(*this);
 }
@@ -106,7 +106,7 @@ void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 
 void Board::FigureDelete()
 {
-    const auto record = [this](const UndoStep &step) { return recordOrRefuse(step); };
+    const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
     if (st.pDmode != 1 || !deleteObject(page.pDItem, st.pDsel, QStringLiteral("fig"), record))
         return;
     documentChanged(*this);
@@ -162,7 +162,7 @@ void Board::FigurePrefApply(const FigurePrefForm &answer)
                                                                                           : kind;
     const bool selectedAfter = group && !group->gact.value_or(false) ? false : f.selected.value_or(false);
 
-    FigurePrefUndo(st.pDsel, FigurePrefChoice{checked.pNo, checked.pX1, checked.pY1, checked.pX2, checked.pY2,
+    m_recorder.recordFigurePref(st.pDsel, FigurePrefChoice{checked.pNo, checked.pX1, checked.pY1, checked.pX2, checked.pY2,
                                               checked.pColorF, checked.pColorL, checked.pPen,
                                               fillable(kind) ? 0 : checked.pKind});
     if (group)

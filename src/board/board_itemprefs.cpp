@@ -143,7 +143,7 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
     choice.picture = newPicture ? answer.pPic : QImage();
     choice.scale = after.scale.value_or(0);
     choice.enco = after.enco.value_or(QString());
-    ItemPrefUndo(choice);
+    m_recorder.recordItemPref(st.pCsel, choice);
 
     const bool pathChanged = after.path != item.path;
     const bool encodingChanged = after.enco != item.enco;
@@ -159,7 +159,7 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
 
 void Board::ItemDelete()
 {
-    const auto record = [this](const UndoStep &step) { return recordOrRefuse(step); };
+    const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
     if (st.pCmode != 1 || !deleteObject(page.pCItem, st.pCsel, QStringLiteral("item"), record))
         return;
     EditFieldDisable();
@@ -183,7 +183,7 @@ void Board::ItemBkClr()
         .set(QStringLiteral("key"), QStringLiteral("bkclr"))
         .set(QStringLiteral("before"), page.pCItem[n].bkclr.value_or(0))
         .set(QStringLiteral("after"), colour);
-    if (!recordOrRefuse({r}))
+    if (!m_recorder.recordOrRefuse({r}))
         return;
     page.pCItem[n].bkclr = colour;
     documentChanged(*this);
@@ -217,7 +217,7 @@ void Board::ItemSizeFit()
         .set(QStringLiteral("before2"), item.h.value_or(0))
         .set(QStringLiteral("after1"), w)
         .set(QStringLiteral("after2"), h);
-    if (!recordOrRefuse({r}))
+    if (!m_recorder.recordOrRefuse({r}))
         return;
     item.w = w;
     item.h = h;

@@ -241,7 +241,7 @@ bool Board::LinkReloadSearch()
         .set(QStringLiteral("key"), QStringLiteral("linkCng"))
         .set(QStringLiteral("before"), item.path.value_or(QString()))
         .set(QStringLiteral("after"), stored);
-    if (!recordOrRefuse({r}))
+    if (!m_recorder.recordOrRefuse({r}))
         return false;
     item.path = stored;
     wChanged(true);

@@ -116,7 +116,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
     page.pCItem[n] = std::move(item);
     page.pCIcnt = n;
     if (withUndo)
-        MakeItemUndo(n, made);
+        m_recorder.recordItemMade(n, made);
 
     RemakePageSize(x, y, x + w, y + h);
     documentChanged(*this);

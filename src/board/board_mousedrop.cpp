@@ -114,7 +114,7 @@ void Board::joinCards(qint64 no, qint64 target)
     // gives the card back all three.
     const UndoRecord text = cardTextRecord(target, into, joinedArchive, joined, joinedStyle);
     // Nothing changes when the step cannot be recorded.
-    if (!recordOrRefuse({del, text}))
+    if (!m_recorder.recordOrRefuse({del, text}))
         return;
     into.item = joined;
     into.setStyle(joinedStyle);
@@ -160,7 +160,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         .set(QStringLiteral("before"), dragged.kind.value_or(QString()))
         .set(QStringLiteral("after"), QString(cardkind::Deleted));
     // Without its step the card stays here too: the child holds a copy, nothing is lost.
-    if (!recordOrRefuse({del}))
+    if (!m_recorder.recordOrRefuse({del}))
         return;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;

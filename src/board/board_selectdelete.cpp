@@ -48,7 +48,7 @@ void Board::ObjectDeleteSelect()
         }
     }
     // Objects go only when undo can bring them back.
-    if (step.isEmpty() || !recordOrRefuse(step))
+    if (step.isEmpty() || !m_recorder.recordOrRefuse(step))
         return;
     for (const qint64 n : items)
         page.pCItem[n].kind = del;

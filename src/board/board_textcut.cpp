@@ -82,12 +82,12 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
     const QByteArray restArchive = rest.length() > 0 ? EncodeNSData(gAttrStringGetPtr(editor), 0)
                                                      : cardStyledArchive(*this, QString(), card.uflg.value_or(0));
     UndoStep step{cardTextRecord(edited, card, restArchive, restItem, restStyle)};
-    m_madeRecords.emplace();
+    m_recorder.gatherMade();
     MakeItemText(dragged.string(), x, y, true, EncodeNSData(dragged, 0));
-    step += *std::exchange(m_madeRecords, std::nullopt);
+    step += m_recorder.takeMade();
     ItemRecord &from = page.pCItem[edited];
     // When the step cannot be recorded the text stays in its card as well: nothing is lost.
-    if (!recordOrRefuse(step)) {
+    if (!m_recorder.recordOrRefuse(step)) {
         UndoEditorSetText(wholeArchive);
         return;
     }

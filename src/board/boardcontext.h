@@ -1,16 +1,14 @@
 #pragma once
 // What a part of the board (a sub-folder of board/) is given of the board: the document, the
-// pane's state, the view, and the few acts that a change of the document ends with. The part
+// pane's state, the view, the undo recorder, and the few acts that a change of the document ends with. The part
 // never sees Board itself, so what it reads and writes is what is listed here, and the
 // compiler says where else it would reach.
-#include "board/boardundo.h"
-#include "document/undo/undorecord.h"
-
 #include <QString>
 
 namespace pinloft {
 
 struct BoardState;
+class BoardRecorder;
 class BoardView;
 class Page;
 
@@ -24,12 +22,6 @@ public:
     virtual void repaintAll() = 0;
     // The document has changes to save.
     virtual void markChanged() = 0;
-    // Records a step before its change is made; false, the user told, when it cannot be written.
-    virtual bool recordOrRefuse(const UndoStep &step) = 0;
-    // The steps of the settings dialogs: the object's values before and the chosen ones, made
-    // before the chosen ones are written into the object (the item is the current item).
-    virtual void recordItemPref(const ItemPrefChoice &choice) = 0;
-    virtual void recordFigurePref(qint64 no, const FigurePrefChoice &choice) = 0;
     // The sheet takes the size and mode of the document settings, and the board is shown by
     // the settings as they now are.
     virtual void applySheetSize(qint64 paper, qint64 mode) = 0;
@@ -45,6 +37,8 @@ struct BoardContext {
     BoardView &view;
     // The path the document was opened from (the opener sets it before the board loads).
     const QString &documentPath;
+    // Every step the part records goes through the board's recorder.
+    BoardRecorder &recorder;
     BoardActs &acts;
 };
 

@@ -137,7 +137,7 @@ protected:
         c.bkclr = pick(0, 0xFFFFFF);
         c.locked = pick(0, 4) == 0;
         c.uflg = pick(0, 2);
-        board.ItemPrefUndo(c);
+        board.recorder().recordItemPref(board.st.pCsel, c);
         const GroupRecord &g = board.page.pGroup[c.groupIndex];
         item.gno = g.gno;
         item.x = c.x, item.y = c.y, item.w = c.w, item.h = c.h;
@@ -157,7 +157,7 @@ protected:
         c.pen = pick(1, 8);
         const bool line = fig.kind != u"rect" && fig.kind != u"oval";
         c.kindCode = line ? pick(1, 3) : 0;
-        board.FigurePrefUndo(n, c);
+        board.recorder().recordFigurePref(n, c);
         const GroupRecord &g = board.page.pGroup[c.groupIndex];
         if (line)
             fig.kind = QStringList{"line", "lineTE", "lineTB"}[c.kindCode - 1];

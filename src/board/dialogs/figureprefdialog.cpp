@@ -1,6 +1,7 @@
 // The figure settings command: the dialog filled from the current figure, and its answer
 // applied to the figure as one undo step.
 #include "board/dialogs/boarddialogs.h"
+#include "board/undo/boardrecorder.h"
 #include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "board/boardstate.h"
@@ -76,7 +77,7 @@ void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
     FigureRecord &fig = page.pDItem[n];
     after.colorF = d.filled() ? d.pColorF : fig.colorF.value_or(-1);
     after.kindCode = d.pKind;
-    m_board.acts.recordFigurePref(n, after);
+    m_board.recorder.recordFigurePref(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         fig.gno = group->gno.value_or(0);

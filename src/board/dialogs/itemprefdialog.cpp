@@ -1,6 +1,7 @@
 // The item settings command: the dialog filled from the current item, and its answer applied
 // to the item as one undo step.
 #include "board/dialogs/boarddialogs.h"
+#include "board/undo/boardrecorder.h"
 #include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "board/boardstate.h"
@@ -109,7 +110,7 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
                                                                                        : item.scale.value_or(0);
     after.enco = (!textKind && !pictureKind) ? itemEncodingOfRow(d.pEnc) : item.enco.value_or(QString());
     m_board.state.pCsel = n;
-    m_board.acts.recordItemPref(after);
+    m_board.recorder.recordItemPref(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         item.gno = group->gno.value_or(0);

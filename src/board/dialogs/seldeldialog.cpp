@@ -1,6 +1,7 @@
 // Delete by condition: the dialog's ticked conditions name the objects to delete; after the
 // user confirms, they become "del" in one undo step and the document is marked changed.
 #include "board/dialogs/boarddialogs.h"
+#include "board/undo/boardrecorder.h"
 #include "board/boardshell.h"
 #include "board/boardstate.h"
 #include "board/boardview.h"
@@ -106,7 +107,7 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     const bool sure = gConfirmDlg(view.shell().dialogParent(), QStringLiteral("削除"),
                                   QStringLiteral("条件に合う%1個のオブジェクトを削除します。よろしいですか？").arg(count),
                                   QStringLiteral("削除は「取り消し」で元に戻せます。"));
-    if (!sure || !m_board.acts.recordOrRefuse(step))
+    if (!sure || !m_board.recorder.recordOrRefuse(step))
         return 0;
     for (qint64 n : items)
         page.pCItem[n].kind = QStringLiteral("del");
