@@ -37,6 +37,7 @@ set(part_common_quickdraw 1)
 set(part_common_widgets 2)
 set(part_board_undo 0)
 set(part_board_dialogs 1)
+set(part_board_selection 1)
 set(part_board_widgets 2)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")

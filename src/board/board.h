@@ -11,9 +11,9 @@
 #include "board/boardstate.h"
 #include "board/boardundo.h"
 #include "board/containergroup.h"
-#include "board/selectedcard.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
+#include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
@@ -254,20 +254,9 @@ public:
 
     // --- Selection, grid and sheet (board_select*.cpp, board_grid.cpp, board_band.cpp,
     //     board_marks.cpp, board_sheet*.cpp, board_origin.cpp) ---
-    SelectState sel;
-    // The first selected live card and its kind (number 0: none).
-    const SelectedCard &firstSelectedCard() const { return m_selectedCard.of(page.pCItem, page.pCIcnt); }
-    // Clear the "selected" of every live item (figure).
-    void ItemUnSelect();
-    void FigureUnSelect();
-    // Select every live, unlocked item (live figure) of a shown group: 0 none selected, 1 one
-    // (its number in only), 2 several. Nothing is cleared.
-    qint64 ItemSelectAll(qint64 &only);
-    qint64 FigureSelectAll(qint64 &only);
-    // The menu's select-all commands (DocSelectObj, DocSelectItem, DocSelectFig).
-    void DocSelectObj();
-    void DocSelectItem();
-    void DocSelectFig();
+    // The selection, its marks and the rubber band's state (selection/boardselection.h).
+    BoardSelection &selection() { return m_selection; }
+    const BoardSelection &selection() const { return m_selection; }
     // The selection follows a dragged object: flag says the dragged object is of the operation's
     // own class. Appends one "move" record per moved object to pUndo and widens the bounds
     // (left, top, right, bottom) over them.
@@ -275,8 +264,6 @@ public:
                         qint64 &bottom);
     void FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
                           qint64 &bottom);
-    // The Delete key on a selection of several objects: one undo step.
-    void ObjectDeleteSelect();
     // Grid snapping with the document's pitches, and aligning the selection to the grid.
     qint64 ObjectGridOnX(qint64 x, qint64 mode) const;
     qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
@@ -294,8 +281,6 @@ public:
     void bandRelease();
     void DrawTempLineS();
     void MouseDownSelScope();
-    // The selection marks (and a band being dragged) over the canvas.
-    void DrawCanvasSelect2(QPainter &g) const;
     // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
     // "size" record to pUndo.
     void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
@@ -453,6 +438,7 @@ public:
 private:
     // BoardActs: what the board's parts ask of it.
     void commitEditor() override { EditFieldDone(); }
+    void hideEditor() override { EditFieldDisable(); }
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
@@ -468,9 +454,9 @@ private:
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
-    SelectedCardCache m_selectedCard;
     BoardRecorder m_recorder{page, m_view};
     BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
 };
 
 } // namespace pinloft

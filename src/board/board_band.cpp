@@ -14,43 +14,43 @@ void Board::bandPress(qint64 x, qint64 y)
     if (st.pMode != ViewNormal || st.pDrawMode > 0)
         return;
     // A new band starts with no extent: a release without a drag selects nothing.
-    sel.pCodS = {x, y, x, y};
-    sel.bandActive = true;
-    sel.bandDragged = false;
+    m_selection.state().pCodS = {x, y, x, y};
+    m_selection.state().bandActive = true;
+    m_selection.state().bandDragged = false;
 }
 
 void Board::bandDrag(qint64 x, qint64 y)
 {
-    if (!sel.bandActive || st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
+    if (!m_selection.state().bandActive || st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
-    sel.pCodS[2] = x;
-    sel.pCodS[3] = y;
-    if (x != sel.pCodS[0] || y != sel.pCodS[1]) {
-        sel.bandDragged = true;
+    m_selection.state().pCodS[2] = x;
+    m_selection.state().pCodS[3] = y;
+    if (x != m_selection.state().pCodS[0] || y != m_selection.state().pCodS[1]) {
+        m_selection.state().bandDragged = true;
         DrawTempLineS();
     }
 }
 
 void Board::bandRelease()
 {
-    if (!sel.bandActive)
+    if (!m_selection.state().bandActive)
         return;
-    sel.bandActive = false;
+    m_selection.state().bandActive = false;
     if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
         EditFieldDone();
         EditFieldDisable();
-        ItemUnSelect();
+        m_selection.ItemUnSelect();
         m_view.requestPaint(1);
     }
     MouseDownSelScope();
-    sel.bandDragged = false;
+    m_selection.state().bandDragged = false;
 }
 
 void Board::DrawTempLineS()
 {
-    if (!sel.bandActive || !sel.bandDragged)
+    if (!m_selection.state().bandActive || !m_selection.state().bandDragged)
         return;
     // The selection repaint draws the band over the picture with the marks.
     m_view.requestPaint(3);
@@ -58,7 +58,7 @@ void Board::DrawTempLineS()
 
 void Board::MouseDownSelScope()
 {
-    const auto &c = sel.pCodS;
+    const auto &c = m_selection.state().pCodS;
     const QPoint scroll = m_view.scrollPosition();
     const qint64 left = std::min(c[0], c[2]) + scroll.x(), right = std::max(c[0], c[2]) + scroll.x();
     const qint64 top = std::min(c[1], c[3]) + scroll.y(), bottom = std::max(c[1], c[3]) + scroll.y();

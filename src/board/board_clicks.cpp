@@ -17,7 +17,7 @@ void Board::CanvasBack_DoubleClick(qint64 x, qint64 y)
     mouse.pressed = false;
     EditFieldDone();
     EditFieldDisable();
-    ItemUnSelect();
+    m_selection.ItemUnSelect();
     m_view.requestPaint(3);
     MouseDownDouble(x, y);
 }

@@ -179,9 +179,9 @@ void Board::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
             d.pCodD[3] = y;
             FigureResize();
         }
-    } else if (sel.bandActive) {
+    } else if (m_selection.state().bandActive) {
         bandDrag(x, y);
-        scrolled = autoScrollStep(sel.pCodS, x, y);
+        scrolled = autoScrollStep(m_selection.state().pCodS, x, y);
         scrolling = true;
     }
     // While the pointer rests in the margin the view goes on scrolling without new events.
@@ -280,7 +280,7 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     }
     // Option (or Ctrl, where the desktop keeps Alt-drags for moving windows) makes a new card.
     if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
-        sel.bandActive = false;
+        m_selection.state().bandActive = false;
         EditFieldDone();
         MakeItemNew(x, y); // a canvas point: the maker adds the scroll
         return;

@@ -30,7 +30,7 @@ void Board::ItemSelectToggle()
     const qint64 count = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
     if (count < 1)
         return;
-    ItemUnSelect();
+    m_selection.ItemUnSelect();
     const qint64 i = nextSlot(st.pCselPrev, count, [this](qint64 n) {
         const ItemRecord &item = page.pCItem[n];
         return !isDeleted(item) && !item.locked.value_or(false);
@@ -49,7 +49,7 @@ void Board::FigureSelectToggle()
     const qint64 count = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1);
     if (count < 1)
         return;
-    FigureUnSelect();
+    m_selection.FigureUnSelect();
     const qint64 i = nextSlot(st.pDselPrev, count, [this](qint64 n) { return !isDeleted(page.pDItem[n]); });
     if (i == 0)
         return;

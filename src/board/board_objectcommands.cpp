@@ -15,7 +15,7 @@ QString selectedCardKind(const Board &b)
 {
     if (b.st.pCmode != 1)
         return {};
-    return b.firstSelectedCard().kind;
+    return b.selection().firstSelectedCard().kind;
 }
 
 bool fileLinkSelected(const Board &b)

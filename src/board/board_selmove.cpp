@@ -64,8 +64,8 @@ void Board::ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, 
         dx = drag.pRSx - dragged.x.value_or(drag.pRSx);
         dy = drag.pRSy - dragged.y.value_or(drag.pRSy);
     }
-    sel.pRSx2 = dx;
-    sel.pRSy2 = dy;
+    m_selection.state().pRSx2 = dx;
+    m_selection.state().pRSy2 = dy;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         ItemRecord &item = page.pCItem[n];
         if (!isLive(item.kind) || !item.selected.value_or(false))
@@ -82,8 +82,8 @@ void Board::ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, 
 void Board::FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
                              qint64 &bottom)
 {
-    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : sel.pRSx2;
-    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : sel.pRSy2;
+    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : m_selection.state().pRSx2;
+    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : m_selection.state().pRSy2;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         FigureRecord &figure = page.pDItem[n];
         if (!isLive(figure.kind) || !figure.selected.value_or(false))

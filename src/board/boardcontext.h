@@ -18,6 +18,8 @@ class BoardActs
 public:
     // The open editor's text goes into its card first: a dialog reads and writes the records.
     virtual void commitEditor() = 0;
+    // The editor put out of sight, the keys back to the board.
+    virtual void hideEditor() = 0;
     // The document drawn again into the canvas's picture, background erased.
     virtual void repaintAll() = 0;
     // The document has changes to save.

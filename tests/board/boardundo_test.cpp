@@ -211,7 +211,7 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
     const std::vector<std::pair<const char *, std::function<void()>>> commands{
         {"delete the card", [&] { board.st.pCmode = 1, board.ItemDelete(); }},
         {"delete the figure", [&] { board.st.pDmode = 1, board.FigureDelete(); }},
-        {"delete the selection", [&] { board.st.pCmode = 1, board.st.pDmode = 1, board.ObjectDeleteSelect(); }},
+        {"delete the selection", [&] { board.st.pCmode = 1, board.st.pDmode = 1, board.selection().ObjectDeleteSelect(); }},
         {"hide the frame", [&] { board.setItemFrame(0); }},
         {"background colour", [&] {
              ui->colourAnswers = {{true, false, QColor(0x12, 0x34, 0x56)}};

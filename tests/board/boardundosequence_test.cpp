@@ -251,7 +251,7 @@ protected:
             }
             break;
         default:
-            board.ObjectDeleteSelect();
+            board.selection().ObjectDeleteSelect();
         }
     }
 

@@ -106,7 +106,7 @@ protected:
 
     void selectOnly(qint64 n)
     {
-        board.ItemUnSelect();
+        board.selection().ItemUnSelect();
         board.page.pCItem[n].selected = true;
         board.st.pCmode = 1;
         board.st.pCsel = n;

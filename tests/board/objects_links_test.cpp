@@ -354,7 +354,7 @@ TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
     EXPECT_EQ(other.page.pCItem[n].item, QStringLiteral("https://example.com/kept"));
     other.page.pCItem[n].selected = true;
     other.st.pCmode = 1;
-    other.ObjectDeleteSelect();
+    other.selection().ObjectDeleteSelect();
     ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("del"));
     other.undoRedo(true);
     ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("webFile"));

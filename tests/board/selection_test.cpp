@@ -101,7 +101,7 @@ TEST_F(SelectionTest, SelectAllWithNothingSelectableChangesNothing)
     EXPECT_TRUE(figure(f).selected.value_or(false)) << "the figures keep their selection";
 
     item(n).selected = true;
-    board.ItemUnSelect();
+    board.selection().ItemUnSelect();
     EXPECT_TRUE(selected(n)) << "clearing leaves a deleted slot as it was";
 }
 
@@ -117,8 +117,8 @@ TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
     const RecordChanges::Mark items = board.page.pCItem.changes().mark();
     const RecordChanges::Mark figures = board.page.pDItem.changes().mark();
 
-    board.ItemUnSelect();
-    board.FigureUnSelect();
+    board.selection().ItemUnSelect();
+    board.selection().FigureUnSelect();
     std::vector<qint64> changed;
     ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen});
@@ -126,7 +126,7 @@ TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
     EXPECT_EQ(changed, std::vector<qint64>{f});
     EXPECT_EQ(board.page.pCItem.at(chosen).selected, false);
 
-    board.ItemUnSelect();
+    board.selection().ItemUnSelect();
     ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen}) << "clearing again writes nothing";
 }
@@ -202,8 +202,8 @@ TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
     EXPECT_EQ(figure(f).y2, 70);
     EXPECT_EQ(item(a).x, 105);
     EXPECT_EQ(item(a).y, 130);
-    EXPECT_EQ(board.sel.pRSx2, 5);
-    EXPECT_EQ(board.sel.pRSy2, 30);
+    EXPECT_EQ(board.selection().state().pRSx2, 5);
+    EXPECT_EQ(board.selection().state().pRSy2, 30);
     ASSERT_EQ(board.pUndo.size(), 2);
     EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
 }
@@ -275,7 +275,7 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     item(b).selected = false;
     figure(f).selected = false;
     const qint64 position = board.page.pUndoPos;
-    board.ObjectDeleteSelect();
+    board.selection().ObjectDeleteSelect();
     EXPECT_EQ(board.page.pUndoPos, position);
     EXPECT_EQ(item(a).kind, QStringLiteral("text"));
 }

@@ -104,7 +104,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     new BoardDropTarget(*this, m_canvas->CanvasBack());
     // The list view takes drops too, only to say that it does not make cards of them.
     new BoardDropTarget(*this, m_lists);
-    m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
+    m_canvas->selectionMarks = [this](QPainter &g) { m_board.selection().DrawCanvasSelect2(g); };
     m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
     // The keys act on the current card, else on the current figure (Tab steps them). A card
     // deleted while current stays current until another is chosen: the figure has the keys.
@@ -379,7 +379,7 @@ bool ContainerBoard::eventFilter(QObject *watched, QEvent *event)
     // As a click on free board: the text is kept, the editor closes, nothing stays selected.
     m_board.EditFieldDone();
     m_board.EditFieldDisable();
-    m_board.ItemUnSelect();
+    m_board.selection().ItemUnSelect();
     requestPaint(BoardCanvas::NormalRepaint);
     return true;
 }

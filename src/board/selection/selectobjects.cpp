@@ -1,16 +1,18 @@
 // The selection state: clearing and selecting the items and figures of a board, and the
 // menu's select-all commands.
-#include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/selection/boardselection.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
 
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
 namespace {
 
-bool isLive(const std::optional<QString> &kind)
+bool isLiveKind(const std::optional<QString> &kind)
 {
     return kind.value_or(QString()) != QLatin1String("del");
 }
@@ -23,35 +25,43 @@ qint64 selectionClass(qint64 count)
 
 } // namespace
 
+const SelectedCard &BoardSelection::firstSelectedCard() const
+{
+    return m_selectedCard.of(m_board.page.pCItem, m_board.page.pCIcnt);
+}
+
 // Only records whose selection changes are handed out for writing: the record lists note
 // each one, and readers of the changes (the saved preview, the board's faces) would otherwise
 // take a click on the board for a change of every record.
-void Board::ItemUnSelect()
+void BoardSelection::ItemUnSelect()
 {
+    Page &page = m_board.page;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem.at(n);
-        if (isLive(item.kind) && item.selected != false)
+        if (isLiveKind(item.kind) && item.selected != false)
             page.pCItem[n].selected = false;
     }
 }
 
-void Board::FigureUnSelect()
+void BoardSelection::FigureUnSelect()
 {
+    Page &page = m_board.page;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         const FigureRecord &figure = page.pDItem.at(n);
-        if (isLive(figure.kind) && figure.selected != false)
+        if (isLiveKind(figure.kind) && figure.selected != false)
             page.pDItem[n].selected = false;
     }
 }
 
-qint64 Board::ItemSelectAll(qint64 &only)
+qint64 BoardSelection::ItemSelectAll(qint64 &only)
 {
+    Page &page = m_board.page;
     const DrawDoc doc = drawDocOf(page);
     qint64 count = 0;
     only = 0;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         ItemRecord &item = page.pCItem[n];
-        if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || item.locked.value_or(false))
+        if (!DrawCanvasGroup(doc, false, n) || !isLiveKind(item.kind) || item.locked.value_or(false))
             continue;
         item.selected = true;
         ++count;
@@ -62,14 +72,15 @@ qint64 Board::ItemSelectAll(qint64 &only)
     return selectionClass(count);
 }
 
-qint64 Board::FigureSelectAll(qint64 &only)
+qint64 BoardSelection::FigureSelectAll(qint64 &only)
 {
+    Page &page = m_board.page;
     const DrawDoc doc = drawDocOf(page);
     qint64 count = 0;
     only = 0;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         FigureRecord &figure = page.pDItem[n];
-        if (!DrawCanvasGroup(doc, true, n) || !isLive(figure.kind))
+        if (!DrawCanvasGroup(doc, true, n) || !isLiveKind(figure.kind))
             continue;
         figure.selected = true;
         ++count;
@@ -80,8 +91,9 @@ qint64 Board::FigureSelectAll(qint64 &only)
     return selectionClass(count);
 }
 
-void Board::DocSelectObj()
+void BoardSelection::DocSelectObj()
 {
+    BoardState &st = m_board.state;
     qint64 item = 0, figure = 0;
     const qint64 items = ItemSelectAll(item);
     const qint64 figures = FigureSelectAll(figure);
@@ -91,11 +103,12 @@ void Board::DocSelectObj()
     st.pDmode = figures;
     st.pCsel = item;
     st.pDsel = figure;
-    m_view.requestPaint(3);
+    m_board.view.requestPaint(3);
 }
 
-void Board::DocSelectItem()
+void BoardSelection::DocSelectItem()
 {
+    BoardState &st = m_board.state;
     qint64 item = 0;
     const qint64 items = ItemSelectAll(item);
     if (items == 0)
@@ -105,11 +118,12 @@ void Board::DocSelectItem()
     st.pCsel = item;
     st.pDsel = 0;
     FigureUnSelect();
-    m_view.requestPaint(3);
+    m_board.view.requestPaint(3);
 }
 
-void Board::DocSelectFig()
+void BoardSelection::DocSelectFig()
 {
+    BoardState &st = m_board.state;
     qint64 figure = 0;
     const qint64 figures = FigureSelectAll(figure);
     if (figures == 0)
@@ -119,29 +133,7 @@ void Board::DocSelectFig()
     st.pCsel = 0;
     st.pDsel = figure;
     ItemUnSelect();
-    m_view.requestPaint(3);
-}
-
-void installBoardSelectCommands(BoardCommandTable &table)
-{
-    const auto anyItem = [](const Board &b) { return b.page.pCIcnt > 0; };
-    const auto anyFigure = [](const Board &b) { return b.page.pDIcnt > 0; };
-    table.add(QStringLiteral("DocSelectObj"), [](Board &b) { b.DocSelectObj(); },
-              [](const Board &b) { return b.page.pCIcnt > 0 || b.page.pDIcnt > 0; });
-    table.add(QStringLiteral("DocSelectItem"), [](Board &b) { b.DocSelectItem(); }, anyItem);
-    table.add(QStringLiteral("DocSelectFig"), [](Board &b) { b.DocSelectFig(); }, anyFigure);
-    table.add(QStringLiteral("DocSetGridAll"),
-              [](Board &b) {
-                  b.ItemGridOn();
-                  b.FigureGridOn();
-              },
-              [](const Board &b) { return b.st.pCmode > 0 || b.st.pDmode > 0; });
-    table.action(QStringLiteral("ItemGridOn"), [](Board &b) { b.ItemGridOn(); });
-    table.action(QStringLiteral("FigureGridOn"), [](Board &b) { b.FigureGridOn(); });
-    table.action(QStringLiteral("ObjectDeleteSelect"), [](Board &b) { b.ObjectDeleteSelect(); });
-    const auto unboundedSheet = [](const Board &b) { return b.unbounded(); };
-    table.add(QStringLiteral("DocSizeFit"), [](Board &b) { b.RemakePageMin(); }, unboundedSheet);
-    table.add(QStringLiteral("DocZero"), [](Board &b) { b.MoveZeroPopint(); }, unboundedSheet);
+    m_board.view.requestPaint(3);
 }
 
 } // namespace pinloft

@@ -1,11 +1,14 @@
 // The selection marks over the board canvas: a frame with a corner handle around each selected
 // item, an outline with a handle at each end of each selected figure, in the highlight colour;
 // and the rubber band while it is dragged.
-#include "board/board.h"
+#include "board/selection/boardselection.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
 
 #include "common/docprefs.h"
 #include "document/draw/drawcache.h"
 #include "document/draw/drawgeom.h"
+#include "document/page/page.h"
 
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -62,14 +65,17 @@ MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMap
 
 } // namespace
 
-void Board::DrawCanvasSelect2(QPainter &g) const
+void BoardSelection::DrawCanvasSelect2(QPainter &g) const
 {
+    const Page &page = m_board.page;
+    const BoardState &st = m_board.state;
+    const auto pref = [&page](int index) { return page.pPref[size_t(index)]; };
     MarkMapping map;
-    const QPoint scroll = m_view.scrollPosition();
+    const QPoint scroll = m_board.view.scrollPosition();
     map.originX = scroll.x() + st.pOSXoff;
     map.originY = scroll.y() + st.pOSYoff;
-    if (st.pMode == ViewWhole && unbounded()) {
-        const QSize canvas = m_view.canvasRect().size();
+    if (st.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
+        const QSize canvas = m_board.view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
                                       canvas.width(), canvas.height());
         if (fit && fit->scale > 0) {
@@ -86,7 +92,7 @@ void Board::DrawCanvasSelect2(QPainter &g) const
     const QString del = QStringLiteral("del");
     // Objects of a hidden group keep their "selected" for when the group is shown again, but
     // show no mark while they are not drawn.
-    const auto hidden = [this](const std::optional<qint64> &gno) {
+    const auto hidden = [&page](const std::optional<qint64> &gno) {
         for (const GroupRecord &group : page.pGroup)
             if (group.gno.value_or(0) == gno.value_or(0))
                 return !group.gact.value_or(false);
@@ -115,8 +121,8 @@ void Board::DrawCanvasSelect2(QPainter &g) const
         g.fillRect(QRectF(p1.x() - (x1 < x2 ? 0 : 10), p1.y() - (y1 < y2 ? 0 : 10), 10, 10), highlight);
         g.fillRect(QRectF(p2.x() - (x1 < x2 ? 10 : 0), p2.y() - (y1 < y2 ? 10 : 0), 10, 10), highlight);
     }
-    if (sel.bandActive && sel.bandDragged) {
-        const auto &c = sel.pCodS;
+    if (m_state.bandActive && m_state.bandDragged) {
+        const auto &c = m_state.pCodS;
         g.setPen(QPen(QColor(0, 0, 0), 0));
         g.drawRect(QRectF(QPointF(c[0], c[1]), QPointF(c[2], c[3])).normalized());
     }

@@ -1,8 +1,11 @@
 // The Delete key on a selection of several objects: every selected live object of a class that
 // has a selection becomes "del", all in one undo step.
-#include "board/board.h"
+#include "board/selection/boardselection.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/undo/boardrecorder.h"
 
-#include "document/undo/undojournal.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
@@ -21,15 +24,17 @@ UndoRecord deleteRecord(const QString &kind, qint64 n, const std::optional<QStri
 
 } // namespace
 
-void Board::ObjectDeleteSelect()
+void BoardSelection::ObjectDeleteSelect()
 {
+    Page &page = m_board.page;
+    const BoardState &st = m_board.state;
     UndoStep step;
     QList<qint64> items, figures;
     const QString del = QStringLiteral("del");
     if (st.pCmode > 0) {
         // The text being typed is kept, whether or not its card goes with the selection.
-        EditFieldDone();
-        EditFieldDisable();
+        m_board.acts.commitEditor();
+        m_board.acts.hideEditor();
         for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
             const ItemRecord &item = page.pCItem[n];
             if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
@@ -48,14 +53,14 @@ void Board::ObjectDeleteSelect()
         }
     }
     // Objects go only when undo can bring them back.
-    if (step.isEmpty() || !m_recorder.recordOrRefuse(step))
+    if (step.isEmpty() || !m_board.recorder.recordOrRefuse(step))
         return;
     for (const qint64 n : items)
         page.pCItem[n].kind = del;
     for (const qint64 n : figures)
         page.pDItem[n].kind = del;
-    m_view.requestPaint(1);
-    wChanged(true);
+    m_board.view.requestPaint(1);
+    m_board.acts.markChanged();
 }
 
 } // namespace pinloft

@@ -1,4 +1,4 @@
-#include "board/selectedcard.h"
+#include "board/selection/selectedcard.h"
 
 #include "document/model/cardkinds.h"
 
