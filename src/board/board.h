@@ -13,6 +13,7 @@
 #include "board/containergroup.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
+#include "board/editor/boardeditor.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
@@ -58,7 +59,6 @@ public:
     // The document (pPage), the pane's state and the change records of the current step.
     Page page;
     BoardState st;
-    EditorState ed;
     FindState find;
     UndoStep pUndo;
     BoardMouse mouse;
@@ -146,9 +146,6 @@ public:
     // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
-    // The editor's selection leaves its card for a new text card at a view position, and the
-    // editing goes on there; nothing while no card is being edited.
-    void MakeItemDropTcut(qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
     // Settings of the current item and figure: what the dialog shows, and applying its answer
     // as one undo step. Nothing when not exactly one of its class is selected.
@@ -175,31 +172,9 @@ public:
     // Reads the target of card n again; false when it was not read.
     bool reloadLink(qint64 n, bool quiet);
 
-    // --- The in-place editor (board_editor.cpp, board_editorcommit.cpp) ---
-    void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
-    void EditField1_TextChange();
-    // Where the editor's text changed, as its document reports it.
-    void EditField1_ContentsChange(qint64 position, qint64 added);
-    void EditFieldDone();
-    void SavePresentItem();
-    void EditFieldDisable();
-    // Commits an open editor and hides it (when its card goes out of sight).
-    void closeEditor();
-    void EditFieldGenSbar(qint64 uflg);
-    void InitEditField1(bool styled);
-    // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
-    void DrawCanvasSelectEF();
-    // The see-through card the shown editor stands on, which the board leaves out while the
-    // editor shows its text; 0 when there is none.
-    qint64 seeThroughCardEdited() const;
-    // The editor over item n at its place on the canvas, as the double click and the
-    // contextual menu open it.
-    void openEditorOnItem(qint64 n, bool record);
-    // Selects the whole text of the open editor (EditSelectAll).
-    void selectAllInEditor();
-    // Puts the text of the editor just opened in place once it is made, with what was typed
-    // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
-    void finishEditorText();
+    // --- The in-place editor (editor/boardeditor.h) ---
+    BoardEditor &editor() { return m_editor; }
+    const BoardEditor &editor() const { return m_editor; }
 
     // --- Mouse on the board (board_mouse*.cpp) ---
     // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken
@@ -437,19 +412,17 @@ public:
 
 private:
     // BoardActs: what the board's parts ask of it.
-    void commitEditor() override { EditFieldDone(); }
-    void hideEditor() override { EditFieldDisable(); }
+    void commitEditor() override { m_editor.EditFieldDone(); }
+    void hideEditor() override { m_editor.EditFieldDisable(); }
+    void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
+    {
+        MakeItemText(text, x, y, true, itemA);
+    }
+    bool hasChanges() const override { return m_changed; }
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
 
-    // Replaces the editor's text without recording it as the user's change.
-    template <typename Change>
-    void changeEditorQuietly(Change &&change);
-    // Puts a document made apart in the editor's place, also without recording it.
-    void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
-    // How the editor shows a card's text: the document's style mode, font and size.
-    EditorTextStyle editorTextStyle() const;
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
@@ -457,6 +430,7 @@ private:
     BoardRecorder m_recorder{page, m_view};
     BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
 };
 
 } // namespace pinloft

@@ -39,8 +39,8 @@ void Board::bandRelease()
     if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
-        EditFieldDone();
-        EditFieldDisable();
+        m_editor.EditFieldDone();
+        m_editor.EditFieldDisable();
         m_selection.ItemUnSelect();
         m_view.requestPaint(1);
     }

@@ -15,8 +15,8 @@ void Board::CanvasBack_DoubleClick(qint64 x, qint64 y)
     st.pEditDbl = true;
     // The double click is no drag: its release commits nothing.
     mouse.pressed = false;
-    EditFieldDone();
-    EditFieldDisable();
+    m_editor.EditFieldDone();
+    m_editor.EditFieldDisable();
     m_selection.ItemUnSelect();
     m_view.requestPaint(3);
     MouseDownDouble(x, y);
@@ -39,7 +39,7 @@ void Board::MouseDownDouble(qint64 x, qint64 y)
     setPointer(PointerShape::Arrow);
     const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
     if (kind == cardkind::Text)
-        openEditorOnItem(st.pCsel, true);
+        m_editor.openEditorOnItem(st.pCsel, true);
     else if (kind == cardkind::Binder)
         run(QStringLiteral("LinkLaunchBind"));
     else if (cardkind::isLink(kind))

@@ -136,10 +136,10 @@ void Board::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
         // Text becomes a card only beside a card being edited: the editor's selection moves
         // out of it, text from elsewhere is copied. With no card in editing the drop is
         // ignored and the document stays as it was.
-        if (!ed.pEdit)
+        if (!m_editor.state().pEdit)
             return;
         if (item.editorText)
-            MakeItemDropTcut(x, y);
+            m_editor.MakeItemDropTcut(x, y);
         else
             MakeItemText(item.text, x, y, true, std::nullopt);
     } else {

@@ -162,7 +162,7 @@ void Board::ItemDelete()
     const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
     if (st.pCmode != 1 || !deleteObject(page.pCItem, st.pCsel, QStringLiteral("item"), record))
         return;
-    EditFieldDisable();
+    m_editor.EditFieldDisable();
     documentChanged(*this);
 }
 

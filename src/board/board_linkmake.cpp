@@ -152,7 +152,7 @@ void Board::MakeItemOpen(qint64 type, qint64 x, qint64 y)
     }
     switch (type) {
     case 0:
-        EditFieldDone();
+        m_editor.EditFieldDone();
         MakeItemNew(x, y);
         return;
     case 1:

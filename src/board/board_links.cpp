@@ -69,7 +69,7 @@ void Board::LinkExpandText()
     item.item = text;
     item.setStyle(InitTextStyle2(text, page.pStyleInit));
     // A text card shows its styled text: it is made from the text the link last read.
-    item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
+    item.itemA = cardStyledArchive(page, text, item.uflg.value_or(0));
     item.bkclr = pref(docpref::TextItemBackground);
     item.path.reset();
     documentChanged(*this);

@@ -23,10 +23,10 @@ bool isKindOf(const QString &kind, std::initializer_list<QLatin1StringView> kind
 
 } // namespace
 
-QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg)
+QByteArray cardStyledArchive(const Page &page, const QString &text, qint64 uflg)
 {
     const AttributedString styled =
-        gAttrStringGenWithParam(text, board.page.pPrefS[docprefS::FontName], double(board.pref(docpref::FontSize)),
+        gAttrStringGenWithParam(text, page.pPrefS[docprefS::FontName], double(page.pPref[docpref::FontSize]),
                                 Qt::black, 999, uflg == 1 ? 1 : 0);
     return EncodeNSData(styled, 0);
 }
@@ -80,7 +80,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
             styleStored = InitTextStyle2(text, page.pStyleInit);
         item.item = text;
         item.setStyle(styleStored);
-        item.itemA = itemA ? *itemA : cardStyledArchive(*this, text, uflg);
+        item.itemA = itemA ? *itemA : cardStyledArchive(page, text, uflg);
         item.kind = QString(cardkind::Text);
     } else if (isKindOf(kind, {cardkind::TextFile, cardkind::Child, cardkind::WebFile, cardkind::MailFile,
                                cardkind::Binder})) {
@@ -148,7 +148,7 @@ void Board::MakeItemNew(qint64 x, qint64 y)
              newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument),
              false, false, QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
     if (page.pCIcnt > 0 && page.pCItem[page.pCIcnt].kind == QString(cardkind::Text))
-        EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
+        m_editor.EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
 }
 
 void Board::DocNewPos()

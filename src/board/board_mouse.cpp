@@ -81,7 +81,7 @@ bool Board::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
     }
     if (st.pCmode < 1)
         return false;
-    if (keys.contextual && !ed.pEdit) {
+    if (keys.contextual && !m_editor.state().pEdit) {
         m_view.requestPaint(3);
         mouse.pCkind = 0;
         return false;
@@ -123,7 +123,7 @@ bool Board::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
 
 bool Board::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !ed.pEdit) {
+    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !m_editor.state().pEdit) {
         const QPoint scroll = m_view.scrollPosition();
         st.pXnew = x + scroll.x();
         st.pYnew = y + scroll.y();
@@ -268,10 +268,10 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     }
     if (st.pCmode > 0 || st.pDmode > 0) {
         // A click without motion commits nothing: the outline would be an earlier gesture's.
-        if (moved && !ed.pEdit && mouse.pCkind > 0)
+        if (moved && !m_editor.state().pEdit && mouse.pCkind > 0)
             ItemDone();
         mouse.drag.pRSflg = false;
-        if (moved && !ed.pEdit && mouse.drag.pDkind > 0)
+        if (moved && !m_editor.state().pEdit && mouse.drag.pDkind > 0)
             FigureDone();
         mouse.drag.pRSflg = false;
         // The pointer tells again what a press here would do.
@@ -281,7 +281,7 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     // Option (or Ctrl, where the desktop keeps Alt-drags for moving windows) makes a new card.
     if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
         m_selection.state().bandActive = false;
-        EditFieldDone();
+        m_editor.EditFieldDone();
         MakeItemNew(x, y); // a canvas point: the maker adds the scroll
         return;
     }

@@ -35,7 +35,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
         if (!DrawCanvasGroup(doc, false, i))
             continue;
         ItemRecord &item = page.pCItem[i];
-        if (isDeleted(item) || ed.pEdit)
+        if (isDeleted(item) || m_editor.state().pEdit)
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
@@ -68,7 +68,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             item.selected = true;
         }
     }
-    if (ed.pEdit)
+    if (m_editor.state().pEdit)
         return 0;
     qint64 count = 0;
     for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i)
@@ -106,7 +106,7 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         st.pDsel = hit;
         page.pDItem[hit].selected = true;
     }
-    if (ed.pEdit)
+    if (m_editor.state().pEdit)
         return 0;
     qint64 count = 0;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n)

@@ -41,7 +41,7 @@ void Board::MouseMoveObject(qint64 x, qint64 y)
 
 bool Board::MouseMoveItem(qint64 px, qint64 py)
 {
-    if (ed.pEdit)
+    if (m_editor.state().pEdit)
         return false;
     // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
     const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);

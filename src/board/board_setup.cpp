@@ -30,7 +30,7 @@ void Board::InitVal()
     st.pSgY = -1;
     st.pDsel = 1;
     st.pDselPrev = 0;
-    EditFieldDisable();
+    m_editor.EditFieldDisable();
     st.pSepYLimU = 120;
     st.pSepYLimL = 100;
     const QSize canvas = m_view.canvasRect().size();
@@ -77,7 +77,7 @@ bool Board::InitApp()
         page.pDateM = page.pDateC;
     }
 
-    InitEditField1(pref(docpref::Styled) >= 1);
+    m_editor.InitEditField1(pref(docpref::Styled) >= 1);
     SetToggleMenuCaption();
     st.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);

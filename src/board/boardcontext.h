@@ -3,7 +3,10 @@
 // pane's state, the view, the undo recorder, and the few acts that a change of the document ends with. The part
 // never sees Board itself, so what it reads and writes is what is listed here, and the
 // compiler says where else it would reach.
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace pinloft {
 
@@ -20,10 +23,13 @@ public:
     virtual void commitEditor() = 0;
     // The editor put out of sight, the keys back to the board.
     virtual void hideEditor() = 0;
+    // A new text card at a view position, its step recorded (or gathered by the recorder).
+    virtual void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) = 0;
     // The document drawn again into the canvas's picture, background erased.
     virtual void repaintAll() = 0;
-    // The document has changes to save.
+    // The document has changes to save; whether it has.
     virtual void markChanged() = 0;
+    virtual bool hasChanges() const = 0;
     // The sheet takes the size and mode of the document settings, and the board is shown by
     // the settings as they now are.
     virtual void applySheetSize(qint64 paper, qint64 mode) = 0;

@@ -9,6 +9,7 @@
 namespace pinloft {
 
 class Board;
+class Page;
 
 // The undo record of a card's texts (plain, style runs and styled) becoming the ones given.
 UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &after, const QString &afterItem,
@@ -20,7 +21,7 @@ void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h);
 
 // The archived styled text of a card holding text: the text in the document's font and size,
 // black, with vertical glyph forms when uflg is 1.
-QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg);
+QByteArray cardStyledArchive(const Page &page, const QString &text, qint64 uflg);
 
 // The document changed: draw it again and mark it.
 void documentChanged(Board &board);

@@ -122,13 +122,13 @@ TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
 TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
 {
     makeItem(textItem("編集中", 0, 0));
-    board.openEditorOnItem(1, false);
-    ASSERT_TRUE(board.ed.pEdit);
+    board.editor().openEditorOnItem(1, false);
+    ASSERT_TRUE(board.editor().state().pEdit);
     board.st.pCsel = 1;
     board.undoRedo(true);
     EXPECT_EQ(board.page.pCIcnt, 0);
-    EXPECT_FALSE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, 0);
+    EXPECT_FALSE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, 0);
     EXPECT_EQ(board.st.pCsel, 0);
     EXPECT_TRUE(view.editor.isEmpty());
 }

@@ -224,15 +224,15 @@ protected:
     {
         if (board.page.pCItem[n].kind != u"text")
             return;
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         QTextCursor cursor(&view.editor);
         cursor.movePosition(pick(0, 1) ? QTextCursor::End : QTextCursor::Start);
         for (qint64 k = pick(1, 4); k > 0; --k)
             cursor.insertText(QString(QChar(char16_t(u'あ' + pick(0, 40)))));
         if (pick(0, 2) == 0)
             cursor.deletePreviousChar();
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
     }
     // The delete commands: of the chosen card, of the chosen figure, of the whole selection.
     void deleteSome()

@@ -492,12 +492,12 @@ TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)
     board.Event_MouseDown(410, 110, {});
     board.Event_MouseUp(410, 110, {});
     board.CanvasBack_DoubleClick(410, 110);
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, b);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, b);
     board.Event_MouseDrag(300, 300, {});
     board.Event_MouseUp(300, 300, {});
     EXPECT_EQ(item(b).x, 400);
-    EXPECT_TRUE(board.ed.pEdit) << "the double click's release leaves the editor open";
+    EXPECT_TRUE(board.editor().state().pEdit) << "the double click's release leaves the editor open";
 }
 
 TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMakesACard)
@@ -516,7 +516,7 @@ TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMak
     ASSERT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(item(3).x, 50) << "canvas point plus the scroll, once";
     EXPECT_EQ(item(3).y, 440);
-    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_TRUE(board.editor().state().pEdit);
 }
 
 TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)

@@ -77,8 +77,8 @@ TEST_F(ObjectsMake, ANewTextCardCarriesStyledTextAlsoWhenEmpty)
     EXPECT_EQ(r.frame, 1);
     EXPECT_EQ(r.bkclr, 0xFFFFEE);
     // The editor opens on it, and the opening is a step of its own.
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(steps(), 2);
     board.undoRedo(true);
     board.undoRedo(true);
@@ -97,8 +97,8 @@ TEST_F(ObjectsMake, TypedTextOfANewCardCarriesItsFont)
         board.MakeItemNew(50, 60);
         const qint64 n = board.page.pCIcnt;
         type(QStringLiteral("あいう"));
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
         const AttributedString text = cardText(n);
         ASSERT_EQ(text.string(), "あいう");
         ASSERT_EQ(text.runs().size(), 1);
