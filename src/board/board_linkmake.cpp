@@ -156,9 +156,11 @@ void Board::MakeItemOpen(qint64 type, qint64 x, qint64 y)
         MakeItemNew(x, y);
         return;
     case 1:
+        // The document bundles too, so that the chooser takes them as files (a child card) rather
+        // than entering them as folders.
         if (const auto file = MakeItemOpenDrg(QStringLiteral(
                 "text/any;text/any/x;text/richtext;text/xml;text/html;Tabulo;emailad/x;webpage/x;"
-                "image/jpeg;image/pict;image/png;image/gif;image/photoshop;image/tiff")))
+                "image/jpeg;image/pict;image/png;image/gif;image/photoshop;image/tiff;PanelDs;PanelD")))
             MakeItemLink(*file, x, y);
         return;
     case 2:

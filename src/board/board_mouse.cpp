@@ -18,6 +18,15 @@ constexpr qint64 kEdgeMargin = 10;
 constexpr qint64 kScrollStep = 5;
 constexpr int kAutoScrollInterval = 40;
 
+// A press that moves the selection unchanged takes it from the records, which are what the hover
+// and the marks show: a document opens with the selection it was saved with, and no press
+// has counted it yet.
+void followRecordSelection(const RecordSelection &records, qint64 &mode, qint64 &current)
+{
+    mode = records.mode;
+    current = records.only;
+}
+
 } // namespace
 
 BoardMouse::BoardMouse() = default;
@@ -78,6 +87,8 @@ bool Board::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
         st.pCmode = r == 1 || r == 2 ? r : 0;
         if (r != 1)
             st.pCsel = 0;
+    } else {
+        followRecordSelection(selectionOf(page.pCItem, page.pCIcnt), st.pCmode, st.pCsel);
     }
     if (st.pCmode < 1)
         return false;
@@ -103,6 +114,8 @@ bool Board::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
         st.pDmode = r == 1 || r == 2 ? r : 0;
         if (r != 1)
             st.pDsel = 0;
+    } else {
+        followRecordSelection(selectionOf(page.pDItem, page.pDIcnt), st.pDmode, st.pDsel);
     }
     if (st.pDmode < 1)
         return false;

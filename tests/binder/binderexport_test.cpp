@@ -146,7 +146,8 @@ TEST_F(BinderExportTest, PdfModeAndMergedPdf)
     EXPECT_TRUE(index.contains(QStringLiteral("<A href=\"0003/p0003.pdf\"><IMG src=\"image/tn0003.jpg\" border=\"1\" align=\"middle\"> コメント&lt;i&gt;</A><BR>")));
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("0003/image"))));
 
-    // One merged file: a page per document, each at its sheet's size; numbering from $5.
+    // One merged file: a page per document, each at its sheet's size, numbered from 1 through
+    // the template whatever its start number.
     binder.settings.pHead = 100;
     binder.settings.pFoot = QStringLiteral("- $5 -");
     const QString merged = out.filePath(QStringLiteral("all.pdf"));
@@ -163,11 +164,11 @@ TEST_F(BinderExportTest, PdfModeAndMergedPdf)
     EXPECT_EQ(info->pages, 12);
     ASSERT_FALSE(info->sizes.isEmpty());
     EXPECT_EQ(info->sizes[0], QSizeF(595, 842));
-    std::optional<QByteArray> text = poppler(QStringLiteral("pdftotext"), {merged, QStringLiteral("-")});
-    if (text) {
-        text->replace(" ", ""); // pdftotext spaces the footer its own way
-        EXPECT_TRUE(text->contains("-5-")) << text->left(300).toStdString();
-        EXPECT_TRUE(text->contains("-16-")) << text->toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    for (const int page : {1, 2, 12}) {
+        const QString text = pdfPageText(merged, page).remove(u' '); // pdftotext spaces the footer its own way
+        EXPECT_TRUE(text.endsWith(QStringLiteral("-%1-").arg(page))) << page << ": " << text.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "common/filetypes.h"
 #include "document/page/linkresolve.h"
 
 #include <QDir>
@@ -97,6 +98,28 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(chooserRequests.size(), 3);
     EXPECT_EQ(chooserRequests[2].filter.left(9), "text/any;");
+}
+
+TEST_F(ObjectsLinks, TheNewLinkChooserTakesADocumentBundleAsOneFileForAChildCard)
+{
+    for (const char *name : {"child.pnlds", "older.pnld"}) {
+        SCOPED_TRACE(name);
+        QDir(dir.path()).mkpath(QString::fromLatin1(name) + QStringLiteral("/PICT"));
+        chooserAnswers.push_back(dir.filePath(QString::fromLatin1(name)));
+        const qint64 before = board.page.pCIcnt;
+        board.MakeItemOpen(1, 50, 40);
+        // The chooser picks the bundle instead of entering it, and still offers every file.
+        const FileTypes::DialogFilter offered = FileTypes::dialogFilter(chooserRequests.last().filter);
+        EXPECT_FALSE(offered.folders);
+        EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnlds")));
+        EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnld")));
+        EXPECT_TRUE(offered.nameFilters.contains(QStringLiteral("すべてのファイル (*)")));
+        ASSERT_EQ(board.page.pCIcnt, before + 1);
+        const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
+        EXPECT_EQ(r.kind, QStringLiteral("child"));
+        EXPECT_EQ(r.path, linkStoredPath(dir.filePath(QString::fromLatin1(name))));
+    }
+    EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
 TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)

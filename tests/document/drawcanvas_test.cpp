@@ -183,6 +183,29 @@ TEST(DrawCanvasTest, PictureCardsWithoutAPictureShowOnlyTheirBackground)
     EXPECT_EQ(pixelAt(image, 10, 80), kGreen);
 }
 
+// A negative background is see-through: beside its picture, and where it has none, the card
+// shows what lies beneath it.
+TEST(DrawCanvasTest, APictureCardWithANegativeBackgroundFillsNothing)
+{
+    for (const qint64 bkclr : {-1, -2}) {
+        SCOPED_TRACE(bkclr);
+        DrawFixture f;
+        f.card(QStringLiteral("pict"), 0, 0, 200, 100, 0x0000FF); // beneath, blue
+        f.card(QStringLiteral("pict"), 0, 0, 100, 100, bkclr).setPict(solidPicture(50, 50, kRed));
+        f.card(QStringLiteral("pictFile"), 100, 0, 100, 100, bkclr); // no picture
+        f.card(QStringLiteral("pict"), 0, 120, 50, 50, bkclr).setPict(solidPicture(20, 20, kGreen));
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(scale);
+            const QImage image = render(f, 220, 180, false, 0, 0, scale);
+            EXPECT_EQ(pixelAt(image, int(25 * scale), int(25 * scale)), kRed);
+            EXPECT_EQ(pixelAt(image, int(75 * scale), int(75 * scale)), kBlue);
+            EXPECT_EQ(pixelAt(image, int(150 * scale), int(50 * scale)), kBlue);
+            EXPECT_EQ(pixelAt(image, int(10 * scale), int(130 * scale)), kGreen);
+            EXPECT_EQ(pixelAt(image, int(40 * scale), int(160 * scale)), kWhite); // the sheet beneath
+        }
+    }
+}
+
 TEST(DrawCanvasTest, FiguresFillAndOutlineTheSamePixels)
 {
     DrawFixture f;
