@@ -121,7 +121,7 @@ struct PasteBoard {
         v.bkclr = 0xFFFFFF;
         v.st = input.text;
         v.attr = input.archive;
-        b.MakeItem(v, true);
+        b.objects().MakeItem(v, true);
     }
 };
 

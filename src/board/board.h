@@ -14,6 +14,7 @@
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
 #include "board/editor/boardeditor.h"
+#include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
@@ -82,8 +83,6 @@ public:
     void InitOffset();
     void SetSizePaper();
     static QString InitTextStyle() { return {}; }
-    // A plain text in the document's font and size, as a styled-text string.
-    QByteArray InitTextStyle2(const QString &text, const QString &style) const;
     // The document's value of a setting, by index.
     qint64 pref(int index) const { return page.pPref[size_t(index)]; }
     bool unbounded() const;
@@ -109,68 +108,14 @@ public:
     void fullRepaint();
     void undoRedo(bool undo);
 
-    // --- Board objects (board_make.cpp, board_figures.cpp, board_linkmake.cpp, board_drop.cpp,
-    //     board_itemprefs.cpp, board_figureprefs.cpp, board_links.cpp) ---
-    // Makes item pCIcnt + 1; x, y are a canvas point (the scroll position is added). Text
-    // cards always get their styled text ("itemA"), made from the text when none is given.
-    void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
-                  bool selected, bool locked, const QString &text, const QByteArray &style, const Picture &picture,
-                  qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
-                  bool withUndo, const std::optional<QByteArray> &itemA);
-    // The same from the values an undo record or a copied object holds (x, y a canvas point).
-    void MakeItem(const UndoItemMake &values, bool withUndo);
-    void MakeItemNew(qint64 x, qint64 y);
-    void DocNewPos();
-    // The background of a new card: its kind's colour, or the document's when it follows it.
-    qint64 newItemBackground(int ownColour, int followFlag) const;
-    void MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo, const std::optional<QByteArray> &itemA);
-    void MakeItemPict(const Picture &picture, qint64 x, qint64 y);
-    void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
-                     qint64 y2, bool selected, bool withUndo);
-    void MakeFigure2(const UndoFigureMake &values, bool withUndo);
-    // A figure drawn with the palette's tool from (x1, y1) to (x2, y2), document coordinates.
-    void MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
-    // Link cards from files; false when nothing was made (the user has been told why).
-    bool MakeItemTextF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemPictF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemTbloF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemBinderF(const QString &folder, qint64 x, qint64 y);
-    bool MakeItemChildF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y);
-    // The card that fits the file.
-    void MakeItemLink(const QString &file, qint64 x, qint64 y);
-    // New text (0), link (1), child (2) or binder (3) card at a canvas point.
-    void MakeItemOpen(qint64 type, qint64 x, qint64 y);
-    std::optional<QString> MakeItemOpenDrg(const QString &filter);
+    // --- Board objects (objects/boardobjects.h); drops (board_drop.cpp) ---
+    BoardObjects &objects() { return m_objects; }
+    const BoardObjects &objects() const { return m_objects; }
     // Drops: each dragged thing goes to the operation that makes objects of it, at a view
     // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
-    // Settings of the current item and figure: what the dialog shows, and applying its answer
-    // as one undo step. Nothing when not exactly one of its class is selected.
-    std::optional<ItemPrefForm> ItemPrefFill() const;
-    void ItemPrefApply(const ItemPrefForm &answer);
-    std::optional<FigurePrefForm> FigurePrefFill() const;
-    void FigurePrefApply(const FigurePrefForm &answer);
-    void ItemDelete();
-    void FigureDelete();
-    void ItemBkClr();
-    void ItemSizeFit();
-    void LinkExpand();
-    void LinkExpandText();
-    void LinkExpandPict();
-    void LinkLaunch();
-    void LinkLaunchBind();
-    // Reads the current link card's target again; quiet: a missing target ends it silently.
-    void LinkReload(bool quiet);
-    static bool LinkReload2(const QString &file, const QString &encoding, QString &text);
-    bool LinkReloadSearch();
-    QString LinkReloadDlg();
-    // A picture or table link card; false after telling the user the file gave no picture.
-    bool makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable);
-    // Reads the target of card n again; false when it was not read.
-    bool reloadLink(qint64 n, bool quiet);
 
     // --- The in-place editor (editor/boardeditor.h) ---
     BoardEditor &editor() { return m_editor; }
@@ -227,8 +172,7 @@ public:
     // The live text or link item under a sheet point, topmost first; 0 for none.
     qint64 itemAt(qint64 sx, qint64 sy) const;
 
-    // --- Selection, grid and sheet (board_select*.cpp, board_grid.cpp, board_band.cpp,
-    //     board_marks.cpp, board_sheet*.cpp, board_origin.cpp) ---
+    // --- Grid and sheet (board_grid.cpp, board_band.cpp, board_sheet*.cpp, board_origin.cpp) ---
     // The selection, its marks and the rubber band's state (selection/boardselection.h).
     BoardSelection &selection() { return m_selection; }
     const BoardSelection &selection() const { return m_selection; }
@@ -416,7 +360,13 @@ private:
     void hideEditor() override { m_editor.EditFieldDisable(); }
     void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
     {
-        MakeItemText(text, x, y, true, itemA);
+        m_objects.MakeItemText(text, x, y, true, itemA);
+    }
+    void growSheetToHold(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { RemakePageSize(x1, y1, x2, y2); }
+    void growSheetFor(qint64 x, qint64 y, qint64 w, qint64 h) override
+    {
+        if (ObjectResizeSheet(x, y, w, h))
+            m_view.documentResized();
     }
     bool hasChanges() const override { return m_changed; }
     void repaintAll() override { fullRepaint(); }
@@ -431,6 +381,7 @@ private:
     BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
 };
 
 } // namespace pinloft

@@ -141,7 +141,7 @@ bool Board::pasteForeign(const QMimeData &data)
     } else {
         return false;
     }
-    MakeItem(v, true);
+    m_objects.MakeItem(v, true);
     return true;
 }
 
@@ -213,11 +213,11 @@ void Board::ClipboardGet(const QString &record, const QString &text, const QByte
             if (attributedPlainText(*styledText).value_or(QString()) == v.st)
                 v.attr = styledText;
         }
-        MakeItem(v, true);
+        m_objects.MakeItem(v, true);
     } else if (made.figure) {
         UndoFigureMake f = *made.figure;
         f.selected = false;
-        MakeFigure2(f, true);
+        m_objects.MakeFigure2(f, true);
     } else {
         refuseBoardRecord(m_view.shell().dialogParent());
         return;

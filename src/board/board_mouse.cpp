@@ -275,7 +275,7 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
             const qint64 y1 = mouse.drag.pCodDD[1] + scroll.y() + st.pOSYoff;
             mouse.drag.pCodDD[2] = 0;
             mouse.drag.pCodDD[3] = 0;
-            MakeFigure(x1, y1, x + scroll.x() + st.pOSXoff, y + scroll.y() + st.pOSYoff);
+            m_objects.MakeFigure(x1, y1, x + scroll.x() + st.pOSXoff, y + scroll.y() + st.pOSYoff);
         }
         return;
     }
@@ -295,7 +295,7 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
         m_selection.state().bandActive = false;
         m_editor.EditFieldDone();
-        MakeItemNew(x, y); // a canvas point: the maker adds the scroll
+        m_objects.MakeItemNew(x, y); // a canvas point: the maker adds the scroll
         return;
     }
     mouse.drag.pDrawKind.clear();

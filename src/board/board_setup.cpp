@@ -114,16 +114,6 @@ void Board::SetSizePaper()
     page.pPref[docpref::SheetHeight] = printable.height();
 }
 
-QByteArray Board::InitTextStyle2(const QString &text, const QString &style) const
-{
-    // The style has never changed the result; the text takes the document's font and size.
-    Q_UNUSED(style);
-    StyleRun run;
-    run.size = double(pref(docpref::FontSize));
-    run.font = page.pPrefS[docprefS::FontName];
-    run.text = text;
-    return gStyleGet(StyledText{{run}});
-}
 
 QSize Board::canvasSize() const
 {

@@ -18,12 +18,12 @@ void Board::UndoRedoMakeItem(const UndoItemMake &values)
     const QPoint scroll = m_view.scrollPosition();
     inView.x -= scroll.x();
     inView.y -= scroll.y();
-    MakeItem(inView, false);
+    m_objects.MakeItem(inView, false);
 }
 
 void Board::MakeFigure2Redo(const UndoFigureMake &values)
 {
-    MakeFigure2(values, false);
+    m_objects.MakeFigure2(values, false);
 }
 
 void Board::UndoItemTakenBack(qint64 n)
@@ -40,6 +40,11 @@ void Board::UndoItemTakenBack(qint64 n)
 
 
 
+
+void Board::UndoReload(qint64 n)
+{
+    m_objects.reloadLink(n, true);
+}
 
 // The editor's part of a replay is the editor's.
 void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)

@@ -143,7 +143,7 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     board.editor().InitEditField1(false);
     const qint64 other = addCard(QStringLiteral("other"), 300, 10);
     const qint64 n = board.page.pCIcnt + 1;
-    board.MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
+    board.objects().MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
     const ItemRecord original = board.page.pCItem[n];
     board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("xy"));

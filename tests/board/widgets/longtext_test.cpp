@@ -50,7 +50,7 @@ protected:
         v.bkclr = 0xFFFFFF;
         v.st = text.string();
         v.attr = EncodeNSData(text, 0);
-        pane.board().MakeItem(v, false);
+        pane.board().objects().MakeItem(v, false);
         return pane.board().page.pCIcnt;
     }
     // The pane shown with one card of the text; its number.
