@@ -76,6 +76,8 @@ foreach(file IN LISTS files)
             get_filename_component(resolved "${SOURCE_DIR}/${dir}/${target}" ABSOLUTE)
             file(RELATIVE_PATH target "${SOURCE_DIR}" "${resolved}")
         endif()
+        # Judged by the file it reaches: "document/archive/../page/page.h" is page's.
+        cmake_path(NORMAL_PATH target)
         string(REPLACE "/" ";" target_parts "${target}")
         list(LENGTH target_parts target_depth)
         if(target_depth LESS 2)

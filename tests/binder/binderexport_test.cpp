@@ -180,6 +180,9 @@ TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirecti
     ASSERT_TRUE(makeBinderFolder(tmp.path(), qint64(cases.size())));
     binder.Load();
     ASSERT_EQ(binder.model.pCIcnt, qint64(cases.size()));
+    // No header or footer lines, whatever the application's binder settings hold now: the
+    // pages hold the cards' text alone.
+    binder.settings.pHead = 0;
     // Each document open in a tab, holding one card of every character.
     const QString text = jisKanaAndKanji();
     std::vector<std::unique_ptr<ExportDoc>> docs;
@@ -209,13 +212,18 @@ TEST(BinderPageNumberTest, Templates)
                           Case{"$1 / $9", "", "", 1}, Case{"$", "", "", 0}, Case{"$99999999999999999999", "", "", 999999999999999999},
                           // The "$" inside a word, the text around it kept.
                           Case{"第$1頁", "第", "頁", 1}, Case{"$5頁", "", "頁", 5}, Case{"No.$3", "No.", "", 3},
-                          Case{"p$5", "p", "", 5}, Case{"(p$12) ", "(p", ") ", 12}, Case{"$-", "", "-", 0}}) {
+                          Case{"p$5", "p", "", 5}, Case{"(p$12) ", "(p", ") ", 12}, Case{"$-", "", "-", 0},
+                          // A sign belongs to the number.
+                          Case{"p.$-3", "p.", "", -3}, Case{"$+2頁", "", "頁", 2}, Case{"($-12)", "(", ")", -12}}) {
         const BinderPageNumber n = PrintGetPage(QString::fromUtf8(c.templ));
         EXPECT_EQ(n.prefix, QString::fromUtf8(c.prefix)) << c.templ;
         EXPECT_EQ(n.suffix, QString::fromUtf8(c.suffix)) << c.templ;
         EXPECT_EQ(n.start, c.start) << c.templ;
     }
     EXPECT_EQ(PrintGetPage(QStringLiteral("第$1頁")).footer(2), QStringLiteral("第2頁"));
+    const BinderPageNumber below = PrintGetPage(QStringLiteral("($-12)"));
+    EXPECT_EQ(below.footer(below.start), QStringLiteral("(-12)"));
+    EXPECT_EQ(below.footer(below.start + 12), QStringLiteral("(0)"));
     BinderEntry entry;
     entry.name = QStringLiteral("a.pnlds");
     entry.item = QStringLiteral("comment");

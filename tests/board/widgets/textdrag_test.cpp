@@ -93,16 +93,20 @@ TEST_F(TextDrag, APressOffTheSelectionStillSelectsAndAClickOnItPlacesTheCaret)
     showPane();
     pane.board().editor().openEditorOnItem(n, true);
     QApplication::processEvents();
-    pane.setEditorSelection(2, 2);
-
     const QPoint start = before(0);
     const QPoint end = before(5);
+    // The caret places lie a pixel or less apart: the place a click at end gives, which the
+    // font chosen for the locale decides, is where the selection ends, beyond the caret.
+    QTest::mouseClick(editor(), Qt::LeftButton, {}, end);
+    const int endPlace = editor()->textCursor().position();
+    ASSERT_GT(endPlace, 2);
+    pane.setEditorSelection(2, 2);
     QTest::mousePress(editor(), Qt::LeftButton, {}, start);
     QTest::mouseMove(editor(), end);
     QTest::mouseRelease(editor(), Qt::LeftButton, {}, end);
     EXPECT_EQ(dragStarted(), nullptr);
     EXPECT_EQ(editor()->textCursor().selectionStart(), 0);
-    EXPECT_EQ(editor()->textCursor().selectionEnd(), 5);
+    EXPECT_EQ(editor()->textCursor().selectionEnd(), endPlace);
 
     // A click on the selection puts the caret where a click there without one would.
     const QPoint on = before(3);
