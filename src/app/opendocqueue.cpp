@@ -73,13 +73,23 @@ void OpenDocQueue::openHandedOver(const QStringList &paths)
     openWaiting();
 }
 
+void OpenDocQueue::reset()
+{
+    opener = {};
+    gOpnFile = {DocumentFile{}};
+    gOpnKind = {0};
+    gOpnFlg = false;
+    gOpnFlg2 = false;
+    m_waiting.clear();
+}
+
 void OpenDocQueue::openWaiting()
 {
     constexpr int kRetryMs = 250;
     if (m_waiting.isEmpty())
         return;
     if (gAppMenuDsbl()) {
-        QTimer::singleShot(kRetryMs, [this] { openWaiting(); });
+        QTimer::singleShot(kRetryMs, this, [this] { openWaiting(); });
         return;
     }
     const QStringList paths = std::exchange(m_waiting, {});

@@ -4,6 +4,7 @@
 // Each path is classified once, on arrival, and that value is what opens.
 #include "document/page/documentfile.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,8 @@
 
 namespace pinloft {
 
-class OpenDocQueue
+// A QObject so that a retry waiting on the event loop goes with the queue.
+class OpenDocQueue : public QObject
 {
 public:
     // App.Event_OpenDocument: classifies the path; an unregistered kind is reported.
@@ -26,6 +28,8 @@ public:
     // Window1.InitApp's replay: opens every queued entry, also those that arrive meanwhile,
     // and empties the queue. Answers whether anything had been queued (gOpnFlg).
     bool replay();
+    // Back to the state of a fresh queue (a retry under way finds nothing waiting).
+    void reset();
     // From now on documents open at once.
     void setReady() { gOpnFlg2 = true; }
     bool isReady() const { return gOpnFlg2; }

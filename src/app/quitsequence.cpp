@@ -2,6 +2,7 @@
 
 #include "app/shellhooks.h"
 #include "common/userinteraction.h"
+#include "platform/filetree.h"
 
 namespace pinloft {
 
@@ -25,6 +26,13 @@ void writeSettings(const std::function<void()> &storeGeometry)
     callHook("SaveClr", h.SaveClr);
 }
 
+// The old contents of documents saved in this session are removed on threads of their own;
+// the program ends only once they are gone, so that none is left beside its document.
+void waitForOldContents()
+{
+    filetree::waitForRemovals();
+}
+
 } // namespace
 
 bool CloseAppPanes(const std::vector<Pane *> &panesInTabOrder)
@@ -45,6 +53,7 @@ bool AppCloseApp(const std::vector<Pane *> &panesInTabOrder, const std::function
     if (CloseAppPanes(panesInTabOrder))
         return true;
     writeSettings(storeGeometry);
+    waitForOldContents();
     return false;
 }
 
@@ -52,6 +61,7 @@ void AppWriteFiles(const std::function<void()> &storeGeometry)
 {
     writeOpenDocuments();
     writeSettings(storeGeometry);
+    waitForOldContents();
 }
 
 bool AppEventCancelClose(const std::vector<Pane *> &panesInTabOrder, const std::function<void()> &storeGeometry)

@@ -35,12 +35,17 @@ QByteArray encodeFiles(const QStringList &files)
     return message;
 }
 
+// Only absolute paths: a relative one would name a file of whatever folder this program
+// started in, and our senders never send one.
 QStringList decodeFiles(const QByteArray &message)
 {
     QStringList files;
     qsizetype from = 0;
-    for (qsizetype end; (end = message.indexOf('\0', from)) >= 0; from = end + 1)
-        files << QFile::decodeName(message.mid(from, end - from));
+    for (qsizetype end; (end = message.indexOf('\0', from)) >= 0; from = end + 1) {
+        const QString file = QFile::decodeName(message.mid(from, end - from));
+        if (QDir::isAbsolutePath(file))
+            files << file;
+    }
     return files;
 }
 

@@ -373,6 +373,9 @@ private:
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
 
+    // ActionMenuBoardFnc's work, before a lost step is told.
+    bool clipboardCommand(const QString &name);
+
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;

@@ -234,6 +234,14 @@ bool Board::ClipboardChk()
 
 bool Board::ActionMenuBoardFnc(const QString &name)
 {
+    const bool handled = clipboardCommand(name);
+    // A paste whose step could not be written is said at once, as a command's is.
+    m_recorder.tellJournalLost();
+    return handled;
+}
+
+bool Board::clipboardCommand(const QString &name)
+{
     const bool cut = name == QLatin1String("EditCut");
     const bool copy = name == QLatin1String("EditCopy");
     const bool paste = name == QLatin1String("EditPaste");

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
@@ -127,13 +128,18 @@ bool localListenerAnswers(const QString &path, int timeoutMs)
     return address && socket.fd >= 0 && connectBefore(socket.fd, *address, QDeadlineTimer(timeoutMs));
 }
 
-// One accepted connection, reading its message as it comes.
+// One accepted connection, reading its message as it comes, within the listener's bounds.
 class LocalListener::Connection : public QObject
 {
 public:
-    Connection(int fd, LocalListener *listener) : QObject(listener), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
+    Connection(int fd, LocalListener *listener)
+        : QObject(listener), m_fd(fd), m_listener(listener), m_notifier(fd, QSocketNotifier::Read)
     {
-        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this, listener] { readFrom(listener); });
+        ++listener->m_connections;
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { readFrom(); });
+        m_deadline.setSingleShot(true);
+        QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { finish(); });
+        m_deadline.start(kLocalMessageMs);
     }
     ~Connection() override
     {
@@ -142,7 +148,7 @@ public:
     }
 
 private:
-    void readFrom(LocalListener *listener)
+    void readFrom()
     {
         char chunk[16384];
         for (;;) {
@@ -156,20 +162,35 @@ private:
                 return;
             }
             m_bytes.append(chunk, n);
-            if (m_bytes.size() < kHeader)
-                continue;
-            const qint64 length = qFromBigEndian<quint32>(m_bytes.constData());
-            if (length > kMaxLocalMessage) {
-                finish();
-                return;
+            if (m_bytes.size() >= kHeader) {
+                const qint64 length = qFromBigEndian<quint32>(m_bytes.constData());
+                if (length > kMaxLocalMessage) {
+                    finish();
+                    return;
+                }
+                if (m_bytes.size() >= kHeader + length) {
+                    const QByteArray message = m_bytes.mid(kHeader, length);
+                    LocalListener *listener = m_listener;
+                    finish();
+                    Q_EMIT listener->received(message);
+                    return;
+                }
+                // Room for the whole frame at once: the buffer does not grow past it.
+                m_bytes.reserve(kHeader + length);
             }
-            if (m_bytes.size() >= kHeader + length) {
-                const QByteArray message = m_bytes.mid(kHeader, length);
+            if (!account()) {
                 finish();
-                Q_EMIT listener->received(message);
                 return;
             }
         }
+    }
+
+    // Counts this connection's buffer in the listener's total; false when that is over the bound.
+    bool account()
+    {
+        m_listener->m_held += m_bytes.capacity() - m_counted;
+        m_counted = m_bytes.capacity();
+        return m_listener->m_held <= kMaxLocalHeld;
     }
 
     // Closes the connection; the object goes once the event loop is done with it.
@@ -178,15 +199,21 @@ private:
         if (m_fd < 0)
             return;
         m_notifier.setEnabled(false);
+        m_deadline.stop();
         ::close(m_fd);
         m_fd = -1;
-        m_bytes.clear();
+        m_bytes = QByteArray();
+        account();
+        --m_listener->m_connections;
         deleteLater();
     }
 
     int m_fd;
+    LocalListener *m_listener;
     QSocketNotifier m_notifier;
+    QTimer m_deadline;
     QByteArray m_bytes;
+    qint64 m_counted = 0;
 };
 
 LocalListener::LocalListener(QObject *parent) : QObject(parent) {}
@@ -237,8 +264,10 @@ void LocalListener::acceptPending()
                 continue;
             return;
         }
-        if (localPeerUid(fd) != qint64(::getuid())) {
-            ::close(fd);  // another user's: not read at all
+        // Another user's is not read at all; past the bound, senders that never finish would
+        // hold the program's files and memory.
+        if (localPeerUid(fd) != qint64(::getuid()) || m_connections >= kMaxLocalConnections) {
+            ::close(fd);
             continue;
         }
         new Connection(fd, this);

@@ -16,6 +16,12 @@ namespace pinloft {
 
 // No message between our programs comes near this; a larger one is not ours.
 constexpr qint64 kMaxLocalMessage = 4 * 1024 * 1024;
+// What a listener gives senders that are slow or never finish, another program of the user
+// included: connections read at once, bytes held for them in all, and the time one message
+// may take from its connection on. Whatever exceeds them is dropped.
+constexpr int kMaxLocalConnections = 16;
+constexpr qint64 kMaxLocalHeld = 2 * kMaxLocalMessage + 64 * 1024;
+constexpr int kLocalMessageMs = 1000;
 
 // The user id of the process at the other end of a connected local socket; -1 when unknown.
 qint64 localPeerUid(int fd);
@@ -46,6 +52,9 @@ public:
     // socket, stays, and listening fails.
     bool listen(const QString &path);
     bool isListening() const { return m_fd >= 0; }
+    // The bytes held now for messages still coming.
+    qint64 heldBytes() const { return m_held; }
+    int openConnections() const { return m_connections; }
 
 Q_SIGNALS:
     // One whole message of a sender of this user.
@@ -61,6 +70,8 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     QSocketNotifier *m_notifier = nullptr;
+    qint64 m_held = 0;
+    int m_connections = 0;
 };
 
 } // namespace pinloft

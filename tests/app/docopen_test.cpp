@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         setDocOpenHost(nullptr);
-        gOpenDocQueue() = OpenDocQueue{};
+        gOpenDocQueue().reset();
         gShellHooks().classifyOpenedPath = {};
     }
     QString path(const QString &name) const { return dir.filePath(name); }

@@ -4,6 +4,11 @@
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
 #include "routing_fakes.h"
+#include "platform/filetree.h"
+#include "support/testutil.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +75,17 @@ TEST_F(QuitSequence, RefusedWithABeepWhileAModalDialogIsUp)
     EXPECT_EQ(scripted->beeps, 1);
     EXPECT_TRUE(a.calls.isEmpty());
     EXPECT_TRUE(written.isEmpty());
+}
+
+// The old contents of a document saved just before the quit, removed on a thread of their own,
+// are gone once the quit's files are written: the program does not end with them beside it.
+TEST_F(QuitSequence, AQuitEndsOnlyOnceTheOldContentsOfSavesAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral(".Plan.pnlds.saving-1-1"));
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(test::writeFile(old + QStringLiteral("/PICT/%1.png").arg(i), "x"));
+    filetree::removeTreeLater(old);
+    EXPECT_FALSE(AppEventCancelClose({}, geometry()));
+    EXPECT_FALSE(QFileInfo::exists(old));
 }

@@ -6,6 +6,7 @@
 #include "common/appsettings.h"
 #include "common/docprefs.h"
 #include "document/model/recordbounds.h"
+#include "document/undo/undojournal.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -576,6 +577,50 @@ TEST_F(ClipboardTest, TheFirstSelectedObjectSkipsDeletedSlots)
 }
 
 // When the undo step of a cut cannot be written, the object is copied but not deleted.
+// A paste is kept when its undo step cannot be written (a full disk), and the user hears at
+// once that it cannot be undone, not at the next command.
+TEST_F(ClipboardTest, APasteWhoseUndoStepIsLostSaysSoAtThePaste)
+{
+    const qint64 card = addItem(QStringLiteral("text"));
+    select(card);
+    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    const QMimeData &copied = clipboard();
+    QMimeData *record = new QMimeData;
+    for (const QString &format : copied.formats())
+        record->setData(format, copied.data(format));
+    struct Case {
+        const char *name;
+        std::function<void()> offer;
+    };
+    const std::vector<Case> cases{
+        {"another program's text", [] { QGuiApplication::clipboard()->setText(QString(200000, u'あ')); }},
+        {"a board object", [&] {
+             QMimeData *again = new QMimeData;
+             for (const QString &format : record->formats())
+                 again->setData(format, record->data(format));
+             QGuiApplication::clipboard()->setMimeData(again);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.offer();
+        select(0);
+        const QString blocked = undoStepFile(board.page, board.page.pUndoPos + 1);
+        ASSERT_TRUE(QDir().mkpath(blocked + u"/blocker"));
+        ui->cautions.clear();
+        const qint64 before = board.page.pCIcnt;
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        EXPECT_EQ(board.page.pCIcnt, before + 1);
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
+        // Once a step is written again, the next loss is told again.
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
+        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        EXPECT_EQ(ui->cautions.size(), 1);
+    }
+    delete record;
+}
+
 TEST_F(ClipboardTest, CutDeletesNothingWhenItsStepCannotBeWritten)
 {
     const qint64 item = addItem(QStringLiteral("text"));

@@ -11,6 +11,8 @@
 #include "common/picturecache.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "platform/filetree.h"
+#include "platform/savemark.h"
 #include "support/testutil.h"
 
 #include <QBuffer>
@@ -25,6 +27,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -331,6 +335,32 @@ TEST_F(SaveLoadTest, UnchangedPicturesKeepTheirFilesAndChangedOnesAreWrittenAnew
     }
 }
 
+// Opening a document removes the old contents that ended saves of it left beside it (their
+// program ended before it had removed them), and nothing whose save may still run.
+TEST_F(SaveLoadTest, OpeningADocumentRemovesWhatEndedSavesOfItLeft)
+{
+    ASSERT_TRUE(saveAsBundle());
+    filetree::waitForRemovals();
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const QString prefix = dir.filePath(QStringLiteral(".Plan.pnlds.saving-"));
+    const QString ended = prefix + QString::number(child) + QStringLiteral("-1");
+    const QString running = prefix + QString::number(child) + QStringLiteral("-2");
+    // A process that runs may be another program's save still at work.
+    const QString inDoubt = prefix + QString::number(::getppid()) + QStringLiteral("-3");
+    for (const QString &folder : {ended, running, inDoubt})
+        ASSERT_TRUE(test::writeFile(folder + QStringLiteral("/DataFork"), "before"));
+    const savemark::Held underWay(AT_FDCWD, QFile::encodeName(running + QStringLiteral(".lock")), 0);
+    ASSERT_TRUE(underWay.made());
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(inDoubt));
+}
+
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before
 // the bundle is written, on workers under a progress window that can stop the save; stopped,
 // nothing is written. The files are then written under a window of their own, which cannot
@@ -363,6 +393,10 @@ TEST_F(SaveLoadTest, PicturesAreEncodedUnderAProgressWindowThatCanStopTheSave)
     EXPECT_FALSE(saveAsBundle());
     EXPECT_EQ(windows(), encoding);
     EXPECT_FALSE(QFileInfo::exists(bundle()));
+    // The user hears that nothing was saved.
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("保存を中止しました。"));
+    ui->cautions.clear();
 
     ui->stopLongTasks = false;
     ASSERT_TRUE(saveAsBundle());

@@ -7,6 +7,8 @@
 #include "document/page/page.h"
 #include "document/page/pagehost.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,6 +75,12 @@ protected:
     {
         ScriptedPageTest::SetUp();
         gAppSettings() = AppSettings{};
+        // The board paints the document while a save or a load runs, as the program does.
+        ui->whileLongTask = [this] {
+            QImage board(240, 160, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&board);
+            page.DrawCanvas(painter, 0, 0, 1.0, page.pGrid);
+        };
     }
     void newPage()
     {

@@ -255,6 +255,7 @@ TEST_F(PreviewRedrawTest, APreviewDrawnAheadThatIsStoppedDrawsNothingMore)
 // board laid out as they were, or the board lays out every card it shows again after a save.
 TEST_F(PreviewRedrawTest, ASaveLeavesTheBoardsLaidOutCardsAsTheyWere)
 {
+    ui->whileLongTask = {}; // paints of its own would lay out cards of their own
     QImage view(1200, 900, QImage::Format_RGB32);
     DrawCanvas(drawDocOf(page), view, false);
     const CardTextCache &board = page.pDrawCache.get()->text;

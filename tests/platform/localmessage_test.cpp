@@ -1,5 +1,7 @@
 #include "platform/localmessage.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -7,6 +9,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -83,6 +86,71 @@ TEST_F(LocalMessageTest, BrokenSendersAreDroppedAndLaterOnesServed)
     // Nothing listens here: not a listener's socket.
     EXPECT_EQ(sendLocalMessage(dir.filePath(QStringLiteral("none")), "x", 500), LocalSend::NoListener);
     EXPECT_EQ(sendLocalMessage(path, QByteArray(kMaxLocalMessage + 1, 'x'), 500), LocalSend::Failed);
+}
+
+TEST_F(LocalMessageTest, SendersThatNeverFinishAreBoundedAndTimedOut)
+{
+    // Many connections, each a megabyte into a frame that claims the most a message may be,
+    // and kept open, as a hostile program of the same user would.
+    constexpr int kSenders = 40;
+    std::vector<int> fds(kSenders, -1);
+    std::vector<std::thread> senders;
+    const QByteArray name = QFile::encodeName(path);
+    for (int i = 0; i < kSenders; ++i) {
+        // Each on its own thread: a connection waits while the listener's queue is full.
+        senders.emplace_back([&fds, i, name] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            fds[size_t(i)] = fd;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, name.constData(), sizeof(address.sun_path) - 1);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+                return;
+            const QByteArray bytes = header(quint32(kMaxLocalMessage)) + QByteArray(1 << 20, 'x');
+            for (qsizetype done = 0; done < bytes.size();) {
+                const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+                if (n <= 0)
+                    return;  // dropped by the listener
+                done += n;
+            }
+        });
+    }
+    qint64 mostHeld = 0;
+    int mostOpen = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        mostHeld = std::max(mostHeld, listener->heldBytes());
+        mostOpen = std::max(mostOpen, listener->openConnections());
+    }
+    EXPECT_GT(mostHeld, 0);
+    EXPECT_LE(mostHeld, kMaxLocalHeld);
+    EXPECT_LE(mostOpen, kMaxLocalConnections);
+    // Past the time a message may take, every connection is closed and nothing is held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener->openConnections() == 0; }, 3000));
+    EXPECT_EQ(listener->heldBytes(), 0);
+    // The senders the listener left waiting in its queue are taken and dropped meanwhile.
+    std::atomic<bool> joined{false};
+    std::thread joiner([&] {
+        for (std::thread &sender : senders)
+            sender.join();
+        joined = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return joined.load(); }, 10000));
+    joiner.join();
+    for (const int fd : fds) {
+        char byte;
+        EXPECT_EQ(::recv(fd, &byte, 1, MSG_DONTWAIT), 0);  // closed by the listener
+        ::close(fd);
+    }
+    // And the next sender is served.
+    LocalSend sent = LocalSend::Failed;
+    std::thread sender([&] { sent = sendLocalMessage(path, "later", 5000); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !got.isEmpty(); }));
+    sender.join();
+    EXPECT_EQ(sent, LocalSend::Sent);
+    EXPECT_EQ(got, QList<QByteArray>{"later"});
 }
 
 TEST_F(LocalMessageTest, TheSocketFileGoesWithItsListenerAndOnlyItsOwn)

@@ -105,7 +105,15 @@ bool ScriptedUserInteraction::runLongTask(const ProgressRequest &request, const 
     noteThread();
     progressRequests.append(request);
     std::atomic<bool> stop{stopLongTasks};
-    std::thread worker([&] { work(stop); });
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work(stop);
+        done = true;
+    });
+    while (whileLongTask && !done) {
+        whileLongTask();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     worker.join();
     return !stopLongTasks;
 }

@@ -43,6 +43,10 @@ public:
     std::deque<CautionAnswer> cautionAnswers;
     QList<ProgressRequest> progressRequests;
     bool stopLongTasks = false; // as if the user pressed cancel at once
+    // Called again and again on the calling thread while a long task runs, between rounds of
+    // its events, as the program paints its windows meanwhile: a painting of the document
+    // shows whatever the task and the painting both touch.
+    std::function<void()> whileLongTask;
     std::optional<qint64> stopStepsAt; // stepped work is stopped once it has done this many
     QList<qint64> stepsSeen;
     std::deque<std::optional<QString>> textAnswers;

@@ -62,6 +62,10 @@ public:
     }
     PreviewAhead(PreviewAhead &&) = default;
     PreviewAhead &operator=(PreviewAhead &&) = default;
+
+    // Where the lists' notes stood when it began: what changed since can be told while it
+    // is still drawn.
+    RecordChanges::Mark itemMark, figureMark;
 };
 
 } // namespace pinloft

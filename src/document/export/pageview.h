@@ -3,8 +3,8 @@
 // document pixel, through the board's own drawing pass, with the header and footer on top.
 // The views draw a snapshot taken when the command starts, so the live document is never
 // read while a page is made, and they never show the board's selection or print-area frame.
-#include "document/draw/drawdoc.h"
 #include "document/page/headerfooter.h"
+#include "document/page/pagesnapshot.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -14,24 +14,6 @@
 class QPainter;
 
 namespace pinloft {
-
-class Page;
-
-// What a page view reads of a document, copied (cheaply: the records share their data until
-// one side changes them).
-struct PageSnapshot {
-    ItemRecords items{ItemRecord{}};
-    FigureRecords figures{FigureRecord{}};
-    GroupRecords groups;
-    qint64 itemCount = 0;
-    qint64 figureCount = 0;
-    DrawSettings settings;
-    bool grid = false;
-
-    static PageSnapshot of(const Page &page);
-    // The drawing pass's view of the snapshot: drawn for paper, without the overlay.
-    DrawDoc drawDoc() const;
-};
 
 // A page view: the view's size in points and the document point at its top-left corner.
 // The painter's origin is the view's top-left corner and one painter unit is one point.

@@ -9,6 +9,7 @@
 #include "document/page/documentfile.h"
 #include "document/draw/drawcacheslot.h"
 #include "document/draw/keptpreview.h"
+#include "document/page/previewwork.h"
 #include "document/model/recordlist.h"
 #include "document/model/records.h"
 #include "platform/filestamp.h"
@@ -87,9 +88,9 @@ public:
     bool pParea = false;
     DrawCacheSlot pDrawCache;         // the drawing pass's index and laid-out card text
     // The preview's PNG file as last saved, written again while nothing it shows changed.
-    mutable std::optional<KeptPreview> pPreviewFile;
+    std::optional<KeptPreview> pPreviewFile;
     // The preview of the document as it was opened, drawn on a worker (drawPreviewAhead).
-    mutable PreviewAhead pPreviewAhead;
+    PreviewAhead pPreviewAhead;
 
     // Set-up of a new document object (once, before anything is loaded into it).
     void InitApp();
@@ -155,28 +156,29 @@ public:
     Result SaveContentRscs(const QString &bundle) const;
     // Encodes the PNG files of picture items that are held otherwise (pasted photos, pictures
     // of older documents), on workers, before a save writes them; false when the user stopped it.
-    bool EncodePictureFiles() const;
+    bool EncodePictureFiles();
     // The pictures of picture items into that folder. Reads the records and the kept picture
     // files only, so it may run on another thread while the records stay as they are.
     Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
-    // The preview into that folder. Reads the records and the settings only, so it may run on
-    // another thread while they stay as they are.
-    Result SavePreviewFile(const QString &bundle, durable::FolderBatch *batch = nullptr) const;
+    // The preview of work (taken with takePreviewWork) drawn and written into that folder. Reads
+    // nothing of the document, so it may run on another thread while the board paints.
+    static Result SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
+    // What the save's preview is drawn from, copied now; the kept preview (or the one drawn
+    // ahead) goes with it. Then keepPreview takes back what the next save keeps of it.
+    PreviewWork takePreviewWork();
+    void keepPreview(PreviewWork &&work);
     // Starts drawing the preview on a worker from copies of the records, unless one is kept
     // or under way: the next save takes it and redraws only around what changed since. For a
     // document opened in a window, whose first save would otherwise draw it all.
-    void drawPreviewAhead() const;
+    void drawPreviewAhead();
     // Starts drawing the preview afresh on a worker unless the one kept, or the one drawn or
     // under way, is of the records as they are: for a save that first waits for seconds.
-    void renewPreviewAhead() const;
+    void renewPreviewAhead();
 
     // Draws the document through the drawing pass (see drawpage.h).
     void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
     // The preview picture of the bundle: one fifth of the sheet, without grid.
     QImage previewPicture() const;
-    // The PNG file of previewPicture(): the kept one while what it is drawn from is unchanged.
-    // Nothing when the sheet has no area; an empty array when encoding failed.
-    std::optional<QByteArray> previewFile() const;
     // What the preview is drawn from, as it stands now.
     PreviewSource previewSource() const;
 

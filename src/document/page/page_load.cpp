@@ -8,6 +8,7 @@
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
 #include "document/page/linkresolve.h"
+#include "document/page/pagebundle.h"
 #include "document/page/pagehost.h"
 #include "document/model/recordbounds.h"
 #include "platform/filedates.h"
@@ -71,6 +72,10 @@ bool Page::LoadContent()
     Result r = Result::success();
     if (current) {
         r = LoadContent2s(file.dataFile);
+        // The old contents that ended saves of it left beside it (a program that ended before
+        // it had removed them): none is the only copy while the document is there.
+        if (r && file.isDir && !pHeld)
+            gRemoveAbandonedSaves(pDoc);
     } else {
         r = LoadContent2(true, pDirName.isEmpty() ? std::optional(pDoc) : file.dataFile);
         // Reading through the container touches the file: give it back its date.

@@ -55,17 +55,6 @@ constexpr double kPreviewScale = 0.2;
 // A larger preview is not kept as a picture (16 MB): the next save draws it whole.
 constexpr qint64 kMostKeptPreviewPixels = qint64(1) << 22;
 
-// The objects the drawing pass draws, as it counts them.
-qint64 drawnItems(const Page &page)
-{
-    return qBound<qint64>(0, page.pCIcnt, page.pCItem.size() - 1);
-}
-
-qint64 drawnFigures(const Page &page)
-{
-    return qBound<qint64>(0, page.pDIcnt, page.pDItem.size() - 1);
-}
-
 // The preview's drawing pass, with a drawing cache of its own for the pass: its index visits
 // only what an area shows and its card faces are made on free threads. The board's cache is
 // left alone: it keeps each card laid out at the board's scale, which the preview's fifth
@@ -105,6 +94,42 @@ QImage drawPreview(const DrawDoc &doc, const QSize &size, qint64 originX, qint64
     return paintedPreview(size, [&](QPainter &painter) { drawPreviewPass(doc, painter, originX, originY); });
 }
 
+// The preview's view of a snapshot: drawn for the screen, with the print-area overlay when
+// one is given.
+DrawDoc previewDoc(const PageSnapshot &snapshot, const std::optional<PrintAreaOverlay> &printArea = std::nullopt)
+{
+    DrawDoc doc = snapshot.drawDoc();
+    doc.printing = false;
+    doc.pParea = printArea.has_value();
+    doc.printArea = printArea;
+    return doc;
+}
+
+// What any preview of the page is drawn from, copied as it stands.
+PreviewWork previewInputs(const Page &page)
+{
+    PreviewWork work;
+    work.snapshot = PageSnapshot::of(page);
+    work.size = previewSize(page.pPref);
+    work.originX = page.pPref[docpref::MinX];
+    work.originY = page.pPref[docpref::MinY];
+    if (page.pParea)
+        work.printArea = drawDocOf(page).printArea;
+    if (!page.pOffScr.isNull() && !page.pGrid)
+        work.board = page.pOffScr;
+    return work;
+}
+
+// The whole preview of the work: the board's picture scaled when it shows no grid, else drawn.
+QImage previewPictureOf(const PreviewWork &work)
+{
+    if (work.board.isNull())
+        return drawPreview(previewDoc(work.snapshot, work.printArea), work.size, work.originX, work.originY);
+    return paintedPreview(work.size, [&](QPainter &painter) {
+        painter.drawImage(QRect(QPoint(0, 0), work.size), work.board);
+    });
+}
+
 // next with its picture encoded as its file; nothing kept of it but the file when it was not
 // drawn from the records or is too large to keep. An empty file when encoding failed.
 QByteArray finishPreview(KeptPreview &next)
@@ -119,7 +144,7 @@ QByteArray finishPreview(KeptPreview &next)
 
 // Redraws kept's picture into next where the records changed since it was drawn lie, when
 // nothing else that it shows changed; false when it can't tell or a whole redraw costs less.
-bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
+bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next)
 {
     // Only which records changed and how many there are may differ; anything else the whole
     // picture shows.
@@ -128,16 +153,14 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
     before.figureGeneration = next.source.figureGeneration;
     before.itemCount = next.source.itemCount;
     before.figureCount = next.source.figureCount;
-    if (kept.picture.isNull() || !(before == next.source))
+    if (kept.picture.isNull() || !(before == next.source) || !work.changed)
         return false;
-    std::vector<qint64> items;
-    std::vector<qint64> figures;
-    if (!page.pCItem.changes().changedSince(kept.itemMark, items)
-        || !page.pDItem.changes().changedSince(kept.figureMark, figures))
-        return false;
+    std::vector<qint64> items = work.changed->first;
+    std::vector<qint64> figures = work.changed->second;
+    const PageSnapshot &doc = work.snapshot;
     PreviewReach &reach = kept.reach;
-    const size_t itemsNow = size_t(drawnItems(page) + 1);
-    const size_t figuresNow = size_t(drawnFigures(page) + 1);
+    const size_t itemsNow = size_t(doc.drawnItems() + 1);
+    const size_t figuresNow = size_t(doc.drawnFigures() + 1);
     if (reach.items.empty() || reach.figures.empty() || reach.items.size() > itemsNow
         || reach.figures.size() > figuresNow)
         return false; // fewer are drawn: the picture is drawn afresh
@@ -149,22 +172,20 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
         figures.push_back(qint64(n));
     reach.items.resize(itemsNow);
     reach.figures.resize(figuresNow);
-    const qint64 originX = page.pPref[docpref::MinX];
-    const qint64 originY = page.pPref[docpref::MinY];
     // Where each changed object painted before and where it paints now.
     std::vector<QRect> areas;
     for (const qint64 n : items) {
         if (n < 1 || n >= qint64(reach.items.size()))
             continue; // beyond the drawn ones
         areas.push_back(reach.items[size_t(n)].pixels);
-        reach.items[size_t(n)] = itemReach(page.pCItem[n], originX, originY, kPreviewScale);
+        reach.items[size_t(n)] = itemReach(doc.items[n], work.originX, work.originY, kPreviewScale);
         areas.push_back(reach.items[size_t(n)].pixels);
     }
     for (const qint64 n : figures) {
         if (n < 1 || n >= qint64(reach.figures.size()))
             continue;
         areas.push_back(reach.figures[size_t(n)].pixels);
-        reach.figures[size_t(n)] = figureReach(page.pDItem[n], originX, originY, kPreviewScale);
+        reach.figures[size_t(n)] = figureReach(doc.figures[n], work.originX, work.originY, kPreviewScale);
         areas.push_back(reach.figures[size_t(n)].pixels);
     }
     const std::optional<std::vector<QRect>> redraw = redrawAreas(std::move(areas), reach, kept.picture.rect());
@@ -172,13 +193,13 @@ bool redrawChanged(const Page &page, KeptPreview &kept, KeptPreview &next)
         return false;
     next.picture = std::move(kept.picture);
     {
-        const DrawDoc doc = drawDocOf(page);
+        const DrawDoc drawn = previewDoc(doc);
         QPainter painter(&next.picture);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (const QRect &area : *redraw) {
             painter.setClipRect(area);
             painter.fillRect(area, Qt::white);
-            drawPreviewPass(doc, painter, originX, originY);
+            drawPreviewPass(drawn, painter, work.originX, work.originY);
         }
     }
     next.reach = std::move(reach);
@@ -242,7 +263,7 @@ Result Page::SaveContentRscs(const QString &bundle) const
     return Result::success();
 }
 
-bool Page::EncodePictureFiles() const
+bool Page::EncodePictureFiles()
 {
     std::vector<Picture> pending;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
@@ -297,57 +318,89 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
     return Result::success();
 }
 
-Result Page::SavePreviewFile(const QString &bundle, durable::FolderBatch *batch) const
+Result Page::SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch)
 {
-    const std::optional<QByteArray> preview = previewFile();
-    if (!preview)
+    drawPreviewWork(work);
+    if (!work.png)
         return Result::success();
     const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
-    if (preview->isEmpty())
+    if (work.png->isEmpty())
         return pictureFailure(path);
-    return durable::writeFile(path, *preview, batch);
+    return durable::writeFile(path, *work.png, batch);
 }
 
-std::optional<QByteArray> Page::previewFile() const
+PreviewWork Page::takePreviewWork()
 {
+    PreviewWork work = previewInputs(*this);
     // The print area shows the clock and the page setup, which no record follows.
     if (pParea) {
         pPreviewFile.reset();
-        const QImage preview = previewPicture();
-        return preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
+        return work;
     }
-    // A preview drawn ahead stands for the one a save would have kept.
-    if (pPreviewAhead.valid()) {
-        std::optional<KeptPreview> ahead;
+    work.next = KeptPreview{previewSource(), {}, {}, pCItem.changes().mark(), pDItem.changes().mark(), {}};
+    // A preview drawn ahead stands for the one a save would have kept; it is waited for on
+    // the save's thread.
+    work.kept = std::exchange(pPreviewFile, std::nullopt);
+    if (!work.kept)
+        work.ahead = std::move(pPreviewAhead);
+    pPreviewAhead = {};
+    const RecordChanges::Mark itemMark = work.kept ? work.kept->itemMark : work.ahead.itemMark;
+    const RecordChanges::Mark figureMark = work.kept ? work.kept->figureMark : work.ahead.figureMark;
+    std::pair<std::vector<qint64>, std::vector<qint64>> changed;
+    if ((work.kept || work.ahead.valid()) && pCItem.changes().changedSince(itemMark, changed.first)
+        && pDItem.changes().changedSince(figureMark, changed.second))
+        work.changed = std::move(changed);
+    return work;
+}
+
+void drawPreviewWork(PreviewWork &work)
+{
+    work.done = true;
+    if (work.printArea) {
+        const QImage preview = previewPictureOf(work);
+        work.png = preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
+        return;
+    }
+    if (work.ahead.valid()) {
         try {
-            ahead = pPreviewAhead.take();
+            work.kept = work.ahead.take();
         } catch (const std::exception &) {
             // Drawing it failed (no memory): this save draws it.
         }
-        pPreviewAhead = {};
-        if (!pPreviewFile)
-            pPreviewFile = std::move(ahead);
+        work.ahead = {};
     }
-    const RecordChanges::Mark itemMark = pCItem.changes().mark();
-    const RecordChanges::Mark figureMark = pDItem.changes().mark();
-    PreviewSource source = previewSource();
-    if (pPreviewFile && pPreviewFile->source == source)
-        return pPreviewFile->png;
-    std::optional<KeptPreview> kept = std::exchange(pPreviewFile, std::nullopt);
-    KeptPreview next{std::move(source), {}, {}, itemMark, figureMark, {}};
+    KeptPreview &next = work.next;
+    std::optional<KeptPreview> kept = std::exchange(work.kept, std::nullopt);
+    if (kept && kept->source == next.source) {
+        work.png = kept->png;
+        next = std::move(*kept);
+        work.keep = true;
+        return;
+    }
     const bool drawn = next.source.boardPicture == 0;
-    if (!kept || !drawn || !redrawChanged(*this, *kept, next)) {
-        next.picture = previewPicture();
+    if (!kept || !drawn || !redrawChanged(work, *kept, next)) {
+        next.picture = previewPictureOf(work);
         if (next.picture.isNull())
-            return std::nullopt;
+            return;
         if (drawn)
-            next.reach = previewReach(pCItem.list(), drawnItems(*this), pDItem.list(), drawnFigures(*this),
-                                      pPref[docpref::MinX], pPref[docpref::MinY], kPreviewScale);
+            next.reach = previewReach(work.snapshot.items, work.snapshot.drawnItems(), work.snapshot.figures,
+                                      work.snapshot.drawnFigures(), work.originX, work.originY, kPreviewScale);
     }
-    QByteArray png = finishPreview(next);
-    if (!png.isEmpty())
-        pPreviewFile = std::move(next);
-    return png;
+    work.png = finishPreview(next);
+    work.keep = !work.png->isEmpty();
+}
+
+void Page::keepPreview(PreviewWork &&work)
+{
+    if (!work.done) {
+        // Not drawn (the save failed before it): what was kept stays.
+        pPreviewFile = std::move(work.kept);
+        if (!pPreviewFile)
+            pPreviewAhead = std::move(work.ahead);
+        return;
+    }
+    if (work.keep)
+        pPreviewFile = std::move(work.next);
 }
 
 PreviewSource Page::previewSource() const
@@ -360,7 +413,7 @@ PreviewSource Page::previewSource() const
                          !pOffScr.isNull() && !pGrid ? pOffScr.cacheKey() : 0};
 }
 
-void Page::drawPreviewAhead() const
+void Page::drawPreviewAhead()
 {
     if (pParea || pPreviewFile || pPreviewAhead.valid())
         return;
@@ -369,40 +422,32 @@ void Page::drawPreviewAhead() const
     if (next.source.boardPicture != 0 || size.isEmpty()
         || qint64(size.width()) * size.height() > kMostKeptPreviewPixels)
         return;
-    // Copies of the lists share their records until this thread writes to them.
-    struct Copies {
-        ItemRecords items;
-        FigureRecords figures;
-        GroupRecords groups;
-        DrawDoc doc;
-    };
-    auto copies = std::make_shared<Copies>(Copies{pCItem.list(), pDItem.list(), pGroup, drawDocOf(*this)});
+    const RecordChanges::Mark itemMark = next.itemMark;
+    const RecordChanges::Mark figureMark = next.figureMark;
+    auto snapshot = std::make_shared<PageSnapshot>(PageSnapshot::of(*this));
     const qint64 originX = pPref[docpref::MinX];
     const qint64 originY = pPref[docpref::MinY];
-    auto draw = [copies, size, originX, originY,
+    auto draw = [snapshot, size, originX, originY,
                  next = std::move(next)](const TaskStop &stop) mutable -> std::optional<KeptPreview> {
-        DrawDoc &doc = copies->doc;
-        doc.pCItem = &copies->items;
-        doc.pDItem = &copies->figures;
-        doc.pGroup = &copies->groups;
-        doc.itemChanges = doc.figureChanges = nullptr;
-        doc.cache = nullptr;
+        DrawDoc doc = previewDoc(*snapshot);
         doc.stop = &stop;
         next.picture = drawPreview(doc, size, originX, originY);
         if (stop)
             return std::nullopt;
-        next.reach = previewReach(copies->items, doc.itemCount(), copies->figures, doc.figureCount(), originX,
-                                  originY, kPreviewScale);
-        copies.reset(); // the records are let go here, not when the save takes the preview
+        next.reach = previewReach(snapshot->items, snapshot->drawnItems(), snapshot->figures, snapshot->drawnFigures(),
+                                  originX, originY, kPreviewScale);
+        snapshot.reset(); // the records are let go here, not when the save takes the preview
         if (finishPreview(next).isEmpty())
             return std::nullopt;
         return next;
     };
     // Nobody waits for it yet: any other work is begun first.
     pPreviewAhead = PreviewAhead::start(std::move(draw), TaskPriority::Low);
+    pPreviewAhead.itemMark = itemMark;
+    pPreviewAhead.figureMark = figureMark;
 }
 
-void Page::renewPreviewAhead() const
+void Page::renewPreviewAhead()
 {
     const PreviewSource source = previewSource();
     if (pPreviewFile && pPreviewFile->source == source)
@@ -424,11 +469,7 @@ void Page::renewPreviewAhead() const
 
 QImage Page::previewPicture() const
 {
-    const QSize size = previewSize(pPref);
-    if (pOffScr.isNull() || pGrid)
-        return drawPreview(drawDocOf(*this), size, pPref[docpref::MinX], pPref[docpref::MinY]);
-    // The board's picture, when it shows no grid, scaled.
-    return paintedPreview(size, [&](QPainter &painter) { painter.drawImage(QRect(QPoint(0, 0), size), pOffScr); });
+    return previewPictureOf(previewInputs(*this));
 }
 
 void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const

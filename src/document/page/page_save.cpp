@@ -138,8 +138,12 @@ bool Page::SaveContent(const QString &mode)
         setModificationDate(pDoc, pDateM);
         return true;
     }
-    if ((mode == kModeNew || mode == kModeOpen) && !EncodePictureFiles())
-        return false; // stopped by the user: nothing written, the document stays changed
+    if ((mode == kModeNew || mode == kModeOpen) && !EncodePictureFiles()) {
+        // Stopped by the user: nothing written, the document stays changed.
+        gCautionDlg1(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("保存を中止しました。"),
+                     QStringLiteral("画像の変換を中止したため、書類は保存されていません。"));
+        return false;
+    }
     const Result saved = SaveContent2s(mode, pDoc);
     if (!saved) {
         reportSaveFailure(saved.message() + u'\n' + (pHeld && pDoc == pHeld->path() ? documentName() : pDoc));
@@ -205,6 +209,11 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             dataHidden = gExtensionHidden(*data);
         }
     }
+    // The preview is drawn on the save's thread from copies taken here: the board paints
+    // meanwhile and reads the same records.
+    std::optional<PreviewWork> preview;
+    if (!templ)
+        preview = takePreviewWork();
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
@@ -217,7 +226,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         return allInParallel({
             [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
             [&] { return SavePictureFiles(folder, &batch); },
-            [&] { return SavePreviewFile(folder, &batch); },
+            [&] { return SavePreviewFile(*preview, folder, &batch); },
         });
     };
     QStringList skipped;
@@ -234,6 +243,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     gUi().runLongTask(request, [&](const std::atomic<bool> &) {
         replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
     });
+    if (preview)
+        keepPreview(std::move(*preview));
     if (!replaced)
         return replaced;
     if (!skipped.isEmpty())

@@ -40,7 +40,7 @@ struct Shell : ::testing::Test {
     {
         test::fillShellColours();
         // The open-document queue waits for the window again, whatever an earlier test left.
-        gOpenDocQueue() = OpenDocQueue{};
+        gOpenDocQueue().reset();
         scripted = test::installScriptedUi();
         window = std::make_unique<Window1>();
         app = std::make_unique<App>(*window);

@@ -28,7 +28,7 @@ protected:
         scripted = installScriptedUi();
         installApplicationHooks();
         gRecentList() = RecentList{};
-        gOpenDocQueue() = OpenDocQueue{};
+        gOpenDocQueue().reset();
     }
     void showWindow()
     {

@@ -270,6 +270,37 @@ TEST(SingleInstancePlace, TheSocketLiesInAPrivateFolderOfTheUser)
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
+TEST_F(SingleInstanceTest, OnlyAbsolutePathsAreTakenFromAHandOver)
+{
+    SingleInstance running(name);
+    QStringList got;
+    ASSERT_TRUE(running.listen([&](const QStringList &files) { got = files; }));
+    // Raw bytes as another program of the user may send them: relative paths would open from
+    // the folder this program started in.
+    const QByteArray message("."
+                             "\0Secret.pnlds\0../up.pnlds\0/tmp/kept.pnlds\0",
+                             43);
+    ASSERT_EQ(sendLocalMessage(name, message, 2000), LocalSend::Sent);
+    ASSERT_TRUE(waitFor([&] { return !got.isEmpty(); }));
+    EXPECT_EQ(got, QStringList{QStringLiteral("/tmp/kept.pnlds")});
+}
+
+TEST(HandedOverFiles, AQueueGoneWhileFilesWaitLeavesNoRetryBehind)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(test::writeFile(file, "x"));
+    {
+        AppMenuDisabler modal;
+        auto queue = std::make_unique<OpenDocQueue>();
+        queue->openHandedOver({file});
+    }
+    // The retry would have run on the queue that is gone.
+    waitFor([] { return false; }, 600);
+    EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
 TEST(HandedOverFiles, AThousandUnknownFilesGiveOneBox)
 {
     ScriptedUserInteraction *ui = test::installScriptedUi();
