@@ -110,7 +110,7 @@ struct PasteBoard {
             auto *data = new QMimeData;
             data->setText(longText(lines));
             QGuiApplication::clipboard()->setMimeData(data);
-            b.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+            b.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
             return;
         }
         const StyledPaste &input = styledPaste();
@@ -203,7 +203,7 @@ void BM_PasteHtmlOnly(benchmark::State &state)
         work.worked = {};
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        b.pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+        b.pane.board().clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
         held.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - work.worked)
                            .count());
     }

@@ -13,6 +13,7 @@
 #include "board/containergroup.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
+#include "board/clipboard/boardclipboard.h"
 #include "board/editor/boardeditor.h"
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
@@ -108,14 +109,9 @@ public:
     void fullRepaint();
     void undoRedo(bool undo);
 
-    // --- Board objects (objects/boardobjects.h); drops (board_drop.cpp) ---
+    // --- Board objects (objects/boardobjects.h) ---
     BoardObjects &objects() { return m_objects; }
     const BoardObjects &objects() const { return m_objects; }
-    // Drops: each dragged thing goes to the operation that makes objects of it, at a view
-    // position (dropViewPosition); refused with a message outside the normal view.
-    void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
-    void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
-    void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
 
     // --- The in-place editor (editor/boardeditor.h) ---
     BoardEditor &editor() { return m_editor; }
@@ -257,44 +253,9 @@ public:
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
 
-    // --- Clipboard and parts (board_clipboard.cpp, board_parts.cpp) ---
-    // Edit Cut, Copy and Paste of one board object; false leaves the command to the text field
-    // in focus (the in-place editor).
-    bool ActionMenuBoardFnc(const QString &name);
-    // The first selected live item or figure; 0 for none.
-    qint64 ClipboardPutI() const;
-    qint64 ClipboardPutF() const;
-    // The selected object (the first item, else the first figure) as a record with its
-    // companion values; with cut it is then deleted as one undo step. False when none is selected.
-    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
-                      bool cut, std::optional<QByteArray> *styledText = nullptr);
-    // Makes the object of a record, moved by (dx, dy), as one undo step.
-    void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
-                      const std::optional<Picture> &picture, qint64 dx, qint64 dy,
-                      const std::optional<QByteArray> &styledText = std::nullopt);
-    // Paste of another program's picture or text: a picture card or a text card; what is too
-    // large, or was offered but not handed over, is refused with a word to the user.
-    bool pasteForeign(const QMimeData &data);
-    // What one card takes from another program: a text card's characters (the document that
-    // holds it must stay within what a document file may hold) and a picture's pixels.
-    static constexpr qint64 kMaxPastedCharacters = qint64(16) << 20;
-    static constexpr qint64 kMaxPastedPixels = qint64(64) << 20;
-    // Whether the system clipboard holds a board object.
-    static bool ClipboardChk();
-    // Copies the first selected item into the parts palette.
-    void PartsCopy();
-    QImage PartsCopyTN2(qint64 n) const;
-    // Makes a card of the part selected in the parts palette.
-    void PartsPaste();
-    // Drops at a view position (the drop point on the canvas, plus the sheet's origin on an
-    // unbounded sheet): a palette part by its entry number, and a board object record with its
-    // companion values, placed with its top-left corner there.
-    void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
-    void MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
-                            const std::optional<Picture> &picture, const std::optional<QByteArray> &styledText,
-                            qint64 x, qint64 y);
-    // A drop point in pane coordinates as that view position.
-    QPoint dropViewPosition(const QPoint &drop) const;
+    // --- Clipboard, parts palette and drops (clipboard/boardclipboard.h) ---
+    BoardClipboard &clipboard() { return m_clipboard; }
+    const BoardClipboard &clipboard() const { return m_clipboard; }
 
     // --- Find (board_find.cpp) ---
     SearchSel GetNextSearchString(const QString &text, const QStringList &words) const;
@@ -373,8 +334,6 @@ private:
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
 
-    // ActionMenuBoardFnc's work, before a lost step is told.
-    bool clipboardCommand(const QString &name);
 
 
     BoardView &m_view;
@@ -385,6 +344,7 @@ private:
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

@@ -221,7 +221,7 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
              QString record, text;
              QByteArray style;
              std::optional<Picture> picture;
-             board.ClipboardPut(record, text, style, picture, true);
+             board.clipboard().ClipboardPut(record, text, style, picture, true);
          }},
     };
     for (const auto &[name, run] : commands) {

@@ -177,7 +177,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     const QString p = picture("3.png", 30, 30);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(t1), QUrl::fromLocalFile(t2), QUrl::fromLocalFile(p)});
-    board.Event_DropObject(boardDragItems(files), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     ASSERT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(board.page.pCItem[1].item, "one");
     EXPECT_EQ(board.page.pCItem[2].item, "two");
@@ -188,7 +188,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     // nothing, and no palette entry is fetched for it.
     QMimeData text;
     text.setText("see from_Fennik_of_Pinloft:2 here");
-    board.Event_DropObject(boardDragItems(text), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(text), 10, 10);
     EXPECT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(steps(), 1);
 
@@ -209,7 +209,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     // Whole view and list: one message, nothing made.
     board.st.pMode = ViewList;
     ui->cautions.clear();
-    board.Event_DropObject(boardDragItems(files), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(board.page.pCIcnt, 3);
 }

@@ -33,8 +33,8 @@ protected:
         BoardDragItem item;
         item.text = text;
         item.editorText = fromEditor;
-        const QPoint at = board.dropViewPosition(panePoint);
-        board.Event_DropObject({item}, at.x(), at.y());
+        const QPoint at = board.clipboard().dropViewPosition(panePoint);
+        board.clipboard().Event_DropObject({item}, at.x(), at.y());
     }
 };
 

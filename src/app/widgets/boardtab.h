@@ -47,7 +47,7 @@ public:
     QString panePath() const override { return board().page.pDoc; }
     bool pChanged() const override { return board().pChanged(); }
     void actionMenu(const QString &name) override { board().ActionMenuBoard(name); }
-    bool actionMenuFnc(const QString &name) override { return board().ActionMenuBoardFnc(name); }
+    bool actionMenuFnc(const QString &name) override { return board().clipboard().ActionMenuBoardFnc(name); }
     // Find in files reads the open document from memory and continues the board's find at a hit.
     const Page *boardPage() const override { return &board().page; }
     void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override

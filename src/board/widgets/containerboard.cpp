@@ -67,7 +67,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor = new VerticalTextArea(this);
     m_editor->setObjectName(QStringLiteral("EditField1"));
     m_editor->setGeometry(20, int(kEditorParked), 100, 10);
-    m_editor->setMaxCharacters(Board::kMaxPastedCharacters);
+    m_editor->setMaxCharacters(BoardClipboard::kMaxPastedCharacters);
     m_editor->hide();
 
     connect(m_editor, &VerticalTextArea::contentsChange, this,

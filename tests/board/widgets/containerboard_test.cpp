@@ -199,7 +199,7 @@ TEST_F(PaneTest, APasteIntoTheEditorPastWhatACardTakesIsRefused)
     VerticalTextArea *editor = pane.EditField1();
     ASSERT_TRUE(editor->isVisible());
     const qint64 steps = pane.board().page.pUndoPos;
-    QGuiApplication::clipboard()->setText(QString(Board::kMaxPastedCharacters - 2, u'あ'));
+    QGuiApplication::clipboard()->setText(QString(BoardClipboard::kMaxPastedCharacters - 2, u'あ'));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("横書き"));
     EXPECT_EQ(pane.board().page.pUndoPos, steps);

@@ -1,6 +1,13 @@
 // Drops onto the board: what a drag carries, taken apart into the things it holds, and each
 // thing handed to the operation that makes objects of it.
-#include "board/board.h"
+#include "board/clipboard/boardclipboard.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/objects/boardobjects.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
@@ -77,23 +84,23 @@ namespace {
 // ("plfz" before "plf2"), and whatever else (a file, a picture, text) by the general drop.
 struct DropHandler {
     bool (*takes)(const BoardDragItem &item);
-    void (*make)(Board &board, const BoardDragItem &item, qint64 x, qint64 y);
+    void (*make)(BoardClipboard &board, const BoardDragItem &item, qint64 x, qint64 y);
 };
 
 const DropHandler kDropHandlers[] = {
     {[](const BoardDragItem &i) { return i.fennikEntry.has_value(); },
-     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropFennik(*i.fennikEntry, x, y); }},
+     [](BoardClipboard &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropFennik(*i.fennikEntry, x, y); }},
     {[](const BoardDragItem &i) { return i.plfz.has_value(); },
-     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plfz"), x, y); }},
+     [](BoardClipboard &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plfz"), x, y); }},
     {[](const BoardDragItem &i) { return i.plf2.has_value(); },
-     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plf2"), x, y); }},
+     [](BoardClipboard &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDropParts(i, QStringLiteral("plf2"), x, y); }},
     {[](const BoardDragItem &) { return true; },
-     [](Board &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDrop(i, x, y); }},
+     [](BoardClipboard &b, const BoardDragItem &i, qint64 x, qint64 y) { b.MakeItemDrop(i, x, y); }},
 };
 
 } // namespace
 
-void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y)
+void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y)
 {
     if (st.pMode != ViewNormal) {
         gCautionDlg1(m_view.shell().dialogParent(),
@@ -126,7 +133,7 @@ void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64
     }
 }
 
-void Board::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
+void BoardClipboard::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
 {
     if (!item.file.isEmpty()) {
         m_objects.MakeItemLink(item.file, x, y);

@@ -1,8 +1,14 @@
 // Edit Cut, Copy and Paste of one board object through the system clipboard. The object goes
 // out as its board object record beside its plain text, style data and picture, so that other
 // programs get the text and the picture; Paste makes a new object from the record.
-#include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/clipboard/boardclipboard.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/objects/boardobjects.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 
 #include "board/boardrecord.h"
 #include "board/boardobjects.h"
@@ -62,7 +68,7 @@ constexpr qsizetype kHtmlReadInPlace = qsizetype(1) << 20;
 
 } // namespace
 
-bool Board::pasteForeign(const QMimeData &data)
+bool BoardClipboard::pasteForeign(const QMimeData &data)
 {
     // A copied file list (file managers copy files so) makes link cards as a drop of the same
     // files does, refusals included.
@@ -145,17 +151,17 @@ bool Board::pasteForeign(const QMimeData &data)
     return true;
 }
 
-qint64 Board::ClipboardPutI() const
+qint64 BoardClipboard::ClipboardPutI() const
 {
     return firstSelected(page.pCItem, page.pCIcnt);
 }
 
-qint64 Board::ClipboardPutF() const
+qint64 BoardClipboard::ClipboardPutF() const
 {
     return firstSelected(page.pDItem, page.pDIcnt);
 }
 
-bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
+bool BoardClipboard::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
                          bool cut, std::optional<QByteArray> *styledText)
 {
     // One object per clipboard: the first selected item, else the first selected figure. Cut
@@ -195,12 +201,12 @@ bool Board::ClipboardPut(QString &record, QString &text, QByteArray &style, std:
         page.pCItem[n].kind = QStringLiteral("del");
     else
         page.pDItem[n].kind = QStringLiteral("del");
-    wChanged(true);
+    m_acts.markChanged();
     m_view.requestPaint(1);
     return true;
 }
 
-void Board::ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
+void BoardClipboard::ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
                          const std::optional<Picture> &picture, qint64 dx, qint64 dy,
                          const std::optional<QByteArray> &styledText)
 {
@@ -225,14 +231,14 @@ void Board::ClipboardGet(const QString &record, const QString &text, const QByte
     m_view.requestPaint(1);
 }
 
-bool Board::ClipboardChk()
+bool BoardClipboard::ClipboardChk()
 {
     const QClipboard *clipboard = systemClipboard();
     const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
     return data && data->hasFormat(QString::fromLatin1(kMimeBoardRecord));
 }
 
-bool Board::ActionMenuBoardFnc(const QString &name)
+bool BoardClipboard::ActionMenuBoardFnc(const QString &name)
 {
     const bool handled = clipboardCommand(name);
     // A paste whose step could not be written is said at once, as a command's is.
@@ -240,7 +246,7 @@ bool Board::ActionMenuBoardFnc(const QString &name)
     return handled;
 }
 
-bool Board::clipboardCommand(const QString &name)
+bool BoardClipboard::clipboardCommand(const QString &name)
 {
     const bool cut = name == QLatin1String("EditCut");
     const bool copy = name == QLatin1String("EditCopy");
@@ -300,22 +306,13 @@ bool Board::clipboardCommand(const QString &name)
     return found;
 }
 
-void installBoardClipboardCommands(BoardCommandTable &table)
+bool BoardClipboard::pasteOffered()
 {
-    // The window runs these through the board first and hands what it leaves to the focused
-    // text field; the board only says when they can do something.
-    const auto objectChosen = [](const Board &b) { return b.editor().state().pEdit || b.st.pCmode > 0 || b.st.pDmode > 0; };
-    table.enableOnly(QStringLiteral("EditCut"), objectChosen);
-    table.enableOnly(QStringLiteral("EditCopy"), objectChosen);
-    table.enableOnly(QStringLiteral("EditPaste"), [](const Board &b) {
-        if (b.editor().state().pEdit)
-            return true;
-        const QClipboard *clipboard = systemClipboard();
-        const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
-        return data
-               && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || offersPicture(*data)
-                   || data->hasHtml() || data->hasUrls());
-    });
+    const QClipboard *clipboard = systemClipboard();
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    return data
+           && (data->hasFormat(QString::fromLatin1(kMimeBoardRecord)) || data->hasText() || offersPicture(*data)
+               || data->hasHtml() || data->hasUrls());
 }
 
 } // namespace pinloft

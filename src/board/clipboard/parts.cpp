@@ -1,9 +1,15 @@
 // The board and the parts palette: copying an item into the palette with its thumbnail,
 // pasting the palette's current part, and the drops that bring parts or board object records
 // onto the canvas.
-#include "board/board.h"
+#include "board/clipboard/boardclipboard.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/objects/boardobjects.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 
-#include "board/boardcommands.h"
 #include "board/boardrecord.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
@@ -86,7 +92,18 @@ UndoItemMake itemFromPart(const PartEntry &part, qint64 x, qint64 y)
 
 } // namespace
 
-QImage Board::PartsCopyTN2(qint64 n) const
+BoardClipboard::BoardClipboard(const BoardContext &board, BoardEditor &editor, BoardObjects &objects)
+    : page(board.page), st(board.state), m_view(board.view), m_recorder(board.recorder), m_acts(board.acts),
+      m_editor(editor), m_objects(objects)
+{
+}
+
+qint64 BoardClipboard::pref(int index) const
+{
+    return page.pPref[size_t(index)];
+}
+
+QImage BoardClipboard::PartsCopyTN2(qint64 n) const
 {
     const ItemRecord &item = page.pCItem[n];
     // The thumbnail is 40 x 30: the picture is decoded no larger than a few times that.
@@ -94,7 +111,7 @@ QImage Board::PartsCopyTN2(qint64 n) const
     return partThumbnail(source, item.w.value_or(0), item.h.value_or(0));
 }
 
-void Board::PartsCopy()
+void BoardClipboard::PartsCopy()
 {
     const qint64 n = ClipboardPutI();
     if (n == 0)
@@ -118,7 +135,7 @@ void Board::PartsCopy()
     e.uflg = item.uflg.value_or(0);
     const QImage thumb = PartsCopyTN2(n);
     if (thumb.isNull())
-        gCautionDlg1(parentWindow(), QStringLiteral("サムネイル画像が生成できません。"), QString());
+        gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("サムネイル画像が生成できません。"), QString());
     else
         e.thumb = thumb;
     if (kind == QLatin1String("text")) {
@@ -138,7 +155,7 @@ void Board::PartsCopy()
     m_view.shell().partsAdd(e);
 }
 
-void Board::PartsPaste()
+void BoardClipboard::PartsPaste()
 {
     const std::optional<PartEntry> part = m_view.shell().partsCurrent();
     if (!part || !isPartKind(partText(part->kind)))
@@ -146,7 +163,7 @@ void Board::PartsPaste()
     m_objects.MakeItem(itemFromPart(*part, partInteger(part->x), partInteger(part->y)), true);
 }
 
-QPoint Board::dropViewPosition(const QPoint &drop) const
+QPoint BoardClipboard::dropViewPosition(const QPoint &drop) const
 {
     QPoint p(drop.x(), drop.y() - m_view.canvasRect().top());
     if (pref(docpref::Paper) == docpref::PaperUnbounded)
@@ -154,7 +171,7 @@ QPoint Board::dropViewPosition(const QPoint &drop) const
     return p;
 }
 
-void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
+void BoardClipboard::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
 {
     const std::optional<PartEntry> part = m_view.shell().partsEntry(entry);
     if (!part || !isPartKind(partText(part->kind)))
@@ -167,7 +184,7 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
         // keeps what the part holds.
         const QString target = linkNativePath(v.path);
         if (target.isEmpty() || !QFileInfo::exists(target)) {
-            gCautionDlg1(parentWindow(), QStringLiteral("リンク先が見つかりません。"),
+            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("リンク先が見つかりません。"),
                          QStringLiteral("アイテムの設定で、リンク先を変更して下さい。"));
         } else if (gIsPictureLinkKind(v.itemkind)) {
             const Picture picture = linkTargetPicture(v.itemkind, target);
@@ -180,7 +197,7 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
     m_objects.MakeItem(v, true);
 }
 
-void Board::MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
+void BoardClipboard::MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
                                const std::optional<Picture> &picture, const std::optional<QByteArray> &styledText,
                                qint64 x, qint64 y)
 {
@@ -196,7 +213,7 @@ void Board::MakeItemDropRecord(const QString &record, const QString &text, const
         left = std::min(placed.figure->x1, placed.figure->x2) - scroll.x();
         top = std::min(placed.figure->y1, placed.figure->y2) - scroll.y();
     } else {
-        refuseBoardRecord(parentWindow());
+        refuseBoardRecord(m_view.shell().dialogParent());
         return;
     }
     ClipboardGet(record, text, style, picture, x - left, y - top, styledText);
@@ -206,18 +223,8 @@ void Board::MakeItemDropRecord(const QString &record, const QString &text, const
 
 namespace pinloft {
 
-void installBoardPartsCommands(BoardCommandTable &table)
-{
-    // Enabled with exactly one object selected: one item and no figure, or the other way.
-    table.add(QStringLiteral("EditPartsCopy"), [](Board &b) { b.PartsCopy(); },
-              [](const Board &b) {
-                  return (b.st.pCmode == 1 && b.st.pDmode == 0) || (b.st.pCmode == 0 && b.st.pDmode == 1);
-              });
-    table.add(QStringLiteral("EditPartsPaste"), [](Board &b) { b.PartsPaste(); });
-    table.action(QStringLiteral("PartsCopy"), [](Board &b) { b.PartsCopy(); });
-}
 
-void Board::MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y)
+void BoardClipboard::MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y)
 {
     const std::optional<QByteArray> &record = type == u"plfz" ? item.plfz : item.plf2;
     if (!record)
