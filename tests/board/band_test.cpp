@@ -19,9 +19,9 @@ protected:
     // A whole gesture: press, drag to the end corner, release.
     void band(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     {
-        board.bandPress(x1, y1);
-        board.bandDrag(x2, y2);
-        board.bandRelease();
+        board.gestures().bandPress(x1, y1);
+        board.gestures().bandDrag(x2, y2);
+        board.gestures().bandRelease();
     }
     bool selected(qint64 n) const { return board.page.pCItem[n].selected.value_or(false); }
     qint64 card = 0;
@@ -68,8 +68,8 @@ TEST_F(BandTest, ClickWithoutDragNeverReusesThePreviousBand)
     board.st.pCmode = 0;
     view.paints.clear();
     // A press and release far from the card: the old end corner must not make a band.
-    board.bandPress(5, 5);
-    board.bandRelease();
+    board.gestures().bandPress(5, 5);
+    board.gestures().bandRelease();
     EXPECT_FALSE(selected(card)) << "the release clears the items";
     EXPECT_EQ(board.st.pCmode, 0);
     EXPECT_FALSE(view.paints.contains(3));

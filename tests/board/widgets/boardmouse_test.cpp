@@ -117,7 +117,7 @@ TEST_F(MousePaneTest, AMoveHeldOutsideTheViewScrollsToTheSheetEdgeAndStops)
     EXPECT_EQ(bar->value(), bar->maximum());
     // At the edge the next tick finds nothing to scroll and stops the timer.
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        const QTimer *timer = pane.board().mouse.autoScroll.get();
+        const QTimer *timer = pane.board().gestures().state().autoScroll.get();
         return !timer || !timer->isActive();
     }));
     EXPECT_EQ(bar->value(), bar->maximum()) << "never past the edge";

@@ -1,6 +1,6 @@
 // Drag outlines: where the dragged item or figure would lie if the button were released now.
 // They never change the document; the release commits them.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
 #include "common/docprefs.h"
 
@@ -16,17 +16,17 @@ bool movedFromZero(const std::array<qint64, 4> &p)
 } // namespace
 
 // The outline is shown from the second call of a gesture on, once the pointer has a point.
-static void requestOutline(Board &board, const std::array<qint64, 4> &points, bool armed, const char *kind)
+void BoardGestures::requestOutline(const std::array<qint64, 4> &points, bool armed, const char *kind)
 {
     if (!movedFromZero(points) || !armed)
         return;
-    board.mouse.drag.pDrawKind = QString::fromLatin1(kind);
-    board.view().requestPaint(0);
+    m_mouse.drag.pDrawKind = QString::fromLatin1(kind);
+    m_view.requestPaint(0);
 }
 
-void Board::ItemMove()
+void BoardGestures::ItemMove()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pCdrg < 1 || d.pCdrg >= page.pCItem.size())
         return;
     const ItemRecord &item = page.pCItem[d.pCdrg];
@@ -34,13 +34,13 @@ void Board::ItemMove()
     d.pRSy = item.y.value_or(0) + d.pCodC[3] - d.pCodC[1];
     d.pRSw = item.w.value_or(0);
     d.pRSh = item.h.value_or(0);
-    requestOutline(*this, d.pCodC, d.pRSflg, "ItemMove");
+    requestOutline(d.pCodC, d.pRSflg, "ItemMove");
     d.pRSflg = true;
 }
 
-void Board::ItemResize()
+void BoardGestures::ItemResize()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pCdrg < 1 || d.pCdrg >= page.pCItem.size())
         return;
     const ItemRecord &item = page.pCItem[d.pCdrg];
@@ -49,16 +49,16 @@ void Board::ItemResize()
     // Never below the document's minimum size, never flipped over the fixed corner.
     d.pRSw = qMax(item.w.value_or(0) + d.pCodC[2] - d.pCodC[0], pref(docpref::MinObjectWidth));
     d.pRSh = qMax(item.h.value_or(0) + d.pCodC[3] - d.pCodC[1], pref(docpref::MinObjectHeight));
-    requestOutline(*this, d.pCodC, d.pRSflg, "ItemResize");
+    requestOutline(d.pCodC, d.pRSflg, "ItemResize");
     d.pRSflg = true;
 }
 
-void Board::FigureMove()
+void BoardGestures::FigureMove()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pDdrg < 1 || d.pDdrg >= page.pDItem.size())
         return;
-    requestOutline(*this, d.pCodD, d.pRSflg, "FigureMove");
+    requestOutline(d.pCodD, d.pRSflg, "FigureMove");
     const FigureRecord &f = page.pDItem[d.pDdrg];
     const qint64 dx = d.pCodD[2] - d.pCodD[0], dy = d.pCodD[3] - d.pCodD[1];
     d.pRSx = f.x1.value_or(0) + dx;
@@ -68,12 +68,12 @@ void Board::FigureMove()
     d.pRSflg = true;
 }
 
-void Board::FigureResize()
+void BoardGestures::FigureResize()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pDdrg < 1 || d.pDdrg >= page.pDItem.size())
         return;
-    requestOutline(*this, d.pCodD, d.pRSflg, "FigureResize");
+    requestOutline(d.pCodD, d.pRSflg, "FigureResize");
     const FigureRecord &f = page.pDItem[d.pDdrg];
     const qint64 dx = d.pCodD[2] - d.pCodD[0], dy = d.pCodD[3] - d.pCodD[1];
     if (d.pDkind == 2) {

@@ -1,6 +1,6 @@
 // The rubber band: a press on empty canvas starts it, the drag shows it, the release selects
 // every live unlocked item and live figure of a shown group that lies wholly inside.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
@@ -9,56 +9,56 @@
 
 namespace pinloft {
 
-void Board::bandPress(qint64 x, qint64 y)
+void BoardGestures::bandPress(qint64 x, qint64 y)
 {
     if (st.pMode != ViewNormal || st.pDrawMode > 0)
         return;
     // A new band starts with no extent: a release without a drag selects nothing.
-    m_selection.state().pCodS = {x, y, x, y};
-    m_selection.state().bandActive = true;
-    m_selection.state().bandDragged = false;
+    m_mouse.band.pCodS = {x, y, x, y};
+    m_mouse.band.bandActive = true;
+    m_mouse.band.bandDragged = false;
 }
 
-void Board::bandDrag(qint64 x, qint64 y)
+void BoardGestures::bandDrag(qint64 x, qint64 y)
 {
-    if (!m_selection.state().bandActive || st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
+    if (!m_mouse.band.bandActive || st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
-    m_selection.state().pCodS[2] = x;
-    m_selection.state().pCodS[3] = y;
-    if (x != m_selection.state().pCodS[0] || y != m_selection.state().pCodS[1]) {
-        m_selection.state().bandDragged = true;
+    m_mouse.band.pCodS[2] = x;
+    m_mouse.band.pCodS[3] = y;
+    if (x != m_mouse.band.pCodS[0] || y != m_mouse.band.pCodS[1]) {
+        m_mouse.band.bandDragged = true;
         DrawTempLineS();
     }
 }
 
-void Board::bandRelease()
+void BoardGestures::bandRelease()
 {
-    if (!m_selection.state().bandActive)
+    if (!m_mouse.band.bandActive)
         return;
-    m_selection.state().bandActive = false;
+    m_mouse.band.bandActive = false;
     if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
-        EditFieldDone();
-        EditFieldDisable();
+        m_board.acts.commitEditor();
+        m_board.acts.hideEditor();
         m_selection.ItemUnSelect();
         m_view.requestPaint(1);
     }
     MouseDownSelScope();
-    m_selection.state().bandDragged = false;
+    m_mouse.band.bandDragged = false;
 }
 
-void Board::DrawTempLineS()
+void BoardGestures::DrawTempLineS()
 {
-    if (!m_selection.state().bandActive || !m_selection.state().bandDragged)
+    if (!m_mouse.band.bandActive || !m_mouse.band.bandDragged)
         return;
     // The selection repaint draws the band over the picture with the marks.
     m_view.requestPaint(3);
 }
 
-void Board::MouseDownSelScope()
+void BoardGestures::MouseDownSelScope()
 {
-    const auto &c = m_selection.state().pCodS;
+    const auto &c = m_mouse.band.pCodS;
     const QPoint scroll = m_view.scrollPosition();
     const qint64 left = std::min(c[0], c[2]) + scroll.x(), right = std::max(c[0], c[2]) + scroll.x();
     const qint64 top = std::min(c[1], c[3]) + scroll.y(), bottom = std::max(c[1], c[3]) + scroll.y();

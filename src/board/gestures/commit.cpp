@@ -1,9 +1,9 @@
 // Committing a drag at the release: the moved or resized item or figure (or the whole
 // selection) takes the outline's place or size as one undo step, the sheet grows to it, and a
 // card released strictly inside another card is handed to the drop instead.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
-#include "board/board_mouse_p.h"
+#include "board/gestures/recordtests.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
@@ -54,52 +54,64 @@ void cover(GrowthRect &g, qint64 left, qint64 top, qint64 right, qint64 bottom)
 } // namespace
 
 // The common end of both commits: the sheet grows to what moved, the records become one step.
-static void finishCommit(Board &board, const GrowthRect &growth, bool changed)
+void BoardGestures::finishCommit(const GrowthRect &growth, bool changed)
 {
     if (!growth.empty())
-        board.RemakePageSize(growth.left, growth.top, growth.right, growth.bottom);
-    changed = changed || !board.pUndo.isEmpty();
-    UndoPut(board.page, board.pUndo);
-    board.pUndo.clear();
-    board.mouse.drag.pDrawKind.clear();
-    board.view().requestPaint(1);
+        m_board.acts.growSheet(growth.left, growth.top, growth.right, growth.bottom, m_records);
+    changed = changed || !m_records.isEmpty();
+    UndoPut(page, m_records);
+    m_records.clear();
+    m_mouse.drag.pDrawKind.clear();
+    m_view.requestPaint(1);
     if (changed)
-        board.wChanged(true);
+        m_board.acts.markChanged();
 }
 
-void Board::ItemDone()
+void BoardGestures::ItemDone()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pCdrg < 1 || d.pCdrg > page.pCIcnt || d.pCdrg >= page.pCItem.size() || isDeleted(page.pCItem[d.pCdrg]))
         return;
-    pUndo.clear();
+    m_records.clear();
     GrowthRect growth;
     bool dropped = false;
     ItemRecord &item = page.pCItem[d.pCdrg];
-    if (mouse.pCkind != 1) {
-        pUndo.append(itemRecord(d.pCdrg, "resize", item.w.value_or(0), item.h.value_or(0), d.pRSw, d.pRSh));
+    if (m_mouse.pCkind != 1) {
+        m_records.append(itemRecord(d.pCdrg, "resize", item.w.value_or(0), item.h.value_or(0), d.pRSw, d.pRSh));
         item.w = d.pRSw;
         item.h = d.pRSh;
         cover(growth, d.pRSx, d.pRSy, d.pRSx + d.pRSw, d.pRSy + d.pRSh);
     } else if (st.pCmode == 1 && st.pDmode == 0) {
         if (const qint64 target = ItemInclude(d.pCdrg, d.pRSx, d.pRSy)) {
             const qint64 undoBefore = page.pUndoPos;
-            ItemIncludeDone(d.pCdrg, target);
+            if (m_board.acts.dropCardOnto(d.pCdrg, target))
+                droppedCardLeft();
             dropped = page.pUndoPos != undoBefore;
         } else {
-            pUndo.append(itemRecord(d.pCdrg, "move", item.x.value_or(0), item.y.value_or(0), d.pRSx, d.pRSy));
+            m_records.append(itemRecord(d.pCdrg, "move", item.x.value_or(0), item.y.value_or(0), d.pRSx, d.pRSy));
             item.x = d.pRSx;
             item.y = d.pRSy;
             cover(growth, d.pRSx, d.pRSy, d.pRSx + d.pRSw, d.pRSy + d.pRSh);
         }
     } else {
-        ItemDoneSelect(true, d, growth.left, growth.top, growth.right, growth.bottom);
-        FigureDoneSelect(false, d, growth.left, growth.top, growth.right, growth.bottom);
+        ItemDoneSelect(true, d, m_records, growth.left, growth.top, growth.right, growth.bottom);
+        FigureDoneSelect(false, d, m_records, growth.left, growth.top, growth.right, growth.bottom);
     }
-    finishCommit(*this, growth, dropped);
+    finishCommit(growth, dropped);
 }
 
-qint64 Board::ItemInclude(qint64 no, qint64 x, qint64 y) const
+void BoardGestures::droppedCardLeft()
+{
+    m_mouse.pCkind = 0;
+    setPointer(PointerShape::Arrow);
+    m_mouse.pObjMove = false;
+    // The card that was chosen is gone, and comes back by undo unselected: nothing is chosen,
+    // so Cut and Copy stand disabled like Delete.
+    st.pCmode = 0;
+    st.pCsel = 0;
+}
+
+qint64 BoardGestures::ItemInclude(qint64 no, qint64 x, qint64 y) const
 {
     const qint64 w = page.pCItem[no].w.value_or(0), h = page.pCItem[no].h.value_or(0);
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
@@ -113,12 +125,12 @@ qint64 Board::ItemInclude(qint64 no, qint64 x, qint64 y) const
     return 0;
 }
 
-void Board::FigureDone()
+void BoardGestures::FigureDone()
 {
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (d.pDdrg < 1 || d.pDdrg > page.pDIcnt || d.pDdrg >= page.pDItem.size() || isDeleted(page.pDItem[d.pDdrg]))
         return;
-    pUndo.clear();
+    m_records.clear();
     GrowthRect growth;
     FigureRecord &figure = page.pDItem[d.pDdrg];
     if (d.pDkind != 1) {
@@ -133,17 +145,17 @@ void Board::FigureDone()
         }
     }
     if (d.pDkind != 1 || (st.pCmode == 0 && st.pDmode == 1)) {
-        pUndo.append(figureRecord(d.pDdrg, d.pDkind != 1 ? "resize" : "move", figure, d));
+        m_records.append(figureRecord(d.pDdrg, d.pDkind != 1 ? "resize" : "move", figure, d));
         figure.x1 = d.pRSx;
         figure.y1 = d.pRSy;
         figure.x2 = d.pRSw;
         figure.y2 = d.pRSh;
         cover(growth, d.pRSx, d.pRSy, d.pRSw, d.pRSh);
     } else {
-        FigureDoneSelect(true, d, growth.left, growth.top, growth.right, growth.bottom);
-        ItemDoneSelect(false, d, growth.left, growth.top, growth.right, growth.bottom);
+        FigureDoneSelect(true, d, m_records, growth.left, growth.top, growth.right, growth.bottom);
+        ItemDoneSelect(false, d, m_records, growth.left, growth.top, growth.right, growth.bottom);
     }
-    finishCommit(*this, growth, false);
+    finishCommit(growth, false);
 }
 
 } // namespace pinloft

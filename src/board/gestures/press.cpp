@@ -1,9 +1,9 @@
 // Mouse presses, drags and releases on the board canvas: what a press starts (an object drag,
 // a figure drawing, a rubber band), the outline and auto-scroll while the button is held, and
 // what the release commits. Points are canvas points throughout.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
-#include "board/board_mouse_p.h"
+#include "board/gestures/recordtests.h"
 #include "common/boardkeys.h"
 
 #include <QTimer>
@@ -20,16 +20,14 @@ constexpr int kAutoScrollInterval = 40;
 
 } // namespace
 
-BoardMouse::BoardMouse() = default;
-BoardMouse::~BoardMouse() = default;
 
-bool Board::Event_MouseDown(qint64 x, qint64 y, MouseKeys keys)
+bool BoardGestures::Event_MouseDown(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (mouse.autoScroll)
-        mouse.autoScroll->stop();
-    mouse.pressed = false;
-    mouse.moved = false;
-    mouse.pressPoint = QPoint(int(x), int(y));
+    if (m_mouse.autoScroll)
+        m_mouse.autoScroll->stop();
+    m_mouse.pressed = false;
+    m_mouse.moved = false;
+    m_mouse.pressPoint = QPoint(int(x), int(y));
     // The press after a double click starts afresh.
     st.pEditDbl = false;
     if (st.pMode != ViewNormal)
@@ -37,28 +35,28 @@ bool Board::Event_MouseDown(qint64 x, qint64 y, MouseKeys keys)
     // What the press works on is what is under the pointer now, and only one object: the
     // figure, whose pointer shape the hover shows, when an item and a figure both answer.
     MouseMoveObject(x, y);
-    if (mouse.pCkind > 0 && mouse.drag.pDkind > 0) {
-        mouse.pCkind = 0;
-        mouse.drag.pCdrg = 0;
+    if (m_mouse.pCkind > 0 && m_mouse.drag.pDkind > 0) {
+        m_mouse.pCkind = 0;
+        m_mouse.drag.pCdrg = 0;
     }
     if (MouseDownSingle(x, y, keys)) {
-        mouse.pressed = true;
+        m_mouse.pressed = true;
         return true;
     }
     setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
+    m_mouse.pObjMove = false;
     m_view.requestPaint(3);
     if (keys.contextual)
         return false;
-    mouse.pressed = true;
+    m_mouse.pressed = true;
     return true;
 }
 
-bool Board::MouseDownSingle(qint64 x, qint64 y, MouseKeys keys)
+bool BoardGestures::MouseDownSingle(qint64 x, qint64 y, MouseKeys keys)
 {
     if (st.pDrawMode > 0) {
-        mouse.drag.pCodDD[0] = x;
-        mouse.drag.pCodDD[1] = y;
+        m_mouse.drag.pCodDD[0] = x;
+        m_mouse.drag.pCodDD[1] = y;
         return false;
     }
     const bool item = MouseDownItem(x, y, keys);
@@ -70,9 +68,9 @@ bool Board::MouseDownSingle(qint64 x, qint64 y, MouseKeys keys)
     return false;
 }
 
-bool Board::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
+bool BoardGestures::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (!mouse.pObjMove) {
+    if (!m_mouse.pObjMove) {
         const QPoint scroll = m_view.scrollPosition();
         const qint64 r = ItemNoGet(x + scroll.x(), y + scroll.y(), keys);
         st.pCmode = r == 1 || r == 2 ? r : 0;
@@ -81,23 +79,23 @@ bool Board::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
     }
     if (st.pCmode < 1)
         return false;
-    if (keys.contextual && !ed.pEdit) {
+    if (keys.contextual && !m_board.acts.editorOpen()) {
         m_view.requestPaint(3);
-        mouse.pCkind = 0;
+        m_mouse.pCkind = 0;
         return false;
     }
-    if (mouse.pCkind != 1 && mouse.pCkind != 2)
+    if (m_mouse.pCkind != 1 && m_mouse.pCkind != 2)
         return false;
-    if (mouse.pCkind == 1)
+    if (m_mouse.pCkind == 1)
         setPointer(PointerShape::ClosedHand);
-    mouse.drag.pCodC[0] = x;
-    mouse.drag.pCodC[1] = y;
+    m_mouse.drag.pCodC[0] = x;
+    m_mouse.drag.pCodC[1] = y;
     return true;
 }
 
-bool Board::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
+bool BoardGestures::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (!mouse.pObjMove) {
+    if (!m_mouse.pObjMove) {
         const QPoint scroll = m_view.scrollPosition();
         const qint64 r = FigureNoGet(x + scroll.x(), y + scroll.y(), keys);
         st.pDmode = r == 1 || r == 2 ? r : 0;
@@ -107,23 +105,23 @@ bool Board::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
     if (st.pDmode < 1)
         return false;
     if (keys.contextual) {
-        mouse.drag.pDkind = 0;
+        m_mouse.drag.pDkind = 0;
         m_view.requestPaint(3);
         return false;
     }
-    const qint64 kind = mouse.drag.pDkind;
+    const qint64 kind = m_mouse.drag.pDkind;
     if (kind < 1 || kind > 3)
         return false;
     if (kind == 1)
         setPointer(PointerShape::ClosedHand);
-    mouse.drag.pCodD[0] = x;
-    mouse.drag.pCodD[1] = y;
+    m_mouse.drag.pCodD[0] = x;
+    m_mouse.drag.pCodD[1] = y;
     return true;
 }
 
-bool Board::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
+bool BoardGestures::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !ed.pEdit) {
+    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !m_board.acts.editorOpen()) {
         const QPoint scroll = m_view.scrollPosition();
         st.pXnew = x + scroll.x();
         st.pYnew = y + scroll.y();
@@ -131,18 +129,18 @@ bool Board::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
     return false;
 }
 
-void Board::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
+void BoardGestures::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (!mouse.pressed || st.pMode != ViewNormal)
+    if (!m_mouse.pressed || st.pMode != ViewNormal)
         return;
-    if (QPoint(int(x), int(y)) != mouse.pressPoint)
-        mouse.moved = true;
-    mouse.lastDrag = QPoint(int(x), int(y));
-    mouse.lastKeys = keys;
+    if (QPoint(int(x), int(y)) != m_mouse.pressPoint)
+        m_mouse.moved = true;
+    m_mouse.lastDrag = QPoint(int(x), int(y));
+    m_mouse.lastKeys = keys;
     // The canvas pans the view itself while the space bar is held.
     if (keys.pan)
         return;
-    BoardDragState &d = mouse.drag;
+    BoardDragState &d = m_mouse.drag;
     if (st.pDrawMode > 0) {
         DrawTempLine();
         d.pCodDD[2] = x;
@@ -153,14 +151,14 @@ void Board::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
     bool scrolled = false;
     bool scrolling = false;
     if (st.pCmode > 0 || st.pDmode > 0) {
-        if (mouse.pCkind == 1) {
+        if (m_mouse.pCkind == 1) {
             ItemMove();
             d.pCodC[2] = x;
             d.pCodC[3] = y;
             scrolled = autoScrollStep(d.pCodC, x, y);
             scrolling = true;
             ItemMove();
-        } else if (mouse.pCkind == 2) {
+        } else if (m_mouse.pCkind == 2) {
             ItemResize();
             d.pCodC[2] = x;
             d.pCodC[3] = y;
@@ -179,27 +177,27 @@ void Board::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
             d.pCodD[3] = y;
             FigureResize();
         }
-    } else if (m_selection.state().bandActive) {
+    } else if (m_mouse.band.bandActive) {
         bandDrag(x, y);
-        scrolled = autoScrollStep(m_selection.state().pCodS, x, y);
+        scrolled = autoScrollStep(m_mouse.band.pCodS, x, y);
         scrolling = true;
     }
     // While the pointer rests in the margin the view goes on scrolling without new events.
     if (scrolling && scrolled) {
-        if (!mouse.autoScroll) {
-            mouse.autoScroll = std::make_unique<QTimer>();
-            mouse.autoScroll->setInterval(kAutoScrollInterval);
-            QObject::connect(mouse.autoScroll.get(), &QTimer::timeout, mouse.autoScroll.get(),
+        if (!m_mouse.autoScroll) {
+            m_mouse.autoScroll = std::make_unique<QTimer>();
+            m_mouse.autoScroll->setInterval(kAutoScrollInterval);
+            QObject::connect(m_mouse.autoScroll.get(), &QTimer::timeout, m_mouse.autoScroll.get(),
                              [this] { autoScrollTick(); });
         }
-        if (!mouse.autoScroll->isActive())
-            mouse.autoScroll->start();
-    } else if (mouse.autoScroll) {
-        mouse.autoScroll->stop();
+        if (!m_mouse.autoScroll->isActive())
+            m_mouse.autoScroll->start();
+    } else if (m_mouse.autoScroll) {
+        m_mouse.autoScroll->stop();
     }
 }
 
-bool Board::autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc)
+bool BoardGestures::autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc)
 {
     ScrollBars bars = m_view.scrollBars();
     const QPoint scroll = m_view.scrollPosition();
@@ -233,23 +231,23 @@ bool Board::autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc)
     return moved;
 }
 
-void Board::autoScrollTick()
+void BoardGestures::autoScrollTick()
 {
-    if (!mouse.pressed) {
-        mouse.autoScroll->stop();
+    if (!m_mouse.pressed) {
+        m_mouse.autoScroll->stop();
         return;
     }
-    Event_MouseDrag(mouse.lastDrag.x(), mouse.lastDrag.y(), mouse.lastKeys);
+    Event_MouseDrag(m_mouse.lastDrag.x(), m_mouse.lastDrag.y(), m_mouse.lastKeys);
 }
 
-void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
+void BoardGestures::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (mouse.autoScroll)
-        mouse.autoScroll->stop();
-    const bool pressed = mouse.pressed;
-    const bool moved = mouse.moved;
-    mouse.pressed = false;
-    mouse.moved = false;
+    if (m_mouse.autoScroll)
+        m_mouse.autoScroll->stop();
+    const bool pressed = m_mouse.pressed;
+    const bool moved = m_mouse.moved;
+    m_mouse.pressed = false;
+    m_mouse.moved = false;
     // Only the release of a press that was taken ends a gesture: not the one of a double click
     // or of a contextual click.
     if (!pressed || st.pMode != ViewNormal)
@@ -258,42 +256,42 @@ void Board::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     if (st.pDrawMode > 0) {
         // A click draws nothing: a figure needs a drag.
         if (moved) {
-            const qint64 x1 = mouse.drag.pCodDD[0] + scroll.x() + st.pOSXoff;
-            const qint64 y1 = mouse.drag.pCodDD[1] + scroll.y() + st.pOSYoff;
-            mouse.drag.pCodDD[2] = 0;
-            mouse.drag.pCodDD[3] = 0;
-            MakeFigure(x1, y1, x + scroll.x() + st.pOSXoff, y + scroll.y() + st.pOSYoff);
+            const qint64 x1 = m_mouse.drag.pCodDD[0] + scroll.x() + st.pOSXoff;
+            const qint64 y1 = m_mouse.drag.pCodDD[1] + scroll.y() + st.pOSYoff;
+            m_mouse.drag.pCodDD[2] = 0;
+            m_mouse.drag.pCodDD[3] = 0;
+            m_board.acts.makeFigure(x1, y1, x + scroll.x() + st.pOSXoff, y + scroll.y() + st.pOSYoff);
         }
         return;
     }
     if (st.pCmode > 0 || st.pDmode > 0) {
         // A click without motion commits nothing: the outline would be an earlier gesture's.
-        if (moved && !ed.pEdit && mouse.pCkind > 0)
+        if (moved && !m_board.acts.editorOpen() && m_mouse.pCkind > 0)
             ItemDone();
-        mouse.drag.pRSflg = false;
-        if (moved && !ed.pEdit && mouse.drag.pDkind > 0)
+        m_mouse.drag.pRSflg = false;
+        if (moved && !m_board.acts.editorOpen() && m_mouse.drag.pDkind > 0)
             FigureDone();
-        mouse.drag.pRSflg = false;
+        m_mouse.drag.pRSflg = false;
         // The pointer tells again what a press here would do.
         MouseMoveObject(x, y);
         return;
     }
     // Option (or Ctrl, where the desktop keeps Alt-drags for moving windows) makes a new card.
     if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
-        m_selection.state().bandActive = false;
-        EditFieldDone();
-        MakeItemNew(x, y); // a canvas point: the maker adds the scroll
+        m_mouse.band.bandActive = false;
+        m_board.acts.commitEditor();
+        m_board.acts.makeCardAt(x, y); // a canvas point: the maker adds the scroll
         return;
     }
-    mouse.drag.pDrawKind.clear();
+    m_mouse.drag.pDrawKind.clear();
     bandRelease();
 }
 
-void Board::DrawTempLine()
+void BoardGestures::DrawTempLine()
 {
-    if (st.pDrawMode <= 0 || (mouse.drag.pCodDD[2] == 0 && mouse.drag.pCodDD[3] == 0))
+    if (st.pDrawMode <= 0 || (m_mouse.drag.pCodDD[2] == 0 && m_mouse.drag.pCodDD[3] == 0))
         return;
-    mouse.drag.pDrawKind = QStringLiteral("DrawTempLine");
+    m_mouse.drag.pDrawKind = QStringLiteral("DrawTempLine");
     m_view.requestPaint(0);
 }
 
