@@ -5,7 +5,6 @@
 #include "common/appsettings.h"
 #include "common/docprefs.h"
 
-#include <QTimer>
 #include "document/undo/undojournal.h"
 #include "document/page/linkresolve.h"
 
@@ -269,23 +268,23 @@ TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoin
     view.setBars(true, true, 12, 0);
     view.scroll = {8, 0};
     std::array<qint64, 4> p{100, 50, 3, 50};
-    EXPECT_TRUE(board.gestures().autoScrollStep(p, 3, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 3, 50));
     EXPECT_EQ(view.scroll.x(), 3);
     EXPECT_EQ(p, (std::array<qint64, 4>{105, 50, 3, 50})) << "the pointer stays where it is";
-    EXPECT_TRUE(board.gestures().autoScrollStep(p, 3, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 3, 50));
     EXPECT_EQ(view.scroll.x(), 0);
     EXPECT_EQ(p[0], 108) << "the anchor moves by the step taken, not by 5";
-    EXPECT_FALSE(board.gestures().autoScrollStep(p, 3, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 3, 50));
     // At the right edge up to the bar's maximum; exactly on the margin takes no step.
-    EXPECT_FALSE(board.gestures().autoScrollStep(p, 463 - 10, 50));
-    EXPECT_TRUE(board.gestures().autoScrollStep(p, 463 - 9, 50));
-    EXPECT_TRUE(board.gestures().autoScrollStep(p, 463 - 9, 50));
-    EXPECT_TRUE(board.gestures().autoScrollStep(p, 463 - 9, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 463 - 10, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
     EXPECT_EQ(view.scroll.x(), 12);
-    EXPECT_FALSE(board.gestures().autoScrollStep(p, 463 - 9, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 463 - 9, 50));
     // A disabled bar never moves.
     view.bars.v.enabled = false;
-    EXPECT_FALSE(board.gestures().autoScrollStep(p, 200, 0));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 200, 0));
 }
 
 TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScroll)
@@ -298,11 +297,11 @@ TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScrol
     board.gestures().Event_MouseMove(130, 110);
     board.gestures().Event_MouseDown(130, 110, {});
     board.gestures().Event_MouseDrag(-40, 110, {}); // outside the canvas
-    ASSERT_TRUE(board.gestures().state().autoScroll && board.gestures().state().autoScroll->isActive());
-    for (int i = 0; i < 10 && board.gestures().state().autoScroll->isActive(); ++i)
-        board.gestures().autoScrollTick(); // until nothing is left to scroll: then the timer stops
+    ASSERT_TRUE(board.gestures().autoScroll().running());
+    for (int i = 0; i < 10 && board.gestures().autoScroll().running(); ++i)
+        board.gestures().autoScroll().tick(); // until nothing is left to scroll: then the timer stops
     EXPECT_EQ(view.scroll.x(), 0);
-    EXPECT_FALSE(board.gestures().state().autoScroll->isActive());
+    EXPECT_FALSE(board.gestures().autoScroll().running());
     board.gestures().Event_MouseUp(-40, 110, {});
     // The card followed the pointer by its move on the canvas plus the 20 scrolled.
     EXPECT_EQ(item(a).x, 100 - 170 - 20);

@@ -1,65 +1,103 @@
-// The rubber band: a press on empty canvas starts it, the drag shows it, the release selects
-// every live unlocked item and live figure of a shown group that lies wholly inside.
-#include "board/gestures/boardgestures.h"
+// The rubber band: a press on empty canvas starts it, the drag shows it (and scrolls the view
+// at the canvas edge), the release selects every live unlocked item and live figure of a
+// shown group that lies wholly inside; with Option held the release makes a new card instead.
+#include "board/gestures/gestures.h"
+
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/selection/boardselection.h"
+#include "common/boardkeys.h"
+#include "document/page/page.h"
 
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+
+#include <QPainter>
 
 #include <algorithm>
 
 namespace pinloft {
 
-void BoardGestures::bandPress(qint64 x, qint64 y)
+void BandGesture::press(qint64 x, qint64 y, MouseKeys)
 {
+    const BoardState &st = m_parts.board.state;
     if (st.pMode != ViewNormal || st.pDrawMode > 0)
         return;
     // A new band starts with no extent: a release without a drag selects nothing.
-    m_mouse.band.pCodS = {x, y, x, y};
-    m_mouse.band.bandActive = true;
-    m_mouse.band.bandDragged = false;
+    m_band.pCodS = {x, y, x, y};
+    m_band.bandActive = true;
+    m_band.bandDragged = false;
 }
 
-void BoardGestures::bandDrag(qint64 x, qint64 y)
+bool BandGesture::move(qint64 x, qint64 y, MouseKeys)
 {
-    if (!m_mouse.band.bandActive || st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
-        return;
-    m_mouse.band.pCodS[2] = x;
-    m_mouse.band.pCodS[3] = y;
-    if (x != m_mouse.band.pCodS[0] || y != m_mouse.band.pCodS[1]) {
-        m_mouse.band.bandDragged = true;
-        DrawTempLineS();
+    if (!m_band.bandActive)
+        return false;
+    const BoardState &st = m_parts.board.state;
+    if (st.pMode == ViewNormal && st.pDrawMode == 0 && st.pCmode == 0 && st.pDmode == 0) {
+        m_band.pCodS[2] = x;
+        m_band.pCodS[3] = y;
+        if (x != m_band.pCodS[0] || y != m_band.pCodS[1]) {
+            m_band.bandDragged = true;
+            DrawTempLineS();
+        }
     }
+    return m_autoScroll.step(m_band.pCodS, x, y);
 }
 
-void BoardGestures::bandRelease()
+void BandGesture::release(qint64 x, qint64 y, MouseKeys keys, bool)
 {
-    if (!m_mouse.band.bandActive)
+    // Option (or Ctrl, where the desktop keeps Alt-drags for moving windows) makes a new card.
+    if (boardClickHeld(BoardGesture::NewTextCard, keys.held())) {
+        m_band.bandActive = false;
+        m_parts.board.acts.commitEditor();
+        m_parts.board.acts.makeCardAt(x, y); // a canvas point: the maker adds the scroll
         return;
-    m_mouse.band.bandActive = false;
+    }
+    m_parts.state.drag.pDrawKind.clear();
+    if (!m_band.bandActive)
+        return;
+    m_band.bandActive = false;
+    const BoardState &st = m_parts.board.state;
     if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
-        m_board.acts.commitEditor();
-        m_board.acts.hideEditor();
-        m_selection.ItemUnSelect();
-        m_view.requestPaint(1);
+        m_parts.board.acts.commitEditor();
+        m_parts.board.acts.hideEditor();
+        m_parts.selection.ItemUnSelect();
+        m_parts.board.view.requestPaint(1);
     }
     MouseDownSelScope();
-    m_mouse.band.bandDragged = false;
+    m_band.bandDragged = false;
 }
 
-void BoardGestures::DrawTempLineS()
+void BandGesture::paint(QPainter &g) const
 {
-    if (!m_mouse.band.bandActive || !m_mouse.band.bandDragged)
+    if (!m_band.bandActive || !m_band.bandDragged)
+        return;
+    const auto &c = m_band.pCodS;
+    g.save();
+    g.setPen(QPen(QColor(0, 0, 0), 0));
+    g.setBrush(Qt::NoBrush);
+    g.drawRect(QRectF(QPointF(c[0], c[1]), QPointF(c[2], c[3])).normalized());
+    g.restore();
+}
+
+void BandGesture::DrawTempLineS()
+{
+    if (!m_band.bandActive || !m_band.bandDragged)
         return;
     // The selection repaint draws the band over the picture with the marks.
-    m_view.requestPaint(3);
+    m_parts.board.view.requestPaint(3);
 }
 
-void BoardGestures::MouseDownSelScope()
+void BandGesture::MouseDownSelScope()
 {
-    const auto &c = m_mouse.band.pCodS;
-    const QPoint scroll = m_view.scrollPosition();
+    Page &page = m_parts.board.page;
+    BoardState &st = m_parts.board.state;
+    BoardView &view = m_parts.board.view;
+    const auto &c = m_band.pCodS;
+    const QPoint scroll = view.scrollPosition();
     const qint64 left = std::min(c[0], c[2]) + scroll.x(), right = std::max(c[0], c[2]) + scroll.x();
     const qint64 top = std::min(c[1], c[3]) + scroll.y(), bottom = std::max(c[1], c[3]) + scroll.y();
     const DrawDoc doc = drawDocOf(page);
@@ -95,7 +133,7 @@ void BoardGestures::MouseDownSelScope()
     st.pDmode = std::min<qint64>(figures, 2);
     st.pDsel = figures == 1 ? figure : 0;
     if (st.pCmode != 0 || st.pDmode != 0)
-        m_view.requestPaint(3);
+        view.requestPaint(3);
 }
 
 } // namespace pinloft

@@ -1,12 +1,13 @@
 #pragma once
-// The gestures the mouse and keys make on the board's canvas: a press that selects and moves or
-// resizes an object, the rubber band, drawing a figure, dropping a card onto another, the
-// auto-scroll at the canvas edge, the hover that prepares a press, the double click, the wheel
-// and the keys of the normal view. It owns what they remember between events (GestureState)
-// and reaches the rest of the board through its context and the selection.
+// The mouse and keys on the board's canvas: the press chooses a gesture (gestures.h) by what
+// lies under the pointer and hands it the drags and the release; the hover prepares a press,
+// and the double click, the wheel and the keys of the normal view act at once. It owns the
+// gestures, what they share (GestureState) and the auto-scroll, and reaches the rest of the
+// board through its context and the selection.
 #include "board/boardcontext.h"
 #include "board/boardstate.h"
 #include "board/boardview.h"
+#include "board/gestures/gestures.h"
 #include "board/gestures/gesturestate.h"
 #include "board/selection/boardselection.h"
 #include "document/page/page.h"
@@ -29,9 +30,14 @@ public:
     const GestureState &state() const { return m_mouse; }
     // The outline and points the canvas draws the gesture under way by.
     BoardDragState &drag() { return m_mouse.drag; }
+    BandGesture &band() { return m_band; }
+    AutoScroll &autoScroll() { return m_autoScroll; }
+    // The gesture from the taken press to its release; none between gestures.
+    const Gesture *running() const { return m_running; }
 
     // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken
-    // (its drags and release follow); false leaves it to the contextual menu.
+    // (its drags and release go to the gesture it started); false leaves it to the contextual
+    // menu.
     bool Event_MouseDown(qint64 x, qint64 y, MouseKeys keys);
     void Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys);
     void Event_MouseUp(qint64 x, qint64 y, MouseKeys keys);
@@ -56,53 +62,20 @@ public:
     // The live text or link item under a sheet point, topmost first; 0 for none.
     qint64 itemAt(qint64 sx, qint64 sy) const;
 
-    // The selection follows a dragged object: flag says the dragged object is of the operation's
-    // own class. Appends one "move" record per moved object to records and widens the bounds
-    // (left, top, right, bottom) over them.
-    void ItemDoneSelect(bool flag, const BoardDragState &drag, UndoStep &records, qint64 &left, qint64 &top,
-                        qint64 &right, qint64 &bottom);
-    void FigureDoneSelect(bool flag, const BoardDragState &drag, UndoStep &records, qint64 &left, qint64 &top,
-                          qint64 &right, qint64 &bottom);
-
-    // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
-    // drag point moves its end, the release selects what lies wholly inside.
-    void bandPress(qint64 x, qint64 y);
-    void bandDrag(qint64 x, qint64 y);
-    void bandRelease();
-
-    // One auto-scroll step for the gesture's points; true when the view moved.
-    bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
-    void autoScrollTick();
-
-    // The card that was dropped onto another has left: nothing is chosen.
-    void droppedCardLeft();
-
 private:
+    // The press's hit tests; the gesture it starts, none when the press is not taken.
     bool MouseDownSingle(qint64 x, qint64 y, MouseKeys keys);
     bool MouseDownItem(qint64 x, qint64 y, MouseKeys keys);
     bool MouseDownFigure(qint64 x, qint64 y, MouseKeys keys);
     bool MouseDownNew(qint64 x, qint64 y, MouseKeys keys);
+    Gesture &objectGesture();
     void MouseDownDouble(qint64 x, qint64 y);
     // Hover at a canvas point: the pointer shows what a press on a selected object would do.
     void MouseMoveObject(qint64 x, qint64 y);
     bool MouseMoveItem(qint64 px, qint64 py);
     bool MouseMoveFigure(qint64 px, qint64 py);
-    // Drag outlines, and their commits at the release.
-    void ItemMove();
-    void ItemResize();
-    void FigureMove();
-    void FigureResize();
-    void requestOutline(const std::array<qint64, 4> &points, bool armed, const char *kind);
-    void ItemDone();
-    void FigureDone();
-    void finishCommit(const GrowthRect &growth, bool changed);
-    qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
-    void setPointer(PointerShape shape);
-    // The figure being drawn is shown once the pointer has a point.
-    void DrawTempLine();
-    void DrawTempLineS();
-    void MouseDownSelScope();
-    qint64 pref(int index) const;
+    void setPointer(PointerShape shape) { m_parts.setPointer(shape); }
+    qint64 pref(int index) const { return m_parts.pref(index); }
 
     BoardContext m_board;
     Page &page;
@@ -110,8 +83,15 @@ private:
     BoardView &m_view;
     BoardSelection &m_selection;
     GestureState m_mouse;
-    // The records of the commit under way.
     UndoStep m_records;
+    GestureParts m_parts{m_board, m_selection, m_mouse, m_records};
+    AutoScroll m_autoScroll;
+    DrawFigureGesture m_draw{m_parts};
+    MoveGesture m_move{m_parts, m_autoScroll};
+    ResizeGesture m_resize{m_parts};
+    SelectGesture m_select{m_parts};
+    BandGesture m_band{m_parts, m_autoScroll};
+    Gesture *m_running = nullptr;
 };
 
 } // namespace pinloft

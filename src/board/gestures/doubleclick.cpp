@@ -8,6 +8,8 @@
 #include "document/draw/drawgeom.h"
 #include "document/page/drawpage.h"
 
+#include <utility>
+
 namespace pinloft {
 
 void BoardGestures::CanvasBack_DoubleClick(qint64 x, qint64 y)
@@ -15,6 +17,8 @@ void BoardGestures::CanvasBack_DoubleClick(qint64 x, qint64 y)
     st.pEditDbl = true;
     // The double click is no drag: its release commits nothing.
     m_mouse.pressed = false;
+    if (Gesture *gesture = std::exchange(m_running, nullptr))
+        gesture->cancel();
     m_board.acts.commitEditor();
     m_board.acts.hideEditor();
     m_selection.ItemUnSelect();

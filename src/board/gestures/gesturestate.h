@@ -1,10 +1,10 @@
 #pragma once
-// What the gestures of the mouse remember between events: what the hover prepared for the next
-// press, the anchors and latest points of the gesture under way, the outline of the object
-// being moved or resized, the rubber band, and the auto-scroll while a move or band rests at
-// the canvas edge. Plain values but for the auto-scroll timer. All points are canvas points
-// (the canvas area's own coordinates); the sheet point adds the scroll position and the
-// document point the origin offset on top.
+// What the gestures of the mouse share between events and with the canvas: what the hover
+// prepared for the next press, the anchors and latest points of the gesture under way, the
+// outline of the object being moved or resized, and the selection move's displacement (the
+// band and the auto-scroll keep their own: gestures.h, autoscroll.h). All points are canvas
+// points (the canvas area's own coordinates); the sheet point adds the scroll position and
+// the document point the origin offset on top.
 #include "board/boardmouse.h"
 #include "document/draw/drawfeedback.h"
 #include "document/model/records.h"
@@ -13,10 +13,7 @@
 
 #include <array>
 #include <limits>
-#include <memory>
 #include <optional>
-
-class QTimer;
 
 namespace pinloft {
 
@@ -47,12 +44,12 @@ struct BandState {
     bool bandDragged = false;
 };
 
-struct GestureState {
-    GestureState();
-    ~GestureState();
-    GestureState(const GestureState &) = delete;
-    GestureState &operator=(const GestureState &) = delete;
+// The displacement of the current selection move, for the second class of objects.
+struct SelectionShift {
+    qint64 pRSx2 = 0, pRSy2 = 0;
+};
 
+struct GestureState {
     // pCodC, pCodD, pCodDD (the band's points are the band's own), pCdrg, pDdrg, pDkind, the
     // outline pRSx .. pRSh, pRSflg and the outline request pDrawKind (handed to the canvas with
     // the next paint request).
@@ -71,15 +68,7 @@ struct GestureState {
     bool moved = false;
     QPoint pressPoint;
 
-    BandState band;
-    // The displacement of the current selection move, for the second class of objects.
-    qint64 pRSx2 = 0, pRSy2 = 0;
-
-    // Auto-scroll: the last drag point, kept so the timer can go on scrolling while the
-    // pointer rests in the margin outside the view.
-    QPoint lastDrag;
-    MouseKeys lastKeys;
-    std::unique_ptr<QTimer> autoScroll;
+    SelectionShift shift;
 };
 
 } // namespace pinloft

@@ -7,14 +7,6 @@
 
 namespace pinloft {
 
-void BoardGestures::setPointer(PointerShape shape)
-{
-    if (m_mouse.shape == shape)
-        return;
-    m_mouse.shape = shape;
-    m_view.setPointerShape(shape);
-}
-
 void BoardGestures::Event_MouseMove(qint64 x, qint64 y)
 {
     // The list view's separator follows its own bar; the whole view has no hover.

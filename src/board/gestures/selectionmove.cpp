@@ -1,7 +1,8 @@
 // Moving the selection with a dragged object: every selected live object moves by the drag's
 // displacement, one "move" record each, and the bounds widen over what moved.
-#include "board/gestures/boardgestures.h"
+#include "board/gestures/selectionmove.h"
 #include "board/boardselect.h"
+#include "document/page/page.h"
 
 #include <algorithm>
 
@@ -54,8 +55,8 @@ UndoRecord figureMoveRecord(qint64 n, const FigureRecord &figure, qint64 x1, qin
     return r;
 }
 
-void BoardGestures::ItemDoneSelect(bool flag, const BoardDragState &drag, UndoStep &records, qint64 &left,
-                                   qint64 &top, qint64 &right, qint64 &bottom)
+void ItemDoneSelect(Page &page, SelectionShift &shift, bool flag, const BoardDragState &drag, UndoStep &records,
+                    qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
     qint64 dx = drag.pCodD[2] - drag.pCodD[0];
     qint64 dy = drag.pCodD[3] - drag.pCodD[1];
@@ -65,8 +66,8 @@ void BoardGestures::ItemDoneSelect(bool flag, const BoardDragState &drag, UndoSt
         dx = drag.pRSx - dragged.x.value_or(drag.pRSx);
         dy = drag.pRSy - dragged.y.value_or(drag.pRSy);
     }
-    m_mouse.pRSx2 = dx;
-    m_mouse.pRSy2 = dy;
+    shift.pRSx2 = dx;
+    shift.pRSy2 = dy;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         ItemRecord &item = page.pCItem[n];
         if (!isLive(item.kind) || !item.selected.value_or(false))
@@ -80,11 +81,11 @@ void BoardGestures::ItemDoneSelect(bool flag, const BoardDragState &drag, UndoSt
     }
 }
 
-void BoardGestures::FigureDoneSelect(bool flag, const BoardDragState &drag, UndoStep &records, qint64 &left,
-                                     qint64 &top, qint64 &right, qint64 &bottom)
+void FigureDoneSelect(Page &page, const SelectionShift &shift, bool flag, const BoardDragState &drag,
+                      UndoStep &records, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : m_mouse.pRSx2;
-    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : m_mouse.pRSy2;
+    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : shift.pRSx2;
+    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : shift.pRSy2;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         FigureRecord &figure = page.pDItem[n];
         if (!isLive(figure.kind) || !figure.selected.value_or(false))

@@ -3,6 +3,7 @@
 // aligning to the grid, and the selection marks on the canvas.
 #include "panefixture.h"
 
+#include "board/gestures/selectionmove.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
@@ -80,8 +81,8 @@ TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
     dragged.pRSy = 40;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
     b.pUndo.clear();
-    b.gestures().ItemDoneSelect(true, dragged, b.pUndo, left, top, right, bottom);
-    b.gestures().FigureDoneSelect(false, dragged, b.pUndo, left, top, right, bottom);
+    ItemDoneSelect(b.page, b.gestures().state().shift, true, dragged, b.pUndo, left, top, right, bottom);
+    FigureDoneSelect(b.page, b.gestures().state().shift, false, dragged, b.pUndo, left, top, right, bottom);
     b.RemakePageSize(left, top, right, bottom);
     ASSERT_TRUE(UndoPut(b.page, b.pUndo));
     b.pUndo.clear();
