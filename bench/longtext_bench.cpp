@@ -121,7 +121,7 @@ struct PasteBoard {
         v.bkclr = 0xFFFFFF;
         v.st = input.text;
         v.attr = input.archive;
-        b.MakeItem(v, true);
+        b.objects().MakeItem(v, true);
     }
 };
 
@@ -251,9 +251,9 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
     // The editor fully open: its text and the copy for recording changes in place.
-    board.finishEditorText();
+    board.editor().finishEditorText();
     b.paint(BoardCanvas::NormalRepaint);
     QTextCursor cursor(&b.pane.editorDocument());
     if (state.range(1))
@@ -313,7 +313,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
     std::vector<double> longest, ready;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        board.openEditorOnItem(board.page.pCIcnt, true);
+        board.editor().openEditorOnItem(board.page.pCIcnt, true);
         if (typed) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(&editor, &key);
@@ -321,7 +321,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
         QCoreApplication::processEvents();
         state.PauseTiming();
         untilReady(editor, start, longest, ready);
-        board.EditFieldDisable();
+        board.editor().EditFieldDisable();
         state.ResumeTiming();
     }
     medianCounters(state, longest, ready);
@@ -343,9 +343,9 @@ BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchm
 void openEditor(PasteBoard &b, bool typed)
 {
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
     QCoreApplication::processEvents();
-    board.finishEditorText();
+    board.editor().finishEditorText();
     if (!typed)
         return;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -363,8 +363,8 @@ void closeEditorRounds(benchmark::State &state, bool typed)
         state.PauseTiming();
         openEditor(b, typed);
         state.ResumeTiming();
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
     }
 }
 
@@ -398,8 +398,8 @@ void BM_UndoRedoCommit(benchmark::State &state)
     b.paste(state.range(0) != 0, state.range(1) != 0);
     Board &board = b.pane.board();
     openEditor(b, true);
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     VerticalTextArea &editor = *b.pane.EditField1();
     std::vector<double> longest, ready;
     for (auto _ : state) {
@@ -432,8 +432,8 @@ void BM_KeysInLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
-    board.finishEditorText();
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().finishEditorText();
     VerticalTextArea &editor = *b.pane.EditField1();
     {
         QTextCursor caret = editor.textCursor();

@@ -1,4 +1,5 @@
 #include "app/appwiring.h"
+#include "app/commandline.h"
 #include "app/opendocqueue.h"
 #include "app/qttranslations.h"
 #include "app/singleinstance.h"
@@ -18,6 +19,17 @@
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> answer = pinloft::commandLineAnswer(arguments)) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (!pinloft::graphicalSessionReachable(arguments, QProcessEnvironment::systemEnvironment())) {
+        std::fputs(pinloft::noGraphicalSessionMessage().toUtf8().constData(), stderr);
+        return 1;
+    }
     pinloft::FontConfigWarmUp fontConfig;
     pinloft::markSessionBusAbsentUnlessReachable();
     QApplication app(argc, argv);

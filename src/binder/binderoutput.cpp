@@ -58,7 +58,8 @@ QStringList SaveExportPDF2(PdfBook &book, const BinderModel &model, const Binder
 {
     const BinderPageNumber numbers = PrintGetPage(settings.pFoot);
     QStringList failed;
-    qint64 n = numbers.start;
+    // The merged file numbers its pages from 1; only printing starts at the template's number.
+    qint64 n = 1;
     for (qint64 i = 1; i <= model.pCIcnt; ++i) {
         if (progress)
             progress(i);

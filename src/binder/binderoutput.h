@@ -48,9 +48,9 @@ Page *binderDocument(const BinderEntry &entry, BinderOpenDocuments &open, Page &
 Page *binderDocument(const BinderEntry &entry, Page *open, Page &fresh);
 
 // The binder's merged PDF: a page per document in display order, each at its own sheet's size
-// and origin, with the binder's header and footer, the footers numbered from the template's
-// start number. Answers the names of the documents that could not be loaded (their numbers
-// are used up); progress hears each entry's position.
+// and origin, with the binder's header and footer, the footers numbered 1, 2, 3 … through the
+// template, whose start number only printing uses. Answers the names of the documents that
+// could not be loaded (their numbers are used up); progress hears each entry's position.
 class PdfBook;
 QStringList SaveExportPDF2(PdfBook &book, const BinderModel &model, const BinderSettings &settings, qint64 captionRow,
                            BinderOpenDocuments &open, const std::function<void(qint64)> &progress = {});

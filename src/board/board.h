@@ -13,7 +13,9 @@
 #include "board/containergroup.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
+#include "board/editor/boardeditor.h"
 #include "board/gestures/boardgestures.h"
+#include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
@@ -53,7 +55,6 @@ public:
     // The document (pPage), the pane's state and the change records of the current step.
     Page page;
     BoardState st;
-    EditorState ed;
     FindState find;
     UndoStep pUndo;
 
@@ -76,8 +77,6 @@ public:
     void InitOffset();
     void SetSizePaper();
     static QString InitTextStyle() { return {}; }
-    // A plain text in the document's font and size, as a styled-text string.
-    QByteArray InitTextStyle2(const QString &text, const QString &style) const;
     // The document's value of a setting, by index.
     qint64 pref(int index) const { return page.pPref[size_t(index)]; }
     bool unbounded() const;
@@ -103,97 +102,18 @@ public:
     void fullRepaint();
     void undoRedo(bool undo);
 
-    // --- Board objects (board_make.cpp, board_figures.cpp, board_linkmake.cpp, board_drop.cpp,
-    //     board_itemprefs.cpp, board_figureprefs.cpp, board_links.cpp) ---
-    // Makes item pCIcnt + 1; x, y are a canvas point (the scroll position is added). Text
-    // cards always get their styled text ("itemA"), made from the text when none is given.
-    void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
-                  bool selected, bool locked, const QString &text, const QByteArray &style, const Picture &picture,
-                  qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
-                  bool withUndo, const std::optional<QByteArray> &itemA);
-    // The same from the values an undo record or a copied object holds (x, y a canvas point).
-    void MakeItem(const UndoItemMake &values, bool withUndo);
-    void MakeItemNew(qint64 x, qint64 y);
-    void DocNewPos();
-    // The background of a new card: its kind's colour, or the document's when it follows it.
-    qint64 newItemBackground(int ownColour, int followFlag) const;
-    void MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo, const std::optional<QByteArray> &itemA);
-    void MakeItemPict(const Picture &picture, qint64 x, qint64 y);
-    void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
-                     qint64 y2, bool selected, bool withUndo);
-    void MakeFigure2(const UndoFigureMake &values, bool withUndo);
-    // A figure drawn with the palette's tool from (x1, y1) to (x2, y2), document coordinates.
-    void MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
-    // Link cards from files; false when nothing was made (the user has been told why).
-    bool MakeItemTextF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemPictF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemTbloF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemBinderF(const QString &folder, qint64 x, qint64 y);
-    bool MakeItemChildF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y);
-    // The card that fits the file.
-    void MakeItemLink(const QString &file, qint64 x, qint64 y);
-    // New text (0), link (1), child (2) or binder (3) card at a canvas point.
-    void MakeItemOpen(qint64 type, qint64 x, qint64 y);
-    std::optional<QString> MakeItemOpenDrg(const QString &filter);
+    // --- Board objects (objects/boardobjects.h); drops (board_drop.cpp) ---
+    BoardObjects &objects() { return m_objects; }
+    const BoardObjects &objects() const { return m_objects; }
     // Drops: each dragged thing goes to the operation that makes objects of it, at a view
     // position (dropViewPosition); refused with a message outside the normal view.
     void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
     void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
-    // The editor's selection leaves its card for a new text card at a view position, and the
-    // editing goes on there; nothing while no card is being edited.
-    void MakeItemDropTcut(qint64 x, qint64 y);
     void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
-    // Settings of the current item and figure: what the dialog shows, and applying its answer
-    // as one undo step. Nothing when not exactly one of its class is selected.
-    std::optional<ItemPrefForm> ItemPrefFill() const;
-    void ItemPrefApply(const ItemPrefForm &answer);
-    std::optional<FigurePrefForm> FigurePrefFill() const;
-    void FigurePrefApply(const FigurePrefForm &answer);
-    void ItemDelete();
-    void FigureDelete();
-    void ItemBkClr();
-    void ItemSizeFit();
-    void LinkExpand();
-    void LinkExpandText();
-    void LinkExpandPict();
-    void LinkLaunch();
-    void LinkLaunchBind();
-    // Reads the current link card's target again; quiet: a missing target ends it silently.
-    void LinkReload(bool quiet);
-    static bool LinkReload2(const QString &file, const QString &encoding, QString &text);
-    bool LinkReloadSearch();
-    QString LinkReloadDlg();
-    // A picture or table link card; false after telling the user the file gave no picture.
-    bool makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable);
-    // Reads the target of card n again; false when it was not read.
-    bool reloadLink(qint64 n, bool quiet);
 
-    // --- The in-place editor (board_editor.cpp, board_editorcommit.cpp) ---
-    void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
-    void EditField1_TextChange();
-    // Where the editor's text changed, as its document reports it.
-    void EditField1_ContentsChange(qint64 position, qint64 added);
-    void EditFieldDone();
-    void SavePresentItem();
-    void EditFieldDisable();
-    // Commits an open editor and hides it (when its card goes out of sight).
-    void closeEditor();
-    void EditFieldGenSbar(qint64 uflg);
-    void InitEditField1(bool styled);
-    // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
-    void DrawCanvasSelectEF();
-    // The see-through card the shown editor stands on, which the board leaves out while the
-    // editor shows its text; 0 when there is none.
-    qint64 seeThroughCardEdited() const;
-    // The editor over item n at its place on the canvas, as the double click and the
-    // contextual menu open it.
-    void openEditorOnItem(qint64 n, bool record);
-    // Selects the whole text of the open editor (EditSelectAll).
-    void selectAllInEditor();
-    // Puts the text of the editor just opened in place once it is made, with what was typed
-    // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
-    void finishEditorText();
+    // --- The in-place editor (editor/boardeditor.h) ---
+    BoardEditor &editor() { return m_editor; }
+    const BoardEditor &editor() const { return m_editor; }
 
     // --- The gestures of the mouse and keys on the canvas (gestures/boardgestures.h) ---
     BoardGestures &gestures() { return m_gestures; }
@@ -373,29 +293,33 @@ public:
 
 private:
     // BoardActs: what the board's parts ask of it.
-    void commitEditor() override { EditFieldDone(); }
-    void hideEditor() override { EditFieldDisable(); }
+    void commitEditor() override { m_editor.EditFieldDone(); }
+    void hideEditor() override { m_editor.EditFieldDisable(); }
+    void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
+    {
+        m_objects.MakeItemText(text, x, y, true, itemA);
+    }
+    void growSheetToHold(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { RemakePageSize(x1, y1, x2, y2); }
+    void growSheetFor(qint64 x, qint64 y, qint64 w, qint64 h) override
+    {
+        if (ObjectResizeSheet(x, y, w, h))
+            m_view.documentResized();
+    }
+    bool hasChanges() const override { return m_changed; }
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
-    bool editorOpen() const override { return ed.pEdit; }
-    void openEditorOn(qint64 n, bool record) override { openEditorOnItem(n, record); }
+    bool editorOpen() const override { return m_editor.state().pEdit; }
+    void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
     void runCommand(const QString &name) override { run(name); }
-    void makeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { MakeFigure(x1, y1, x2, y2); }
-    void makeCardAt(qint64 x, qint64 y) override { MakeItemNew(x, y); }
+    void makeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { m_objects.MakeFigure(x1, y1, x2, y2); }
+    void makeCardAt(qint64 x, qint64 y) override { m_objects.MakeItemNew(x, y); }
     void growSheet(qint64 left, qint64 top, qint64 right, qint64 bottom, UndoStep &step) override
     {
         RemakePageSize(left, top, right, bottom, step);
     }
     bool dropCardOnto(qint64 no, qint64 target) override { return ItemIncludeDone(no, target); }
 
-    // Replaces the editor's text without recording it as the user's change.
-    template <typename Change>
-    void changeEditorQuietly(Change &&change);
-    // Puts a document made apart in the editor's place, also without recording it.
-    void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
-    // How the editor shows a card's text: the document's style mode, font and size.
-    EditorTextStyle editorTextStyle() const;
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
@@ -403,6 +327,8 @@ private:
     BoardRecorder m_recorder{page, m_view};
     BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
     BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
 };
 

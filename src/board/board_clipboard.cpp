@@ -141,7 +141,7 @@ bool Board::pasteForeign(const QMimeData &data)
     } else {
         return false;
     }
-    MakeItem(v, true);
+    m_objects.MakeItem(v, true);
     return true;
 }
 
@@ -213,11 +213,11 @@ void Board::ClipboardGet(const QString &record, const QString &text, const QByte
             if (attributedPlainText(*styledText).value_or(QString()) == v.st)
                 v.attr = styledText;
         }
-        MakeItem(v, true);
+        m_objects.MakeItem(v, true);
     } else if (made.figure) {
         UndoFigureMake f = *made.figure;
         f.selected = false;
-        MakeFigure2(f, true);
+        m_objects.MakeFigure2(f, true);
     } else {
         refuseBoardRecord(m_view.shell().dialogParent());
         return;
@@ -238,7 +238,7 @@ bool Board::ActionMenuBoardFnc(const QString &name)
     const bool copy = name == QLatin1String("EditCopy");
     const bool paste = name == QLatin1String("EditPaste");
     // While a card is edited in place the editor cuts, copies and pastes its own text.
-    if ((!cut && !copy && !paste) || ed.pEdit)
+    if ((!cut && !copy && !paste) || m_editor.state().pEdit)
         return false;
     QClipboard *clipboard = systemClipboard();
     if (!clipboard)
@@ -296,11 +296,11 @@ void installBoardClipboardCommands(BoardCommandTable &table)
 {
     // The window runs these through the board first and hands what it leaves to the focused
     // text field; the board only says when they can do something.
-    const auto objectChosen = [](const Board &b) { return b.ed.pEdit || b.st.pCmode > 0 || b.st.pDmode > 0; };
+    const auto objectChosen = [](const Board &b) { return b.editor().state().pEdit || b.st.pCmode > 0 || b.st.pDmode > 0; };
     table.enableOnly(QStringLiteral("EditCut"), objectChosen);
     table.enableOnly(QStringLiteral("EditCopy"), objectChosen);
     table.enableOnly(QStringLiteral("EditPaste"), [](const Board &b) {
-        if (b.ed.pEdit)
+        if (b.editor().state().pEdit)
             return true;
         const QClipboard *clipboard = systemClipboard();
         const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;

@@ -93,7 +93,7 @@ QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
     const DrawDoc doc = drawDocOf(page);
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem[n];
-        if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || ed.pEdit || !item.selected.value_or(false))
+        if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || m_editor.state().pEdit || !item.selected.value_or(false))
             continue;
         const qint64 left = item.x.value_or(0) - st.pOSXoff;
         const qint64 top = item.y.value_or(0) - st.pOSYoff;
@@ -216,14 +216,14 @@ void Board::CanvasBack_ContextualMenuAction(const QString &caption)
     } else if (caption == QStringView(u"枠線を消す")) {
         setItemFrame(0);
     } else if (caption == QStringView(u"内容を編集")) {
-        openEditorOnItem(st.pCsel, true);
+        m_editor.openEditorOnItem(st.pCsel, true);
     } else if (caption == QStringView(u"グリッドに吸着")) {
         if (st.pCmode == 1)
             run(QStringLiteral("ItemGridOn"));
         else if (st.pDmode == 1)
             run(QStringLiteral("FigureGridOn"));
     } else if (caption == QStringView(u"新規テキスト")) {
-        EditFieldDone();
+        m_editor.EditFieldDone();
         run(QStringLiteral("MakeItemNew"));
     } else if (caption == QStringView(u"設定...")) {
         ListBoxCMM(0);

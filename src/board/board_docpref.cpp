@@ -8,7 +8,7 @@ namespace pinloft {
 
 void Board::showDocPref()
 {
-    InitEditField1(pref(docpref::Styled) >= 1);
+    m_editor.InitEditField1(pref(docpref::Styled) >= 1);
     if (unbounded()) {
         st.viewPopupEnabled = true;
     } else {

@@ -129,19 +129,19 @@ void Board::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64
 void Board::MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y)
 {
     if (!item.file.isEmpty()) {
-        MakeItemLink(item.file, x, y);
+        m_objects.MakeItemLink(item.file, x, y);
     } else if (!item.picture.isNull()) {
-        MakeItemPict(item.picture, x, y);
+        m_objects.MakeItemPict(item.picture, x, y);
     } else if (item.editorText || !item.text.isEmpty()) {
         // Text becomes a card only beside a card being edited: the editor's selection moves
         // out of it, text from elsewhere is copied. With no card in editing the drop is
         // ignored and the document stays as it was.
-        if (!ed.pEdit)
+        if (!m_editor.state().pEdit)
             return;
         if (item.editorText)
-            MakeItemDropTcut(x, y);
+            m_editor.MakeItemDropTcut(x, y);
         else
-            MakeItemText(item.text, x, y, true, std::nullopt);
+            m_objects.MakeItemText(item.text, x, y, true, std::nullopt);
     } else {
         gCautionDlg1(m_view.shell().dialogParent(),
                      QStringLiteral("未対応のファイルタイプなので、ドロップできません。"), QString());

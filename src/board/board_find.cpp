@@ -4,7 +4,7 @@
 #include "board/boardshell.h"
 #include "board/boardcommands.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "common/cautiondlg.h"
 #include "common/searchsplit.h"
 #include "common/userinteraction.h"
@@ -130,9 +130,9 @@ void Board::GenFindDlg2(qint64 start, qint64 position)
             continue;
         }
         // Text typed into an open editor is stored before the editor moves to the hit.
-        EditFieldDone();
+        m_editor.EditFieldDone();
         scrollItemIntoView(i);
-        openEditorOnItem(i, false);
+        m_editor.openEditorOnItem(i, false);
         m_view.setEditorSelection(hit.start - 1, hit.length);
         m_view.showEditorPosition(position);
         find.pFindIdx = i;

@@ -41,23 +41,23 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
     const QString file = linkNativePath(card.path.value_or(QString()));
     const qint64 before = dest.page.pCIcnt;
     if (kind == cardkind::Text) {
-        dest.MakeItemText(plainText(card), x, y, true, card.itemA);
+        dest.objects().MakeItemText(plainText(card), x, y, true, card.itemA);
     } else if (kind == cardkind::Pict) {
-        dest.MakeItemPict(card.pict().value_or(QImage()), x, y);
+        dest.objects().MakeItemPict(card.pict().value_or(QImage()), x, y);
     } else if (cardkind::isLink(kind) && file.isEmpty()) {
         return false;
     } else if (kind == cardkind::TextFile) {
-        dest.MakeItemTextF(file, x, y);
+        dest.objects().MakeItemTextF(file, x, y);
     } else if (kind == cardkind::WebFile || kind == cardkind::MailFile) {
-        dest.MakeItemAddress(kind, file, card.item.value_or(QString()), x, y);
+        dest.objects().MakeItemAddress(kind, file, card.item.value_or(QString()), x, y);
     } else if (kind == cardkind::PictFile) {
-        dest.MakeItemPictF(file, x, y);
+        dest.objects().MakeItemPictF(file, x, y);
     } else if (kind == cardkind::TbloFile) {
-        dest.MakeItemTbloF(file, x, y);
+        dest.objects().MakeItemTbloF(file, x, y);
     } else if (kind == cardkind::Child) {
-        dest.MakeItemChildF(file, x, y);
+        dest.objects().MakeItemChildF(file, x, y);
     } else if (kind == cardkind::Binder) {
-        dest.MakeItemBinderF(file, x, y);
+        dest.objects().MakeItemBinderF(file, x, y);
     }
     return dest.page.pCIcnt > before;
 }
@@ -85,7 +85,7 @@ bool Board::joinCards(qint64 no, qint64 target)
 
     // Everything is read before anything changes.
     const QString joined = plainText(into) + gCR + plainText(dragged);
-    const QByteArray joinedStyle = InitTextStyle2(joined, page.pStyleInit);
+    const QByteArray joinedStyle = m_objects.InitTextStyle2(joined, page.pStyleInit);
     const AttributedString below = attributedText(into);
     // The line end takes the attributes at the end of the text it follows.
     const QTextCharFormat endFormat = below.length() > 0 ? below.formatAt(below.length() - 1) : QTextCharFormat();
@@ -128,7 +128,7 @@ bool Board::moveIntoChild(qint64 no, qint64 target)
         return false;
     }
     // Where the board's own new-card command would put its next card.
-    dest->DocNewPos();
+    dest->objects().DocNewPos();
     qint64 x = dest->st.pSgX, y = dest->st.pSgY;
     if (dest->unbounded()) {
         x += dest->st.pOSXmin;

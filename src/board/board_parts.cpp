@@ -143,7 +143,7 @@ void Board::PartsPaste()
     const std::optional<PartEntry> part = m_view.shell().partsCurrent();
     if (!part || !isPartKind(partText(part->kind)))
         return;
-    MakeItem(itemFromPart(*part, partInteger(part->x), partInteger(part->y)), true);
+    m_objects.MakeItem(itemFromPart(*part, partInteger(part->x), partInteger(part->y)), true);
 }
 
 QPoint Board::dropViewPosition(const QPoint &drop) const
@@ -177,7 +177,7 @@ void Board::MakeItemDropFennik(qint64 entry, qint64 x, qint64 y)
             v.st = linkTargetText(v.itemkind, target);
         }
     }
-    MakeItem(v, true);
+    m_objects.MakeItem(v, true);
 }
 
 void Board::MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,

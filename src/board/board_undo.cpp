@@ -18,27 +18,59 @@ void Board::UndoRedoMakeItem(const UndoItemMake &values)
     const QPoint scroll = m_view.scrollPosition();
     inView.x -= scroll.x();
     inView.y -= scroll.y();
-    MakeItem(inView, false);
+    m_objects.MakeItem(inView, false);
 }
 
 void Board::MakeFigure2Redo(const UndoFigureMake &values)
 {
-    MakeFigure2(values, false);
+    m_objects.MakeFigure2(values, false);
 }
 
 void Board::UndoItemTakenBack(qint64 n)
 {
-    if (ed.pEdit && ed.pIno == n) {
+    if (m_editor.state().pEdit && m_editor.state().pIno == n) {
         UndoEditorSetText(std::nullopt);
-        EditFieldDisable();
+        m_editor.EditFieldDisable();
     }
-    if (ed.pIno == n)
-        ed.pIno = 0;
+    if (m_editor.state().pIno == n)
+        m_editor.state().pIno = 0;
     if (st.pCsel == n)
         st.pCsel = 0;
 }
 
 
 
+
+void Board::UndoReload(qint64 n)
+{
+    m_objects.reloadLink(n, true);
+}
+
+// The editor's part of a replay is the editor's.
+void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
+{
+    m_editor.UndoEditorSetText(styledText);
+}
+
+void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                              const std::optional<QByteArray> &replacement)
+{
+    m_editor.UndoEditorReplace(at, replaced, replacement);
+}
+
+void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
+{
+    m_editor.UndoEditorPlace(left, top, width, height);
+}
+
+void Board::UndoEditorReseat()
+{
+    m_editor.UndoEditorReseat();
+}
+
+void Board::UndoEditorSetEditing(bool editing, qint64 n)
+{
+    m_editor.UndoEditorSetEditing(editing, n);
+}
 
 } // namespace pinloft

@@ -146,7 +146,8 @@ TEST_F(BinderExportTest, PdfModeAndMergedPdf)
     EXPECT_TRUE(index.contains(QStringLiteral("<A href=\"0003/p0003.pdf\"><IMG src=\"image/tn0003.jpg\" border=\"1\" align=\"middle\"> コメント&lt;i&gt;</A><BR>")));
     EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("0003/image"))));
 
-    // One merged file: a page per document, each at its sheet's size; numbering from $5.
+    // One merged file: a page per document, each at its sheet's size, numbered from 1 through
+    // the template whatever its start number.
     binder.settings.pHead = 100;
     binder.settings.pFoot = QStringLiteral("- $5 -");
     const QString merged = out.filePath(QStringLiteral("all.pdf"));
@@ -163,11 +164,11 @@ TEST_F(BinderExportTest, PdfModeAndMergedPdf)
     EXPECT_EQ(info->pages, 12);
     ASSERT_FALSE(info->sizes.isEmpty());
     EXPECT_EQ(info->sizes[0], QSizeF(595, 842));
-    std::optional<QByteArray> text = poppler(QStringLiteral("pdftotext"), {merged, QStringLiteral("-")});
-    if (text) {
-        text->replace(" ", ""); // pdftotext spaces the footer its own way
-        EXPECT_TRUE(text->contains("-5-")) << text->left(300).toStdString();
-        EXPECT_TRUE(text->contains("-16-")) << text->toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return;
+    for (const int page : {1, 2, 12}) {
+        const QString text = pdfPageText(merged, page).remove(u' '); // pdftotext spaces the footer its own way
+        EXPECT_TRUE(text.endsWith(QStringLiteral("-%1-").arg(page))) << page << ": " << text.toStdString();
     }
 }
 
@@ -179,6 +180,9 @@ TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirecti
     ASSERT_TRUE(makeBinderFolder(tmp.path(), qint64(cases.size())));
     binder.Load();
     ASSERT_EQ(binder.model.pCIcnt, qint64(cases.size()));
+    // No header or footer lines, whatever the application's binder settings hold now: the
+    // pages hold the cards' text alone.
+    binder.settings.pHead = 0;
     // Each document open in a tab, holding one card of every character.
     const QString text = jisKanaAndKanji();
     std::vector<std::unique_ptr<ExportDoc>> docs;
@@ -208,13 +212,18 @@ TEST(BinderPageNumberTest, Templates)
                           Case{"$1 / $9", "", "", 1}, Case{"$", "", "", 0}, Case{"$99999999999999999999", "", "", 999999999999999999},
                           // The "$" inside a word, the text around it kept.
                           Case{"第$1頁", "第", "頁", 1}, Case{"$5頁", "", "頁", 5}, Case{"No.$3", "No.", "", 3},
-                          Case{"p$5", "p", "", 5}, Case{"(p$12) ", "(p", ") ", 12}, Case{"$-", "", "-", 0}}) {
+                          Case{"p$5", "p", "", 5}, Case{"(p$12) ", "(p", ") ", 12}, Case{"$-", "", "-", 0},
+                          // A sign belongs to the number.
+                          Case{"p.$-3", "p.", "", -3}, Case{"$+2頁", "", "頁", 2}, Case{"($-12)", "(", ")", -12}}) {
         const BinderPageNumber n = PrintGetPage(QString::fromUtf8(c.templ));
         EXPECT_EQ(n.prefix, QString::fromUtf8(c.prefix)) << c.templ;
         EXPECT_EQ(n.suffix, QString::fromUtf8(c.suffix)) << c.templ;
         EXPECT_EQ(n.start, c.start) << c.templ;
     }
     EXPECT_EQ(PrintGetPage(QStringLiteral("第$1頁")).footer(2), QStringLiteral("第2頁"));
+    const BinderPageNumber below = PrintGetPage(QStringLiteral("($-12)"));
+    EXPECT_EQ(below.footer(below.start), QStringLiteral("(-12)"));
+    EXPECT_EQ(below.footer(below.start + 12), QStringLiteral("(0)"));
     BinderEntry entry;
     entry.name = QStringLiteral("a.pnlds");
     entry.item = QStringLiteral("comment");

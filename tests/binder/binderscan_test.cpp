@@ -17,12 +17,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pinloft;
 
@@ -119,6 +122,51 @@ TEST_F(BinderScan, CancelKeepsEntriesMadeSoFar)
     BinderModel model;
     EXPECT_EQ(LoadContent(model, tmp.path(), "_", [] { return true; }), ScanCancelled);
     EXPECT_EQ(model.pCIcnt, 1);
+}
+
+// Documents that a save on another machine moves aside once the folder is listed, before
+// their stretch of the folder is read (on whichever thread reads them), are found gone there;
+// put back with the user's answer, each is listed under its name among all the others.
+TEST_F(BinderScan, ADocumentMovedAsideWhileTheScanRunsIsPutBackWithTheUsersAnswer)
+{
+    constexpr int kCount = 300;
+    constexpr int kFirstMoved = 281; // 290 and its neighbours, beyond the first stretch read
+    const auto name = [](int i) { return QStringLiteral("%1.pnlds").arg(i, 4, 10, QLatin1Char('0')); };
+    const auto aside = [&](int i) { return dir.filePath("." + name(i) + ".saving-4242-1"); };
+    QStringList all;
+    for (int i = 1; i <= kCount; ++i) {
+        package(name(i));
+        all << name(i);
+    }
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    for (int i = kFirstMoved; i <= kCount; ++i)
+        ui->cautionAnswers.push_back(CautionAction);
+    bool moved = false;
+    const auto moveAside = [&] {
+        for (int i = kFirstMoved; !moved && i <= kCount; ++i) {
+            // Cut short between its renames: the old contents stepped aside, the new ones
+            // complete beside them.
+            EXPECT_TRUE(test::writeFile(aside(i) + ".lock", "pinloft save mark 1\n5\nanother-machine\nits-boot\n"));
+            EXPECT_TRUE(dir.mkpath(aside(i) + ".old"));
+            EXPECT_TRUE(dir.rename(name(i), aside(i)));
+        }
+        moved = true;
+        return false;
+    };
+    BinderModel model;
+    EXPECT_EQ(LoadContent(model, tmp.path(), "_", moveAside), ScanTaken);
+    ASSERT_TRUE(moved);
+    QStringList names;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        names << model.pCItem[i].name;
+    EXPECT_EQ(names, all);
+    for (int i = kFirstMoved; i <= kCount; ++i) {
+        EXPECT_TRUE(dir.exists(name(i))) << i;
+        EXPECT_FALSE(QFileInfo::exists(aside(i))) << i;
+    }
+    ASSERT_EQ(ui->cautions.size(), kCount - kFirstMoved + 1);
+    EXPECT_TRUE(std::any_of(ui->cautions.begin(), ui->cautions.end(),
+                            [&](const auto &caution) { return caution.message.contains(name(290)); }));
 }
 
 TEST_F(BinderScan, SizeFromSettingsStreamWhenThereIsNoPreview)

@@ -3,16 +3,20 @@
 #include "binder/bindersave.h"
 #include "common/findercomments.h"
 #include "platform/container.h"
+#include "support/flushspy.h"
 #include "support/testutil.h"
 #include "../common/xattrprobe.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 using namespace pinloft;
 using pinloft::test::BinderFixture;
+using pinloft::test::DiskCall;
+using pinloft::test::FlushSpy;
 
 namespace {
 
@@ -186,6 +190,27 @@ TEST_F(BinderUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
     EXPECT_EQ(onDisk(), (QStringList{"a.pnlds", "b.pnlds", "c.pnlds"}));
     ASSERT_EQ(ui->cautions.size(), 2); // the renumbering question, then the refusal
     EXPECT_EQ(ui->cautions.last().message, QStringLiteral("変更できませんでした。"));
+}
+
+// A disk that takes the journal's first write but refuses to flush it: the step is not on the
+// disk, so the deletion is refused as well.
+TEST_F(BinderUndo, AStepWhoseFlushTheDiskRefusesIsRefused)
+{
+    make({"a.pnlds", "b.pnlds", "c.pnlds"});
+    ASSERT_FALSE(QFileInfo::exists(binder.journal.containerPath()));
+    FlushSpy spy;
+    spy.failOnce("/." + binder.journal.pUndoFile + ".new-", DiskCall::DataFlush);
+    select(2);
+    binder.ItemDelete();
+    const std::vector<DiskCall> calls = spy.calls();
+    ASSERT_TRUE(std::any_of(calls.begin(), calls.end(), [](const DiskCall &c) { return c.failed; }))
+        << "the journal's write was never flushed";
+    EXPECT_EQ(binder.model.pCItem[2].kind, "doc");
+    EXPECT_EQ(binder.journal.pUndoPosNew, 0);
+    EXPECT_FALSE(binder.journal.pUndo);
+    EXPECT_FALSE(binder.pChanged);
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("変更できませんでした。"));
 }
 
 // Undo and redo of a step that can no longer be read change nothing, keep the position and

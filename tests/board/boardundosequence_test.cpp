@@ -224,15 +224,15 @@ protected:
     {
         if (board.page.pCItem[n].kind != u"text")
             return;
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         QTextCursor cursor(&view.editor);
         cursor.movePosition(pick(0, 1) ? QTextCursor::End : QTextCursor::Start);
         for (qint64 k = pick(1, 4); k > 0; --k)
             cursor.insertText(QString(QChar(char16_t(u'あ' + pick(0, 40)))));
         if (pick(0, 2) == 0)
             cursor.deletePreviousChar();
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
     }
     // The delete commands: of the chosen card, of the chosen figure, of the whole selection.
     void deleteSome()
@@ -241,13 +241,13 @@ protected:
         case 0:
             if (const qint64 n = someItem()) {
                 mouseOnItem(n, false);
-                board.ItemDelete();
+                board.objects().ItemDelete();
             }
             break;
         case 1:
             if (const qint64 n = someFigure()) {
                 mouseOnFigure(n, false);
-                board.FigureDelete();
+                board.objects().FigureDelete();
             }
             break;
         default:
@@ -270,7 +270,7 @@ protected:
             v.selected = pick(0, 1);
             v.st = QStringLiteral("カード%1").arg(pick(0, 999));
             view.scroll = QPoint(int(pick(0, 100)), int(pick(0, 100)));
-            board.MakeItem(v, true);
+            board.objects().MakeItem(v, true);
             break;
         }
         case 2: {
@@ -278,7 +278,7 @@ protected:
             v.kind = QStringList{"line", "lineTE", "lineTB", "rect", "oval"}[pick(0, 4)];
             v.pen = pick(1, 5), v.color = pick(0, 0xFFFFFF), v.colorF = pick(-1, 0xFFFFFF);
             v.x1 = pick(0, 500), v.y1 = pick(0, 500), v.x2 = pick(0, 500), v.y2 = pick(0, 500);
-            board.MakeFigure2(v, true);
+            board.objects().MakeFigure2(v, true);
             break;
         }
         case 3:

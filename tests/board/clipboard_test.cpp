@@ -199,11 +199,11 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     select(n);
     ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     // While a card is edited its editor cuts, copies and pastes text.
-    board.ed.pEdit = true;
+    board.editor().state().pEdit = true;
     EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCIcnt, n);
-    board.ed.pEdit = false;
+    board.editor().state().pEdit = false;
 
     // Another program's text or picture becomes a text card or a picture card.
     QGuiApplication::clipboard()->setText(QStringLiteral("plain\ttext"));

@@ -207,7 +207,7 @@ TEST_F(Dialogs, BlackChosenForACardIsStoredAsABlackThatShows)
     board.st.pCmode = 1;
     board.st.pCsel = text;
     ui->colourAnswers = {chosen(0x000000)};
-    board.ItemBkClr();
+    board.objects().ItemBkClr();
     EXPECT_EQ(board.page.pCItem[text].bkclr, kChosenBlackBackground);
 }
 

@@ -189,10 +189,10 @@ TEST_F(BoardDrawCacheTest, TheKeptIndexFollowsEveryKindOfChange)
                  board.run(QStringLiteral("EditUndo"));
          }},
         {"text typed into the editor", [&] {
-             board.openEditorOnItem(a, true);
+             board.editor().openEditorOnItem(a, true);
              type(QStringLiteral("と長い文を足す"));
-             board.EditFieldDone();
-             board.EditFieldDisable();
+             board.editor().EditFieldDone();
+             board.editor().EditFieldDisable();
          }},
         {"deleted", [&] {
              selectOnly(a);

@@ -20,7 +20,11 @@ public:
 
     void commitEditor() override { calls << QStringLiteral("commitEditor"); }
     void hideEditor() override { calls << QStringLiteral("hideEditor"); }
+    void makeTextCard(const QString &, qint64, qint64, const std::optional<QByteArray> &) override {}
+    void growSheetFor(qint64, qint64, qint64, qint64) override {}
+    void growSheetToHold(qint64, qint64, qint64, qint64) override {}
     void repaintAll() override {}
+    bool hasChanges() const override { return false; }
     void markChanged() override { calls << QStringLiteral("markChanged"); }
     void applySheetSize(qint64, qint64) override {}
     void showDocPref() override {}

@@ -9,6 +9,7 @@
 #include "document/page/linkresolve.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,16 +32,17 @@ protected:
 
     // A gesture as the pane delivers it: the pointer arrives, presses, moves in steps and
     // lets go.
-    void drag(QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4)
+    static void drag(Board &on, QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4)
     {
-        board.gestures().Event_MouseMove(from.x(), from.y());
-        board.gestures().Event_MouseDown(from.x(), from.y(), keys);
+        on.gestures().Event_MouseMove(from.x(), from.y());
+        on.gestures().Event_MouseDown(from.x(), from.y(), keys);
         for (int i = 1; i <= steps; ++i) {
             const QPoint p = from + (to - from) * i / steps;
-            board.gestures().Event_MouseDrag(p.x(), p.y(), keys);
+            on.gestures().Event_MouseDrag(p.x(), p.y(), keys);
         }
-        board.gestures().Event_MouseUp(to.x(), to.y(), keys);
+        on.gestures().Event_MouseUp(to.x(), to.y(), keys);
     }
+    void drag(QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4) { drag(board, from, to, keys, steps); }
     void click(QPoint at, MouseKeys keys = {}) { drag(at, at, keys, 0); }
 
     ItemRecord &item(qint64 n) { return board.page.pCItem[n]; }
@@ -207,6 +209,40 @@ TEST_F(BoardMouseTest, ADragOfASelectedCardIsOneMoveStepThatUndoPutsBack)
     EXPECT_EQ(item(a).y, 100);
     board.undoRedo(false);
     EXPECT_EQ(item(a).x, 300);
+}
+
+// A document opens with the selection it was saved with: the first press on a selected object
+// drags it, as the hover's open hand promises.
+TEST_F(BoardMouseTest, TheSelectionADocumentOpensWithDragsAtTheFirstPress)
+{
+    const qint64 a = addCard(QStringLiteral("a"), 100, 100);
+    const qint64 f = addFigure(QStringLiteral("line"), 400, 100, 450, 150);
+    struct Case {
+        const char *what;
+        QPoint select, from, to;
+        qint64 cardX, figureX1;
+    } cases[] = {
+        {"card", {110, 110}, {120, 120}, {170, 140}, 150, 400},
+        {"line", {425, 125}, {430, 130}, {480, 150}, 100, 450},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        click(c.select);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".pnlds"));
+        chooserAnswers.push_back(path);
+        board.ActionMenuBoard("FileSaveAs");
+        ASSERT_TRUE(QFileInfo::exists(path));
+
+        Board reopened(view);
+        reopened.pIdxPath = path;
+        ASSERT_TRUE(reopened.InitApp());
+        drag(reopened, c.from, c.to);
+        EXPECT_EQ(reopened.page.pCItem[a].x.value_or(0), c.cardX);
+        EXPECT_EQ(reopened.page.pDItem[f].x1.value_or(0), c.figureX1);
+        EXPECT_EQ(reopened.page.pUndoPos, 1);
+        EXPECT_TRUE(reopened.page.pCItem[a].selected.value_or(false) == (c.cardX != 100));
+    }
 }
 
 TEST_F(BoardMouseTest, AMultipleSelectionMovesTogetherItemsBeforeFigures)
@@ -491,12 +527,12 @@ TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)
     board.gestures().Event_MouseDown(410, 110, {});
     board.gestures().Event_MouseUp(410, 110, {});
     board.gestures().CanvasBack_DoubleClick(410, 110);
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, b);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, b);
     board.gestures().Event_MouseDrag(300, 300, {});
     board.gestures().Event_MouseUp(300, 300, {});
     EXPECT_EQ(item(b).x, 400);
-    EXPECT_TRUE(board.ed.pEdit) << "the double click's release leaves the editor open";
+    EXPECT_TRUE(board.editor().state().pEdit) << "the double click's release leaves the editor open";
 }
 
 TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMakesACard)
@@ -515,7 +551,7 @@ TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMak
     ASSERT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(item(3).x, 50) << "canvas point plus the scroll, once";
     EXPECT_EQ(item(3).y, 440);
-    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_TRUE(board.editor().state().pEdit);
 }
 
 TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)

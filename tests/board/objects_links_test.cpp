@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "common/filetypes.h"
 #include "document/page/linkresolve.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         const qint64 before = board.page.pCIcnt;
-        board.MakeItemLink(c.path, 5, 5);
+        board.objects().MakeItemLink(c.path, 5, 5);
         ASSERT_EQ(board.page.pCIcnt, before + 1);
         const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
         EXPECT_EQ(r.kind, c.kind);
@@ -67,8 +68,8 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     EXPECT_TRUE(ui->cautions.isEmpty());
 
     ui->cautions.clear();
-    board.MakeItemLink(file("x.unknownkind", "?"), 0, 0);
-    board.MakeItemPictF(file("broken.png", "no picture"), 0, 0);
+    board.objects().MakeItemLink(file("x.unknownkind", "?"), 0, 0);
+    board.objects().MakeItemPictF(file("broken.png", "no picture"), 0, 0);
     ASSERT_EQ(ui->cautions.size(), 2);
     EXPECT_EQ(ui->cautions[0].message, "未対応のファイルタイプです。");
     EXPECT_EQ(ui->cautions[1].message, "画像データが読めません。");
@@ -84,19 +85,41 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
     for (const QString &chosen : {board.pIdxPath, dir.filePath("linked/self.pnlds")}) {
         chooserAnswers.push_back(chosen);
         ui->cautions.clear();
-        board.MakeItemOpen(2, 50, 40);
+        board.objects().MakeItemOpen(2, 50, 40);
         EXPECT_EQ(board.page.pCIcnt, 0) << chosen.toStdString();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
     }
     // A cancelled chooser makes nothing and says nothing; types outside 0..3 do nothing.
-    board.MakeItemOpen(1, 0, 0);
-    board.MakeItemOpen(4, 0, 0);
-    board.MakeItemOpen(-1, 0, 0);
+    board.objects().MakeItemOpen(1, 0, 0);
+    board.objects().MakeItemOpen(4, 0, 0);
+    board.objects().MakeItemOpen(-1, 0, 0);
     EXPECT_EQ(board.page.pCIcnt, 0);
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(chooserRequests.size(), 3);
     EXPECT_EQ(chooserRequests[2].filter.left(9), "text/any;");
+}
+
+TEST_F(ObjectsLinks, TheNewLinkChooserTakesADocumentBundleAsOneFileForAChildCard)
+{
+    for (const char *name : {"child.pnlds", "older.pnld"}) {
+        SCOPED_TRACE(name);
+        QDir(dir.path()).mkpath(QString::fromLatin1(name) + QStringLiteral("/PICT"));
+        chooserAnswers.push_back(dir.filePath(QString::fromLatin1(name)));
+        const qint64 before = board.page.pCIcnt;
+        board.objects().MakeItemOpen(1, 50, 40);
+        // The chooser picks the bundle instead of entering it, and still offers every file.
+        const FileTypes::DialogFilter offered = FileTypes::dialogFilter(chooserRequests.last().filter);
+        EXPECT_FALSE(offered.folders);
+        EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnlds")));
+        EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnld")));
+        EXPECT_TRUE(offered.nameFilters.contains(QStringLiteral("すべてのファイル (*)")));
+        ASSERT_EQ(board.page.pCIcnt, before + 1);
+        const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
+        EXPECT_EQ(r.kind, QStringLiteral("child"));
+        EXPECT_EQ(r.path, linkStoredPath(dir.filePath(QString::fromLatin1(name))));
+    }
+    EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
 TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
@@ -127,7 +150,7 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
         view.opened.clear();
         ui->cautions.clear();
         linkTo(c.kind, c.path);
-        board.LinkLaunch();
+        board.objects().LinkLaunch();
         QStringList got = view.opened;
         for (const QUrl &u : opened)
             got.append(u.toString());
@@ -137,18 +160,18 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
     // A binder opens in a tab; a missing one says so.
     linkTo("binder", dir.filePath("folder"));
     view.opened.clear();
-    board.LinkLaunchBind();
+    board.objects().LinkLaunchBind();
     EXPECT_EQ(view.opened, QStringList{"bind " + dir.filePath("folder")});
     ui->cautions.clear();
     linkTo("binder", dir.filePath("gone"));
-    board.LinkLaunchBind();
+    board.objects().LinkLaunchBind();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "リンク先が見つかりません。");
     // With two cards selected nothing happens.
     linkTo("textFile", dir.filePath("note.txt"));
     board.st.pCmode = 2;
     opened.clear();
-    board.LinkLaunch();
+    board.objects().LinkLaunch();
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -163,7 +186,7 @@ TEST_F(ObjectsLinks, AnAddressCarryingAPasswordOpensOnlyWhenTheUserAgrees)
         opened.clear();
         ui->cautions.clear();
         ui->cautionAnswers = {answer};
-        board.LinkLaunch();
+        board.objects().LinkLaunch();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("このアドレスにはユーザ名かパスワードが含まれています。開きますか？"));
         EXPECT_TRUE(ui->cautions[0].explanation.contains(u"「example.org」"));
@@ -176,13 +199,13 @@ TEST_F(ObjectsLinks, AFailedReadKeepsTheOldTextAndTellsTheUser)
     const QString txt = file("t.txt", "first");
     const qint64 n = linkTo("textFile", txt);
     board.page.pCItem[n].enco = "auto";
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].item, "first");
 
     // A folder under the file's name cannot be read as text.
     QFile::remove(txt);
     QDir(dir.path()).mkdir("t.txt");
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].item, "first");
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "テキストデータが読めません。");
@@ -198,7 +221,7 @@ TEST_F(ObjectsLinks, UndoingANewTargetReloadsTheCardTheRecordNames)
     board.page.pCItem[other].item = "other";
     current(n);
     chooserAnswers.push_back(b);
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(b));
     EXPECT_EQ(board.page.pCItem[n].item, "from b");
     ASSERT_EQ(steps(), 1);
@@ -221,10 +244,10 @@ TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
     const qint64 n = linkTo("textFile", file("e.txt", "展開"));
     board.page.pCItem[n].item = "展開";
     ui->cautionAnswers.push_back(CautionCancel);
-    board.LinkExpand();
+    board.objects().LinkExpand();
     EXPECT_EQ(board.page.pCItem[n].kind, "textFile");
     ui->cautionAnswers.push_back(CautionAction);
-    board.LinkExpand();
+    board.objects().LinkExpand();
     const ItemRecord &r = board.page.pCItem[n];
     EXPECT_EQ(r.kind, "text");
     EXPECT_FALSE(r.path.has_value());

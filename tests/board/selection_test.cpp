@@ -250,7 +250,7 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     const qint64 a = addCard(QStringLiteral("一"), 100, 0);
     const qint64 b = addCard(QStringLiteral("二"), 200, 0);
     const qint64 f = addFigure(QStringLiteral("rect"), 0, 100, 50, 150, true);
-    board.openEditorOnItem(typed, false);
+    board.editor().openEditorOnItem(typed, false);
     type(QStringLiteral("足す"));
     item(a).selected = true;
     item(b).selected = true;
@@ -263,7 +263,7 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     EXPECT_EQ(item(a).kind, QStringLiteral("del"));
     EXPECT_EQ(item(b).kind, QStringLiteral("del"));
     EXPECT_EQ(figure(f).kind, QStringLiteral("del"));
-    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_FALSE(board.editor().state().pEdit);
 
     // One Undo brings back all three, with their kinds.
     board.run(QStringLiteral("EditUndo"));

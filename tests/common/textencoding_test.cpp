@@ -1,6 +1,7 @@
 #include "common/japanese/macjapanese.h"
 #include "common/textencoding.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,11 @@ TEST(TextEncoding, MacJapaneseTableRoundTripsAndAgreesWithCp932)
 {
     QStringDecoder cp932("windows-31j", QStringConverter::Flag::Stateless);
     ASSERT_TRUE(cp932.isValid());
+    // Codes whose text is written with another code: the vertical forms of the wave dash and
+    // the double vertical line (their plain characters take the JIS codes 0x8160 and 0x8161,
+    // which read back as CP932's fullwidth tilde and parallel sign), and a circled ideograph
+    // whose enclosing circle has no code of its own.
+    const QSet<int> oneWay = {0x879D, 0xEB60, 0xEB61};
     int decoded = 0;
     int compared = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
@@ -99,12 +105,13 @@ TEST(TextEncoding, MacJapaneseTableRoundTripsAndAgreesWithCp932)
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F)
                 continue;
-            const QByteArray code{char(lead), char(trail)};
+            const QByteArray code = QByteArray(1, char(lead)) + char(trail);
             const QString text = decodeMacJapanese(code);
             if (text.contains(QChar::ReplacementCharacter))
                 continue;
             ++decoded;
-            EXPECT_EQ(decodeMacJapanese(encodeMacJapanese(text)), text) << code.toHex().constData();
+            EXPECT_EQ(decodeMacJapanese(encodeMacJapanese(text)) == text, !oneWay.contains(lead << 8 | trail))
+                << code.toHex().constData();
             const QString icu = cp932.decode(code);
             const bool appleRow = lead == 0x85 || lead == 0x86 || lead == 0x88 || lead == 0xEB || lead == 0xEC;
             if (!appleRow && icu != QChar::ReplacementCharacter) {

@@ -148,7 +148,9 @@ TEST(DrawCanvasTest, PictureCardsAreScaledCutAndFilled)
 }
 
 // A photograph of more pixels than the screen decodes a picture to, drawn whole at 100
-// percent, is asked of the cache within that many pixels and in its own proportions.
+// percent, is asked of the cache within that many pixels and in its own proportions; on a
+// painter that stretches one way and shrinks the other, at the size it reaches the device in
+// each direction, no more than its own pixels.
 TEST(DrawCanvasTest, ALargePictureIsAskedOfTheCacheWithinThePixelCapInItsProportions)
 {
     constexpr qint64 kMostShownPixels = qint64(8) << 20;
@@ -157,17 +159,26 @@ TEST(DrawCanvasTest, ALargePictureIsAskedOfTheCacheWithinThePixelCapInItsProport
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(solidPicture(own.width(), own.height(), kRed).save(&buffer, "PNG"));
-    DrawFixture f;
-    f.card(QStringLiteral("pict"), 0, 0, own.width(), own.height()).setPict(Picture::fromBytes(file));
-    PictureCache cache;
-    f.doc.pictures = &cache;
-    render(f, 200, 150);
-    const QList<QSize> asked = cache.sizesOf(*f.items.last().pict());
-    ASSERT_EQ(asked.size(), 1);
-    const qint64 pixels = qint64(asked[0].width()) * asked[0].height();
+    const auto asked = [&](double sx, double sy) {
+        DrawFixture f;
+        f.card(QStringLiteral("pict"), 0, 0, own.width(), own.height()).setPict(Picture::fromBytes(file));
+        PictureCache cache;
+        f.doc.pictures = &cache;
+        QImage image(200, 150, QImage::Format_RGB32);
+        QPainter g(&image);
+        g.scale(sx, sy);
+        DrawCanvas2(f.view(), g, false, 0, 0, 200, 150, 1.0);
+        return cache.sizesOf(*f.items.last().pict());
+    };
+
+    const QList<QSize> whole = asked(1.0, 1.0);
+    ASSERT_EQ(whole.size(), 1);
+    const qint64 pixels = qint64(whole[0].width()) * whole[0].height();
     EXPECT_LE(pixels, kMostShownPixels);
     EXPECT_GE(pixels, kMostShownPixels * 99 / 100);
-    EXPECT_NEAR(double(asked[0].width()) / asked[0].height(), 4.0 / 3.0, 0.002);
+    EXPECT_NEAR(double(whole[0].width()) / whole[0].height(), 4.0 / 3.0, 0.002);
+
+    EXPECT_EQ(asked(2.0, 0.5), QList<QSize>{QSize(4000, 1500)});
 }
 
 TEST(DrawCanvasTest, PictureCardsWithoutAPictureShowOnlyTheirBackground)
@@ -181,6 +192,29 @@ TEST(DrawCanvasTest, PictureCardsWithoutAPictureShowOnlyTheirBackground)
     EXPECT_EQ(pixelAt(image, 10, 10), kRed); // no frame
     EXPECT_EQ(pixelAt(image, 80, 20), kBlue);
     EXPECT_EQ(pixelAt(image, 10, 80), kGreen);
+}
+
+// A negative background is see-through: beside its picture, and where it has none, the card
+// shows what lies beneath it.
+TEST(DrawCanvasTest, APictureCardWithANegativeBackgroundFillsNothing)
+{
+    for (const qint64 bkclr : {-1, -2}) {
+        SCOPED_TRACE(bkclr);
+        DrawFixture f;
+        f.card(QStringLiteral("pict"), 0, 0, 200, 100, 0x0000FF); // beneath, blue
+        f.card(QStringLiteral("pict"), 0, 0, 100, 100, bkclr).setPict(solidPicture(50, 50, kRed));
+        f.card(QStringLiteral("pictFile"), 100, 0, 100, 100, bkclr); // no picture
+        f.card(QStringLiteral("pict"), 0, 120, 50, 50, bkclr).setPict(solidPicture(20, 20, kGreen));
+        for (const double scale : {1.0, 0.5}) {
+            SCOPED_TRACE(scale);
+            const QImage image = render(f, 220, 180, false, 0, 0, scale);
+            EXPECT_EQ(pixelAt(image, int(25 * scale), int(25 * scale)), kRed);
+            EXPECT_EQ(pixelAt(image, int(75 * scale), int(75 * scale)), kBlue);
+            EXPECT_EQ(pixelAt(image, int(150 * scale), int(50 * scale)), kBlue);
+            EXPECT_EQ(pixelAt(image, int(10 * scale), int(130 * scale)), kGreen);
+            EXPECT_EQ(pixelAt(image, int(40 * scale), int(160 * scale)), kWhite); // the sheet beneath
+        }
+    }
 }
 
 TEST(DrawCanvasTest, FiguresFillAndOutlineTheSamePixels)

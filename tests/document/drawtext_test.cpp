@@ -9,6 +9,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +217,34 @@ TEST(DrawTextTest, CardPictures)
     f.doc.settings.printWithoutBackground = true;
     EXPECT_EQ(pixelAt(DrawCanvasTextS0(f.view(), 4, true, 0, 0, 1.0), 1, 60), kWhite);
     EXPECT_EQ(pixelAt(DrawCanvasTextS0(f.view(), 4, false, 0, 0, 1.0), 1, 60), QColor(0, 0, 255));
+}
+
+// The pictures of a text-file card made through one cache (a drag's picture, the clipboard's)
+// at one document font size and then another are those made without a cache at each size.
+TEST(DrawTextTest, CardPicturesThroughOneCacheFollowTheFontSize)
+{
+    const std::pair<const char *, std::function<QImage(const DrawDoc &)>> makers[] = {
+        {"card's box", [](const DrawDoc &doc) { return DrawCanvasTextS0(doc, 1, false, 0, 0, 1.0); }},
+        {"clipboard", [](const DrawDoc &doc) { return DrawCanvasItemPicture(doc, 1); }},
+    };
+    for (const auto &[what, make] : makers) {
+        for (const qint64 bkclr : {qint64(0xFFFFE0), qint64(-1)}) {
+            SCOPED_TRACE(std::string(what) + " " + std::to_string(bkclr));
+            DrawFixture f;
+            f.card(QStringLiteral("textFile"), 0, 0, 160, 70, bkclr).item = QStringLiteral("a linked text file\nsecond line");
+            DrawCache cache;
+            for (const qint64 size : {12, 24, 12}) {
+                f.doc.settings.fontSize = size;
+                DrawDoc plain = f.view();
+                plain.cache = nullptr;
+                const QImage expected = make(plain);
+                DrawDoc cached = f.view();
+                cached.cache = &cache;
+                for (int pass = 0; pass < 2; ++pass)
+                    EXPECT_TRUE(make(cached) == expected) << "size " << size << " pass " << pass;
+            }
+        }
+    }
 }
 
 TEST(DrawTextTest, BoxesTooSmallForTextAreSkipped)

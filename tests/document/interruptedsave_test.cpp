@@ -7,6 +7,7 @@
 #include "document/page/documentfile.h"
 #include "platform/filetree.h"
 #include "platform/savemark.h"
+#include "support/flushspy.h"
 #include "support/scripteduserinteraction.h"
 #include "support/testutil.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -243,6 +245,72 @@ TEST_F(InterruptedSaveTest, ASaveUnderANumberInUseIsToldByItsMarkOrAskedAbout)
         }
         held.reset();
         filetree::waitForRemovals();
+    }
+}
+
+// The copy put back counts as back only once its folder is flushed: while the disk refuses
+// that, the old contents stay beside it, for the document's next save to remove.
+TEST_F(InterruptedSaveTest, ACopyPutBackKeepsTheOldContentsWhileItsFolderCannotBeFlushed)
+{
+    const pid_t ended = endedProcess();
+    ASSERT_TRUE(markedByAnEndedSave({scratch(ended, 1) + ".lock"}));
+    ASSERT_TRUE(plant(scratch(ended, 1) + ".old", "before"));
+    ASSERT_TRUE(plant(scratch(ended, 1), "saved"));
+    test::FlushSpy spy;
+    spy.failOnce(dir, test::DiskCall::Flush);
+    ASSERT_TRUE(gRestoreInterruptedSave(bundle));
+    const std::vector<test::DiskCall> calls = spy.calls();
+    ASSERT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const test::DiskCall &c) { return c.failed && c.path == dir; }))
+        << "the folder was never flushed";
+    EXPECT_EQ(restored(), "saved");
+    EXPECT_TRUE(leftovers().contains(QFileInfo(scratch(ended, 1)).fileName() + ".old"));
+}
+
+// Beside the document, a dead save's old contents lose their name on the disk before their
+// files go, so that a removal cut short leaves nothing that could be put back.
+TEST_F(InterruptedSaveTest, DeadLeftoversBesideTheDocumentLoseTheirNameOnTheDiskFirst)
+{
+    ASSERT_TRUE(plant(bundle, "current"));
+    const pid_t ended = endedProcess();
+    ASSERT_TRUE(markedByAnEndedSave({scratch(ended, 1) + ".lock"}));
+    ASSERT_TRUE(plant(scratch(ended, 1) + ".old", "before"));
+    ASSERT_TRUE(plant(scratch(ended, 1), "saved"));
+    test::FlushSpy spy;
+    EXPECT_EQ(gRemoveAbandonedSaves(bundle), 2);
+    const std::vector<test::DiskCall> calls = spy.calls();
+    const int renamed = test::FlushSpy::first(calls, test::DiskCall::Rename, ".gone");
+    ASSERT_GE(renamed, 0);
+    EXPECT_TRUE(calls[size_t(renamed)].path.endsWith(".old"));
+    EXPECT_GT(test::FlushSpy::last(calls, test::DiskCall::Flush, dir), renamed);
+    EXPECT_EQ(leftovers(), QStringList{});
+    EXPECT_EQ(restored(), "current");
+}
+
+// Marks left by saves on another machine, whose clock may run far ahead: a save's own mark
+// follows the greatest of them, wherever the folder lists it.
+TEST_F(InterruptedSaveTest, ASavesMarkFollowsTheGreatestMarkBesideIt)
+{
+    constexpr quint64 kAhead = quint64(1) << 62; // beyond this clock's nanoseconds
+    for (const auto &[first, second] : {std::pair{kAhead + 2, kAhead + 1}, std::pair{kAhead + 1, kAhead + 2}}) {
+        SCOPED_TRACE(first);
+        QTemporaryDir place;
+        dir = QFileInfo(place.path()).canonicalFilePath();
+        bundle = dir + "/Plan.pnlds";
+        const auto mark = [](quint64 sequence) -> QByteArray {
+            return "pinloft save mark 1\n" + QByteArray::number(sequence) + "\nanother-machine\nits-boot\n";
+        };
+        ASSERT_TRUE(test::writeFile(scratch(4242, 1) + ".lock", mark(first)));
+        ASSERT_TRUE(test::writeFile(scratch(4242, 2) + ".lock", mark(second)));
+        std::optional<quint64> own;
+        const Result saved = gReplaceBundle(bundle, {"DataFork"}, [&](const QString &folder, durable::FolderBatch &) {
+            // The save's mark lies beside its scratch folder while it runs.
+            if (const auto held = savemark::read(AT_FDCWD, QFile::encodeName(folder + ".lock")))
+                own = held->sequence;
+            return plant(folder, "saved") ? Result::success() : Result::failure(QStringLiteral("cannot write"));
+        });
+        ASSERT_TRUE(saved) << saved.message().toStdString();
+        ASSERT_TRUE(own);
+        EXPECT_EQ(*own, kAhead + 3);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtEndian>
 #include <QTemporaryDir>
@@ -394,6 +395,11 @@ TEST_F(SaveLoadTest, PicturesEncodedForASaveLeaveThreadsOfTheGlobalPoolFree)
         add(photo);
     }
     QThreadPool *const global = QThreadPool::globalInstance();
+    // The threads of a machine of several cores, whatever this one has: with one, the preview
+    // drawn meanwhile holds the only one.
+    const int threads = global->maxThreadCount();
+    global->setMaxThreadCount(4);
+    const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
     std::atomic<bool> saved{false};
     std::atomic<int> mostHeld{0};
     std::thread watch([&] {

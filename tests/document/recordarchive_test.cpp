@@ -337,7 +337,10 @@ TEST(PartEntryArchive, KeysByKind)
         {"binder", {"info", "xywh", "SxSy", "path"}},
         {"tbloFile", {"info", "xywh", "SxSy", "path", "scale"}},
         {"pictFile", {"info", "xywh", "SxSy", "path", "scale"}},
-        {"someday", {"info", "xywh", "SxSy"}},
+        // Another kind, even one differing only in letter case, is an empty dictionary.
+        {"someday", {}},
+        {"Text", {}},
+        {"", {}},
     };
     for (const auto &c : cases) {
         PartEntries entries{PartEntry(), part(c.kind)};
@@ -347,6 +350,8 @@ TEST(PartEntryArchive, KeysByKind)
         for (const auto &[key, value] : d)
             keys.append(key);
         EXPECT_EQ(keys, c.keys) << c.kind;
+        if (keys.isEmpty())
+            continue;
         EXPECT_EQ(d.value(u"info").toText(), QString::fromLatin1(c.kind) + QStringLiteral("\t1\t16777215\tTrue\tFalse\t0"));
         EXPECT_EQ(d.value(u"xywh").toText(), QStringLiteral("10\t-5\t100\t50"));
         EXPECT_EQ(d.value(u"SxSy").toText(), QStringLiteral("3\t4"));
@@ -389,6 +394,21 @@ TEST(PartEntryArchive, DisplayOrderDeletedEntriesAndRoundTrip)
     PartEntries kept{PartEntry(), part("text")};
     ASSERT_TRUE(CocoaSerialize::RestoreDictionaryFennik(CocoaSerialize::LoadBytes(*none.SaveBytes()), 1, kept));
     EXPECT_EQ(kept.size(), 2);
+}
+
+TEST(PartEntryArchive, AnEntryOfAnotherKindReadsBackWithoutKeysInItsPlace)
+{
+    PartEntries entries{PartEntry(), part("text"), part("someday"), part("pict")};
+    const qint64 order[] = {0, 1, 2, 3};
+    CocoaSerialize s;
+    s.AddHeader(QStringLiteral("ver2"));
+    s.AddDictionaryFennik(entries, order);
+    PartEntries loaded;
+    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryFennik(CocoaSerialize::LoadBytes(*s.SaveBytes()), 1, loaded));
+    ASSERT_EQ(loaded.size(), 4);
+    EXPECT_EQ(loaded[1].kind, t("text"));
+    EXPECT_EQ(loaded[2], PartEntry());
+    EXPECT_EQ(loaded[3].kind, t("pict"));
 }
 
 TEST(PartEntryArchive, ShortPackedValuesAndUnknownKeys)

@@ -344,6 +344,9 @@ bool isWhite(const QImage &image, int x, int y)
 TEST(TableFilePicture, GridFrameCheckBoxAndTextColour)
 {
     TableFileBuilder b(3, 2);
+    // An installed font, not one fontconfig stands in for by the locale's preference: the
+    // boxes are placed by its metrics.
+    b.stringSettings = {"DejaVu Sans"};
     b.attributes = {qint32(50 << 16), qint32((30 << 16) | (1 << 7)), qint32(20 << 16)};
     b.colours = {0xFF0000, 0, 0};
     b.cells = {{"WWWW", "true", ""}, {"", "false", ""}};

@@ -5,6 +5,7 @@
 #include "board/widgets/boardcanvas.h"
 
 #include "common/menutable.h"
+#include "common/platformhelpers.h"
 #include "common/printdialog.h"
 #include "app/docopen.h"
 #include "app/recent.h"
@@ -16,8 +17,6 @@
 #include "document/widgets/printcommand.h"
 
 #include <QGuiApplication>
-
-#include <cmath>
 
 namespace pinloft {
 
@@ -76,8 +75,11 @@ void WindowBoardShell::selectPaletteTool(qint64 tool)
 
 QSize WindowBoardShell::printableSize() const
 {
-    const QRectF printable = gPrintDialog().printInfo.paintRect(QPageLayout::Point);
-    return QSize(int(std::trunc(printable.width())), int(std::trunc(printable.height())));
+    // The same size as every other new sheet (a binder's new document): the paper less its
+    // margins, not Qt's paint rectangle, which rounds both to whole points first.
+    qint64 width = 0, height = 0;
+    gGetPaperSize(gPrintDialog().printInfo, width, height);
+    return QSize(int(width), int(height));
 }
 
 void WindowBoardShell::printDocument(const Page &page)

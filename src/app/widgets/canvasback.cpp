@@ -4,6 +4,7 @@
 #include "app/widgets/tabstripaccessible.h"
 
 #include <QFrame>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,7 +176,24 @@ void CanvasBack::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_book.MouseMove(pos.x(), pos.y()))
         update();
-    setToolTip(m_book.helpTag());
+}
+
+bool CanvasBack::event(QEvent *event)
+{
+    // The help tag is the strip's. Moves over the page panel go to the board and never reach
+    // here, but its help events do, as the board shows no tag of its own: where the pointer
+    // rests decides, so a rest below the strip clears the tag a tab left behind.
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    if (m_book.MouseMove(help->pos().x(), help->pos().y()))
+        update();
+    const QString tag = m_book.helpTag();
+    if (tag.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tag, this, QRect(0, 0, width(), int(TabBook::kStripHeight) + 1));
+    return true;
 }
 
 void CanvasBack::mouseReleaseEvent(QMouseEvent *event)

@@ -13,7 +13,7 @@ namespace pinloft {
 // progress window; documents that could not be written are reported at the end.
 void SaveExportHTML(BinderView &view, BinderOpenDocuments &open, QWidget *parent);
 // "FileExportPDF": one PDF file with a page per document, each at its own sheet's size, the
-// footers numbered from the template's start number.
+// footers numbered from 1.
 void SaveExportPDF(BinderView &view, BinderOpenDocuments &open, QWidget *parent);
 // "FilePrint": one print dialog, then one job with every document.
 void PrintFiles(BinderView &view, BinderOpenDocuments &open, QWidget *parent);

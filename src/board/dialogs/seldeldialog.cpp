@@ -6,7 +6,7 @@
 #include "board/boardstate.h"
 #include "board/boardview.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "common/cautiondlg.h"
 #include "common/pathnotation.h"
 #include "common/dialogfields/seldeldlgfields.h"

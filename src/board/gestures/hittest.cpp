@@ -11,15 +11,6 @@
 
 namespace pinloft {
 
-namespace {
-
-qint64 selectionMode(qint64 count)
-{
-    return count == 0 ? 0 : (count == 1 ? 1 : 2);
-}
-
-} // namespace
-
 qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
 {
     // The hover has found a selected item under the pointer: the press works on it.
@@ -70,11 +61,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (m_board.acts.editorOpen())
         return 0;
-    qint64 count = 0;
-    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i)
-        if (!isDeleted(page.pCItem[i]) && page.pCItem[i].selected.value_or(false))
-            ++count;
-    return selectionMode(count);
+    return selectionOf(page.pCItem, page.pCIcnt).mode;
 }
 
 qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
@@ -108,11 +95,7 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (m_board.acts.editorOpen())
         return 0;
-    qint64 count = 0;
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n)
-        if (!isDeleted(page.pDItem[n]) && page.pDItem[n].selected.value_or(false))
-            ++count;
-    return selectionMode(count);
+    return selectionOf(page.pDItem, page.pDIcnt).mode;
 }
 
 std::optional<FigureHandles> FigureGetHandle(const FigureRecord &figure)

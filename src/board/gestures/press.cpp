@@ -4,9 +4,24 @@
 // points throughout.
 #include "board/gestures/boardgestures.h"
 
+#include "board/gestures/recordtests.h"
+
 #include <utility>
 
 namespace pinloft {
+
+namespace {
+
+// A press that moves the selection unchanged takes it from the records, which are what the hover
+// and the marks show: a document opens with the selection it was saved with, and no press
+// has counted it yet.
+void followRecordSelection(const RecordSelection &records, qint64 &mode, qint64 &current)
+{
+    mode = records.mode;
+    current = records.only;
+}
+
+} // namespace
 
 bool BoardGestures::Event_MouseDown(qint64 x, qint64 y, MouseKeys keys)
 {
@@ -78,6 +93,8 @@ bool BoardGestures::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
         st.pCmode = r == 1 || r == 2 ? r : 0;
         if (r != 1)
             st.pCsel = 0;
+    } else {
+        followRecordSelection(selectionOf(page.pCItem, page.pCIcnt), st.pCmode, st.pCsel);
     }
     if (st.pCmode < 1)
         return false;
@@ -97,6 +114,8 @@ bool BoardGestures::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
         st.pDmode = r == 1 || r == 2 ? r : 0;
         if (r != 1)
             st.pDsel = 0;
+    } else {
+        followRecordSelection(selectionOf(page.pDItem, page.pDIcnt), st.pDmode, st.pDsel);
     }
     if (st.pDmode < 1)
         return false;

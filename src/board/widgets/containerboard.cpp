@@ -70,8 +70,8 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor->hide();
 
     connect(m_editor, &VerticalTextArea::contentsChange, this,
-            [this](int position, int, int added) { m_board.EditField1_ContentsChange(position, added); });
-    connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
+            [this](int position, int, int added) { m_board.editor().EditField1_ContentsChange(position, added); });
+    connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.editor().EditField1_TextChange(); });
     m_editor->installEventFilter(this);
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
     connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
@@ -85,7 +85,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     connect(m_canvas, &BoardCanvas::canvasContextMenu, this, &ContainerBoard::canvasContextMenu);
     // The editor follows its card when the view scrolls; painting never moves it.
     for (QScrollBar *bar : {m_canvas->ScrollBarH(), m_canvas->ScrollBarV()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.DrawCanvasSelectEF(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.editor().DrawCanvasSelectEF(); });
 
     connect(m_side, &BoardSideBar::segmentClicked, this, [this](qint64 index) {
         m_board.SegmentedControl1_Action(index);
@@ -108,7 +108,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
         m_board.selection().DrawCanvasSelect2(g);
         m_board.gestures().paintFeedback(g);
     };
-    m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
+    m_canvas->selectionShown = [this] { m_board.editor().DrawCanvasSelectEF(); };
     // The keys act on the current card, else on the current figure (Tab steps them). A card
     // deleted while current stays current until another is chosen: the figure has the keys.
     m_canvas->keyObject = [this]() -> BoardObjectRef {
@@ -161,7 +161,7 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
         return;
     layoutPane();
     takeExtentFromCanvas();
-    m_board.DrawCanvasSelectEF();
+    m_board.editor().DrawCanvasSelectEF();
 }
 
 void ContainerBoard::takeExtentFromCanvas()
@@ -179,7 +179,7 @@ void ContainerBoard::takeExtentFromCanvas()
 qint64 ContainerBoard::leftOutItem() const
 {
     // While its text is still being made the editor paints nothing, and the card shows.
-    return m_editor->holdingInput() ? 0 : m_board.seeThroughCardEdited();
+    return m_editor->holdingInput() ? 0 : m_board.editor().seeThroughCardEdited();
 }
 
 void ContainerBoard::showLeftOutItem()
@@ -327,7 +327,7 @@ ListSelection ContainerBoard::listSelection(bool figures) const
 
 QTextDocument &ContainerBoard::editorDocument()
 {
-    m_board.finishEditorText();
+    m_board.editor().finishEditorText();
     return *m_editor->document();
 }
 
@@ -349,7 +349,7 @@ void ContainerBoard::editorReady()
 
 void ContainerBoard::editorChanged()
 {
-    const EditorState &ed = m_board.ed;
+    const EditorState &ed = m_board.editor().state();
     if (ed.uflg != m_editorOrientation) {
         m_editorOrientation = ed.uflg;
         m_editor->ToggleVtext(ed.uflg);
@@ -380,8 +380,8 @@ bool ContainerBoard::eventFilter(QObject *watched, QEvent *event)
         && !(enter && key->modifiers() == Qt::ControlModifier))
         return false;
     // As a click on free board: the text is kept, the editor closes, nothing stays selected.
-    m_board.EditFieldDone();
-    m_board.EditFieldDisable();
+    m_board.editor().EditFieldDone();
+    m_board.editor().EditFieldDisable();
     m_board.selection().ItemUnSelect();
     requestPaint(BoardCanvas::NormalRepaint);
     return true;

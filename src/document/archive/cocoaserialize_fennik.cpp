@@ -4,6 +4,9 @@
 #include "document/archive/cocoaserialize.h"
 #include "document/archive/cocoaserialize_p.h"
 #include "document/archive/partentryfields.h"
+#include "document/model/cardkinds.h"
+
+#include <algorithm>
 
 namespace pinloft {
 
@@ -28,11 +31,20 @@ bool isOneOf(const QString &kind, std::initializer_list<QLatin1StringView> kinds
     return false;
 }
 
+// One of the ten card kinds (a deleted slot is never written).
+bool isKnownKind(const QString &kind)
+{
+    return kind != cardkind::Deleted
+        && std::any_of(cardkind::All.begin(), cardkind::All.end(), [&](QLatin1StringView k) { return kind == k; });
+}
+
 PlistValue entryDictionary(const PartEntry &e, const QString &kind)
 {
     PlistDictionary dict;
-    // Every entry carries these three, so that an entry of a kind unknown here keeps its
-    // kind and place through a save.
+    // An entry of another kind is an empty dictionary: it keeps its place, and with it the
+    // numbers of the thumbnails after it, but nothing of its own.
+    if (!isKnownKind(kind))
+        return PlistValue(std::move(dict));
     dict.append(QStringLiteral("info"), packed({&e.kind, &e.frame, &e.bkclr, &e.locked, &e.effect, &e.uflg}));
     dict.append(QStringLiteral("xywh"), packed({&e.x, &e.y, &e.w, &e.h}));
     dict.append(QStringLiteral("SxSy"), packed({&e.Sx, &e.Sy}));

@@ -47,12 +47,16 @@ void DrawCanvasBox(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qi
 
 namespace {
 
-// The card's box filled with its background, at the pass's scale without cutting.
+// The card's box filled with its background, at the pass's scale without cutting. A negative
+// background (transparent, or the board beneath) fills nothing: what lies beneath shows.
 void fillBackground(const ItemRecord &item, QPainter &g, qint64 px, qint64 py, double scale)
 {
+    const qint64 bkclr = item.bkclr.value_or(0xFFFFFF);
+    if (bkclr < 0)
+        return;
     const double w = double(item.w.value_or(0));
     const double h = double(item.h.value_or(0));
-    const QColor colour = gClrItoC(item.bkclr.value_or(0xFFFFFF));
+    const QColor colour = gClrItoC(bkclr);
     if (scale == 1.0)
         fillSolid(g, QRectF(double(px), double(py), w, h), colour);
     else

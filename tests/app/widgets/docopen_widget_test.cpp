@@ -6,6 +6,10 @@
 #include "app/shellhooks.h"
 #include "app/widgets/opendialogs.h"
 #include "app/widgets/window1.h"
+#include "binder/bindernew.h"
+#include "common/appsettings.h"
+#include "common/docprefs.h"
+#include "common/printdialog.h"
 #include "common/menutable.h"
 #include "app/quitsequence.h"
 #include "app/widgets/boardtab.h"
@@ -168,6 +172,30 @@ TEST_F(OpeningWindow, NewDocumentsOpenAsEmptyBoardsAndCommandsReachThem)
     EXPECT_EQ(MainMenuBar().text("DocGrid"), "グリッドを表示");
 }
 
+// One page setup gives one sheet: a new board and a binder's new document both take the
+// paper less its margins, cut to whole points (A4 with 10 mm margins: 538.6 x 785.2).
+TEST_F(OpeningWindow, ANewBoardAndABindersNewDocumentTakeTheSameSheet)
+{
+    const QPageLayout before = gPrintDialog().printInfo;
+    gPrintDialog().printInfo = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                           QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    gAppSettings().gPref[pref::SizeMode] = 0;
+    window->runCommand("FileNew");
+    BoardTab *board = paneAt(1);
+    ASSERT_NE(board, nullptr);
+    const auto &pref = board->board().page.pPref;
+    EXPECT_EQ(std::make_pair(pref[docpref::SheetWidth], pref[docpref::SheetHeight]), std::make_pair(538LL, 785LL));
+
+    ASSERT_EQ(GenFileNewDlg3(dir.path(), "binder.pnlds", ""), NewDocumentResult::Made);
+    Page made;
+    made.InitApp();
+    made.pIdxPath = dir.filePath("binder.pnlds");
+    ASSERT_TRUE(made.LoadContent());
+    EXPECT_EQ(std::make_pair(made.pPref[docpref::SheetWidth], made.pPref[docpref::SheetHeight]),
+              std::make_pair(538LL, 785LL));
+    gPrintDialog().printInfo = before;
+}
+
 TEST_F(OpeningWindow, BoardKeysComeOnlyFromTheKeyCatcher)
 {
     gShellHooks().DocOpen2("doc", DocumentFile{});
@@ -189,9 +217,9 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
     gShellHooks().DocOpen2("doc", DocumentFile{});
     Board &board = paneAt(1)->board();
     for (const char *text : {"a", "b", "c"})
-        board.MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+        board.objects().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
     for (int k = 0; k < 2; ++k)
-        board.MakeFigure2(QStringLiteral("line"), 1, 0, -1, 0, 0, 50, 50, false, false);
+        board.objects().MakeFigure2(QStringLiteral("line"), 1, 0, -1, 0, 0, 50, 50, false, false);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->EditField1()->setFocus();

@@ -97,6 +97,30 @@ TEST_F(OpenDialogTest, BundleChosenBySelectingAndOpening)
     }
 }
 
+TEST_F(OpenDialogTest, TheTypeColumnNamesFoldersInJapanese)
+{
+    for (const FileRequest::Mode mode : {FileRequest::Mode::OpenFile, FileRequest::Mode::SaveFile}) {
+        request.mode = mode;
+        BundleFileDialog dialog(nullptr, request);
+        dialog.setViewMode(QFileDialog::Detail);
+        open(dialog);
+        const QAbstractItemModel *model = list->model();
+        EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("タイプ"));
+        bool found = false;
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex name = model->index(row, 0, list->rootIndex());
+            if (name.data().toString() != u"Binder")
+                continue;
+            // The kind is found on the model's own thread.
+            const QModelIndex kind = name.siblingAtColumn(2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !kind.data().toString().isEmpty(); }, 5000));
+            EXPECT_EQ(kind.data().toString(), QStringLiteral("フォルダ"));
+            found = true;
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(OpenDialogTest, BundleChosenByReturnAndByTypedName)
 {
     {

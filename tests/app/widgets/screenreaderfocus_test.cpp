@@ -95,8 +95,8 @@ TEST_F(ScreenReaderFocus, TheBoardAndEachCardTabStepsToHaveTheFocus)
     auto *tab = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(tab, nullptr);
     for (const char *text : {"Hello card one", "Second card"})
-        tab->board().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
-    tab->board().MakeFigure2(QStringLiteral("rect"), 1, 0, -1, 0, 0, 50, 50, false, false);
+        tab->board().objects().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+    tab->board().objects().MakeFigure2(QStringLiteral("rect"), 1, 0, -1, 0, 0, 50, 50, false, false);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tab->canvas()->CanvasBack());

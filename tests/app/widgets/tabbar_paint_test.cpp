@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolTip>
 
 using namespace pinloft;
 using pinloft::test::FakePane;
@@ -116,6 +122,47 @@ TEST(TabBarPaint, HoverAndInactiveLooks)
     EXPECT_TRUE(near(img.pixel(400, 10), grey(231)));  // strip
     EXPECT_TRUE(near(img.pixel(250, 3), grey(231)));   // other tab's fill
     EXPECT_TRUE(near(img.pixel(154, 10), blend(0x76DF52, 231, 0.4)));
+}
+
+// The help tag is the strip's: a tab's title shows while the pointer rests on the tab, and
+// none once it rests on the board below, whose moves the strip never sees.
+TEST(TabBarPaint, ATabsTitleShowsOnTheTabAndNotOverTheBoardBelow)
+{
+    Strip s;
+    auto *board = new QWidget;
+    s.canvas.PagePanel1()->addWidget(board);
+    s.canvas.PagePanel1()->setCurrentWidget(board);
+    s.canvas.show();
+    // A tip shows at once and goes when its hide timer runs out.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    const auto move = [&s](QPointF at) {
+        QMouseEvent e(QEvent::MouseMove, at, s.canvas.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&s.canvas, &e);
+    };
+    const auto rest = [](QWidget *on, QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, on->mapToGlobal(at));
+        QApplication::sendEvent(on, &help);
+    };
+    const auto shown = [] { return QToolTip::isVisible() ? QToolTip::text() : QString(); };
+    const auto gone = [] { return QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000); };
+    ASSERT_FALSE(s.book.GetFileName(2).isEmpty());
+    move(QPointF(160, 10));
+    rest(&s.canvas, QPoint(160, 10));
+    EXPECT_EQ(shown(), s.book.GetFileName(2));
+    move(QPointF(600, 10)); // the strip right of the tabs
+    rest(&s.canvas, QPoint(600, 10));
+    EXPECT_TRUE(gone());
+
+    // Over tab 1, then straight down onto the board.
+    move(QPointF(10, 10));
+    rest(board, QPoint(10, 100));
+    EXPECT_EQ(shown(), QString());
+    EXPECT_TRUE(s.book.helpTag().isEmpty());
+    rest(&s.canvas, QPoint(10, 10));
+    EXPECT_EQ(shown(), s.book.GetFileName(1));
+    QToolTip::hideText();
+    EXPECT_TRUE(gone());
 }
 
 TEST(TabBarPaint, DragShowsTheEmptyStripAndTheCanvases)

@@ -52,7 +52,7 @@ TEST_F(TextDrag, TheSelectionDraggedOntoTheBoardBecomesACardThatUndoTakesBack)
         item(n).uflg = uflg;
         const std::optional<QByteArray> original = item(n).itemA;
         showPane();
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         QApplication::processEvents();
         pane.setEditorSelection(2, 2);
 
@@ -76,14 +76,14 @@ TEST_F(TextDrag, TheSelectionDraggedOntoTheBoardBecomesACardThatUndoTakesBack)
         EXPECT_EQ(item(n).item, "abef");
         EXPECT_EQ(item(made).item, "cd");
         EXPECT_EQ(item(made).y, 260);
-        EXPECT_EQ(board.ed.pIno, made);
+        EXPECT_EQ(board.editor().state().pIno, made);
         EXPECT_EQ(editor()->toPlainText(), "cd");
         EXPECT_EQ(board.page.pUndoPos, steps + 1);
 
         board.undoRedo(true);
         EXPECT_EQ(board.page.pCIcnt, n);
         EXPECT_EQ(item(n).itemA, original);
-        EXPECT_FALSE(board.ed.pEdit);
+        EXPECT_FALSE(board.editor().state().pEdit);
     }
 }
 
@@ -91,18 +91,22 @@ TEST_F(TextDrag, APressOffTheSelectionStillSelectsAndAClickOnItPlacesTheCaret)
 {
     const qint64 n = textCard(QStringLiteral("abcdef"), 40, 40, 150, 60);
     showPane();
-    pane.board().openEditorOnItem(n, true);
+    pane.board().editor().openEditorOnItem(n, true);
     QApplication::processEvents();
-    pane.setEditorSelection(2, 2);
-
     const QPoint start = before(0);
     const QPoint end = before(5);
+    // The caret places lie a pixel or less apart: the place a click at end gives, which the
+    // font chosen for the locale decides, is where the selection ends, beyond the caret.
+    QTest::mouseClick(editor(), Qt::LeftButton, {}, end);
+    const int endPlace = editor()->textCursor().position();
+    ASSERT_GT(endPlace, 2);
+    pane.setEditorSelection(2, 2);
     QTest::mousePress(editor(), Qt::LeftButton, {}, start);
     QTest::mouseMove(editor(), end);
     QTest::mouseRelease(editor(), Qt::LeftButton, {}, end);
     EXPECT_EQ(dragStarted(), nullptr);
     EXPECT_EQ(editor()->textCursor().selectionStart(), 0);
-    EXPECT_EQ(editor()->textCursor().selectionEnd(), 5);
+    EXPECT_EQ(editor()->textCursor().selectionEnd(), endPlace);
 
     // A click on the selection puts the caret where a click there without one would.
     const QPoint on = before(3);

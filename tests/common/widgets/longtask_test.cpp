@@ -1,6 +1,7 @@
 #include "common/widgets/widgetuserinteraction.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -8,7 +9,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace pinloft {
 namespace {
@@ -33,29 +36,84 @@ TEST(LongTask, TheWindowsStayAliveAndTheProgressWindowCanStopTheWork)
     EXPECT_TRUE(ui.runLongTask(request, [](const std::atomic<bool> &) {}));
 
     // A long one: the event loop runs meanwhile, the progress window appears, and its cancel
-    // button stops the work.
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        ++ticks;
-        if (QProgressDialog *p = shownProgress()) {
-            sawProgress = p->labelText() == request.message;
-            if (QPushButton *cancel = p->findChild<QPushButton *>())
-                cancel->click();
-        }
+    // button stops the work, pressed as a signal or clicked with the mouse, whose input
+    // passes the hold on the other windows.
+    const std::pair<const char *, std::function<void(QPushButton &)>> presses[] = {
+        {"click()", [](QPushButton &cancel) { cancel.click(); }},
+        {"mouse", [](QPushButton &cancel) { QTest::mouseClick(&cancel, Qt::LeftButton); }},
+    };
+    for (const auto &[how, press] : presses) {
+        SCOPED_TRACE(how);
+        ticks = 0;
+        sawProgress = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            if (QProgressDialog *p = shownProgress()) {
+                sawProgress = p->labelText() == request.message;
+                if (QPushButton *cancel = p->findChild<QPushButton *>())
+                    press(*cancel);
+            }
+        });
+        tick.start(50);
+        bool stopped = false;
+        const bool finished = ui.runLongTask(request, [&](const std::atomic<bool> &stop) {
+            for (int i = 0; i < 200 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            stopped = stop;
+        });
+        EXPECT_FALSE(finished);
+        EXPECT_TRUE(stopped);
+        EXPECT_TRUE(sawProgress);
+        EXPECT_GT(ticks, 5) << "the window was not painted while the work ran";
+        EXPECT_EQ(shownProgress(), nullptr);
+        EXPECT_FALSE(gAppMenuDsbl());
+    }
+}
+
+// A field that counts the keys it is given.
+class KeyCounter : public QLineEdit
+{
+public:
+    QList<std::pair<QEvent::Type, int>> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        keys.append({event->type(), event->key()});
+        QLineEdit::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        keys.append({event->type(), event->key()});
+        QLineEdit::keyReleaseEvent(event);
+    }
+};
+
+// A key held down as a long task starts and let go while it runs is let go in its window too,
+// so it does not stay down there; a key pressed meanwhile is still held back.
+TEST(LongTask, AKeyLetGoDuringTheTaskReachesItsWindowOnce)
+{
+    WidgetUserInteraction ui;
+    KeyCounter field;
+    field.show();
+    field.activateWindow();
+    QTest::keyPress(&field, Qt::Key_A);
+    field.keys.clear();
+    ProgressRequest request;
+    request.message = QStringLiteral("「Plan.pnlds」を読み込んでいます…");
+    std::atomic<bool> done{false};
+    QTimer::singleShot(50, [&] {
+        QTest::keyPress(&field, Qt::Key_B);
+        QTest::keyRelease(&field, Qt::Key_A);
+        done = true;
     });
-    tick.start(50);
-    bool stopped = false;
-    const bool finished = ui.runLongTask(request, [&](const std::atomic<bool> &stop) {
-        for (int i = 0; i < 200 && !stop; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        stopped = stop;
-    });
-    EXPECT_FALSE(finished);
-    EXPECT_TRUE(stopped);
-    EXPECT_TRUE(sawProgress);
-    EXPECT_GT(ticks, 5) << "the window was not painted while the work ran";
-    EXPECT_EQ(shownProgress(), nullptr);
-    EXPECT_FALSE(gAppMenuDsbl());
+    EXPECT_TRUE(ui.runLongTask(request, [&](const std::atomic<bool> &) {
+        for (int i = 0; i < 400 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(field.keys, (QList<std::pair<QEvent::Type, int>>{{QEvent::KeyRelease, Qt::Key_A}}));
 }
 
 // Until the work ends the user's keys and clicks reach no window but the progress window, also

@@ -1,9 +1,12 @@
 // The in-place text editor: opening it over a text card, recording every change the user
 // makes in it, hiding it, and keeping it over its card.
-#include "board/board.h"
+#include "board/editor/boardeditor.h"
+#include "board/boardview.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
 #include "board/boardshell.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "common/conversions.h"
 #include "common/docprefs.h"
 #include "common/heldtextdocument.h"
@@ -21,8 +24,18 @@
 
 namespace pinloft {
 
+BoardEditor::BoardEditor(const BoardContext &board)
+    : page(board.page), st(board.state), m_view(board.view), m_recorder(board.recorder), m_acts(board.acts)
+{
+}
+
+qint64 BoardEditor::pref(int index) const
+{
+    return page.pPref[size_t(index)];
+}
+
 template <typename Change>
-void Board::changeEditorQuietly(Change &&change)
+void BoardEditor::changeEditorQuietly(Change &&change)
 {
     // Qt reports the program's own changes of the text like the user's: none of them is an
     // edit to record.
@@ -32,18 +45,18 @@ void Board::changeEditorQuietly(Change &&change)
     ed.pTCenbl = before;
 }
 
-void Board::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
+void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
     useFaceNamesAsFamilies(*document, editorTextStyle().fontName);
     changeEditorQuietly([&](QTextDocument &) { m_view.setEditorDocument(std::move(document)); });
 }
 
-EditorTextStyle Board::editorTextStyle() const
+EditorTextStyle BoardEditor::editorTextStyle() const
 {
     return {ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
 }
 
-void Board::InitEditField1(bool styled)
+void BoardEditor::InitEditField1(bool styled)
 {
     ed.richText = styled;
     reportChanges(m_view.editorDocument());
@@ -52,7 +65,7 @@ void Board::InitEditField1(bool styled)
     m_view.editorChanged();
 }
 
-void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
+void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 {
     if (n < 1 || n >= page.pCItem.size())
         return;
@@ -116,7 +129,7 @@ void Board::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     EditFieldGenSbar(ed.uflg);
 }
 
-void Board::finishEditorText()
+void BoardEditor::finishEditorText()
 {
     std::optional<OpenedEditorText> opened = ed.opening.take();
     if (!opened)
@@ -161,7 +174,7 @@ void Board::finishEditorText()
     m_view.editorReady();
 }
 
-void Board::openEditorOnItem(qint64 n, bool record)
+void BoardEditor::openEditorOnItem(qint64 n, bool record)
 {
     if (n < 1 || n >= page.pCItem.size())
         return;
@@ -171,12 +184,12 @@ void Board::openEditorOnItem(qint64 n, bool record)
                  card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
 }
 
-qint64 Board::seeThroughCardEdited() const
+qint64 BoardEditor::seeThroughCardEdited() const
 {
     return ed.pEdit && ed.seeThrough && ed.top != kEditorParked ? ed.pIno : 0;
 }
 
-void Board::EditField1_ContentsChange(qint64 position, qint64 added)
+void BoardEditor::EditField1_ContentsChange(qint64 position, qint64 added)
 {
     const qint64 length = m_view.editorDocument().characterCount() - 1;
     ed.sinceLoad.add(position, added, length);
@@ -185,7 +198,7 @@ void Board::EditField1_ContentsChange(qint64 position, qint64 added)
     ed.pending.add(position, added, length);
 }
 
-void Board::EditField1_TextChange()
+void BoardEditor::EditField1_TextChange()
 {
     if (ed.pTCenbl || !ed.pEdit || ed.pending.isEmpty())
         return;
@@ -202,8 +215,8 @@ void Board::EditField1_TextChange()
     }
     // What is typed is a change of the document before it reaches the card: Save is offered
     // (and stores it first), and closing asks about it.
-    if (!m_changed)
-        wChanged(true);
+    if (!m_acts.hasChanges())
+        m_acts.markChanged();
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
@@ -218,7 +231,7 @@ void Board::EditField1_TextChange()
     ed.pending.clear();
 }
 
-void Board::EditFieldDisable()
+void BoardEditor::EditFieldDisable()
 {
     finishEditorText();
     ed.top = kEditorParked;
@@ -228,7 +241,7 @@ void Board::EditFieldDisable()
     m_view.shell().focusBoardKeys();
 }
 
-void Board::EditFieldGenSbar(qint64 uflg)
+void BoardEditor::EditFieldGenSbar(qint64 uflg)
 {
     if (uflg == 0) {
         ed.width += 16;
@@ -242,7 +255,7 @@ void Board::EditFieldGenSbar(qint64 uflg)
     m_view.editorChanged();
 }
 
-void Board::DrawCanvasSelectEF()
+void BoardEditor::DrawCanvasSelectEF()
 {
     if (!ed.pEdit)
         return;
@@ -267,7 +280,7 @@ void Board::DrawCanvasSelectEF()
     m_view.editorChanged();
 }
 
-void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
+void BoardEditor::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 {
     // The text goes into new documents, the editor's and the recorded copy (the next change
     // the user makes starts from what the editor shows now, so undoing it gives back this
@@ -279,7 +292,7 @@ void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
         finishEditorText();
 }
 
-void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+void BoardEditor::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
                               const std::optional<QByteArray> &replacement)
 {
     const AttributedString old = replaced ? archivedText(*replaced) : AttributedString();
@@ -297,7 +310,7 @@ void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replac
     ed.pending.clear();
 }
 
-void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
+void BoardEditor::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
 {
     ed.left = left;
     ed.top = top;
@@ -306,12 +319,12 @@ void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height
     m_view.editorChanged();
 }
 
-void Board::UndoEditorReseat()
+void BoardEditor::UndoEditorReseat()
 {
     m_view.editorChanged();
 }
 
-void Board::UndoEditorSetEditing(bool editing, qint64 n)
+void BoardEditor::UndoEditorSetEditing(bool editing, qint64 n)
 {
     ed.pEdit = editing;
     if (editing) {
@@ -321,6 +334,21 @@ void Board::UndoEditorSetEditing(bool editing, qint64 n)
     } else {
         m_view.shell().focusBoardKeys();
     }
+}
+
+void BoardEditor::closeEditor()
+{
+    if (!ed.pEdit)
+        return;
+    EditFieldDone();
+    EditFieldDisable();
+    // The canvas still holds the card's face from before the edit, drawn under the editor.
+    m_acts.repaintAll();
+}
+
+void BoardEditor::selectAllInEditor()
+{
+    m_view.setEditorSelection(0, m_view.editorDocument().characterCount() - 1);
 }
 
 } // namespace pinloft

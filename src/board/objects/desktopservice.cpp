@@ -1,4 +1,4 @@
-#include "board/desktopservice.h"
+#include "board/objects/desktopservice.h"
 
 #include "platform/regularfile.h"
 

@@ -3,7 +3,7 @@
 // editor's document and the copy changes are recorded against (RecordedText); or a text an
 // undo step puts back, in both documents. A long styled text takes many frames to decode and
 // lay into a document, so it is made on a worker thread while the window goes on answering.
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 
 #include "platform/task.h"
 

@@ -1,4 +1,4 @@
-#include "board/recordedtext.h"
+#include "board/editor/recordedtext.h"
 
 #include "common/releaseonworker.h"
 

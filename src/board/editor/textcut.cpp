@@ -1,8 +1,11 @@
 // Text dragged out of the in-place editor and dropped onto the board: the selection leaves its
 // card and becomes a new text card at the drop point, both changes one undo step.
-#include "board/board.h"
+#include "board/editor/boardeditor.h"
+#include "board/boardview.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "board/boardobjects_p.h"
 #include "common/attributedstring.h"
 #include "common/styledtextdocument.h"
@@ -51,7 +54,7 @@ UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &a
     return r;
 }
 
-void Board::MakeItemDropTcut(qint64 x, qint64 y)
+void BoardEditor::MakeItemDropTcut(qint64 x, qint64 y)
 {
     if (ed.pIno < 1 || !ed.pEdit || ed.pIno >= page.pCItem.size())
         return;
@@ -80,10 +83,10 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
     const QByteArray restStyle = gStyleGet(editor);
     // All of the text gone: the card keeps the document's font, size and writing direction.
     const QByteArray restArchive = rest.length() > 0 ? EncodeNSData(gAttrStringGetPtr(editor), 0)
-                                                     : cardStyledArchive(*this, QString(), card.uflg.value_or(0));
+                                                     : cardStyledArchive(page, QString(), card.uflg.value_or(0));
     UndoStep step{cardTextRecord(edited, card, restArchive, restItem, restStyle)};
     m_recorder.gatherMade();
-    MakeItemText(dragged.string(), x, y, true, EncodeNSData(dragged, 0));
+    m_acts.makeTextCard(dragged.string(), x, y, EncodeNSData(dragged, 0));
     step += m_recorder.takeMade();
     ItemRecord &from = page.pCItem[edited];
     // When the step cannot be recorded the text stays in its card as well: nothing is lost.
@@ -96,8 +99,8 @@ void Board::MakeItemDropTcut(qint64 x, qint64 y)
     from.itemA = restArchive;
     from.selected = false;
     EditFieldDisable();
-    wChanged(true);
-    fullRepaint();
+    m_acts.markChanged();
+    m_acts.repaintAll();
     // The editing goes on in the new card.
     openEditorOnItem(page.pCIcnt, false);
 }

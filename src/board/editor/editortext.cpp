@@ -1,4 +1,4 @@
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 
 #include "common/styledtext.h"
 #include "common/styledtextdocument.h"

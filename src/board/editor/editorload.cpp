@@ -1,4 +1,4 @@
-#include "board/board_editorload.h"
+#include "board/editor/editorload.h"
 
 #include "common/heldtextdocument.h"
 #include "common/releaseonworker.h"

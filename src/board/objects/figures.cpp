@@ -1,6 +1,12 @@
 // Figures: making them (drawn with the palette's tool, pasted, made again), deleting one, and
 // their settings.
-#include "board/board.h"
+#include "board/objects/boardobjects.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
@@ -56,7 +62,7 @@ QString figurePrefRefusal(const FigurePrefForm &form)
     return {};
 }
 
-void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1,
+void BoardObjects::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1,
                         qint64 x2, qint64 y2, bool selected, bool withUndo)
 {
     // A figure from a pasted or dropped record stays within the document and the dialog's pens.
@@ -81,16 +87,16 @@ void Board::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 co
     page.pDIcnt = n;
     if (withUndo)
         m_recorder.recordFigureMade(n, UndoFigureMake{kind, pen, color, colorF, x1, y1, x2, y2, selected});
-    RemakePageSize(x1, y1, x2, y2);
-    documentChanged(*this);
+    m_acts.growSheetToHold(x1, y1, x2, y2);
+    documentChanged();
 }
 
-void Board::MakeFigure2(const UndoFigureMake &v, bool withUndo)
+void BoardObjects::MakeFigure2(const UndoFigureMake &v, bool withUndo)
 {
     MakeFigure2(v.kind, v.pen, v.color, v.colorF, v.x1, v.y1, v.x2, v.y2, v.selected, withUndo);
 }
 
-void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
+void BoardObjects::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 {
     static const char *const kinds[] = {"line", "lineTE", "lineTB", "rect", "oval"};
     if (st.pDrawMode < 1 || st.pDrawMode > 5)
@@ -104,15 +110,15 @@ void Board::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
         m_view.shell().selectPaletteTool(0);
 }
 
-void Board::FigureDelete()
+void BoardObjects::FigureDelete()
 {
     const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
     if (st.pDmode != 1 || !deleteObject(page.pDItem, st.pDsel, QStringLiteral("fig"), record))
         return;
-    documentChanged(*this);
+    documentChanged();
 }
 
-std::optional<FigurePrefForm> Board::FigurePrefFill() const
+std::optional<FigurePrefForm> BoardObjects::FigurePrefFill() const
 {
     if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page.pDItem.size())
         return std::nullopt;
@@ -139,7 +145,7 @@ std::optional<FigurePrefForm> Board::FigurePrefFill() const
     return form;
 }
 
-void Board::FigurePrefApply(const FigurePrefForm &answer)
+void BoardObjects::FigurePrefApply(const FigurePrefForm &answer)
 {
     if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page.pDItem.size())
         return;
@@ -176,9 +182,9 @@ void Board::FigurePrefApply(const FigurePrefForm &answer)
     f.colorF = checked.pColorF;
     f.selected = selectedAfter;
     f.kind = kindAfter;
-    resizeSheetFor(*this, std::min(checked.pX1, checked.pX2), std::min(checked.pY1, checked.pY2),
+    m_acts.growSheetFor(std::min(checked.pX1, checked.pX2), std::min(checked.pY1, checked.pY2),
                    std::abs(checked.pX2 - checked.pX1), std::abs(checked.pY2 - checked.pY1));
-    documentChanged(*this);
+    documentChanged();
 }
 
 } // namespace pinloft

@@ -1,5 +1,11 @@
 // One card's settings, deletion, background colour and fitted size, each one undo step.
-#include "board/board.h"
+#include "board/objects/boardobjects.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
@@ -53,7 +59,7 @@ bool readsTarget(const QString &kind)
 
 } // namespace
 
-std::optional<ItemPrefForm> Board::ItemPrefFill() const
+std::optional<ItemPrefForm> BoardObjects::ItemPrefFill() const
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return std::nullopt;
@@ -96,7 +102,7 @@ std::optional<ItemPrefForm> Board::ItemPrefFill() const
     return form;
 }
 
-void Board::ItemPrefApply(const ItemPrefForm &answer)
+void BoardObjects::ItemPrefApply(const ItemPrefForm &answer)
 {
     if (!ItemPrefFill())
         return;
@@ -148,25 +154,25 @@ void Board::ItemPrefApply(const ItemPrefForm &answer)
     const bool pathChanged = after.path != item.path;
     const bool encodingChanged = after.enco != item.enco;
     item = after;
-    resizeSheetFor(*this, after.x.value_or(0), after.y.value_or(0), after.w.value_or(0), after.h.value_or(0));
+    m_acts.growSheetFor(after.x.value_or(0), after.y.value_or(0), after.w.value_or(0), after.h.value_or(0));
     // The target is read once, and only when what is read has changed.
     if (readsTarget(kind) && !newPicture && (pathChanged || encodingChanged || kind != cardkind::TextFile))
         reloadLink(n, false);
     else if (pathChanged && !readsTarget(kind))
         page.pCItem[n].item = linkTargetText(kind, linkNativePath(after.path.value_or(QString())));
-    documentChanged(*this);
+    documentChanged();
 }
 
-void Board::ItemDelete()
+void BoardObjects::ItemDelete()
 {
     const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
     if (st.pCmode != 1 || !deleteObject(page.pCItem, st.pCsel, QStringLiteral("item"), record))
         return;
-    EditFieldDisable();
-    documentChanged(*this);
+    m_editor.EditFieldDisable();
+    documentChanged();
 }
 
-void Board::ItemBkClr()
+void BoardObjects::ItemBkClr()
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -186,10 +192,10 @@ void Board::ItemBkClr()
     if (!m_recorder.recordOrRefuse({r}))
         return;
     page.pCItem[n].bkclr = colour;
-    documentChanged(*this);
+    documentChanged();
 }
 
-void Board::ItemSizeFit()
+void BoardObjects::ItemSizeFit()
 {
     if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -221,7 +227,7 @@ void Board::ItemSizeFit()
         return;
     item.w = w;
     item.h = h;
-    documentChanged(*this);
+    documentChanged();
 }
 
 } // namespace pinloft

@@ -1,10 +1,16 @@
 // Link cards: turning a link into a plain card, opening its target, and reading its target
 // again (choosing a new one when it has gone).
-#include "board/board.h"
+#include "board/objects/boardobjects.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
-#include "board/desktopservice.h"
+#include "board/objects/desktopservice.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/textfile.h"
@@ -43,7 +49,7 @@ QString reloadFilter(const QString &kind)
 
 // --- Expanding ---
 
-void Board::LinkExpand()
+void BoardObjects::LinkExpand()
 {
     LinkExpandText();
     LinkExpandPict();
@@ -55,7 +61,7 @@ static bool confirmExpansion(QObject *parent)
                        QStringLiteral("この操作は取り消しできません。"));
 }
 
-void Board::LinkExpandText()
+void BoardObjects::LinkExpandText()
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -69,13 +75,13 @@ void Board::LinkExpandText()
     item.item = text;
     item.setStyle(InitTextStyle2(text, page.pStyleInit));
     // A text card shows its styled text: it is made from the text the link last read.
-    item.itemA = cardStyledArchive(*this, text, item.uflg.value_or(0));
+    item.itemA = cardStyledArchive(page, text, item.uflg.value_or(0));
     item.bkclr = pref(docpref::TextItemBackground);
     item.path.reset();
-    documentChanged(*this);
+    documentChanged();
 }
 
-void Board::LinkExpandPict()
+void BoardObjects::LinkExpandPict()
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -88,12 +94,12 @@ void Board::LinkExpandPict()
     item.kind = QString(cardkind::Pict);
     item.bkclr = pref(docpref::PictureItemBackground);
     item.path.reset();
-    documentChanged(*this);
+    documentChanged();
 }
 
 // --- Opening ---
 
-void Board::LinkLaunch()
+void BoardObjects::LinkLaunch()
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -143,7 +149,7 @@ void Board::LinkLaunch()
         gCautionDlg1(parent, QStringLiteral("リンク先を開けませんでした。"), url.toDisplayString());
 }
 
-void Board::LinkLaunchBind()
+void BoardObjects::LinkLaunchBind()
 {
     if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return;
@@ -160,19 +166,14 @@ void Board::LinkLaunchBind()
 
 // --- Reloading ---
 
-void Board::LinkReload(bool quiet)
+void BoardObjects::LinkReload(bool quiet)
 {
     if (st.pCmode != 1)
         return;
     reloadLink(st.pCsel, quiet);
 }
 
-void Board::UndoReload(qint64 n)
-{
-    reloadLink(n, true);
-}
-
-bool Board::reloadLink(qint64 n, bool quiet)
+bool BoardObjects::reloadLink(qint64 n, bool quiet)
 {
     if (n < 1 || n >= page.pCItem.size())
         return false;
@@ -204,11 +205,11 @@ bool Board::reloadLink(qint64 n, bool quiet)
         }
         item.setPict(picture);
     }
-    fullRepaint();
+    m_acts.repaintAll();
     return true;
 }
 
-bool Board::LinkReload2(const QString &file, const QString &encoding, QString &text)
+bool BoardObjects::LinkReload2(const QString &file, const QString &encoding, QString &text)
 {
     TextFileText read;
     if (encoding == u"auto" || encoding.isEmpty()) {
@@ -224,7 +225,7 @@ bool Board::LinkReload2(const QString &file, const QString &encoding, QString &t
     return true;
 }
 
-bool Board::LinkReloadSearch()
+bool BoardObjects::LinkReloadSearch()
 {
     if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
         return false;
@@ -244,11 +245,11 @@ bool Board::LinkReloadSearch()
     if (!m_recorder.recordOrRefuse({r}))
         return false;
     item.path = stored;
-    wChanged(true);
+    m_acts.markChanged();
     return true;
 }
 
-QString Board::LinkReloadDlg()
+QString BoardObjects::LinkReloadDlg()
 {
     ChoiceRequest request;
     request.parent = m_view.shell().dialogParent();

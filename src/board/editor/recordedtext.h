@@ -2,7 +2,7 @@
 // The in-place editor's text as the last recorded change left it: what the next change is
 // measured against. It is made with the editor's text when the editor opens
 // (EditorTextLoad), as a document of its own loaded as the editor's is.
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 
 #include <QTextDocument>
 

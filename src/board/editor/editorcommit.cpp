@@ -1,7 +1,10 @@
 // Committing the in-place editor: the edited text goes into its card with one undo step.
-#include "board/board.h"
+#include "board/editor/boardeditor.h"
+#include "board/boardview.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
@@ -25,7 +28,7 @@ constexpr qsizetype kTextEncodedBeside = 64 * 1024;
 
 } // namespace
 
-void Board::EditFieldDone()
+void BoardEditor::EditFieldDone()
 {
     // A long text still being made is waited for, with the keys typed meanwhile (which may
     // close the editor themselves): the empty editor is not what the card holds.
@@ -82,7 +85,7 @@ void Board::EditFieldDone()
     card.itemA = after;
     // A long text's runs take frames to free.
     releaseOnWorker(std::move(current));
-    wChanged(true);
+    m_acts.markChanged();
     m_view.editorChanged();
     if (!recorded && m_recorder.takeJournalLost())
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
@@ -90,7 +93,7 @@ void Board::EditFieldDone()
                                     "ここまでの変更は取り消せなくなりました。ディスクの空き容量を確認してください。"));
 }
 
-void Board::SavePresentItem()
+void BoardEditor::SavePresentItem()
 {
     // Whether the editor is open is its own state, not where it happens to stand.
     if (ed.pEdit)

@@ -1,11 +1,17 @@
 // Making cards: the one maker every card comes from, new empty text cards and where cards
 // from the menu go, and cards made from text and pictures with the document's defaults.
-#include "board/board.h"
+#include "board/objects/boardobjects.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
-#include "board/boardcommands.h"
 #include "common/attributedstring.h"
 #include "common/docprefs.h"
+#include "common/styledtext.h"
 #include "document/archive/attributedarchive.h"
 #include "document/model/cardkinds.h"
 #include "document/model/recordbounds.h"
@@ -23,27 +29,37 @@ bool isKindOf(const QString &kind, std::initializer_list<QLatin1StringView> kind
 
 } // namespace
 
-QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg)
+QByteArray cardStyledArchive(const Page &page, const QString &text, qint64 uflg)
 {
     const AttributedString styled =
-        gAttrStringGenWithParam(text, board.page.pPrefS[docprefS::FontName], double(board.pref(docpref::FontSize)),
+        gAttrStringGenWithParam(text, page.pPrefS[docprefS::FontName], double(page.pPref[docpref::FontSize]),
                                 Qt::black, 999, uflg == 1 ? 1 : 0);
     return EncodeNSData(styled, 0);
 }
 
-void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h)
+BoardObjects::BoardObjects(const BoardContext &board, BoardEditor &editor)
+    : page(board.page), st(board.state), m_view(board.view), pIdxPath(board.documentPath),
+      m_recorder(board.recorder), m_acts(board.acts), m_editor(editor)
 {
-    if (board.ObjectResizeSheet(x, y, w, h))
-        board.view().documentResized();
 }
 
-void documentChanged(Board &board)
+qint64 BoardObjects::pref(int index) const
 {
-    board.fullRepaint();
-    board.wChanged(true);
+    return page.pPref[size_t(index)];
 }
 
-void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
+bool BoardObjects::unbounded() const
+{
+    return pref(docpref::Paper) == docpref::PaperUnbounded;
+}
+
+void BoardObjects::documentChanged()
+{
+    m_acts.repaintAll();
+    m_acts.markChanged();
+}
+
+void BoardObjects::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
                      bool selected, bool locked, const QString &text, const QByteArray &style,
                      const Picture &picture, qint64 scale, const QString &path, bool effect, const QString &effStr,
                      qint64 uflg, bool withUndo, const std::optional<QByteArray> &itemA)
@@ -80,7 +96,7 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
             styleStored = InitTextStyle2(text, page.pStyleInit);
         item.item = text;
         item.setStyle(styleStored);
-        item.itemA = itemA ? *itemA : cardStyledArchive(*this, text, uflg);
+        item.itemA = itemA ? *itemA : cardStyledArchive(page, text, uflg);
         item.kind = QString(cardkind::Text);
     } else if (isKindOf(kind, {cardkind::TextFile, cardkind::Child, cardkind::WebFile, cardkind::MailFile,
                                cardkind::Binder})) {
@@ -118,11 +134,11 @@ void Board::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h
     if (withUndo)
         m_recorder.recordItemMade(n, made);
 
-    RemakePageSize(x, y, x + w, y + h);
-    documentChanged(*this);
+    m_acts.growSheetToHold(x, y, x + w, y + h);
+    documentChanged();
 }
 
-qint64 Board::newItemBackground(int ownColour, int followFlag) const
+qint64 BoardObjects::newItemBackground(int ownColour, int followFlag) const
 {
     if (pref(followFlag) != 1)
         return pref(ownColour);
@@ -130,13 +146,13 @@ qint64 Board::newItemBackground(int ownColour, int followFlag) const
                                                      : pref(docpref::DocumentBackground);
 }
 
-void Board::MakeItem(const UndoItemMake &v, bool withUndo)
+void BoardObjects::MakeItem(const UndoItemMake &v, bool withUndo)
 {
     MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, v.selected, v.locked, v.st, v.sy, v.picture, v.scale,
              v.path, v.ef, v.efs, v.uflg, withUndo, v.attr);
 }
 
-void Board::MakeItemNew(qint64 x, qint64 y)
+void BoardObjects::MakeItemNew(qint64 x, qint64 y)
 {
     qint64 px = x, py = y;
     if (unbounded()) {
@@ -148,10 +164,10 @@ void Board::MakeItemNew(qint64 x, qint64 y)
              newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument),
              false, false, QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
     if (page.pCIcnt > 0 && page.pCItem[page.pCIcnt].kind == QString(cardkind::Text))
-        EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
+        m_editor.EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
 }
 
-void Board::DocNewPos()
+void BoardObjects::DocNewPos()
 {
     if (st.pSgX < 0) {
         st.pSgX = pref(docpref::NewItemX);
@@ -166,7 +182,7 @@ void Board::DocNewPos()
         st.pSgY = pref(docpref::NewItemY);
 }
 
-void Board::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
+void BoardObjects::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
                          const std::optional<QByteArray> &itemA)
 {
     MakeItem(QString(cardkind::Text), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
@@ -174,12 +190,23 @@ void Board::MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo,
              false, false, text, QByteArray(), QImage(), 0, QString(), false, QString(), 0, withUndo, itemA);
 }
 
-void Board::MakeItemPict(const Picture &picture, qint64 x, qint64 y)
+void BoardObjects::MakeItemPict(const Picture &picture, qint64 x, qint64 y)
 {
     MakeItem(QString(cardkind::Pict), x, y, std::max<qint64>(picture.width(), pref(docpref::MinObjectWidth)),
              std::max<qint64>(picture.height(), pref(docpref::MinObjectHeight)), pref(docpref::NewItemFrame),
              newItemBackground(docpref::PictureItemBackground, docpref::PictureItemFollowsDocument),
              false, false, QString(), QByteArray(), picture, 100, QString(), false, QString(), 0, true, std::nullopt);
+}
+
+QByteArray BoardObjects::InitTextStyle2(const QString &text, const QString &style) const
+{
+    // The style has never changed the result; the text takes the document's font and size.
+    Q_UNUSED(style);
+    StyleRun run;
+    run.size = double(pref(docpref::FontSize));
+    run.font = page.pPrefS[docprefS::FontName];
+    run.text = text;
+    return gStyleGet(StyledText{{run}});
 }
 
 } // namespace pinloft

@@ -1,6 +1,12 @@
 // Link cards from files and folders, the card that fits a chosen or dropped file, and the
 // menu's new text, link, child and binder cards.
-#include "board/board.h"
+#include "board/objects/boardobjects.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "board/undo/boardrecorder.h"
+#include "document/page/page.h"
+#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
@@ -37,7 +43,7 @@ bool hasExtension(const QString &file, std::initializer_list<const char *> exten
 
 } // namespace
 
-bool Board::MakeItemTextF(const QString &file, qint64 x, qint64 y)
+bool BoardObjects::MakeItemTextF(const QString &file, qint64 x, qint64 y)
 {
     const TextFileText read = gFileReadAll(file);
     if (read.status != TextReadStatus::Ok) {
@@ -52,17 +58,17 @@ bool Board::MakeItemTextF(const QString &file, qint64 x, qint64 y)
     return true;
 }
 
-bool Board::MakeItemPictF(const QString &file, qint64 x, qint64 y)
+bool BoardObjects::MakeItemPictF(const QString &file, qint64 x, qint64 y)
 {
     return makePictureLink(QString(cardkind::PictFile), file, x, y, kUnreadablePicture);
 }
 
-bool Board::MakeItemTbloF(const QString &file, qint64 x, qint64 y)
+bool BoardObjects::MakeItemTbloF(const QString &file, qint64 x, qint64 y)
 {
     return makePictureLink(QString(cardkind::TbloFile), file, x, y, kUnreadableTable);
 }
 
-bool Board::makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable)
+bool BoardObjects::makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable)
 {
     const Picture picture = linkTargetPicture(kind, file);
     if (picture.isNull()) {
@@ -77,7 +83,7 @@ bool Board::makePictureLink(const QString &kind, const QString &file, qint64 x, 
     return true;
 }
 
-bool Board::MakeItemBinderF(const QString &folder, qint64 x, qint64 y)
+bool BoardObjects::MakeItemBinderF(const QString &folder, qint64 x, qint64 y)
 {
     MakeItem(QString(cardkind::Binder), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
              pref(docpref::NewItemFrame),
@@ -87,7 +93,7 @@ bool Board::MakeItemBinderF(const QString &folder, qint64 x, qint64 y)
     return true;
 }
 
-bool Board::MakeItemChildF(const QString &file, qint64 x, qint64 y)
+bool BoardObjects::MakeItemChildF(const QString &file, qint64 x, qint64 y)
 {
     MakeItem(QString(cardkind::Child), x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
              pref(docpref::NewItemFrame),
@@ -97,7 +103,7 @@ bool Board::MakeItemChildF(const QString &file, qint64 x, qint64 y)
     return true;
 }
 
-bool Board::MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y)
+bool BoardObjects::MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y)
 {
     MakeItem(kind, x, y, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight), pref(docpref::NewItemFrame),
              newItemBackground(docpref::LinkItemBackground, docpref::LinkItemFollowsDocument),
@@ -106,7 +112,7 @@ bool Board::MakeItemAddress(const QString &kind, const QString &file, const QStr
     return true;
 }
 
-void Board::MakeItemLink(const QString &file, qint64 x, qint64 y)
+void BoardObjects::MakeItemLink(const QString &file, qint64 x, qint64 y)
 {
     const QString typeName = gFileTypeName(file);
     const QFileInfo info(file);
@@ -129,7 +135,7 @@ void Board::MakeItemLink(const QString &file, qint64 x, qint64 y)
     }
 }
 
-std::optional<QString> Board::MakeItemOpenDrg(const QString &filter)
+std::optional<QString> BoardObjects::MakeItemOpenDrg(const QString &filter)
 {
     FileChooserRequest request;
     const bool folder = filter == u"special/folder";
@@ -142,7 +148,7 @@ std::optional<QString> Board::MakeItemOpenDrg(const QString &filter)
     return gChooseFile(request);
 }
 
-void Board::MakeItemOpen(qint64 type, qint64 x, qint64 y)
+void BoardObjects::MakeItemOpen(qint64 type, qint64 x, qint64 y)
 {
     if (type < 0 || type > 3)
         return;
@@ -152,13 +158,15 @@ void Board::MakeItemOpen(qint64 type, qint64 x, qint64 y)
     }
     switch (type) {
     case 0:
-        EditFieldDone();
+        m_editor.EditFieldDone();
         MakeItemNew(x, y);
         return;
     case 1:
+        // The document bundles too, so that the chooser takes them as files (a child card) rather
+        // than entering them as folders.
         if (const auto file = MakeItemOpenDrg(QStringLiteral(
                 "text/any;text/any/x;text/richtext;text/xml;text/html;Tabulo;emailad/x;webpage/x;"
-                "image/jpeg;image/pict;image/png;image/gif;image/photoshop;image/tiff")))
+                "image/jpeg;image/pict;image/png;image/gif;image/photoshop;image/tiff;PanelDs;PanelD")))
             MakeItemLink(*file, x, y);
         return;
     case 2:
