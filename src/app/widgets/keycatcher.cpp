@@ -1,9 +1,59 @@
 #include "app/widgets/keycatcher.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace pinloft {
+
+namespace {
+
+// Screen readers never hear of this area: where the keys act is told by the pane that takes
+// them. An interface that is not valid makes Qt drop every event of the area (the focus it
+// takes, a menu closing over it) before a screen reader could hear it.
+class UnheardAccessible : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    bool isValid() const override { return false; }
+};
+
+// The widget that holds the area lists its other children only, so that screen readers find no
+// empty place where the area would be.
+class CatcherHolderAccessible : public QAccessibleWidget
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    int childCount() const override { return int(heard().size()); }
+    QAccessibleInterface *child(int index) const override { return heard().value(index); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(heard().indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface *> heard() const
+    {
+        QList<QAccessibleInterface *> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
+            if (QAccessibleInterface *c = QAccessibleWidget::child(i); c && c->isValid())
+                children.append(c);
+        return children;
+    }
+};
+
+QAccessibleInterface *keyCatcherFactory(const QString &, QObject *object)
+{
+    if (auto *catcher = qobject_cast<KeyCatcher *>(object))
+        return new UnheardAccessible(catcher, QAccessible::NoRole);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && !widget->isWindow() && widget->findChild<KeyCatcher *>(QString(), Qt::FindDirectChildrenOnly))
+        return new CatcherHolderAccessible(widget);
+    return nullptr;
+}
+
+} // namespace
 
 KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -11,8 +61,11 @@ KeyCatcher::KeyCatcher(QWidget *parent) : QPlainTextEdit(parent)
     setReadOnly(true);
     setTabChangesFocus(false);
     setGeometry(354, -50, 100, 20);
-    // Screen readers hear of this area only until the pane says where its keys act.
-    setAccessibleName(QStringLiteral("キー入力"));
+    static const bool unheard = [] {
+        QAccessible::installFactory(keyCatcherFactory);
+        return true;
+    }();
+    Q_UNUSED(unheard);
 }
 
 QString KeyCatcher::keyText(const QKeyEvent *event)

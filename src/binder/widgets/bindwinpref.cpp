@@ -3,6 +3,7 @@
 #include "common/cautiondlg.h"
 #include "common/conversions.h"
 #include "common/userinteraction.h"
+#include "common/widgets/formbuilder.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -129,7 +130,7 @@ QWidget *BindWinPref::makeShowTab()
     fontRow->addWidget(m_chooseFont);
     auto *form = new QFormLayout(tab);
     form->addRow(QStringLiteral("非表示とする書類の先頭文字"), m_prefix);
-    form->addRow(QStringLiteral("フォント名"), fontRow);
+    form->addRow(labelField(new QLabel(QStringLiteral("フォント名"), tab), m_font), fontRow);
     form->addRow(QStringLiteral("フォントサイズ"), m_size);
     form->addRow(QStringLiteral("背景色"), m_colour);
     return tab;

@@ -1,5 +1,7 @@
 #include "binder/widgets/filenamedlg.h"
 
+#include "common/widgets/formbuilder.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +25,7 @@ FileNameDlg::FileNameDlg(QWidget *parent) : QDialog(parent)
     m_nameLabel = new QLabel(QStringLiteral("ファイル名"), this);
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel->setFixedWidth(70);
+    labelField(m_nameLabel, m_name);
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     m_cancel->setObjectName(QStringLiteral("PushButton1"));
     m_change = new QPushButton(QStringLiteral("変更"), this);

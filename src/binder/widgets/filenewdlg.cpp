@@ -1,5 +1,7 @@
 #include "binder/widgets/filenewdlg.h"
 
+#include "common/widgets/formbuilder.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@ FileNewDlg::FileNewDlg(QWidget *parent) : QDialog(parent)
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("EditField1"));
+    labelField(m_nameLabel, m_name);
     m_group = new QGroupBox(this);
     m_defaults = new QRadioButton(QStringLiteral("新規"), m_group);
     m_defaults->setObjectName(QStringLiteral("RadioButton1"));

@@ -1,6 +1,7 @@
 #include "board/widgets/boardaccessible.h"
 
 #include "board/widgets/boardcanvas.h"
+#include "common/widgets/screenreaders.h"
 #include "document/archive/attributedarchive.h"
 #include "document/draw/drawdoc.h"
 #include "document/draw/drawtext.h"
@@ -246,29 +247,38 @@ public:
     }
     bool hasKeys(ObjectRef ref) const { return holdsKeys() && m_keyObject == ref; }
 
-    // Tells screen readers which objects came and went and which were selected or deselected
-    // since they were last told.
+    // Tells screen readers which objects came and went, which were selected or deselected and
+    // which moved or changed size since they were last told: a reader that keeps what it was
+    // told would go on saying the old place.
     void report()
     {
-        std::map<ObjectRef, bool> now;
-        for (const ObjectRef &ref : objects())
-            now.emplace(ref, childFor(ref)->state().selected);
-        for (const auto &[ref, selected] : m_reported) {
+        std::map<ObjectRef, Told> now;
+        for (const ObjectRef &ref : objects()) {
+            QAccessibleInterface *object = childFor(ref);
+            now.emplace(ref, Told{bool(object->state().selected), object->text(QAccessible::Description)});
+        }
+        for (const auto &[ref, told] : m_reported) {
             if (!now.contains(ref)) {
                 QAccessibleEvent gone(childFor(ref), QAccessible::ObjectDestroyed);
-                QAccessible::updateAccessibility(&gone);
+                tellScreenReaders(gone);
             }
         }
-        for (const auto &[ref, selected] : now) {
+        for (const auto &[ref, told] : now) {
             const auto before = m_reported.find(ref);
             if (before == m_reported.end()) {
                 QAccessibleEvent came(childFor(ref), QAccessible::ObjectCreated);
-                QAccessible::updateAccessibility(&came);
-            } else if (before->second != selected) {
+                tellScreenReaders(came);
+                continue;
+            }
+            if (before->second.selected != told.selected) {
                 QAccessible::State changed;
                 changed.selected = true;
                 QAccessibleStateChangeEvent event(childFor(ref), changed);
-                QAccessible::updateAccessibility(&event);
+                tellScreenReaders(event);
+            }
+            if (before->second.description != told.description) {
+                QAccessibleEvent event(childFor(ref), QAccessible::DescriptionChanged);
+                tellScreenReaders(event);
             }
         }
         m_reported = std::move(now);
@@ -308,7 +318,7 @@ private:
     {
         QAccessibleInterface *target = m_keyObject == ObjectRef{} ? this : childFor(m_keyObject);
         QAccessibleEvent focus(target, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        tellScreenReaders(focus);
     }
 
     QList<ObjectRef> objects() const
@@ -328,8 +338,12 @@ private:
 
     // Made when first asked for; an object's interface lasts as long as the canvas.
     mutable std::map<ObjectRef, QAccessible::Id> m_children;
-    // The objects screen readers were last told of, with their selection.
-    std::map<ObjectRef, bool> m_reported;
+    // The objects screen readers were last told of, with their selection, place and size.
+    struct Told {
+        bool selected = false;
+        QString description;
+    };
+    std::map<ObjectRef, Told> m_reported;
     // The widget whose keys reach the board, and the object screen readers were told has them.
     QPointer<QWidget> m_keyHolder;
     ObjectRef m_keyObject;
@@ -389,12 +403,12 @@ void boardContentChanged(BoardCanvas &canvas)
     auto *area = dynamic_cast<BoardAreaAccessible *>(QAccessible::queryAccessibleInterface(canvas.CanvasBack()));
     if (area)
         area->followKeys();
-    if (!QAccessible::isActive())
+    if (!screenReadersListen())
         return;
     if (area)
         area->report();
     QAccessibleEvent event(canvas.CanvasBack(), QAccessible::VisibleDataChanged);
-    QAccessible::updateAccessibility(&event);
+    tellScreenReaders(event);
 }
 
 void boardTakesKeys(BoardCanvas &canvas)

@@ -1,6 +1,7 @@
 #include "board/widgets/containerboard.h"
 
 #include "board/boardcommands.h"
+#include "board/widgets/boardaccessible.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"
 #include "board/widgets/boardlistpage.h"
@@ -363,6 +364,16 @@ void ContainerBoard::editorChanged()
     m_editor->setLineLength(qreal(qMax<qint64>(1, ed.lineLength)));
     m_editor->setGeometry(int(ed.left), int(ed.top), int(qMax<qint64>(1, ed.width)), int(qMax<qint64>(1, ed.height)));
     const bool shown = ed.top != kEditorParked;
+    if (shown) {
+        // Screen readers name the editor by the kind of card it edits.
+        const auto &items = m_board.page.pCItem;
+        const bool known = ed.pIno > 0 && ed.pIno < items.size();
+        m_editor->setAccessibleName(boardObjectKindName(known ? items[ed.pIno].kind.value_or(QString()) : QString()));
+    } else if (m_editor->hasFocus()) {
+        // The keys go back to the board before the editor hides, or the focus would pass
+        // through whatever control follows the editor first.
+        m_shell.focusBoardKeys();
+    }
     m_editor->setVisible(shown);
     if (shown)
         m_editor->raise();

@@ -73,8 +73,10 @@ BoardWinPref::BoardWinPref(BoardWinPrefFields &fields, QWidget *parent) : QDialo
     sizeGrid->addWidget(b.radio("RadioButton6", QStringLiteral("不定サイズ")), 2, 0);
     general->addLayout(formRow({sizeBox, nullptr}));
     auto *fonts = new QGridLayout;
-    fonts->addWidget(b.label("StaticText3", QStringLiteral("フォント名")), 0, 0);
+    QLabel *fontLabel = b.label("StaticText3", QStringLiteral("フォント名"));
+    fonts->addWidget(fontLabel, 0, 0);
     auto *fontName = b.field("TextField1");
+    labelField(fontLabel, fontName);
     fontName->setReadOnly(true);
     fontName->setMinimumWidth(150);
     fonts->addWidget(fontName, 0, 1);

@@ -95,6 +95,8 @@ FigurePrefDlg::FigurePrefDlg(FigurePrefDlgFields &fields, QWidget *parent) : QDi
     auto *y2 = b.number("EditField4", true);
     ends->addWidget(y2, 1, 3);
     ends->setColumnStretch(4, 1);
+    labelFields(*this, {{"StaticText2", "EditField1"}, {"StaticText3", "EditField2"}, {"StaticText4", "EditField3"},
+                        {"StaticText5", "EditField4"}});
     column->addLayout(ends);
     auto *lines = new QGridLayout;
     lines->addWidget(rightAligned(b.label("StaticText6", QStringLiteral("線種 :"))), 0, 0);

@@ -21,7 +21,7 @@ FindDlg::FindDlg(QWidget *parent) : QDialog(parent)
     auto *label = b.label("StaticText1", QStringLiteral("検索文字列"));
     EditField1 = b.field("EditField1");
     EditField1->setMinimumWidth(270);
-    column->addLayout(formRow({label, EditField1}));
+    column->addLayout(formRow({labelField(label, EditField1), EditField1}));
     PushButton1 = b.button("PushButton1", QStringLiteral("キャンセル"));
     PushButton2 = b.button("PushButton2", QStringLiteral("検索"));
     column->addSpacing(6);

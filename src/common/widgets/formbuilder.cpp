@@ -133,6 +133,23 @@ QLabel *rightAligned(QLabel *label)
     return label;
 }
 
+QLabel *labelField(QLabel *label, QWidget *field)
+{
+    Q_ASSERT(label->parentWidget() == field->parentWidget());
+    label->setBuddy(field);
+    return label;
+}
+
+void labelFields(QWidget &window, std::initializer_list<std::pair<const char *, const char *>> labelsAndFields)
+{
+    for (const auto &[label, field] : labelsAndFields) {
+        auto *caption = window.findChild<QLabel *>(QLatin1String(label));
+        auto *named = window.findChild<QWidget *>(QLatin1String(field));
+        Q_ASSERT_X(caption && named, "labelFields", field);
+        labelField(caption, named);
+    }
+}
+
 FrameChoice frameChoice(FormBuilder &b)
 {
     FrameChoice choice{b.group("GroupBox1", QStringLiteral("枠線の表示")), b.radio("RadioButton1", QStringLiteral("あり")),

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <utility>
 
 class QBoxLayout;
 class QCheckBox;
@@ -68,5 +69,10 @@ struct FrameChoice
 FrameChoice frameChoice(FormBuilder &b);
 // A label right-aligned before its field.
 QLabel *rightAligned(QLabel *label);
+// Screen readers hear a field by its label: a label's buddy within the same parent takes the
+// label's text as its name, and follows it when the text changes.
+QLabel *labelField(QLabel *label, QWidget *field);
+// The same by the object names of each label and its field within window.
+void labelFields(QWidget &window, std::initializer_list<std::pair<const char *, const char *>> labelsAndFields);
 
 } // namespace pinloft

@@ -98,6 +98,8 @@ ItemPrefDlg::ItemPrefDlg(ItemPrefDlgFields &fields, QWidget *parent) : QDialog(p
     auto *set = b.button("PushButton2", QStringLiteral("設定"));
     column->addLayout(buttonRow({}, {cancel, set}));
 
+    labelFields(*this, {{"StaticText2", "EditField1"}, {"StaticText3", "EditField2"}, {"StaticText4", "EditField3"},
+                        {"StaticText5", "EditField4"}, {"StaticText10", "EditField5"}, {"StaticText11", "EditField6"}});
     setTabOrder(findChild<QWidget *>(QStringLiteral("EditField1")), findChild<QWidget *>(QStringLiteral("EditField2")));
     setTabOrder(findChild<QWidget *>(QStringLiteral("EditField2")), findChild<QWidget *>(QStringLiteral("EditField3")));
     setTabOrder(findChild<QWidget *>(QStringLiteral("EditField3")), findChild<QWidget *>(QStringLiteral("EditField4")));

@@ -56,8 +56,10 @@ PreviewGDlg::PreviewGDlg(QWidget *parent) : QDialog(parent)
     FormBuilder b(this);
     auto *fields = new QGridLayout;
     const auto corner = [&](int line, const char *label, const char *field, const QString &caption) {
-        fields->addWidget(b.label(label, caption), line, 0);
+        QLabel *named = b.label(label, caption);
+        fields->addWidget(named, line, 0);
         QLineEdit *edit = b.field(field);
+        labelField(named, edit);
         edit->setFixedWidth(60);
         fields->addWidget(edit, line, 1);
         return edit;

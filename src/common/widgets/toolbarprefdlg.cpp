@@ -3,6 +3,7 @@
 #include "common/bundleimages.h"
 
 #include <QActionGroup>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QVariantAnimation>
 
@@ -42,20 +43,97 @@ QAction *ToolbarPrefDlg::pageButton(const char *name, const QString &caption, co
     item->setObjectName(QLatin1String(name));
     item->setCheckable(true);
     item->setEnabled(true);
-    m_pages->addAction(item);
     addAction(item);
+    joinPages(item);
     return item;
+}
+
+void ToolbarPrefDlg::joinPages(QAction *item)
+{
+    m_pages->addAction(item);
+    if (QWidget *button = widgetForAction(item)) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->installEventFilter(this);
+    }
+    connect(item, &QAction::toggled, this, &ToolbarPrefDlg::followPressed);
+    followPressed();
+}
+
+QList<QAction *> ToolbarPrefDlg::pageItems() const
+{
+    QList<QAction *> items;
+    for (QAction *item : actions())
+        if (m_pages->actions().contains(item))
+            items.append(item);
+    return items;
+}
+
+void ToolbarPrefDlg::followPressed()
+{
+    bool hadFocus = false;
+    QWidget *pressed = nullptr;
+    for (QAction *item : pageItems()) {
+        QWidget *button = widgetForAction(item);
+        if (!button)
+            continue;
+        hadFocus = hadFocus || button->hasFocus();
+        button->setFocusPolicy(item->isChecked() ? Qt::TabFocus : Qt::NoFocus);
+        if (item->isChecked())
+            pressed = button;
+    }
+    if (hadFocus && pressed)
+        pressed->setFocus(Qt::TabFocusReason);
+}
+
+void ToolbarPrefDlg::stepPage(int delta, bool takeFocus)
+{
+    const QList<QAction *> items = pageItems();
+    if (items.isEmpty())
+        return;
+    const qsizetype count = items.size();
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        if (items[i]->isChecked())
+            at = i;
+    QAction *next = items[((at + delta) % count + count) % count];
+    if (QWidget *button = widgetForAction(next); button && takeFocus)
+        button->setFocus(Qt::TabFocusReason);
+    next->trigger();
+}
+
+bool ToolbarPrefDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QToolBar::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        stepPage(-1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        stepPage(1);
+        return true;
+    default:
+        return QToolBar::eventFilter(watched, event);
+    }
 }
 
 void ToolbarPrefDlg::insertItem(int position, QAction *item)
 {
     const QList<QAction *> items = actions();
-    if (item->isCheckable())
-        m_pages->addAction(item);
     if (position < 0 || position >= items.size())
         addAction(item);
     else
         insertAction(items.at(position), item);
+    if (!item->isCheckable())
+        return;
+    joinPages(item);
+    // In the Tab order where it stands on the bar, not after the window's last control.
+    const QList<QAction *> pages = pageItems();
+    const qsizetype at = pages.indexOf(item);
+    if (at > 0 && widgetForAction(pages[at - 1]) && widgetForAction(item))
+        setTabOrder(widgetForAction(pages[at - 1]), widgetForAction(item));
 }
 
 void DoAnime(QWidget *window, int width, int height)

@@ -6,6 +6,7 @@
 #include "common/heldtextdocument.h"
 #include "common/releaseonworker.h"
 #include "common/textchange.h"
+#include "common/widgets/verticaltextaccessible.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ VerticalTextArea::VerticalTextArea(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
+    installVerticalTextAccessibility();
     m_document->setDefaultFont(font());
     watchDocument();
     relayout();
@@ -121,6 +123,7 @@ void VerticalTextArea::watchDocument()
     reportChanges(*m_document);
     connect(m_document.get(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         m_changed = true;
+        tellTextChanged(*this, position, removed, added);
         Q_EMIT contentsChange(position, removed, added);
     });
     // Every change of the text lays it out again at once, then tells the owner, whose cursors
@@ -147,6 +150,7 @@ void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
     watchDocument();
     m_scroll = {};
     relayout();
+    tellTextReplaced(*this);
 }
 
 void VerticalTextArea::holdInput()
@@ -245,6 +249,23 @@ int VerticalTextArea::caretInLayout() const
 QRect VerticalTextArea::cursorRect() const
 {
     return m_layout.cursorRect(caretInLayout()).translated(origin()).toAlignedRect();
+}
+
+QRect VerticalTextArea::characterRect(int position) const
+{
+    if (position < 0 || position >= m_document->characterCount() - 1 || outsideLayout(position))
+        return {};
+    // A character reaches from the caret before it to the caret after it, on one line.
+    const int at = toLayout(position);
+    QRectF box = m_layout.cursorRect(at);
+    if (m_layout.lineForPosition(at + 1) == m_layout.lineForPosition(at))
+        box = box.united(m_layout.cursorRect(at + 1));
+    return box.translated(origin()).toAlignedRect();
+}
+
+int VerticalTextArea::positionAtPoint(const QPoint &point) const
+{
+    return positionAt(QPointF(point));
 }
 
 void VerticalTextArea::relayout()
@@ -346,6 +367,7 @@ void VerticalTextArea::cursorMoved()
     ensureCursorVisible();
     update();
     updateMicroFocus();
+    tellCaretMoved(*this);
 }
 
 bool VerticalTextArea::event(QEvent *event)

@@ -50,6 +50,11 @@ public:
     void setTextCursor(const QTextCursor &cursor);
     // The caret rectangle in widget coordinates.
     QRect cursorRect() const;
+    // The box of the character at a document position, in widget coordinates; null where that
+    // part of the text is not laid out.
+    QRect characterRect(int position) const;
+    // The document position nearest a point of the widget.
+    int positionAtPoint(const QPoint &point) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 public Q_SLOTS:

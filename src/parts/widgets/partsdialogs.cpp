@@ -97,6 +97,8 @@ ItemInfoDlg::ItemInfoDlg(ItemInfoDlgFields &fields, QWidget *parent) : QDialog(p
     place->addWidget(rightAligned(b.label("StaticText5", QStringLiteral("高さ :"))), 1, 2);
     QWidget *h = b.number("EditField4");
     place->addWidget(h, 1, 3);
+    labelFields(*this, {{"StaticText2", "EditField1"}, {"StaticText3", "EditField2"}, {"StaticText4", "EditField3"},
+                        {"StaticText5", "EditField4"}});
     place->addWidget(rightAligned(b.label("StaticText8", QStringLiteral("倍率 :"))), 2, 0);
     place->addWidget(b.popup("PopupMenu1", {}), 2, 1);
     auto *fit = b.button("PushButton3", QStringLiteral("サイズを画像に合わせる"));

@@ -2,6 +2,7 @@
 #include "prefs/widgets/prefcontrols.h"
 
 #include "common/widgets/clrcanvas.h"
+#include "common/widgets/formbuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,13 +26,13 @@ QWidget *binderGeneralTab(QWidget *parent)
     auto *tab = new QWidget(parent);
     auto *layout = new QVBoxLayout(tab);
     auto *grid = new QGridLayout;
-    grid->addWidget(label(tab, QStringLiteral("非表示とする書類の先頭文字")), 0, 0);
     QLineEdit *prefix = text(tab, "EditField22");
+    grid->addWidget(labelField(label(tab, QStringLiteral("非表示とする書類の先頭文字")), prefix), 0, 0);
     prefix->setMaxLength(1);
     prefix->setFixedWidth(40);
     grid->addWidget(prefix, 0, 1, Qt::AlignLeft);
-    grid->addWidget(label(tab, QStringLiteral("フォント名")), 1, 0);
     QLineEdit *font = text(tab, "TextField2", true);
+    grid->addWidget(labelField(label(tab, QStringLiteral("フォント名")), font), 1, 0);
     font->setMinimumWidth(220);
     grid->addWidget(font, 1, 1);
     grid->addWidget(button(tab, "BevelButton2", QStringLiteral("設定...")), 1, 2);

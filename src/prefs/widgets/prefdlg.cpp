@@ -15,9 +15,11 @@
 #include "prefs/widgets/prefmirror.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -254,6 +256,37 @@ void PrefDlg::ToolbarPrefDlg1_Action(QAction *item)
         return;
     }
     MovePage(page, true);
+}
+
+void PrefDlg::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab:
+            step = back ? -1 : 1;
+            break;
+        case Qt::Key_Backtab:
+            step = -1;
+            break;
+        case Qt::Key_PageDown:
+            step = 1;
+            break;
+        case Qt::Key_PageUp:
+            step = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (step == 0) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // A control of the page left would hand the focus on to whatever follows it as it hides:
+    // the focus goes straight to the new page's button, from which the page is heard.
+    m_toolbar->stepPage(step, m_pages->isAncestorOf(QApplication::focusWidget()));
 }
 
 void PrefDlg::Save_Action()

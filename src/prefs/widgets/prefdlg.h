@@ -9,6 +9,7 @@
 #include <QDialog>
 
 class QAction;
+class QKeyEvent;
 class QStackedWidget;
 class QTabWidget;
 
@@ -58,6 +59,12 @@ public:
     void Save_Action();
     void Cancel_Action();
     void reject() override;
+
+protected:
+    // Ctrl+Tab and Ctrl+PageDown step to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the
+    // one before, as in a tab widget; a tab panel of a page that has the focus takes Ctrl+Tab
+    // for its own tabs first.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ToolbarPrefDlg1_Action(QAction *item);

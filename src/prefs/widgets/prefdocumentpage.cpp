@@ -2,6 +2,7 @@
 // first three tabs (general, object, grid).
 #include "prefs/widgets/prefcontrols.h"
 
+#include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
 
 #include <QCheckBox>
@@ -24,11 +25,19 @@ using namespace prefui;
 namespace {
 
 // A caption over a pair of numeric fields (width and height, or x and y).
-void addPair(QGridLayout *grid, int row, QWidget *parent, const QString &caption, const char *left, const char *right)
+void addPair(QGridLayout *grid, int row, QGroupBox *parent, const QString &caption, const char *left, const char *right)
 {
     grid->addWidget(label(parent, caption), row, 0, 1, 2);
-    grid->addWidget(number(parent, left), row + 1, 0);
-    grid->addWidget(number(parent, right), row + 1, 1);
+    // One caption over two fields ("大きさ　幅　　高さ", or just "幅　　高さ" under the box's
+    // title): each field is heard by its row and its own word.
+    const QStringList words = caption.split(QChar(0x3000), Qt::SkipEmptyParts);
+    const QString rowName = words.size() > 2 ? words.first() : parent->title();
+    QWidget *first = number(parent, left);
+    QWidget *second = number(parent, right);
+    first->setAccessibleName(rowName + u' ' + words.value(words.size() - 2));
+    second->setAccessibleName(rowName + u' ' + words.value(words.size() - 1));
+    grid->addWidget(first, row + 1, 0);
+    grid->addWidget(second, row + 1, 1);
 }
 
 } // namespace
@@ -75,8 +84,8 @@ QWidget *buildDocGeneralTab(QWidget *parent)
     layout->addWidget(size);
 
     auto *fonts = new QGridLayout;
-    fonts->addWidget(label(tab, QStringLiteral("フォント名")), 0, 0);
     QLineEdit *font = text(tab, "TextField1", true);
+    fonts->addWidget(labelField(label(tab, QStringLiteral("フォント名")), font), 0, 0);
     font->setMinimumWidth(220);
     fonts->addWidget(font, 0, 1);
     fonts->addWidget(button(tab, "BevelButton1", QStringLiteral("設定...")), 0, 2);

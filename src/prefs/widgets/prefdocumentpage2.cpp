@@ -84,9 +84,15 @@ QWidget *buildPaperTab(QWidget *parent)
                   {"ユーザ設定３", "EditField10", "EditField11"}};
     int row = 1;
     for (const auto &paper : papers) {
-        grid->addWidget(label(tab, QString::fromUtf8(paper.caption)), row, 0);
-        grid->addWidget(number(tab, paper.width), row, 1);
-        grid->addWidget(number(tab, paper.height), row, 2);
+        const QString caption = QString::fromUtf8(paper.caption);
+        grid->addWidget(label(tab, caption), row, 0);
+        // One label for two fields: each is heard by the paper and its side.
+        QWidget *width = number(tab, paper.width);
+        width->setAccessibleName(caption + QStringLiteral(" 幅"));
+        grid->addWidget(width, row, 1);
+        QWidget *height = number(tab, paper.height);
+        height->setAccessibleName(caption + QStringLiteral(" 高さ"));
+        grid->addWidget(height, row, 2);
         ++row;
     }
     grid->setColumnStretch(3, 1);

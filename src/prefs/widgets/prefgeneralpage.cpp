@@ -1,5 +1,6 @@
 // Page 1, "一般": what the program does when it starts, and the document folder.
 #include "prefs/widgets/prefcontrols.h"
+#include "common/widgets/formbuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ QWidget *buildGeneralPage(QWidget *parent)
 
     layout->addWidget(check(page, "CheckFolder", QStringLiteral("書類を特定のフォルダ内に作成する")));
     auto *folder = pathRow(page, "PopupMenu1", "SetFolder", "SetFolderClr");
-    folder->insertWidget(0, label(page, QStringLiteral("フォルダ名：")));
+    folder->insertWidget(0, labelField(label(page, QStringLiteral("フォルダ名：")), page->findChild<QComboBox *>(QStringLiteral("PopupMenu1"))));
     folder->insertSpacing(0, 20);
     layout->addLayout(folder);
     layout->addStretch();

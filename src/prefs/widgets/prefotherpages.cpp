@@ -2,6 +2,7 @@
 #include "prefs/widgets/prefcontrols.h"
 
 #include "common/widgets/clrcanvas.h"
+#include "common/widgets/formbuilder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -42,8 +43,8 @@ QWidget *buildOwnerPage(QWidget *parent)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(40, 20, 40, 0);
     auto *name = new QHBoxLayout;
-    name->addWidget(label(page, QStringLiteral("所有者名：")));
     QLineEdit *owner = text(page, "EditField1");
+    name->addWidget(labelField(label(page, QStringLiteral("所有者名：")), owner));
     owner->setFixedWidth(120);
     name->addWidget(owner);
     name->addStretch();

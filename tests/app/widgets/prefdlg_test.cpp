@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -353,6 +354,72 @@ TEST_F(PrefWindow, PagesTitlesHeightsAndTheToolbar)
     QTest::keyClick(again.get(), Qt::Key_Return);
     EXPECT_EQ(again->result(), QDialog::Accepted);
     EXPECT_TRUE(again->fields().pReturn);
+}
+
+// The page bar is one stop of the Tab key, at the pressed button, whose arrows step to the
+// pages beside; Ctrl+Tab and Ctrl+PageDown step on, Ctrl+Shift+Tab and Ctrl+PageUp back,
+// round the ends, from wherever the focus is.
+TEST_F(PrefWindow, TheKeyboardReachesThePageBarAndStepsThePages)
+{
+    std::unique_ptr<PrefDlg> dialog = open(prefpage::General);
+    PrefDlg &d = *dialog;
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    ToolbarPrefDlg *bar = d.ToolbarPrefDlg1();
+    const auto button = [bar](QAction *item) { return bar->widgetForAction(item); };
+    d.control<QPushButton>(QStringLiteral("Save"))->setFocus();
+    std::vector<QWidget *> barStops;
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (bar->isAncestorOf(QApplication::focusWidget()))
+            barStops.push_back(QApplication::focusWidget());
+    }
+    ASSERT_FALSE(barStops.empty()) << "Tab never reached the page bar";
+    for (QWidget *stop : barStops)
+        EXPECT_EQ(stop, button(bar->ToolItem1));
+
+    // From a control of the page: the page changes and its button takes the focus.
+    QWidget *field = nullptr;
+    for (QWidget *f : d.PagePanel1()->currentWidget()->findChildren<QWidget *>())
+        if (f->isVisibleTo(&d) && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) && !field)
+            field = f;
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    // Straight from the control to the new page's button, through no other control.
+    std::vector<QWidget *> focused;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&focused](QWidget *, QWidget *to) { focused.push_back(to); });
+    QTest::keyClick(field, Qt::Key_PageDown, Qt::ControlModifier);
+    QObject::disconnect(watch);
+    EXPECT_EQ(focused, std::vector<QWidget *>{button(bar->ToolItem2)});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(d.pageIndex(), 0);
+    field->setFocus();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        qint64 page;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 5},
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Right, Qt::NoModifier, 1},
+        {Qt::Key_Left, Qt::NoModifier, 0},
+        {Qt::Key_Left, Qt::NoModifier, 5},
+    };
+    QAction *items[] = {bar->ToolItem1, bar->ToolItem2, bar->ToolItem3, bar->ToolItem4, bar->ToolItem5, d.pOwnerBtn};
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(step.key), step.modifiers);
+        EXPECT_EQ(d.pageIndex(), step.page) << step.key;
+        EXPECT_EQ(d.windowTitle(), prefPages()[size_t(step.page)].title) << step.key;
+        EXPECT_TRUE(items[step.page]->isChecked()) << step.key;
+        EXPECT_EQ(QApplication::focusWidget(), button(items[step.page])) << step.key;
+        for (QAction *item : items)
+            EXPECT_EQ(button(item)->focusPolicy(), item == items[step.page] ? Qt::TabFocus : Qt::NoFocus);
+    }
 }
 
 TEST_F(PrefWindow, SaveRefusesWhatCannotBeStored)

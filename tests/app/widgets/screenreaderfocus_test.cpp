@@ -1,6 +1,7 @@
 // What screen readers are told has the keyboard focus in the main window: the board, then each
 // card Tab steps to, rather than the area out of sight that takes the board's keys; and the
-// toolbar's name.
+// toolbar's name; an edit ended with Escape hands the focus straight back to the board, and the
+// area out of sight is never heard of.
 #include "app/appwiring.h"
 #include "app/shellhooks.h"
 #include "app/widgets/boardtab.h"
@@ -8,7 +9,10 @@
 #include "app/widgets/maintoolbar.h"
 #include "app/widgets/window1.h"
 #include "board/widgets/boardcanvas.h"
+#include "board/widgets/containerboard.h"
+#include "common/widgets/verticaltextarea.h"
 #include "common/preffolder.h"
+#include "common/widgets/screenreaders.h"
 #include "document/undo/undofolder.h"
 #include "openwindowfixture.h"
 
@@ -38,11 +42,11 @@ struct Told {
 
 std::vector<Told> gTold;
 
-void recordFocus(QAccessibleEvent *event)
+void recordFocus(QAccessibleEvent &event)
 {
-    if (event->type() != QAccessible::Focus)
+    if (event.type() != QAccessible::Focus)
         return;
-    if (QAccessibleInterface *told = event->accessibleInterface())
+    if (QAccessibleInterface *told = event.accessibleInterface())
         gTold.push_back({told->role(), told->text(QAccessible::Name), bool(told->state().focused)});
 }
 
@@ -54,12 +58,12 @@ struct ScreenReaderFocus : test::OpenWindowTest {
         QDir().mkpath(gPrefFolderPath());
         InitUndoFolder();
         showWindow();
-        m_previous = QAccessible::installUpdateHandler(recordFocus);
+        m_previous = listenAsScreenReader(recordFocus);
         gTold.clear();
     }
     void TearDown() override
     {
-        QAccessible::installUpdateHandler(m_previous);
+        listenAsScreenReader(m_previous);
         OpenWindowTest::TearDown();
     }
     // What screen readers find has the focus on the board, once the events due are handled:
@@ -73,12 +77,9 @@ struct ScreenReaderFocus : test::OpenWindowTest {
             return {list->role(), list->text(QAccessible::Name), true};
         return {};
     }
-    // What screen readers were last told has the focus. Qt tells them only while a platform
-    // back end listens, which the offscreen platform has not.
+    // What the program last told screen readers has the focus.
     std::optional<Told> lastTold() const
     {
-        if (!QAccessible::isActive())
-            return std::nullopt;
         return gTold.empty() ? Told{} : gTold.back();
     }
     void press(int key, Qt::KeyboardModifiers modifiers = {})
@@ -86,7 +87,7 @@ struct ScreenReaderFocus : test::OpenWindowTest {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
 
-    QAccessible::UpdateHandler m_previous = nullptr;
+    ScreenReaderListener m_previous;
 };
 
 TEST_F(ScreenReaderFocus, TheBoardAndEachCardTabStepsToHaveTheFocus)
@@ -141,6 +142,59 @@ TEST_F(ScreenReaderFocus, TheBoardAndEachCardTabStepsToHaveTheFocus)
     EXPECT_EQ(focusOn(list), figure);
     if (const auto told = lastTold())
         EXPECT_EQ(*told, figure);
+}
+
+// Every object of the window's accessible tree below root, with a null for a child missing.
+void collectTree(QAccessibleInterface *root, std::vector<QAccessibleInterface *> &into, int depth = 0)
+{
+    into.push_back(root);
+    if (!root || !root->isValid() || depth > 40)
+        return;
+    for (int i = 0; i < root->childCount(); ++i)
+        collectTree(root->child(i), into, depth + 1);
+}
+
+TEST_F(ScreenReaderFocus, EscapeEndsAnEditOnTheBoardAndTheKeyAreaIsNeverHeard)
+{
+    gShellHooks().DocOpen2("doc", DocumentFile{});
+    auto *tab = dynamic_cast<BoardTab *>(window->currentPane());
+    ASSERT_NE(tab, nullptr);
+    tab->board().objects().MakeItemText(QStringLiteral("Edited card"), 10, 10, false, std::nullopt);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tab->board().editor().openEditorOnItem(1, false);
+    VerticalTextArea *editor = tab->EditField1();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    std::vector<std::pair<QWidget *, QWidget *>> moves;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QApplication::focusChanged, [&moves](QWidget *from, QWidget *to) { moves.emplace_back(from, to); });
+    press(Qt::Key_Escape);
+    QObject::disconnect(watch);
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(moves.size(), 1u) << "the focus passed through another control on its way";
+    EXPECT_EQ(moves[0].first, editor);
+    EXPECT_EQ(moves[0].second, window->EditField1());
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tab->canvas()->CanvasBack());
+    const Told board{QAccessible::List, QStringLiteral("ボード"), true};
+    EXPECT_EQ(focusOn(list), board);
+    if (const auto told = lastTold())
+        EXPECT_EQ(*told, board);
+
+    // Qt drops every event of an object without a valid interface: the focus the area takes,
+    // or takes back when a menu closes, is never heard; and the tree holds neither the area
+    // nor an empty place for it.
+    QAccessibleEvent focus(window->EditField1(), QAccessible::Focus);
+    EXPECT_EQ(focus.accessibleInterface(), nullptr);
+    std::vector<QAccessibleInterface *> tree;
+    collectTree(QAccessible::queryAccessibleInterface(window.get()), tree);
+    EXPECT_GT(tree.size(), 10u);
+    for (QAccessibleInterface *object : tree) {
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(object->isValid()) << object->text(QAccessible::Name).toStdString();
+        EXPECT_NE(object->object(), window->EditField1());
+    }
 }
 
 TEST_F(ScreenReaderFocus, TheToolbarHasAName)
