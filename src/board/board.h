@@ -3,11 +3,11 @@
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
-// commands, the in-place editor, views, list view, contextual menu, find and keys.
+// commands, the in-place editor, views, list view, contextual menu and find; its parts (the
+// sub-folders) own the selection, the gestures, the dialogs and the undo recorder.
 #include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
-#include "board/boardmouse.h"
 #include "board/boardstate.h"
 #include "board/boardundo.h"
 #include "board/containergroup.h"
@@ -15,6 +15,7 @@
 #include "board/dialogs/boarddialogs.h"
 #include "board/clipboard/boardclipboard.h"
 #include "board/editor/boardeditor.h"
+#include "board/gestures/boardgestures.h"
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
@@ -42,12 +43,6 @@ class BoardMenu;
 // pSepYLimU, no lower than pSepYLimL above the pane's bottom.
 qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower);
 
-// Modifier keys held when a key arrives.
-struct KeyModifiers {
-    bool shift = false;
-    bool option = false; // Alt
-};
-
 class Board : public PageHost, private BoardActs
 {
 public:
@@ -63,7 +58,6 @@ public:
     BoardState st;
     FindState find;
     UndoStep pUndo;
-    BoardMouse mouse;
 
     // Set by the opener before InitApp.
     QString pIdxPath;
@@ -117,68 +111,21 @@ public:
     BoardEditor &editor() { return m_editor; }
     const BoardEditor &editor() const { return m_editor; }
 
-    // --- Mouse on the board (board_mouse*.cpp) ---
-    // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken
-    // (its drags and release follow); false leaves it to the contextual menu.
-    bool Event_MouseDown(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseUp(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseMove(qint64 x, qint64 y);
-    bool Event_MouseWheel(qint64 deltaX, qint64 deltaY);
-    bool MouseDownSingle(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownItem(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownFigure(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownNew(qint64 x, qint64 y, MouseKeys keys);
-    void MouseDownDouble(qint64 x, qint64 y);
-    // Hit tests at a sheet point: the selection mode that results (0, 1 or 2).
-    qint64 ItemNoGet(qint64 x, qint64 y, MouseKeys keys);
-    qint64 FigureNoGet(qint64 x, qint64 y, MouseKeys keys);
-    // Hover at a document point: true when a selected object is under it.
-    void MouseMoveObject(qint64 x, qint64 y);
-    bool MouseMoveItem(qint64 px, qint64 py);
-    bool MouseMoveFigure(qint64 px, qint64 py);
-    // Drag outlines, and their commits at the release.
-    void ItemMove();
-    void ItemResize();
-    void FigureMove();
-    void FigureResize();
-    void ItemDone();
-    qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
-    void ItemIncludeDone(qint64 no, qint64 target);
-    // The two drops that act: two text cards joined, a card moved into a child card's board.
-    void joinCards(qint64 no, qint64 target);
-    void moveIntoChild(qint64 no, qint64 target);
-    // The state after a dropped card was joined or moved away.
-    void droppedCardLeft();
-    void FigureDone();
-    // One auto-scroll step for the gesture's points; true when the view moved.
-    bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
-    void autoScrollTick();
-    // Tab stepping through the items and figures.
-    void ItemSelectToggle();
-    void FigureSelectToggle();
-    void setPointer(PointerShape shape);
-    // The figure being drawn is shown once the pointer has a point.
-    void DrawTempLine();
+    // --- The gestures of the mouse and keys on the canvas (gestures/boardgestures.h) ---
+    BoardGestures &gestures() { return m_gestures; }
+    const BoardGestures &gestures() const { return m_gestures; }
+    // Card no released strictly inside card target (board_mousedrop.cpp): two text cards are
+    // joined, a card dropped onto a child card moves into the child's board. True when the
+    // dropped card has left this board.
+    bool ItemIncludeDone(qint64 no, qint64 target);
+    bool joinCards(qint64 no, qint64 target);
+    bool moveIntoChild(qint64 no, qint64 target);
 
-    // --- Clicks on the canvas that open and close the editor (board_clicks.cpp) ---
-    void CanvasBack_DoubleClick(qint64 x, qint64 y);
-    // The sheet point of a canvas point: through the fit scale in the whole view.
-    QPoint sheetPointOf(qint64 x, qint64 y) const;
-    // The live text or link item under a sheet point, topmost first; 0 for none.
-    qint64 itemAt(qint64 sx, qint64 sy) const;
-
-    // --- Grid and sheet (board_grid.cpp, board_band.cpp, board_sheet*.cpp, board_origin.cpp) ---
-    // The selection, its marks and the rubber band's state (selection/boardselection.h).
+    // --- Selection, grid and sheet (selection/, board_grid.cpp, board_sheet*.cpp,
+    //     board_origin.cpp) ---
+    // The selection and its marks (selection/boardselection.h).
     BoardSelection &selection() { return m_selection; }
     const BoardSelection &selection() const { return m_selection; }
-    // The selection follows a dragged object: flag says the dragged object is of the operation's
-    // own class. Appends one "move" record per moved object to pUndo and widens the bounds
-    // (left, top, right, bottom) over them.
-    void ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                        qint64 &bottom);
-    void FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                          qint64 &bottom);
     // Grid snapping with the document's pitches, and aligning the selection to the grid.
     qint64 ObjectGridOnX(qint64 x, qint64 mode) const;
     qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
@@ -189,16 +136,10 @@ public:
     // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
     // repainted and marked changed.
     void commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom);
-    // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
-    // drag point moves its end, the release selects what lies wholly inside.
-    void bandPress(qint64 x, qint64 y);
-    void bandDrag(qint64 x, qint64 y);
-    void bandRelease();
-    void DrawTempLineS();
-    void MouseDownSelScope();
     // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
-    // "size" record to pUndo.
-    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+    // "size" record to pUndo (to step).
+    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2) { RemakePageSize(x1, y1, x2, y2, pUndo); }
+    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step);
     // Widens the bounds of an unbounded sheet over the object rectangle; true when one moved.
     bool ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h);
     // The document settings' new sheet size, the test whether objects would lie outside it,
@@ -290,10 +231,6 @@ public:
     // Shows or hides the current item's frame, as one undo step.
     void setItemFrame(qint64 frame);
 
-    // --- Keys (board_keys.cpp) ---
-    void ActionKeyDownBoard(const QString &key, KeyModifiers modifiers);
-    void KeyDownEsc();
-
     // PageHost
     QSize canvasSize() const override;
     void wChanged(bool changed) override;
@@ -333,6 +270,16 @@ private:
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
+    bool editorOpen() const override { return m_editor.state().pEdit; }
+    void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
+    void runCommand(const QString &name) override { run(name); }
+    void makeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { m_objects.MakeFigure(x1, y1, x2, y2); }
+    void makeCardAt(qint64 x, qint64 y) override { m_objects.MakeItemNew(x, y); }
+    void growSheet(qint64 left, qint64 top, qint64 right, qint64 bottom, UndoStep &step) override
+    {
+        RemakePageSize(left, top, right, bottom, step);
+    }
+    bool dropCardOnto(qint64 no, qint64 target) override { return ItemIncludeDone(no, target); }
 
 
 
@@ -344,6 +291,7 @@ private:
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
     BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 

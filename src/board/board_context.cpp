@@ -130,7 +130,7 @@ QList<qint64> Board::MouseDownContextD(qint64 sx, qint64 sy)
 
 void Board::MouseDownContext(qint64 x, qint64 y)
 {
-    const QPoint sheet = sheetPointOf(x, y);
+    const QPoint sheet = m_gestures.sheetPointOf(x, y);
     const QList<qint64> items = MouseDownContextC(sheet.x(), sheet.y());
     const QList<qint64> figures = MouseDownContextD(sheet.x(), sheet.y());
     if (items.size() == 1 && figures.isEmpty()) {
@@ -197,7 +197,7 @@ QStringList Board::CanvasBack_ConstructContextualMenu(qint64 x, qint64 y)
         return menu;
     }
     // New objects go where the menu was opened, on the sheet as it is scrolled.
-    const QPoint sheet = sheetPointOf(x, y);
+    const QPoint sheet = m_gestures.sheetPointOf(x, y);
     st.pXnew = sheet.x();
     st.pYnew = sheet.y();
     if (commands().find(QStringLiteral("MakeItemNew")))

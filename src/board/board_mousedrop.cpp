@@ -3,7 +3,6 @@
 // the child's board, made there by that board and deleted here as one step of this board.
 #include "board/board.h"
 
-#include "board/board_mouse_p.h"
 #include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
@@ -65,30 +64,20 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
 
 } // namespace
 
-void Board::droppedCardLeft()
-{
-    mouse.pCkind = 0;
-    setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
-    // The card that was chosen is gone, and comes back by undo unselected: nothing is chosen,
-    // so Cut and Copy stand disabled like Delete.
-    st.pCmode = 0;
-    st.pCsel = 0;
-}
-
-void Board::ItemIncludeDone(qint64 no, qint64 target)
+bool Board::ItemIncludeDone(qint64 no, qint64 target)
 {
     const ItemRecord &dragged = page.pCItem[no];
     const ItemRecord &into = page.pCItem[target];
     const QString draggedKind = dragged.kind.value_or(QString());
     const QString targetKind = into.kind.value_or(QString());
     if (draggedKind == cardkind::Text && targetKind == cardkind::Text)
-        joinCards(no, target);
-    else if (targetKind == cardkind::Child)
-        moveIntoChild(no, target);
+        return joinCards(no, target);
+    if (targetKind == cardkind::Child)
+        return moveIntoChild(no, target);
+    return false;
 }
 
-void Board::joinCards(qint64 no, qint64 target)
+bool Board::joinCards(qint64 no, qint64 target)
 {
     ItemRecord &dragged = page.pCItem[no];
     ItemRecord &into = page.pCItem[target];
@@ -115,20 +104,20 @@ void Board::joinCards(qint64 no, qint64 target)
     const UndoRecord text = cardTextRecord(target, into, joinedArchive, joined, joinedStyle);
     // Nothing changes when the step cannot be recorded.
     if (!m_recorder.recordOrRefuse({del, text}))
-        return;
+        return false;
     into.item = joined;
     into.setStyle(joinedStyle);
     into.itemA = joinedArchive;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    droppedCardLeft();
+    return true;
 }
 
-void Board::moveIntoChild(qint64 no, qint64 target)
+bool Board::moveIntoChild(qint64 no, qint64 target)
 {
     const QString childPath = linkNativePath(page.pCItem[target].path.value_or(QString()));
     if (childPath.isEmpty())
-        return;
+        return false;
     BoardShell &shell = m_view.shell();
     Board *dest = shell.GetDestBoard(childPath);
     // The card goes only into the child's own board: never into this board again, and not
@@ -136,7 +125,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
     if (!dest || dest == this || !gSameFile(dest->page.pDoc, childPath)) {
         if (dest != this)
             shell.showBoard(*this);
-        return;
+        return false;
     }
     // Where the board's own new-card command would put its next card.
     dest->objects().DocNewPos();
@@ -150,7 +139,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         shell.showBoard(*this);
     // A card the child board did not take stays here.
     if (!made)
-        return;
+        return false;
 
     ItemRecord &dragged = page.pCItem[no];
     UndoRecord del;
@@ -161,10 +150,10 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         .set(QStringLiteral("after"), QString(cardkind::Deleted));
     // Without its step the card stays here too: the child holds a copy, nothing is lost.
     if (!m_recorder.recordOrRefuse({del}))
-        return;
+        return false;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    droppedCardLeft();
+    return true;
 }
 
 } // namespace pinloft

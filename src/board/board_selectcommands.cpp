@@ -1,4 +1,5 @@
-// The commands of selecting objects, aligning them to the grid and fitting the sheet to them.
+// The commands of selecting objects, stepping through them, aligning them to the grid and
+// fitting the sheet to them.
 #include "board/board.h"
 #include "board/boardcommands.h"
 
@@ -24,6 +25,12 @@ void installBoardSelectCommands(BoardCommandTable &table)
     const auto unboundedSheet = [](const Board &b) { return b.unbounded(); };
     table.add(QStringLiteral("DocSizeFit"), [](Board &b) { b.RemakePageMin(); }, unboundedSheet);
     table.add(QStringLiteral("DocZero"), [](Board &b) { b.MoveZeroPopint(); }, unboundedSheet);
+}
+
+void installBoardMouseCommands(BoardCommandTable &table)
+{
+    table.action(QStringLiteral("ItemSelectToggle"), [](Board &b) { b.gestures().ItemSelectToggle(); });
+    table.action(QStringLiteral("FigureSelectToggle"), [](Board &b) { b.gestures().FigureSelectToggle(); });
 }
 
 } // namespace pinloft

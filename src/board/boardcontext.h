@@ -3,6 +3,8 @@
 // pane's state, the view, the undo recorder, and the few acts that a change of the document ends with. The part
 // never sees Board itself, so what it reads and writes is what is listed here, and the
 // compiler says where else it would reach.
+#include "document/undo/undorecord.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,6 +42,23 @@ public:
     // the settings as they now are.
     virtual void applySheetSize(qint64 paper, qint64 mode) = 0;
     virtual void showDocPref() = 0;
+
+    // What the gestures end with. The editor is open over a card; it opens over card n (recorded
+    // as a step of its own unless record is false).
+    virtual bool editorOpen() const = 0;
+    virtual void openEditorOn(qint64 n, bool record) = 0;
+    // A command of the board's table by name, as its menu item runs it.
+    virtual void runCommand(const QString &name) = 0;
+    // A figure of the palette's tool from (x1, y1) to (x2, y2), document coordinates; a new
+    // text card at a canvas point. Each is one undo step.
+    virtual void makeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2) = 0;
+    virtual void makeCardAt(qint64 x, qint64 y) = 0;
+    // An unbounded sheet grows over the rectangle; a growth of its extent appends its "size"
+    // record to step.
+    virtual void growSheet(qint64 left, qint64 top, qint64 right, qint64 bottom, UndoStep &step) = 0;
+    // Card no released strictly inside card target: joined into it or moved into its board.
+    // True when the dropped card has left this board.
+    virtual bool dropCardOnto(qint64 no, qint64 target) = 0;
 
 protected:
     ~BoardActs() = default;

@@ -126,7 +126,7 @@ TEST_F(BoardContext, ClicksInTheWholeViewAreMappedThroughItsScale)
     board.InitOffset();
     board.st.pMode = ViewWhole;
     const qint64 n = selectedCard(1000, 500);
-    const QPoint sheet = board.sheetPointOf(232, 116);
+    const QPoint sheet = board.gestures().sheetPointOf(232, 116);
     EXPECT_NEAR(sheet.x(), 1000, 5);
     EXPECT_NEAR(sheet.y(), 500, 5);
     board.MouseDownContext(233, 117);

@@ -381,21 +381,21 @@ TEST_F(BoardEditor, ADoubleClickOpensTheCardUnderItAndAClickOutsideStoresAndClos
     const qint64 a = addCard(QStringLiteral("A"), 10, 10);
     addCard(QStringLiteral("pict"), 300, 10);
     board.page.pCItem[2].kind = QStringLiteral("pict");
-    board.Event_MouseDown(20, 20, {});
-    board.Event_MouseUp(20, 20, {});
-    board.CanvasBack_DoubleClick(20, 20);
+    board.gestures().Event_MouseDown(20, 20, {});
+    board.gestures().Event_MouseUp(20, 20, {});
+    board.gestures().CanvasBack_DoubleClick(20, 20);
     EXPECT_TRUE(board.editor().state().pEdit);
     EXPECT_EQ(board.editor().state().pIno, a);
-    board.Event_MouseUp(20, 20, {}); // the release of the double click
+    board.gestures().Event_MouseUp(20, 20, {}); // the release of the double click
     EXPECT_TRUE(board.editor().state().pEdit);
 
     type(QStringLiteral("b"));
-    board.Event_MouseDown(250, 400, {});
-    board.Event_MouseUp(250, 400, {});
+    board.gestures().Event_MouseDown(250, 400, {});
+    board.gestures().Event_MouseUp(250, 400, {});
     EXPECT_FALSE(board.editor().state().pEdit);
     EXPECT_EQ(cardText(a).string(), "Ab");
 
-    board.CanvasBack_DoubleClick(310, 20); // a picture card opens no editor
+    board.gestures().CanvasBack_DoubleClick(310, 20); // a picture card opens no editor
     EXPECT_FALSE(board.editor().state().pEdit);
 }
 

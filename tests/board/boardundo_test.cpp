@@ -246,7 +246,7 @@ TEST_F(BoardUndo, AnUnlockWhoseStepCannotBeWrittenLeavesTheCardLockedAndBeepsOnc
     ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
     const int beeps = ui->beeps;
 
-    EXPECT_EQ(board.ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
+    EXPECT_EQ(board.gestures().ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
     EXPECT_TRUE(board.page.pCItem[card].locked.value_or(false));
     EXPECT_FALSE(board.page.pCItem[card].selected.value_or(false));
     EXPECT_EQ(board.st.pCsel, 0);

@@ -173,13 +173,13 @@ protected:
     // are canvas points.
     void gesture(QPoint from, QPoint to)
     {
-        board.Event_MouseMove(from.x(), from.y());
-        board.Event_MouseDown(from.x(), from.y(), {});
+        board.gestures().Event_MouseMove(from.x(), from.y());
+        board.gestures().Event_MouseDown(from.x(), from.y(), {});
         for (int i = 1; i <= 3; ++i) {
             const QPoint p = from + (to - from) * i / 3;
-            board.Event_MouseDrag(p.x(), p.y(), {});
+            board.gestures().Event_MouseDrag(p.x(), p.y(), {});
         }
-        board.Event_MouseUp(to.x(), to.y(), {});
+        board.gestures().Event_MouseUp(to.x(), to.y(), {});
     }
     // Scrolls a document point into view and answers it as a canvas point; none when the
     // point lies where no scrolling reaches.

@@ -298,9 +298,9 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
     const qint64 text = card("textFile", 300);
     const auto click = [&](qint64 n) {
         const qint64 x = board.page.pCItem[n].x.value_or(0) + 30, y = 60;
-        board.Event_MouseMove(x, y);
-        board.Event_MouseDown(x, y, {});
-        board.Event_MouseUp(x, y, {});
+        board.gestures().Event_MouseMove(x, y);
+        board.gestures().Event_MouseDown(x, y, {});
+        board.gestures().Event_MouseUp(x, y, {});
     };
     // What the menu shows, worked out afresh from the records.
     const auto expected = [&]() -> std::optional<QString> {
@@ -328,7 +328,7 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
         {"text link clicked", [&] { click(text); }, "リンクを展開..."},
         {"plain card clicked", [&] { click(plain); }, ""},
         {"text link clicked again", [&] { click(text); }, "リンクを展開..."},
-        {"deleted", [&] { board.ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
+        {"deleted", [&] { board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
         {"deletion undone", [&] { board.run(QStringLiteral("EditUndo")); }},
         {"all selected", [&] { board.run(QStringLiteral("DocSelectItem")); }},
         {"first card turned into a picture link", [&] { board.page.pCItem[plain].kind = QStringLiteral("tbloFile"); }},

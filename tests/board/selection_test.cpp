@@ -2,6 +2,7 @@
 // dragged object as one undo step.
 #include "boardfixture.h"
 
+#include "board/gestures/selectionmove.h"
 #include "common/docprefs.h"
 #include "document/undo/undojournal.h"
 
@@ -152,8 +153,8 @@ TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
     drag.pRSy = 80;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
     board.pUndo.clear();
-    board.ItemDoneSelect(true, drag, left, top, right, bottom);
-    board.FigureDoneSelect(false, drag, left, top, right, bottom);
+    ItemDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
+    FigureDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
 
     EXPECT_EQ(item(a).x, 230);
     EXPECT_EQ(item(a).y, 80);
@@ -196,14 +197,14 @@ TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
     BoardDragState drag;
     drag.pCodD = {20, 20, 25, 50};
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    board.FigureDoneSelect(true, drag, left, top, right, bottom);
-    board.ItemDoneSelect(false, drag, left, top, right, bottom);
+    FigureDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
+    ItemDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
     EXPECT_EQ(figure(f).x1, 15);
     EXPECT_EQ(figure(f).y2, 70);
     EXPECT_EQ(item(a).x, 105);
     EXPECT_EQ(item(a).y, 130);
-    EXPECT_EQ(board.selection().state().pRSx2, 5);
-    EXPECT_EQ(board.selection().state().pRSy2, 30);
+    EXPECT_EQ(board.gestures().state().shift.pRSx2, 5);
+    EXPECT_EQ(board.gestures().state().shift.pRSy2, 30);
     ASSERT_EQ(board.pUndo.size(), 2);
     EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
 }
@@ -255,7 +256,7 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     item(b).selected = true;
     board.st.pCmode = 2;
     board.st.pDmode = 1;
-    board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
 
     EXPECT_EQ(cardText(typed).string(), QStringLiteral("書きかけ足す")) << "the typed text is stored, not lost";
     EXPECT_EQ(item(typed).kind, QStringLiteral("text"));

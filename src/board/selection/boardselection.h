@@ -1,9 +1,8 @@
 #pragma once
-// The board's selection: the "selected" of its items and figures, the rubber band and a
-// selection move's displacement (SelectState), selecting and clearing objects, deleting the
-// selection, the marks over the canvas, and the first selected card that the menus ask for.
+// The board's selection: the "selected" of its items and figures, selecting and clearing
+// objects, deleting the selection, the marks over the canvas, and the first selected card that
+// the menus ask for.
 #include "board/boardcontext.h"
-#include "board/boardselect.h"
 #include "board/selection/selectedcard.h"
 
 class QPainter;
@@ -16,9 +15,6 @@ public:
     explicit BoardSelection(const BoardContext &board) : m_board(board) {}
     BoardSelection(const BoardSelection &) = delete;
     BoardSelection &operator=(const BoardSelection &) = delete;
-
-    SelectState &state() { return m_state; }
-    const SelectState &state() const { return m_state; }
 
     // The first selected live card and its kind (number 0: none).
     const SelectedCard &firstSelectedCard() const;
@@ -35,12 +31,11 @@ public:
     void DocSelectFig();
     // The Delete key on a selection of several objects: one undo step.
     void ObjectDeleteSelect();
-    // The selection marks (and a band being dragged) over the canvas.
+    // The selection marks over the canvas.
     void DrawCanvasSelect2(QPainter &g) const;
 
 private:
     BoardContext m_board;
-    SelectState m_state;
     SelectedCardCache m_selectedCard;
 };
 

@@ -121,11 +121,6 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
         g.fillRect(QRectF(p1.x() - (x1 < x2 ? 0 : 10), p1.y() - (y1 < y2 ? 0 : 10), 10, 10), highlight);
         g.fillRect(QRectF(p2.x() - (x1 < x2 ? 10 : 0), p2.y() - (y1 < y2 ? 10 : 0), 10, 10), highlight);
     }
-    if (m_state.bandActive && m_state.bandDragged) {
-        const auto &c = m_state.pCodS;
-        g.setPen(QPen(QColor(0, 0, 0), 0));
-        g.drawRect(QRectF(QPointF(c[0], c[1]), QPointF(c[2], c[3])).normalized());
-    }
     g.restore();
 }
 

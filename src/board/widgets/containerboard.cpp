@@ -81,7 +81,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     connect(m_canvas, &BoardCanvas::canvasLeft, this, [this] { m_side->setCoordinates(QStringLiteral("[-,-]")); });
     connect(m_canvas, &BoardCanvas::canvasDoubleClicked, this, [this](QMouseEvent *event) {
         const QPoint p = event->position().toPoint();
-        m_board.CanvasBack_DoubleClick(p.x(), p.y());
+        m_board.gestures().CanvasBack_DoubleClick(p.x(), p.y());
     });
     connect(m_canvas, &BoardCanvas::canvasContextMenu, this, &ContainerBoard::canvasContextMenu);
     // The editor follows its card when the view scrolls; painting never moves it.
@@ -105,7 +105,10 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     new BoardDropTarget(*this, m_canvas->CanvasBack());
     // The list view takes drops too, only to say that it does not make cards of them.
     new BoardDropTarget(*this, m_lists);
-    m_canvas->selectionMarks = [this](QPainter &g) { m_board.selection().DrawCanvasSelect2(g); };
+    m_canvas->selectionMarks = [this](QPainter &g) {
+        m_board.selection().DrawCanvasSelect2(g);
+        m_board.gestures().paintFeedback(g);
+    };
     m_canvas->selectionShown = [this] { m_board.editor().DrawCanvasSelectEF(); };
     // The keys act on the current card, else on the current figure (Tab steps them). A card
     // deleted while current stays current until another is chosen: the figure has the keys.
@@ -252,7 +255,7 @@ void ContainerBoard::requestPaint(qint64 phase)
 void ContainerBoard::handDragState(qint64 phase)
 {
     BoardDragState &to = m_canvas->state;
-    BoardDragState &from = m_board.mouse.drag;
+    BoardDragState &from = m_board.gestures().drag();
     to.pCodDD = from.pCodDD;
     to.pCodS = from.pCodS;
     to.pCodC = from.pCodC;
@@ -484,7 +487,7 @@ ScrollBars ContainerBoard::scrollBars() const
 void ContainerBoard::canvasPressed(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    m_board.Event_MouseDown(p.x(), p.y(), mouseKeys(event));
+    m_board.gestures().Event_MouseDown(p.x(), p.y(), mouseKeys(event));
     // Board keys keep reaching the board after a click on the canvas.
     if (event->button() == Qt::LeftButton)
         m_shell.focusBoardKeys();
@@ -493,7 +496,7 @@ void ContainerBoard::canvasPressed(QMouseEvent *event)
 void ContainerBoard::canvasReleased(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    m_board.Event_MouseUp(p.x(), p.y(), mouseKeys(event));
+    m_board.gestures().Event_MouseUp(p.x(), p.y(), mouseKeys(event));
 }
 
 void ContainerBoard::canvasMoved(QMouseEvent *event)
@@ -504,16 +507,16 @@ void ContainerBoard::canvasMoved(QMouseEvent *event)
                                .arg(p.x() + scroll.x() + m_board.st.pOSXmin)
                                .arg(p.y() + scroll.y() + m_board.st.pOSYmin));
     if (event->buttons() & Qt::LeftButton)
-        m_board.Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
+        m_board.gestures().Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
     else
-        m_board.Event_MouseMove(p.x(), p.y());
+        m_board.gestures().Event_MouseMove(p.x(), p.y());
 }
 
 void ContainerBoard::canvasWheel(QWheelEvent *event)
 {
     // One notch (120) scrolls three steps; a wheel turned away from the user scrolls up.
     const QPoint delta = event->angleDelta();
-    m_board.Event_MouseWheel(-delta.x() / 40, -delta.y() / 40);
+    m_board.gestures().Event_MouseWheel(-delta.x() / 40, -delta.y() / 40);
     event->accept();
 }
 

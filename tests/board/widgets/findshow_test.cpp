@@ -128,8 +128,8 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
     EXPECT_EQ(pane.canvas()->state.pOSYoff, 0);
     // The card is hit where the canvas draws it now: its right edge 120 px from the sheet's
     // corner (sheet points, the scroll position left out).
-    EXPECT_EQ(pane.board().itemAt(110, 10), n);
-    EXPECT_EQ(pane.board().itemAt(130, 10), 0);
+    EXPECT_EQ(pane.board().gestures().itemAt(110, 10), n);
+    EXPECT_EQ(pane.board().gestures().itemAt(130, 10), 0);
 
     pane.board().SetSizeDoc(800, 600, docpref::PaperUnbounded, 0);
     const auto &pref = pane.board().page.pPref;

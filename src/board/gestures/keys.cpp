@@ -1,7 +1,7 @@
 // The keys a board reacts to in its normal view. They reach it from the main window's key
 // catcher only, so they never act while the user types into a text field or the editor. Which
 // key does what is the table of common/boardkeys.h, which the key help shows.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 #include "board/boardshell.h"
 
 #include "common/boardkeys.h"
@@ -9,7 +9,7 @@
 
 namespace pinloft {
 
-void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
+void BoardGestures::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
 {
     if (st.pMode != ViewNormal || key.isEmpty())
         return;
@@ -25,19 +25,19 @@ void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
         return;
     const auto stepFigures = [this] {
         if (st.pDrawMode == 0)
-            run(QStringLiteral("FigureSelectToggle"));
+            m_board.acts.runCommand(QStringLiteral("FigureSelectToggle"));
         else
             gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
     };
     switch (*gesture) {
     case BoardGesture::StepItems:
-        run(QStringLiteral("ItemSelectToggle"));
+        m_board.acts.runCommand(QStringLiteral("ItemSelectToggle"));
         break;
     case BoardGesture::StepFigures:
         stepFigures();
         break;
     case BoardGesture::StepBoth:
-        run(QStringLiteral("ItemSelectToggle"));
+        m_board.acts.runCommand(QStringLiteral("ItemSelectToggle"));
         stepFigures();
         break;
     case BoardGesture::PutToolAway:
@@ -45,18 +45,18 @@ void Board::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
         break;
     case BoardGesture::DeleteSelection:
         if (st.pCmode > 1 || st.pDmode > 1 || (st.pCmode > 0 && st.pDmode > 0))
-            run(QStringLiteral("ObjectDeleteSelect"));
+            m_board.acts.runCommand(QStringLiteral("ObjectDeleteSelect"));
         else if (st.pCmode == 1)
-            run(QStringLiteral("ItemDelete"));
+            m_board.acts.runCommand(QStringLiteral("ItemDelete"));
         else if (st.pDmode == 1)
-            run(QStringLiteral("FigureDelete"));
+            m_board.acts.runCommand(QStringLiteral("FigureDelete"));
         break;
     default:
         break;
     }
 }
 
-void Board::KeyDownEsc()
+void BoardGestures::KeyDownEsc()
 {
     const qint64 tool = m_view.shell().paletteTool();
     if (tool != 0) {

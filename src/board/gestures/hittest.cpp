@@ -1,8 +1,8 @@
 // Hit tests of a press: the item or figure under a sheet point becomes the current one and
 // the selection follows the keys held; figures' boxes and end-point handles.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
-#include "board/board_mouse_p.h"
+#include "board/gestures/recordtests.h"
 #include "common/boardkeys.h"
 #include "common/userinteraction.h"
 #include "document/draw/drawcanvas.h"
@@ -11,10 +11,10 @@
 
 namespace pinloft {
 
-qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
+qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
 {
     // The hover has found a selected item under the pointer: the press works on it.
-    if (mouse.pCkind != 0)
+    if (m_mouse.pCkind != 0)
         return 1;
     st.pCsel = 0;
     // The press takes the card drawn on top: locked cards are painted beneath unlocked ones and a
@@ -26,7 +26,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
         if (!DrawCanvasGroup(doc, false, i))
             continue;
         ItemRecord &item = page.pCItem[i];
-        if (isDeleted(item) || m_editor.state().pEdit)
+        if (isDeleted(item) || m_board.acts.editorOpen())
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
@@ -49,7 +49,7 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             // Refused in the middle of a click, where a message would take the release.
             if (UndoPutOrRefuse(page, {r})) {
                 item.locked = false;
-                wChanged(true);
+                m_board.acts.markChanged();
             } else {
                 gUi().beep();
             }
@@ -59,14 +59,14 @@ qint64 Board::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             item.selected = true;
         }
     }
-    if (m_editor.state().pEdit)
+    if (m_board.acts.editorOpen())
         return 0;
     return selectionOf(page.pCItem, page.pCIcnt).mode;
 }
 
-qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
+qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (mouse.drag.pDkind != 0)
+    if (m_mouse.drag.pDkind != 0)
         return 1;
     st.pDsel = 0;
     // Figures are painted in ascending number: the last one under the point is on top.
@@ -78,7 +78,7 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         FigureRecord &figure = page.pDItem[n];
         if (isDeleted(figure))
             continue;
-        const FigureRect box = FigureDimension(figure, mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
+        const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             figure.selected = false;
         const qint64 right = box.left + box.width, bottom = box.top + box.height;
@@ -93,7 +93,7 @@ qint64 Board::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         st.pDsel = hit;
         page.pDItem[hit].selected = true;
     }
-    if (m_editor.state().pEdit)
+    if (m_board.acts.editorOpen())
         return 0;
     return selectionOf(page.pDItem, page.pDIcnt).mode;
 }

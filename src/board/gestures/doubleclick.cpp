@@ -1,6 +1,6 @@
 // The double click on the canvas: a text card opens in the in-place editor there, a link card
-// opens its target. (A click on empty canvas stores and hides the editor: see board_mouse.cpp.)
-#include "board/board.h"
+// opens its target. (A click on empty canvas stores and hides the editor: see band.cpp.)
+#include "board/gestures/boardgestures.h"
 
 #include "common/docprefs.h"
 #include "document/model/cardkinds.h"
@@ -8,26 +8,30 @@
 #include "document/draw/drawgeom.h"
 #include "document/page/drawpage.h"
 
+#include <utility>
+
 namespace pinloft {
 
-void Board::CanvasBack_DoubleClick(qint64 x, qint64 y)
+void BoardGestures::CanvasBack_DoubleClick(qint64 x, qint64 y)
 {
     st.pEditDbl = true;
     // The double click is no drag: its release commits nothing.
-    mouse.pressed = false;
-    m_editor.EditFieldDone();
-    m_editor.EditFieldDisable();
+    m_mouse.pressed = false;
+    if (Gesture *gesture = std::exchange(m_running, nullptr))
+        gesture->cancel();
+    m_board.acts.commitEditor();
+    m_board.acts.hideEditor();
     m_selection.ItemUnSelect();
     m_view.requestPaint(3);
     MouseDownDouble(x, y);
 }
 
-void Board::MouseDownDouble(qint64 x, qint64 y)
+void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
 {
     // The card under the pointer answers, not the one an earlier hover prepared for a drag.
-    mouse.pCkind = 0;
-    mouse.drag.pCdrg = 0;
-    mouse.pObjMove = false;
+    m_mouse.pCkind = 0;
+    m_mouse.drag.pCdrg = 0;
+    m_mouse.pObjMove = false;
     const QPoint sheet = sheetPointOf(x, y);
     const qint64 r = ItemNoGet(sheet.x(), sheet.y(), MouseKeys{});
     st.pCmode = r;
@@ -39,14 +43,14 @@ void Board::MouseDownDouble(qint64 x, qint64 y)
     setPointer(PointerShape::Arrow);
     const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
     if (kind == cardkind::Text)
-        m_editor.openEditorOnItem(st.pCsel, true);
+        m_board.acts.openEditorOn(st.pCsel, true);
     else if (kind == cardkind::Binder)
-        run(QStringLiteral("LinkLaunchBind"));
+        m_board.acts.runCommand(QStringLiteral("LinkLaunchBind"));
     else if (cardkind::isLink(kind))
-        run(QStringLiteral("LinkLaunch"));
+        m_board.acts.runCommand(QStringLiteral("LinkLaunch"));
 }
 
-QPoint Board::sheetPointOf(qint64 x, qint64 y) const
+QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 {
     if (st.pMode == ViewWhole) {
         // The whole view shows the extent scaled into the canvas from its corner.
@@ -63,7 +67,7 @@ QPoint Board::sheetPointOf(qint64 x, qint64 y) const
     return QPoint(int(x + scroll.x()), int(y + scroll.y()));
 }
 
-qint64 Board::itemAt(qint64 sx, qint64 sy) const
+qint64 BoardGestures::itemAt(qint64 sx, qint64 sy) const
 {
     const DrawDoc doc = drawDocOf(page);
     for (qint64 n = std::min<qint64>(page.pCIcnt, page.pCItem.size() - 1); n >= 1; --n) {

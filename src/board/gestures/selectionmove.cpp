@@ -1,6 +1,8 @@
 // Moving the selection with a dragged object: every selected live object moves by the drag's
 // displacement, one "move" record each, and the bounds widen over what moved.
-#include "board/board.h"
+#include "board/gestures/selectionmove.h"
+#include "board/boardselect.h"
+#include "document/page/page.h"
 
 #include <algorithm>
 
@@ -53,8 +55,8 @@ UndoRecord figureMoveRecord(qint64 n, const FigureRecord &figure, qint64 x1, qin
     return r;
 }
 
-void Board::ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                           qint64 &bottom)
+void ItemDoneSelect(Page &page, SelectionShift &shift, bool flag, const BoardDragState &drag, UndoStep &records,
+                    qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
     qint64 dx = drag.pCodD[2] - drag.pCodD[0];
     qint64 dy = drag.pCodD[3] - drag.pCodD[1];
@@ -64,33 +66,33 @@ void Board::ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, 
         dx = drag.pRSx - dragged.x.value_or(drag.pRSx);
         dy = drag.pRSy - dragged.y.value_or(drag.pRSy);
     }
-    m_selection.state().pRSx2 = dx;
-    m_selection.state().pRSy2 = dy;
+    shift.pRSx2 = dx;
+    shift.pRSy2 = dy;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         ItemRecord &item = page.pCItem[n];
         if (!isLive(item.kind) || !item.selected.value_or(false))
             continue;
         const qint64 x = item.x.value_or(0) + dx;
         const qint64 y = item.y.value_or(0) + dy;
-        pUndo.append(itemMoveRecord(n, item, x, y));
+        records.append(itemMoveRecord(n, item, x, y));
         item.x = x;
         item.y = y;
         widen(left, top, right, bottom, x, y, x + item.w.value_or(0), y + item.h.value_or(0));
     }
 }
 
-void Board::FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                             qint64 &bottom)
+void FigureDoneSelect(Page &page, const SelectionShift &shift, bool flag, const BoardDragState &drag,
+                      UndoStep &records, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : m_selection.state().pRSx2;
-    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : m_selection.state().pRSy2;
+    const qint64 dx = flag ? drag.pCodD[2] - drag.pCodD[0] : shift.pRSx2;
+    const qint64 dy = flag ? drag.pCodD[3] - drag.pCodD[1] : shift.pRSy2;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         FigureRecord &figure = page.pDItem[n];
         if (!isLive(figure.kind) || !figure.selected.value_or(false))
             continue;
         const qint64 x1 = figure.x1.value_or(0) + dx, y1 = figure.y1.value_or(0) + dy;
         const qint64 x2 = figure.x2.value_or(0) + dx, y2 = figure.y2.value_or(0) + dy;
-        pUndo.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
+        records.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
         figure.x1 = x1;
         figure.y1 = y1;
         figure.x2 = x2;

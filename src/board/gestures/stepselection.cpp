@@ -1,9 +1,8 @@
 // Stepping the selection with the keyboard: each step selects the next item (or figure) in
 // number order after the one the previous step selected.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
-#include "board/board_mouse_p.h"
-#include "board/boardcommands.h"
+#include "board/gestures/recordtests.h"
 
 namespace pinloft {
 
@@ -25,7 +24,7 @@ qint64 nextSlot(qint64 prev, qint64 count, Qualifies qualifies)
 
 } // namespace
 
-void Board::ItemSelectToggle()
+void BoardGestures::ItemSelectToggle()
 {
     const qint64 count = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
     if (count < 1)
@@ -44,7 +43,7 @@ void Board::ItemSelectToggle()
     m_view.requestPaint(3);
 }
 
-void Board::FigureSelectToggle()
+void BoardGestures::FigureSelectToggle()
 {
     const qint64 count = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1);
     if (count < 1)
@@ -58,12 +57,6 @@ void Board::FigureSelectToggle()
     st.pDselPrev = i;
     st.pDmode = 1;
     m_view.requestPaint(3);
-}
-
-void installBoardMouseCommands(BoardCommandTable &table)
-{
-    table.action(QStringLiteral("ItemSelectToggle"), [](Board &b) { b.ItemSelectToggle(); });
-    table.action(QStringLiteral("FigureSelectToggle"), [](Board &b) { b.FigureSelectToggle(); });
 }
 
 } // namespace pinloft

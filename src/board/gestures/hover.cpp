@@ -1,28 +1,20 @@
 // The pointer without a button: the hover over selected objects prepares what a press will do
 // and shows it by the pointer's shape; the wheel scrolls.
-#include "board/board.h"
+#include "board/gestures/boardgestures.h"
 
-#include "board/board_mouse_p.h"
+#include "board/gestures/recordtests.h"
 #include "common/appsettings.h"
 
 namespace pinloft {
 
-void Board::setPointer(PointerShape shape)
-{
-    if (mouse.shape == shape)
-        return;
-    mouse.shape = shape;
-    m_view.setPointerShape(shape);
-}
-
-void Board::Event_MouseMove(qint64 x, qint64 y)
+void BoardGestures::Event_MouseMove(qint64 x, qint64 y)
 {
     // The list view's separator follows its own bar; the whole view has no hover.
     if (st.pMode == ViewNormal)
         MouseMoveObject(x, y);
 }
 
-void Board::MouseMoveObject(qint64 x, qint64 y)
+void BoardGestures::MouseMoveObject(qint64 x, qint64 y)
 {
     const QPoint scroll = m_view.scrollPosition();
     const qint64 px = x + scroll.x() + st.pOSXoff;
@@ -32,16 +24,16 @@ void Board::MouseMoveObject(qint64 x, qint64 y)
     if (a || b)
         return;
     setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
-    mouse.pCkind = 0;
-    mouse.drag.pCdrg = 0;
-    mouse.drag.pDkind = 0;
-    mouse.drag.pDdrg = 0;
+    m_mouse.pObjMove = false;
+    m_mouse.pCkind = 0;
+    m_mouse.drag.pCdrg = 0;
+    m_mouse.drag.pDkind = 0;
+    m_mouse.drag.pDdrg = 0;
 }
 
-bool Board::MouseMoveItem(qint64 px, qint64 py)
+bool BoardGestures::MouseMoveItem(qint64 px, qint64 py)
 {
-    if (m_editor.state().pEdit)
+    if (m_board.acts.editorOpen())
         return false;
     // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
     const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
@@ -56,15 +48,15 @@ bool Board::MouseMoveItem(qint64 px, qint64 py)
             continue;
         const bool corner = px > x + w - 10 && py > y + h - 10;
         setPointer(corner ? PointerShape::AllDirections : PointerShape::OpenHand);
-        mouse.pObjMove = !corner;
-        mouse.pCkind = corner ? 2 : 1;
-        mouse.drag.pCdrg = i;
+        m_mouse.pObjMove = !corner;
+        m_mouse.pCkind = corner ? 2 : 1;
+        m_mouse.drag.pCdrg = i;
         return true;
     }
     return false;
 }
 
-bool Board::MouseMoveFigure(qint64 px, qint64 py)
+bool BoardGestures::MouseMoveFigure(qint64 px, qint64 py)
 {
     const auto between = [](qint64 v, qint64 low, qint64 high) { return low < v && v < high; };
     // The figure painted last is on top.
@@ -98,15 +90,15 @@ bool Board::MouseMoveFigure(qint64 px, qint64 py)
             return false;
         }
         setPointer(kind == 1 ? PointerShape::OpenHand : PointerShape::AllDirections);
-        mouse.pObjMove = kind == 1;
-        mouse.drag.pDkind = kind;
-        mouse.drag.pDdrg = i;
+        m_mouse.pObjMove = kind == 1;
+        m_mouse.drag.pDkind = kind;
+        m_mouse.drag.pDdrg = i;
         return true;
     }
     return false;
 }
 
-bool Board::Event_MouseWheel(qint64 deltaX, qint64 deltaY)
+bool BoardGestures::Event_MouseWheel(qint64 deltaX, qint64 deltaY)
 {
     if (gAppSettings().gPref[pref::WheelOnScrollBarOnly] > 0)
         return false;
