@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,7 +93,7 @@ QList<QByteArray> photoFiles(int count, const char *format)
     QList<QByteArray> files(count);
     std::atomic<int> next{0};
     std::vector<std::jthread> workers;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t)
         workers.emplace_back([&] {
             for (int k = next++; k < count; k = next++)
                 files[k] = encoded(photo(k), format);

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace pinloft {
@@ -76,16 +75,15 @@ bool writePrefFolderFile(const QString &name, const QByteArray &bytes, bool pref
         plainMessage(QStringLiteral("初期設定フォルダの「%1」は通常のファイルではないので、「%2」に名前を変えて、新しいファイルを書きました。")
                          .arg(name, QFileInfo(*aside).fileName()));
     }
-    if (const Result written = durable::writeFile(path, bytes); !written) {
+    // Finder info: type "pref", creator "qWv1"; best effort, as file systems without
+    // extended attributes refuse it.
+    QByteArray info(32, '\0');
+    info.replace(0, 8, "prefqWv1");
+    const Result written = prefFileType ? durable::writeFile(path, bytes, extattr::kFinderInfo, info)
+                                        : durable::writeFile(path, bytes);
+    if (!written) {
         TRACE(QStringLiteral("cannot write preference file ") + name + QStringLiteral(": ") + written.message());
         return false;
-    }
-    if (prefFileType) {
-        // Finder info: type "pref", creator "qWv1"; best effort, as file systems without
-        // extended attributes refuse it.
-        QByteArray info(32, '\0');
-        info.replace(0, 8, "prefqWv1");
-        extattr::write(path, extattr::kFinderInfo, info);
     }
     return true;
 }

@@ -23,18 +23,6 @@ void TimerDlg::request(const QString &mes1, const QString &mes2)
         QMetaObject::invokeMethod(this, "fire", Qt::QueuedConnection);
 }
 
-QString TimerDlg::Mes1() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_mes1;
-}
-
-QString TimerDlg::Mes2() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_mes2;
-}
-
 void TimerDlg::fire()
 {
     QString mes1;

@@ -21,9 +21,6 @@ public:
     // Callable from any thread.
     void request(const QString &mes1, const QString &mes2);
 
-    QString Mes1() const;
-    QString Mes2() const;
-
 private:
     Q_INVOKABLE void fire();
 

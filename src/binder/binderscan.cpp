@@ -25,7 +25,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <optional>
 #include <vector>
@@ -318,13 +317,10 @@ qint64 LoadContent(BinderModel &model, const QString &folder, const QString &pre
     for (qsizetype from = 0; from < items.size(); from += kScanStretch) {
         const qsizetype count = std::min(kScanStretch, items.size() - from);
         scanned.assign(size_t(count), {});
-        std::atomic<qsizetype> next{0};
-        const auto work = [&] {
+        forEachOnThreads(size_t(count), size_t(threads), [&](size_t k) {
             const appledouble::ListedFolders::Use use(listed);
-            for (qsizetype k; (k = next++) < count;)
-                scanned[size_t(k)] = scanItem(items[from + k], prefix);
-        };
-        runOnThreads(size_t(threads), work);
+            scanned[k] = scanItem(items[from + qsizetype(k)], prefix);
+        });
         for (qsizetype k = 0; k < count; ++k) {
             const ScanItem &item = items[from + k];
             if (item.name.startsWith(QLatin1Char('.')))

@@ -62,11 +62,6 @@ QColor gClrCtoPtr(const QColor &colour)
     return QColor::fromRgbF(colour.red() / 255.0f, colour.green() / 255.0f, colour.blue() / 255.0f, 1.0f);
 }
 
-QColor gClrItoPtr(qint64 n)
-{
-    return gClrCtoPtr(gClrItoC(n));
-}
-
 QColor gClrTransparent()
 {
     return QColor::fromRgbF(0, 0, 0, 0);

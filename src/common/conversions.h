@@ -22,7 +22,6 @@ QString gClrCtoH(const QColor &colour);
 // The floating-point colours of attributed text: components in 0.0..1.0.
 QColor gClrPtoC(const QColor &p);
 QColor gClrCtoPtr(const QColor &colour);
-QColor gClrItoPtr(qint64 n);
 QColor gClrTransparent();
 
 // The field of count bits starting at bit first, shifted down; 0 for a negative first or a

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <atomic>
 #include <map>
@@ -30,15 +31,15 @@ void DrawnText::add(const QString &shown, const QString &source)
     const QList<uint> t = source.toUcs4();
     const bool paired = s.size() == t.size();
     if (m_pages.isEmpty())
-        m_pages.append(QList<char32_t>());
-    QList<char32_t> &page = m_pages.last();
+        m_pages.append(QList<Code>());
+    QList<Code> &page = m_pages.last();
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char32_t c = s[i];
-        page.append(c);
+        const char32_t from = paired ? char32_t(t[i]) : c;
+        page.append({c, from});
         // The first drawing of a code point tells its text: the rest repeat a known one.
         if (m_source.contains(c))
             continue;
-        const char32_t from = paired ? char32_t(t[i]) : c;
         m_source.insert(c, QString::fromUcs4(&from, 1));
         m_order.append(c);
     }
@@ -79,6 +80,24 @@ void noteDrawnText(const QPainter *painter, const QString &shown, const QString 
     QMutexLocker lock(&w.mutex);
     if (DrawnText *kept = keptFor(w, painter))
         kept->add(shown, source);
+}
+
+void noteDrawnLayout(const QPainter *painter, const QTextLayout &layout)
+{
+    Watched &w = watched();
+    if (w.count.load(std::memory_order_acquire) == 0 || !painter)
+        return;
+    const QString &text = layout.text();
+    const int lines = layout.lineCount();
+    if (lines == 0)
+        return;
+    const QTextLine last = layout.lineAt(lines - 1);
+    // Lines are made in the order of the text, each from where the one before ended.
+    const int end = last.textStart() + last.textLength();
+    const QString drawn = end >= text.size() ? text : text.left(end);
+    QMutexLocker lock(&w.mutex);
+    if (DrawnText *kept = keptFor(w, painter))
+        kept->add(drawn, drawn);
 }
 
 bool noteUprightText(const QPainter *painter, const QString &shown, const QString &source, QPointF shiftEm)

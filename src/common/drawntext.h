@@ -14,6 +14,7 @@
 
 class QPaintDevice;
 class QPainter;
+class QTextLayout;
 
 namespace pinloft {
 
@@ -32,10 +33,15 @@ public:
     // The distinct code points drawn, in the order first drawn.
     const QList<char32_t> &order() const { return m_order; }
     // Starts the next page: what is drawn from now on is on it.
-    void beginPage() { m_pages.append(QList<char32_t>()); }
+    void beginPage() { m_pages.append(QList<Code>()); }
+    // One code point drawn and the one it stands for.
+    struct Code {
+        char32_t shown;
+        char32_t source;
+    };
     // Every code point drawn on each page, in the order drawn: the text a glyph drawn more than
     // once stands for, where several code points share it, is told by its place among them.
-    const QList<QList<char32_t>> &pages() const { return m_pages; }
+    const QList<QList<Code>> &pages() const { return m_pages; }
     bool isEmpty() const { return m_order.isEmpty(); }
     // Whether some of the text stood upright in vertical writing (drawn with uprightPen()).
     bool hasUprightColumns() const { return m_upright; }
@@ -48,7 +54,7 @@ public:
 private:
     QHash<char32_t, QString> m_source;
     QList<char32_t> m_order;
-    QList<QList<char32_t>> m_pages;
+    QList<QList<Code>> m_pages;
     QHash<char32_t, QPointF> m_shifts;
     bool m_upright = false;
 };
@@ -88,5 +94,7 @@ inline void noteDrawnText(const QPainter *painter, const QString &text)
 {
     noteDrawnText(painter, text, text);
 }
+// The text of the lines laid out in layout, which drawing it sets; lines not made are not drawn.
+void noteDrawnLayout(const QPainter *painter, const QTextLayout &layout);
 
 } // namespace pinloft

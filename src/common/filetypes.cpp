@@ -87,39 +87,10 @@ const std::vector<FileType> &all()
 }
 
 const FileType &PrefFile() { return all()[kPrefFile]; }
-const FileType &AnyFile() { return all()[kAnyFile]; }
-const FileType &SpecialFolder() { return all()[kSpecialFolder]; }
-const FileType &ApplAny() { return all()[kApplAny]; }
-const FileType &TextAny() { return all()[kTextAny]; }
-const FileType &TextAnyX() { return all()[kTextAnyX]; }
-const FileType &ImageGif() { return all()[kImageGif]; }
-const FileType &ImageJpeg() { return all()[kImageJpeg]; }
-const FileType &ImagePict() { return all()[kImagePict]; }
-const FileType &ImagePng() { return all()[kImagePng]; }
-const FileType &ImagePhotoshop() { return all()[kImagePhotoshop]; }
-const FileType &ImageTiff() { return all()[kImageTiff]; }
-const FileType &Webpage() { return all()[kWebpage]; }
-const FileType &WebpageX() { return all()[kWebpageX]; }
-const FileType &Emailad() { return all()[kEmailad]; }
-const FileType &EmailadX() { return all()[kEmailadX]; }
-const FileType &Card() { return all()[kCard]; }
-const FileType &Tabulo() { return all()[kTabulo]; }
-const FileType &Group() { return all()[kGroup]; }
-const FileType &Fennik() { return all()[kFennik]; }
 const FileType &PanelOld() { return all()[kPanelOld]; }
 const FileType &Panel() { return all()[kPanel]; }
-const FileType &PanelNoExt() { return all()[kPanelNoExt]; }
 const FileType &PanelD() { return all()[kPanelD]; }
-const FileType &FennikD() { return all()[kFennikD]; }
-const FileType &FennikNoExt() { return all()[kFennikNoExt]; }
-const FileType &TextRichtext() { return all()[kTextRichtext]; }
-const FileType &TextXml() { return all()[kTextXml]; }
-const FileType &TextHtml() { return all()[kTextHtml]; }
 const FileType &PanelDs() { return all()[kPanelDs]; }
-const FileType &ApplicationPdf() { return all()[kApplicationPdf]; }
-const FileType &FennikDs() { return all()[kFennikDs]; }
-const FileType &TextPlain() { return all()[kTextPlain]; }
-const FileType &PanelOldNoExt() { return all()[kPanelOldNoExt]; }
 
 const FileType *byName(const QString &name)
 {
@@ -161,7 +132,7 @@ DialogFilter dialogFilter(const QString &typeNames, const QString &label)
         const FileType *type = byName(name.trimmed());
         if (!type)
             continue;
-        if (type == &SpecialFolder()) {
+        if (type == &all()[kSpecialFolder]) {
             filter.folders = true;
             continue;
         }

@@ -28,39 +28,10 @@ namespace FileTypes {
 const std::vector<FileType> &all();
 
 const FileType &PrefFile();
-const FileType &AnyFile();
-const FileType &SpecialFolder();
-const FileType &ApplAny();
-const FileType &TextAny();
-const FileType &TextAnyX();
-const FileType &ImageGif();
-const FileType &ImageJpeg();
-const FileType &ImagePict();
-const FileType &ImagePng();
-const FileType &ImagePhotoshop();
-const FileType &ImageTiff();
-const FileType &Webpage();
-const FileType &WebpageX();
-const FileType &Emailad();
-const FileType &EmailadX();
-const FileType &Card();
-const FileType &Tabulo();
-const FileType &Group();
-const FileType &Fennik();
 const FileType &PanelOld();
 const FileType &Panel();
-const FileType &PanelNoExt();
 const FileType &PanelD();
-const FileType &FennikD();
-const FileType &FennikNoExt();
-const FileType &TextRichtext();
-const FileType &TextXml();
-const FileType &TextHtml();
 const FileType &PanelDs();
-const FileType &ApplicationPdf();
-const FileType &FennikDs();
-const FileType &TextPlain();
-const FileType &PanelOldNoExt();
 
 // The entry of a name, letter case ignored ("panel" finds "Panel"); nullptr when unknown.
 const FileType *byName(const QString &name);

@@ -4,13 +4,13 @@
 #include "platform/task.h"
 
 #include <QStringEncoder>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 
@@ -41,7 +41,7 @@ char *appendUtf8(QStringView text, char *out)
         return utf8.appendToBuffer(to, part);
     };
     constexpr qsizetype kPiece = 256 * 1024;
-    const qsizetype pieces = std::min<qsizetype>({text.size() / kPiece, std::thread::hardware_concurrency(), 4});
+    const qsizetype pieces = std::min<qsizetype>({text.size() / kPiece, QThread::idealThreadCount(), 4});
     if (pieces < 2)
         return encode(text, out);
     std::vector<QStringView> parts;

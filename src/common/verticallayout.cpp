@@ -908,7 +908,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
                 f.setForeground(highlight.foreground);
                 selections.append({s, e - s, f});
             }
-            noteDrawnText(painter, p->layout->text());
+            noteDrawnLayout(painter, *p->layout);
             if (p->ink)
                 painter->setPen(*p->ink);
             p->layout->draw(painter, origin, selections);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -67,8 +66,8 @@ public:
         m_more.notify_all();
         if (walk != FindWalkResult::NoFolder)
             work(summary);
-        for (std::thread &t : m_threads)
-            t.join();
+        for (const Task<> &reader : m_readers)
+            reader.wait();
         summary.walk = walk;
         if (walk == FindWalkResult::NoFolder)
             return summary;
@@ -87,8 +86,8 @@ private:
             m_results.emplace_back();
         }
         m_more.notify_one();
-        if (int(m_threads.size()) < m_wanted - 1 && m_threads.size() < size_t(m_paths.size()))
-            m_threads.emplace_back([this, &summary] { work(summary); });
+        if (int(m_readers.size()) < m_wanted - 1 && m_readers.size() < size_t(m_paths.size()))
+            m_readers.push_back(Task<>::beside([this, &summary] { work(summary); }, longTaskPool()));
     }
 
     void work(FindSummary &summary)
@@ -173,7 +172,7 @@ private:
     QHash<QString, qsizetype> m_tabs;
     QStringList m_paths;
     int m_wanted = 1;                // readers at once
-    std::vector<std::thread> m_threads; // the readers beside the walking thread
+    std::vector<Task<>> m_readers; // the readers beside the walking thread
     // Under m_mutex: the walk's finds, their results and who reads which.
     std::mutex m_mutex;
     std::condition_variable m_more; // the walk found a document, or ended
@@ -238,89 +237,45 @@ FindSummary runFindSearch(const FindRequest &request, const std::atomic<bool> &c
     return FolderSearch(request, cancel, sink).run();
 }
 
-// What the job and its worker share. The worker posts to the job only under the lock and
-// only while the job lives; posts still queued when the job is destroyed are dropped.
-struct FindSearchJob::Link {
-    std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    FindSearchJob *job = nullptr;
-    std::promise<void> done;
-
-    // Runs f(job) on the job's thread.
-    template<typename F>
-    void post(F f)
-    {
-        const std::lock_guard lock(mutex);
-        if (FindSearchJob *to = job)
-            QMetaObject::invokeMethod(to, [to, f = std::move(f)] { f(to); }, Qt::QueuedConnection);
-    }
-};
-
-namespace {
-// How long the job's end waits for a cancelled worker before leaving it behind.
-constexpr std::chrono::milliseconds kStopGrace{200};
-} // namespace
-
 FindSearchJob::FindSearchJob(QObject *parent) : QObject(parent) {}
 
 FindSearchJob::~FindSearchJob()
 {
-    if (!m_link)
-        return;
-    {
-        const std::lock_guard lock(m_link->mutex);
-        m_link->job = nullptr;
-    }
-    m_link->cancel.store(true);
-    if (!m_thread.joinable())
-        return;
-    if (m_link->done.get_future().wait_for(kStopGrace) == std::future_status::ready)
-        m_thread.join();
-    else
-        m_thread.detach();
+    cancel();
 }
 
 bool FindSearchJob::start(FindRequest request)
 {
     if (m_running)
         return false;
-    join();
     m_running = true;
-    if (m_link) {
-        const std::lock_guard lock(m_link->mutex);
-        m_link->job = nullptr;
-    }
-    m_link = std::make_shared<Link>();
-    m_link->job = this;
-    m_thread = std::thread([request = std::move(request), link = m_link] {
-        FindSink sink;
-        sink.hits = [&link](const QList<FindHit> &hits) {
-            link->post([hits](FindSearchJob *job) { Q_EMIT job->hitsFound(hits); });
-        };
-        sink.progress = [&link](qint64 done, qint64 total) {
-            link->post([done, total](FindSearchJob *job) { Q_EMIT job->progress(done, total); });
-        };
-        const FindSummary summary = runFindSearch(request, link->cancel, sink);
-        link->post([summary](FindSearchJob *job) {
-            job->m_running = false;
-            job->join();
-            Q_EMIT job->finished(summary);
-        });
-        link->done.set_value();
+    if (m_reports)
+        m_reports->disconnect(this);
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_reports = std::make_shared<FindReports>();
+    connect(m_reports.get(), &FindReports::hitsFound, this, &FindSearchJob::hitsFound, Qt::QueuedConnection);
+    connect(m_reports.get(), &FindReports::progress, this, &FindSearchJob::progress, Qt::QueuedConnection);
+    m_search = Task<FindSummary>::start(
+        [request = std::move(request), cancel = m_cancel, reports = m_reports] {
+            FindSink sink;
+            sink.hits = [&reports](const QList<FindHit> &hits) { Q_EMIT reports->hitsFound(hits); };
+            sink.progress = [&reports](qint64 done, qint64 total) { Q_EMIT reports->progress(done, total); };
+            return runFindSearch(request, *cancel, sink);
+        },
+        TaskPriority::Normal, longTaskPool());
+    // Queued after the last report, which the search sent before it returned.
+    m_search.whenDone(this, [this] {
+        m_running = false;
+        const FindSummary summary = m_search.take();
+        Q_EMIT finished(summary);
     });
     return true;
 }
 
 void FindSearchJob::cancel()
 {
-    if (m_link)
-        m_link->cancel.store(true);
-}
-
-void FindSearchJob::join()
-{
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_cancel)
+        m_cancel->store(true);
 }
 
 } // namespace pinloft

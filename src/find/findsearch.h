@@ -4,11 +4,12 @@
 // as copies of their records taken before the search starts, so the search never touches a
 // tab, and a document open in a tab is searched as it stands, unsaved changes included.
 //
-// The driver reports through callbacks on its own thread; FindSearchJob runs it on a
-// worker thread and hands everything to the user-interface thread as signals.
+// The driver reports through callbacks on its own thread; FindSearchJob runs it as a task of
+// the long-task pool and hands everything to the user-interface thread as signals.
 #include "document/model/records.h"
 #include "find/finditems.h"
 #include "find/findwalk.h"
+#include "platform/task.h"
 
 #include <QList>
 #include <QObject>
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace pinloft {
 
@@ -73,13 +73,26 @@ QList<qint64> FindContent3(const FindDocument &doc, const QStringList &words);
 // from those threads, never at once.
 FindSummary runFindSearch(const FindRequest &request, const std::atomic<bool> &cancel, const FindSink &sink);
 
+// What a search reports, sent from its threads and queued to its job, which may go first: Qt
+// drops what is still queued for a receiver that went. It belongs to no thread, so that it
+// may go on whichever thread lets it go last.
+class FindReports : public QObject
+{
+    Q_OBJECT
+public:
+    FindReports() { moveToThread(nullptr); }
+Q_SIGNALS:
+    void hitsFound(const QList<pinloft::FindHit> &hits);
+    void progress(qint64 done, qint64 total);
+};
+
 class FindSearchJob : public QObject
 {
     Q_OBJECT
 public:
     explicit FindSearchJob(QObject *parent = nullptr);
-    // A search still running is cancelled; a worker that does not stop at once (a reader
-    // held by a slow disk) is left to end on its own, so closing and quitting never wait.
+    // A search still running is cancelled and left to end on its own (a reader held by a slow
+    // disk), so closing never waits for it.
     ~FindSearchJob() override;
 
     // Starts a search; false (and nothing started) while one runs.
@@ -93,11 +106,9 @@ Q_SIGNALS:
     void finished(const pinloft::FindSummary &summary);
 
 private:
-    struct Link;
-    void join();
-
-    std::thread m_thread;
-    std::shared_ptr<Link> m_link;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::shared_ptr<FindReports> m_reports;
+    Task<FindSummary> m_search;
     bool m_running = false;
 };
 

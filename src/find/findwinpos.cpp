@@ -1,12 +1,12 @@
 #include "find/findwinpos.h"
 
 #include "platform/binarystream.h"
+#include "platform/durablefile.h"
 #include "platform/extattr.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -54,14 +54,10 @@ bool SaveWinPos(const QString &folder, const QRect &window, qint64 splitterTop)
                            qint64(window.height()), splitterTop})
         out.writeInt32(qint32(std::clamp<qint64>(v, INT32_MIN, INT32_MAX)));
     const QString path = QDir(folder).filePath(kFindWinPosFile);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
     // The preference file type: type "pref", creator "qWv1", where the file system keeps it.
     QByteArray info(32, '\0');
     info.replace(0, 8, "prefqWv1");
-    extattr::write(path, extattr::kFinderInfo, info);
-    return true;
+    return bool(durable::writeFile(path, bytes, extattr::kFinderInfo, info));
 }
 
 std::optional<QRect> gFindWinRect(const QList<qint64> &values)

@@ -8,7 +8,11 @@ namespace pinloft {
 void installTableFileDrawer()
 {
     setTableFileDrawer([](const QString &file) { return Tabulo().OpenAsTabulo(file); });
-    setTableFileHtml([](const QString &file) { return Tabulo().OpenAsTabuloHTML(file); });
+    setTableFileHtml([](const QString &file, const TableCaution &caution) {
+        Tabulo table;
+        table.caution = caution;
+        return table.OpenAsTabuloHTML(file);
+    });
 }
 
 } // namespace pinloft

@@ -8,9 +8,7 @@
 #include "common/trace.h"
 #include "platform/regularfile.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 
 #include <cmath>
 #include <limits>
@@ -84,14 +82,7 @@ void Tabulo::cautionOf(const QString &message, const QString &explanation) const
         caution(message, explanation);
         return;
     }
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        gCautionDlg1(nullptr, message, explanation);
-        return;
-    }
-    // A reading on the export's worker thread: the box goes up on the user-interface thread.
-    QMetaObject::invokeMethod(
-        app, [message, explanation] { gCautionDlg1(nullptr, message, explanation); }, Qt::QueuedConnection);
+    gCautionDlg1(nullptr, message, explanation);
 }
 
 bool Tabulo::LoadFile(const QString &file)

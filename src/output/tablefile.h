@@ -20,8 +20,8 @@ class Tabulo
 {
 public:
     // Where a failed reading is reported: the message and the explanation of a caution box.
-    // By default the caution box without a parent window, shown on the user-interface thread
-    // also when the reading runs on a worker thread.
+    // By default the caution box without a parent window, for a reading on the window's
+    // thread; a reading elsewhere (the HTML export's) hands its cautions to its caller here.
     using CautionSink = std::function<void(const QString &message, const QString &explanation)>;
 
     Tabulo();

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace pinloft::durable {
@@ -100,6 +101,12 @@ void Writer::discard()
         ::unlink(encoded(m_fresh).constData());
         m_fresh.clear();
     }
+}
+
+void Writer::setAttribute(const char *name, const QByteArray &value)
+{
+    if (m_fd >= 0)
+        ::fsetxattr(m_fd, name, value.constData(), size_t(value.size()), 0);
 }
 
 bool Writer::open()
@@ -223,9 +230,14 @@ Result Writer::commit()
 
 namespace {
 
-Result writeWhole(Writer &writer, const QString &path, QByteArrayView bytes)
+Result writeWhole(Writer &writer, const QString &path, QByteArrayView bytes, const char *attribute = nullptr,
+                  const QByteArray &value = {})
 {
-    if (writer.open() && writer.write(bytes))
+    if (!writer.open())
+        return Result::failure(writer.errorString(), path);
+    if (attribute)
+        writer.setAttribute(attribute, value);
+    if (writer.write(bytes))
         return writer.commit();
     return Result::failure(writer.errorString(), path);
 }
@@ -236,6 +248,12 @@ Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime)
 {
     Writer writer(path, lifetime);
     return writeWhole(writer, path, bytes);
+}
+
+Result writeFile(const QString &path, QByteArrayView bytes, const char *attribute, const QByteArray &value)
+{
+    Writer writer(path);
+    return writeWhole(writer, path, bytes, attribute, value);
 }
 
 Result writeFile(const QString &path, QByteArrayView bytes, FolderBatch *batch)

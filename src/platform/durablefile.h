@@ -41,6 +41,9 @@ public:
     // Sets room aside for a file of this many bytes, so that a full disk refuses it now rather
     // than in the middle of the write. A file system that cannot set room aside is no failure.
     bool reserve(qint64 bytes);
+    // Sets an extended attribute of the fresh file, so that the file never shows under its name
+    // without it; a file system that keeps none is no failure.
+    void setAttribute(const char *name, const QByteArray &value);
     // Appends the bytes; false (and every later call false) when not all of them were taken.
     bool write(QByteArrayView bytes);
     // Flushes to the disk, closes and puts the file in place, then syncs the folder (a
@@ -69,6 +72,8 @@ private:
 
 // The whole file in one call. A failure carries the writer's reason and the path.
 Result writeFile(const QString &path, QByteArrayView bytes, Lifetime lifetime = Lifetime::Lasting);
+// The same with an extended attribute set before the file takes its name (see setAttribute).
+Result writeFile(const QString &path, QByteArrayView bytes, const char *attribute, const QByteArray &value);
 // The same for a file of the batch's folder; without a batch, a lasting file on its own.
 Result writeFile(const QString &path, QByteArrayView bytes, FolderBatch *batch);
 

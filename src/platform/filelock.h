@@ -22,7 +22,6 @@ public:
     bool tryLock(int timeoutMs = 0);
     // Removes the file and lets go; nothing when the lock is not held.
     void unlock();
-    bool isLocked() const { return m_fd >= 0; }
 
 private:
     QByteArray m_path;

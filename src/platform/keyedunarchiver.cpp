@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace pinloft {
 
@@ -258,14 +257,6 @@ namespace {
 constexpr quint64 kObjectsPerThread = 65536;
 constexpr unsigned kMaxDecodeThreads = 4;
 
-unsigned decodeThreadsFor(quint64 objects)
-{
-    if (objects < 2 * kObjectsPerThread)
-        return 1; // without asking the system for its cores, which reads a file
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::clamp<quint64>(objects / kObjectsPerThread, 1, std::min(cores, kMaxDecodeThreads)));
-}
-
 } // namespace
 
 bool KeyedUnarchiver::decode()
@@ -286,7 +277,7 @@ bool KeyedUnarchiver::decode()
     m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
     m_classes.assign(m_objects.size(), kUnknownClass);
 
-    const unsigned threads = decodeThreadsFor(objects.count);
+    const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
     std::vector<Stretch> stretches(threads);
     for (unsigned t = 0; t < threads; ++t) {
         Stretch &s = stretches[t];

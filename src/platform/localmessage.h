@@ -51,7 +51,6 @@ public:
     // one that ended abnormally) is removed first; one that answers, or a file that is not a
     // socket, stays, and listening fails.
     bool listen(const QString &path);
-    bool isListening() const { return m_fd >= 0; }
     // The bytes held now for messages still coming.
     qint64 heldBytes() const { return m_held; }
     int openConnections() const { return m_connections; }

@@ -2,6 +2,9 @@
 // Work split into parts that run at once on threads of their own.
 #include "platform/result.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <system_error>
@@ -9,6 +12,16 @@
 #include <vector>
 
 namespace pinloft {
+
+// The threads to share count items between: each takes at least perThread of them, and there
+// are at most maxThreads, and no more than the processors this process may run on.
+inline unsigned threadsFor(quint64 count, quint64 perThread, unsigned maxThreads)
+{
+    if (count < 2 * perThread)
+        return 1;
+    const auto processors = quint64(std::max(1, QThread::idealThreadCount()));
+    return unsigned(std::clamp<quint64>(count / perThread, 1, std::min<quint64>(processors, maxThreads)));
+}
 
 // Runs work(part) on every part, the first on this thread and the others on threads of their
 // own (or here too, when no thread can be had); true when every part succeeded. A part whose

@@ -136,13 +136,6 @@ PlistArray &PlistValue::mutableArray()
     return *detached(std::get<std::shared_ptr<PlistArray>>(m_v));
 }
 
-PlistDictionary &PlistValue::mutableDictionary()
-{
-    if (type() != Type::Dictionary)
-        m_v = std::make_shared<PlistDictionary>();
-    return *detached(std::get<std::shared_ptr<PlistDictionary>>(m_v));
-}
-
 bool operator==(const PlistValue &a, const PlistValue &b)
 {
     if (a.type() != b.type())

@@ -67,7 +67,6 @@ public:
     // Writable access; turns the value into an empty container of that kind first when it
     // is of another type.
     PlistArray &mutableArray();
-    PlistDictionary &mutableDictionary();
     void append(PlistValue value) { mutableArray().push_back(std::move(value)); }
 
     friend bool operator==(const PlistValue &a, const PlistValue &b);

@@ -4,8 +4,10 @@ namespace pinloft {
 
 QThreadPool *longTaskPool()
 {
-    static QThreadPool pool;
-    return &pool;
+    // Never destroyed, as that waits for its tasks: a search held by a slow disk does not hold
+    // the program's end. What must end first (an export) is waited for by its owner.
+    static QThreadPool *const pool = new QThreadPool;
+    return pool;
 }
 
 } // namespace pinloft

@@ -1,30 +1,46 @@
 #pragma once
-// The one way the program runs work off the window's thread: a Task runs a function on Qt's
-// global thread pool, or on the pool of long tasks below. Its owner may wait for the result (the function then runs on the
-// waiting thread when no pool thread has begun it, so waiting never depends on a free
-// thread), ask it to stop (the function reads the flag between its steps), or have a function
-// called on the window's thread once it is done. The owner going asks the work to stop and
-// never waits for it: what the work holds goes on the thread that ran it.
-#include <QMetaObject>
+// Work on a thread pool, owned: a Task holds the QFuture of a function run by Qt Concurrent on
+// Qt's global pool or on the pool of long tasks below. Its owner may wait for the result
+// (Qt then runs work that no pool thread has begun on the waiting thread, so waiting never
+// depends on a free thread), ask the work to stop (the work reads TaskStop between its
+// steps), or have a function called on a context's thread once it is done. Letting a Task go
+// asks the work to stop and does not wait; what the work holds goes on the thread that ran
+// it. Task::beside is for work that reads its starter's values: letting it go waits.
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 #include <QThreadPool>
+#include <QUnhandledException>
+#include <QtConcurrent/qtconcurrenttask.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace pinloft {
 
-// Set when the task's owner wants its work to stop; the work reads it between its steps.
-using TaskStop = std::atomic<bool>;
+// Whether the task's owner asked its work to stop; the work reads it between its steps.
+class TaskStop
+{
+public:
+    template <typename T>
+    explicit TaskStop(const QPromise<T> &promise)
+        : m_promise(&promise), m_asked([](const void *p) { return static_cast<const QPromise<T> *>(p)->isCanceled(); })
+    {
+    }
+    bool load() const { return m_asked(m_promise); }
+    explicit operator bool() const { return load(); }
+
+private:
+    const void *m_promise;
+    bool (*m_asked)(const void *);
+};
 
 // Queued work of higher priority is begun first; low is for work nobody waits for yet.
 enum class TaskPriority { Low = -1, Normal = 0 };
@@ -35,62 +51,25 @@ enum class TaskPriority { Low = -1, Normal = 0 };
 // them: were every one of those threads held by long work, each paint would wait for it.
 QThreadPool *longTaskPool();
 
-namespace task_detail {
-
-// Calls a function on the thread of a receiver made there, unless the receiver went first
-// (its parent, the context, was deleted). Lives as long as the task's state.
-class Relay : public QObject
-{
-public:
-    struct Link {
-        std::mutex mutex;
-        Relay *relay = nullptr;
-    };
-
-    Relay(QObject *context, std::shared_ptr<Link> link, std::function<void()> call)
-        : QObject(context), m_link(std::move(link)), m_call(std::move(call))
-    {
-        m_link->relay = this;
-    }
-    ~Relay() override
-    {
-        const std::lock_guard lock(m_link->mutex);
-        m_link->relay = nullptr;
-    }
-
-    // From any thread: m_call once on the receiver's thread, which then lets it go.
-    static void post(const std::shared_ptr<Link> &link)
-    {
-        const std::lock_guard lock(link->mutex);
-        if (Relay *relay = link->relay) {
-            QMetaObject::invokeMethod(relay, [relay] {
-                const std::function<void()> call = std::move(relay->m_call);
-                relay->deleteLater();
-                call();
-            }, Qt::QueuedConnection);
-        }
-    }
-
-private:
-    std::shared_ptr<Link> m_link;
-    std::function<void()> m_call;
-};
-
-} // namespace task_detail
-
 template <typename R = void>
 class Task
 {
-    using Value = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
+    static constexpr bool kVoid = std::is_void_v<R>;
 
 public:
     Task() = default;
-    Task(Task &&other) noexcept : m_state(std::move(other.m_state)), m_joined(other.m_joined) {}
+    Task(Task &&other) noexcept
+        : m_future(std::exchange(other.m_future, std::nullopt)), m_steps(std::move(other.m_steps)),
+          m_wanted(std::move(other.m_wanted)), m_joined(other.m_joined)
+    {
+    }
     Task &operator=(Task &&other) noexcept
     {
         if (this != &other) {
             abandon();
-            m_state = std::move(other.m_state);
+            m_future = std::exchange(other.m_future, std::nullopt);
+            m_steps = std::move(other.m_steps);
+            m_wanted = std::move(other.m_wanted);
             m_joined = other.m_joined;
         }
         return *this;
@@ -116,177 +95,185 @@ public:
     }
 
     // Whether it holds a task; the calls below are for a task it holds.
-    bool valid() const { return bool(m_state); }
-    bool isDone() const
-    {
-        const std::lock_guard lock(m_state->mutex);
-        return m_state->done;
-    }
+    bool valid() const { return m_future.has_value(); }
+    bool isDone() const { return m_future->isFinished(); }
 
-    // Asks the work to stop; done is not called afterwards.
+    // Asks the work to stop; done is not called afterwards, and work no thread has begun is
+    // never begun.
     void cancel()
     {
-        m_state->stop = true;
-        *m_state->wanted = false;
+        *m_wanted = false;
+        m_future->cancel();
     }
 
-    // Does the work here when no pool thread has begun it, else nothing.
-    void runHereUnlessBegun() const { m_state->run(); }
+    // Does the work here when no pool thread has begun it, else nothing (a thread beginning it
+    // meanwhile is waited for).
+    void runHereUnlessBegun() const
+    {
+        if (m_steps->load(std::memory_order_acquire) == kGiven)
+            wait();
+    }
 
     // Waits until the work is done, doing it here when no pool thread has begun it; throws
     // what the work threw.
     void wait() const
     {
-        m_state->run();
-        std::unique_lock lock(m_state->mutex);
-        m_state->doneChanged.wait(lock, [&] { return m_state->done; });
-        if (m_state->failure)
-            std::rethrow_exception(m_state->failure);
+        try {
+            m_future->waitForFinished();
+            m_steps->load(std::memory_order_acquire);
+        } catch (const QUnhandledException &failure) {
+            if (failure.exception())
+                std::rethrow_exception(failure.exception());
+            throw;
+        }
     }
 
-    // The result, waiting for it.
-    const Value &get() const
+    // The result, waiting for it; of a task cancelled before it began, a value made empty.
+    template <typename T = R, typename = std::enable_if_t<!std::is_void_v<T>>>
+    const T &get() const
     {
         wait();
-        return *m_state->result;
+        if (m_future->resultCount() == 0)
+            return none<T>();
+        return *m_future->constBegin();
     }
 
     // The result moved out, waiting for it; the task is then empty and done is not called.
-    Value take()
+    R take()
     {
         wait();
-        *m_state->wanted = false;
-        Value result = std::move(*m_state->result);
-        m_state.reset();
-        return result;
+        *m_wanted = false;
+        QFuture<R> future = *std::exchange(m_future, std::nullopt);
+        if constexpr (!kVoid) {
+            if (future.resultCount() == 0) {
+                if constexpr (std::is_default_constructible_v<R>)
+                    return R{};
+                else
+                    throw std::logic_error("a cancelled task has no result");
+            }
+            return future.takeResult();
+        }
     }
 
     // Calls done on context's thread once the work is done, unless the task was cancelled,
-    // taken or let go, or context deleted, before then. Called on context's thread, at most
-    // once per task.
+    // taken or let go, or context deleted, before then. Called on context's thread.
     template <typename Done>
     void whenDone(QObject *context, Done done)
     {
-        auto link = std::make_shared<task_detail::Relay::Link>();
-        std::weak_ptr<std::atomic<bool>> wanted = m_state->wanted;
-        new task_detail::Relay(context, link, [wanted, done = std::move(done)]() mutable {
-            if (const std::shared_ptr<std::atomic<bool>> still = wanted.lock(); still && *still)
-                done();
-        });
-        bool doneNow = false;
-        {
-            const std::lock_guard lock(m_state->mutex);
-            doneNow = m_state->done;
-            if (!doneNow)
-                m_state->relay = link;
-        }
-        if (doneNow)
-            task_detail::Relay::post(link);
+        auto *watcher = new QFutureWatcher<R>(context);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                         [watcher, steps = m_steps, wanted = std::weak_ptr(m_wanted), done = std::move(done)]() mutable {
+                             steps->load(std::memory_order_acquire);
+                             watcher->deleteLater();
+                             if (const std::shared_ptr<std::atomic<bool>> still = wanted.lock(); still && *still)
+                                 done();
+                         });
+        watcher->setFuture(*m_future);
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable doneChanged;
-        std::atomic<bool> claimed{false};
-        TaskStop stop{false};
-        // Cleared when done is no longer wanted; the relay holds it weakly, so that the task's
-        // result never goes with the relay's call on the context's thread.
-        std::shared_ptr<std::atomic<bool>> wanted = std::make_shared<std::atomic<bool>>(true);
-        std::function<Value(const TaskStop &)> work;
-        bool done = false;
-        std::optional<Value> result;
-        std::exception_ptr failure;
-        std::shared_ptr<task_detail::Relay::Link> relay;
-
-        void run()
-        {
-            if (claimed.exchange(true))
-                return;
-            std::optional<Value> made;
-            std::exception_ptr failed;
-            try {
-                made.emplace(work(stop));
-            } catch (...) {
-                failed = std::current_exception();
-            }
-            work = nullptr; // what the work holds goes here, on the thread that ran it
-            std::shared_ptr<task_detail::Relay::Link> notify;
-            {
-                const std::lock_guard lock(mutex);
-                result = std::move(made);
-                failure = failed;
-                done = true;
-                notify = std::move(relay);
-            }
-            doneChanged.notify_all();
-            if (notify)
-                task_detail::Relay::post(notify);
-        }
-    };
-
     template <typename Work>
     Task(Work work, TaskPriority priority, QThreadPool *pool, bool joined) : m_joined(joined)
     {
-        auto state = std::make_shared<State>();
         // Held by pointer, so that work may hold what cannot be copied.
-        state->work = [held = std::make_shared<Work>(std::move(work))](const TaskStop &stop) -> Value {
+        auto run = [held = std::make_shared<Work>(std::move(work)), steps = m_steps](QPromise<R> &promise) {
+            steps->exchange(kBegun, std::memory_order_acq_rel);
             Work &work = *held;
-            if constexpr (std::is_invocable_v<Work &, const TaskStop &>) {
-                if constexpr (std::is_void_v<R>) {
+            const TaskStop stop(promise);
+            if constexpr (kVoid) {
+                if constexpr (std::is_invocable_v<Work &, const TaskStop &>)
                     work(stop);
-                    return {};
-                } else {
-                    return work(stop);
-                }
-            } else {
-                if constexpr (std::is_void_v<R>) {
+                else
                     work();
-                    return {};
-                } else {
-                    return work();
-                }
+            } else if constexpr (std::is_invocable_v<Work &, const TaskStop &>) {
+                promise.addResult(work(stop));
+            } else {
+                promise.addResult(work());
             }
+            steps->store(kEnded, std::memory_order_release);
         };
-        pool->start([state] { state->run(); }, int(priority));
-        m_state = std::move(state);
+        m_steps->store(kGiven, std::memory_order_release);
+        m_future = QtConcurrent::task(std::move(run)).onThreadPool(*pool).withPriority(int(priority)).spawn();
+    }
+
+    template <typename T = R>
+    static const T &none()
+    {
+        if constexpr (std::is_default_constructible_v<T>) {
+            static const T empty{};
+            return empty;
+        } else {
+            throw std::logic_error("a cancelled task has no result");
+        }
     }
 
     void abandon()
     {
-        if (m_state && m_joined) {
+        if (m_future && m_joined) {
             try {
                 wait();
             } catch (...) {
                 // Its owner did not ask for the result.
             }
-        } else if (m_state) {
+        } else if (m_future) {
             cancel();
         }
-        m_state.reset();
+        m_future.reset();
     }
 
-    std::shared_ptr<State> m_state;
+    mutable std::optional<QFuture<R>> m_future; // waiting is no change to the owner
+    // Where the work is. Qt's pool and future order the work after its start and the waiter
+    // after its end already; these steps tell it also to tools that do not see inside Qt
+    // (ThreadSanitizer).
+    enum Step { kGiven, kBegun, kEnded };
+    std::shared_ptr<std::atomic<int>> m_steps = std::make_shared<std::atomic<int>>(kGiven);
+    // Cleared when done is no longer wanted; the watcher holds it weakly.
+    std::shared_ptr<std::atomic<bool>> m_wanted = std::make_shared<std::atomic<bool>>(true);
     bool m_joined = false;
 };
 
-// Runs work on threads threads at once: on tasks of pool and on this thread, returning once
-// every run has returned. Each run takes its share of what is to be done itself (the next item
-// from a shared counter), so a run that begins late finds the rest done; a task no pool thread
-// has begun by then is run here, and finds nothing.
-template <typename Work>
-void runOnThreads(size_t threads, const Work &work, QThreadPool *pool = QThreadPool::globalInstance())
+// The items 0 to count - 1 handed out one at a time to whichever thread asks next, each once.
+class ItemTurns
 {
+public:
+    explicit ItemTurns(size_t count) : m_count(count) {}
+    // The next item no thread has taken, or nothing when all are taken.
+    std::optional<size_t> next()
+    {
+        const size_t i = m_next++;
+        return i < m_count ? std::optional(i) : std::nullopt;
+    }
+    // No item is handed out any more.
+    void close() { m_next = m_count; }
+
+private:
+    const size_t m_count;
+    std::atomic<size_t> m_next = 0;
+};
+
+// Calls each(i) for every item i below count on up to threads threads at once: on tasks of pool
+// and on this thread, each taking the next item no thread has taken, so a task that begins late
+// finds the rest done and the items never wait for a thread something else holds. Returns
+// once every call has returned; throws what the first failing call threw.
+template <typename Each>
+void forEachOnThreads(size_t count, size_t threads, const Each &each, QThreadPool *pool = QThreadPool::globalInstance())
+{
+    ItemTurns turns(count);
+    const auto work = [&] {
+        while (const std::optional<size_t> i = turns.next())
+            each(*i);
+    };
     std::vector<Task<>> helpers;
-    for (size_t i = 1; i < threads; ++i)
-        helpers.push_back(Task<>::start([&work] { work(); }, TaskPriority::Normal, pool));
+    for (size_t t = 1; t < std::min(threads, count); ++t)
+        helpers.push_back(Task<>::start(work, TaskPriority::Normal, pool));
     std::exception_ptr failure;
     try {
         work();
     } catch (...) {
         failure = std::current_exception();
+        turns.close();
     }
-    // Waited for whatever happened: the runs read work.
+    // Waited for whatever happened: the calls read each.
     for (const Task<> &helper : helpers) {
         try {
             helper.wait();

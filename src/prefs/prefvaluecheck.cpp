@@ -23,18 +23,6 @@ constexpr Limit kLimits[] = {
     {2, 11, 1, 4, "用紙サイズ"},
 };
 
-const Limit *limitOf(const QString &field)
-{
-    static const QString prefix = QStringLiteral("EditField");
-    if (!field.startsWith(prefix))
-        return nullptr;
-    const int n = field.mid(prefix.size()).toInt();
-    for (const Limit &l : kLimits)
-        if (n >= l.first && n <= l.last)
-            return &l;
-    return nullptr;
-}
-
 } // namespace
 
 qint64 numericFieldValue(const QString &text)
@@ -46,12 +34,6 @@ qint64 numericFieldValue(const QString &text)
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
-}
-
-qint64 numericFieldLimit(const QString &field)
-{
-    const Limit *l = limitOf(field);
-    return l ? l->minimum : 0;
 }
 
 std::optional<PrefValueProblem> CheckPrefValues(const PrefDialogFields &f)

@@ -18,9 +18,6 @@ struct PrefValueProblem {
 
 std::optional<PrefValueProblem> CheckPrefValues(const PrefDialogFields &f);
 
-// The lowest number a numeric field may store; 0 for a field without a limit.
-qint64 numericFieldLimit(const QString &field);
-
 // A numeric field's text as the settings take it: the leading digits, 0 for none.
 qint64 numericFieldValue(const QString &text);
 

@@ -195,8 +195,11 @@ TEST_F(BinderExportTest, MergedPdfReadsBackEveryKanaAndKanjiInEachFontAndDirecti
     ASSERT_FALSE(writePdfFile(merged, QStringLiteral("B"), [&](PdfBook &book) {
         return SaveExportPDF2(book, binder.model, binder.settings, 0, open).isEmpty();
     }));
-    for (size_t k = 0; k < cases.size(); ++k)
-        EXPECT_EQ(pdfPageText(merged, int(k) + 1), text) << cases[k].font.toStdString() << " " << cases[k].uflg;
+    for (size_t k = 0; k < cases.size(); ++k) {
+        for (const PdfReader &reader : pdfReaders())
+            EXPECT_EQ(reader.pageText(merged, int(k) + 1), text)
+                << reader.name << " " << cases[k].font.toStdString() << " " << cases[k].uflg;
+    }
 }
 
 TEST(BinderPageNumberTest, Templates)

@@ -227,7 +227,29 @@ TEST(DrawBandsTest, PassesAtOnceShareTheBandPicturesWithoutMixingThem)
         EXPECT_TRUE(documents[0].painted == documents[0].expected);
         EXPECT_TRUE(documents[1].painted == documents[1].expected);
     }
-    EXPECT_LE(shared.count(), size_t(QThread::idealThreadCount()));
+    EXPECT_LE(qsizetype(shared.count()) * documents[0].base.sizeInBytes(), BandPictures::kKeptBytes);
+}
+
+// What is kept between passes stays within its bytes however many bands a pass painted, and
+// goes once no board is shown.
+TEST(DrawBandsTest, TheKeptPicturesStayWithinTheirBytesAndGoWhenReleased)
+{
+    const QImage target(512, 1024, QImage::Format_RGB32);
+    struct Case {
+        size_t bands;
+        qsizetype keptBytes;
+        size_t kept;
+    };
+    const qsizetype one = target.sizeInBytes();
+    const Case cases[] = {{8, one * 3, 3}, {2, one * 3, 2}, {8, one * 3 - 1, 2}, {8, one - 1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keptBytes);
+        BandPictures pictures(c.keptBytes);
+        pictures.giveBack(pictures.take(target, c.bands));
+        EXPECT_EQ(pictures.count(), c.kept);
+        pictures.release();
+        EXPECT_EQ(pictures.count(), 0u);
+    }
 }
 
 } // namespace

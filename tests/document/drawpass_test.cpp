@@ -417,7 +417,9 @@ TEST(DrawStopTest, APassToldToStopDrawsNoMoreObjects)
             DrawCache cache;
             f.doc.cache = cached ? &cache : nullptr;
             ASSERT_NE(draw(f.view()), background) << c.what;
-            const std::atomic<bool> stop{true};
+            QPromise<void> stopped;
+            stopped.future().cancel();
+            const TaskStop stop(stopped);
             f.doc.stop = &stop;
             EXPECT_EQ(draw(f.view()), background) << c.what << (cached ? ", cached" : "");
         }

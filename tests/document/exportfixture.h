@@ -65,7 +65,7 @@ struct ExportDoc {
     }
 };
 
-// Runs a Poppler tool; its standard output, or nothing when the tool is missing or failed.
+// Runs a tool that reads PDF files (Poppler's, MuPDF's); its standard output, or nothing when the tool is missing or failed.
 inline std::optional<QByteArray> poppler(const QString &tool, const QStringList &arguments)
 {
     if (QStandardPaths::findExecutable(tool).isEmpty())

@@ -68,7 +68,36 @@ std::vector<TextCase> sharedGlyphs()
         {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), noto, 1},
         // A variation selector and a combining mark drawn within their character's glyph.
         {QStringLiteral("葛\U000E0100と葛、e\u0301とé"), noto, 0},
+        {QStringLiteral("é、e\u0301、葛と葛\U000E0100"), noto, 0},
+        // Marks drawn in a fall-back font, two selectors of one character, one beyond U+FFFF.
+        {QStringLiteral("a\u0308o\u0308äö、辻\U000E0100辻\U000E0101辻、𠮷と吉、fiとfi"), noto, 0},
+        {QStringLiteral("a\u0308o\u0308äö、辻\U000E0100辻\U000E0101辻、𠮷と吉、⼀一"), QStringLiteral("IPAGothic"), 0},
+        {QStringLiteral("辻\U000E0100辻と葛\U000E0100葛、⽇日"), noto, 1},
+        // Radicals the font lacks, drawn in the fall-back font beside its ideographs.
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAGothic"), 0},
+        {QStringLiteral("⼀と一、⽇と日、⼈と人、⽬と目"), QStringLiteral("IPAPGothic"), 0},
+        {QStringLiteral("一と⼀、日と⽇、人と⼈、目と⽬"), QStringLiteral("IPAPGothic"), 1},
     };
+}
+
+// Every Kangxi radical beside its ideograph, in every font and direction: a font that lacks
+// the radicals draws them in a fall-back font, one that has them in the ideograph's glyph.
+QString radicalsAndIdeographs()
+{
+    QString text;
+    for (char32_t radical = 0x2F00; radical <= 0x2FD5; ++radical) {
+        const QString r = QString::fromUcs4(&radical, 1);
+        text += r + r.normalized(QString::NormalizationForm_KC);
+    }
+    return text;
+}
+
+std::vector<TextCase> everyRadical()
+{
+    std::vector<TextCase> cases;
+    for (const FontDirection &f : everyFontDirection())
+        cases.push_back({radicalsAndIdeographs(), f.font, f.uflg});
+    return cases;
 }
 
 } // namespace
@@ -81,17 +110,20 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
     const QString &expected = c.text;
-    const QString read = pdfPageText(pdf, 1);
-    EXPECT_EQ(read.size(), expected.size());
-    // The first difference, not thousands of characters.
-    qsizetype at = 0;
-    while (at < read.size() && at < expected.size() && read[at] == expected[at])
-        ++at;
-    EXPECT_EQ(read.mid(at, 8), expected.mid(at, 8)) << "at " << at;
+    for (const PdfReader &reader : pdfReaders()) {
+        const QString read = reader.pageText(pdf, 1);
+        EXPECT_EQ(read.size(), expected.size()) << reader.name;
+        // The first difference, not thousands of characters.
+        qsizetype at = 0;
+        while (at < read.size() && at < expected.size() && read[at] == expected[at])
+            ++at;
+        EXPECT_EQ(read.mid(at, 8).toStdString(), expected.mid(at, 8).toStdString()) << reader.name << " at " << at;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryJisCharacter, PdfTextTest, ::testing::ValuesIn(everyJisCharacter()));
 INSTANTIATE_TEST_SUITE_P(SharedGlyphs, PdfTextTest, ::testing::ValuesIn(sharedGlyphs()));
+INSTANTIATE_TEST_SUITE_P(EveryRadical, PdfTextTest, ::testing::ValuesIn(everyRadical()));
 
 // Vertical cards whose characters are set otherwise than one full-width glyph to a square:
 // each reads back once, down its columns, whichever way pdftotext lays out the page.
@@ -120,6 +152,7 @@ TEST_P(PdfColumnTest, VerticalCardReadsBackOnceInOrderInEveryLayout)
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
+    EXPECT_EQ(mupdfPageText(pdf, 1).remove(u' ').toStdString(), c.text.toStdString()) << "mutool";
     for (const QString &mode : {QString(), QStringLiteral("-layout"), QStringLiteral("-raw")}) {
         // -layout pads columns apart with spaces.
         const QString read = pdfPageText(pdf, 1, mode).remove(u' ');
@@ -133,12 +166,20 @@ INSTANTIATE_TEST_SUITE_P(MixedGlyphs, PdfColumnTest, ::testing::ValuesIn(columns
 // documents before it drew in the same glyphs.
 TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
 {
+    const QString noto = QStringLiteral("Noto Sans CJK JP");
     const QString radicals = QStringLiteral("⼀⽇⼈⽬⼝");
     const QString ideographs = QStringLiteral("一日人目口");
-    for (const QStringList &order : {QStringList{radicals, ideographs}, QStringList{ideographs, radicals}}) {
-        std::vector<ExportDoc> docs;
-        for (const QString &text : order)
-            docs.push_back(textCardDocument(text, QStringLiteral("Noto Sans CJK JP"), 0));
+    const struct {
+        QString first, second, font;
+    } files[] = {
+        {radicals, ideographs, noto},
+        {ideographs, radicals, noto},
+        {radicals, ideographs, QStringLiteral("IPAGothic")},
+        {QStringLiteral("葛飾"), QStringLiteral("葛\U000E0100飾"), noto},
+        {QStringLiteral("e\u0301t\u00E9"), QStringLiteral("\u00E9te\u0301"), noto},
+    };
+    for (const auto &f : files) {
+        const std::vector<ExportDoc> docs{textCardDocument(f.first, f.font, 0), textCardDocument(f.second, f.font, 0)};
         const QString pdf = dir.filePath(QStringLiteral("binder.pdf"));
         ASSERT_EQ(writePdfFile(pdf, QStringLiteral("binder"),
                                [&](PdfBook &book) {
@@ -149,8 +190,30 @@ TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
                                    return true;
                                }),
                   std::nullopt);
-        EXPECT_EQ(pdfPageText(pdf, 1), order[0]);
-        EXPECT_EQ(pdfPageText(pdf, 2), order[1]);
+        for (const PdfReader &reader : pdfReaders()) {
+            EXPECT_EQ(reader.pageText(pdf, 1).toStdString(), f.first.toStdString()) << reader.name;
+            EXPECT_EQ(reader.pageText(pdf, 2).toStdString(), f.second.toStdString()) << reader.name;
+        }
+    }
+}
+
+// The text a link card shows (a file's text, a page's address) reads back as the card shows it.
+TEST_F(PdfFileTest, LinkCardTextReadsBackAsShown)
+{
+    const QString shown = QStringLiteral("二行目 目次 今日");
+    for (const QString kind : {QStringLiteral("textFile"), QStringLiteral("webFile"), QStringLiteral("mailFile")}) {
+        for (const QString &font : packageFonts()) {
+            ExportDoc d(300, 100);
+            d.page.pPrefS[1] = font;
+            d.card(kind, 20, 20, 260, 40, shown);
+            const QString pdf = dir.filePath(QStringLiteral("link.pdf"));
+            ASSERT_EQ(writePdfFile(pdf, QString(), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
+                      std::nullopt);
+            for (const PdfReader &reader : pdfReaders()) {
+                EXPECT_EQ(reader.pageText(pdf, 1).trimmed().toStdString(), shown.toStdString())
+                    << reader.name << " " << kind.toStdString() << " " << font.toStdString();
+            }
+        }
     }
 }
 

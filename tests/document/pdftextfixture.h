@@ -86,6 +86,27 @@ inline QString pdfPageText(const QString &pdf, int page, const QString &mode = Q
     return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("[\\n\\f]"))) : QString();
 }
 
+// The same text as MuPDF reads it (mutool draw -F txt), its lines joined as above.
+inline QString mupdfPageText(const QString &pdf, int page)
+{
+    const std::optional<QByteArray> out =
+        poppler(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                                           QStringLiteral("-o"), QStringLiteral("-"), pdf, QString::number(page)});
+    return out ? QString::fromUtf8(*out).remove(QRegularExpression(QStringLiteral("[\\n\\f]"))) : QString();
+}
+
+// Two text readers of independent make: what one takes from a mark the other may ignore.
+struct PdfReader {
+    const char *name;
+    QString (*pageText)(const QString &pdf, int page);
+};
+inline const std::vector<PdfReader> &pdfReaders()
+{
+    static const std::vector<PdfReader> readers{{"pdftotext", [](const QString &pdf, int page) { return pdfPageText(pdf, page); }},
+                                                {"mutool", mupdfPageText}};
+    return readers;
+}
+
 // The fonts pdffonts lists for a file, by name, a subset tag ("ABCDEF+") left off, each once.
 inline QStringList pdfFontNames(const QString &pdf)
 {

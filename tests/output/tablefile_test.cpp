@@ -5,6 +5,7 @@
 #include "common/bundleimages.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
+#include "document/export/htmlpage.h"
 #include "document/page/linkresolve.h"
 #include "support/testutil.h"
 
@@ -265,7 +266,6 @@ TEST(TableFileLoad, DamagedCountsAreRefusedWithoutAllocating)
 // place fails at once with the same caution as a missing file.
 TEST(TableFileLoad, AFifoOrADeviceLinkFailsAtOnce)
 {
-    ScriptedUserInteraction *ui = test::installScriptedUi();
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
     ASSERT_TRUE(test::makeFifo(dir.filePath("fifo")));
@@ -273,14 +273,32 @@ TEST(TableFileLoad, AFifoOrADeviceLinkFailsAtOnce)
     for (const char *name : {"fifo", "zero"}) {
         SCOPED_TRACE(name);
         bool empty = false;
-        ASSERT_TRUE(test::endsWithin(std::chrono::seconds(10),
-                                     [&] { empty = Tabulo().OpenAsTabuloHTML(dir.filePath(name)).isEmpty(); }));
+        QStringList cautions;
+        // On a thread of its own, as the HTML export reads: its cautions go to its caller.
+        ASSERT_TRUE(test::endsWithin(std::chrono::seconds(10), [&] {
+            Tabulo table;
+            table.caution = [&](const QString &message, const QString &) { cautions.append(message); };
+            empty = table.OpenAsTabuloHTML(dir.filePath(name)).isEmpty();
+        }));
         EXPECT_TRUE(empty);
+        EXPECT_EQ(cautions, QStringList{kCannotOpen});
     }
-    // The reads ran on a thread of their own: their cautions come through the event loop.
+}
+
+// The reader the HTML export is given hands what stopped a reading to the export, which
+// shows it with its own cautions once it has ended, instead of a box of its own.
+TEST(TableFileLoad, TheExportsReaderHandsItsCautionsToTheExport)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    installTableFileDrawer();
+    QStringList cautions;
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-table.tbu"));
+    EXPECT_TRUE(installedTableFileHtml()(missing, [&](const QString &message, const QString &) {
+        cautions.append(message);
+    }).isEmpty());
+    EXPECT_EQ(cautions, QStringList{kCannotOpen});
     QCoreApplication::processEvents();
-    ASSERT_EQ(ui->cautions.size(), 2);
-    EXPECT_EQ(ui->cautions[1].message, kCannotOpen);
+    EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
 TEST(TableFileLoad, EntryPointsGiveNothingForAMissingFile)

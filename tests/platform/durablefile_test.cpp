@@ -1,4 +1,5 @@
 #include "platform/durablefile.h"
+#include "platform/extattr.h"
 #include "platform/filetree.h"
 #include "platform/regularfile.h"
 
@@ -72,6 +73,25 @@ TEST(DurableFile, ReplacesALinkInsteadOfWritingThroughItAndKeepsPermissions)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(link).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// The attribute is set on the fresh file, which then takes the name: the file is in place
+// with its bytes and its attribute, and nothing else is left in the folder.
+TEST(DurableFile, AFileWrittenWithAnAttributeTakesItsNameWithIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Pinloft.FindWinPos");
+    ASSERT_TRUE(durable::writeFile(path, "old"));
+    const QByteArray info = QByteArray("prefqWv1").leftJustified(32, '\0');
+    ASSERT_TRUE(durable::writeFile(path, "new", extattr::kFinderInfo, info));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"Pinloft.FindWinPos"});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "new");
+    if (const std::optional<QByteArray> kept = extattr::read(path, extattr::kFinderInfo))
+        EXPECT_EQ(*kept, info);
+    else
+        GTEST_SKIP() << "this file system keeps no extended attributes";
 }
 
 TEST(DurableFile, MovesAsideWhatIsNotAPlainFile)

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace pinloft {
 namespace {
@@ -54,6 +56,29 @@ TEST(Task, LettingGoAsksTheWorkToStopWithoutWaitingForIt)
     go.release();
     ASSERT_TRUE(ended.tryAcquire(1, kLongEnoughMs));
     EXPECT_TRUE(stopSeen);
+}
+
+// Work let go before any thread began it is never begun, and what it holds goes on a pool
+// thread, not on the thread that let it go (a long text handed over to be freed).
+TEST(Task, WorkLetGoBeforeItBeganIsNotDoneAndWhatItHoldsGoesOnAPoolThread)
+{
+    struct Held {
+        std::atomic<QThread *> *goneOn;
+        ~Held() { *goneOn = QThread::currentThread(); }
+    };
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    std::atomic<QThread *> goneOn{nullptr};
+    std::atomic<bool> done{false};
+    {
+        const test::HeldPool held(pool);
+        Task<>::start([held = std::make_shared<Held>(&goneOn), &done] { done = true; }, TaskPriority::Normal, &pool);
+        EXPECT_EQ(goneOn.load(), nullptr);
+    }
+    pool.waitForDone();
+    EXPECT_FALSE(done);
+    EXPECT_NE(goneOn.load(), nullptr);
+    EXPECT_NE(goneOn.load(), QThread::currentThread());
 }
 
 // The function given for the end runs once on the context's thread, unless the result is no
@@ -126,6 +151,42 @@ TEST(Task, TheEndOfWorkAlreadyDoneIsToldLater)
     EXPECT_EQ(calls, 0);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, 1);
+}
+
+// Every item is done once, whether the pool's threads are free or all held by other work.
+TEST(ForEachOnThreads, EveryItemIsDoneOnceWhateverThreadsAreFree)
+{
+    struct Case {
+        size_t count;
+        size_t threads;
+        bool poolHeld;
+    };
+    const Case cases[] = {{0, 4, false}, {1, 4, false}, {500, 4, false}, {500, 1, false}, {500, 4, true}};
+    for (const Case &c : cases) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        std::optional<test::HeldPool> held;
+        if (c.poolHeld)
+            held.emplace(pool);
+        std::vector<std::atomic<int>> done(c.count);
+        forEachOnThreads(c.count, c.threads, [&](size_t i) { ++done[i]; }, &pool);
+        for (size_t i = 0; i < c.count; ++i)
+            ASSERT_EQ(done[i].load(), 1) << "item " << i << " of " << c.count << " on " << c.threads;
+    }
+}
+
+// A failing item is thrown to the caller once the other threads are done with theirs.
+TEST(ForEachOnThreads, WhatAnItemThrowsIsThrownToTheCaller)
+{
+    std::atomic<int> running{0};
+    EXPECT_THROW(forEachOnThreads(100, 4, [&](size_t i) {
+        ++running;
+        QThread::usleep(100);
+        --running;
+        if (i == 50)
+            throw std::runtime_error("no room");
+    }), std::runtime_error);
+    EXPECT_EQ(running.load(), 0);
 }
 
 } // namespace

@@ -131,11 +131,6 @@ QStringList MainToolbar::defaultItems()
             QString::fromLatin1(kRows[3].identifier), kFlexibleSpace, kSearchId};
 }
 
-QStringList MainToolbar::shownItems() const
-{
-    return m_shown;
-}
-
 void MainToolbar::setShownItems(const QStringList &identifiers)
 {
     m_shown.clear();

@@ -19,7 +19,6 @@ public:
     QAction *button(qint64 tag) const { return m_buttons.value(tag); }
     QLineEdit *searchField() const { return m_search; }
     // The identifiers of the items the toolbar shows, in order.
-    QStringList shownItems() const;
     void setShownItems(const QStringList &identifiers);
     static QStringList allowedItems();
     static QStringList defaultItems();

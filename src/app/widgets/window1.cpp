@@ -4,6 +4,7 @@
 #include "common/appsettings.h"
 #include "app/commandrouting.h"
 #include "common/filetypes.h"
+#include "document/draw/drawbands.h"
 #include "common/menutable.h"
 #include "app/opendocqueue.h"
 #include "app/ownername.h"
@@ -23,6 +24,7 @@
 #include "app/widgets/panekeys.h"
 #include "app/widgets/partspaletteslot.h"
 #include "common/filetypes.h"
+#include "document/draw/drawbands.h"
 #include "board/widgets/boardaccessible.h"
 #include "parts/clipset.h"
 #include "parts/widgets/containerparts.h"
@@ -330,6 +332,9 @@ void Window1::PagePanel1_Change(qint64 page)
     StatusSaveGet(position);
     const PaneKind kind = m_book.GetBrdBnd(position);
     StatusTBDocSet(kind == PaneBoard || kind == PaneBinder);
+    if (kind != PaneBoard)
+        sharedBandPictures().release(); // kept for the next pass of a board
+
     EnablePalette(page);
     m_canvas->update();
     requestMenuUpdate();
@@ -617,11 +622,8 @@ void Window1::changeEvent(QEvent *event)
             MainMenuBar().setChecked(QStringLiteral("WinWindow1"), true);
         }
         m_canvas->setActive(active);
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            m_minimized = true;
-        else
-            m_minimized = false;
+    } else if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        sharedBandPictures().release(); // no board is shown
     }
     QMainWindow::changeEvent(event);
 }

@@ -92,7 +92,6 @@ public:
     bool ResetWinGeoVisible() const;
     void ResetWinGeo();
     bool pActive() const;
-    bool pMinimize() const { return m_minimized; }
 
     // The set-up when the window opens: recent items, toolbar state, geometry, tab bar,
     // owner name, then the files handed over at start or the start-up action.
@@ -140,7 +139,6 @@ private:
     Pane *m_findCont = nullptr;  // pFindCont
     std::unique_ptr<WindowFindHost> m_findHost;
     QPointer<FindWin> m_findWin;
-    bool m_minimized = false;
     bool m_quitting = false;
     bool m_menuUpdatePending = false;
 };

@@ -76,7 +76,6 @@ public:
     void LinkReload(bool quiet);
     static bool LinkReload2(const QString &file, const QString &encoding, QString &text);
     bool LinkReloadSearch();
-    QString LinkReloadDlg();
     // A picture or table link card; false after telling the user the file gave no picture.
     bool makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable);
     // Reads the target of card n again; false when it was not read.

@@ -249,19 +249,4 @@ bool BoardObjects::LinkReloadSearch()
     return true;
 }
 
-QString BoardObjects::LinkReloadDlg()
-{
-    ChoiceRequest request;
-    request.parent = m_view.shell().dialogParent();
-    request.title = QStringLiteral("エンコーディングを指定");
-    request.rows = {QStringLiteral("デフォルト"), QStringLiteral("-"),      QStringLiteral("Shift-JIS"),
-                    QStringLiteral("UTF-8"),      QStringLiteral("UTF-16"), QStringLiteral("-"),
-                    QStringLiteral("JIS"),        QStringLiteral("EUC")};
-    request.actionCaption = QStringLiteral("実行");
-    request.cancelCaption = QStringLiteral("キャンセル");
-    const AppMenuDisabler modal;
-    const std::optional<QString> row = gUi().chooseRow(request);
-    return row ? *row : QStringLiteral("nil");
-}
-
 } // namespace pinloft

@@ -22,9 +22,7 @@ public:
     void refresh();
 
     QTableWidget *Listbox1() const { return m_list; }
-    QToolButton *BevelNew() const { return m_new; }
     QToolButton *BevelDel() const { return m_del; }
-    QToolButton *BevelWback() const { return m_wback; }
 
 private:
     void cellChanged(QTableWidgetItem *item);

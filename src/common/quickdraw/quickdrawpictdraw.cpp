@@ -1,5 +1,6 @@
 #include "common/quickdraw/quickdrawpictdraw.h"
 
+#include "common/drawntext.h"
 #include "common/japanese/macjapanese.h"
 
 #include <QCoreApplication>
@@ -680,6 +681,7 @@ void Canvas::text(QPoint at, const QByteArray &bytes, const DrawState &state)
         outline.addText(QPointF(0, 0), font, string);
         painter->fillPath(outline, painter->pen().color());
     } else {
+        noteDrawnText(painter, string);
         painter->drawText(QPointF(0, 0), string);
     }
     painter->restore();

@@ -48,11 +48,19 @@ namespace {
 class ProgressWindow : public QProgressDialog
 {
 public:
-    ProgressWindow(const ProgressRequest &request, QWidget *parent)
-        : QProgressDialog(request.message, QStringLiteral("キャンセル"), 0, 0, parent), m_stoppable(request.stoppable)
+    // total 0: a busy bar.
+    ProgressWindow(const ProgressRequest &request, QWidget *parent, int total = 0)
+        : QProgressDialog(request.message, QStringLiteral("キャンセル"), 0, total, parent), m_stoppable(request.stoppable)
     {
-        if (!m_stoppable)
+        setWindowModality(Qt::ApplicationModal);
+        setAutoClose(false);
+        setAutoReset(false);
+        if (!m_stoppable) {
             setCancelButton(nullptr);
+            return;
+        }
+        auto *stop = new QShortcut(QKeySequence(QStringLiteral("Ctrl+.")), this);
+        QObject::connect(stop, &QShortcut::activated, this, &QProgressDialog::canceled);
     }
     void reject() override
     {
@@ -88,8 +96,12 @@ protected:
         // A window hands its input on to its widgets, where it is looked at.
         if (!held(*event) || qobject_cast<QWindow *>(watched))
             return false;
-        const auto *widget = qobject_cast<const QWidget *>(watched);
-        return !widget || (widget != &m_open && !m_open.isAncestorOf(widget));
+        // The progress window's own, its Ctrl+. shortcut among them, pass.
+        for (const QObject *own = watched; own; own = own->parent()) {
+            if (own == &m_open)
+                return false;
+        }
+        return true;
     }
 
 private:
@@ -268,9 +280,6 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
     if (!parent || !parent->isVisible())
         parent = QApplication::activeWindow();
     ProgressWindow progress(request, parent);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
     progress.setMinimumDuration(std::numeric_limits<int>::max()); // shown by the timer below
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         stop = true;
@@ -293,20 +302,15 @@ bool WidgetUserInteraction::runLongTask(const ProgressRequest &request, const Lo
 bool WidgetUserInteraction::stepProgress(const ProgressRequest &request, qint64 done, qint64 total)
 {
     // One window for the steps of one piece of work; it goes when the work ends or stops.
-    static std::unique_ptr<QProgressDialog> window;
+    static std::unique_ptr<ProgressWindow> window;
     if (done >= total) {
         window.reset();
         return true;
     }
     if (!window) {
         QWidget *parent = parentWidget(request.parent);
-        window = std::make_unique<QProgressDialog>(request.message, QStringLiteral("キャンセル"), 0, int(total), parent);
-        window->setWindowModality(Qt::ApplicationModal);
+        window = std::make_unique<ProgressWindow>(request, parent, int(total));
         window->setMinimumDuration(400);
-        window->setAutoClose(false);
-        window->setAutoReset(false);
-        auto *stop = new QShortcut(QKeySequence(QStringLiteral("Ctrl+.")), window.get());
-        QObject::connect(stop, &QShortcut::activated, window.get(), &QProgressDialog::cancel);
     }
     window->setValue(int(done));
     if (!window->wasCanceled())

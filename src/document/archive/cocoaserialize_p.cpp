@@ -3,20 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <thread>
 
 namespace pinloft::serialize {
-
-unsigned restoreThreadsFor(qsizetype n)
-{
-    // Each thread holds a stretch of the file behind its reading and the open end of its own
-    // heap's large pages: a third one would lift a large document's peak past twice its file.
-    constexpr unsigned kMaxThreads = 2;
-    if (n < 2 * kRecordsPerThread)
-        return 1; // without asking the system for its cores, which reads a file
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return unsigned(std::clamp<qsizetype>(n / kRecordsPerThread, 1, std::min(cores, kMaxThreads)));
-}
 
 KeyMatcher::KeyMatcher(std::span<const QLatin1StringView> keys, quint32 objectCount)
     : m_keys(keys), m_known(objectCount, 0)

@@ -89,10 +89,12 @@ inline qint64 integerOf(const ArchivedObject &value)
     return integerOfNumber(value);
 }
 
-// How many threads fill n records, at most two: large arrays are shared out in stretches of
-// at least kRecordsPerThread, as a smaller share does not repay a thread's start.
+// Large arrays are filled in stretches of at least kRecordsPerThread, as a smaller share does
+// not repay a thread's start, by at most two threads: each holds a stretch of the file behind
+// its reading and the open end of its own heap's large pages, and a third one would lift a
+// large document's peak past twice its file.
 constexpr qsizetype kRecordsPerThread = 16384;
-unsigned restoreThreadsFor(qsizetype n);
+constexpr unsigned kMaxRestoreThreads = 2;
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived
@@ -124,7 +126,7 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
         qsizetype begin = 0;
         qsizetype end = 0;
     };
-    const unsigned threads = restoreThreadsFor(n);
+    const unsigned threads = threadsFor(quint64(n), kRecordsPerThread, kMaxRestoreThreads);
     std::vector<Stretch> stretches(threads);
     for (unsigned t = 0; t < threads; ++t)
         stretches[t] = {n * t / threads, n * (t + 1) / threads};

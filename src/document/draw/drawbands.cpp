@@ -6,11 +6,9 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRect>
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -63,11 +61,18 @@ std::vector<QImage> BandPictures::take(const QImage &target, size_t count)
 
 void BandPictures::giveBack(std::vector<QImage> pictures)
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_mutex); // what is not kept goes with pictures, after the lock
     for (QImage &picture : pictures) {
-        if (m_pictures.size() < size_t(QThread::idealThreadCount()))
+        if (qsizetype(m_pictures.size() + 1) * picture.sizeInBytes() <= m_keptBytes)
             m_pictures.push_back(std::move(picture));
     }
+}
+
+void BandPictures::release()
+{
+    std::vector<QImage> gone; // let go after the lock
+    const std::lock_guard lock(m_mutex);
+    gone.swap(m_pictures);
 }
 
 size_t BandPictures::count() const
@@ -130,12 +135,7 @@ void paintInBands(QPainter &g, QThreadPool &pool, BandPictures &kept, std::span<
         }
         std::memcpy(pixels + first, picture.constBits() + first, bytes);
     };
-    // Each thread takes the next band until none is left.
-    std::atomic<int> next = 0;
-    runOnThreads(size_t(bands), [&] {
-        for (int band = next++; band < bands; band = next++)
-            paintBand(band);
-    }, &pool);
+    forEachOnThreads(size_t(bands), size_t(bands), [&](size_t band) { paintBand(int(band)); }, &pool);
     kept.giveBack(std::move(own));
 }
 

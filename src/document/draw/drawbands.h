@@ -22,20 +22,28 @@ namespace pinloft {
 // costs more to touch the first time than the shapes cost to paint, and each band only ever
 // touches the rows its shapes reach. A pass takes the pictures it paints on and gives them
 // back, so that one set serves every document and passes on two threads at once never share
-// a picture.
+// a picture. What is kept is bounded in bytes, a few screens whatever the processors; a pass
+// with more bands makes the others afresh.
 class BandPictures
 {
 public:
+    static constexpr qsizetype kKeptBytes = qsizetype(128) * 1024 * 1024;
+
+    explicit BandPictures(qsizetype keptBytes = kKeptBytes) : m_keptBytes(keptBytes) {}
+
     // count pictures of target's size and form, kept ones first; fewer when there is no memory
     // for new ones. Kept pictures of another size are let go.
     std::vector<QImage> take(const QImage &target, size_t count);
-    // Keeps pictures for the next pass, as many as the pool has threads at most.
+    // Keeps pictures for the next pass, as many as the bound holds.
     void giveBack(std::vector<QImage> pictures);
+    // Lets every kept picture go (no board is shown).
+    void release();
     // How many pictures are kept, and their size.
     size_t count() const;
     QSize size() const;
 
 private:
+    const qsizetype m_keptBytes;
     mutable std::mutex m_mutex;
     std::vector<QImage> m_pictures;
 };

@@ -302,7 +302,7 @@ constexpr size_t kFiguresInBands = 256;
 
 bool stopped(const DrawDoc &doc)
 {
-    return doc.stop && doc.stop->load(std::memory_order_relaxed);
+    return doc.stop && *doc.stop;
 }
 
 // Everything a pass draws over the background and grid, in its layers. underlay, when given,

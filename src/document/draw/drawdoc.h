@@ -5,10 +5,10 @@
 #include "document/draw/printframe.h"
 #include "document/model/recordchanges.h"
 #include "document/model/records.h"
+#include "platform/task.h"
 
 #include <QString>
 
-#include <atomic>
 #include <optional>
 
 class QPainter;
@@ -75,7 +75,7 @@ struct DrawDoc {
     PictureCache *pictures = nullptr;
     bool picturesAtShownSize = false;
     // Once set, the pass draws no more objects (a picture nobody will take).
-    const std::atomic<bool> *stop = nullptr;
+    const TaskStop *stop = nullptr;
 
     qint64 itemCount() const;
     qint64 figureCount() const;

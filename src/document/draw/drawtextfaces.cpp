@@ -195,7 +195,7 @@ struct FacesUnderWay {
     }
     ~FacesUnderWay()
     {
-        next = cards.size();
+        turns.close();
         helpers.clear();
     }
 
@@ -219,10 +219,10 @@ struct FacesUnderWay {
     {
         std::optional<CardFont> font; // made for the first face: a task begun late finds none
         FacePainter painter;
-        for (size_t i = next++; i < cards.size(); i = next++) {
+        while (const std::optional<size_t> i = turns.next()) {
             if (!font)
                 font.emplace(doc.settings.fontName, doc.settings.fontSize);
-            make(i, *font, painter);
+            make(*i, *font, painter);
         }
     }
 
@@ -230,8 +230,8 @@ struct FacesUnderWay {
     void await(size_t i)
     {
         while (!ready[i].load(std::memory_order_acquire)) {
-            if (const size_t other = next++; other < cards.size())
-                make(other, passFont(doc), drawingPainter);
+            if (const std::optional<size_t> other = turns.next())
+                make(*other, passFont(doc), drawingPainter);
             else
                 ready[i].wait(false, std::memory_order_acquire);
         }
@@ -241,7 +241,7 @@ struct FacesUnderWay {
     std::vector<FaceCard> cards;
     std::vector<Made> made;
     std::unique_ptr<std::atomic<bool>[]> ready;
-    std::atomic<size_t> next = 0;
+    ItemTurns turns{cards.size()};
     FacePainter drawingPainter;
     std::vector<size_t> foundAt; // where each face goes in the pass's found faces
     size_t taken = 0;            // faces taken into the cache, in order

@@ -1,6 +1,7 @@
 #include "document/draw/drawtextlayout.h"
 
 #include "common/conversions.h"
+#include "common/drawntext.h"
 #include "common/globals.h"
 #include "common/styledtext.h"
 #include "common/textfile.h"
@@ -350,8 +351,10 @@ void paintPlainLines(QPainter &p, const QRect &at, const CardText &laid, bool fi
 {
     if (filled)
         p.fillRect(at, gClrItoC(bkclr));
-    for (const auto &layout : laid.lines)
+    for (const auto &layout : laid.lines) {
+        noteDrawnLayout(&p, *layout);
         layout->draw(&p, QPointF(at.left() + 3, at.top()));
+    }
 }
 
 void paintPlainText(QPainter &p, const QRect &at, const CardText &laid, bool filled, qint64 bkclr)
@@ -419,17 +422,6 @@ bool plainFaceKind(const QString &kind)
 {
     return kind == cardkind::TextFile || kind == cardkind::WebFile || kind == cardkind::MailFile
            || kind == cardkind::Child || kind == cardkind::Binder;
-}
-
-QImage DrawCanvasTextNS2(const QSize &size, const QColor &background, const AttributedString &text, qint64 uflg)
-{
-    if (size.isEmpty())
-        return {};
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(background);
-    QPainter g(&picture);
-    drawAttributed(g, QRect(QPoint(0, 0), size).adjusted(3, 3, -3, -3), text, uflg, QFont());
-    return picture;
 }
 
 } // namespace pinloft

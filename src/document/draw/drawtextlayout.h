@@ -51,9 +51,6 @@ bool textCardSeeThrough(const ItemRecord &item);
 // The scaled box of item n on the target.
 QRect scaledItemBox(const ItemRecord &item, qint64 xOffset, qint64 yOffset, double scale);
 
-// Attributed text in a new transparent-capable picture of size, on background, 3 pixels in.
-QImage DrawCanvasTextNS2(const QSize &size, const QColor &background, const AttributedString &text, qint64 uflg);
-
 // The steps the card drawers and the face makers share.
 
 // What a plain face is painted from and with: its text for the box and its background.

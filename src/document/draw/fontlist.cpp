@@ -119,12 +119,6 @@ bool gFontDidEnd()
     return state().didEnd;
 }
 
-std::optional<QDateTime> gFontList3Date()
-{
-    QMutexLocker lock(&state().mutex);
-    return state().cacheDate;
-}
-
 void gFontListInitFull()
 {
     const QString language = QLocale::languageToCode(QLocale().language());

@@ -17,8 +17,6 @@ struct Names {
 Names gFontNames();
 // True once a build has finished (the lists are then complete).
 bool gFontDidEnd();
-// Creation date of the cache file as last read.
-std::optional<QDateTime> gFontList3Date();
 
 // Builds the list on the calling thread and publishes it whole.
 void gFontListInitFull();

@@ -1,32 +1,29 @@
 #include "document/export/htmlexportrun.h"
 
 #include "common/cautiondlg.h"
+#include "platform/task.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThread>
 
+#include <list>
 #include <memory>
 
 namespace pinloft {
 
 namespace {
 
+// An export under way, with the flag it stops on.
 struct Running {
-    QThread *thread;
     std::shared_ptr<std::atomic<bool>> cancel;
+    Task<HtmlExportResult> task;
 };
 
-std::vector<Running> &running()
+// The exports under way, on the interface thread.
+std::list<Running> &running()
 {
-    static std::vector<Running> threads;
-    return threads;
-}
-
-void forget(QThread *thread)
-{
-    auto &list = running();
-    std::erase_if(list, [thread](const Running &r) { return r.thread == thread; });
+    static std::list<Running> exports;
+    return exports;
 }
 
 } // namespace
@@ -44,37 +41,40 @@ void showHtmlCautions(QObject *parent, const std::vector<HtmlCaution> &cautions)
 
 void startHtmlExport(HtmlExportJob job, QObject *parent, std::function<void(const HtmlExportResult &)> finished)
 {
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    auto result = std::make_shared<HtmlExportResult>();
-    auto shared = std::make_shared<HtmlExportJob>(std::move(job));
-    QThread *thread = QThread::create([shared, cancel, result] { *result = HTMLexport(*shared, cancel.get()).Export(); });
     QCoreApplication *app = QCoreApplication::instance();
     static bool stopAtQuit = false;
     if (!stopAtQuit) {
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopHtmlExports);
         stopAtQuit = true;
     }
-    running().push_back({thread, cancel});
-    const QPointer<QObject> owner(parent);
-    // The thread's end is delivered to the interface thread, where the cautions are shown.
-    QObject::connect(thread, &QThread::finished, app, [thread, result, owner, finished = std::move(finished)] {
-        forget(thread);
-        thread->deleteLater();
-        if (!result->cancelled)
-            showHtmlCautions(owner.data(), result->cautions);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    Running &export_ = running().emplace_back(Running{
+        cancel, Task<HtmlExportResult>::start(
+                    [job = std::move(job), cancel] { return HTMLexport(job, cancel.get()).Export(); },
+                    TaskPriority::Normal, longTaskPool())});
+    const auto at = std::prev(running().end());
+    // The end is delivered to the interface thread, where the cautions are shown.
+    export_.task.whenDone(app, [at, owner = QPointer<QObject>(parent), finished = std::move(finished)] {
+        const HtmlExportResult result = at->task.take();
+        running().erase(at);
+        if (!result.cancelled)
+            showHtmlCautions(owner.data(), result.cautions);
         if (finished)
-            finished(*result);
-    }, Qt::QueuedConnection);
-    thread->start();
+            finished(result);
+    });
 }
 
 void stopHtmlExports()
 {
-    const std::vector<Running> list = running();
-    for (const Running &r : list)
+    for (Running &r : running())
         r.cancel->store(true);
-    for (const Running &r : list)
-        r.thread->wait();
+    for (Running &r : running()) {
+        try {
+            r.task.wait();
+        } catch (...) {
+            // Its end is told as it comes.
+        }
+    }
 }
 
 } // namespace pinloft

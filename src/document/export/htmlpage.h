@@ -36,9 +36,11 @@ struct HtmlExportResult {
     std::vector<HtmlCaution> cautions;
 };
 
-// The table file reader's HTML form of a linked table file, empty when it cannot be read.
-// The reader lives above the document layer and is installed at start-up.
-using TableFileHtml = std::function<QString(const QString &file)>;
+// The table file reader's HTML form of a linked table file, empty when it cannot be read;
+// what stopped the reading goes to caution, as a message and its explanation. The reader
+// lives above the document layer and is installed at start-up.
+using TableCaution = std::function<void(const QString &message, const QString &explanation)>;
+using TableFileHtml = std::function<QString(const QString &file, const TableCaution &caution)>;
 void setTableFileHtml(TableFileHtml reader);
 TableFileHtml &installedTableFileHtml();
 
@@ -85,7 +87,7 @@ private:
     void PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qint64 y, qint64 width, qint64 height);
     QString GetTbloString(qint64 n) const;
     bool CopyGIF(const QDir &scratch);
-    void CautionDlgTimer(const HtmlCaution &caution) { m_result.cautions.push_back(caution); }
+    void CautionDlgTimer(const HtmlCaution &caution) const { m_result.cautions.push_back(caution); }
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
     // Writes the pictures handed to the encoders, all of them or up to the few that keep the
     // encoders busy.
@@ -102,7 +104,7 @@ private:
     const HtmlExportJob &m_job;
     const std::atomic<bool> *m_cancel;
     durable::FolderBatch *m_batch = nullptr; // that every file of the page is written with
-    HtmlExportResult m_result;
+    mutable HtmlExportResult m_result; // cautions come from the text readers too
     bool m_failed = false; // a file of the page could not be written
     bool m_reported = false; // the failure has been told with its own caution
     QString m_madeFolder;     // the folder of the last picture, made already

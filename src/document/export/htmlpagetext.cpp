@@ -123,7 +123,9 @@ QString HTMLexport::GetTbloString(qint64 n) const
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     const TableFileHtml &reader = installedTableFileHtml();
-    return reader ? reader(path) : QString();
+    return reader ? reader(path, [this](const QString &message, const QString &explanation) {
+        CautionDlgTimer({message, explanation});
+    }) : QString();
 }
 
 void HTMLexport::PutTextFile(const QDir &scratch)

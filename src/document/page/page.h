@@ -129,7 +129,6 @@ public:
     void LinkItemGet2(qint64 n);
     std::optional<QString> LinkItemGetAlt(qint64 n, const QString &kind, const std::optional<QString> &target);
     // The address kept by a web or mail location file; empty when it holds none.
-    static QString LinkItemGetRscs(const QString &file);
 
     // Plain-text import of pIdxPath in the encoding pInEnc, one card per paragraph.
     bool LoadFileText();

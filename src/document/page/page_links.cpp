@@ -101,9 +101,4 @@ std::optional<QString> Page::LinkItemGetAlt(qint64 n, const QString &kind, const
     return chosen;
 }
 
-QString Page::LinkItemGetRscs(const QString &file)
-{
-    return gLocationText(file);
-}
-
 } // namespace pinloft

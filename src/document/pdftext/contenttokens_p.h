@@ -5,6 +5,7 @@
 // faster than a general tokenizer on the many small text objects of a page of text.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pinloft {
 
@@ -48,6 +49,27 @@ void forEachToken(const std::string &content, Token &&token)
         token(word, i);
         i = end;
     }
+}
+
+// A stretch of a content stream replaced by other text (inserted where length is 0).
+struct ContentEdit {
+    size_t at, length;
+    std::string text;
+};
+
+// The content with its edits made, the edits in the order of their places.
+inline std::string applyEdits(const std::string &content, const std::vector<ContentEdit> &edits)
+{
+    std::string out;
+    out.reserve(content.size() + content.size() / 16);
+    size_t copied = 0;
+    for (const ContentEdit &edit : edits) {
+        out.append(content, copied, edit.at - copied);
+        out += edit.text;
+        copied = edit.at + edit.length;
+    }
+    out.append(content, copied, std::string::npos);
+    return out;
 }
 
 } // namespace pinloft

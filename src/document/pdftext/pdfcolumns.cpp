@@ -83,14 +83,6 @@ std::string actualTextOf(const QString &text)
     return hex + ">";
 }
 
-QString fromUtf16Hex(std::string_view hex)
-{
-    QString text;
-    for (size_t i = 0; i + 4 <= hex.size(); i += 4)
-        text.append(QChar(char16_t(std::stoul(std::string(hex.substr(i, 4)), nullptr, 16))));
-    return text;
-}
-
 // A font of the page as the upright text is set in it: the name of its vertical copy and the
 // text of its glyphs.
 struct ColumnFont {
@@ -104,18 +96,14 @@ struct ColumnFont {
 std::string renameUprightFonts(const std::string &content, const std::map<std::string, ColumnFont> &vertical,
                                std::map<std::string, std::set<unsigned>> &closing)
 {
-    struct Edit {
-        size_t at, length;
-        std::string text;
-    };
+    using Edit = ContentEdit;
     std::vector<Edit> edits;
     std::vector<bool> saved;
     bool upright = false;
     bool uprightLimit = false;
     double rise = 0; // the move the next Td takes up, in text space
     // The upright text object being read: where it starts, the font in force, its glyphs' text
-    // and how many, and the spans within it (of a glyph another text was given), which its own
-    // span takes the place of.
+    // and how many.
     struct TextObject {
         size_t start = 0;
         const ColumnFont *font = nullptr;
@@ -123,8 +111,6 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
         unsigned last = 0; // the last glyph
         QString text;
         int glyphs = 0;
-        bool inSpan = false;
-        std::vector<Edit> spans;
     } object;
     bool inObject = false;
     // The last three tokens before the current one: start and length.
@@ -160,20 +146,12 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
             std::snprintf(moved, sizeof moved, "%.6f", number(2) + rise);
             edits.push_back({back[2].first, back[2].second, moved});
             rise = 0;
-        } else if (word == "BDC" && inObject && token(1) == "<</ActualText" && token(2).size() >= 7
-                   && token(2).substr(0, 5) == "<FEFF" && token(2).substr(token(2).size() - 2) == ">>") {
-            object.text += fromUtf16Hex(token(2).substr(5, token(2).size() - 7));
-            object.inSpan = true;
-            object.spans.push_back({back[0].first, i + word.size() - back[0].first, {}});
-        } else if (word == "EMC" && inObject && object.inSpan) {
-            object.inSpan = false;
-            object.spans.push_back({i, word.size(), {}});
         } else if (word == "Tj" && inObject && token(2).size() >= 2 && token(2).front() == '<') {
             const std::string_view hex = token(2).substr(1, token(2).size() - 2);
             for (size_t k = 0; k + 4 <= hex.size(); k += 4) {
                 ++object.glyphs;
                 object.last = unsigned(std::stoul(std::string(hex.substr(k, 4)), nullptr, 16));
-                if (object.inSpan || !object.font || !object.font->text)
+                if (!object.font || !object.font->text)
                     continue;
                 const auto text = object.font->text->find(object.last);
                 if (text != object.font->text->end())
@@ -183,7 +161,6 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
             rise = 0;
             if (inObject && object.glyphs > 1 && object.font && !object.text.isEmpty()) {
                 edits.push_back({object.start, 0, "/Span <</ActualText " + actualTextOf(object.text) + ">> BDC "});
-                edits.insert(edits.end(), object.spans.begin(), object.spans.end());
                 edits.push_back({i + word.size(), 0, " EMC"});
                 closing[object.fontName].insert(object.last);
             }
@@ -196,16 +173,7 @@ std::string renameUprightFonts(const std::string &content, const std::map<std::s
     if (edits.empty())
         return content;
     std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at < b.at; });
-    std::string out;
-    out.reserve(content.size() + content.size() / 16);
-    size_t copied = 0;
-    for (const Edit &edit : edits) {
-        out.append(content, copied, edit.at - copied);
-        out += edit.text;
-        copied = edit.at + edit.length;
-    }
-    out.append(content, copied, std::string::npos);
-    return out;
+    return applyEdits(content, edits);
 }
 
 } // namespace

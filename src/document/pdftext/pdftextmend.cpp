@@ -3,8 +3,8 @@
 #include "document/export/pdftextmodule.h"
 
 #include "document/pdftext/fontglyphs.h"
-#include "document/pdftext/pdfactualtext_p.h"
 #include "document/pdftext/pdfcolumns_p.h"
+#include "document/pdftext/pdfglyphcodes_p.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -230,30 +229,6 @@ FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, 
     return result;
 }
 
-// The number of glyphs of the TrueType font a CID font embeds (its "maxp" table); 0 when it
-// cannot be read.
-unsigned glyphCountOf(QPDFObjectHandle type0)
-{
-    QPDFObjectHandle descendants = type0.getKey("/DescendantFonts");
-    if (!descendants.isArray() || descendants.getArrayNItems() < 1)
-        return 0;
-    QPDFObjectHandle file = descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
-    if (!file.isStream())
-        return 0;
-    const std::shared_ptr<Buffer> data = file.getStreamData(qpdf_dl_generalized);
-    const unsigned char *sfnt = data->getBuffer();
-    const size_t size = data->getSize();
-    const auto u16 = [&](size_t at) { return at + 2 <= size ? unsigned(sfnt[at] << 8 | sfnt[at + 1]) : 0u; };
-    const auto u32 = [&](size_t at) { return size_t(u16(at)) << 16 | u16(at + 2); };
-    const unsigned tables = u16(4);
-    for (unsigned t = 0; t < tables; ++t) {
-        const size_t entry = 12 + 16 * size_t(t);
-        if (entry + 16 <= size && std::memcmp(sfnt + entry, "maxp", 4) == 0)
-            return u16(u32(entry + 8) + 4);
-    }
-    return 0;
-}
-
 std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &drawn)
 {
     try {
@@ -261,7 +236,14 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         doc.setSuppressWarnings(true);
         doc.processMemoryFile("pdf", pdf.constData(), size_t(pdf.size()));
         bool changed = false;
-        std::map<QPDFObjGen, FontShifts> shifts;
+        // Each Type0 font: its object, its text map as Qt wrote it and as drawn.
+        struct Mended {
+            QPDFObjectHandle font;
+            QPDFObjectHandle toUnicode;
+            TextMap qt;
+            FontText text;
+        };
+        std::vector<Mended> mendedFonts;
         std::map<QPDFObjGen, FontReading> readings;
         std::vector<std::shared_ptr<FontGlyphs>> opened;
         for (QPDFObjectHandle font : doc.getAllObjects()) {
@@ -273,24 +255,42 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
             if (!toUnicode.isStream() || !name.isName())
                 continue;
             const std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
-            const TextMap qt = readToUnicode(std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
+            TextMap qt = readToUnicode(std::string(reinterpret_cast<const char *>(data->getBuffer()), data->getSize()));
             const std::shared_ptr<FontGlyphs> glyphs = FontGlyphs::byPostScriptName(QByteArray::fromStdString(name.getName()));
             FontText text = mended(qt, [&font] { return glyphCountOf(font); }, glyphs.get(), drawn);
+            readings[font.getObjGen()] = {text.text, text.cidOfGlyph, glyphs.get(), font};
+            opened.push_back(glyphs);
+            mendedFonts.push_back({font, toUnicode, std::move(qt), std::move(text)});
+        }
+        // Drawings of a glyph for another text than its map gives take codes of their own.
+        const std::map<QPDFObjGen, AddedCodes> added = giveDrawingsTheirText(doc, readings, drawn);
+        std::map<QPDFObjGen, FontShifts> shifts;
+        for (Mended &m : mendedFonts) {
+            FontText &text = m.text;
+            unsigned glyphCount = 0;
+            const auto codes = added.find(m.font.getObjGen());
+            if (codes != added.end()) {
+                for (const auto &[code, from] : codes->second) {
+                    text.text[code] = from.text;
+                    const auto shift = text.shift.find(from.cid);
+                    if (shift != text.shift.end())
+                        text.shift[code] = shift->second;
+                }
+                glyphCount = codes->second.rbegin()->first + 1;
+                addCodesToFont(doc, m.font, codes->second);
+                changed = true;
+            }
             if (drawn.hasUprightColumns()) {
-                FontShifts &upright = shifts[font.getObjGen()];
+                FontShifts &upright = shifts[m.font.getObjGen()];
                 if (!text.shift.empty())
-                    upright = {std::move(text.shift), glyphCountOf(font), {}};
+                    upright = {std::move(text.shift), std::max(glyphCount, glyphCountOf(m.font)), {}};
                 upright.text = text.text;
             }
-            readings[font.getObjGen()] = {text.text, std::move(text.cidOfGlyph), glyphs.get()};
-            opened.push_back(glyphs);
-            if (text.text == qt)
+            if (text.text == m.qt)
                 continue;
-            toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            m.toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
             changed = true;
         }
-        if (markActualText(doc, readings, drawn))
-            changed = true;
         if (drawn.hasUprightColumns()) {
             setUprightTextInColumns(doc, shifts);
             changed = true;

@@ -49,8 +49,6 @@ public:
     QTreeView *Listbox1() const { return m_listbox1; }
     QTextEdit *TextArea1() const { return m_textArea1; }
     QWidget *Canvas1() const { return m_canvas1; }
-    QTimer *Timer1() const { return m_timer1; }
-    QLabel *progressLabel() const { return m_progress; }
 
     // Search (run on the worker thread; DoFind returns at once).
     void DoFind();
@@ -67,7 +65,6 @@ public:
     void SetPseudoHighlight(const QString &text);
     void ShowNextText();
     bool pFindNext() const { return m_findNext; }
-    SearchSel pFindInitial() const { return m_findInitial; }
     qint64 pFindPos() const { return m_findPos; }
 
     // The hit list's mouse, and opening a hit.

@@ -83,11 +83,6 @@ void FindWin::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange) {
         Q_EMIT activated(isActiveWindow());
-    } else if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            m_minimize = true;
-        else
-            m_minimize = false;
     }
     QMainWindow::changeEvent(event);
 }

@@ -18,7 +18,6 @@ public:
     FindWin(FindHost &host, const QString &prefFolder, QWidget *parent = nullptr);
 
     ContainerFindF *ContainerFindF1() const { return m_panel; }
-    bool pMinimize() const { return m_minimize; }
 
     // Event_Open: the saved place, if any, on a screen; done when the window is first shown.
     void placeFromFile();
@@ -42,7 +41,6 @@ private:
 
     ContainerFindF *m_panel = nullptr;
     QString m_prefFolder;
-    bool m_minimize = false;
     bool m_saved = false;
     bool m_placed = false;
 };

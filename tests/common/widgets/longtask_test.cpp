@@ -116,6 +116,48 @@ TEST(LongTask, AKeyLetGoDuringTheTaskReachesItsWindowOnce)
     EXPECT_EQ(field.keys, (QList<std::pair<QEvent::Type, int>>{{QEvent::KeyRelease, Qt::Key_A}}));
 }
 
+// Ctrl+. stops work in the one progress window, whether it waits for a task or counts steps.
+TEST(LongTask, ControlPeriodStopsTheWorkOfEitherKindOfProgress)
+{
+    WidgetUserInteraction ui;
+    ProgressRequest request;
+    request.message = QStringLiteral("ファイルを読み込んでいます…");
+    const auto pressStop = [] {
+        QProgressDialog *p = shownProgress();
+        if (!p)
+            return false;
+        p->activateWindow();
+        QTest::keyClick(p, Qt::Key_Period, Qt::ControlModifier);
+        return true;
+    };
+
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (pressStop())
+            tick.stop();
+    });
+    tick.start(50);
+    const bool finished = ui.runLongTask(request, [&](const std::atomic<bool> &stop) {
+        for (int i = 0; i < 400 && !stop; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    tick.stop();
+    EXPECT_FALSE(finished) << "a task";
+
+    bool stepsGoOn = true;
+    bool pressed = false;
+    for (int k = 0; k < 400 && stepsGoOn; ++k) {
+        stepsGoOn = ui.stepProgress(request, k, 400);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        QCoreApplication::processEvents();
+        pressed = pressed || pressStop();
+    }
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(stepsGoOn) << "steps";
+    ui.stepProgress(request, 400, 400);
+    EXPECT_EQ(shownProgress(), nullptr);
+}
+
 // Until the work ends the user's keys and clicks reach no window but the progress window, also
 // before it shows: the work reads what they would change. Work that must not end halfway shows
 // no cancel button, and neither Escape nor closing its window stops it or takes the window away.
