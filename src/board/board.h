@@ -15,6 +15,7 @@
 #include "board/dialogs/boarddialogs.h"
 #include "board/clipboard/boardclipboard.h"
 #include "board/editor/boardeditor.h"
+#include "board/find/boardfind.h"
 #include "board/gestures/boardgestures.h"
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
@@ -56,7 +57,6 @@ public:
     // The document (pPage), the pane's state and the change records of the current step.
     Page page;
     BoardState st;
-    FindState find;
     UndoStep pUndo;
 
     // Set by the opener before InitApp.
@@ -198,14 +198,9 @@ public:
     BoardClipboard &clipboard() { return m_clipboard; }
     const BoardClipboard &clipboard() const { return m_clipboard; }
 
-    // --- Find (board_find.cpp) ---
-    SearchSel GetNextSearchString(const QString &text, const QStringList &words) const;
-    void GenFindDlg();
-    void GenFindDlg2(qint64 start, qint64 position);
-    void GenFindDlg1(const QString &text);
-    void GenFindDlgFromFind(qint64 item, qint64 position, const QString &text);
-    // Brings card n into the canvas (in the normal view) before the editor opens on it.
-    void scrollItemIntoView(qint64 n);
+    // --- Find inside the board (find/boardfind.h) ---
+    BoardFind &finder() { return m_find; }
+    const BoardFind &finder() const { return m_find; }
 
     // --- Dialogs (dialogs/: the settings and export dialogs; board_docpref.cpp) ---
     BoardDialogs &dialogs() { return m_dialogs; }
@@ -270,6 +265,13 @@ private:
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
+    void showSheetView() override
+    {
+        if (st.pMode == ViewList)
+            SegmentedControl1_Action(0);
+        if (st.pMode == ViewWhole)
+            PopupMenu1_Change(ViewNormal);
+    }
     bool editorOpen() const override { return m_editor.state().pEdit; }
     void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
     void runCommand(const QString &name) override { run(name); }
@@ -291,6 +293,7 @@ private:
     BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
     BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
     BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };

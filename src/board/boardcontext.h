@@ -42,6 +42,8 @@ public:
     // the settings as they now are.
     virtual void applySheetSize(qint64 paper, qint64 mode) = 0;
     virtual void showDocPref() = 0;
+    // The board shows the sheet at full size (from the list or the whole view).
+    virtual void showSheetView() = 0;
 
     // What the gestures end with. The editor is open over a card; it opens over card n (recorded
     // as a step of its own unless record is false).

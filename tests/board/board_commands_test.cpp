@@ -45,7 +45,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
         {"a locked document", [](Board &b) { b.pLocked = true; }, {}},
         {"the editor open", [](Board &b) { b.editor().state().pEdit = true; },
          {"FileSaveAs", "EditSelectAll", "EditCut", "EditCopy", "EditPaste"}},
-        {"a search under way", [](Board &b) { b.find.pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
+        {"a search under way", [](Board &b) { b.finder().state().pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
         {"a step to undo", [](Board &b) { b.page.pUndo = true; }, {"FileSaveAs", "EditUndo"}},
         {"a step to redo", [](Board &b) { b.page.pRedo = true; }, {"FileSaveAs", "EditRedo"}},
     };

@@ -28,6 +28,7 @@ public:
     void markChanged() override { calls << QStringLiteral("markChanged"); }
     void applySheetSize(qint64, qint64) override {}
     void showDocPref() override {}
+    void showSheetView() override {}
     bool editorOpen() const override { return false; }
     void openEditorOn(qint64, bool) override {}
     void runCommand(const QString &name) override { calls << name; }

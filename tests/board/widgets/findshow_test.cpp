@@ -57,7 +57,7 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
         showPane();
         if (c.view == ViewWhole)
             pane.board().PopupMenu1_Change(ViewWhole);
-        pane.board().GenFindDlg1(QStringLiteral("針"));
+        pane.board().finder().GenFindDlg1(QStringLiteral("針"));
         QApplication::processEvents();
 
         EXPECT_EQ(pane.board().st.pMode, ViewNormal);

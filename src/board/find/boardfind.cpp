@@ -1,8 +1,11 @@
 // Find inside the board: the search step over one text, the walk over the text cards that
 // opens the editor at each hit, and its three entries (dialog, toolbar field, find in files).
-#include "board/board.h"
+#include "board/find/boardfind.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
+#include "document/page/page.h"
 
 #include "board/editor/editortext.h"
 #include "common/cautiondlg.h"
@@ -14,7 +17,12 @@
 
 namespace pinloft {
 
-SearchSel Board::GetNextSearchString(const QString &text, const QStringList &words) const
+BoardFind::BoardFind(const BoardContext &board, BoardEditor &editor)
+    : page(board.page), st(board.state), m_view(board.view), m_acts(board.acts), m_editor(editor)
+{
+}
+
+SearchSel BoardFind::GetNextSearchString(const QString &text, const QStringList &words) const
 {
     // No word, no match: an empty list or empty words find nothing.
     const qsizetype from = std::max<qint64>(find.pFindPos, 1) - 1;
@@ -39,7 +47,7 @@ SearchSel Board::GetNextSearchString(const QString &text, const QStringList &wor
     return {};
 }
 
-void Board::GenFindDlg()
+void BoardFind::GenFindDlg()
 {
     TextRequest request;
     request.parent = m_view.shell().dialogParent();
@@ -57,12 +65,12 @@ void Board::GenFindDlg()
     GenFindDlg1(*text);
 }
 
-void Board::GenFindDlg1(const QString &text)
+void BoardFind::GenFindDlg1(const QString &text)
 {
     GenFindDlgFromFind(1, 0, text);
 }
 
-void Board::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text)
+void BoardFind::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text)
 {
     find.pFindIdx = item;
     find.pFindPos = position;
@@ -79,14 +87,11 @@ void Board::GenFindDlgFromFind(qint64 item, qint64 position, const QString &text
     GenFindDlg2(find.pFindIdx, find.pFindPos);
 }
 
-void Board::scrollItemIntoView(qint64 n)
+void BoardFind::scrollItemIntoView(qint64 n)
 {
     // The editor opens over the sheet at the card's size: from the list or the whole view the
     // board goes back to the normal view first.
-    if (st.pMode == ViewList)
-        SegmentedControl1_Action(0);
-    if (st.pMode == ViewWhole)
-        PopupMenu1_Change(ViewNormal);
+    m_acts.showSheetView();
     if (st.pMode != ViewNormal)
         return;
     const ItemRecord &card = page.pCItem[n];
@@ -114,7 +119,7 @@ void Board::scrollItemIntoView(qint64 n)
     }
 }
 
-void Board::GenFindDlg2(qint64 start, qint64 position)
+void BoardFind::GenFindDlg2(qint64 start, qint64 position)
 {
     find.pFindPos = position;
     for (qint64 i = std::max<qint64>(start, 1); i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
@@ -143,13 +148,6 @@ void Board::GenFindDlg2(qint64 start, qint64 position)
     gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("検索文字列が見つかりません。"), QString());
     find.pFindIdx = 1;
     find.pFindPos = 0;
-}
-
-void installBoardFindCommands(BoardCommandTable &table)
-{
-    table.add(QStringLiteral("FindFind"), [](Board &b) { b.GenFindDlg(); });
-    table.add(QStringLiteral("FindFindNext"), [](Board &b) { b.GenFindDlg2(b.find.pFindIdx, b.find.pFindPos); },
-              [](const Board &b) { return b.find.pFindIdx > 0; });
 }
 
 } // namespace pinloft
