@@ -77,15 +77,15 @@ void BM_DragOutlineFrame(benchmark::State &state)
 {
     BigBoard &b = bigBoard(int(state.range(0)));
     Board &board = b.pane.board();
-    board.Event_MouseMove(60, 50);
-    board.Event_MouseDown(60, 50, {});
+    board.gestures().Event_MouseMove(60, 50);
+    board.gestures().Event_MouseDown(60, 50, {});
     qint64 step = 0;
     for (auto _ : state) {
         ++step;
-        board.Event_MouseDrag(60 + step % 600, 50 + step % 300, {});
+        board.gestures().Event_MouseDrag(60 + step % 600, 50 + step % 300, {});
         b.paint();
     }
-    board.Event_MouseUp(60, 50, {});
+    board.gestures().Event_MouseUp(60, 50, {});
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DragOutlineFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -98,11 +98,11 @@ void BM_DragCommit(benchmark::State &state)
     qint64 x = 60;
     for (auto _ : state) {
         state.PauseTiming();
-        board.Event_MouseMove(x, 50);
-        board.Event_MouseDown(x, 50, {});
-        board.Event_MouseDrag(x + 20, 50, {});
+        board.gestures().Event_MouseMove(x, 50);
+        board.gestures().Event_MouseDown(x, 50, {});
+        board.gestures().Event_MouseDrag(x + 20, 50, {});
         state.ResumeTiming();
-        board.Event_MouseUp(x + 20, 50, {});
+        board.gestures().Event_MouseUp(x + 20, 50, {});
         b.paint();
         x += 20;
         if (x > 1000) {

@@ -110,7 +110,7 @@ struct PasteBoard {
             auto *data = new QMimeData;
             data->setText(longText(lines));
             QGuiApplication::clipboard()->setMimeData(data);
-            b.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+            b.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
             return;
         }
         const StyledPaste &input = styledPaste();
@@ -121,7 +121,7 @@ struct PasteBoard {
         v.bkclr = 0xFFFFFF;
         v.st = input.text;
         v.attr = input.archive;
-        b.MakeItem(v, true);
+        b.objects().MakeItem(v, true);
     }
 };
 
@@ -211,7 +211,7 @@ void BM_PasteHtmlOnly(benchmark::State &state)
         work.worked = {};
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        b.pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+        b.pane.board().clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
         held.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start - work.worked)
                            .count());
     }
@@ -259,9 +259,9 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
     // The editor fully open: its text and the copy for recording changes in place.
-    board.finishEditorText();
+    board.editor().finishEditorText();
     b.paint(BoardCanvas::NormalRepaint);
     QTextCursor cursor(&b.pane.editorDocument());
     if (state.range(1))
@@ -321,7 +321,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
     std::vector<double> longest, ready;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        board.openEditorOnItem(board.page.pCIcnt, true);
+        board.editor().openEditorOnItem(board.page.pCIcnt, true);
         if (typed) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(&editor, &key);
@@ -329,7 +329,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
         QCoreApplication::processEvents();
         state.PauseTiming();
         untilReady(editor, start, longest, ready);
-        board.EditFieldDisable();
+        board.editor().EditFieldDisable();
         state.ResumeTiming();
     }
     medianCounters(state, longest, ready);
@@ -351,9 +351,9 @@ BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchm
 void openEditor(PasteBoard &b, bool typed)
 {
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
     QCoreApplication::processEvents();
-    board.finishEditorText();
+    board.editor().finishEditorText();
     if (!typed)
         return;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
@@ -405,8 +405,8 @@ void closeEditorRounds(benchmark::State &state, bool typed)
         state.PauseTiming();
         openEditor(b, typed);
         state.ResumeTiming();
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
     }
 }
 
@@ -440,8 +440,8 @@ void BM_UndoRedoCommit(benchmark::State &state)
     b.paste(state.range(0) != 0, state.range(1) != 0);
     Board &board = b.pane.board();
     openEditor(b, true);
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     VerticalTextArea &editor = *b.pane.EditField1();
     std::vector<double> longest, ready;
     for (auto _ : state) {
@@ -474,8 +474,8 @@ void BM_KeysInLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.openEditorOnItem(board.page.pCIcnt, true);
-    board.finishEditorText();
+    board.editor().openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().finishEditorText();
     VerticalTextArea &editor = *b.pane.EditField1();
     {
         QTextCursor caret = editor.textCursor();

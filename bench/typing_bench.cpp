@@ -43,7 +43,7 @@ struct TypingBoard {
         b.page.pCItem[1].selected = true;
         b.st.pCmode = 1;
         b.st.pCsel = 1;
-        b.openEditorOnItem(1, true);
+        b.editor().openEditorOnItem(1, true);
         pane.EditField1()->setFocus();
         settle();
     }

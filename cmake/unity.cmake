@@ -6,7 +6,7 @@
 set(PINLOFT_UNITY_ALONE
     src/board/board_list.cpp
     src/board/board_select.cpp
-    src/board/board_selmove.cpp
+    src/board/gestures/selectionmove.cpp
     src/document/archive/attributedarchive_read.cpp
     src/document/archive/attributedarchive_write.cpp
     src/document/archive/oldformat.cpp

@@ -7,7 +7,8 @@
 #   model -> archive -> draw -> page -> (undo, export) -> pdftext
 # common/ keeps its Japanese text tables, QuickDraw pictures (whose text is Mac Japanese) and
 # dialog field tables apart: japanese -> quickdraw, dialogfields on its own; all three use the
-# files of common/ itself. A folder's widgets may use every part.
+# files of common/ itself. A folder's widgets may use every part. The parts of board/ (its
+# sub-folders but widgets) see the board through board/boardcontext.h, never board/board.h.
 # Run: cmake -DSOURCE_DIR=<repository>/src -P tools/checklayers.cmake
 if(NOT SOURCE_DIR)
     get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
@@ -34,6 +35,15 @@ set(part_common_japanese 0)
 set(part_common_dialogfields 0)
 set(part_common_quickdraw 1)
 set(part_common_widgets 2)
+set(part_board_undo 0)
+set(part_board_editor 1)
+set(part_board_objects 2)
+set(part_board_dialogs 2)
+set(part_board_selection 2)
+set(part_board_find 2)
+set(part_board_gestures 3)
+set(part_board_clipboard 3)
+set(part_board_widgets 4)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(faults 0)
@@ -92,6 +102,10 @@ foreach(file IN LISTS files)
                AND NOT part_${folder}_${target_part} LESS part_${folder}_${part})
                 set(fault "points up or across the parts of ${folder} (${part} may not use ${target_part})")
             endif()
+        endif()
+        if(folder STREQUAL "board" AND DEFINED part_board_${part} AND NOT part STREQUAL "widgets"
+           AND target STREQUAL "board/board.h")
+            set(fault "reaches the whole board from one of its parts (take board/boardcontext.h)")
         endif()
         string(FIND "${target}" "/widgets/" target_in_widgets)
         if(target_in_widgets GREATER_EQUAL 0 AND in_widgets LESS 0)

@@ -3,15 +3,23 @@
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
-// commands, the in-place editor, views, list view, contextual menu, find and keys.
+// commands, the in-place editor, views, list view, contextual menu and find; its parts (the
+// sub-folders) own the selection, the gestures, the dialogs and the undo recorder.
+#include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
-#include "board/boardmouse.h"
 #include "board/boardstate.h"
 #include "board/boardundo.h"
 #include "board/containergroup.h"
-#include "board/selectedcard.h"
 #include "board/boardview.h"
+#include "board/dialogs/boarddialogs.h"
+#include "board/clipboard/boardclipboard.h"
+#include "board/editor/boardeditor.h"
+#include "board/find/boardfind.h"
+#include "board/gestures/boardgestures.h"
+#include "board/objects/boardobjects.h"
+#include "board/selection/boardselection.h"
+#include "board/undo/boardrecorder.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
 #include "document/page/page.h"
@@ -29,10 +37,6 @@ class QPainter;
 
 namespace pinloft {
 
-struct BoardWinPrefFields;
-struct FigurePrefDlgFields;
-struct ItemPrefDlgFields;
-struct SelDelDlgFields;
 class BoardCommandTable;
 class BoardMenu;
 
@@ -40,13 +44,7 @@ class BoardMenu;
 // pSepYLimU, no lower than pSepYLimL above the pane's bottom.
 qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower);
 
-// Modifier keys held when a key arrives.
-struct KeyModifiers {
-    bool shift = false;
-    bool option = false; // Alt
-};
-
-class Board : public PageHost
+class Board : public PageHost, private BoardActs
 {
 public:
     explicit Board(BoardView &view);
@@ -59,10 +57,7 @@ public:
     // The document (pPage), the pane's state and the change records of the current step.
     Page page;
     BoardState st;
-    EditorState ed;
-    FindState find;
     UndoStep pUndo;
-    BoardMouse mouse;
 
     // Set by the opener before InitApp.
     QString pIdxPath;
@@ -83,8 +78,6 @@ public:
     void InitOffset();
     void SetSizePaper();
     static QString InitTextStyle() { return {}; }
-    // A plain text in the document's font and size, as a styled-text string.
-    QByteArray InitTextStyle2(const QString &text, const QString &style) const;
     // The document's value of a setting, by index.
     qint64 pref(int index) const { return page.pPref[size_t(index)]; }
     bool unbounded() const;
@@ -110,173 +103,29 @@ public:
     void fullRepaint();
     void undoRedo(bool undo);
 
-    // --- Board objects (board_make.cpp, board_figures.cpp, board_linkmake.cpp, board_drop.cpp,
-    //     board_itemprefs.cpp, board_figureprefs.cpp, board_links.cpp) ---
-    // Makes item pCIcnt + 1; x, y are a canvas point (the scroll position is added). Text
-    // cards always get their styled text ("itemA"), made from the text when none is given.
-    void MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, qint64 h, qint64 frame, qint64 bkclr,
-                  bool selected, bool locked, const QString &text, const QByteArray &style, const Picture &picture,
-                  qint64 scale, const QString &path, bool effect, const QString &effStr, qint64 uflg,
-                  bool withUndo, const std::optional<QByteArray> &itemA);
-    // The same from the values an undo record or a copied object holds (x, y a canvas point).
-    void MakeItem(const UndoItemMake &values, bool withUndo);
-    void MakeItemNew(qint64 x, qint64 y);
-    void DocNewPos();
-    // The background of a new card: its kind's colour, or the document's when it follows it.
-    qint64 newItemBackground(int ownColour, int followFlag) const;
-    void MakeItemText(const QString &text, qint64 x, qint64 y, bool withUndo, const std::optional<QByteArray> &itemA);
-    void MakeItemPict(const Picture &picture, qint64 x, qint64 y);
-    void MakeFigure2(const QString &kind, qint64 pen, qint64 color, qint64 colorF, qint64 x1, qint64 y1, qint64 x2,
-                     qint64 y2, bool selected, bool withUndo);
-    void MakeFigure2(const UndoFigureMake &values, bool withUndo);
-    // A figure drawn with the palette's tool from (x1, y1) to (x2, y2), document coordinates.
-    void MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
-    // Link cards from files; false when nothing was made (the user has been told why).
-    bool MakeItemTextF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemPictF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemTbloF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemBinderF(const QString &folder, qint64 x, qint64 y);
-    bool MakeItemChildF(const QString &file, qint64 x, qint64 y);
-    bool MakeItemAddress(const QString &kind, const QString &file, const QString &address, qint64 x, qint64 y);
-    // The card that fits the file.
-    void MakeItemLink(const QString &file, qint64 x, qint64 y);
-    // New text (0), link (1), child (2) or binder (3) card at a canvas point.
-    void MakeItemOpen(qint64 type, qint64 x, qint64 y);
-    std::optional<QString> MakeItemOpenDrg(const QString &filter);
-    // Drops: each dragged thing goes to the operation that makes objects of it, at a view
-    // position (dropViewPosition); refused with a message outside the normal view.
-    void Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y);
-    void MakeItemDrop(const BoardDragItem &item, qint64 x, qint64 y);
-    // The editor's selection leaves its card for a new text card at a view position, and the
-    // editing goes on there; nothing while no card is being edited.
-    void MakeItemDropTcut(qint64 x, qint64 y);
-    void MakeItemDropParts(const BoardDragItem &item, const QString &type, qint64 x, qint64 y);
-    // Settings of the current item and figure: what the dialog shows, and applying its answer
-    // as one undo step. Nothing when not exactly one of its class is selected.
-    std::optional<ItemPrefForm> ItemPrefFill() const;
-    void ItemPrefApply(const ItemPrefForm &answer);
-    std::optional<FigurePrefForm> FigurePrefFill() const;
-    void FigurePrefApply(const FigurePrefForm &answer);
-    void ItemDelete();
-    void FigureDelete();
-    void ItemBkClr();
-    void ItemSizeFit();
-    void LinkExpand();
-    void LinkExpandText();
-    void LinkExpandPict();
-    void LinkLaunch();
-    void LinkLaunchBind();
-    // Reads the current link card's target again; quiet: a missing target ends it silently.
-    void LinkReload(bool quiet);
-    static bool LinkReload2(const QString &file, const QString &encoding, QString &text);
-    bool LinkReloadSearch();
-    // A picture or table link card; false after telling the user the file gave no picture.
-    bool makePictureLink(const QString &kind, const QString &file, qint64 x, qint64 y, const QString &unreadable);
-    // Reads the target of card n again; false when it was not read.
-    bool reloadLink(qint64 n, bool quiet);
+    // --- Board objects (objects/boardobjects.h) ---
+    BoardObjects &objects() { return m_objects; }
+    const BoardObjects &objects() const { return m_objects; }
 
-    // --- The in-place editor (board_editor.cpp, board_editorcommit.cpp) ---
-    void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
-    void EditField1_TextChange();
-    // Where the editor's text changed, as its document reports it.
-    void EditField1_ContentsChange(qint64 position, qint64 added);
-    void EditFieldDone();
-    void SavePresentItem();
-    void EditFieldDisable();
-    // Commits an open editor and hides it (when its card goes out of sight).
-    void closeEditor();
-    void EditFieldGenSbar(qint64 uflg);
-    void InitEditField1(bool styled);
-    // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
-    void DrawCanvasSelectEF();
-    // The see-through card the shown editor stands on, which the board leaves out while the
-    // editor shows its text; 0 when there is none.
-    qint64 seeThroughCardEdited() const;
-    // The editor over item n at its place on the canvas, as the double click and the
-    // contextual menu open it.
-    void openEditorOnItem(qint64 n, bool record);
-    // Selects the whole text of the open editor (EditSelectAll).
-    void selectAllInEditor();
-    // Puts the text of the editor just opened in place once it is made, with what was typed
-    // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
-    void finishEditorText();
+    // --- The in-place editor (editor/boardeditor.h) ---
+    BoardEditor &editor() { return m_editor; }
+    const BoardEditor &editor() const { return m_editor; }
 
-    // --- Mouse on the board (board_mouse*.cpp) ---
-    // The pane's mouse events, in canvas points. Event_MouseDown: true when the press is taken
-    // (its drags and release follow); false leaves it to the contextual menu.
-    bool Event_MouseDown(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseUp(qint64 x, qint64 y, MouseKeys keys);
-    void Event_MouseMove(qint64 x, qint64 y);
-    bool Event_MouseWheel(qint64 deltaX, qint64 deltaY);
-    bool MouseDownSingle(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownItem(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownFigure(qint64 x, qint64 y, MouseKeys keys);
-    bool MouseDownNew(qint64 x, qint64 y, MouseKeys keys);
-    void MouseDownDouble(qint64 x, qint64 y);
-    // Hit tests at a sheet point: the selection mode that results (0, 1 or 2).
-    qint64 ItemNoGet(qint64 x, qint64 y, MouseKeys keys);
-    qint64 FigureNoGet(qint64 x, qint64 y, MouseKeys keys);
-    // Hover at a document point: true when a selected object is under it.
-    void MouseMoveObject(qint64 x, qint64 y);
-    bool MouseMoveItem(qint64 px, qint64 py);
-    bool MouseMoveFigure(qint64 px, qint64 py);
-    // Drag outlines, and their commits at the release.
-    void ItemMove();
-    void ItemResize();
-    void FigureMove();
-    void FigureResize();
-    void ItemDone();
-    qint64 ItemInclude(qint64 no, qint64 x, qint64 y) const;
-    void ItemIncludeDone(qint64 no, qint64 target);
-    // The two drops that act: two text cards joined, a card moved into a child card's board.
-    void joinCards(qint64 no, qint64 target);
-    void moveIntoChild(qint64 no, qint64 target);
-    // The state after a dropped card was joined or moved away.
-    void droppedCardLeft();
-    void FigureDone();
-    // One auto-scroll step for the gesture's points; true when the view moved.
-    bool autoScrollStep(std::array<qint64, 4> &p, qint64 x, qint64 yc);
-    void autoScrollTick();
-    // Tab stepping through the items and figures.
-    void ItemSelectToggle();
-    void FigureSelectToggle();
-    void setPointer(PointerShape shape);
-    // The figure being drawn is shown once the pointer has a point.
-    void DrawTempLine();
+    // --- The gestures of the mouse and keys on the canvas (gestures/boardgestures.h) ---
+    BoardGestures &gestures() { return m_gestures; }
+    const BoardGestures &gestures() const { return m_gestures; }
+    // Card no released strictly inside card target (board_mousedrop.cpp): two text cards are
+    // joined, a card dropped onto a child card moves into the child's board. True when the
+    // dropped card has left this board.
+    bool ItemIncludeDone(qint64 no, qint64 target);
+    bool joinCards(qint64 no, qint64 target);
+    bool moveIntoChild(qint64 no, qint64 target);
 
-    // --- Clicks on the canvas that open and close the editor (board_clicks.cpp) ---
-    void CanvasBack_DoubleClick(qint64 x, qint64 y);
-    // The sheet point of a canvas point: through the fit scale in the whole view.
-    QPoint sheetPointOf(qint64 x, qint64 y) const;
-    // The live text or link item under a sheet point, topmost first; 0 for none.
-    qint64 itemAt(qint64 sx, qint64 sy) const;
-
-    // --- Selection, grid and sheet (board_select*.cpp, board_grid.cpp, board_band.cpp,
-    //     board_marks.cpp, board_sheet*.cpp, board_origin.cpp) ---
-    SelectState sel;
-    // The first selected live card and its kind (number 0: none).
-    const SelectedCard &firstSelectedCard() const { return m_selectedCard.of(page.pCItem, page.pCIcnt); }
-    // Clear the "selected" of every live item (figure).
-    void ItemUnSelect();
-    void FigureUnSelect();
-    // Select every live, unlocked item (live figure) of a shown group: 0 none selected, 1 one
-    // (its number in only), 2 several. Nothing is cleared.
-    qint64 ItemSelectAll(qint64 &only);
-    qint64 FigureSelectAll(qint64 &only);
-    // The menu's select-all commands (DocSelectObj, DocSelectItem, DocSelectFig).
-    void DocSelectObj();
-    void DocSelectItem();
-    void DocSelectFig();
-    // The selection follows a dragged object: flag says the dragged object is of the operation's
-    // own class. Appends one "move" record per moved object to pUndo and widens the bounds
-    // (left, top, right, bottom) over them.
-    void ItemDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                        qint64 &bottom);
-    void FigureDoneSelect(bool flag, const BoardDragState &drag, qint64 &left, qint64 &top, qint64 &right,
-                          qint64 &bottom);
-    // The Delete key on a selection of several objects: one undo step.
-    void ObjectDeleteSelect();
+    // --- Selection, grid and sheet (selection/, board_grid.cpp, board_sheet*.cpp,
+    //     board_origin.cpp) ---
+    // The selection and its marks (selection/boardselection.h).
+    BoardSelection &selection() { return m_selection; }
+    const BoardSelection &selection() const { return m_selection; }
     // Grid snapping with the document's pitches, and aligning the selection to the grid.
     qint64 ObjectGridOnX(qint64 x, qint64 mode) const;
     qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
@@ -287,18 +136,10 @@ public:
     // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
     // repainted and marked changed.
     void commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom);
-    // The rubber band, in canvas pixels: a press on empty canvas in normal view starts it, each
-    // drag point moves its end, the release selects what lies wholly inside.
-    void bandPress(qint64 x, qint64 y);
-    void bandDrag(qint64 x, qint64 y);
-    void bandRelease();
-    void DrawTempLineS();
-    void MouseDownSelScope();
-    // The selection marks (and a band being dragged) over the canvas.
-    void DrawCanvasSelect2(QPainter &g) const;
     // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
-    // "size" record to pUndo.
-    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2);
+    // "size" record to pUndo (to step).
+    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2) { RemakePageSize(x1, y1, x2, y2, pUndo); }
+    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step);
     // Widens the bounds of an unbounded sheet over the object rectangle; true when one moved.
     bool ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h);
     // The document settings' new sheet size, the test whether objects would lie outside it,
@@ -345,98 +186,28 @@ public:
     qint64 FigureSelectGroup(qint64 g, qint64 *single = nullptr);
     // "DocSelectGrp": choose a group by name and select its members.
     void GroupSelectDlg();
-    // The records of new objects: one step each, recorded by the makers when asked to.
-    void MakeItemUndo(qint64 no, const UndoItemMake &values);
-    void MakeFigure2Undo(qint64 no, const UndoFigureMake &values);
-    // The settings dialogs, confirmed: one step with the object's values before and the
-    // dialog's after, recorded before the driver writes them into the object. The item is the
-    // current item (pCsel); a figure is named.
-    void ItemPrefUndo(const ItemPrefChoice &choice);
-    void FigurePrefUndo(qint64 no, const FigurePrefChoice &choice);
+    // The board's steps into the undo journal (undo/boardrecorder.h).
+    BoardRecorder &recorder() { return m_recorder; }
 
     // --- View modes and tool strip (board_views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
 
-    // --- Clipboard and parts (board_clipboard.cpp, board_parts.cpp) ---
-    // Edit Cut, Copy and Paste of one board object; false leaves the command to the text field
-    // in focus (the in-place editor).
-    bool ActionMenuBoardFnc(const QString &name);
-    // The first selected live item or figure; 0 for none.
-    qint64 ClipboardPutI() const;
-    qint64 ClipboardPutF() const;
-    // The selected object (the first item, else the first figure) as a record with its
-    // companion values; with cut it is then deleted as one undo step. False when none is selected.
-    bool ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
-                      bool cut, std::optional<QByteArray> *styledText = nullptr);
-    // Makes the object of a record, moved by (dx, dy), as one undo step.
-    void ClipboardGet(const QString &record, const QString &text, const QByteArray &style,
-                      const std::optional<Picture> &picture, qint64 dx, qint64 dy,
-                      const std::optional<QByteArray> &styledText = std::nullopt);
-    // Paste of another program's picture or text: a picture card or a text card; what is too
-    // large, or was offered but not handed over, is refused with a word to the user.
-    bool pasteForeign(const QMimeData &data);
-    // What one card takes from another program: a text card's characters (the document that
-    // holds it must stay within what a document file may hold) and a picture's pixels.
-    static constexpr qint64 kMaxPastedCharacters = qint64(16) << 20;
-    static constexpr qint64 kMaxPastedPixels = qint64(64) << 20;
-    // Whether the system clipboard holds a board object.
-    static bool ClipboardChk();
-    // Copies the first selected item into the parts palette.
-    void PartsCopy();
-    QImage PartsCopyTN2(qint64 n) const;
-    // Makes a card of the part selected in the parts palette.
-    void PartsPaste();
-    // Drops at a view position (the drop point on the canvas, plus the sheet's origin on an
-    // unbounded sheet): a palette part by its entry number, and a board object record with its
-    // companion values, placed with its top-left corner there.
-    void MakeItemDropFennik(qint64 entry, qint64 x, qint64 y);
-    void MakeItemDropRecord(const QString &record, const QString &text, const QByteArray &style,
-                            const std::optional<Picture> &picture, const std::optional<QByteArray> &styledText,
-                            qint64 x, qint64 y);
-    // A drop point in pane coordinates as that view position.
-    QPoint dropViewPosition(const QPoint &drop) const;
+    // --- Clipboard, parts palette and drops (clipboard/boardclipboard.h) ---
+    BoardClipboard &clipboard() { return m_clipboard; }
+    const BoardClipboard &clipboard() const { return m_clipboard; }
 
-    // --- Find (board_find.cpp) ---
-    SearchSel GetNextSearchString(const QString &text, const QStringList &words) const;
-    void GenFindDlg();
-    void GenFindDlg2(qint64 start, qint64 position);
-    void GenFindDlg1(const QString &text);
-    void GenFindDlgFromFind(qint64 item, qint64 position, const QString &text);
-    // Brings card n into the canvas (in the normal view) before the editor opens on it.
-    void scrollItemIntoView(qint64 n);
+    // --- Find inside the board (find/boardfind.h) ---
+    BoardFind &finder() { return m_find; }
+    const BoardFind &finder() const { return m_find; }
 
-    // --- Dialogs (board_itempref.cpp, board_figurepref.cpp, board_seldel.cpp,
-    //     board_exportpic.cpp, board_docpref.cpp) ---
-    // The item settings dialog for the current item: filled, run, and applied as one step.
-    void ItemPref();
-    ItemPrefDlgFields itemPrefFields(qint64 n) const;
-    void applyItemPref(qint64 n, const ItemPrefDlgFields &d);
-    // The figure settings dialog for the current figure.
-    void FigurePref();
-    FigurePrefDlgFields figurePrefFields(qint64 n) const;
-    void applyFigurePref(qint64 n, const FigurePrefDlgFields &d);
-    // Delete by condition: the objects the ticked conditions name become "del" in one step.
-    void GenSelDelDlg();
-    // How many objects the conditions marked deleted.
-    qint64 deleteByCondition(const SelDelDlgFields &d);
-    // The picture export dialog over a copy of the board's picture.
-    void GenPreviewGDlg();
-    // Draws the document's picture as the normal view shows it into page.pOffScr: the whole
-    // sheet, or the part in view of a sheet of unbounded size; none when too large to make.
-    void InitOffScr();
-    // The document settings window: loaded, run, stored and applied.
-    void GenPrefDlg();
-    BoardWinPrefFields boardWinPrefFields() const;
-    // Confirmed settings are stored, applied and recorded as one undo step.
-    void applyBoardWinPref(const BoardWinPrefFields &d);
+    // --- Dialogs (dialogs/: the settings and export dialogs; board_docpref.cpp) ---
+    BoardDialogs &dialogs() { return m_dialogs; }
+    const BoardDialogs &dialogs() const { return m_dialogs; }
     // Shows the document by its settings as they now are (after storing, undo or redo).
-    void showDocPref();
+    void showDocPref() override;
     void UndoDocPref() override;
-    // The group names in list order, and the row of an object's group (0 when none matches).
-    QStringList groupNames() const;
-    qint64 GroupIndex(qint64 gno) const;
 
     // --- Contextual menu (board_context.cpp) ---
     // Chooses the selected item or figure under a canvas point as the current object.
@@ -454,10 +225,6 @@ public:
     void ListBoxCMM(qint64 command);
     // Shows or hides the current item's frame, as one undo step.
     void setItemFrame(qint64 frame);
-
-    // --- Keys (board_keys.cpp) ---
-    void ActionKeyDownBoard(const QString &key, KeyModifiers modifiers);
-    void KeyDownEsc();
 
     // PageHost
     QSize canvasSize() const override;
@@ -481,31 +248,54 @@ public:
     void UndoLost(const QString &detail) override;
 
 private:
-    // Replaces the editor's text without recording it as the user's change.
-    template <typename Change>
-    void changeEditorQuietly(Change &&change);
-    // Puts a document made apart in the editor's place, also without recording it.
-    void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
-    // How the editor shows a card's text: the document's style mode, font and size.
-    EditorTextStyle editorTextStyle() const;
-    // Records the step of a change that is made only once it can be undone. When the step
-    // cannot be written (a full disk) the user is told that nothing changed.
-    bool recordOrRefuse(const UndoStep &step);
-    // Says once, after the change whose step could not be written, that it and the changes
-    // before it can no longer be undone.
-    void tellUndoLost();
-    // ActionMenuBoardFnc's work, before a lost step is told.
-    bool clipboardCommand(const QString &name);
+    // BoardActs: what the board's parts ask of it.
+    void commitEditor() override { m_editor.EditFieldDone(); }
+    void hideEditor() override { m_editor.EditFieldDisable(); }
+    void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
+    {
+        m_objects.MakeItemText(text, x, y, true, itemA);
+    }
+    void growSheetToHold(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { RemakePageSize(x1, y1, x2, y2); }
+    void growSheetFor(qint64 x, qint64 y, qint64 w, qint64 h) override
+    {
+        if (ObjectResizeSheet(x, y, w, h))
+            m_view.documentResized();
+    }
+    bool hasChanges() const override { return m_changed; }
+    void repaintAll() override { fullRepaint(); }
+    void markChanged() override { wChanged(true); }
+    void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
+    void showSheetView() override
+    {
+        if (st.pMode == ViewList)
+            SegmentedControl1_Action(0);
+        if (st.pMode == ViewWhole)
+            PopupMenu1_Change(ViewNormal);
+    }
+    bool editorOpen() const override { return m_editor.state().pEdit; }
+    void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
+    void runCommand(const QString &name) override { run(name); }
+    void makeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { m_objects.MakeFigure(x1, y1, x2, y2); }
+    void makeCardAt(qint64 x, qint64 y) override { m_objects.MakeItemNew(x, y); }
+    void growSheet(qint64 left, qint64 top, qint64 right, qint64 bottom, UndoStep &step) override
+    {
+        RemakePageSize(left, top, right, bottom, step);
+    }
+    bool dropCardOnto(qint64 no, qint64 target) override { return ItemIncludeDone(no, target); }
+
+
 
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
-    // While set, a new object's undo record joins these instead of being a step of its own,
-    // so a larger change that makes it is undone at once.
-    std::optional<UndoStep> m_madeRecords;
-    // A change was made whose step could not be written, and the user has not been told.
-    bool m_undoLostUntold = false;
-    SelectedCardCache m_selectedCard;
+    BoardRecorder m_recorder{page, m_view};
+    BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
+    BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

@@ -19,11 +19,11 @@ bool Board::run(const QString &name)
 {
     // A command acts on the editor as the user left it: a text still coming is put in place,
     // with what was typed into it, first.
-    finishEditorText();
+    m_editor.finishEditorText();
     const bool known = commands().run(*this, name);
     // A change of the command, or one made since the last command by a gesture, whose step
     // could not be written.
-    tellUndoLost();
+    m_recorder.tellJournalLost();
     return known;
 }
 
@@ -45,7 +45,7 @@ void Board::fullRepaint()
 void Board::undoRedo(bool undo)
 {
     if (undo && !page.pUndo && undoLost(page)) {
-        m_undoLostUntold = false;
+        m_recorder.takeJournalLost();
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("取り消せません。"),
                      QStringLiteral("取り消しのための記録を書き込めなかった変更があるため、それより前には戻れません。"
                                     "ディスクの空き容量を確認してください。"));
@@ -69,10 +69,6 @@ void Board::undoRedo(bool undo)
                  QStringLiteral("取り消しのための記録が読めないか、書類と合いません。"));
 }
 
-void Board::selectAllInEditor()
-{
-    m_view.setEditorSelection(0, m_view.editorDocument().characterCount() - 1);
-}
 
 void installBoardEditCommands(BoardCommandTable &table)
 {
@@ -80,8 +76,8 @@ void installBoardEditCommands(BoardCommandTable &table)
               [](const Board &b) { return b.page.pUndo || undoLost(b.page); });
     table.add(QStringLiteral("EditRedo"), [](Board &b) { b.undoRedo(false); },
               [](const Board &b) { return b.page.pRedo; });
-    table.add(QStringLiteral("EditSelectAll"), [](Board &b) { b.selectAllInEditor(); },
-              [](const Board &b) { return b.ed.pEdit; });
+    table.add(QStringLiteral("EditSelectAll"), [](Board &b) { b.editor().selectAllInEditor(); },
+              [](const Board &b) { return b.editor().state().pEdit; });
 }
 
 } // namespace pinloft

@@ -93,7 +93,7 @@ QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
     const DrawDoc doc = drawDocOf(page);
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem[n];
-        if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || ed.pEdit || !item.selected.value_or(false))
+        if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || m_editor.state().pEdit || !item.selected.value_or(false))
             continue;
         const qint64 left = item.x.value_or(0) - st.pOSXoff;
         const qint64 top = item.y.value_or(0) - st.pOSYoff;
@@ -130,7 +130,7 @@ QList<qint64> Board::MouseDownContextD(qint64 sx, qint64 sy)
 
 void Board::MouseDownContext(qint64 x, qint64 y)
 {
-    const QPoint sheet = sheetPointOf(x, y);
+    const QPoint sheet = m_gestures.sheetPointOf(x, y);
     const QList<qint64> items = MouseDownContextC(sheet.x(), sheet.y());
     const QList<qint64> figures = MouseDownContextD(sheet.x(), sheet.y());
     if (items.size() == 1 && figures.isEmpty()) {
@@ -197,7 +197,7 @@ QStringList Board::CanvasBack_ConstructContextualMenu(qint64 x, qint64 y)
         return menu;
     }
     // New objects go where the menu was opened, on the sheet as it is scrolled.
-    const QPoint sheet = sheetPointOf(x, y);
+    const QPoint sheet = m_gestures.sheetPointOf(x, y);
     st.pXnew = sheet.x();
     st.pYnew = sheet.y();
     if (commands().find(QStringLiteral("MakeItemNew")))
@@ -216,14 +216,14 @@ void Board::CanvasBack_ContextualMenuAction(const QString &caption)
     } else if (caption == QStringView(u"枠線を消す")) {
         setItemFrame(0);
     } else if (caption == QStringView(u"内容を編集")) {
-        openEditorOnItem(st.pCsel, true);
+        m_editor.openEditorOnItem(st.pCsel, true);
     } else if (caption == QStringView(u"グリッドに吸着")) {
         if (st.pCmode == 1)
             run(QStringLiteral("ItemGridOn"));
         else if (st.pDmode == 1)
             run(QStringLiteral("FigureGridOn"));
     } else if (caption == QStringView(u"新規テキスト")) {
-        EditFieldDone();
+        m_editor.EditFieldDone();
         run(QStringLiteral("MakeItemNew"));
     } else if (caption == QStringView(u"設定...")) {
         ListBoxCMM(0);
@@ -241,7 +241,7 @@ void Board::setItemFrame(qint64 frame)
     ItemRecord &item = page.pCItem[st.pCsel];
     if (item.frame.value_or(0) == frame)
         return;
-    if (!recordOrRefuse({framePrefRecord(st.pCsel, item, frame)}))
+    if (!m_recorder.recordOrRefuse({framePrefRecord(st.pCsel, item, frame)}))
         return;
     item.frame = frame;
     fullRepaint();

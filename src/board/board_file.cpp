@@ -13,7 +13,7 @@ namespace pinloft {
 
 void Board::FileSave(bool saveAs)
 {
-    SavePresentItem();
+    m_editor.SavePresentItem();
     // The oldest format cannot be written back: it is saved under a new name, as Save As is.
     const bool ok = page.SaveBDB(pTitle, saveAs || page.pOld);
     if (ok)
@@ -22,7 +22,7 @@ void Board::FileSave(bool saveAs)
 
 bool Board::CloseWin()
 {
-    SavePresentItem();
+    m_editor.SavePresentItem();
     if (!m_changed)
         return false;
     // A locked document is asked about too: its changes can still go to a new file.

@@ -94,8 +94,8 @@ void Board::ActiveGroupBack(bool repaint, bool fresh)
     UndoPut(page, pUndo);
     pUndo.clear();
     // An editor whose card was just hidden would float over nothing.
-    if (ed.pEdit && ed.pIno > 0 && ed.pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page), false, ed.pIno))
-        closeEditor();
+    if (m_editor.state().pEdit && m_editor.state().pIno > 0 && m_editor.state().pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page), false, m_editor.state().pIno))
+        m_editor.closeEditor();
     if (repaint)
         fullRepaint();
     wChanged(true);

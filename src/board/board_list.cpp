@@ -2,7 +2,7 @@
 // the objects when the board is shown again.
 #include "board/board.h"
 
-#include "board/boardeditortext.h"
+#include "board/editor/editortext.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
 

@@ -3,7 +3,6 @@
 // the child's board, made there by that board and deleted here as one step of this board.
 #include "board/board.h"
 
-#include "board/board_mouse_p.h"
 #include "board/boardobjects_p.h"
 #include "board/boardshell.h"
 #include "common/appsettings.h"
@@ -42,53 +41,43 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
     const QString file = linkNativePath(card.path.value_or(QString()));
     const qint64 before = dest.page.pCIcnt;
     if (kind == cardkind::Text) {
-        dest.MakeItemText(plainText(card), x, y, true, card.itemA);
+        dest.objects().MakeItemText(plainText(card), x, y, true, card.itemA);
     } else if (kind == cardkind::Pict) {
-        dest.MakeItemPict(card.pict().value_or(QImage()), x, y);
+        dest.objects().MakeItemPict(card.pict().value_or(QImage()), x, y);
     } else if (cardkind::isLink(kind) && file.isEmpty()) {
         return false;
     } else if (kind == cardkind::TextFile) {
-        dest.MakeItemTextF(file, x, y);
+        dest.objects().MakeItemTextF(file, x, y);
     } else if (kind == cardkind::WebFile || kind == cardkind::MailFile) {
-        dest.MakeItemAddress(kind, file, card.item.value_or(QString()), x, y);
+        dest.objects().MakeItemAddress(kind, file, card.item.value_or(QString()), x, y);
     } else if (kind == cardkind::PictFile) {
-        dest.MakeItemPictF(file, x, y);
+        dest.objects().MakeItemPictF(file, x, y);
     } else if (kind == cardkind::TbloFile) {
-        dest.MakeItemTbloF(file, x, y);
+        dest.objects().MakeItemTbloF(file, x, y);
     } else if (kind == cardkind::Child) {
-        dest.MakeItemChildF(file, x, y);
+        dest.objects().MakeItemChildF(file, x, y);
     } else if (kind == cardkind::Binder) {
-        dest.MakeItemBinderF(file, x, y);
+        dest.objects().MakeItemBinderF(file, x, y);
     }
     return dest.page.pCIcnt > before;
 }
 
 } // namespace
 
-void Board::droppedCardLeft()
-{
-    mouse.pCkind = 0;
-    setPointer(PointerShape::Arrow);
-    mouse.pObjMove = false;
-    // The card that was chosen is gone, and comes back by undo unselected: nothing is chosen,
-    // so Cut and Copy stand disabled like Delete.
-    st.pCmode = 0;
-    st.pCsel = 0;
-}
-
-void Board::ItemIncludeDone(qint64 no, qint64 target)
+bool Board::ItemIncludeDone(qint64 no, qint64 target)
 {
     const ItemRecord &dragged = page.pCItem[no];
     const ItemRecord &into = page.pCItem[target];
     const QString draggedKind = dragged.kind.value_or(QString());
     const QString targetKind = into.kind.value_or(QString());
     if (draggedKind == cardkind::Text && targetKind == cardkind::Text)
-        joinCards(no, target);
-    else if (targetKind == cardkind::Child)
-        moveIntoChild(no, target);
+        return joinCards(no, target);
+    if (targetKind == cardkind::Child)
+        return moveIntoChild(no, target);
+    return false;
 }
 
-void Board::joinCards(qint64 no, qint64 target)
+bool Board::joinCards(qint64 no, qint64 target)
 {
     ItemRecord &dragged = page.pCItem[no];
     ItemRecord &into = page.pCItem[target];
@@ -96,7 +85,7 @@ void Board::joinCards(qint64 no, qint64 target)
 
     // Everything is read before anything changes.
     const QString joined = plainText(into) + gCR + plainText(dragged);
-    const QByteArray joinedStyle = InitTextStyle2(joined, page.pStyleInit);
+    const QByteArray joinedStyle = m_objects.InitTextStyle2(joined, page.pStyleInit);
     const AttributedString below = attributedText(into);
     // The line end takes the attributes at the end of the text it follows.
     const QTextCharFormat endFormat = below.length() > 0 ? below.formatAt(below.length() - 1) : QTextCharFormat();
@@ -114,21 +103,21 @@ void Board::joinCards(qint64 no, qint64 target)
     // gives the card back all three.
     const UndoRecord text = cardTextRecord(target, into, joinedArchive, joined, joinedStyle);
     // Nothing changes when the step cannot be recorded.
-    if (!recordOrRefuse({del, text}))
-        return;
+    if (!m_recorder.recordOrRefuse({del, text}))
+        return false;
     into.item = joined;
     into.setStyle(joinedStyle);
     into.itemA = joinedArchive;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    droppedCardLeft();
+    return true;
 }
 
-void Board::moveIntoChild(qint64 no, qint64 target)
+bool Board::moveIntoChild(qint64 no, qint64 target)
 {
     const QString childPath = linkNativePath(page.pCItem[target].path.value_or(QString()));
     if (childPath.isEmpty())
-        return;
+        return false;
     BoardShell &shell = m_view.shell();
     Board *dest = shell.GetDestBoard(childPath);
     // The card goes only into the child's own board: never into this board again, and not
@@ -136,10 +125,10 @@ void Board::moveIntoChild(qint64 no, qint64 target)
     if (!dest || dest == this || !gSameFile(dest->page.pDoc, childPath)) {
         if (dest != this)
             shell.showBoard(*this);
-        return;
+        return false;
     }
     // Where the board's own new-card command would put its next card.
-    dest->DocNewPos();
+    dest->objects().DocNewPos();
     qint64 x = dest->st.pSgX, y = dest->st.pSgY;
     if (dest->unbounded()) {
         x += dest->st.pOSXmin;
@@ -150,7 +139,7 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         shell.showBoard(*this);
     // A card the child board did not take stays here.
     if (!made)
-        return;
+        return false;
 
     ItemRecord &dragged = page.pCItem[no];
     UndoRecord del;
@@ -160,11 +149,11 @@ void Board::moveIntoChild(qint64 no, qint64 target)
         .set(QStringLiteral("before"), dragged.kind.value_or(QString()))
         .set(QStringLiteral("after"), QString(cardkind::Deleted));
     // Without its step the card stays here too: the child holds a copy, nothing is lost.
-    if (!recordOrRefuse({del}))
-        return;
+    if (!m_recorder.recordOrRefuse({del}))
+        return false;
     dragged.kind = QString(cardkind::Deleted);
     dragged.selected = false;
-    droppedCardLeft();
+    return true;
 }
 
 } // namespace pinloft

@@ -15,7 +15,7 @@ QString selectedCardKind(const Board &b)
 {
     if (b.st.pCmode != 1)
         return {};
-    return b.firstSelectedCard().kind;
+    return b.selection().firstSelectedCard().kind;
 }
 
 bool fileLinkSelected(const Board &b)
@@ -32,9 +32,9 @@ void makeAtContextPoint(Board &b, qint64 type)
     const qint64 x = b.st.pXnew - scroll.x();
     const qint64 y = b.st.pYnew - scroll.y();
     if (type == 0)
-        b.MakeItemNew(x, y);
+        b.objects().MakeItemNew(x, y);
     else
-        b.MakeItemOpen(type, x, y);
+        b.objects().MakeItemOpen(type, x, y);
 }
 
 } // namespace
@@ -44,35 +44,35 @@ void installBoardObjectCommands(BoardCommandTable &table)
     const char *newItems[] = {"DocNewText", "DocNewLink", "DocNewChild", "DocNewBind"};
     for (qint64 type = 0; type < 4; ++type)
         table.add(QString::fromLatin1(newItems[type]), [type](Board &b) {
-            b.DocNewPos();
-            b.MakeItemOpen(type, b.st.pSgX, b.st.pSgY);
+            b.objects().DocNewPos();
+            b.objects().MakeItemOpen(type, b.st.pSgX, b.st.pSgY);
         });
 
-    table.add(QStringLiteral("DocLinkOpen"), [](Board &b) { b.LinkLaunch(); }, fileLinkSelected);
-    table.add(QStringLiteral("DocLinkReload"), [](Board &b) { b.LinkReload(false); }, fileLinkSelected);
-    table.add(QStringLiteral("DocLinkExpand"), [](Board &b) { b.LinkExpand(); }, fileLinkSelected).caption =
+    table.add(QStringLiteral("DocLinkOpen"), [](Board &b) { b.objects().LinkLaunch(); }, fileLinkSelected);
+    table.add(QStringLiteral("DocLinkReload"), [](Board &b) { b.objects().LinkReload(false); }, fileLinkSelected);
+    table.add(QStringLiteral("DocLinkExpand"), [](Board &b) { b.objects().LinkExpand(); }, fileLinkSelected).caption =
         [](const Board &b) -> std::optional<QString> {
         if (!fileLinkSelected(b))
             return std::nullopt;
         return selectedCardKind(b) == cardkind::TbloFile ? QStringLiteral("画像として展開...")
                                                          : QStringLiteral("リンクを展開...");
     };
-    table.add(QStringLiteral("DocItemDel"), [](Board &b) { b.ItemDelete(); },
+    table.add(QStringLiteral("DocItemDel"), [](Board &b) { b.objects().ItemDelete(); },
               [](const Board &b) { return b.st.pCmode == 1; });
-    table.add(QStringLiteral("DocFigDel"), [](Board &b) { b.FigureDelete(); },
+    table.add(QStringLiteral("DocFigDel"), [](Board &b) { b.objects().FigureDelete(); },
               [](const Board &b) { return b.st.pDmode == 1; });
 
     table.action(QStringLiteral("MakeItemNew"), [](Board &b) { makeAtContextPoint(b, 0); });
     table.action(QStringLiteral("MakeItemOpenLink"), [](Board &b) { makeAtContextPoint(b, 1); });
     table.action(QStringLiteral("MakeItemOpenChild"), [](Board &b) { makeAtContextPoint(b, 2); });
-    table.action(QStringLiteral("ItemDelete"), [](Board &b) { b.ItemDelete(); });
-    table.action(QStringLiteral("FigureDelete"), [](Board &b) { b.FigureDelete(); });
-    table.action(QStringLiteral("ItemBkClr"), [](Board &b) { b.ItemBkClr(); });
-    table.action(QStringLiteral("ItemSizeFit"), [](Board &b) { b.ItemSizeFit(); });
-    table.action(QStringLiteral("LinkLaunch"), [](Board &b) { b.LinkLaunch(); });
-    table.action(QStringLiteral("LinkLaunchBind"), [](Board &b) { b.LinkLaunchBind(); });
-    table.action(QStringLiteral("LinkReload"), [](Board &b) { b.LinkReload(false); });
-    table.action(QStringLiteral("LinkExpand"), [](Board &b) { b.LinkExpand(); });
+    table.action(QStringLiteral("ItemDelete"), [](Board &b) { b.objects().ItemDelete(); });
+    table.action(QStringLiteral("FigureDelete"), [](Board &b) { b.objects().FigureDelete(); });
+    table.action(QStringLiteral("ItemBkClr"), [](Board &b) { b.objects().ItemBkClr(); });
+    table.action(QStringLiteral("ItemSizeFit"), [](Board &b) { b.objects().ItemSizeFit(); });
+    table.action(QStringLiteral("LinkLaunch"), [](Board &b) { b.objects().LinkLaunch(); });
+    table.action(QStringLiteral("LinkLaunchBind"), [](Board &b) { b.objects().LinkLaunchBind(); });
+    table.action(QStringLiteral("LinkReload"), [](Board &b) { b.objects().LinkReload(false); });
+    table.action(QStringLiteral("LinkExpand"), [](Board &b) { b.objects().LinkExpand(); });
 }
 
 } // namespace pinloft

@@ -30,7 +30,7 @@ void Board::InitVal()
     st.pSgY = -1;
     st.pDsel = 1;
     st.pDselPrev = 0;
-    EditFieldDisable();
+    m_editor.EditFieldDisable();
     st.pSepYLimU = 120;
     st.pSepYLimL = 100;
     const QSize canvas = m_view.canvasRect().size();
@@ -77,7 +77,7 @@ bool Board::InitApp()
         page.pDateM = page.pDateC;
     }
 
-    InitEditField1(pref(docpref::Styled) >= 1);
+    m_editor.InitEditField1(pref(docpref::Styled) >= 1);
     SetToggleMenuCaption();
     st.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);
@@ -114,16 +114,6 @@ void Board::SetSizePaper()
     page.pPref[docpref::SheetHeight] = printable.height();
 }
 
-QByteArray Board::InitTextStyle2(const QString &text, const QString &style) const
-{
-    // The style has never changed the result; the text takes the document's font and size.
-    Q_UNUSED(style);
-    StyleRun run;
-    run.size = double(pref(docpref::FontSize));
-    run.font = page.pPrefS[docprefS::FontName];
-    run.text = text;
-    return gStyleGet(StyledText{{run}});
-}
 
 QSize Board::canvasSize() const
 {

@@ -70,7 +70,7 @@ void setSizeAfter(UndoRecord &r, qint64 width, qint64 height, qint64 maxX, qint6
 
 } // namespace
 
-void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
+void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step)
 {
     if (!unbounded())
         return;
@@ -134,7 +134,7 @@ void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 
     UndoRecord record = sizeRecord(page);
     setSizeAfter(record, st.pOSWidth, st.pOSHeight, st.pOSXmax, st.pOSYmax, st.pOSXmin, st.pOSYmin);
-    pUndo.append(record);
+    step.append(record);
 
     pref[docpref::SheetWidth] = st.pOSWidth;
     pref[docpref::SheetHeight] = st.pOSHeight;

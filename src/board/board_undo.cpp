@@ -1,99 +1,14 @@
-// The undo records a board builds for new objects and for the settings dialogs, the recording
-// of a step whose change waits for it, and what the replay of a step asks of the board: making
-// objects again, laying out the sheet, moving the origin and reading a link again. Nothing here
-// that a replay calls records a step.
+// What the replay of a step asks of the board: making objects again and putting the editor
+// right when its card is taken back. Nothing here records a step; the board's steps are made
+// by its recorder (undo/boardrecorder.h).
 #include "board/board.h"
 
-#include "board/boardshell.h"
-#include "common/cautiondlg.h"
-#include "common/docprefs.h"
-#include "document/model/cardkinds.h"
-#include "document/undo/undojournal.h"
-
-#include <utility>
-
 namespace pinloft {
-
-namespace {
-
-bool isFilled(const QString &kind)
-{
-    return kind == figurekind::Rect || kind == figurekind::Oval;
-}
-
-} // namespace
-
-bool Board::recordOrRefuse(const UndoStep &step)
-{
-    if (UndoPutOrRefuse(page, step))
-        return true;
-    gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("変更できませんでした。"),
-                 QStringLiteral("取り消しのための記録を書き込めなかったため、変更しませんでした。"
-                                "ディスクの空き容量を確認してください。"));
-    return false;
-}
 
 void Board::UndoLost(const QString &)
 {
     // Heard in the middle of the change: said once the command that made it is done.
-    m_undoLostUntold = true;
-}
-
-void Board::tellUndoLost()
-{
-    if (!std::exchange(m_undoLostUntold, false))
-        return;
-    gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("この変更は取り消せません。"),
-                 QStringLiteral("取り消しのための記録を書き込めませんでした。ここまでの変更は取り消せなくなりました。"
-                                "ディスクの空き容量を確認してください。"));
-}
-
-void Board::MakeItemUndo(qint64 no, const UndoItemMake &v)
-{
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("item"))
-        .set(QStringLiteral("no"), no)
-        .set(QStringLiteral("key"), QStringLiteral("makeItem"))
-        .set(QStringLiteral("itemkind"), v.itemkind)
-        .set(QStringLiteral("x"), v.x)
-        .set(QStringLiteral("y"), v.y)
-        .set(QStringLiteral("w"), v.w)
-        .set(QStringLiteral("h"), v.h)
-        .set(QStringLiteral("frame"), v.frame)
-        .set(QStringLiteral("bkclr"), v.bkclr)
-        .set(QStringLiteral("selected"), v.selected)
-        .set(QStringLiteral("locked"), v.locked)
-        .set(QStringLiteral("st"), v.st)
-        .set(QStringLiteral("sy"), v.sy)
-        .set(QStringLiteral("scale"), v.scale)
-        .set(QStringLiteral("path"), v.path)
-        .set(QStringLiteral("ef"), v.ef)
-        .set(QStringLiteral("efs"), v.efs)
-        .set(QStringLiteral("uflg"), v.uflg)
-        .set(QStringLiteral("attr"), v.attr ? PlistValue(*v.attr) : PlistValue());
-    r.setPicture(QStringLiteral("p"), v.picture);
-    if (m_madeRecords)
-        m_madeRecords->append(r);
-    else
-        UndoPut(page, {r});
-}
-
-void Board::MakeFigure2Undo(qint64 no, const UndoFigureMake &v)
-{
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("fig"))
-        .set(QStringLiteral("no"), no)
-        .set(QStringLiteral("key"), QStringLiteral("makeFig"))
-        .set(QStringLiteral("figkind"), v.kind)
-        .set(QStringLiteral("x1"), v.x1)
-        .set(QStringLiteral("y1"), v.y1)
-        .set(QStringLiteral("x2"), v.x2)
-        .set(QStringLiteral("y2"), v.y2)
-        .set(QStringLiteral("pen"), v.pen)
-        .set(QStringLiteral("color"), v.color)
-        .set(QStringLiteral("selected"), v.selected)
-        .set(QStringLiteral("colorF"), isFilled(v.kind) ? v.colorF : qint64(-1));
-    UndoPut(page, {r});
+    m_recorder.journalLost();
 }
 
 void Board::UndoRedoMakeItem(const UndoItemMake &values)
@@ -103,129 +18,59 @@ void Board::UndoRedoMakeItem(const UndoItemMake &values)
     const QPoint scroll = m_view.scrollPosition();
     inView.x -= scroll.x();
     inView.y -= scroll.y();
-    MakeItem(inView, false);
+    m_objects.MakeItem(inView, false);
 }
 
 void Board::MakeFigure2Redo(const UndoFigureMake &values)
 {
-    MakeFigure2(values, false);
+    m_objects.MakeFigure2(values, false);
 }
 
 void Board::UndoItemTakenBack(qint64 n)
 {
-    if (ed.pEdit && ed.pIno == n) {
+    if (m_editor.state().pEdit && m_editor.state().pIno == n) {
         UndoEditorSetText(std::nullopt);
-        EditFieldDisable();
+        m_editor.EditFieldDisable();
     }
-    if (ed.pIno == n)
-        ed.pIno = 0;
+    if (m_editor.state().pIno == n)
+        m_editor.state().pIno = 0;
     if (st.pCsel == n)
         st.pCsel = 0;
 }
 
-namespace {
 
-// The group chosen in a settings dialog by its row in the group list: its number and whether
-// it is shown. A row the list does not have leaves the object in its own group.
-std::pair<qint64, bool> chosenGroup(const Page &page, qint64 index, qint64 ownGroup)
+
+
+void Board::UndoReload(qint64 n)
 {
-    if (index < 0 || index >= page.pGroup.size())
-        return {ownGroup, true};
-    const GroupRecord &group = page.pGroup[index];
-    return {group.gno.value_or(0), group.gact.value_or(false)};
+    m_objects.reloadLink(n, true);
 }
 
-QString figureKindOf(qint64 code, const QString &current)
+// The editor's part of a replay is the editor's.
+void Board::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 {
-    switch (code) {
-    case 1: return figurekind::Line;
-    case 2: return figurekind::LineTE;
-    case 3: return figurekind::LineTB;
-    default: return current;
-    }
+    m_editor.UndoEditorSetText(styledText);
 }
 
-} // namespace
-
-void Board::ItemPrefUndo(const ItemPrefChoice &c)
+void Board::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                              const std::optional<QByteArray> &replacement)
 {
-    const qint64 no = st.pCsel;
-    if (no < 1 || no > page.pCIcnt || no >= page.pCItem.size())
-        return;
-    const ItemRecord &item = page.pCItem[no];
-    const auto [gno, shown] = chosenGroup(page, c.groupIndex, item.gno.value_or(0));
-    const bool selectedB = item.selected.value_or(false);
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("item"))
-        .set(QStringLiteral("no"), no)
-        .set(QStringLiteral("key"), QStringLiteral("pref"))
-        .set(QStringLiteral("itemkind"), item.kind.value_or(QString()))
-        .set(QStringLiteral("gnoB"), item.gno.value_or(0))
-        .set(QStringLiteral("xB"), item.x.value_or(0))
-        .set(QStringLiteral("yB"), item.y.value_or(0))
-        .set(QStringLiteral("wB"), item.w.value_or(0))
-        .set(QStringLiteral("hB"), item.h.value_or(0))
-        .set(QStringLiteral("frameB"), item.frame.value_or(0))
-        .set(QStringLiteral("bkclrB"), item.bkclr.value_or(0))
-        .set(QStringLiteral("lockedB"), item.locked.value_or(false))
-        .set(QStringLiteral("uflgB"), item.uflg.value_or(0))
-        .set(QStringLiteral("pathB"), item.path.value_or(QString()))
-        .set(QStringLiteral("encoB"), item.enco.value_or(QString()))
-        .set(QStringLiteral("selectedB"), selectedB)
-        .set(QStringLiteral("scaleB"), item.scale.value_or(0))
-        .set(QStringLiteral("gnoA"), gno)
-        .set(QStringLiteral("xA"), c.x)
-        .set(QStringLiteral("yA"), c.y)
-        .set(QStringLiteral("wA"), c.w)
-        .set(QStringLiteral("hA"), c.h)
-        .set(QStringLiteral("frameA"), c.frame)
-        .set(QStringLiteral("bkclrA"), c.bkclr)
-        .set(QStringLiteral("lockedA"), c.locked)
-        .set(QStringLiteral("uflgA"), c.uflg)
-        .set(QStringLiteral("pathA"), c.path)
-        .set(QStringLiteral("encoA"), c.enco)
-        // As the driver leaves it: deselected in a hidden group or once locked, else as it was.
-        .set(QStringLiteral("selectedA"), shown && !c.locked && selectedB)
-        .set(QStringLiteral("scaleA"), c.scale);
-    if (item.pict())
-        r.setPicture(QStringLiteral("pictB"), *item.pict());
-    r.setPicture(QStringLiteral("pictA"), c.picture);
-    UndoPut(page, {r});
+    m_editor.UndoEditorReplace(at, replaced, replacement);
 }
 
-void Board::FigurePrefUndo(qint64 no, const FigurePrefChoice &c)
+void Board::UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height)
 {
-    if (no < 1 || no > page.pDIcnt || no >= page.pDItem.size())
-        return;
-    const FigureRecord &fig = page.pDItem[no];
-    const QString kind = fig.kind.value_or(QString());
-    const auto [gno, shown] = chosenGroup(page, c.groupIndex, fig.gno.value_or(0));
-    const bool selectedB = fig.selected.value_or(false);
-    UndoRecord r;
-    r.set(QStringLiteral("kind"), QStringLiteral("fig"))
-        .set(QStringLiteral("no"), no)
-        .set(QStringLiteral("key"), QStringLiteral("pref"))
-        .set(QStringLiteral("figkindB"), kind)
-        .set(QStringLiteral("gnoB"), fig.gno.value_or(0))
-        .set(QStringLiteral("x1B"), fig.x1.value_or(0))
-        .set(QStringLiteral("y1B"), fig.y1.value_or(0))
-        .set(QStringLiteral("x2B"), fig.x2.value_or(0))
-        .set(QStringLiteral("y2B"), fig.y2.value_or(0))
-        .set(QStringLiteral("penB"), fig.pen.value_or(0))
-        .set(QStringLiteral("colorB"), fig.color.value_or(0))
-        .set(QStringLiteral("colorFB"), fig.colorF.value_or(-1))
-        .set(QStringLiteral("selectedB"), selectedB)
-        .set(QStringLiteral("figkindA"), figureKindOf(c.kindCode, kind))
-        .set(QStringLiteral("gnoA"), gno)
-        .set(QStringLiteral("x1A"), c.x1)
-        .set(QStringLiteral("y1A"), c.y1)
-        .set(QStringLiteral("x2A"), c.x2)
-        .set(QStringLiteral("y2A"), c.y2)
-        .set(QStringLiteral("penA"), c.pen)
-        .set(QStringLiteral("colorA"), c.colorL)
-        .set(QStringLiteral("colorFA"), c.colorF)
-        .set(QStringLiteral("selectedA"), shown && selectedB);
-    UndoPut(page, {r});
+    m_editor.UndoEditorPlace(left, top, width, height);
+}
+
+void Board::UndoEditorReseat()
+{
+    m_editor.UndoEditorReseat();
+}
+
+void Board::UndoEditorSetEditing(bool editing, qint64 n)
+{
+    m_editor.UndoEditorSetEditing(editing, n);
 }
 
 } // namespace pinloft

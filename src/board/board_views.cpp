@@ -12,26 +12,17 @@ qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qin
     return std::min(y, paneHeight - limitLower);
 }
 
-void Board::closeEditor()
-{
-    if (!ed.pEdit)
-        return;
-    EditFieldDone();
-    EditFieldDisable();
-    // The canvas still holds the card's face from before the edit, drawn under the editor.
-    fullRepaint();
-}
 
 void Board::SegmentedControl1_Action(qint64 index)
 {
     if (index == 1 && st.pMode != ViewList) {
         // The editor stands over the canvas: it goes with the view it was opened in.
-        closeEditor();
+        m_editor.closeEditor();
         st.pMode = ViewList;
         st.segment = 1;
         m_view.viewModeChanged();
     } else if (index == 0 && st.pMode == ViewList) {
-        closeEditor();
+        m_editor.closeEditor();
         // Back to the board view the popup shows, with the selection made in the lists.
         st.pMode = st.viewRow;
         st.segment = 0;
@@ -55,7 +46,7 @@ void Board::PopupMenu1_Change(qint64 row)
     st.viewRow = row;
     if (row == st.pMode)
         return;
-    closeEditor();
+    m_editor.closeEditor();
     st.pMode = row;
     m_view.viewModeChanged();
 }

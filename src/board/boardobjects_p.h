@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the board's object operations (board_make.cpp and its neighbours).
+// Helpers shared by the board's object operations (objects/) and its other parts.
 #include "document/model/records.h"
 #include "document/undo/undorecord.h"
 
@@ -9,21 +9,17 @@
 namespace pinloft {
 
 class Board;
+class Page;
 
 // The undo record of a card's texts (plain, style runs and styled) becoming the ones given.
 UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &after, const QString &afterItem,
                           const QByteArray &afterStyle);
 
-// Widens the object bounds of a sheet of unbounded size to the rectangle of an object whose
-// settings changed, and fits the view to them when they grew.
-void resizeSheetFor(Board &board, qint64 x, qint64 y, qint64 w, qint64 h);
 
 // The archived styled text of a card holding text: the text in the document's font and size,
 // black, with vertical glyph forms when uflg is 1.
-QByteArray cardStyledArchive(const Board &board, const QString &text, qint64 uflg);
+QByteArray cardStyledArchive(const Page &page, const QString &text, qint64 uflg);
 
-// The document changed: draw it again and mark it.
-void documentChanged(Board &board);
 
 } // namespace pinloft
 

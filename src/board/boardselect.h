@@ -1,26 +1,12 @@
 #pragma once
-// The selection's own state beside the board's modes and current objects (boardstate.h): the
-// rubber band and the displacement of the last selection move. Also the arithmetic of the
-// selection and sheet operations that needs no board: grid snapping, the sheet-growth code and
-// the scroll bars of a grown sheet.
+// The arithmetic of the selection and sheet operations that needs no board: grid snapping, the
+// sheet-growth code, and the "move" records a selection move and an alignment write.
 #include "document/model/records.h"
 #include "document/undo/undorecord.h"
 
 #include <QtGlobal>
 
-#include <array>
-
 namespace pinloft {
-
-struct SelectState {
-    // The rubber band in canvas pixels: start corner (0, 1) and latest drag point (2, 3). A band
-    // exists only between its press and its release; a corner on row or column 0 counts.
-    std::array<qint64, 4> pCodS{};
-    bool bandActive = false;
-    bool bandDragged = false;
-    // The displacement of the current selection move, for the second class of objects.
-    qint64 pRSx2 = 0, pRSy2 = 0;
-};
 
 // Which grid lines a coordinate may snap to.
 enum GridLines : qint64 { GridEven = 0, GridOdd = 1, GridAny = 2 };

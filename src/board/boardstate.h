@@ -1,9 +1,8 @@
 #pragma once
 // What a board pane knows besides its document: view mode, current objects and selection
-// modes, where new objects go, the document extent and view offsets, the list view's separator,
-// the in-place editor and the find. Plain values; the board (board.h) changes them.
-#include "board/board_editorload.h"
-#include "board/recordedtext.h"
+// modes, where new objects go, the document extent and view offsets, the list view's separator
+// and the find. Plain values; the board (board.h) changes them. The in-place editor keeps its
+// own (editor/editorstate.h).
 #include "common/attributedstring.h"
 #include "common/textchange.h"
 
@@ -70,37 +69,6 @@ struct BoardState {
     bool pResize = false;
     // The offscreen pictures exist; nothing is painted before.
     bool pEoffs = false;
-};
-
-// The in-place editor (EditField1): where it stands in the pane, how it writes, and what the
-// editing records need.
-struct EditorState {
-    bool pEdit = false;
-    qint64 pIno = 0;            // the item edited, or last edited
-    // The text as the last recorded change left it, and what changed since: each change is
-    // recorded as the range it replaced, so a keystroke costs what it touched.
-    RecordedText recorded;
-    ChangedSpan pending;
-    // What changed in the editor since its text was loaded, recorded or not: a commit reads
-    // only those parts of the editor again.
-    ChangedParts sinceLoad;
-    // The texts of the editor just opened, while they are being made.
-    EditorTextLoad opening;
-    bool pTCenbl = false;       // the program is changing the text: record nothing
-    QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
-
-    qint64 left = 20, top = kEditorParked, width = 100, height = 10;
-    qint64 uflg = 0;            // 0 horizontal, 1 vertical, 2 vertical with full-width letters
-    QColor background = Qt::white;
-    // The card shows what lies beneath it, and so does the editor on it: the board leaves the
-    // card out meanwhile, and the editor shows its text.
-    bool seeThrough = false;
-    bool verticalScroller = false;
-    bool horizontalScroller = false;
-    bool richText = true;       // styled text; off: one font, no font changes
-    // The length the editor breaks its lines at (across for horizontal writing, down for
-    // vertical): the card's own, so lines break where the card breaks them.
-    qint64 lineLength = 0;
 };
 
 // Find inside the board.

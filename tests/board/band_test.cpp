@@ -19,9 +19,10 @@ protected:
     // A whole gesture: press, drag to the end corner, release.
     void band(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
     {
-        board.bandPress(x1, y1);
-        board.bandDrag(x2, y2);
-        board.bandRelease();
+        BandGesture &band = board.gestures().band();
+        band.press(x1, y1, {});
+        band.move(x2, y2, {});
+        band.release(x2, y2, {}, true);
     }
     bool selected(qint64 n) const { return board.page.pCItem[n].selected.value_or(false); }
     qint64 card = 0;
@@ -68,8 +69,8 @@ TEST_F(BandTest, ClickWithoutDragNeverReusesThePreviousBand)
     board.st.pCmode = 0;
     view.paints.clear();
     // A press and release far from the card: the old end corner must not make a band.
-    board.bandPress(5, 5);
-    board.bandRelease();
+    board.gestures().band().press(5, 5, {});
+    board.gestures().band().release(5, 5, {}, false);
     EXPECT_FALSE(selected(card)) << "the release clears the items";
     EXPECT_EQ(board.st.pCmode, 0);
     EXPECT_FALSE(view.paints.contains(3));

@@ -43,9 +43,9 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     } cases[] = {
         {"a new document", [](Board &) {}, {"FileSaveAs"}},
         {"a locked document", [](Board &b) { b.pLocked = true; }, {}},
-        {"the editor open", [](Board &b) { b.ed.pEdit = true; },
+        {"the editor open", [](Board &b) { b.editor().state().pEdit = true; },
          {"FileSaveAs", "EditSelectAll", "EditCut", "EditCopy", "EditPaste"}},
-        {"a search under way", [](Board &b) { b.find.pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
+        {"a search under way", [](Board &b) { b.finder().state().pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
         {"a step to undo", [](Board &b) { b.page.pUndo = true; }, {"FileSaveAs", "EditUndo"}},
         {"a step to redo", [](Board &b) { b.page.pRedo = true; }, {"FileSaveAs", "EditRedo"}},
     };
@@ -110,7 +110,7 @@ TEST_F(BoardCommands, ToggleCaptionsDescribeTheBoardInFront)
 TEST_F(BoardCommands, SaveAsWritesTheEditedTextUnderTheChosenName)
 {
     const qint64 n = addCard(QStringLiteral("前"), 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("後"));
     const QString target = dir.filePath("Saved.pnlds");
     chooserAnswers.push_back(target);
@@ -140,7 +140,7 @@ TEST_F(BoardCommands, TextTypedInTheEditorIsAChangeThatSaveWrites)
     board.ActionMenuBoard("FileSave");
     ASSERT_FALSE(board.pChanged());
 
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     EXPECT_FALSE(board.pChanged()); // opened, nothing typed
     view.saveStates.clear();
     type(QStringLiteral("後"));
@@ -225,7 +225,7 @@ TEST_F(BoardCommands, TheCloseQuestion)
 TEST_F(BoardCommands, TextStillInTheEditorCountsAsAChangeWhenClosing)
 {
     const qint64 n = addCard(QStringLiteral("a"), 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("b"));
     ui->cautionAnswers.push_back(CautionCancel);
     EXPECT_TRUE(board.CloseWin());

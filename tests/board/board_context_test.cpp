@@ -60,7 +60,7 @@ TEST_F(BoardContext, OnlyOneSelectedObjectUnderThePointerIsATarget)
         EXPECT_EQ(ui->cautions.size(), c.cautions);
     }
     // While the editor is open no card is a target.
-    board.ed.pEdit = true;
+    board.editor().state().pEdit = true;
     board.MouseDownContext(120, 110);
     EXPECT_EQ(board.st.pCsel, 0);
 }
@@ -101,9 +101,9 @@ TEST_F(BoardContext, EditingFromTheMenuOpensTheEditorOnTheCard)
     view.scroll = QPoint(50, 20);
     board.CanvasBack_ConstructContextualMenu(60, 30);
     board.CanvasBack_ContextualMenuAction("内容を編集");
-    EXPECT_EQ(board.ed.pIno, n);
-    EXPECT_EQ(board.ed.left, 100 - 50 + 2);
-    EXPECT_EQ(board.ed.top, 40 - 20 + 22);
+    EXPECT_EQ(board.editor().state().pIno, n);
+    EXPECT_EQ(board.editor().state().left, 100 - 50 + 2);
+    EXPECT_EQ(board.editor().state().top, 40 - 20 + 22);
     EXPECT_EQ(board.page.pUndoPos, 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(BoardContext, ClicksInTheWholeViewAreMappedThroughItsScale)
     board.InitOffset();
     board.st.pMode = ViewWhole;
     const qint64 n = selectedCard(1000, 500);
-    const QPoint sheet = board.sheetPointOf(232, 116);
+    const QPoint sheet = board.gestures().sheetPointOf(232, 116);
     EXPECT_NEAR(sheet.x(), 1000, 5);
     EXPECT_NEAR(sheet.y(), 500, 5);
     board.MouseDownContext(233, 117);

@@ -39,48 +39,48 @@ TEST_F(BoardEditor, OpeningRecordsOnePlacementStepAndNoTextChange)
 {
     const qint64 n = addCard(QStringLiteral("メモ abc"), 100, 50);
     view.scroll = QPoint(30, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
 
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, n);
     // x = card x - scroll - origin, from the canvas's left edge; y from the pane's top.
-    EXPECT_EQ(board.ed.left, 100 - 30 + view.canvas.left());
-    EXPECT_EQ(board.ed.top, 50 - 10 + view.canvas.top());
-    EXPECT_EQ(board.ed.width, 150 + 16);
-    EXPECT_EQ(board.ed.height, 60);
-    EXPECT_TRUE(board.ed.verticalScroller);
+    EXPECT_EQ(board.editor().state().left, 100 - 30 + view.canvas.left());
+    EXPECT_EQ(board.editor().state().top, 50 - 10 + view.canvas.top());
+    EXPECT_EQ(board.editor().state().width, 150 + 16);
+    EXPECT_EQ(board.editor().state().height, 60);
+    EXPECT_TRUE(board.editor().state().verticalScroller);
     EXPECT_EQ(view.editor.toPlainText(), "メモ abc");
     EXPECT_EQ(view.editorFocus, 1);
     // Clearing and loading the editor are the program's changes: one step, the placement.
     EXPECT_EQ(steps(), 1);
 
     // Find opens without recording.
-    board.EditFieldDisable();
-    board.openEditorOnItem(n, false);
+    board.editor().EditFieldDisable();
+    board.editor().openEditorOnItem(n, false);
     EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(BoardEditor, VerticalCardsOpenTallerAndWriteDownwards)
 {
     const qint64 n = addCard(AttributedString(QStringLiteral("縦書き")), 40, 40, 80, 200, 1);
-    board.openEditorOnItem(n, true);
-    EXPECT_EQ(board.ed.uflg, 1);
-    EXPECT_EQ(board.ed.width, 80);
-    EXPECT_EQ(board.ed.height, 200 + 16);
-    EXPECT_TRUE(board.ed.horizontalScroller);
-    EXPECT_EQ(board.ed.pScrEF, QRectF(40, 40, 80, 200));
+    board.editor().openEditorOnItem(n, true);
+    EXPECT_EQ(board.editor().state().uflg, 1);
+    EXPECT_EQ(board.editor().state().width, 80);
+    EXPECT_EQ(board.editor().state().height, 200 + 16);
+    EXPECT_TRUE(board.editor().state().horizontalScroller);
+    EXPECT_EQ(board.editor().state().pScrEF, QRectF(40, 40, 80, 200));
 }
 
 TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
 {
     const qint64 n = addCard(QStringLiteral("旧"), 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("新しいAb"));
     EXPECT_EQ(steps(), 1 + 5);
     EXPECT_EQ(cardText(n).string(), "旧"); // nothing reaches the card before the commit
     EXPECT_TRUE(board.pChanged()) << "what is typed is a change that Save stores";
 
-    board.EditFieldDone();
+    board.editor().EditFieldDone();
     EXPECT_EQ(steps(), 7);
     EXPECT_EQ(cardText(n).string(), "旧新しいAb");
     EXPECT_EQ(board.page.pCItem[n].item, "旧新しいAb");
@@ -88,21 +88,21 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.saveStates.last(), true);
     // The commit leaves the editor open; a second commit finds nothing new.
-    EXPECT_TRUE(board.ed.pEdit);
-    board.EditFieldDone();
+    EXPECT_TRUE(board.editor().state().pEdit);
+    board.editor().EditFieldDone();
     EXPECT_EQ(steps(), 7);
 }
 
 TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
 {
     board.page.pPref[docpref::Styled] = 1;
-    board.InitEditField1(true);
+    board.editor().InitEditField1(true);
     const qint64 n = addCard(bold(QStringLiteral("A")), 10, 10);
     const AttributedString original = cardText(n);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("bc"));
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     ASSERT_EQ(steps(), 4); // efSet, edit, edit, textS
     const AttributedString edited = cardText(n);
     EXPECT_EQ(edited.string(), "Abc");
@@ -119,8 +119,8 @@ TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
     EXPECT_EQ(view.editor.toPlainText(), "A");
     // efSet: the editor parks, the card has its first text and style again.
     board.undoRedo(true);
-    EXPECT_FALSE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.top, kEditorParked);
+    EXPECT_FALSE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().top, kEditorParked);
     EXPECT_EQ(cardText(n), original);
     EXPECT_TRUE(original.formatAt(0).fontWeight() == QFont::Bold);
     // Replays put text into the editor without recording it: the redo steps are all there.
@@ -132,7 +132,7 @@ TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
         board.undoRedo(false);
     EXPECT_EQ(board.page.pUndoPos, 4);
     EXPECT_EQ(cardText(n), edited);
-    EXPECT_EQ(board.ed.top, kEditorParked);
+    EXPECT_EQ(board.editor().state().top, kEditorParked);
 }
 
 // An editing session on a plain board undone after a later step: every undo leaves the card's
@@ -140,27 +140,27 @@ TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
 // that comes back open is open on its card, so what is typed there is kept.
 TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLive)
 {
-    board.InitEditField1(false);
+    board.editor().InitEditField1(false);
     const qint64 other = addCard(QStringLiteral("other"), 300, 10);
     const qint64 n = board.page.pCIcnt + 1;
-    board.MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
+    board.objects().MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
     const ItemRecord original = board.page.pCItem[n];
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("xy"));
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     const ItemRecord edited = board.page.pCItem[n];
     EXPECT_EQ(edited.item, QStringLiteral("メモxy"));
     // A later step on another card, then the editor on that card.
-    board.openEditorOnItem(other, true);
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().openEditorOnItem(other, true);
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
 
     board.undoRedo(true); // the other card's opening
     const int focused = view.editorFocus;
     board.undoRedo(true); // the commit: the editor is back, open on its card, and takes the keys
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(view.editorFocus, focused + 1);
     EXPECT_EQ(board.page.pCItem[n], edited);
     board.undoRedo(true); // "y" goes from the editor
@@ -172,14 +172,14 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     board.undoRedo(true);
     EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
     board.undoRedo(false);
-    board.EditFieldDone();
+    board.editor().EditFieldDone();
     EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
-    board.EditFieldDisable();
+    board.editor().EditFieldDisable();
 
     // Back to the start: the card is as it was made, all three texts.
     while (board.page.pUndo)
         board.undoRedo(true);
-    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_FALSE(board.editor().state().pEdit);
     EXPECT_EQ(board.page.pCItem[n], original);
     // And forward again to the newest step: the last commit's texts.
     while (board.page.pRedo)
@@ -194,11 +194,11 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
 TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
 {
     board.page.pPref[docpref::Styled] = 1;
-    board.InitEditField1(true);
+    board.editor().InitEditField1(true);
     AttributedString text = bold(QStringLiteral("first line\n"));
     text.append(AttributedString(QStringLiteral("second line\nthird")));
     const qint64 n = addCard(text, 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     const qint64 opened = steps();
 
     const auto centre = [](QTextCursor &c) {
@@ -243,7 +243,7 @@ TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
     board.undoRedo(true);
     EXPECT_EQ(gAttrStringGetPtr(view.editor), texts[edits.size() - 1]);
     board.undoRedo(false);
-    board.EditFieldDone();
+    board.editor().EditFieldDone();
     EXPECT_EQ(cardText(n).string(), texts[edits.size() - 1].string() + u'!');
 }
 
@@ -251,16 +251,16 @@ TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
 TEST_F(BoardEditor, AKeyInALongTextJournalsOnlyWhatItChanged)
 {
     board.page.pPref[docpref::Styled] = 1;
-    board.InitEditField1(true);
+    board.editor().InitEditField1(true);
     QTextCharFormat heavy;
     heavy.setFontWeight(QFont::Bold);
     AttributedString text;
     for (int i = 0; i < 20000; ++i)
         text.append(QStringLiteral("長"), i % 2 ? heavy : QTextCharFormat());
     const qint64 n = addCard(text, 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     // A text this long is made on a worker: taken here once made.
-    board.finishEditorText();
+    board.editor().finishEditorText();
     const AttributedString opened = gAttrStringGetPtr(view.editor);
     QTextCursor cursor(&view.editor);
     cursor.setPosition(10000);
@@ -276,20 +276,20 @@ TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesT
     for (const bool styled : {false, true}) {
         SCOPED_TRACE(styled);
         board.page.pPref[docpref::Styled] = styled ? 1 : 0;
-        board.InitEditField1(styled);
+        board.editor().InitEditField1(styled);
         const qint64 n = addCard(QStringLiteral("色"), 10, 10);
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         const qint64 before = steps();
         QTextCursor all(&view.editor);
         all.select(QTextCursor::Document);
         QTextCharFormat red;
         red.setForeground(QColor(255, 0, 0));
         all.mergeCharFormat(red);
-        board.EditFieldDone();
+        board.editor().EditFieldDone();
         // The format change itself is an edit step in both; only styled text commits it.
         EXPECT_EQ(steps(), before + (styled ? 2 : 1));
         EXPECT_EQ(cardText(n).formatAt(0).foreground().color() == QColor(255, 0, 0), styled);
-        board.EditFieldDisable();
+        board.editor().EditFieldDisable();
     }
 }
 
@@ -298,9 +298,9 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
     board.page.pPref[docpref::Styled] = 0;
     board.page.pPref[docpref::FontSize] = 18;
     board.page.pPrefS[docprefS::FontName] = QStringLiteral("Noto Sans CJK JP");
-    board.InitEditField1(false);
+    board.editor().InitEditField1(false);
     const qint64 n = addCard(bold(QStringLiteral("太字")), 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     const AttributedString shown = gAttrStringGetPtr(view.editor);
     EXPECT_EQ(shown.string(), "太字");
     EXPECT_EQ(charFontName(shown.formatAt(0)), "Noto Sans CJK JP");
@@ -309,7 +309,7 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
     EXPECT_EQ(view.selStart, 0);
     EXPECT_EQ(view.selLength, 0);
     // Opening and closing without typing changes nothing.
-    board.EditFieldDone();
+    board.editor().EditFieldDone();
     EXPECT_FALSE(board.pChanged());
 }
 
@@ -318,16 +318,16 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
 TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)
 {
     board.page.pPref[docpref::Styled] = 1;
-    board.InitEditField1(true);
+    board.editor().InitEditField1(true);
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
     AttributedString text(QStringLiteral("plain "));
     text.append(QStringLiteral("red"), red);
     text.append(QStringLiteral(" plain"), QTextCharFormat());
     const qint64 n = addCard(text, 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("!"));
-    board.EditFieldDone();
+    board.editor().EditFieldDone();
     const AttributedString stored = cardText(n);
     ASSERT_EQ(stored.string(), "plain red plain!");
     EXPECT_EQ(stored.formatAt(6).foreground().color(), QColor(255, 0, 0));
@@ -338,22 +338,22 @@ TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)
 TEST_F(BoardEditor, SavingCommitsWheneverTheEditorIsOpenWhereverItStands)
 {
     const qint64 n = addCard(QStringLiteral("x"), 10, -30); // above the visible canvas
-    board.openEditorOnItem(n, true);
-    board.ed.top = -8;
+    board.editor().openEditorOnItem(n, true);
+    board.editor().state().top = -8;
     type(QStringLiteral("y"));
-    board.SavePresentItem();
+    board.editor().SavePresentItem();
     EXPECT_EQ(cardText(n).string(), "xy");
 
-    board.EditFieldDisable();
+    board.editor().EditFieldDisable();
     type(QStringLiteral("z")); // a closed editor's text is not the card's
-    board.SavePresentItem();
+    board.editor().SavePresentItem();
     EXPECT_EQ(cardText(n).string(), "xy");
 }
 
 TEST_F(BoardEditor, TheEditorFollowsItsCardInsideTheCanvas)
 {
     const qint64 n = addCard(AttributedString(QStringLiteral("t")), 100, 50, 150, 60);
-    board.openEditorOnItem(n, false);
+    board.editor().openEditorOnItem(n, false);
     struct Case {
         QPoint scroll;
         qint64 left, top;
@@ -365,15 +365,15 @@ TEST_F(BoardEditor, TheEditorFollowsItsCardInsideTheCanvas)
     };
     for (const Case &c : cases) {
         view.scroll = c.scroll;
-        board.DrawCanvasSelectEF();
-        EXPECT_EQ(board.ed.left, c.left) << c.scroll.x();
-        EXPECT_EQ(board.ed.top, c.top) << c.scroll.y();
-        EXPECT_EQ(board.ed.width, 166); // placement never resizes
+        board.editor().DrawCanvasSelectEF();
+        EXPECT_EQ(board.editor().state().left, c.left) << c.scroll.x();
+        EXPECT_EQ(board.editor().state().top, c.top) << c.scroll.y();
+        EXPECT_EQ(board.editor().state().width, 166); // placement never resizes
     }
-    board.EditFieldDisable();
+    board.editor().EditFieldDisable();
     view.scroll = {};
-    board.DrawCanvasSelectEF();
-    EXPECT_EQ(board.ed.top, kEditorParked);
+    board.editor().DrawCanvasSelectEF();
+    EXPECT_EQ(board.editor().state().top, kEditorParked);
 }
 
 TEST_F(BoardEditor, ADoubleClickOpensTheCardUnderItAndAClickOutsideStoresAndCloses)
@@ -381,22 +381,22 @@ TEST_F(BoardEditor, ADoubleClickOpensTheCardUnderItAndAClickOutsideStoresAndClos
     const qint64 a = addCard(QStringLiteral("A"), 10, 10);
     addCard(QStringLiteral("pict"), 300, 10);
     board.page.pCItem[2].kind = QStringLiteral("pict");
-    board.Event_MouseDown(20, 20, {});
-    board.Event_MouseUp(20, 20, {});
-    board.CanvasBack_DoubleClick(20, 20);
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, a);
-    board.Event_MouseUp(20, 20, {}); // the release of the double click
-    EXPECT_TRUE(board.ed.pEdit);
+    board.gestures().Event_MouseDown(20, 20, {});
+    board.gestures().Event_MouseUp(20, 20, {});
+    board.gestures().CanvasBack_DoubleClick(20, 20);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, a);
+    board.gestures().Event_MouseUp(20, 20, {}); // the release of the double click
+    EXPECT_TRUE(board.editor().state().pEdit);
 
     type(QStringLiteral("b"));
-    board.Event_MouseDown(250, 400, {});
-    board.Event_MouseUp(250, 400, {});
-    EXPECT_FALSE(board.ed.pEdit);
+    board.gestures().Event_MouseDown(250, 400, {});
+    board.gestures().Event_MouseUp(250, 400, {});
+    EXPECT_FALSE(board.editor().state().pEdit);
     EXPECT_EQ(cardText(a).string(), "Ab");
 
-    board.CanvasBack_DoubleClick(310, 20); // a picture card opens no editor
-    EXPECT_FALSE(board.ed.pEdit);
+    board.gestures().CanvasBack_DoubleClick(310, 20); // a picture card opens no editor
+    EXPECT_FALSE(board.editor().state().pEdit);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ protected:
     }
     SearchSel step(const QString &text, const QStringList &words, qint64 from)
     {
-        board.find.pFindPos = from;
-        return board.GetNextSearchString(text, words);
+        board.finder().state().pFindPos = from;
+        return board.finder().GetNextSearchString(text, words);
     }
 };
 
@@ -56,32 +56,32 @@ TEST_F(BoardFind, RepeatedFindsStepThroughTheHitsThenSayNothingMore)
     ASSERT_EQ(ui->textRequests.size(), 1);
     EXPECT_EQ(ui->textRequests[0].title, "検索");
     EXPECT_EQ(ui->textRequests[0].label, "検索文字列");
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(view.selStart, 0);
     EXPECT_EQ(view.selLength, 2);
     EXPECT_EQ(board.page.pUndoPos, 0); // the find opens the editor without a step
 
     board.ActionMenuBoard("FindFindNext");
     EXPECT_EQ(view.selStart, 2);
-    EXPECT_EQ(board.find.pFindPos, 5);
+    EXPECT_EQ(board.finder().state().pFindPos, 5);
 
     board.ActionMenuBoard("FindFindNext");
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "検索文字列が見つかりません。");
-    EXPECT_EQ(board.find.pFindIdx, 1);
-    EXPECT_EQ(board.find.pFindPos, 0);
+    EXPECT_EQ(board.finder().state().pFindIdx, 1);
+    EXPECT_EQ(board.finder().state().pFindPos, 0);
 }
 
 TEST_F(BoardFind, CancelledAndEmptySearchesFindNothing)
 {
     addCard(QStringLiteral("abc"), 0, 0);
     board.ActionMenuBoard("FindFind"); // cancelled
-    EXPECT_EQ(board.find.pFindIdx, 0);
-    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_EQ(board.finder().state().pFindIdx, 0);
+    EXPECT_FALSE(board.editor().state().pEdit);
 
-    board.GenFindDlg1(QStringLiteral("　 ")); // only spaces: no word
-    EXPECT_FALSE(board.ed.pEdit);
+    board.finder().GenFindDlg1(QStringLiteral("　 ")); // only spaces: no word
+    EXPECT_FALSE(board.editor().state().pEdit);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "検索文字列が見つかりません。");
 }
@@ -92,10 +92,10 @@ TEST_F(BoardFind, HiddenAndLockedCardsAreFoundAndTypedTextIsKept)
     const qint64 hidden = addCard(QStringLiteral("needle"), 0, 100);
     board.page.pCItem[hidden].gno = 5; // a group the document does not show
     board.page.pCItem[hidden].locked = true;
-    board.openEditorOnItem(first, true);
+    board.editor().openEditorOnItem(first, true);
     type(QStringLiteral(" two"));
-    board.GenFindDlg1(QStringLiteral("NEEDLE"));
-    EXPECT_EQ(board.ed.pIno, hidden);
+    board.finder().GenFindDlg1(QStringLiteral("NEEDLE"));
+    EXPECT_EQ(board.editor().state().pIno, hidden);
     EXPECT_EQ(cardText(first).string(), "one two");
 }
 
@@ -103,8 +103,8 @@ TEST_F(BoardFind, FindInFilesContinuesFromTheGivenPlace)
 {
     addCard(QStringLiteral("xx"), 0, 0);
     const qint64 n = addCard(QStringLiteral("x-x-x"), 0, 50);
-    board.GenFindDlgFromFind(n, 2, QStringLiteral("x"));
-    EXPECT_EQ(board.ed.pIno, n);
+    board.finder().GenFindDlgFromFind(n, 2, QStringLiteral("x"));
+    EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(view.selStart, 2);
 }
 
@@ -120,17 +120,17 @@ TEST_F(BoardFind, FindInFilesShowsAMatchOfTheHitCardWhereverThePlaceLies)
         qint64 selStart;
     } cases[] = {{0, 0}, {3, 2}, {4, 4}, {5, 4}, {6, 0}, {500, 0}};
     for (const Case &c : cases) {
-        board.closeEditor();
-        board.GenFindDlgFromFind(hit, c.position, QStringLiteral("X"));
-        EXPECT_EQ(board.ed.pIno, hit) << "from " << c.position;
+        board.editor().closeEditor();
+        board.finder().GenFindDlgFromFind(hit, c.position, QStringLiteral("X"));
+        EXPECT_EQ(board.editor().state().pIno, hit) << "from " << c.position;
         EXPECT_EQ(view.selStart, c.selStart) << "from " << c.position;
     }
     EXPECT_TRUE(ui->cautions.isEmpty());
 
     // A card that no longer holds the words hands the find on to the next one that does.
-    board.closeEditor();
-    board.GenFindDlgFromFind(1, 0, QStringLiteral("later"));
-    EXPECT_EQ(board.ed.pIno, 3);
+    board.editor().closeEditor();
+    board.finder().GenFindDlgFromFind(1, 0, QStringLiteral("later"));
+    EXPECT_EQ(board.editor().state().pIno, 3);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
         board.st.pDrawMode = c.drawMode;
         for (qint64 mode : {ViewNormal, ViewWhole, ViewList}) {
             board.st.pMode = mode;
-            board.ActionKeyDownBoard(c.key, c.mods);
+            board.gestures().ActionKeyDownBoard(c.key, c.mods);
         }
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(ui->cautions.size(), c.cautions);
@@ -146,13 +146,13 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
 TEST_F(BoardViews, EscapePutsTheToolAwayAndTakesItOutAgain)
 {
     view.tool = 4;
-    board.ActionKeyDownBoard("\x1b", {});
+    board.gestures().ActionKeyDownBoard("\x1b", {});
     EXPECT_EQ(view.tool, 0);
-    board.ActionKeyDownBoard("\x1b", {});
+    board.gestures().ActionKeyDownBoard("\x1b", {});
     EXPECT_EQ(view.tool, 4);
     Board other(view); // a board that never put a tool away
     view.tool = 0;
-    other.ActionKeyDownBoard("\x1b", {});
+    other.gestures().ActionKeyDownBoard("\x1b", {});
     EXPECT_EQ(view.tool, 0);
 }
 

@@ -185,8 +185,8 @@ protected:
             return answer;
         });
         QObject::connect(&view.editor, &QTextDocument::contentsChange,
-                         [this](int position, int, int added) { board.EditField1_ContentsChange(position, added); });
-        QObject::connect(&view.editor, &QTextDocument::contentsChanged, [this] { board.EditField1_TextChange(); });
+                         [this](int position, int, int added) { board.editor().EditField1_ContentsChange(position, added); });
+        QObject::connect(&view.editor, &QTextDocument::contentsChanged, [this] { board.editor().EditField1_TextChange(); });
     }
     void TearDown() override { setFileChooser({}); }
 

@@ -49,12 +49,12 @@ protected:
     // The board's makers, given the values of a record.
     void makeItem(const UndoItemMake &v)
     {
-        board.MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, v.selected, v.locked, v.st, v.sy, v.picture,
+        board.objects().MakeItem(v.itemkind, v.x, v.y, v.w, v.h, v.frame, v.bkclr, v.selected, v.locked, v.st, v.sy, v.picture,
                        v.scale, v.path, v.ef, v.efs, v.uflg, true, v.attr);
     }
     void makeFigure(const UndoFigureMake &v)
     {
-        board.MakeFigure2(v.kind, v.pen, v.color, v.colorF, v.x1, v.y1, v.x2, v.y2, v.selected, true);
+        board.objects().MakeFigure2(v.kind, v.pen, v.color, v.colorF, v.x1, v.y1, v.x2, v.y2, v.selected, true);
     }
     // Undo, expecting `before`, then redo, expecting `after`.
     void expectUndoRedo(const Snapshot &before, const Snapshot &after)
@@ -122,13 +122,13 @@ TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
 TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
 {
     makeItem(textItem("編集中", 0, 0));
-    board.openEditorOnItem(1, false);
-    ASSERT_TRUE(board.ed.pEdit);
+    board.editor().openEditorOnItem(1, false);
+    ASSERT_TRUE(board.editor().state().pEdit);
     board.st.pCsel = 1;
     board.undoRedo(true);
     EXPECT_EQ(board.page.pCIcnt, 0);
-    EXPECT_FALSE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, 0);
+    EXPECT_FALSE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, 0);
     EXPECT_EQ(board.st.pCsel, 0);
     EXPECT_TRUE(view.editor.isEmpty());
 }
@@ -209,19 +209,19 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
     ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
 
     const std::vector<std::pair<const char *, std::function<void()>>> commands{
-        {"delete the card", [&] { board.st.pCmode = 1, board.ItemDelete(); }},
-        {"delete the figure", [&] { board.st.pDmode = 1, board.FigureDelete(); }},
-        {"delete the selection", [&] { board.st.pCmode = 1, board.st.pDmode = 1, board.ObjectDeleteSelect(); }},
+        {"delete the card", [&] { board.st.pCmode = 1, board.objects().ItemDelete(); }},
+        {"delete the figure", [&] { board.st.pDmode = 1, board.objects().FigureDelete(); }},
+        {"delete the selection", [&] { board.st.pCmode = 1, board.st.pDmode = 1, board.selection().ObjectDeleteSelect(); }},
         {"hide the frame", [&] { board.setItemFrame(0); }},
         {"background colour", [&] {
              ui->colourAnswers = {{true, false, QColor(0x12, 0x34, 0x56)}};
-             board.ItemBkClr();
+             board.objects().ItemBkClr();
          }},
         {"cut", [&] {
              QString record, text;
              QByteArray style;
              std::optional<Picture> picture;
-             board.ClipboardPut(record, text, style, picture, true);
+             board.clipboard().ClipboardPut(record, text, style, picture, true);
          }},
     };
     for (const auto &[name, run] : commands) {
@@ -246,7 +246,7 @@ TEST_F(BoardUndo, AnUnlockWhoseStepCannotBeWrittenLeavesTheCardLockedAndBeepsOnc
     ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
     const int beeps = ui->beeps;
 
-    EXPECT_EQ(board.ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
+    EXPECT_EQ(board.gestures().ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
     EXPECT_TRUE(board.page.pCItem[card].locked.value_or(false));
     EXPECT_FALSE(board.page.pCItem[card].selected.value_or(false));
     EXPECT_EQ(board.st.pCsel, 0);

@@ -137,7 +137,7 @@ protected:
         c.bkclr = pick(0, 0xFFFFFF);
         c.locked = pick(0, 4) == 0;
         c.uflg = pick(0, 2);
-        board.ItemPrefUndo(c);
+        board.recorder().recordItemPref(board.st.pCsel, c);
         const GroupRecord &g = board.page.pGroup[c.groupIndex];
         item.gno = g.gno;
         item.x = c.x, item.y = c.y, item.w = c.w, item.h = c.h;
@@ -157,7 +157,7 @@ protected:
         c.pen = pick(1, 8);
         const bool line = fig.kind != u"rect" && fig.kind != u"oval";
         c.kindCode = line ? pick(1, 3) : 0;
-        board.FigurePrefUndo(n, c);
+        board.recorder().recordFigurePref(n, c);
         const GroupRecord &g = board.page.pGroup[c.groupIndex];
         if (line)
             fig.kind = QStringList{"line", "lineTE", "lineTB"}[c.kindCode - 1];
@@ -173,13 +173,13 @@ protected:
     // are canvas points.
     void gesture(QPoint from, QPoint to)
     {
-        board.Event_MouseMove(from.x(), from.y());
-        board.Event_MouseDown(from.x(), from.y(), {});
+        board.gestures().Event_MouseMove(from.x(), from.y());
+        board.gestures().Event_MouseDown(from.x(), from.y(), {});
         for (int i = 1; i <= 3; ++i) {
             const QPoint p = from + (to - from) * i / 3;
-            board.Event_MouseDrag(p.x(), p.y(), {});
+            board.gestures().Event_MouseDrag(p.x(), p.y(), {});
         }
-        board.Event_MouseUp(to.x(), to.y(), {});
+        board.gestures().Event_MouseUp(to.x(), to.y(), {});
     }
     // Scrolls a document point into view and answers it as a canvas point; none when the
     // point lies where no scrolling reaches.
@@ -224,15 +224,15 @@ protected:
     {
         if (board.page.pCItem[n].kind != u"text")
             return;
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         QTextCursor cursor(&view.editor);
         cursor.movePosition(pick(0, 1) ? QTextCursor::End : QTextCursor::Start);
         for (qint64 k = pick(1, 4); k > 0; --k)
             cursor.insertText(QString(QChar(char16_t(u'あ' + pick(0, 40)))));
         if (pick(0, 2) == 0)
             cursor.deletePreviousChar();
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
     }
     // The delete commands: of the chosen card, of the chosen figure, of the whole selection.
     void deleteSome()
@@ -241,17 +241,17 @@ protected:
         case 0:
             if (const qint64 n = someItem()) {
                 mouseOnItem(n, false);
-                board.ItemDelete();
+                board.objects().ItemDelete();
             }
             break;
         case 1:
             if (const qint64 n = someFigure()) {
                 mouseOnFigure(n, false);
-                board.FigureDelete();
+                board.objects().FigureDelete();
             }
             break;
         default:
-            board.ObjectDeleteSelect();
+            board.selection().ObjectDeleteSelect();
         }
     }
 
@@ -270,7 +270,7 @@ protected:
             v.selected = pick(0, 1);
             v.st = QStringLiteral("カード%1").arg(pick(0, 999));
             view.scroll = QPoint(int(pick(0, 100)), int(pick(0, 100)));
-            board.MakeItem(v, true);
+            board.objects().MakeItem(v, true);
             break;
         }
         case 2: {
@@ -278,7 +278,7 @@ protected:
             v.kind = QStringList{"line", "lineTE", "lineTB", "rect", "oval"}[pick(0, 4)];
             v.pen = pick(1, 5), v.color = pick(0, 0xFFFFFF), v.colorF = pick(-1, 0xFFFFFF);
             v.x1 = pick(0, 500), v.y1 = pick(0, 500), v.x2 = pick(0, 500), v.y2 = pick(0, 500);
-            board.MakeFigure2(v, true);
+            board.objects().MakeFigure2(v, true);
             break;
         }
         case 3:

@@ -99,9 +99,9 @@ TEST_F(ClipboardTest, CopyThenPasteGivesAnEqualObjectOfEveryKind)
         SCOPED_TRACE(kind.toStdString());
         const qint64 n = addItem(kind);
         select(n);
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
         select(0);
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
         ASSERT_EQ(board.page.pCIcnt, n + 1);
         const ItemRecord &copy = board.page.pCItem[n + 1];
         const ItemRecord &original = board.page.pCItem[n];
@@ -114,9 +114,9 @@ TEST_F(ClipboardTest, CopyThenPasteGivesAnEqualObjectOfEveryKind)
         board.page.pDItem[m].color = 0xFF0000;
         board.page.pDItem[m].colorF = kind == u"rect" ? 0x00FF00 : -1;
         select(0, m);
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
         select(0);
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
         FigureRecord copy = board.page.pDItem[board.page.pDIcnt];
         copy.selected = board.page.pDItem[m].selected;
         EXPECT_EQ(copy, board.page.pDItem[m]) << kind.toStdString();
@@ -127,7 +127,7 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
 {
     const qint64 text = addItem(QStringLiteral("text"));
     select(text);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     EXPECT_EQ(clipboard().text(), QStringLiteral("見出し\tと本文"));
     // The card goes out drawn as well: its size, its background and its frame.
     ASSERT_TRUE(clipboard().hasImage());
@@ -137,7 +137,7 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
     EXPECT_NE(card.pixelColor(0, 32).rgb() & 0xFFFFFF, 0x336699u);
     // A paste of it is the card again, not a picture.
     select(0);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].kind, QStringLiteral("text"));
     EXPECT_FALSE(board.page.pCItem[board.page.pCIcnt].pict());
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
@@ -145,7 +145,7 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
 
     const qint64 pict = addItem(QStringLiteral("pict"));
     select(pict);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     EXPECT_TRUE(clipboard().hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(clipboard().imageData()).size(), QSize(30, 20));
     EXPECT_TRUE(clipboard().text().isEmpty());
@@ -159,15 +159,15 @@ TEST_F(ClipboardTest, PasteIntoItsOwnSavedDocumentStepsAside)
     board.page.pDoc = QStringLiteral("/tmp/doc.pnlds");
     view.scroll = QPoint(200, 100);
     select(n);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCItem[n + 1].x, 40 + 30 + 200);
     EXPECT_EQ(board.page.pCItem[n + 1].y, 70 + 5 + 100);
 
     // Another document (or an untitled one) takes the copy where it was.
     board.page.pDoc = QStringLiteral("/tmp/other.pnlds");
     view.scroll = QPoint();
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCItem[n + 2].x, 40);
     EXPECT_EQ(board.page.pCItem[n + 2].y, 70);
 }
@@ -178,7 +178,7 @@ TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
     const qint64 figure = addFigure(QStringLiteral("oval"), 0, 0, 10, 10);
     // With an item and a figure selected, the clipboard and the cut take the same one object.
     select(item, figure);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("del"));
     EXPECT_EQ(board.page.pDItem[figure].kind, QStringLiteral("oval"));
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
@@ -191,32 +191,32 @@ TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
 
     // A second cut right after finds nothing once the object is gone.
     select(0);
-    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_FALSE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
 }
 
 TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
 {
     qint64 n = addItem(QStringLiteral("text"));
     select(n);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     // While a card is edited its editor cuts, copies and pastes text.
-    board.ed.pEdit = true;
-    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
-    EXPECT_FALSE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    board.editor().state().pEdit = true;
+    EXPECT_FALSE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    EXPECT_FALSE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCIcnt, n);
-    board.ed.pEdit = false;
+    board.editor().state().pEdit = false;
 
     // Another program's text or picture becomes a text card or a picture card.
     QGuiApplication::clipboard()->setText(QStringLiteral("plain\ttext"));
-    EXPECT_FALSE(Board::ClipboardChk());
-    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_FALSE(BoardClipboard::ClipboardChk());
+    EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     ASSERT_EQ(board.page.pCIcnt, n + 1);
     EXPECT_EQ(board.page.pCItem[n + 1].kind, QStringLiteral("text"));
     EXPECT_EQ(board.page.pCItem[n + 1].item, QStringLiteral("plain\ttext"));
     QImage png(33, 21, QImage::Format_RGB32);
     png.fill(Qt::blue);
     QGuiApplication::clipboard()->setImage(png);
-    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     ASSERT_EQ(board.page.pCIcnt, n + 2);
     EXPECT_EQ(board.page.pCItem[n + 2].kind, QStringLiteral("pict"));
     EXPECT_EQ(board.page.pCItem[n + 2].w, 33);
@@ -226,9 +226,9 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     auto *data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeBoardRecord), QByteArray("del\t1\t2"));
     QGuiApplication::clipboard()->setMimeData(data);
-    EXPECT_TRUE(Board::ClipboardChk());
+    EXPECT_TRUE(BoardClipboard::ClipboardChk());
     const bool undoBefore = board.page.pUndo;
-    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCIcnt, n);
     EXPECT_EQ(board.page.pUndo, undoBefore);
 }
@@ -255,12 +255,12 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
          QStringLiteral("画像が大きすぎるため、貼り付けできません。")},
         {"picture file not readable", [](QMimeData &d) { d.setData(QStringLiteral("image/png"), QByteArray("\x89PNG nonsense")); },
          QStringLiteral("クリップボードの画像を読み込めませんでした。")},
-        {"long text", [](QMimeData &d) { d.setText(QString(Board::kMaxPastedCharacters + 1, u'あ')); },
+        {"long text", [](QMimeData &d) { d.setText(QString(BoardClipboard::kMaxPastedCharacters + 1, u'あ')); },
          QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
         {"long HTML",
          [](QMimeData &d) {
-             d.setHtml(QStringLiteral("<p>") + QString(Board::kMaxPastedCharacters / 2, u'あ') + QStringLiteral("<p>")
-                       + QString(Board::kMaxPastedCharacters / 2, u'い'));
+             d.setHtml(QStringLiteral("<p>") + QString(BoardClipboard::kMaxPastedCharacters / 2, u'あ') + QStringLiteral("<p>")
+                       + QString(BoardClipboard::kMaxPastedCharacters / 2, u'い'));
          },
          QStringLiteral("テキストが大きすぎるため、貼り付けできません。")},
         {"text not handed over", [](QMimeData &d) { d.setData(QStringLiteral("text/plain"), QByteArray()); },
@@ -278,7 +278,7 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
         QGuiApplication::clipboard()->setMimeData(data);
         ui->cautions.clear();
         const qint64 before = board.page.pCIcnt;
-        EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
         EXPECT_EQ(board.page.pCIcnt, before);
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, c.message);
@@ -332,7 +332,7 @@ TEST_F(ClipboardTest, AHostilePngPastedFromAnotherProgramKeepsMemoryBounded)
     QGuiApplication::clipboard()->setMimeData(data);
     const qint64 before = board.page.pCIcnt;
     largestAllocation = 0;
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     ASSERT_EQ(board.page.pCIcnt, before + 1);
     const ItemRecord &card = board.page.pCItem[before + 1];
     ASSERT_TRUE(card.pict());
@@ -366,13 +366,13 @@ TEST_F(ClipboardTest, LargeHtmlAloneMakesACardOrNothingWhenStopped)
     offer();
     ui->stopLongTasks = true;
     const qint64 before = board.page.pCIcnt;
-    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page.pCIcnt, before);
     EXPECT_TRUE(ui->cautions.isEmpty());
     EXPECT_EQ(ui->progressRequests.size(), 1);
 
     ui->stopLongTasks = false;
-    EXPECT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     ASSERT_EQ(board.page.pCIcnt, before + 1);
     EXPECT_EQ(board.page.pCItem[before + 1].kind, QStringLiteral("text"));
     EXPECT_EQ(board.page.pCItem[before + 1].item, text);
@@ -452,7 +452,7 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
     Q_UNUSED(fig);
     select(n, fig);
     gAppSettings().gPref[pref::CopyToParts] = 1;
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     ASSERT_EQ(view.parts.size(), 1);
     const PartEntry part = view.parts[0];
     EXPECT_EQ(part.kind, PlistValue(QStringLiteral("text2")));
@@ -461,16 +461,16 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
     ASSERT_TRUE(part.thumb);
     EXPECT_EQ(part.thumb->size(), QSize(40, 30));
     // Cut never copies into the palette.
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_EQ(view.parts.size(), 1);
     board.undoRedo(true);
 
     // Nothing current in the palette: nothing pasted.
-    board.PartsPaste();
+    board.clipboard().PartsPaste();
     EXPECT_EQ(board.page.pCIcnt, n);
     view.currentPart = part;
     view.scroll = QPoint(300, 200);
-    board.PartsPaste();
+    board.clipboard().PartsPaste();
     ASSERT_EQ(board.page.pCIcnt, n + 1);
     const ItemRecord &pasted = board.page.pCItem[n + 1];
     EXPECT_EQ(pasted.kind, QStringLiteral("text"));
@@ -482,7 +482,7 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
 
     // And back into the palette: the same part.
     select(n + 1);
-    board.PartsCopy();
+    board.clipboard().PartsCopy();
     ASSERT_EQ(view.parts.size(), 2);
     PartEntry again = view.parts[1];
     again.x = part.x;
@@ -498,7 +498,7 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
     part.x = QStringLiteral("5"), part.y = QStringLiteral("6"), part.w = QStringLiteral("70"), part.h = QStringLiteral("30");
     part.frame = QStringLiteral("1"), part.bkclr = QStringLiteral("255"), part.locked = QStringLiteral("True");
     view.currentPart = part;
-    board.PartsPaste();
+    board.clipboard().PartsPaste();
     ItemRecord r = board.page.pCItem[board.page.pCIcnt];
     EXPECT_EQ(r.item, QStringLiteral("plain part"));
     EXPECT_EQ(r.locked, true);
@@ -508,7 +508,7 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
 
     part.effect = QStringLiteral("True"), part.effStr = QStringLiteral("glow"), part.uflg = QStringLiteral("1");
     view.currentPart = part;
-    board.PartsPaste();
+    board.clipboard().PartsPaste();
     r = board.page.pCItem[board.page.pCIcnt];
     EXPECT_EQ(r.effect(), true);
     EXPECT_EQ(r.effStr(), QStringLiteral("glow"));
@@ -518,8 +518,8 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
 TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
 {
     const auto drop = [this](const QString &record, const QString &text) {
-        const QPoint at = board.dropViewPosition(QPoint(100, 80));
-        board.MakeItemDropRecord(record, text, {}, std::nullopt, std::nullopt, at.x(), at.y());
+        const QPoint at = board.clipboard().dropViewPosition(QPoint(100, 80));
+        board.clipboard().MakeItemDropRecord(record, text, {}, std::nullopt, std::nullopt, at.x(), at.y());
     };
     view.scroll = QPoint(40, 300);
     // Canvas top 22 in the pane: pane point (100, 80) is view point (100, 58).
@@ -546,12 +546,12 @@ TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
     part.kind = QStringLiteral("pict");
     part.w = 40, part.h = 30, part.x = 9999, part.y = 9999, part.scale = 100;
     view.parts.append(part);
-    QPoint at = board.dropViewPosition(QPoint(100, 80));
-    board.MakeItemDropFennik(1, at.x(), at.y());
+    QPoint at = board.clipboard().dropViewPosition(QPoint(100, 80));
+    board.clipboard().MakeItemDropFennik(1, at.x(), at.y());
     EXPECT_EQ(board.page.pCItem[3].x, -60);
     EXPECT_EQ(board.page.pCItem[3].y, 258);
     // A number that names no part does nothing.
-    board.MakeItemDropFennik(7, at.x(), at.y());
+    board.clipboard().MakeItemDropFennik(7, at.x(), at.y());
     EXPECT_EQ(board.page.pCIcnt, 3);
 }
 
@@ -564,13 +564,13 @@ TEST_F(ClipboardTest, TheFirstSelectedObjectSkipsDeletedSlots)
     select(live);
     board.page.pCItem[gone].kind = QStringLiteral("del");
     board.page.pCItem[gone].selected = true;
-    EXPECT_EQ(board.ClipboardPutI(), live);
+    EXPECT_EQ(board.clipboard().ClipboardPutI(), live);
     const qint64 goneFigure = addFigure(QStringLiteral("oval"), 0, 0, 10, 10, true);
     const qint64 liveFigure = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
     board.page.pDItem[goneFigure].kind = QStringLiteral("del");
-    EXPECT_EQ(board.ClipboardPutF(), liveFigure);
+    EXPECT_EQ(board.clipboard().ClipboardPutF(), liveFigure);
 
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_EQ(board.page.pCItem[live].kind, QStringLiteral("del"));
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("webFile"));
@@ -583,7 +583,7 @@ TEST_F(ClipboardTest, APasteWhoseUndoStepIsLostSaysSoAtThePaste)
 {
     const qint64 card = addItem(QStringLiteral("text"));
     select(card);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCopy")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     const QMimeData &copied = clipboard();
     QMimeData *record = new QMimeData;
     for (const QString &format : copied.formats())
@@ -609,13 +609,13 @@ TEST_F(ClipboardTest, APasteWhoseUndoStepIsLostSaysSoAtThePaste)
         ASSERT_TRUE(QDir().mkpath(blocked + u"/blocker"));
         ui->cautions.clear();
         const qint64 before = board.page.pCIcnt;
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
         EXPECT_EQ(board.page.pCIcnt, before + 1);
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
         // Once a step is written again, the next loss is told again.
         ASSERT_TRUE(QDir(blocked).removeRecursively());
-        ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+        ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
         EXPECT_EQ(ui->cautions.size(), 1);
     }
     delete record;
@@ -627,7 +627,7 @@ TEST_F(ClipboardTest, CutDeletesNothingWhenItsStepCannotBeWritten)
     select(item);
     board.page.pUndoFile.clear(); // no undo folder of its own: no step can be written
     board.wChanged(false);
-    ASSERT_TRUE(board.ActionMenuBoardFnc(QStringLiteral("EditCut")));
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("text"));
     EXPECT_FALSE(board.pChanged());
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
@@ -643,7 +643,7 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
         data->setData(QString::fromLatin1(kMimeBoardRecord), record.toUtf8());
         data->setText(QStringLiteral("x"));
         QGuiApplication::clipboard()->setMimeData(data);
-        return board.ActionMenuBoardFnc(QStringLiteral("EditPaste"));
+        return board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
     };
     ASSERT_TRUE(paste(QStringLiteral("text\t0\t0\t0\t0\t\t0\t-8000000000000000000\t8000000000000000000\t99999999999999999999999\t-5")));
     ASSERT_EQ(board.page.pCIcnt, 1);
@@ -664,7 +664,7 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
     for (const char *cut : {"text\t0\t0\t0\t500", "line\t1\t0\t500\t700", "nothing\t1"}) {
         ui->cautions.clear();
         ASSERT_TRUE(paste(QString::fromLatin1(cut)));
-        board.MakeItemDropRecord(QString::fromLatin1(cut), {}, {}, std::nullopt, std::nullopt, 10, 10);
+        board.clipboard().MakeItemDropRecord(QString::fromLatin1(cut), {}, {}, std::nullopt, std::nullopt, 10, 10);
         EXPECT_EQ(ui->cautions.size(), 2) << cut;
         EXPECT_EQ(ui->cautions.value(0).message, QStringLiteral("オブジェクトのデータが壊れているため、作成できません。"));
     }
@@ -686,7 +686,7 @@ TEST_F(ClipboardTest, ADroppedPartLeavesTheSelectionAsItWas)
     part.w = 100, part.h = 40;
     part.selected = true;
     view.parts.append(part);
-    board.MakeItemDropFennik(1, 10, 8);
+    board.clipboard().MakeItemDropFennik(1, 10, 8);
     ASSERT_EQ(board.page.pCIcnt, 2);
     EXPECT_FALSE(board.page.pCItem[2].selected.value_or(false));
     EXPECT_TRUE(board.page.pCItem[original].selected.value_or(false));
@@ -702,7 +702,7 @@ TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
     part.path = QStringLiteral("/nowhere/at/all.txt");
     part.w = 100, part.h = 40;
     view.parts.append(part);
-    board.MakeItemDropFennik(1, 10, 8);
+    board.clipboard().MakeItemDropFennik(1, 10, 8);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リンク先が見つかりません。"));
     ASSERT_EQ(board.page.pCIcnt, 1);

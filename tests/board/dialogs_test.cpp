@@ -67,9 +67,9 @@ TEST_F(Dialogs, ItemSettingsReadBackUnchangedLeaveEveryItemAsItWas)
     for (const qint64 n : {text, picture, link}) {
         SCOPED_TRACE(n);
         const ItemRecord before = board.page.pCItem[n];
-        ItemPrefDlgFields d = board.itemPrefFields(n);
+        ItemPrefDlgFields d = board.dialogs().itemPrefFields(n);
         ItemPref_PushButton2(d);
-        board.applyItemPref(n, d);
+        board.dialogs().applyItemPref(n, d);
         EXPECT_EQ(board.page.pCItem[n], before);
         EXPECT_TRUE(board.page.pUndo); // confirming is a step, changed or not
     }
@@ -78,7 +78,7 @@ TEST_F(Dialogs, ItemSettingsReadBackUnchangedLeaveEveryItemAsItWas)
 TEST_F(Dialogs, ItemSettingsFillShowsThePageAndTheRowsOfTheItem)
 {
     fixture();
-    const ItemPrefDlgFields t = board.itemPrefFields(text);
+    const ItemPrefDlgFields t = board.dialogs().itemPrefFields(text);
     EXPECT_EQ(t.page, 1);
     EXPECT_EQ(t.f.text("StaticText1"), QStringLiteral("種別 : テキスト"));
     EXPECT_EQ(t.f.row("PopupMenu2"), 1); // group 7 is the second row
@@ -87,12 +87,12 @@ TEST_F(Dialogs, ItemSettingsFillShowsThePageAndTheRowsOfTheItem)
     EXPECT_EQ(t.pUflg, 2);
     EXPECT_TRUE(t.f.isEnabled("CheckBox4"));
     EXPECT_TRUE(t.f.on("CheckBox4"));
-    const ItemPrefDlgFields p = board.itemPrefFields(picture);
+    const ItemPrefDlgFields p = board.dialogs().itemPrefFields(picture);
     EXPECT_EQ(p.page, 2);
     EXPECT_FALSE(p.f.isVisible("EditField5"));
     EXPECT_EQ(p.f.row("PopupMenu1"), 3);
     EXPECT_EQ(p.pWpict, 300);
-    const ItemPrefDlgFields l = board.itemPrefFields(link);
+    const ItemPrefDlgFields l = board.dialogs().itemPrefFields(link);
     EXPECT_EQ(l.page, 3);
     EXPECT_EQ(l.f.row("PopupMenu3"), 2);
     EXPECT_FALSE(l.f.isEnabled("CheckBox4"));
@@ -134,7 +134,7 @@ TEST_F(Dialogs, ItemSettingsEditsBecomeOneUndoableStep)
             ItemPref_PushButton2(d);
         });
         view.saveStates.clear();
-        board.ItemPref();
+        board.dialogs().ItemPref();
         c.check(board.page.pCItem[c.n]);
         EXPECT_EQ(view.saveStates.value(0), true);
         board.undoRedo(true);
@@ -157,7 +157,7 @@ TEST_F(Dialogs, LockingInTheItemSettingsUnselectsTheCardInTheStep)
         ItemPref_CheckBox1(d, true);
         ItemPref_PushButton2(d);
     });
-    board.ItemPref();
+    board.dialogs().ItemPref();
     EXPECT_EQ(board.page.pCItem[link].locked, true);
     EXPECT_EQ(board.page.pCItem[link].selected, false);
     board.undoRedo(true);
@@ -171,14 +171,14 @@ TEST_F(Dialogs, LockingInTheItemSettingsUnselectsTheCardInTheStep)
 TEST_F(Dialogs, BackgroundColourComesFromTheColourChooser)
 {
     fixture();
-    ItemPrefDlgFields d = board.itemPrefFields(link);
+    ItemPrefDlgFields d = board.dialogs().itemPrefFields(link);
     ui->colourAnswers = {chosen(0x123456)};
     EXPECT_TRUE(ItemPref_Canvas1(d, nullptr));
     EXPECT_EQ(d.pColor, 0x123456);
     EXPECT_FALSE(ui->colourRequests.last().allowTransparent); // only text cards may be transparent
     EXPECT_EQ(ui->colourRequests.last().prompt, QStringLiteral("背景色を指定して下さい。"));
 
-    ItemPrefDlgFields t = board.itemPrefFields(text);
+    ItemPrefDlgFields t = board.dialogs().itemPrefFields(text);
     ui->colourAnswers = {chosen(0xFF0000)};
     ItemPref_Canvas1(t, nullptr);
     EXPECT_FALSE(t.f.isEnabled("CheckBox4"));
@@ -199,7 +199,7 @@ TEST_F(Dialogs, BlackChosenForACardIsStoredAsABlackThatShows)
 {
     fixture();
     for (const qint64 card : {text, link}) {
-        ItemPrefDlgFields d = board.itemPrefFields(card);
+        ItemPrefDlgFields d = board.dialogs().itemPrefFields(card);
         ui->colourAnswers = {chosen(0x000000)};
         ASSERT_TRUE(ItemPref_Canvas1(d, nullptr));
         EXPECT_EQ(d.pColor, kChosenBlackBackground) << card;
@@ -207,7 +207,7 @@ TEST_F(Dialogs, BlackChosenForACardIsStoredAsABlackThatShows)
     board.st.pCmode = 1;
     board.st.pCsel = text;
     ui->colourAnswers = {chosen(0x000000)};
-    board.ItemBkClr();
+    board.objects().ItemBkClr();
     EXPECT_EQ(board.page.pCItem[text].bkclr, kChosenBlackBackground);
 }
 
@@ -279,20 +279,20 @@ TEST_F(Dialogs, FigureSettingsReadBackUnchangedAndRefusals)
     board.page.pDItem[rect].colorF = 0x00FF00;
     for (const qint64 n : {line, rect}) {
         const FigureRecord before = board.page.pDItem[n];
-        FigurePrefDlgFields d = board.figurePrefFields(n);
+        FigurePrefDlgFields d = board.dialogs().figurePrefFields(n);
         EXPECT_EQ(FigurePref_PushButton2(d), QString());
-        board.applyFigurePref(n, d);
+        board.dialogs().applyFigurePref(n, d);
         EXPECT_EQ(board.page.pDItem[n], before);
     }
     // A figure without a line shows "なし".
-    FigurePrefDlgFields r = board.figurePrefFields(rect);
+    FigurePrefDlgFields r = board.dialogs().figurePrefFields(rect);
     EXPECT_EQ(r.f.row("PopupMenu2"), 6);
     EXPECT_EQ(r.pPen, 0);
     r.pColorF = -1;
     EXPECT_EQ(FigurePref_PushButton2(r), QStringLiteral("線の太さが「なし」で、塗りが透明は設定できません。再設定して下さい。"));
     EXPECT_FALSE(r.pReturn);
 
-    FigurePrefDlgFields l = board.figurePrefFields(line);
+    FigurePrefDlgFields l = board.dialogs().figurePrefFields(line);
     l.f.texts["EditField3"] = "110";
     EXPECT_EQ(FigurePref_PushButton2(l), QStringLiteral("幅と高さが最小値以下です。再設定して下さい。"));
     l.f.texts["EditField3"] = "120"; // a width equal to the minimum is enough
@@ -308,7 +308,7 @@ TEST_F(Dialogs, FigureSettingsReadBackUnchangedAndRefusals)
         FigurePref_PushButton2(d);
     });
     const FigureRecord before = board.page.pDItem[line];
-    board.FigurePref();
+    board.dialogs().FigurePref();
     EXPECT_EQ(board.page.pDItem[line].kind, QStringLiteral("lineTB"));
     EXPECT_EQ(board.page.pDItem[line].color, 0xAA0000);
     board.undoRedo(true);
@@ -338,7 +338,7 @@ TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
     };
     // The user declines the confirmation: nothing changes.
     ui->selDelAnswers.push_back(tick({"CheckEmp", "CheckLink", "CheckSmall"}, 5));
-    board.GenSelDelDlg();
+    board.dialogs().GenSelDelDlg();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_TRUE(ui->cautions[0].message.contains(QStringLiteral("3個")));
     EXPECT_EQ(board.page.pCItem[empty].kind, QStringLiteral("text"));
@@ -347,7 +347,7 @@ TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
     ui->selDelAnswers.push_back(tick({"CheckEmp", "CheckLink", "CheckSmall"}, 5));
     ui->cautionAnswers = {CautionAction};
     view.saveStates.clear();
-    board.GenSelDelDlg();
+    board.dialogs().GenSelDelDlg();
     EXPECT_EQ(board.page.pCItem[empty].kind, QStringLiteral("del"));
     EXPECT_EQ(board.page.pCItem[space].kind, QStringLiteral("text"));
     EXPECT_EQ(board.page.pCItem[missing].kind, QStringLiteral("del"));
@@ -364,7 +364,7 @@ TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
     // Threshold 4: 3 x 4 is not smaller than 4 in both directions; nothing to ask about.
     ui->cautions.clear();
     ui->selDelAnswers.push_back(tick({"CheckSmall"}, 4));
-    board.GenSelDelDlg();
+    board.dialogs().GenSelDelDlg();
     EXPECT_TRUE(ui->cautions.isEmpty());
     EXPECT_EQ(board.page.pDItem[small].kind, QStringLiteral("rect"));
 }
@@ -379,11 +379,11 @@ TEST_F(Dialogs, DeleteByConditionSelectionFollowsTheView)
     SelDel_Check(d, "CheckSelItem", true);
     ui->cautionAnswers = {CautionAction, CautionAction};
     board.st.pMode = ViewWhole;
-    EXPECT_EQ(board.deleteByCondition(d), 0);
+    EXPECT_EQ(board.dialogs().deleteByCondition(d), 0);
     board.st.pMode = ViewList;
     view.items.rows = {a, b};
     view.items.selected = {b};
-    EXPECT_EQ(board.deleteByCondition(d), 1);
+    EXPECT_EQ(board.dialogs().deleteByCondition(d), 1);
     EXPECT_EQ(board.page.pCItem[b].kind, QStringLiteral("del"));
     EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("text"));
 }
@@ -400,7 +400,7 @@ TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
     page.pCItem[card].bkclr = 0xFF0000;
     view.scroll = QPoint(250, 150); // a sheet of fixed size is shown whole, wherever the view is
 
-    board.GenPreviewGDlg();
+    board.dialogs().GenPreviewGDlg();
     ASSERT_EQ(ui->pictureExports.size(), 1);
     const QImage whole = ui->pictureExports[0];
     EXPECT_EQ(whole.size(), QSize(601, 401));
@@ -410,7 +410,7 @@ TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
 
     // A sheet of unbounded size: the part in view, as large as the canvas.
     page.pPref[docpref::Paper] = 999;
-    board.GenPreviewGDlg();
+    board.dialogs().GenPreviewGDlg();
     ASSERT_EQ(ui->pictureExports.size(), 2);
     const QImage part = ui->pictureExports[1];
     EXPECT_EQ(part.size(), view.canvas.size());
@@ -422,7 +422,7 @@ TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
     for (qint64 width : {0, 40000}) {
         ui->cautions.clear();
         page.pPref[docpref::SheetWidth] = width;
-        board.GenPreviewGDlg();
+        board.dialogs().GenPreviewGDlg();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("プレビュー画面が生成できませんでした。"));
     }
@@ -437,7 +437,7 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
     // A first save gives the fixture's empty settings the values the window stores.
     const auto untouched = [](BoardWinPrefFields &d) { d.pReturn = true; };
     ui->boardWinPrefAnswers.push_back(untouched);
-    board.GenPrefDlg();
+    board.dialogs().GenPrefDlg();
     struct Case {
         const char *what;
         std::function<void(BoardWinPrefFields &)> edit;
@@ -468,7 +468,7 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
             d.pReturn = true;
         });
         view.saveStates.clear();
-        board.GenPrefDlg();
+        board.dialogs().GenPrefDlg();
         c.check(board.page);
         EXPECT_EQ(view.saveStates.value(0), true);
         ASSERT_TRUE(board.page.pUndo);
@@ -487,13 +487,13 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
         d.pReturn = false;
     });
     view.saveStates.clear();
-    board.GenPrefDlg();
+    board.dialogs().GenPrefDlg();
     EXPECT_EQ(board.page.pPrefS[1], QStringLiteral("Noto Sans CJK JP"));
     EXPECT_TRUE(view.saveStates.isEmpty());
     // Saved untouched: marked changed, but there is nothing to take back.
     const qint64 steps = board.page.pUndoPos;
     ui->boardWinPrefAnswers.push_back(untouched);
-    board.GenPrefDlg();
+    board.dialogs().GenPrefDlg();
     EXPECT_EQ(board.page.pPref, pref);
     EXPECT_EQ(view.saveStates.value(0), true);
     EXPECT_EQ(board.page.pUndoPos, steps);

@@ -32,13 +32,13 @@ protected:
 
     void drag(QPoint from, QPoint to)
     {
-        board.Event_MouseMove(from.x(), from.y());
-        board.Event_MouseDown(from.x(), from.y(), {});
+        board.gestures().Event_MouseMove(from.x(), from.y());
+        board.gestures().Event_MouseDown(from.x(), from.y(), {});
         for (int i = 1; i <= 4; ++i) {
             const QPoint p = from + (to - from) * i / 4;
-            board.Event_MouseDrag(p.x(), p.y(), {});
+            board.gestures().Event_MouseDrag(p.x(), p.y(), {});
         }
-        board.Event_MouseUp(to.x(), to.y(), {});
+        board.gestures().Event_MouseUp(to.x(), to.y(), {});
     }
 
     static QImage canvas()
@@ -106,7 +106,7 @@ protected:
 
     void selectOnly(qint64 n)
     {
-        board.ItemUnSelect();
+        board.selection().ItemUnSelect();
         board.page.pCItem[n].selected = true;
         board.st.pCmode = 1;
         board.st.pCsel = n;
@@ -115,10 +115,10 @@ protected:
     // The item settings dialog answered with change applied to what it showed.
     void changeInDialog(qint64 n, const std::function<void(ItemPrefDlgFields &)> &change)
     {
-        ItemPrefDlgFields d = board.itemPrefFields(n);
+        ItemPrefDlgFields d = board.dialogs().itemPrefFields(n);
         change(d);
         d.pReturn = true;
-        board.applyItemPref(n, d);
+        board.dialogs().applyItemPref(n, d);
     }
 };
 
@@ -130,9 +130,9 @@ TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
     const QImage made = expectCurrent("as made");
 
     // The first press selects, the next drag moves card a down and right.
-    board.Event_MouseMove(60, 60);
-    board.Event_MouseDown(60, 60, {});
-    board.Event_MouseUp(60, 60, {});
+    board.gestures().Event_MouseMove(60, 60);
+    board.gestures().Event_MouseDown(60, 60, {});
+    board.gestures().Event_MouseUp(60, 60, {});
     drag({60, 60}, {300, 210});
     EXPECT_EQ(board.page.pCItem[a].x.value_or(0), 280);
     const QImage moved = expectCurrent("moved");
@@ -147,7 +147,7 @@ TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
     board.page.pCItem[a].selected = true;
     board.st.pCmode = 1;
     board.st.pCsel = a;
-    board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
     EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("del"));
     EXPECT_FALSE(expectCurrent("deleted") == moved);
     board.run(QStringLiteral("EditUndo"));
@@ -172,9 +172,9 @@ TEST_F(BoardDrawCacheTest, TheKeptIndexFollowsEveryKindOfChange)
         std::function<void()> change;
     } changes[] = {
         {"moved by a drag", [&] {
-             board.Event_MouseMove(60, 60);
-             board.Event_MouseDown(60, 60, {});
-             board.Event_MouseUp(60, 60, {});
+             board.gestures().Event_MouseMove(60, 60);
+             board.gestures().Event_MouseDown(60, 60, {});
+             board.gestures().Event_MouseUp(60, 60, {});
              drag({60, 60}, {700, 610});
          }},
         {"move undone", [&] { board.run(QStringLiteral("EditUndo")); }},
@@ -189,14 +189,14 @@ TEST_F(BoardDrawCacheTest, TheKeptIndexFollowsEveryKindOfChange)
                  board.run(QStringLiteral("EditUndo"));
          }},
         {"text typed into the editor", [&] {
-             board.openEditorOnItem(a, true);
+             board.editor().openEditorOnItem(a, true);
              type(QStringLiteral("と長い文を足す"));
-             board.EditFieldDone();
-             board.EditFieldDisable();
+             board.editor().EditFieldDone();
+             board.editor().EditFieldDisable();
          }},
         {"deleted", [&] {
              selectOnly(a);
-             board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+             board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
          }},
         {"delete undone", [&] { board.run(QStringLiteral("EditUndo")); }},
         {"a card added", [&] { addCard(QStringLiteral("new"), 300, 300); }},

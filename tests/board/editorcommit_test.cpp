@@ -66,7 +66,7 @@ protected:
 TEST_F(EditorCommit, AManyParagraphCardStoresItsEditsInTheBytesItAlwaysHad)
 {
     const qint64 n = addCard(manyParagraphs(), 40, 40, 300, 200);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     ASSERT_EQ(view.editor.blockCount(), 301);
 
     atBlock(100).insertText(QStringLiteral("先頭"));
@@ -82,8 +82,8 @@ TEST_F(EditorCommit, AManyParagraphCardStoresItsEditsInTheBytesItAlwaysHad)
     word.mergeCharFormat(styled(12, true));
     type(QStringLiteral("x"));
 
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     const ItemRecord &card = board.page.pCItem[n];
     EXPECT_EQ(card.item, view.editor.toPlainText());
     EXPECT_EQ(card.itemA, readFile(fixturePath(QStringLiteral("attributed/many_paragraphs_committed.bplist"))));
@@ -100,9 +100,9 @@ TEST_F(EditorCommit, ACommitBeforeALongCardsTextIsInPlaceKeepsTheText)
         text += QStringLiteral("長い行のテキスト\n");
     const qint64 n = addCard(AttributedString(text), 40, 40, 300, 200);
     const std::optional<QByteArray> archive = board.page.pCItem[n].itemA;
-    board.openEditorOnItem(n, true);
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().openEditorOnItem(n, true);
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     EXPECT_EQ(board.page.pCItem[n].item, text);
     EXPECT_EQ(board.page.pCItem[n].itemA, archive);
 }

@@ -1,5 +1,5 @@
 // The long-text loader of the in-place editor: only the load in place calls its ready, once.
-#include "board/board_editorload.h"
+#include "board/editor/editorload.h"
 
 #include "document/archive/attributedarchive.h"
 

@@ -1,5 +1,5 @@
 // What a link card may hand to the desktop: documents only, judged by what the file is.
-#include "board/desktopservice.h"
+#include "board/objects/desktopservice.h"
 
 #include "support/testutil.h"
 

@@ -28,7 +28,7 @@ protected:
         image.fill(Qt::white);
         QPainter g(&image);
         g.setPen(Qt::black);
-        board.DrawCanvasSelect2(g);
+        board.selection().DrawCanvasSelect2(g);
         EXPECT_EQ(g.pen().color(), QColor(Qt::black)) << "the painter is left as it was";
         return image;
     }

@@ -5,7 +5,6 @@
 #include "common/appsettings.h"
 #include "common/docprefs.h"
 
-#include <QTimer>
 #include "document/undo/undojournal.h"
 #include "document/page/linkresolve.h"
 
@@ -35,13 +34,13 @@ protected:
     // lets go.
     static void drag(Board &on, QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4)
     {
-        on.Event_MouseMove(from.x(), from.y());
-        on.Event_MouseDown(from.x(), from.y(), keys);
+        on.gestures().Event_MouseMove(from.x(), from.y());
+        on.gestures().Event_MouseDown(from.x(), from.y(), keys);
         for (int i = 1; i <= steps; ++i) {
             const QPoint p = from + (to - from) * i / steps;
-            on.Event_MouseDrag(p.x(), p.y(), keys);
+            on.gestures().Event_MouseDrag(p.x(), p.y(), keys);
         }
-        on.Event_MouseUp(to.x(), to.y(), keys);
+        on.gestures().Event_MouseUp(to.x(), to.y(), keys);
     }
     void drag(QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4) { drag(board, from, to, keys, steps); }
     void click(QPoint at, MouseKeys keys = {}) { drag(at, at, keys, 0); }
@@ -61,31 +60,31 @@ TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
         {{100, 100}, 1, a}, {{250, 130}, 1, b}, {{250, 119}, 1, a}, {{99, 100}, 0, 0}, {{130, 130}, 1, b},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(board.ItemNoGet(c.at.x(), c.at.y(), {}), c.result) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.gestures().ItemNoGet(c.at.x(), c.at.y(), {}), c.result) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(board.st.pCsel, c.current);
     }
     // A locked card is painted beneath every unlocked one, whatever its number.
     item(b).locked = true;
-    EXPECT_EQ(board.ItemNoGet(130, 130, {}), 1);
+    EXPECT_EQ(board.gestures().ItemNoGet(130, 130, {}), 1);
     EXPECT_EQ(board.st.pCsel, a);
     EXPECT_FALSE(item(b).selected.value_or(false));
-    EXPECT_EQ(board.ItemNoGet(260, 170, {}), 0) << "a locked card alone is not hit";
+    EXPECT_EQ(board.gestures().ItemNoGet(260, 170, {}), 0) << "a locked card alone is not hit";
     // Command reaches the locked card only where nothing unlocked covers it.
-    EXPECT_EQ(board.ItemNoGet(130, 130, MouseKeys{.command = true}), 1);
+    EXPECT_EQ(board.gestures().ItemNoGet(130, 130, MouseKeys{.command = true}), 1);
     EXPECT_EQ(board.st.pCsel, a);
     EXPECT_TRUE(item(b).locked.value_or(false));
-    EXPECT_EQ(board.ItemNoGet(260, 170, MouseKeys{.command = true}), 1);
+    EXPECT_EQ(board.gestures().ItemNoGet(260, 170, MouseKeys{.command = true}), 1);
     EXPECT_EQ(board.st.pCsel, b);
     // Shift adds to the selection.
-    board.ItemNoGet(105, 105, {});
-    EXPECT_EQ(board.ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
+    board.gestures().ItemNoGet(105, 105, {});
+    EXPECT_EQ(board.gestures().ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
 }
 
 TEST_F(BoardMouseTest, OverlappingFiguresAndTheHoverTakeTheOneDrawnOnTop)
 {
     const qint64 first = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
     const qint64 second = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
-    board.FigureNoGet(100, 100, {});
+    board.gestures().FigureNoGet(100, 100, {});
     EXPECT_EQ(board.st.pDsel, second);
     EXPECT_FALSE(figure(first).selected.value_or(false));
 
@@ -94,23 +93,23 @@ TEST_F(BoardMouseTest, OverlappingFiguresAndTheHoverTakeTheOneDrawnOnTop)
     const qint64 b = addCard(QStringLiteral("b"), 310, 110);
     item(a).selected = true;
     item(b).selected = true;
-    board.Event_MouseMove(330, 130);
-    EXPECT_EQ(board.mouse.drag.pCdrg, b);
+    board.gestures().Event_MouseMove(330, 130);
+    EXPECT_EQ(board.gestures().state().drag.pCdrg, b);
     item(b).locked = true;
-    board.Event_MouseMove(330, 130);
-    EXPECT_EQ(board.mouse.drag.pCdrg, a) << "a locked card lies beneath";
+    board.gestures().Event_MouseMove(330, 130);
+    EXPECT_EQ(board.gestures().state().drag.pCdrg, a) << "a locked card lies beneath";
 }
 
 TEST_F(BoardMouseTest, CommandUnlocksTheHitCardAsOneStepAndRecordsNothingForAnUnlockedOne)
 {
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     const MouseKeys command{.command = true};
-    EXPECT_EQ(board.ItemNoGet(110, 110, command), 1);
+    EXPECT_EQ(board.gestures().ItemNoGet(110, 110, command), 1);
     EXPECT_EQ(board.page.pUndoPos, 0) << "no empty lock step";
     EXPECT_FALSE(board.pChanged());
 
     item(a).locked = true;
-    EXPECT_EQ(board.ItemNoGet(110, 110, command), 1);
+    EXPECT_EQ(board.gestures().ItemNoGet(110, 110, command), 1);
     EXPECT_EQ(board.page.pUndoPos, 1);
     EXPECT_FALSE(item(a).locked.value_or(true));
     EXPECT_TRUE(board.pChanged());
@@ -131,7 +130,7 @@ TEST_F(BoardMouseTest, RectanglesAnswerOnTheirOutlineBandAndLinesOnTheirWholeBox
         {{205, 200}, 0},
     };
     for (const Case &c : cases) {
-        board.FigureNoGet(c.at.x(), c.at.y(), {});
+        board.gestures().FigureNoGet(c.at.x(), c.at.y(), {});
         EXPECT_EQ(board.st.pDsel, c.hit) << c.at.x() << "," << c.at.y();
     }
 }
@@ -172,16 +171,16 @@ TEST_F(BoardMouseTest, HoverPreparesAMoveOnTheBodyAndAResizeInTheCorner)
         {{350, 30}, 0, 0, PointerShape::Arrow}, // the inside of a rectangle
     };
     for (const Case &c : cases) {
-        board.Event_MouseMove(c.at.x(), c.at.y());
-        EXPECT_EQ(board.mouse.pCkind, c.ckind) << c.at.x() << "," << c.at.y();
-        EXPECT_EQ(board.mouse.drag.pDkind, c.dkind) << c.at.x() << "," << c.at.y();
+        board.gestures().Event_MouseMove(c.at.x(), c.at.y());
+        EXPECT_EQ(board.gestures().state().pCkind, c.ckind) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.gestures().state().drag.pDkind, c.dkind) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(view.shape, c.shape) << c.at.x() << "," << c.at.y();
-        EXPECT_EQ(board.mouse.drag.pDdrg, c.dkind ? r : 0);
+        EXPECT_EQ(board.gestures().state().drag.pDdrg, c.dkind ? r : 0);
     }
     // Scrolled, the hover works on document points.
     view.scroll = {50, 50};
-    board.Event_MouseMove(125, 85);
-    EXPECT_EQ(board.mouse.pCkind, 2);
+    board.gestures().Event_MouseMove(125, 85);
+    EXPECT_EQ(board.gestures().state().pCkind, 2);
 }
 
 TEST_F(BoardMouseTest, ADragOfASelectedCardIsOneMoveStepThatUndoPutsBack)
@@ -305,23 +304,23 @@ TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoin
     view.setBars(true, true, 12, 0);
     view.scroll = {8, 0};
     std::array<qint64, 4> p{100, 50, 3, 50};
-    EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 3, 50));
     EXPECT_EQ(view.scroll.x(), 3);
     EXPECT_EQ(p, (std::array<qint64, 4>{105, 50, 3, 50})) << "the pointer stays where it is";
-    EXPECT_TRUE(board.autoScrollStep(p, 3, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 3, 50));
     EXPECT_EQ(view.scroll.x(), 0);
     EXPECT_EQ(p[0], 108) << "the anchor moves by the step taken, not by 5";
-    EXPECT_FALSE(board.autoScrollStep(p, 3, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 3, 50));
     // At the right edge up to the bar's maximum; exactly on the margin takes no step.
-    EXPECT_FALSE(board.autoScrollStep(p, 463 - 10, 50));
-    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
-    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
-    EXPECT_TRUE(board.autoScrollStep(p, 463 - 9, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 463 - 10, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
+    EXPECT_TRUE(board.gestures().autoScroll().step(p, 463 - 9, 50));
     EXPECT_EQ(view.scroll.x(), 12);
-    EXPECT_FALSE(board.autoScrollStep(p, 463 - 9, 50));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 463 - 9, 50));
     // A disabled bar never moves.
     view.bars.v.enabled = false;
-    EXPECT_FALSE(board.autoScrollStep(p, 200, 0));
+    EXPECT_FALSE(board.gestures().autoScroll().step(p, 200, 0));
 }
 
 TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScroll)
@@ -331,15 +330,15 @@ TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScrol
     board.st.pCmode = 1;
     view.setBars(true, true, 100, 0);
     view.scroll = {20, 0};
-    board.Event_MouseMove(130, 110);
-    board.Event_MouseDown(130, 110, {});
-    board.Event_MouseDrag(-40, 110, {}); // outside the canvas
-    ASSERT_TRUE(board.mouse.autoScroll && board.mouse.autoScroll->isActive());
-    for (int i = 0; i < 10 && board.mouse.autoScroll->isActive(); ++i)
-        board.autoScrollTick(); // until nothing is left to scroll: then the timer stops
+    board.gestures().Event_MouseMove(130, 110);
+    board.gestures().Event_MouseDown(130, 110, {});
+    board.gestures().Event_MouseDrag(-40, 110, {}); // outside the canvas
+    ASSERT_TRUE(board.gestures().autoScroll().running());
+    for (int i = 0; i < 10 && board.gestures().autoScroll().running(); ++i)
+        board.gestures().autoScroll().tick(); // until nothing is left to scroll: then the timer stops
     EXPECT_EQ(view.scroll.x(), 0);
-    EXPECT_FALSE(board.mouse.autoScroll->isActive());
-    board.Event_MouseUp(-40, 110, {});
+    EXPECT_FALSE(board.gestures().autoScroll().running());
+    board.gestures().Event_MouseUp(-40, 110, {});
     // The card followed the pointer by its move on the canvas plus the 20 scrolled.
     EXPECT_EQ(item(a).x, 100 - 170 - 20);
 }
@@ -523,17 +522,17 @@ TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)
     item(a).selected = true;
     board.st.pCsel = a;
     board.st.pCmode = 1;
-    board.Event_MouseMove(110, 110); // the hover prepares a move of a
-    board.Event_MouseMove(410, 110);
-    board.Event_MouseDown(410, 110, {});
-    board.Event_MouseUp(410, 110, {});
-    board.CanvasBack_DoubleClick(410, 110);
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, b);
-    board.Event_MouseDrag(300, 300, {});
-    board.Event_MouseUp(300, 300, {});
+    board.gestures().Event_MouseMove(110, 110); // the hover prepares a move of a
+    board.gestures().Event_MouseMove(410, 110);
+    board.gestures().Event_MouseDown(410, 110, {});
+    board.gestures().Event_MouseUp(410, 110, {});
+    board.gestures().CanvasBack_DoubleClick(410, 110);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, b);
+    board.gestures().Event_MouseDrag(300, 300, {});
+    board.gestures().Event_MouseUp(300, 300, {});
     EXPECT_EQ(item(b).x, 400);
-    EXPECT_TRUE(board.ed.pEdit) << "the double click's release leaves the editor open";
+    EXPECT_TRUE(board.editor().state().pEdit) << "the double click's release leaves the editor open";
 }
 
 TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMakesACard)
@@ -552,7 +551,7 @@ TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMak
     ASSERT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(item(3).x, 50) << "canvas point plus the scroll, once";
     EXPECT_EQ(item(3).y, 440);
-    EXPECT_TRUE(board.ed.pEdit);
+    EXPECT_TRUE(board.editor().state().pEdit);
 }
 
 TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
@@ -563,16 +562,16 @@ TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
     item(5).kind = QStringLiteral("del");
     QList<qint64> reached;
     for (int i = 0; i < 5; ++i) {
-        board.ItemSelectToggle();
+        board.gestures().ItemSelectToggle();
         reached << board.st.pCsel;
     }
     EXPECT_EQ(reached, (QList<qint64>{1, 2, 4, 1, 2}));
     const qint64 f1 = addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
     addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
     board.st.pDmode = 2;
-    board.ItemSelectToggle();
+    board.gestures().ItemSelectToggle();
     EXPECT_EQ(board.st.pDmode, 2);
-    board.FigureSelectToggle();
+    board.gestures().FigureSelectToggle();
     EXPECT_EQ(board.st.pDsel, f1);
     EXPECT_EQ(board.st.pDmode, 1);
     EXPECT_FALSE(figure(2).selected.value_or(true));
@@ -581,10 +580,10 @@ TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
 TEST_F(BoardMouseTest, TheWheelMovesTheEnabledBarsNineStepsAUnitUnlessTheSettingSaysNo)
 {
     view.setBars(false, true, 500, 500);
-    EXPECT_FALSE(board.Event_MouseWheel(2, 3));
+    EXPECT_FALSE(board.gestures().Event_MouseWheel(2, 3));
     EXPECT_EQ(view.scroll, QPoint(0, 27));
     gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 1;
-    board.Event_MouseWheel(0, 3);
+    board.gestures().Event_MouseWheel(0, 3);
     EXPECT_EQ(view.scroll, QPoint(0, 27));
     gAppSettings().gPref[pref::WheelOnScrollBarOnly] = 0;
 }

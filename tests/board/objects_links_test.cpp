@@ -54,7 +54,7 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         const qint64 before = board.page.pCIcnt;
-        board.MakeItemLink(c.path, 5, 5);
+        board.objects().MakeItemLink(c.path, 5, 5);
         ASSERT_EQ(board.page.pCIcnt, before + 1);
         const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
         EXPECT_EQ(r.kind, c.kind);
@@ -68,8 +68,8 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     EXPECT_TRUE(ui->cautions.isEmpty());
 
     ui->cautions.clear();
-    board.MakeItemLink(file("x.unknownkind", "?"), 0, 0);
-    board.MakeItemPictF(file("broken.png", "no picture"), 0, 0);
+    board.objects().MakeItemLink(file("x.unknownkind", "?"), 0, 0);
+    board.objects().MakeItemPictF(file("broken.png", "no picture"), 0, 0);
     ASSERT_EQ(ui->cautions.size(), 2);
     EXPECT_EQ(ui->cautions[0].message, "未対応のファイルタイプです。");
     EXPECT_EQ(ui->cautions[1].message, "画像データが読めません。");
@@ -85,15 +85,15 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
     for (const QString &chosen : {board.pIdxPath, dir.filePath("linked/self.pnlds")}) {
         chooserAnswers.push_back(chosen);
         ui->cautions.clear();
-        board.MakeItemOpen(2, 50, 40);
+        board.objects().MakeItemOpen(2, 50, 40);
         EXPECT_EQ(board.page.pCIcnt, 0) << chosen.toStdString();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
     }
     // A cancelled chooser makes nothing and says nothing; types outside 0..3 do nothing.
-    board.MakeItemOpen(1, 0, 0);
-    board.MakeItemOpen(4, 0, 0);
-    board.MakeItemOpen(-1, 0, 0);
+    board.objects().MakeItemOpen(1, 0, 0);
+    board.objects().MakeItemOpen(4, 0, 0);
+    board.objects().MakeItemOpen(-1, 0, 0);
     EXPECT_EQ(board.page.pCIcnt, 0);
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(chooserRequests.size(), 3);
@@ -107,7 +107,7 @@ TEST_F(ObjectsLinks, TheNewLinkChooserTakesADocumentBundleAsOneFileForAChildCard
         QDir(dir.path()).mkpath(QString::fromLatin1(name) + QStringLiteral("/PICT"));
         chooserAnswers.push_back(dir.filePath(QString::fromLatin1(name)));
         const qint64 before = board.page.pCIcnt;
-        board.MakeItemOpen(1, 50, 40);
+        board.objects().MakeItemOpen(1, 50, 40);
         // The chooser picks the bundle instead of entering it, and still offers every file.
         const FileTypes::DialogFilter offered = FileTypes::dialogFilter(chooserRequests.last().filter);
         EXPECT_FALSE(offered.folders);
@@ -150,7 +150,7 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
         view.opened.clear();
         ui->cautions.clear();
         linkTo(c.kind, c.path);
-        board.LinkLaunch();
+        board.objects().LinkLaunch();
         QStringList got = view.opened;
         for (const QUrl &u : opened)
             got.append(u.toString());
@@ -160,18 +160,18 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
     // A binder opens in a tab; a missing one says so.
     linkTo("binder", dir.filePath("folder"));
     view.opened.clear();
-    board.LinkLaunchBind();
+    board.objects().LinkLaunchBind();
     EXPECT_EQ(view.opened, QStringList{"bind " + dir.filePath("folder")});
     ui->cautions.clear();
     linkTo("binder", dir.filePath("gone"));
-    board.LinkLaunchBind();
+    board.objects().LinkLaunchBind();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "リンク先が見つかりません。");
     // With two cards selected nothing happens.
     linkTo("textFile", dir.filePath("note.txt"));
     board.st.pCmode = 2;
     opened.clear();
-    board.LinkLaunch();
+    board.objects().LinkLaunch();
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(ObjectsLinks, AnAddressCarryingAPasswordOpensOnlyWhenTheUserAgrees)
         opened.clear();
         ui->cautions.clear();
         ui->cautionAnswers = {answer};
-        board.LinkLaunch();
+        board.objects().LinkLaunch();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("このアドレスにはユーザ名かパスワードが含まれています。開きますか？"));
         EXPECT_TRUE(ui->cautions[0].explanation.contains(u"「example.org」"));
@@ -199,13 +199,13 @@ TEST_F(ObjectsLinks, AFailedReadKeepsTheOldTextAndTellsTheUser)
     const QString txt = file("t.txt", "first");
     const qint64 n = linkTo("textFile", txt);
     board.page.pCItem[n].enco = "auto";
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].item, "first");
 
     // A folder under the file's name cannot be read as text.
     QFile::remove(txt);
     QDir(dir.path()).mkdir("t.txt");
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].item, "first");
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "テキストデータが読めません。");
@@ -221,7 +221,7 @@ TEST_F(ObjectsLinks, UndoingANewTargetReloadsTheCardTheRecordNames)
     board.page.pCItem[other].item = "other";
     current(n);
     chooserAnswers.push_back(b);
-    board.LinkReload(false);
+    board.objects().LinkReload(false);
     EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(b));
     EXPECT_EQ(board.page.pCItem[n].item, "from b");
     ASSERT_EQ(steps(), 1);
@@ -244,10 +244,10 @@ TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
     const qint64 n = linkTo("textFile", file("e.txt", "展開"));
     board.page.pCItem[n].item = "展開";
     ui->cautionAnswers.push_back(CautionCancel);
-    board.LinkExpand();
+    board.objects().LinkExpand();
     EXPECT_EQ(board.page.pCItem[n].kind, "textFile");
     ui->cautionAnswers.push_back(CautionAction);
-    board.LinkExpand();
+    board.objects().LinkExpand();
     const ItemRecord &r = board.page.pCItem[n];
     EXPECT_EQ(r.kind, "text");
     EXPECT_FALSE(r.path.has_value());
@@ -298,9 +298,9 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
     const qint64 text = card("textFile", 300);
     const auto click = [&](qint64 n) {
         const qint64 x = board.page.pCItem[n].x.value_or(0) + 30, y = 60;
-        board.Event_MouseMove(x, y);
-        board.Event_MouseDown(x, y, {});
-        board.Event_MouseUp(x, y, {});
+        board.gestures().Event_MouseMove(x, y);
+        board.gestures().Event_MouseDown(x, y, {});
+        board.gestures().Event_MouseUp(x, y, {});
     };
     // What the menu shows, worked out afresh from the records.
     const auto expected = [&]() -> std::optional<QString> {
@@ -328,7 +328,7 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
         {"text link clicked", [&] { click(text); }, "リンクを展開..."},
         {"plain card clicked", [&] { click(plain); }, ""},
         {"text link clicked again", [&] { click(text); }, "リンクを展開..."},
-        {"deleted", [&] { board.ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
+        {"deleted", [&] { board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
         {"deletion undone", [&] { board.run(QStringLiteral("EditUndo")); }},
         {"all selected", [&] { board.run(QStringLiteral("DocSelectItem")); }},
         {"first card turned into a picture link", [&] { board.page.pCItem[plain].kind = QStringLiteral("tbloFile"); }},
@@ -377,7 +377,7 @@ TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
     EXPECT_EQ(other.page.pCItem[n].item, QStringLiteral("https://example.com/kept"));
     other.page.pCItem[n].selected = true;
     other.st.pCmode = 1;
-    other.ObjectDeleteSelect();
+    other.selection().ObjectDeleteSelect();
     ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("del"));
     other.undoRedo(true);
     ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("webFile"));

@@ -36,7 +36,7 @@ TEST_F(ObjectsMake, EachKindGetsItsOwnKeys)
     view.scroll = QPoint(30, 40);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        board.MakeItem(c.kind, 10, 20, 100, 50, 1, 0x123456, false, false, "文字", QByteArray(), pic, 50,
+        board.objects().MakeItem(c.kind, 10, 20, 100, 50, 1, 0x123456, false, false, "文字", QByteArray(), pic, 50,
                        "/tmp/x", false, "eff", 0, true, std::nullopt);
         const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
         EXPECT_EQ(r.kind, c.storedKind);
@@ -58,7 +58,7 @@ TEST_F(ObjectsMake, EachKindGetsItsOwnKeys)
     EXPECT_TRUE(board.pChanged());
 
     // The effect string is kept only with the effect.
-    board.MakeItem("text", 0, 0, 10, 10, 0, 0, false, false, "", QByteArray(), QImage(), 0, "", true, "eff", 0,
+    board.objects().MakeItem("text", 0, 0, 10, 10, 0, 0, false, false, "", QByteArray(), QImage(), 0, "", true, "eff", 0,
                    false, std::nullopt);
     EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].effStr(), "eff");
     EXPECT_EQ(steps(), 11); // without the undo flag no step
@@ -66,7 +66,7 @@ TEST_F(ObjectsMake, EachKindGetsItsOwnKeys)
 
 TEST_F(ObjectsMake, ANewTextCardCarriesStyledTextAlsoWhenEmpty)
 {
-    board.MakeItemNew(50, 60);
+    board.objects().MakeItemNew(50, 60);
     const qint64 n = board.page.pCIcnt;
     ASSERT_EQ(n, 1);
     const ItemRecord &r = board.page.pCItem[n];
@@ -77,8 +77,8 @@ TEST_F(ObjectsMake, ANewTextCardCarriesStyledTextAlsoWhenEmpty)
     EXPECT_EQ(r.frame, 1);
     EXPECT_EQ(r.bkclr, 0xFFFFEE);
     // The editor opens on it, and the opening is a step of its own.
-    EXPECT_TRUE(board.ed.pEdit);
-    EXPECT_EQ(board.ed.pIno, n);
+    EXPECT_TRUE(board.editor().state().pEdit);
+    EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(steps(), 2);
     board.undoRedo(true);
     board.undoRedo(true);
@@ -94,11 +94,11 @@ TEST_F(ObjectsMake, TypedTextOfANewCardCarriesItsFont)
         SCOPED_TRACE(name);
         board.page.pPrefS[docprefS::FontName] = QString::fromLatin1(name);
         board.page.pPref[docpref::FontSize] = 18;
-        board.MakeItemNew(50, 60);
+        board.objects().MakeItemNew(50, 60);
         const qint64 n = board.page.pCIcnt;
         type(QStringLiteral("あいう"));
-        board.EditFieldDone();
-        board.EditFieldDisable();
+        board.editor().EditFieldDone();
+        board.editor().EditFieldDisable();
         const AttributedString text = cardText(n);
         ASSERT_EQ(text.string(), "あいう");
         ASSERT_EQ(text.runs().size(), 1);
@@ -114,7 +114,7 @@ TEST_F(ObjectsMake, MenuCardsCascadeAndWrapPerAxis)
     board.page.pPref[docpref::SheetHeight] = 2000;
     QList<QPoint> seen;
     for (int i = 0; i < 37; ++i) {
-        board.DocNewPos();
+        board.objects().DocNewPos();
         seen.append(QPoint(int(board.st.pSgX), int(board.st.pSgY)));
     }
     EXPECT_EQ(seen[0], QPoint(200, 100));
@@ -127,8 +127,8 @@ TEST_F(ObjectsMake, MenuCardsCascadeAndWrapPerAxis)
     board.st.pSgX = board.st.pSgY = -1;
     board.page.pPref[docpref::NewItemStepX] = 0;
     board.page.pPref[docpref::NewItemStepY] = 0;
-    board.DocNewPos();
-    board.DocNewPos();
+    board.objects().DocNewPos();
+    board.objects().DocNewPos();
     EXPECT_EQ(QPoint(int(board.st.pSgX), int(board.st.pSgY)), QPoint(200, 100));
 }
 
@@ -155,7 +155,7 @@ TEST_F(ObjectsMake, NewCardBackgroundFollowsTheDocumentOnlyWhenTheFlagIsOne)
     for (const Case &c : cases) {
         p[docpref::TextItemFollowsDocument] = c.follows;
         p[docpref::FollowWindow] = c.documentFollowsWindow;
-        EXPECT_EQ(board.newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument), c.expected);
+        EXPECT_EQ(board.objects().newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument), c.expected);
     }
 }
 
@@ -163,7 +163,7 @@ TEST_F(ObjectsMake, PictureCardsTakeThePictureSizeRaisedToTheMinimum)
 {
     const QSize cases[][2] = {{{10, 300}, {20, 300}}, {{20, 20}, {20, 20}}, {{2000, 1500}, {2000, 1500}}};
     for (const auto &c : cases) {
-        board.MakeItemPict(QImage(c[0], QImage::Format_RGB32), 0, 0);
+        board.objects().MakeItemPict(QImage(c[0], QImage::Format_RGB32), 0, 0);
         const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
         EXPECT_EQ(QSize(int(*r.w), int(*r.h)), c[1]);
         EXPECT_EQ(r.scale, 100);
@@ -184,7 +184,7 @@ TEST_F(ObjectsMake, FiguresAreRefusedOnlyWhenSmallBothWays)
     for (const Case &c : cases) {
         const qint64 before = board.page.pDIcnt;
         ui->cautions.clear();
-        board.MakeFigure(100, 100, 100 + c.w, 100 + c.h);
+        board.objects().MakeFigure(100, 100, 100 + c.w, 100 + c.h);
         EXPECT_EQ(board.page.pDIcnt - before, c.made ? 1 : 0) << c.w << "x" << c.h;
         EXPECT_EQ(ui->cautions.size(), c.made ? 0 : 1);
     }
@@ -200,7 +200,7 @@ TEST_F(ObjectsMake, FiguresAreRefusedOnlyWhenSmallBothWays)
 TEST_F(ObjectsMake, OnlyRectanglesAndOvalsKeepAFill)
 {
     for (const char *kind : {"line", "lineTE", "lineTB", "rect", "oval"}) {
-        board.MakeFigure2(kind, 2, 0xFF, 0x00FF00, 0, 0, 50, 50, false, true);
+        board.objects().MakeFigure2(kind, 2, 0xFF, 0x00FF00, 0, 0, 50, 50, false, true);
         const bool fillable = QByteArray(kind) == "rect" || QByteArray(kind) == "oval";
         EXPECT_EQ(board.page.pDItem[board.page.pDIcnt].colorF, fillable ? 0x00FF00 : -1) << kind;
     }
@@ -211,9 +211,9 @@ TEST_F(ObjectsMake, ThePaletteGoesBackToNoToolWhenTheSettingAsks)
     board.st.pDrawMode = 4;
     view.tool = 4;
     gAppSettings().gPref[pref::FigureToolOnce] = 1;
-    board.MakeFigure(0, 0, 5, 5); // refused: the tool stays
+    board.objects().MakeFigure(0, 0, 5, 5); // refused: the tool stays
     EXPECT_TRUE(view.toolsChosen.isEmpty());
-    board.MakeFigure(0, 0, 50, 50);
+    board.objects().MakeFigure(0, 0, 50, 50);
     EXPECT_EQ(view.toolsChosen, QList<qint64>{0});
     gAppSettings().gPref[pref::FigureToolOnce] = 0;
 }
@@ -222,11 +222,11 @@ TEST_F(ObjectsMake, UndoTakesBackTheLastMadeObject)
 {
     addFigure("rect", 0, 0, 10, 10);
     board.page.pDItem[1].kind = "del";
-    board.MakeFigure2("oval", 1, 0, 0xFF, 10, 10, 60, 70, false, true);
+    board.objects().MakeFigure2("oval", 1, 0, 0xFF, 10, 10, 60, 70, false, true);
     EXPECT_EQ(board.page.pDIcnt, 2); // a deleted slot is never reused
     const FigureRecords figures = board.page.pDItem;
     view.scroll = QPoint(15, 25);
-    board.MakeItem("text", 10, 20, 100, 50, 1, 0xFFFFFF, false, false, "文字", QByteArray(), QImage(), 0, QString(),
+    board.objects().MakeItem("text", 10, 20, 100, 50, 1, 0xFFFFFF, false, false, "文字", QByteArray(), QImage(), 0, QString(),
                    false, QString(), 0, true, std::nullopt);
     const ItemRecords items = board.page.pCItem;
     board.undoRedo(true);
@@ -249,7 +249,7 @@ TEST_F(ObjectsMake, AnUnboundedSheetGrowsAroundFiguresDrawnInAnyDirection)
     board.page.pPref[docpref::MinY] = 0;
     board.page.pPref[docpref::MaxX] = 600;
     board.page.pPref[docpref::MaxY] = 400;
-    board.MakeFigure2("rect", 1, 0, -1, 900, 700, -50, -20, false, true);
+    board.objects().MakeFigure2("rect", 1, 0, -1, 900, 700, -50, -20, false, true);
     EXPECT_EQ(board.page.pPref[docpref::MinX], -50);
     EXPECT_EQ(board.page.pPref[docpref::MinY], -20);
     EXPECT_EQ(board.page.pPref[docpref::MaxX], 900);

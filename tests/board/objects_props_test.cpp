@@ -43,17 +43,17 @@ TEST_F(ObjectsProps, DeletingAndRecolouringAreUndoable)
     const qint64 f = addFigure("oval", 0, 0, 40, 40);
     current(n);
     currentFigure(f);
-    roundTrip([&] { board.ItemDelete(); });
-    roundTrip([&] { board.FigureDelete(); });
+    roundTrip([&] { board.objects().ItemDelete(); });
+    roundTrip([&] { board.objects().FigureDelete(); });
     board.undoRedo(true);
     board.undoRedo(true);
     ui->colourAnswers.push_back(ColourAnswer{true, true, QColor()});
-    roundTrip([&] { board.ItemBkClr(); });
+    roundTrip([&] { board.objects().ItemBkClr(); });
     EXPECT_EQ(board.page.pCItem[n].bkclr, -1);
     EXPECT_TRUE(ui->colourRequests.last().allowTransparent); // offered for text cards only
     // A cancelled chooser changes nothing.
     const qint64 before = steps();
-    board.ItemBkClr();
+    board.objects().ItemBkClr();
     EXPECT_EQ(steps(), before);
 }
 
@@ -70,17 +70,17 @@ TEST_F(ObjectsProps, FittingRoundsAppliesTheMinimumAndRefusesCardsWithoutAPictur
     for (const Case &c : cases) {
         board.page.pCItem[n].setPict(QImage(c.picture, QImage::Format_RGB32));
         board.page.pCItem[n].scale = c.scale;
-        roundTrip([&] { board.ItemSizeFit(); });
+        roundTrip([&] { board.objects().ItemSizeFit(); });
         EXPECT_EQ(QSize(int(*board.page.pCItem[n].w), int(*board.page.pCItem[n].h)), c.fitted);
         EXPECT_EQ(board.page.pCItem[n].x, 10);
     }
     board.page.pCItem[n].kind = "pictFile";
     board.page.pCItem[n].setPict(std::nullopt);
     const qint64 before = steps();
-    board.ItemSizeFit();
+    board.objects().ItemSizeFit();
     EXPECT_EQ(ui->beeps, 1);
     board.page.pCItem[n].kind = "textFile";
-    board.ItemSizeFit();
+    board.objects().ItemSizeFit();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "このアイテムは処理できません。");
     EXPECT_EQ(steps(), before);
@@ -91,7 +91,7 @@ TEST_F(ObjectsProps, ItemSettingsWriteOnlyTheKeysOfTheKindAndClampTheSize)
     const qint64 n = addCard(QStringLiteral("t"), 10, 10);
     board.page.pCItem[n].uflg = 7;
     current(n);
-    std::optional<ItemPrefForm> form = board.ItemPrefFill();
+    std::optional<ItemPrefForm> form = board.objects().ItemPrefFill();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->kindLine, "種別 : テキスト");
     EXPECT_EQ(form->page, 1);
@@ -101,7 +101,7 @@ TEST_F(ObjectsProps, ItemSettingsWriteOnlyTheKeysOfTheKindAndClampTheSize)
     form->pUflg = 2;
     form->pIndex = 3;
     form->pEnc = 2;
-    roundTrip([&] { board.ItemPrefApply(*form); });
+    roundTrip([&] { board.objects().ItemPrefApply(*form); });
     const ItemRecord &r = board.page.pCItem[n];
     EXPECT_EQ(r.w, 20);
     EXPECT_EQ(r.h, 90);
@@ -120,12 +120,12 @@ TEST_F(ObjectsProps, ANewLinkTargetIsStoredOnceAndReadOnce)
     board.page.pCItem[n].enco = "auto";
     board.page.pCItem[n].itemA.reset();
     current(n);
-    std::optional<ItemPrefForm> form = board.ItemPrefFill();
+    std::optional<ItemPrefForm> form = board.objects().ItemPrefFill();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->page, 3);
     EXPECT_EQ(form->shownPath, a);
     form->pPath = dir.path() + "/./b.txt";
-    roundTrip([&] { board.ItemPrefApply(*form); });
+    roundTrip([&] { board.objects().ItemPrefApply(*form); });
     EXPECT_EQ(board.page.pCItem[n].path, b);
     EXPECT_EQ(board.page.pCItem[n].item, "B");
     EXPECT_FALSE(board.page.pCItem[n].scale.has_value());
@@ -138,7 +138,7 @@ TEST_F(ObjectsProps, ALineKeepsNoFillAfterItsSettings)
     board.page.pDItem[f].color = 0;
     board.page.pDItem[f].colorF = -1;
     currentFigure(f);
-    std::optional<FigurePrefForm> form = board.FigurePrefFill();
+    std::optional<FigurePrefForm> form = board.objects().FigurePrefFill();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->pKind, 1);
     EXPECT_TRUE(form->lineTypeEnabled);
@@ -146,7 +146,7 @@ TEST_F(ObjectsProps, ALineKeepsNoFillAfterItsSettings)
     form->pKind = 3;
     form->pColorF = 0; // what a dialog that never showed the fill chip would leave
     form->pPen = 3;
-    roundTrip([&] { board.FigurePrefApply(*form); });
+    roundTrip([&] { board.objects().FigurePrefApply(*form); });
     EXPECT_EQ(board.page.pDItem[f].kind, "lineTB");
     EXPECT_EQ(board.page.pDItem[f].colorF, -1);
     EXPECT_EQ(board.page.pDItem[f].pen, 3);
@@ -177,7 +177,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     const QString p = picture("3.png", 30, 30);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(t1), QUrl::fromLocalFile(t2), QUrl::fromLocalFile(p)});
-    board.Event_DropObject(boardDragItems(files), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     ASSERT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(board.page.pCItem[1].item, "one");
     EXPECT_EQ(board.page.pCItem[2].item, "two");
@@ -188,7 +188,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     // nothing, and no palette entry is fetched for it.
     QMimeData text;
     text.setText("see from_Fennik_of_Pinloft:2 here");
-    board.Event_DropObject(boardDragItems(text), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(text), 10, 10);
     EXPECT_EQ(board.page.pCIcnt, 3);
     EXPECT_EQ(steps(), 1);
 
@@ -209,7 +209,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     // Whole view and list: one message, nothing made.
     board.st.pMode = ViewList;
     ui->cautions.clear();
-    board.Event_DropObject(boardDragItems(files), 10, 10);
+    board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(board.page.pCIcnt, 3);
 }

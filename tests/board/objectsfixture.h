@@ -3,7 +3,7 @@
 // files, and a desktop that records what it would have opened.
 #include "boardfixture.h"
 
-#include "board/desktopservice.h"
+#include "board/objects/desktopservice.h"
 #include "common/docprefs.h"
 
 #include <QFile>

@@ -2,6 +2,7 @@
 // dragged object as one undo step.
 #include "boardfixture.h"
 
+#include "board/gestures/selectionmove.h"
 #include "common/docprefs.h"
 #include "document/undo/undojournal.h"
 
@@ -101,7 +102,7 @@ TEST_F(SelectionTest, SelectAllWithNothingSelectableChangesNothing)
     EXPECT_TRUE(figure(f).selected.value_or(false)) << "the figures keep their selection";
 
     item(n).selected = true;
-    board.ItemUnSelect();
+    board.selection().ItemUnSelect();
     EXPECT_TRUE(selected(n)) << "clearing leaves a deleted slot as it was";
 }
 
@@ -117,8 +118,8 @@ TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
     const RecordChanges::Mark items = board.page.pCItem.changes().mark();
     const RecordChanges::Mark figures = board.page.pDItem.changes().mark();
 
-    board.ItemUnSelect();
-    board.FigureUnSelect();
+    board.selection().ItemUnSelect();
+    board.selection().FigureUnSelect();
     std::vector<qint64> changed;
     ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen});
@@ -126,7 +127,7 @@ TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
     EXPECT_EQ(changed, std::vector<qint64>{f});
     EXPECT_EQ(board.page.pCItem.at(chosen).selected, false);
 
-    board.ItemUnSelect();
+    board.selection().ItemUnSelect();
     ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen}) << "clearing again writes nothing";
 }
@@ -152,8 +153,8 @@ TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
     drag.pRSy = 80;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
     board.pUndo.clear();
-    board.ItemDoneSelect(true, drag, left, top, right, bottom);
-    board.FigureDoneSelect(false, drag, left, top, right, bottom);
+    ItemDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
+    FigureDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
 
     EXPECT_EQ(item(a).x, 230);
     EXPECT_EQ(item(a).y, 80);
@@ -196,14 +197,14 @@ TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
     BoardDragState drag;
     drag.pCodD = {20, 20, 25, 50};
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    board.FigureDoneSelect(true, drag, left, top, right, bottom);
-    board.ItemDoneSelect(false, drag, left, top, right, bottom);
+    FigureDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
+    ItemDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
     EXPECT_EQ(figure(f).x1, 15);
     EXPECT_EQ(figure(f).y2, 70);
     EXPECT_EQ(item(a).x, 105);
     EXPECT_EQ(item(a).y, 130);
-    EXPECT_EQ(board.sel.pRSx2, 5);
-    EXPECT_EQ(board.sel.pRSy2, 30);
+    EXPECT_EQ(board.gestures().state().shift.pRSx2, 5);
+    EXPECT_EQ(board.gestures().state().shift.pRSy2, 30);
     ASSERT_EQ(board.pUndo.size(), 2);
     EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
 }
@@ -249,20 +250,20 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     const qint64 a = addCard(QStringLiteral("一"), 100, 0);
     const qint64 b = addCard(QStringLiteral("二"), 200, 0);
     const qint64 f = addFigure(QStringLiteral("rect"), 0, 100, 50, 150, true);
-    board.openEditorOnItem(typed, false);
+    board.editor().openEditorOnItem(typed, false);
     type(QStringLiteral("足す"));
     item(a).selected = true;
     item(b).selected = true;
     board.st.pCmode = 2;
     board.st.pDmode = 1;
-    board.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
 
     EXPECT_EQ(cardText(typed).string(), QStringLiteral("書きかけ足す")) << "the typed text is stored, not lost";
     EXPECT_EQ(item(typed).kind, QStringLiteral("text"));
     EXPECT_EQ(item(a).kind, QStringLiteral("del"));
     EXPECT_EQ(item(b).kind, QStringLiteral("del"));
     EXPECT_EQ(figure(f).kind, QStringLiteral("del"));
-    EXPECT_FALSE(board.ed.pEdit);
+    EXPECT_FALSE(board.editor().state().pEdit);
 
     // One Undo brings back all three, with their kinds.
     board.run(QStringLiteral("EditUndo"));
@@ -275,7 +276,7 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     item(b).selected = false;
     figure(f).selected = false;
     const qint64 position = board.page.pUndoPos;
-    board.ObjectDeleteSelect();
+    board.selection().ObjectDeleteSelect();
     EXPECT_EQ(board.page.pUndoPos, position);
     EXPECT_EQ(item(a).kind, QStringLiteral("text"));
 }

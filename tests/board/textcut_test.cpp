@@ -16,7 +16,7 @@ protected:
     {
         BoardTest::SetUp();
         newDocument();
-        board.InitEditField1(true);
+        board.editor().InitEditField1(true);
     }
     // "ab", then "cd" in bold, then "ef".
     static AttributedString sample()
@@ -33,8 +33,8 @@ protected:
         BoardDragItem item;
         item.text = text;
         item.editorText = fromEditor;
-        const QPoint at = board.dropViewPosition(panePoint);
-        board.Event_DropObject({item}, at.x(), at.y());
+        const QPoint at = board.clipboard().dropViewPosition(panePoint);
+        board.clipboard().Event_DropObject({item}, at.x(), at.y());
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const qint64 n = addCard(sample(), 10, 10, 150, 60, c.uflg);
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         view.setEditorSelection(c.start, c.length);
         const qint64 steps = board.page.pUndoPos;
 
@@ -75,8 +75,8 @@ TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
         EXPECT_EQ(board.page.pCItem[made].y, 358);
         EXPECT_FALSE(board.page.pCItem[n].selected.value_or(true));
         // The editing goes on in the new card.
-        EXPECT_TRUE(board.ed.pEdit);
-        EXPECT_EQ(board.ed.pIno, made);
+        EXPECT_TRUE(board.editor().state().pEdit);
+        EXPECT_EQ(board.editor().state().pIno, made);
         EXPECT_EQ(view.editor.toPlainText(), c.moved);
 
         board.undoRedo(true);
@@ -84,7 +84,7 @@ TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
         EXPECT_EQ(board.page.pCItem[n].item, "abcdef");
         EXPECT_EQ(cardText(n).string(), "abcdef");
         EXPECT_EQ(cardText(n).formatAt(2).fontWeight(), QFont::Bold);
-        EXPECT_FALSE(board.ed.pEdit);
+        EXPECT_FALSE(board.editor().state().pEdit);
 
         board.undoRedo(false);
         ASSERT_EQ(board.page.pCIcnt, made);
@@ -96,7 +96,7 @@ TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
 TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
 {
     const qint64 n = addCard(QStringLiteral("abc"), 10, 10);
-    board.openEditorOnItem(n, true);
+    board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("de"));
     view.setEditorSelection(1, 3);
     drop(QStringLiteral("bcd"), true, QPoint(50, 50));
@@ -107,7 +107,7 @@ TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
     EXPECT_EQ(cardText(n).string(), "abcde");
 
     // Text of another program, while a card is edited: a copy in a new card.
-    board.openEditorOnItem(n, false);
+    board.editor().openEditorOnItem(n, false);
     view.setEditorSelection(0, 2);
     drop(QStringLiteral("外から"), false, QPoint(50, 50));
     EXPECT_EQ(cardText(n).string(), "abcde");
@@ -122,8 +122,8 @@ TEST_F(TextCut, TheRestOfALongCardStaysInItAndTheEditor)
     for (int i = 0; whole.size() < 100000; ++i)
         whole += QStringLiteral("行 %1\n").arg(i);
     const qint64 n = addCard(whole, 10, 10);
-    board.openEditorOnItem(n, true);
-    board.finishEditorText();
+    board.editor().openEditorOnItem(n, true);
+    board.editor().finishEditorText();
     const qsizetype start = 50000, length = 20;
     view.setEditorSelection(start, length);
     drop(whole.mid(start, length), true, QPoint(50, 50));
@@ -131,7 +131,7 @@ TEST_F(TextCut, TheRestOfALongCardStaysInItAndTheEditor)
     EXPECT_EQ(board.page.pCItem[n].item, rest);
     EXPECT_EQ(cardText(n).string(), rest);
     EXPECT_EQ(board.page.pCItem[n + 1].item, whole.mid(start, length));
-    board.finishEditorText();
+    board.editor().finishEditorText();
     EXPECT_EQ(view.editor.toPlainText(), whole.mid(start, length));
 }
 
@@ -140,9 +140,9 @@ TEST_F(TextCut, TheRestOfALongCardStaysInItAndTheEditor)
 TEST_F(TextCut, TextDroppedWithNoCardBeingEditedIsIgnored)
 {
     const qint64 n = addCard(QStringLiteral("abc"), 10, 10);
-    board.openEditorOnItem(n, true);
-    board.EditFieldDone();
-    board.EditFieldDisable();
+    board.editor().openEditorOnItem(n, true);
+    board.editor().EditFieldDone();
+    board.editor().EditFieldDisable();
     board.wChanged(false);
     const qint64 steps = board.page.pUndoPos;
     for (const bool fromEditor : {true, false}) {

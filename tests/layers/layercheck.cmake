@@ -1,7 +1,8 @@
 # The layer check on small source trees of one including file each, then on src/ itself.
 # An include is judged by the file it reaches, however its path is written.
 # Run: cmake -DSOURCE_DIR=<src> -DCHECK=<checklayers.cmake> -DWORK_DIR=<scratch folder> -P layercheck.cmake
-set(headers document/page/page.h document/archive/b.h document/model/b.h common/b.h)
+set(headers document/page/page.h document/archive/b.h document/model/b.h common/b.h board/board.h board/boardcontext.h
+    board/undo/b.h board/dialogs/b.h)
 # file | include | whether the check passes
 set(cases
     "document/archive/a.cpp|document/archive/../page/page.h|FAIL"
@@ -11,7 +12,14 @@ set(cases
     "common/a.cpp|common/../document/model/b.h|FAIL"
     "document/page/a.cpp|document/page/../archive/b.h|PASS"
     "document/page/a.cpp|document/page/./page.h|PASS"
-    "common/a.cpp|document/../common/b.h|PASS")
+    "common/a.cpp|document/../common/b.h|PASS"
+    "board/dialogs/a.cpp|board/board.h|FAIL"
+    "board/dialogs/a.cpp|../board.h|FAIL"
+    "board/dialogs/a.cpp|board/boardcontext.h|PASS"
+    "board/dialogs/a.cpp|board/undo/b.h|PASS"
+    "board/undo/a.cpp|board/dialogs/b.h|FAIL"
+    "board/widgets/a.cpp|board/board.h|PASS"
+    "board/a.cpp|board/dialogs/b.h|PASS")
 set(faults 0)
 set(n 0)
 foreach(case IN LISTS cases)

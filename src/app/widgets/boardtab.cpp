@@ -135,7 +135,7 @@ void BoardTab::actionKeyDown(const QString &key)
     const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
     modifiers.shift = held & Qt::ShiftModifier;
     modifiers.option = held & Qt::AltModifier;
-    board().ActionKeyDownBoard(key, modifiers);
+    board().gestures().ActionKeyDownBoard(key, modifiers);
 }
 
 void WindowBoardShell::partsAdd(const PartEntry &e)

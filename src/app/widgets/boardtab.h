@@ -47,19 +47,19 @@ public:
     QString panePath() const override { return board().page.pDoc; }
     bool pChanged() const override { return board().pChanged(); }
     void actionMenu(const QString &name) override { board().ActionMenuBoard(name); }
-    bool actionMenuFnc(const QString &name) override { return board().ActionMenuBoardFnc(name); }
+    bool actionMenuFnc(const QString &name) override { return board().clipboard().ActionMenuBoardFnc(name); }
     // Find in files reads the open document from memory and continues the board's find at a hit.
     const Page *boardPage() const override { return &board().page; }
     void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override
     {
-        board().GenFindDlgFromFind(itemNo, position, words);
+        board().finder().GenFindDlgFromFind(itemNo, position, words);
     }
     void enableMenuItems(MenuModel &menu) override;
     void actionKeyDown(const QString &key) override;
     void spaceKey(bool held) override;
     bool closeWin() override { return board().CloseWin(); }
     void setToggleMenuCaption(MenuModel &menu) override;
-    void genFindDlg1(const QString &text) override { board().GenFindDlg1(text); }
+    void genFindDlg1(const QString &text) override { board().finder().GenFindDlg1(text); }
     void setDrawMode(qint64 tool) override { board().st.pDrawMode = tool; }
     qint64 drawMode() const override { return board().st.pDrawMode; }
 };

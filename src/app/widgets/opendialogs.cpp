@@ -79,7 +79,7 @@ Page *WindowDocOpenHost::openDocumentPage(const QString &path)
     if (!tab)
         return nullptr;
     // The card being edited is part of the document as the user sees it.
-    tab->board().SavePresentItem();
+    tab->board().editor().SavePresentItem();
     return &tab->board().page;
 }
 

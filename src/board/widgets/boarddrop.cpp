@@ -43,9 +43,9 @@ bool BoardDropTarget::eventFilter(QObject *watched, QEvent *event)
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         const QPoint panePoint = m_area->mapTo(&m_pane, drop->position().toPoint());
-        const QPoint at = m_pane.board().dropViewPosition(panePoint);
+        const QPoint at = m_pane.board().clipboard().dropViewPosition(panePoint);
         // Runs once the drag has ended; dropped with the canvas if the tab closes first.
-        QTimer::singleShot(0, this, [this, items, at] { m_pane.board().Event_DropObject(items, at.x(), at.y()); });
+        QTimer::singleShot(0, this, [this, items, at] { m_pane.board().clipboard().Event_DropObject(items, at.x(), at.y()); });
         return true;
     }
     default:

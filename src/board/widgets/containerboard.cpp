@@ -67,12 +67,12 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_editor = new VerticalTextArea(this);
     m_editor->setObjectName(QStringLiteral("EditField1"));
     m_editor->setGeometry(20, int(kEditorParked), 100, 10);
-    m_editor->setMaxCharacters(Board::kMaxPastedCharacters);
+    m_editor->setMaxCharacters(BoardClipboard::kMaxPastedCharacters);
     m_editor->hide();
 
     connect(m_editor, &VerticalTextArea::contentsChange, this,
-            [this](int position, int, int added) { m_board.EditField1_ContentsChange(position, added); });
-    connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.EditField1_TextChange(); });
+            [this](int position, int, int added) { m_board.editor().EditField1_ContentsChange(position, added); });
+    connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.editor().EditField1_TextChange(); });
     m_editor->installEventFilter(this);
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
     connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
@@ -81,12 +81,12 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     connect(m_canvas, &BoardCanvas::canvasLeft, this, [this] { m_side->setCoordinates(QStringLiteral("[-,-]")); });
     connect(m_canvas, &BoardCanvas::canvasDoubleClicked, this, [this](QMouseEvent *event) {
         const QPoint p = event->position().toPoint();
-        m_board.CanvasBack_DoubleClick(p.x(), p.y());
+        m_board.gestures().CanvasBack_DoubleClick(p.x(), p.y());
     });
     connect(m_canvas, &BoardCanvas::canvasContextMenu, this, &ContainerBoard::canvasContextMenu);
     // The editor follows its card when the view scrolls; painting never moves it.
     for (QScrollBar *bar : {m_canvas->ScrollBarH(), m_canvas->ScrollBarV()})
-        connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.DrawCanvasSelectEF(); });
+        connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.editor().DrawCanvasSelectEF(); });
 
     connect(m_side, &BoardSideBar::segmentClicked, this, [this](qint64 index) {
         m_board.SegmentedControl1_Action(index);
@@ -105,8 +105,11 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     new BoardDropTarget(*this, m_canvas->CanvasBack());
     // The list view takes drops too, only to say that it does not make cards of them.
     new BoardDropTarget(*this, m_lists);
-    m_canvas->selectionMarks = [this](QPainter &g) { m_board.DrawCanvasSelect2(g); };
-    m_canvas->selectionShown = [this] { m_board.DrawCanvasSelectEF(); };
+    m_canvas->selectionMarks = [this](QPainter &g) {
+        m_board.selection().DrawCanvasSelect2(g);
+        m_board.gestures().paintFeedback(g);
+    };
+    m_canvas->selectionShown = [this] { m_board.editor().DrawCanvasSelectEF(); };
     // The keys act on the current card, else on the current figure (Tab steps them). A card
     // deleted while current stays current until another is chosen: the figure has the keys.
     m_canvas->keyObject = [this]() -> BoardObjectRef {
@@ -159,7 +162,7 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
         return;
     layoutPane();
     takeExtentFromCanvas();
-    m_board.DrawCanvasSelectEF();
+    m_board.editor().DrawCanvasSelectEF();
 }
 
 void ContainerBoard::takeExtentFromCanvas()
@@ -177,7 +180,7 @@ void ContainerBoard::takeExtentFromCanvas()
 qint64 ContainerBoard::leftOutItem() const
 {
     // While its text is still being made the editor paints nothing, and the card shows.
-    return m_editor->holdingInput() ? 0 : m_board.seeThroughCardEdited();
+    return m_editor->holdingInput() ? 0 : m_board.editor().seeThroughCardEdited();
 }
 
 void ContainerBoard::showLeftOutItem()
@@ -252,7 +255,7 @@ void ContainerBoard::requestPaint(qint64 phase)
 void ContainerBoard::handDragState(qint64 phase)
 {
     BoardDragState &to = m_canvas->state;
-    BoardDragState &from = m_board.mouse.drag;
+    BoardDragState &from = m_board.gestures().drag();
     to.pCodDD = from.pCodDD;
     to.pCodS = from.pCodS;
     to.pCodC = from.pCodC;
@@ -325,7 +328,7 @@ ListSelection ContainerBoard::listSelection(bool figures) const
 
 QTextDocument &ContainerBoard::editorDocument()
 {
-    m_board.finishEditorText();
+    m_board.editor().finishEditorText();
     return *m_editor->document();
 }
 
@@ -347,7 +350,7 @@ void ContainerBoard::editorReady()
 
 void ContainerBoard::editorChanged()
 {
-    const EditorState &ed = m_board.ed;
+    const EditorState &ed = m_board.editor().state();
     if (ed.uflg != m_editorOrientation) {
         m_editorOrientation = ed.uflg;
         m_editor->ToggleVtext(ed.uflg);
@@ -388,9 +391,9 @@ bool ContainerBoard::eventFilter(QObject *watched, QEvent *event)
         && !(enter && key->modifiers() == Qt::ControlModifier))
         return false;
     // As a click on free board: the text is kept, the editor closes, nothing stays selected.
-    m_board.EditFieldDone();
-    m_board.EditFieldDisable();
-    m_board.ItemUnSelect();
+    m_board.editor().EditFieldDone();
+    m_board.editor().EditFieldDisable();
+    m_board.selection().ItemUnSelect();
     requestPaint(BoardCanvas::NormalRepaint);
     return true;
 }
@@ -484,7 +487,7 @@ ScrollBars ContainerBoard::scrollBars() const
 void ContainerBoard::canvasPressed(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    m_board.Event_MouseDown(p.x(), p.y(), mouseKeys(event));
+    m_board.gestures().Event_MouseDown(p.x(), p.y(), mouseKeys(event));
     // Board keys keep reaching the board after a click on the canvas.
     if (event->button() == Qt::LeftButton)
         m_shell.focusBoardKeys();
@@ -493,7 +496,7 @@ void ContainerBoard::canvasPressed(QMouseEvent *event)
 void ContainerBoard::canvasReleased(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    m_board.Event_MouseUp(p.x(), p.y(), mouseKeys(event));
+    m_board.gestures().Event_MouseUp(p.x(), p.y(), mouseKeys(event));
 }
 
 void ContainerBoard::canvasMoved(QMouseEvent *event)
@@ -504,16 +507,16 @@ void ContainerBoard::canvasMoved(QMouseEvent *event)
                                .arg(p.x() + scroll.x() + m_board.st.pOSXmin)
                                .arg(p.y() + scroll.y() + m_board.st.pOSYmin));
     if (event->buttons() & Qt::LeftButton)
-        m_board.Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
+        m_board.gestures().Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
     else
-        m_board.Event_MouseMove(p.x(), p.y());
+        m_board.gestures().Event_MouseMove(p.x(), p.y());
 }
 
 void ContainerBoard::canvasWheel(QWheelEvent *event)
 {
     // One notch (120) scrolls three steps; a wheel turned away from the user scrolls up.
     const QPoint delta = event->angleDelta();
-    m_board.Event_MouseWheel(-delta.x() / 40, -delta.y() / 40);
+    m_board.gestures().Event_MouseWheel(-delta.x() / 40, -delta.y() / 40);
     event->accept();
 }
 

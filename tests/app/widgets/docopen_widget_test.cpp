@@ -217,9 +217,9 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
     gShellHooks().DocOpen2("doc", DocumentFile{});
     Board &board = paneAt(1)->board();
     for (const char *text : {"a", "b", "c"})
-        board.MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+        board.objects().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
     for (int k = 0; k < 2; ++k)
-        board.MakeFigure2(QStringLiteral("line"), 1, 0, -1, 0, 0, 50, 50, false, false);
+        board.objects().MakeFigure2(QStringLiteral("line"), 1, 0, -1, 0, 0, 50, 50, false, false);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->EditField1()->setFocus();

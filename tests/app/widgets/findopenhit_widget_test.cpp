@@ -81,7 +81,7 @@ TEST_F(FindOpenHit, DoubleClickSelectsTheMatchInTheCardOfTheOtherTab)
     // clicked into the text after the match.
     for (const bool caretAtEnd : {false, true}) {
         SCOPED_TRACE(caretAtEnd ? "caret past the match" : "match shown");
-        first->board().closeEditor();
+        first->board().editor().closeEditor();
         window->showTab(2);
         if (caretAtEnd) {
             hits->setCurrentIndex(hits->model()->index(0, 0));
@@ -92,7 +92,7 @@ TEST_F(FindOpenHit, DoubleClickSelectsTheMatchInTheCardOfTheOtherTab)
                                     10000));
         EXPECT_EQ(window->book().pDocIdxCurrent, 1);
         EXPECT_TRUE(scripted->cautions.isEmpty()) << scripted->cautions.value(0).message.toStdString();
-        EXPECT_EQ(first->board().ed.pIno, 3);
+        EXPECT_EQ(first->board().editor().state().pIno, 3);
         EXPECT_EQ(first->EditField1()->textCursor().selectedText(), QStringLiteral("heron"));
     }
 }

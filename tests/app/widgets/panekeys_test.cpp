@@ -64,7 +64,7 @@ TEST_F(PaneKeys, F6GoesRoundTheWindowBothWaysAndTabStaysOnTheBoard)
     auto *tab = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(tab, nullptr);
     for (const char *text : {"a", "b"})
-        tab->board().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+        tab->board().objects().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
     window->EditField1()->setFocus();
 
     const QStringList round{"side bar", "search", "figures", "parts", "board", "side bar"};

@@ -96,8 +96,8 @@ TEST_F(ScreenReaderFocus, TheBoardAndEachCardTabStepsToHaveTheFocus)
     auto *tab = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(tab, nullptr);
     for (const char *text : {"Hello card one", "Second card"})
-        tab->board().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
-    tab->board().MakeFigure2(QStringLiteral("rect"), 1, 0, -1, 0, 0, 50, 50, false, false);
+        tab->board().objects().MakeItemText(QString::fromLatin1(text), 10, 10, false, std::nullopt);
+    tab->board().objects().MakeFigure2(QStringLiteral("rect"), 1, 0, -1, 0, 0, 50, 50, false, false);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tab->canvas()->CanvasBack());
@@ -159,10 +159,10 @@ TEST_F(ScreenReaderFocus, EscapeEndsAnEditOnTheBoardAndTheKeyAreaIsNeverHeard)
     gShellHooks().DocOpen2("doc", DocumentFile{});
     auto *tab = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(tab, nullptr);
-    tab->board().MakeItemText(QStringLiteral("Edited card"), 10, 10, false, std::nullopt);
+    tab->board().objects().MakeItemText(QStringLiteral("Edited card"), 10, 10, false, std::nullopt);
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    tab->board().openEditorOnItem(1, false);
+    tab->board().editor().openEditorOnItem(1, false);
     VerticalTextArea *editor = tab->EditField1();
     ASSERT_TRUE(editor->isVisible());
     ASSERT_EQ(QApplication::focusWidget(), editor);

@@ -108,7 +108,7 @@ TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)
     EXPECT_EQ(page().pCIcnt, 0);
     QApplication::processEvents();
     ASSERT_EQ(page().pCIcnt, 1);
-    const QPoint expected = pane.board().dropViewPosition(pane.CanvasBack()->mapTo(&pane, QPoint(100, 58)));
+    const QPoint expected = pane.board().clipboard().dropViewPosition(pane.CanvasBack()->mapTo(&pane, QPoint(100, 58)));
     EXPECT_EQ(page().pCItem[1].x, expected.x());
     EXPECT_EQ(page().pCItem[1].y, 58);
     EXPECT_EQ(page().pCItem[1].w, 80);
@@ -186,7 +186,7 @@ TEST_F(DropOnPane, AFileListPastedMakesWhatADropOfTheSameFilesMakes)
     RecordingMenu menu;
     pane.board().EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains(QStringLiteral("EditPaste")));
-    EXPECT_TRUE(pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(pane.board().clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(kinds(page()), dropped + dropped) << "link cards, not a text card of addresses";
     EXPECT_EQ(page().pCItem[3].path, page().pCItem[1].path);
     ASSERT_EQ(ui->cautions.size(), 2);
@@ -202,7 +202,7 @@ TEST_F(DropOnPane, HtmlAlonePastesItsTextAsATextCard)
     RecordingMenu menu;
     pane.board().EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains(QStringLiteral("EditPaste")));
-    EXPECT_TRUE(pane.board().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_TRUE(pane.board().clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     ASSERT_EQ(page().pCIcnt, 1);
     EXPECT_EQ(page().pCItem[1].kind, QStringLiteral("text"));
     EXPECT_EQ(page().pCItem[1].item, QStringLiteral("Hello world\n二行目"));

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 using namespace pinloft;
 using namespace pinloft::test;
@@ -145,10 +144,7 @@ TEST_F(MousePaneTest, AMoveHeldOutsideTheViewScrollsToTheSheetEdgeAndStops)
         QTest::qWait(5);
     EXPECT_EQ(bar->value(), bar->maximum());
     // At the edge the next tick finds nothing to scroll and stops the timer.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const QTimer *timer = pane.board().mouse.autoScroll.get();
-        return !timer || !timer->isActive();
-    }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane.board().gestures().autoScroll().running(); }));
     EXPECT_EQ(bar->value(), bar->maximum()) << "never past the edge";
     EXPECT_EQ(pane.board().view().scrollPosition().y(), bar->maximum());
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, QPoint(60, below));

@@ -92,7 +92,7 @@ TEST_F(PaneTest, TheEditorKeepsTheCardsColoursUnderADarkTheme)
     VerticalTextArea *editor = pane.EditField1();
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(editor->palette().color(QPalette::Base), pane.board().ed.background); // the card's background
+    EXPECT_EQ(editor->palette().color(QPalette::Base), pane.board().editor().state().background); // the card's background
     QTest::keyClick(editor, Qt::Key_Escape);
     QApplication::setPalette(kept);
 }
@@ -142,12 +142,12 @@ TEST_F(PaneTest, TheEditorOnASeeThroughCardShowsWhatLiesBeneath)
         const qint64 n = textCard(QStringLiteral("WWWWWW"), 150, 300, 120, 60);
         item(n).bkclr = c.bkclr;
         item(n).frame = 0;
-        pane.board().openEditorOnItem(n, false);
+        pane.board().editor().openEditorOnItem(n, false);
         VerticalTextArea *editor = pane.EditField1();
         ASSERT_TRUE(editor->isVisible());
         // Emptied: whatever is dark over the card's first line (right of the caret, left of the
         // red card) would be its stored text.
-        pane.board().selectAllInEditor();
+        pane.board().editor().selectAllInEditor();
         QTest::keyClick(editor, Qt::Key_Backspace);
         ASSERT_TRUE(editor->toPlainText().isEmpty());
         const auto darkOverTheFirstLine = [&](const QImage &shot) {
@@ -185,7 +185,7 @@ TEST_F(PaneTest, EscapeOrCtrlReturnEndTheEditingAsAClickOutsideDoes)
         QTest::keyClicks(editor, QStringLiteral("x"));
         QTest::keyClick(editor, key, modifiers);
         EXPECT_FALSE(editor->isVisible());
-        EXPECT_FALSE(pane.board().ed.pEdit);
+        EXPECT_FALSE(pane.board().editor().state().pEdit);
         EXPECT_TRUE(cardText(horizontal).startsWith(u'x')) << cardText(horizontal).toStdString();
         EXPECT_FALSE(item(horizontal).selected.value_or(false));
     }
@@ -199,7 +199,7 @@ TEST_F(PaneTest, APasteIntoTheEditorPastWhatACardTakesIsRefused)
     VerticalTextArea *editor = pane.EditField1();
     ASSERT_TRUE(editor->isVisible());
     const qint64 steps = pane.board().page.pUndoPos;
-    QGuiApplication::clipboard()->setText(QString(Board::kMaxPastedCharacters - 2, u'あ'));
+    QGuiApplication::clipboard()->setText(QString(BoardClipboard::kMaxPastedCharacters - 2, u'あ'));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("横書き"));
     EXPECT_EQ(pane.board().page.pUndoPos, steps);
@@ -216,7 +216,7 @@ TEST_F(PaneTest, TheEditorBreaksLinesWhereTheCardDoes)
     pane.board().page.pPref[docpref::FontSize] = 14;
     for (const Case &c : cases) {
         const qint64 n = card(text, 40, 120, c.w, c.h, c.uflg);
-        pane.board().openEditorOnItem(n, false);
+        pane.board().editor().openEditorOnItem(n, false);
         VerticalTextArea *editor = pane.EditField1();
         ASSERT_TRUE(editor->isVisible());
         // The card lays its text out inside a 3-pixel margin.
@@ -231,8 +231,8 @@ TEST_F(PaneTest, TheEditorBreaksLinesWhereTheCardDoes)
         ASSERT_EQ(shown.lineCount(), card.lineCount()) << c.uflg;
         for (int line = 0; line < card.lineCount(); ++line)
             EXPECT_EQ(shown.lineStart(line), card.lineStart(line)) << c.uflg << " line " << line;
-        pane.board().EditFieldDone();
-        pane.board().EditFieldDisable();
+        pane.board().editor().EditFieldDone();
+        pane.board().editor().EditFieldDisable();
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(PaneTest, TheListViewShowsTheCardsAndTheSideBarFollowsTheMode)
 
 TEST_F(PaneTest, TheEditorFollowsItsCardWhenTheViewScrolls)
 {
-    pane.board().openEditorOnItem(horizontal, false);
+    pane.board().editor().openEditorOnItem(horizontal, false);
     const int top = pane.EditField1()->y();
     QScrollBar *bar = pane.canvas()->ScrollBarV(); // the sheet is taller than the canvas
     ASSERT_GE(bar->maximum(), 10);

@@ -57,16 +57,16 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
         showPane();
         if (c.view == ViewWhole)
             pane.board().PopupMenu1_Change(ViewWhole);
-        pane.board().GenFindDlg1(QStringLiteral("針"));
+        pane.board().finder().GenFindDlg1(QStringLiteral("針"));
         QApplication::processEvents();
 
         EXPECT_EQ(pane.board().st.pMode, ViewNormal);
         ASSERT_TRUE(pane.EditField1()->isVisible());
-        EXPECT_EQ(pane.board().ed.pIno, far);
+        EXPECT_EQ(pane.board().editor().state().pIno, far);
         EXPECT_TRUE(canvasInPane().contains(pane.EditField1()->geometry().adjusted(0, 0, -16, 0)))
             << pane.EditField1()->geometry().x() << "," << pane.EditField1()->geometry().y();
         EXPECT_EQ(pane.EditField1()->textCursor().selectedText(), QStringLiteral("針"));
-        pane.board().closeEditor();
+        pane.board().editor().closeEditor();
     }
 }
 
@@ -76,12 +76,12 @@ TEST_F(FindShowTest, TheEditorIsStoredAndHiddenWhenItsViewOrItsCardGoes)
     showPane();
 
     // To the list view: the typed text is in the card, the editor is gone.
-    pane.board().openEditorOnItem(n, true);
+    pane.board().editor().openEditorOnItem(n, true);
     ASSERT_TRUE(pane.EditField1()->isVisible());
     QTest::keyClicks(pane.EditField1(), QStringLiteral("A"));
     pane.sideBar()->listButton()->click();
     EXPECT_FALSE(pane.EditField1()->isVisible());
-    EXPECT_FALSE(pane.board().ed.pEdit);
+    EXPECT_FALSE(pane.board().editor().state().pEdit);
     EXPECT_EQ(cardText(n), QStringLiteral("A札"));
     // Back on the sheet the card shows what was typed, not the face drawn before the edit.
     pane.sideBar()->sheetButton()->click();
@@ -99,7 +99,7 @@ TEST_F(FindShowTest, TheEditorIsStoredAndHiddenWhenItsViewOrItsCardGoes)
     pane.board().page.pGroup.append(group);
     item(n).gno = 1;
     pane.board().ActiveGroup2();
-    pane.board().openEditorOnItem(n, true);
+    pane.board().editor().openEditorOnItem(n, true);
     ASSERT_TRUE(pane.EditField1()->isVisible());
     QTest::keyClicks(pane.EditField1(), QStringLiteral("B"));
     pane.board().groupPanel.rows.last().shown = false;
@@ -128,8 +128,8 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
     EXPECT_EQ(pane.canvas()->state.pOSYoff, 0);
     // The card is hit where the canvas draws it now: its right edge 120 px from the sheet's
     // corner (sheet points, the scroll position left out).
-    EXPECT_EQ(pane.board().itemAt(110, 10), n);
-    EXPECT_EQ(pane.board().itemAt(130, 10), 0);
+    EXPECT_EQ(pane.board().gestures().itemAt(110, 10), n);
+    EXPECT_EQ(pane.board().gestures().itemAt(130, 10), 0);
 
     pane.board().SetSizeDoc(800, 600, docpref::PaperUnbounded, 0);
     const auto &pref = pane.board().page.pPref;

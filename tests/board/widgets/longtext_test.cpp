@@ -50,7 +50,7 @@ protected:
         v.bkclr = 0xFFFFFF;
         v.st = text.string();
         v.attr = EncodeNSData(text, 0);
-        pane.board().MakeItem(v, false);
+        pane.board().objects().MakeItem(v, false);
         return pane.board().page.pCIcnt;
     }
     // The pane shown with one card of the text; its number.
@@ -80,8 +80,8 @@ protected:
         const qint64 n = shownCard(text);
         Board &b = pane.board();
         b.page.pPref[docpref::Styled] = 1;
-        b.InitEditField1(true);
-        b.openEditorOnItem(n, true);
+        b.editor().InitEditField1(true);
+        b.editor().openEditorOnItem(n, true);
         pane.EditField1()->setFocus();
         return n;
     }
@@ -122,8 +122,8 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     Board &b = pane.board();
     // A document that edits styled text.
     b.page.pPref[docpref::Styled] = 1;
-    b.InitEditField1(true);
-    b.openEditorOnItem(n, true);
+    b.editor().InitEditField1(true);
+    b.editor().openEditorOnItem(n, true);
     const qint64 stepsBefore = b.page.pUndoPos;
     QTextCursor cursor(&pane.editorDocument());
     cursor.setPosition(1001);
@@ -141,7 +141,7 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     EXPECT_EQ(pane.editorDocument().characterCount() - 1, kLength + 3);
     EXPECT_EQ(pane.editorDocument().characterAt(4), original.string().at(4));
     ASSERT_TRUE(EditRedo(b.page));
-    b.EditFieldDone();
+    b.editor().EditFieldDone();
 
     QString expected = original.string();
     expected.insert(1001, QStringLiteral("xy"));
@@ -177,12 +177,12 @@ TEST_F(LongTextTest, WhenALongCommitsStepCannotBeWrittenTheTextStaysAndUndoSaysW
     text.append(QString(400000, u'長'), QTextCharFormat());
     const qint64 n = editedCard(text);
     Board &b = pane.board();
-    b.finishEditorText();
+    b.editor().finishEditorText();
     QTest::keyClicks(pane.EditField1(), QStringLiteral("x"));
     const qint64 next = b.page.pUndoPos + 1;
     ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page, next) + u"/blocker"));
-    b.EditFieldDone();
-    b.EditFieldDisable();
+    b.editor().EditFieldDone();
+    b.editor().EditFieldDisable();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
     EXPECT_EQ(b.page.pUndoPos, 0);
@@ -221,8 +221,8 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
         SCOPED_TRACE(rich);
         b.page.pPref[docpref::Styled] = rich ? 1 : 0;
         b.page.pPref[docpref::FontSize] = 14;
-        b.InitEditField1(rich);
-        b.openEditorOnItem(n, true);
+        b.editor().InitEditField1(rich);
+        b.editor().openEditorOnItem(n, true);
         QApplication::processEvents();
         // The text of the editor, once made.
         QTextDocument &document = pane.editorDocument();
@@ -257,8 +257,8 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
         EXPECT_EQ(document.toPlainText(), opened);
         EXPECT_EQ(sizeBefore(int(kLength)), rich ? 13 : 14);
         EXPECT_EQ(sizeBefore(1), rich ? 12 : 14);
-        b.EditFieldDone();
-        b.EditFieldDisable();
+        b.editor().EditFieldDone();
+        b.editor().EditFieldDisable();
         EXPECT_EQ(item(n).item, styled.string());
     }
 }
@@ -288,8 +288,8 @@ TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"a");
     ASSERT_TRUE(EditUndo(b.page));
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"ab");
-    b.EditFieldDone();
-    b.EditFieldDisable();
+    b.editor().EditFieldDone();
+    b.editor().EditFieldDisable();
     EXPECT_EQ(item(n).item, styled.string() + u"ab");
 }
 
@@ -307,11 +307,11 @@ TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
     b.run(QStringLiteral("EditUndo"));
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"x");
     QTest::keyClicks(&editor, QStringLiteral("z"));
-    b.EditFieldDone();
-    b.EditFieldDisable();
+    b.editor().EditFieldDone();
+    b.editor().EditFieldDisable();
     EXPECT_EQ(item(n).item, styled.string() + u"xz");
 
-    b.openEditorOnItem(n, true);
+    b.editor().openEditorOnItem(n, true);
     ASSERT_TRUE(editor.holdingInput());
     FakeShell otherShell;
     {
@@ -322,7 +322,7 @@ TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
         ASSERT_TRUE(o.InitApp());
         o.page.pCItem.append(item(n));
         o.page.pCIcnt = o.page.pCItem.size() - 1;
-        o.openEditorOnItem(o.page.pCIcnt, true);
+        o.editor().openEditorOnItem(o.page.pCIcnt, true);
         EXPECT_TRUE(other.EditField1()->holdingInput());
     }
     // The other pane's text, had it come, would have gone to a pane that is gone.
@@ -343,16 +343,16 @@ TEST_F(LongTextTest, CommandsAndKeysAfterALongCommitsUndoFindTheTextItGave)
     const qint64 other = styledCard(AttributedString(QStringLiteral("短い")), 240);
     Board &b = pane.board();
     VerticalTextArea &editor = *pane.EditField1();
-    b.finishEditorText();
+    b.editor().finishEditorText();
     QTest::keyClicks(&editor, QStringLiteral("x"));
     const QString typed = lines + u'x';
     // Committed, then the editor holds another card's text.
     const auto commitAndOpenTheOther = [&] {
-        b.EditFieldDone();
-        b.EditFieldDisable();
-        b.openEditorOnItem(other, true);
-        b.EditFieldDone();
-        b.EditFieldDisable();
+        b.editor().EditFieldDone();
+        b.editor().EditFieldDisable();
+        b.editor().openEditorOnItem(other, true);
+        b.editor().EditFieldDone();
+        b.editor().EditFieldDisable();
         ASSERT_EQ(pane.editorDocument().toPlainText(), QStringLiteral("短い"));
         b.run(QStringLiteral("EditUndo"));
     };
@@ -362,10 +362,10 @@ TEST_F(LongTextTest, CommandsAndKeysAfterALongCommitsUndoFindTheTextItGave)
     // Undone, the editor is open on the card again, its text still coming; the redo waits
     // for it and closes the editor on the card as committed.
     b.run(QStringLiteral("EditUndo"));
-    ASSERT_TRUE(b.ed.pEdit);
+    ASSERT_TRUE(b.editor().state().pEdit);
     EXPECT_TRUE(editor.holdingInput());
     b.run(QStringLiteral("EditRedo"));
-    EXPECT_FALSE(b.ed.pEdit);
+    EXPECT_FALSE(b.editor().state().pEdit);
     EXPECT_EQ(item(n).item, typed);
     EXPECT_EQ(pane.editorDocument().toPlainText(), typed);
 

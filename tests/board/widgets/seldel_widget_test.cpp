@@ -44,7 +44,7 @@ TEST_F(BoardPaneTest, ALinkWithoutAPathHasLostItsTarget)
         d.pReturn = true;
     });
     ui->cautionAnswers = {CautionAction};
-    pane.board().GenSelDelDlg();
+    pane.board().dialogs().GenSelDelDlg();
     for (qsizetype i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(item(numbers[i]).kind == QStringLiteral("del"), cases[i].deleted)
             << cases[i].kind << " " << qPrintable(cases[i].path.value_or(QStringLiteral("(none)")));

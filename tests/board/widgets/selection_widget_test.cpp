@@ -3,6 +3,7 @@
 // aligning to the grid, and the selection marks on the canvas.
 #include "panefixture.h"
 
+#include "board/gestures/selectionmove.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
 #include "common/docprefs.h"
@@ -80,8 +81,8 @@ TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
     dragged.pRSy = 40;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
     b.pUndo.clear();
-    b.ItemDoneSelect(true, dragged, left, top, right, bottom);
-    b.FigureDoneSelect(false, dragged, left, top, right, bottom);
+    ItemDoneSelect(b.page, b.gestures().state().shift, true, dragged, b.pUndo, left, top, right, bottom);
+    FigureDoneSelect(b.page, b.gestures().state().shift, false, dragged, b.pUndo, left, top, right, bottom);
     b.RemakePageSize(left, top, right, bottom);
     ASSERT_TRUE(UndoPut(b.page, b.pUndo));
     b.pUndo.clear();
@@ -99,7 +100,7 @@ TEST_F(SelectionPaneTest, SelectAllDeleteAndUndo)
     Board &b = pane.board();
     b.run(QStringLiteral("DocSelectObj"));
     EXPECT_EQ(selectedCards().size(), 10);
-    b.ActionKeyDownBoard(QStringLiteral("\x08"), {});
+    b.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
     for (qint64 n : cards)
         EXPECT_FALSE(live(n));
     EXPECT_EQ(b.page.pUndoPos, 1) << "one step for the whole selection";
@@ -119,7 +120,7 @@ TEST_F(SelectionPaneTest, BackSpaceAndDeleteBothDeleteTheSelection)
     } cases[] = {{"\x08", {}}, {"\x7f", {}}, {"\x7f", {true}}};
     for (const auto &c : cases) {
         b.run(QStringLiteral("DocSelectObj"));
-        b.ActionKeyDownBoard(QString::fromLatin1(c.key), c.modifiers);
+        b.gestures().ActionKeyDownBoard(QString::fromLatin1(c.key), c.modifiers);
         for (qint64 n : cards)
             EXPECT_FALSE(live(n)) << int(c.key[0]);
         b.run(QStringLiteral("EditUndo"));
@@ -130,7 +131,7 @@ TEST_F(SelectionPaneTest, BackSpaceAndDeleteBothDeleteTheSelection)
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(700, 500));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(70, 65));
     ASSERT_EQ(b.st.pCmode, 1);
-    b.ActionKeyDownBoard(QStringLiteral("\x7f"), {});
+    b.gestures().ActionKeyDownBoard(QStringLiteral("\x7f"), {});
     EXPECT_FALSE(live(cards[0]));
     EXPECT_TRUE(live(cards[1]));
 }

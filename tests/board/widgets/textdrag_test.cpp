@@ -52,7 +52,7 @@ TEST_F(TextDrag, TheSelectionDraggedOntoTheBoardBecomesACardThatUndoTakesBack)
         item(n).uflg = uflg;
         const std::optional<QByteArray> original = item(n).itemA;
         showPane();
-        board.openEditorOnItem(n, true);
+        board.editor().openEditorOnItem(n, true);
         QApplication::processEvents();
         pane.setEditorSelection(2, 2);
 
@@ -76,14 +76,14 @@ TEST_F(TextDrag, TheSelectionDraggedOntoTheBoardBecomesACardThatUndoTakesBack)
         EXPECT_EQ(item(n).item, "abef");
         EXPECT_EQ(item(made).item, "cd");
         EXPECT_EQ(item(made).y, 260);
-        EXPECT_EQ(board.ed.pIno, made);
+        EXPECT_EQ(board.editor().state().pIno, made);
         EXPECT_EQ(editor()->toPlainText(), "cd");
         EXPECT_EQ(board.page.pUndoPos, steps + 1);
 
         board.undoRedo(true);
         EXPECT_EQ(board.page.pCIcnt, n);
         EXPECT_EQ(item(n).itemA, original);
-        EXPECT_FALSE(board.ed.pEdit);
+        EXPECT_FALSE(board.editor().state().pEdit);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(TextDrag, APressOffTheSelectionStillSelectsAndAClickOnItPlacesTheCaret)
 {
     const qint64 n = textCard(QStringLiteral("abcdef"), 40, 40, 150, 60);
     showPane();
-    pane.board().openEditorOnItem(n, true);
+    pane.board().editor().openEditorOnItem(n, true);
     QApplication::processEvents();
     const QPoint start = before(0);
     const QPoint end = before(5);

@@ -1,0 +1,21 @@
+// The commands of the board's settings and export dialogs (dialogs/boarddialogs.h).
+#include "board/board.h"
+#include "board/boardcommands.h"
+
+namespace pinloft {
+
+void installBoardDialogCommands(BoardCommandTable &table)
+{
+    const auto oneItem = [](const Board &b) { return b.st.pCmode == 1 && b.dialogs().liveItem(b.st.pCsel); };
+    const auto oneFigure = [](const Board &b) { return b.st.pDmode == 1 && b.dialogs().liveFigure(b.st.pDsel); };
+    table.action(QStringLiteral("ItemPref"), [](Board &b) { b.dialogs().ItemPref(); });
+    table.add(QStringLiteral("DocItemPref"), [](Board &b) { b.dialogs().ItemPref(); }, oneItem);
+    table.action(QStringLiteral("FigurePref"), [](Board &b) { b.dialogs().FigurePref(); });
+    table.add(QStringLiteral("DocFigPref"), [](Board &b) { b.dialogs().FigurePref(); }, oneFigure);
+    table.add(QStringLiteral("DocSelDel"), [](Board &b) { b.dialogs().GenSelDelDlg(); });
+    table.add(QStringLiteral("FileExportPic"), [](Board &b) { b.dialogs().GenPreviewGDlg(); });
+    table.add(QStringLiteral("DocPref"), [](Board &b) { b.dialogs().GenPrefDlg(); });
+    table.action(QStringLiteral("GenPrefDlg"), [](Board &b) { b.dialogs().GenPrefDlg(); });
+}
+
+} // namespace pinloft

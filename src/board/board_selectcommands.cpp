@@ -1,0 +1,36 @@
+// The commands of selecting objects, stepping through them, aligning them to the grid and
+// fitting the sheet to them.
+#include "board/board.h"
+#include "board/boardcommands.h"
+
+namespace pinloft {
+
+void installBoardSelectCommands(BoardCommandTable &table)
+{
+    const auto anyItem = [](const Board &b) { return b.page.pCIcnt > 0; };
+    const auto anyFigure = [](const Board &b) { return b.page.pDIcnt > 0; };
+    table.add(QStringLiteral("DocSelectObj"), [](Board &b) { b.selection().DocSelectObj(); },
+              [](const Board &b) { return b.page.pCIcnt > 0 || b.page.pDIcnt > 0; });
+    table.add(QStringLiteral("DocSelectItem"), [](Board &b) { b.selection().DocSelectItem(); }, anyItem);
+    table.add(QStringLiteral("DocSelectFig"), [](Board &b) { b.selection().DocSelectFig(); }, anyFigure);
+    table.add(QStringLiteral("DocSetGridAll"),
+              [](Board &b) {
+                  b.ItemGridOn();
+                  b.FigureGridOn();
+              },
+              [](const Board &b) { return b.st.pCmode > 0 || b.st.pDmode > 0; });
+    table.action(QStringLiteral("ItemGridOn"), [](Board &b) { b.ItemGridOn(); });
+    table.action(QStringLiteral("FigureGridOn"), [](Board &b) { b.FigureGridOn(); });
+    table.action(QStringLiteral("ObjectDeleteSelect"), [](Board &b) { b.selection().ObjectDeleteSelect(); });
+    const auto unboundedSheet = [](const Board &b) { return b.unbounded(); };
+    table.add(QStringLiteral("DocSizeFit"), [](Board &b) { b.RemakePageMin(); }, unboundedSheet);
+    table.add(QStringLiteral("DocZero"), [](Board &b) { b.MoveZeroPopint(); }, unboundedSheet);
+}
+
+void installBoardMouseCommands(BoardCommandTable &table)
+{
+    table.action(QStringLiteral("ItemSelectToggle"), [](Board &b) { b.gestures().ItemSelectToggle(); });
+    table.action(QStringLiteral("FigureSelectToggle"), [](Board &b) { b.gestures().FigureSelectToggle(); });
+}
+
+} // namespace pinloft

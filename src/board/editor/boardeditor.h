@@ -1,0 +1,84 @@
+#pragma once
+// The in-place editor of a board (EditField1): opening it over a text card, recording every
+// change made in it, committing its text into the card, hiding it and keeping it over its card,
+// what an undo step asks of it, and a selection of its text dragged out into a card of its own.
+// It owns the editor's state (editorstate.h); the text itself is the pane's document
+// (BoardView::editorDocument).
+#include "board/boardcontext.h"
+#include "board/editor/editorstate.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <memory>
+#include <optional>
+
+class QTextDocument;
+
+namespace pinloft {
+
+class BoardEditor
+{
+public:
+    explicit BoardEditor(const BoardContext &board);
+    BoardEditor(const BoardEditor &) = delete;
+    BoardEditor &operator=(const BoardEditor &) = delete;
+
+    const EditorState &state() const { return ed; }
+    EditorState &state() { return ed; }
+
+    void EditFieldGen(qint64 x, qint64 y, qint64 n, bool record);
+    void EditField1_TextChange();
+    // Where the editor's text changed, as its document reports it.
+    void EditField1_ContentsChange(qint64 position, qint64 added);
+    void EditFieldDone();
+    void SavePresentItem();
+    void EditFieldDisable();
+    // Commits an open editor and hides it (when its card goes out of sight).
+    void closeEditor();
+    void EditFieldGenSbar(qint64 uflg);
+    void InitEditField1(bool styled);
+    // Keeps the open editor over its item inside the canvas (DrawCanvasSelectEF).
+    void DrawCanvasSelectEF();
+    // The see-through card the shown editor stands on, which the board leaves out while the
+    // editor shows its text; 0 when there is none.
+    qint64 seeThroughCardEdited() const;
+    // The editor over item n at its place on the canvas, as the double click and the
+    // contextual menu open it.
+    void openEditorOnItem(qint64 n, bool record);
+    // Selects the whole text of the open editor (EditSelectAll).
+    void selectAllInEditor();
+    // Puts the text of the editor just opened in place once it is made, with what was typed
+    // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
+    void finishEditorText();
+    // The editor's selection leaves its card for a new text card at a view position, and the
+    // editing goes on there; nothing while no card is being edited (textcut.cpp).
+    void MakeItemDropTcut(qint64 x, qint64 y);
+
+    // What the replay of an undo step asks of the editor.
+    void UndoEditorSetText(const std::optional<QByteArray> &styledText);
+    void UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
+                           const std::optional<QByteArray> &replacement);
+    void UndoEditorPlace(qint64 left, qint64 top, qint64 width, qint64 height);
+    void UndoEditorReseat();
+    void UndoEditorSetEditing(bool editing, qint64 n);
+
+private:
+    // Replaces the editor's text without recording it as the user's change.
+    template <typename Change>
+    void changeEditorQuietly(Change &&change);
+    // Puts a document made apart in the editor's place, also without recording it.
+    void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
+    // How the editor shows a card's text: the document's style mode, font and size.
+    EditorTextStyle editorTextStyle() const;
+    qint64 pref(int index) const;
+
+    Page &page;
+    BoardState &st;
+    BoardView &m_view;
+    BoardRecorder &m_recorder;
+    BoardActs &m_acts;
+    EditorState ed;
+};
+
+} // namespace pinloft
