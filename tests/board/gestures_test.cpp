@@ -97,7 +97,7 @@ TEST_F(GestureTest, AFigureIsDrawnFromPressToReleaseInDocumentPointsAndAClickDra
         EXPECT_FALSE(draw.move(50, 60, {}));
         // The line follows the pointer as the outline of the next paint.
         EXPECT_EQ(state.drag.pDrawKind, QStringLiteral("DrawTempLine"));
-        EXPECT_TRUE(view.paints.contains(0));
+        EXPECT_TRUE(view.paints.contains(4));
         draw.release(50, 60, {}, c.moved);
         using Figures = QList<std::array<qint64, 4>>;
         EXPECT_EQ(acts.figures, c.figure ? Figures{*c.figure} : Figures{});
