@@ -10,13 +10,13 @@
 #include "board/boardselect.h"
 #include "board/boardstate.h"
 #include "board/boardundo.h"
-#include "board/containergroup.h"
 #include "board/boardview.h"
 #include "board/dialogs/boarddialogs.h"
 #include "board/clipboard/boardclipboard.h"
 #include "board/editor/boardeditor.h"
 #include "board/find/boardfind.h"
 #include "board/gestures/boardgestures.h"
+#include "board/groups/boardgroups.h"
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
@@ -164,28 +164,9 @@ public:
     // Takes the rows' selection into the objects, matching rows by object number.
     void SetSelFromList(const ListSelection &items, const ListSelection &figures);
 
-    // --- Groups and undo records (board_groups.cpp, board_undo.cpp) ---
-    // The group panel beside the board (ContainerGroup1): the user's copy of the group list.
-    ContainerGroup groupPanel;
-    ContainerGroup &ContainerGroup1() { return groupPanel; }
-    // Fills the panel from the document; tells whether the two differ; writes the panel back
-    // as one step (after the records already in pUndo unless fresh), when they differ.
-    void ActiveGroup2();
-    bool ActiveGroupBackChk() const;
-    void ActiveGroupBack(bool repaint, bool fresh);
-    // Moves the live members of group g to group 0 and applies the panel (which no longer
-    // holds the group) in the same step.
-    void GroupClear(qint64 g);
-    // The row of the object's group in the group list (0 when none carries it); fills popup
-    // with the group names in list order. objectClass 0: item n, otherwise figure n.
-    qint64 GroupIndex(qint64 objectClass, qint64 n, QStringList *popup = nullptr) const;
-    bool GroupActive(qint64 g) const;
-    // Selects the live members of group g (items: unlocked ones); 0 none, 1 one, 2 several.
-    // single receives the number of the first one selected.
-    qint64 ItemSelectGroup(qint64 g, qint64 *single = nullptr);
-    qint64 FigureSelectGroup(qint64 g, qint64 *single = nullptr);
-    // "DocSelectGrp": choose a group by name and select its members.
-    void GroupSelectDlg();
+    // --- Groups (groups/boardgroups.h) and undo records (board_undo.cpp) ---
+    BoardGroups &groups() { return m_groups; }
+    const BoardGroups &groups() const { return m_groups; }
     // The board's steps into the undo journal (undo/boardrecorder.h).
     BoardRecorder &recorder() { return m_recorder; }
 
@@ -294,6 +275,7 @@ private:
     BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
     BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
     BoardFind m_find{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGroups m_groups{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
     BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
     BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };

@@ -57,7 +57,7 @@ void Board::undoRedo(bool undo)
     const UndoStatus done = undo ? EditUndo(page) : EditRedo(page);
     fullRepaint();
     // Groups the step brought back or removed appear in the panel.
-    ActiveGroup2();
+    m_groups.ActiveGroup2();
     // The document differs from what was saved once a step has been replayed.
     if (done) {
         wChanged(true);

@@ -41,7 +41,6 @@ void Board::InitVal()
     st.pOSWidth = st.pOSXmax - st.pOSXmin;
     st.pOSHeight = st.pOSYmax - st.pOSYmin;
     st.segment = 0;
-    groupPanel.pBrd = this;
 }
 
 bool Board::InitApp()
@@ -86,7 +85,7 @@ bool Board::InitApp()
         st.viewRow = 0;
         st.viewPopupEnabled = false;
     }
-    ActiveGroup2();
+    m_groups.ActiveGroup2();
     st.pResize = false;
     m_view.viewModeChanged();
     m_view.documentResized();

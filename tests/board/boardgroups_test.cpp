@@ -17,9 +17,9 @@ protected:
         BoardTest::SetUp();
         newDocument();
         board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(2, "B")};
-        board.ActiveGroup2();
+        board.groups().ActiveGroup2();
     }
-    ContainerGroup &panel() { return board.groupPanel; }
+    ContainerGroup &panel() { return board.groups().panel(); }
     QStringList numbers() const
     {
         QStringList out;
@@ -47,7 +47,7 @@ TEST_F(BoardGroups, TheFillMirrorsTheDocumentAndTheComparisonFollowsItsRules)
     ASSERT_EQ(panel().rows.size(), 3);
     EXPECT_EQ(panel().rows[0], (GroupRow{true, "0", "未分類", "1"}));
     EXPECT_FALSE(panel().deleteEnabled);
-    EXPECT_FALSE(board.ActiveGroupBackChk());
+    EXPECT_FALSE(board.groups().ActiveGroupBackChk());
 
     struct Case {
         const char *what;
@@ -64,9 +64,9 @@ TEST_F(BoardGroups, TheFillMirrorsTheDocumentAndTheComparisonFollowsItsRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        board.ActiveGroup2();
+        board.groups().ActiveGroup2();
         c.change(panel());
-        EXPECT_EQ(board.ActiveGroupBackChk(), c.differs);
+        EXPECT_EQ(board.groups().ActiveGroupBackChk(), c.differs);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(BoardGroups, HidingAGroupIsOneStepThatUndoAndRedoReplayAndRefill)
 TEST_F(BoardGroups, NewGroupsTakeTheHighestNumberPlusOneWithoutRepaint)
 {
     board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(5, "E")};
-    board.ActiveGroup2();
+    board.groups().ActiveGroup2();
     view.paints.clear();
     panel().BevelNew_Action();
     EXPECT_EQ(numbers(), (QStringList{"0", "1", "5", "6"}));
@@ -204,19 +204,19 @@ TEST_F(BoardGroups, LookupsReadTheListByPositionNotByNumber)
     const qint64 stray = item(9);
     const qint64 f = figure(1);
     QStringList popup{"old"};
-    EXPECT_EQ(board.GroupIndex(0, n, &popup), 2);
+    EXPECT_EQ(board.groups().GroupIndex(0, n, &popup), 2);
     EXPECT_EQ(popup, (QStringList{"未分類", "A", "A"}));
-    EXPECT_EQ(board.GroupIndex(0, stray), 0);
-    EXPECT_EQ(board.GroupIndex(1, f), 1);
-    EXPECT_TRUE(board.GroupActive(3));
-    EXPECT_FALSE(board.GroupActive(1)) << "hidden";
-    EXPECT_FALSE(board.GroupActive(2)) << "no such group";
+    EXPECT_EQ(board.groups().GroupIndex(0, stray), 0);
+    EXPECT_EQ(board.groups().GroupIndex(1, f), 1);
+    EXPECT_TRUE(board.groups().GroupActive(3));
+    EXPECT_FALSE(board.groups().GroupActive(1)) << "hidden";
+    EXPECT_FALSE(board.groups().GroupActive(2)) << "no such group";
 }
 
 TEST_F(BoardGroups, SelectingAGroupSelectsItsLiveUnlockedMembersAndMakesASingleOneCurrent)
 {
     board.page.pGroup = {groupRecord(0, "未分類"), groupRecord(1, "A"), groupRecord(3, "C", false)};
-    board.ActiveGroup2();
+    board.groups().ActiveGroup2();
     const qint64 one = item(3);
     item(3, true);                 // locked
     const qint64 gone = item(3);   // deleted
@@ -241,7 +241,7 @@ TEST_F(BoardGroups, SelectingAGroupSelectsItsLiveUnlockedMembersAndMakesASingleO
         SCOPED_TRACE(c.what);
         ui->rowIndexAnswers = {c.row};
         ui->cautionAnswers = c.answers;
-        board.GroupSelectDlg();
+        board.groups().GroupSelectDlg();
         EXPECT_EQ(board.page.pCItem[one].selected.value_or(false), c.selected);
     }
     EXPECT_EQ(ui->rowRequests.last().rows, (QStringList{"未分類", "A", "C"}));
@@ -267,7 +267,7 @@ TEST_F(BoardGroups, AGroupWithoutMembersSelectsNothingAndLeavesTheModes)
     board.st.pDmode = 1;
     view.paints.clear();
     ui->rowIndexAnswers = {1};
-    board.GroupSelectDlg();
+    board.groups().GroupSelectDlg();
     EXPECT_EQ(board.st.pCmode, 2);
     EXPECT_EQ(board.st.pDmode, 1);
     EXPECT_TRUE(view.paints.isEmpty());

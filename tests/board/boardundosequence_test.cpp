@@ -84,7 +84,7 @@ protected:
         addCard(QStringLiteral("二枚目"), 200, 40);
         FigureRecord &line = board.page.pDItem[addFigure("line", 10, 300, 200, 320)];
         line.pen = 1, line.color = 0, line.colorF = -1;
-        board.ActiveGroup2();
+        board.groups().ActiveGroup2();
     }
 
     // Clicks select without a journal step (selection is where the user points, not a change
@@ -257,7 +257,7 @@ protected:
 
     void step()
     {
-        ContainerGroup &panel = board.groupPanel;
+        ContainerGroup &panel = board.groups().panel();
         const qint64 before = board.page.pUndoPos;
         const qint64 operation = pick(0, 15);
         switch (operation) {
@@ -383,7 +383,7 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
     EXPECT_EQ(redone.groups, end.groups);
     EXPECT_EQ(redone, end);
     EXPECT_TRUE(view.groupFills > 0);
-    EXPECT_EQ(board.groupPanel.rows.size(), end.groups.size());
+    EXPECT_EQ(board.groups().panel().rows.size(), end.groups.size());
 }
 
 } // namespace

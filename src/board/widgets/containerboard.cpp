@@ -60,7 +60,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_divider->setFrameShape(QFrame::VLine);
     m_divider->setFrameShadow(QFrame::Sunken);
     m_side = new BoardSideBar(this);
-    m_groupPanel = new GroupPanel(m_board.groupPanel, m_side->ContainerGroup1());
+    m_groupPanel = new GroupPanel(m_board.groups().panel(), m_side->ContainerGroup1());
     (new QVBoxLayout(m_side->ContainerGroup1()))->addWidget(m_groupPanel);
     m_side->ContainerGroup1()->layout()->setContentsMargins(0, 0, 0, 0);
 

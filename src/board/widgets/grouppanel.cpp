@@ -1,6 +1,6 @@
 #include "board/widgets/grouppanel.h"
 
-#include "board/containergroup.h"
+#include "board/groups/containergroup.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -98,12 +98,12 @@ TEST_F(FindShowTest, TheEditorIsStoredAndHiddenWhenItsViewOrItsCardGoes)
     group.gact = true;
     pane.board().page.pGroup.append(group);
     item(n).gno = 1;
-    pane.board().ActiveGroup2();
+    pane.board().groups().ActiveGroup2();
     pane.board().editor().openEditorOnItem(n, true);
     ASSERT_TRUE(pane.EditField1()->isVisible());
     QTest::keyClicks(pane.EditField1(), QStringLiteral("B"));
-    pane.board().groupPanel.rows.last().shown = false;
-    pane.board().ActiveGroupBack(true, true);
+    pane.board().groups().panel().rows.last().shown = false;
+    pane.board().groups().ActiveGroupBack(true);
     EXPECT_FALSE(pane.EditField1()->isVisible());
     EXPECT_EQ(cardText(n), QStringLiteral("BA札"));
 }

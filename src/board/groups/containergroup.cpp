@@ -1,6 +1,6 @@
-#include "board/containergroup.h"
+#include "board/groups/containergroup.h"
 
-#include "board/board.h"
+#include "board/groups/boardgroups.h"
 #include "common/cautiondlg.h"
 
 namespace pinloft {
@@ -75,8 +75,7 @@ void ContainerGroup::BevelWback_Action()
 
 void ContainerGroup::ActiveWinBack(bool repaint)
 {
-    if (pBrd)
-        pBrd->ActiveGroupBack(repaint, true);
+    m_groups.ActiveGroupBack(repaint);
 }
 
 bool ContainerGroup::ChkActiveVal() const
@@ -99,15 +98,14 @@ void ContainerGroup::DeleteGroup()
 {
     if (selectedRow < 0 || selectedRow >= rows.size() || rows[selectedRow].number == u"0")
         return;
-    if (!gConfirmDlg(pBrd ? pBrd->parentWindow() : nullptr, QStringLiteral("削除"),
+    if (!gConfirmDlg(m_groups.dialogParent(), QStringLiteral("削除"),
                      QStringLiteral("このグループを本当に削除しますか？"),
                      QStringLiteral("削除すると、このグループのオブジェクトは未分類に割り当てられます。")))
         return;
     const qint64 g = cellNumber(rows[selectedRow].number);
     rows.removeAt(selectedRow);
     Listbox1_Change(-1);
-    if (pBrd)
-        pBrd->GroupClear(g);
+    m_groups.GroupClear(g);
 }
 
 } // namespace pinloft

@@ -1,14 +1,16 @@
-// The groups of a board's document: filling the group panel from the document, writing it
-// back as one undo step, dissolving a group, and the lookups and member selections.
-#include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/groups/boardgroups.h"
+
 #include "board/boardshell.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "board/editor/boardeditor.h"
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
 #include "document/model/cardkinds.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "document/page/page.h"
 #include "document/undo/undojournal.h"
 
 namespace pinloft {
@@ -33,7 +35,17 @@ qint64 selectionClass(qint64 count)
 
 } // namespace
 
-void Board::ActiveGroup2()
+BoardGroups::BoardGroups(const BoardContext &board, BoardEditor &editor)
+    : page(board.page), st(board.state), m_view(board.view), m_acts(board.acts), m_editor(editor)
+{
+}
+
+QObject *BoardGroups::dialogParent() const
+{
+    return m_view.shell().dialogParent();
+}
+
+void BoardGroups::ActiveGroup2()
 {
     groupPanel.rows.clear();
     for (const GroupRecord &group : page.pGroup) {
@@ -45,7 +57,7 @@ void Board::ActiveGroup2()
     m_view.groupListChanged();
 }
 
-bool Board::ActiveGroupBackChk() const
+bool BoardGroups::ActiveGroupBackChk() const
 {
     const QList<GroupRow> &rows = groupPanel.rows;
     if (page.pGroup.size() != rows.size())
@@ -63,10 +75,14 @@ bool Board::ActiveGroupBackChk() const
     return false;
 }
 
-void Board::ActiveGroupBack(bool repaint, bool fresh)
+void BoardGroups::ActiveGroupBack(bool repaint)
 {
-    if (fresh)
-        pUndo.clear();
+    UndoStep step;
+    writeBack(repaint, step);
+}
+
+void BoardGroups::writeBack(bool repaint, UndoStep &step)
+{
     if (!ActiveGroupBackChk())
         return;
     UndoRecord r;
@@ -90,20 +106,20 @@ void Board::ActiveGroupBack(bool repaint, bool fresh)
         r.set(indexed("gnoA", i), *group.gno).set(indexed("gnamA", i), rows[i].name).set(indexed("gactA", i), rows[i].shown);
     }
     page.pGroup = groups;
-    pUndo.append(r);
-    UndoPut(page, pUndo);
-    pUndo.clear();
+    step.append(r);
+    UndoPut(page, step);
+    step.clear();
     // An editor whose card was just hidden would float over nothing.
     if (m_editor.state().pEdit && m_editor.state().pIno > 0 && m_editor.state().pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page), false, m_editor.state().pIno))
         m_editor.closeEditor();
     if (repaint)
-        fullRepaint();
-    wChanged(true);
+        m_acts.repaintAll();
+    m_acts.markChanged();
 }
 
-void Board::GroupClear(qint64 g)
+void BoardGroups::GroupClear(qint64 g)
 {
-    pUndo.clear();
+    UndoStep step;
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("group")).set(QStringLiteral("key"), QStringLiteral("clear"));
     qint64 k = 0;
@@ -126,18 +142,16 @@ void Board::GroupClear(qint64 g)
         ++k;
     }
     r.set(QStringLiteral("maxFig"), k - 1);
-    pUndo.append(r);
-    ActiveGroupBack(false, false);
+    step.append(r);
+    writeBack(false, step);
     // The list held the group all along: the members' move alone is still a step.
-    if (!pUndo.isEmpty()) {
-        UndoPut(page, pUndo);
-        pUndo.clear();
-    }
-    fullRepaint();
-    wChanged(true);
+    if (!step.isEmpty())
+        UndoPut(page, step);
+    m_acts.repaintAll();
+    m_acts.markChanged();
 }
 
-qint64 Board::GroupIndex(qint64 objectClass, qint64 n, QStringList *popup) const
+qint64 BoardGroups::GroupIndex(qint64 objectClass, qint64 n, QStringList *popup) const
 {
     if (popup) {
         popup->clear();
@@ -155,7 +169,7 @@ qint64 Board::GroupIndex(qint64 objectClass, qint64 n, QStringList *popup) const
     return 0;
 }
 
-bool Board::GroupActive(qint64 g) const
+bool BoardGroups::GroupActive(qint64 g) const
 {
     for (const GroupRecord &group : page.pGroup)
         if (group.gno.value_or(0) == g && group.gact.value_or(false))
@@ -163,7 +177,7 @@ bool Board::GroupActive(qint64 g) const
     return false;
 }
 
-qint64 Board::ItemSelectGroup(qint64 g, qint64 *single)
+qint64 BoardGroups::ItemSelectGroup(qint64 g, qint64 *single)
 {
     qint64 count = 0;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
@@ -177,7 +191,7 @@ qint64 Board::ItemSelectGroup(qint64 g, qint64 *single)
     return selectionClass(count);
 }
 
-qint64 Board::FigureSelectGroup(qint64 g, qint64 *single)
+qint64 BoardGroups::FigureSelectGroup(qint64 g, qint64 *single)
 {
     qint64 count = 0;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
@@ -191,10 +205,10 @@ qint64 Board::FigureSelectGroup(qint64 g, qint64 *single)
     return selectionClass(count);
 }
 
-void Board::GroupSelectDlg()
+void BoardGroups::GroupSelectDlg()
 {
     ChoiceRequest request;
-    request.parent = m_view.shell().dialogParent();
+    request.parent = dialogParent();
     request.title = QStringLiteral("グループを指定して選択");
     for (const GroupRecord &group : page.pGroup)
         request.rows.append(group.gnam.value_or(QString()));
@@ -206,14 +220,14 @@ void Board::GroupSelectDlg()
         return;
     const qint64 r = *chosen;
     if (!page.pGroup[r].gact.value_or(false)) {
-        if (!gConfirmDlg(parentWindow(), QStringLiteral("実行"),
+        if (!gConfirmDlg(dialogParent(), QStringLiteral("実行"),
                          QStringLiteral("指定されたグループは現在非表示です。選択しますか？"),
                          QStringLiteral("選択すると、グループを表示に変更します。")))
             return;
         page.pGroup[r].gact = true;
         ActiveGroup2();
         // The document now differs from its file.
-        wChanged(true);
+        m_acts.markChanged();
     }
     const qint64 g = page.pGroup[r].gno.value_or(0);
     qint64 item = 0, figure = 0;
@@ -226,12 +240,7 @@ void Board::GroupSelectDlg()
     // A single member becomes the current object, for the commands that act on it.
     st.pCsel = i == 1 ? item : 0;
     st.pDsel = f == 1 ? figure : 0;
-    fullRepaint();
-}
-
-void installBoardGroupCommands(BoardCommandTable &table)
-{
-    table.add(QStringLiteral("DocSelectGrp"), [](Board &b) { b.GroupSelectDlg(); });
+    m_acts.repaintAll();
 }
 
 } // namespace pinloft

@@ -1,15 +1,15 @@
 #pragma once
 // ContainerGroup: the group panel beside a board, without its widget. It holds the user's
 // working copy of the document's group list as the rows of its list (Listbox1) and hands
-// every change to its board at once; it never reads or writes the document itself. The
-// widget (board/widgets/grouppanel.h) shows the rows and turns clicks and edits into the
-// events below.
+// every change to the board's groups (BoardGroups) at once; it never reads or writes the
+// document itself. The widget (board/widgets/grouppanel.h) shows the rows and turns clicks
+// and edits into the events below.
 #include <QList>
 #include <QString>
 
 namespace pinloft {
 
-class Board;
+class BoardGroups;
 
 // One row of the list: shown check box (column 0), number (1), name (2), and the shown state
 // of the last fill (3: "1" or "0"; "1" for a row the panel made).
@@ -24,7 +24,10 @@ struct GroupRow {
 class ContainerGroup
 {
 public:
-    Board *pBrd = nullptr;
+    explicit ContainerGroup(BoardGroups &groups) : m_groups(groups) {}
+    ContainerGroup(const ContainerGroup &) = delete;
+    ContainerGroup &operator=(const ContainerGroup &) = delete;
+
     QString pTmpTxt;
     QList<GroupRow> rows;   // Listbox1
     qint64 selectedRow = -1; // -1: none
@@ -48,6 +51,9 @@ public:
     bool ChkActiveVal() const;
     void DeleteGroup();
     qint64 GetMaxNo() const;
+
+private:
+    BoardGroups &m_groups;
 };
 
 } // namespace pinloft

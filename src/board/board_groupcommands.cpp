@@ -1,0 +1,12 @@
+// The commands of the board's groups (groups/boardgroups.h).
+#include "board/board.h"
+#include "board/boardcommands.h"
+
+namespace pinloft {
+
+void installBoardGroupCommands(BoardCommandTable &table)
+{
+    table.add(QStringLiteral("DocSelectGrp"), [](Board &b) { b.groups().GroupSelectDlg(); });
+}
+
+} // namespace pinloft
