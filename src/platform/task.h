@@ -119,7 +119,8 @@ public:
     void wait() const
     {
         try {
-            m_future->waitForFinished();
+            // A copy shares the task's state: waiting on it waits for (or runs) the same work.
+            QFuture<R>(*m_future).waitForFinished();
             m_steps->load(std::memory_order_acquire);
         } catch (const QUnhandledException &failure) {
             if (failure.exception())
@@ -221,7 +222,7 @@ private:
         m_future.reset();
     }
 
-    mutable std::optional<QFuture<R>> m_future; // waiting is no change to the owner
+    std::optional<QFuture<R>> m_future;
     // Where the work is. Qt's pool and future order the work after its start and the waiter
     // after its end already; these steps tell it also to tools that do not see inside Qt
     // (ThreadSanitizer).

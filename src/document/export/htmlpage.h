@@ -85,9 +85,10 @@ private:
     void PutTextFile(const QDir &scratch);
     void PutPictFile(const QDir &scratch, qint64 n);
     void PutSpacerFile(const QDir &scratch, qint64 number, qint64 x, qint64 y, qint64 width, qint64 height);
-    QString GetTbloString(qint64 n) const;
+    // A table file card as HTML; what its reader cannot read is reported as the export's caution.
+    QString GetTbloString(qint64 n);
     bool CopyGIF(const QDir &scratch);
-    void CautionDlgTimer(const HtmlCaution &caution) const { m_result.cautions.push_back(caution); }
+    void CautionDlgTimer(const HtmlCaution &caution) { m_result.cautions.push_back(caution); }
     bool saveJpeg(const QDir &scratch, const QString &name, const QImage &picture);
     // Writes the pictures handed to the encoders, all of them or up to the few that keep the
     // encoders busy.
@@ -104,7 +105,7 @@ private:
     const HtmlExportJob &m_job;
     const std::atomic<bool> *m_cancel;
     durable::FolderBatch *m_batch = nullptr; // that every file of the page is written with
-    mutable HtmlExportResult m_result; // cautions come from the text readers too
+    HtmlExportResult m_result;
     bool m_failed = false; // a file of the page could not be written
     bool m_reported = false; // the failure has been told with its own caution
     QString m_madeFolder;     // the folder of the last picture, made already

@@ -117,7 +117,7 @@ QString HTMLexport::GetTextStringStyl(qint64 n, qint64 flags) const
     return result;
 }
 
-QString HTMLexport::GetTbloString(qint64 n) const
+QString HTMLexport::GetTbloString(qint64 n)
 {
     const QString path = record(n).path.value_or(QString());
     if (path.isEmpty() || !QFileInfo(path).isFile())
