@@ -2,6 +2,8 @@
 
 #include "common/menutable.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -17,11 +19,35 @@ MenuBarBuilder::MenuBarBuilder(QMenuBar *bar, MenuModel &model, QObject *parent)
         m->setObjectName(e.name);
         connect(m, &QMenu::aboutToShow, this, [this] {
             buildItems();
-            Q_EMIT aboutToShowMenu();
+            Q_EMIT enablingWanted();
         });
         m_menus.insert(e.name, m);
     }
     m_listenerKey = model.addListener([this](const QString &name) { sync(name); });
+    // Only the window that carries the bar: its items' keys act there alone.
+    bar->window()->installEventFilter(this);
+}
+
+bool MenuBarBuilder::eventFilter(QObject *watched, QEvent *event)
+{
+    // The key's way up from the focus ends at the window; what arrives here no widget took,
+    // and the shortcuts are looked up right after.
+    if (event->type() == QEvent::ShortcutOverride && isItemKey(*static_cast<QKeyEvent *>(event)))
+        Q_EMIT enablingWanted();
+    return QObject::eventFilter(watched, event);
+}
+
+bool MenuBarBuilder::isItemKey(const QKeyEvent &key) const
+{
+    QKeyCombination pressed = key.keyCombination();
+    // Shift+Tab arrives as Backtab.
+    if (pressed.key() == Qt::Key_Backtab)
+        pressed = QKeyCombination(pressed.keyboardModifiers(), Qt::Key_Tab);
+    for (const QAction *a : m_actions)
+        for (const QKeySequence &shortcut : a->shortcuts())
+            if (shortcut.count() == 1 && shortcut[0] == pressed)
+                return true;
+    return false;
 }
 
 void MenuBarBuilder::buildItems()

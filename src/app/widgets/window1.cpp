@@ -106,9 +106,11 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(kWindowTitle + QStringLiteral("[*]"));
 
     m_menus = new MenuBarBuilder(menuBar(), MainMenuBar(), this);
-    connect(m_menus, &MenuBarBuilder::commandTriggered, this,
-            [this](const QString &name, qint64 index) { runCommand(name, index); });
-    connect(m_menus, &MenuBarBuilder::aboutToShowMenu, this, &Window1::updateMenus);
+    connect(m_menus, &MenuBarBuilder::commandTriggered, this, [this](const QString &name, qint64 index) {
+        if (enabledNow(name))
+            runCommand(name, index);
+    });
+    connect(m_menus, &MenuBarBuilder::enablingWanted, this, &Window1::updateMenus);
 
     m_toolbar = new MainToolbar(this);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
@@ -160,6 +162,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 
     new PaneKeys(*this);
     TimerDlg1().setWindow(this);
+    // Every box's hiding: the keys come back to this window after a modal box of its own.
     qApp->installEventFilter(this);
     // No tab yet: the palettes start disabled, as for any tab without a board.
     EnablePalette(m_book.currentPage());
@@ -290,9 +293,11 @@ void Window1::showFindWindow()
         // The find window carries the application's menu bar too.
         auto *menus = new MenuBarBuilder(m_findWin->menuBar(), MainMenuBar(), m_findWin);
         menus->buildItems();
-        connect(menus, &MenuBarBuilder::commandTriggered, this,
-                [this](const QString &name, qint64 index) { runFindWinCommand(name, index); });
-        connect(menus, &MenuBarBuilder::aboutToShowMenu, this, &Window1::updateMenus);
+        connect(menus, &MenuBarBuilder::commandTriggered, this, [this](const QString &name, qint64 index) {
+            if (enabledNow(name))
+                runFindWinCommand(name, index);
+        });
+        connect(menus, &MenuBarBuilder::enablingWanted, this, &Window1::updateMenus);
         connect(m_findWin, &FindWin::closed, this, [] { MainMenuBar().setVisible(QStringLiteral("WinFindF"), false); });
         connect(m_findWin, &FindWin::activated, this, [this](bool active) {
             if (active) {
@@ -418,6 +423,13 @@ void Window1::updateMenus()
         pref->setEnabled(commandHasHandler(QStringLiteral("EditPref"), state.current));
 }
 
+bool Window1::enabledNow(const QString &name)
+{
+    // The state may have changed since the menu opened or since the last pass.
+    updateMenus();
+    return MainMenuBar().isEnabled(name);
+}
+
 void Window1::requestMenuUpdate()
 {
     if (m_menuUpdatePending)
@@ -431,23 +443,8 @@ void Window1::requestMenuUpdate()
 
 bool Window1::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Right before a key can reach a menu shortcut: the enabling must be current, so a
-        // disabled command's key does nothing.
-        updateMenus();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::FocusIn:
-        requestMenuUpdate();
-        break;
-    case QEvent::Hide:
+    if (event->type() == QEvent::Hide)
         takeKeysBackAfter(watched);
-        break;
-    default:
-        break;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

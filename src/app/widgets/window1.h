@@ -115,6 +115,8 @@ private:
     void startupAction();
     void openChecked(const QString &path);
     void clipboardFallback(const QString &name);
+    // An item chosen from a menu or by its key: whether the enabling lets it act now.
+    bool enabledNow(const QString &name);
     // Gives the window the keys again once a modal box it opened has closed.
     void takeKeysBackAfter(QObject *closed);
     // A command chosen in the find window's menu bar.

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -244,6 +246,61 @@ TEST_F(Shell, DisabledShortcutDoesNotFire)
     QTest::keyClick(window->EditField1(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(board->calls.contains(QStringLiteral("menu:FileSave")));
     EXPECT_FALSE(board->calls.contains(QStringLiteral("key:s")));
+}
+
+// A command's key, or an item of a menu opened a moment ago, acts by the state at that moment:
+// no enabling pass runs between the change and the key.
+TEST_F(Shell, ACommandActsByTheStateWhenItsKeyIsPressed)
+{
+    using Step = std::function<void(Shell &, FakeWidgetPane &)>;
+    const Step nothing = [](Shell &, FakeWidgetPane &) {};
+    const auto enable = [](QStringList names) { return Step([names](Shell &, FakeWidgetPane &p) { p.enables = names; }); };
+    const auto edited = [](bool on) {
+        return Step([on](Shell &s, FakeWidgetPane &p) {
+            p.changed = on;
+            s.window->StatusSaveSet(on); // what the board's wChanged does
+        });
+    };
+    const Step tabWithUndo = [](Shell &s, FakeWidgetPane &) { s.add(PaneBoard, QStringLiteral("B"))->enables = {QStringLiteral("EditUndo")}; };
+    const QKeyCombination undo(Qt::ControlModifier, Qt::Key_Z), save(Qt::ControlModifier, Qt::Key_S);
+    const struct {
+        const char *what;
+        Step before; // then the menus' last pass
+        Step change; // then at once the key or the item
+        bool byItem;
+        QKeyCombination key;
+        const char *command;
+        bool acts;
+    } cases[] = {
+        {"Undo with nothing to undo", nothing, nothing, false, undo, "EditUndo", false},
+        {"Undo right after a change", nothing, enable({QStringLiteral("EditUndo")}), false, undo, "EditUndo", true},
+        {"Undo once nothing is left to undo", enable({QStringLiteral("EditUndo")}), enable({}), false, undo, "EditUndo", false},
+        {"Save of an unchanged document", nothing, nothing, false, save, "FileSave", false},
+        {"Save right after an edit", nothing, edited(true), false, save, "FileSave", true},
+        {"Save once saved", edited(true), edited(false), false, save, "FileSave", false},
+        {"Undo in a tab just opened", nothing, tabWithUndo, false, undo, "EditUndo", true},
+        {"Save chosen in a menu opened before the save", edited(true), edited(false), true, save, "FileSave", false},
+    };
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const auto &c : cases) {
+        FakeWidgetPane *first = add(PaneBoard, QStringLiteral("A"));
+        c.before(*this, *first);
+        window->updateMenus();
+        c.change(*this, *first);
+        auto *front = dynamic_cast<FakeWidgetPane *>(window->currentPane());
+        ASSERT_NE(front, nullptr) << c.what;
+        if (c.byItem) {
+            action(c.command)->trigger();
+        } else {
+            window->EditField1()->setFocus();
+            QTest::keyClick(window->EditField1(), c.key.key(), c.key.keyboardModifiers());
+        }
+        EXPECT_EQ(front->calls.contains(QStringLiteral("menu:") + QLatin1String(c.command)), c.acts) << c.what;
+        EXPECT_FALSE(front->calls.join(u' ').contains(QStringLiteral("key:"))) << c.what;
+        while (window->book().tabCount() > 0)
+            window->CloseFile(1);
+    }
 }
 
 TEST_F(Shell, SearchFieldFindsInTheBoardShown)
