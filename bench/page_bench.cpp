@@ -148,7 +148,7 @@ void saveAfterView(benchmark::State &state, Opened opened)
             if (opened == Opened::ThenPause)
                 page.pPreviewAhead.wait();
         }
-        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        DrawCanvas999(drawDocOf(page, KeptDrawing::Used), view, false, 0, 0);
         page.pCItem[1].x = *page.pCItem[1].x ^ 1;
         filetree::waitForRemovals();
         state.ResumeTiming();
@@ -184,12 +184,12 @@ void BM_ViewAfterWholePreview(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         page.pPreviewFile.reset();
-        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        DrawCanvas999(drawDocOf(page, KeptDrawing::Used), view, false, 0, 0);
         page.pCItem[1].x = *page.pCItem[1].x ^ 1;
         (void)page.SaveContent2s(QStringLiteral("open"), page.pDoc);
         filetree::waitForRemovals();
         state.ResumeTiming();
-        DrawCanvas999(drawDocOf(page), view, false, 0, 0);
+        DrawCanvas999(drawDocOf(page, KeptDrawing::Used), view, false, 0, 0);
     }
 }
 BENCHMARK(BM_ViewAfterWholePreview)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -84,7 +84,7 @@ bool gFileLocked(const DocumentFile &file)
 
 qint64 DocOpen2(const QString &kind, const QString &path)
 {
-    return DocOpen2(kind, DocumentFile::of(path));
+    return DocOpen2(kind, DocumentFile::of(path, DocumentFile::Ask::MayAsk));
 }
 
 qint64 DocOpen2(const QString &kind, const DocumentFile &file)
@@ -178,7 +178,7 @@ void DocOpen()
         QStringLiteral("PanelOld;PanelOldNoExt;Panel;PanelNoExt;PanelD;PanelDs"), documentFolder(false));
     if (!chosen)
         return;
-    const DocumentFile file = DocumentFile::of(*chosen);
+    const DocumentFile file = DocumentFile::of(*chosen, DocumentFile::Ask::MayAsk);
     if (!file.isDocument()) {
         gCautionDlg1(nullptr, kUnregistered, *chosen);
         return;
@@ -241,7 +241,7 @@ void DocOpenInport()
                                                      documentFolder(true));
     if (!chosen)
         return;
-    const DocumentFile file = DocumentFile::of(*chosen);
+    const DocumentFile file = DocumentFile::of(*chosen, DocumentFile::Ask::MayAsk);
     const QString encoding = DocOpenInportEnc(file.path);
     if (encoding == u"nil")
         return;

@@ -6,7 +6,6 @@
 #include "common/userinteraction.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include <utility>
 
@@ -40,7 +39,7 @@ void OpenDocQueue::openDocuments(const QStringList &paths)
     QStringList missing;
     QStringList unknown;
     for (const QString &path : paths) {
-        const DocumentFile file = DocumentFile::of(path);
+        const DocumentFile file = DocumentFile::of(path, DocumentFile::Ask::MayAsk);
         // A name alone would be classified by its extension, and then fail as a damaged file.
         if (path.isEmpty() || !file.exists) {
             missing << path;
@@ -85,11 +84,10 @@ void OpenDocQueue::reset()
 
 void OpenDocQueue::openWaiting()
 {
-    constexpr int kRetryMs = 250;
     if (m_waiting.isEmpty())
         return;
     if (gAppMenuDsbl()) {
-        QTimer::singleShot(kRetryMs, this, [this] { openWaiting(); });
+        afterAppMenuDsbl(*this, [this] { openWaiting(); });
         return;
     }
     const QStringList paths = std::exchange(m_waiting, {});

@@ -13,7 +13,7 @@
 
 namespace pinloft {
 
-// A QObject so that a retry waiting on the event loop goes with the queue.
+// A QObject so that what waits for a box to end goes with the queue.
 class OpenDocQueue : public QObject
 {
 public:
@@ -23,12 +23,12 @@ public:
     // registered kind, are reported together in one box each, however many there are.
     void openDocuments(const QStringList &paths);
     // Paths another start handed over: opened as openDocuments does, but only once no modal
-    // dialog or long load is up (they wait until it has ended).
+    // dialog or long load is up (they open as soon as the last has ended).
     void openHandedOver(const QStringList &paths);
     // Window1.InitApp's replay: opens every queued entry, also those that arrive meanwhile,
     // and empties the queue. Answers whether anything had been queued (gOpnFlg).
     bool replay();
-    // Back to the state of a fresh queue (a retry under way finds nothing waiting).
+    // Back to the state of a fresh queue (what waits for a box to end finds nothing).
     void reset();
     // From now on documents open at once.
     void setReady() { gOpnFlg2 = true; }

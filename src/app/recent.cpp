@@ -154,7 +154,7 @@ void RecentList::FileRecentItem(qint64 index) const
     if (index < 0 || index >= qint64(pRecentDict.size()) || !opener)
         return;
     const QString path = pRecentDict[size_t(index)].path;
-    const DocumentFile target = DocumentFile::of(path);
+    const DocumentFile target = DocumentFile::of(path, DocumentFile::Ask::MayAsk);
     if (path.isEmpty() || !target.exists) {
         // The entry stays until the next start drops it; the user hears why nothing opens.
         gCautionDlg1(nullptr, QStringLiteral("書類が見つかりません。"), path);

@@ -198,8 +198,9 @@ ScannedItem scanItem(const ScanItem &item, const QString &prefix, bool onWindowT
     if (item.name.startsWith(QLatin1Char('.')) || gBinderHidden(item.name, prefix))
         return read;
     const nativename::Handle handle(item.native);
-    const DocumentFile file = item.native.isEmpty() ? DocumentFile::of(item.path)
-                                                    : DocumentFile::of(handle.path(), item.name);
+    const DocumentFile::Ask ask = onWindowThread ? DocumentFile::Ask::MayAsk : DocumentFile::Ask::No;
+    const DocumentFile file = item.native.isEmpty() ? DocumentFile::of(item.path, ask)
+                                                    : DocumentFile::of(handle.path(), item.name, ask);
     if (!file.exists && !onWindowThread) {
         read.again = true;
         return read;

@@ -204,7 +204,7 @@ void BinderView::LinkLaunch()
         return;
     }
     if (e->native.isEmpty()) {
-        m_host.openDocument(DocumentFile::of(e->path));
+        m_host.openDocument(DocumentFile::of(e->path, DocumentFile::Ask::MayAsk));
         return;
     }
     // A name that is not UTF-8 has no text path: the board reads and saves the document
@@ -214,7 +214,7 @@ void BinderView::LinkLaunch()
         gCautionDlg1(m_host.dialogParent(), QStringLiteral("リンク先が見つかりません。"), QString());
         return;
     }
-    DocumentFile file = DocumentFile::of(held->path(), held->readableName());
+    DocumentFile file = DocumentFile::of(held->path(), held->readableName(), DocumentFile::Ask::MayAsk);
     file.held = std::move(held);
     m_host.openDocument(file);
 }

@@ -90,7 +90,7 @@ QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
 {
     st.pCsel = 0;
     QList<qint64> hits;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem[n];
         if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || m_editor.state().pEdit || !item.selected.value_or(false))
@@ -107,7 +107,7 @@ QList<qint64> Board::MouseDownContextD(qint64 sx, qint64 sy)
 {
     st.pDsel = 0;
     QList<qint64> hits;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         const FigureRecord &f = page.pDItem[n];
         if (!DrawCanvasGroup(doc, true, n) || !isLive(f.kind) || !f.selected.value_or(false))

@@ -61,7 +61,7 @@ QList<Board::ListRow> Board::SetListFigure() const
 
 void Board::SetSelFromList(const ListSelection &items, const ListSelection &figures)
 {
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     qint64 count = 0, only = 0;
     for (qint64 n : items.rows) {
         if (n < 1 || n > page.pCIcnt || n >= page.pCItem.size() || !isLive(page.pCItem[n].kind))

@@ -8,6 +8,9 @@
 
 #include <QImage>
 
+#include <utility>
+#include <vector>
+
 namespace pinloft {
 
 namespace {
@@ -26,6 +29,18 @@ std::unique_ptr<UserInteraction> &service()
     return s;
 }
 int menuDisableDepth = 0;
+// What waits for the count to fall to nought, with the object it runs on.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> &waitingForNoBox()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    return waiting;
+}
+
+void runQueued(const QPointer<QObject> &context, std::function<void()> done)
+{
+    if (context)
+        QMetaObject::invokeMethod(context.data(), std::move(done), Qt::QueuedConnection);
+}
 } // namespace
 
 UserInteraction &gUi()
@@ -82,9 +97,20 @@ AppMenuDisabler::AppMenuDisabler()
     ++menuDisableDepth;
 }
 
+void afterAppMenuDsbl(QObject &context, std::function<void()> done)
+{
+    if (menuDisableDepth > 0)
+        waitingForNoBox().emplace_back(&context, std::move(done));
+    else
+        runQueued(&context, std::move(done));
+}
+
 AppMenuDisabler::~AppMenuDisabler()
 {
-    --menuDisableDepth;
+    if (--menuDisableDepth > 0)
+        return;
+    for (auto &[context, done] : std::exchange(waitingForNoBox(), {}))
+        runQueued(context, std::move(done));
 }
 
 } // namespace pinloft

@@ -193,6 +193,10 @@ void setUserInteraction(std::unique_ptr<UserInteraction> service);
 // While any modal dialog, file dialog, colour chooser or sheet is up the application refuses
 // to quit. A depth counter, so nested dialogs do not clear it early.
 bool gAppMenuDsbl();
+// Calls done on context's thread once no such box is up: when the count next falls to nought
+// (queued, so the code that closed the last box goes on first), or queued at once when none is
+// up now. Dropped when context goes first.
+void afterAppMenuDsbl(QObject &context, std::function<void()> done);
 class AppMenuDisabler
 {
 public:

@@ -339,7 +339,7 @@ TEST_F(ClipboardTest, AHostilePngPastedFromAnotherProgramKeepsMemoryBounded)
     EXPECT_EQ(card.pict()->image().pixelColor(0, 0), QColor(Qt::green));
     QImage sheet(200, 200, QImage::Format_ARGB32_Premultiplied);
     QPainter g(&sheet);
-    board.page.DrawCanvas(g, 0, 0, 1.0, false);
+    board.page.DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
     g.end();
     EXPECT_LT(largestAllocation.load(), kFewMegabytes);
 #endif

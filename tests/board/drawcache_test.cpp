@@ -53,7 +53,7 @@ protected:
     {
         QImage image = canvas();
         QPainter g(&image);
-        board.page.DrawCanvas(g, 0, 0, 1.0, false);
+        board.page.DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
         return image;
     }
 
@@ -62,7 +62,7 @@ protected:
     {
         QImage image = canvas();
         QPainter g(&image);
-        DrawDoc doc = drawDocOf(board.page);
+        DrawDoc doc = drawDocOf(board.page, KeptDrawing::Used);
         doc.cache = nullptr;
         DrawCanvas2(doc, g, grid, x, y, image.width(), image.height(), 1.0);
         return image;
@@ -74,7 +74,7 @@ protected:
     {
         const QImage shown = boardPicture();
         EXPECT_TRUE(shown == freshPicture()) << stage;
-        const DrawDoc doc = drawDocOf(board.page);
+        const DrawDoc doc = drawDocOf(board.page, KeptDrawing::Used);
         QImage screen = canvas();
         DrawCanvas999(doc, screen, true, 0, 0);
         EXPECT_TRUE(screen == freshPicture(true, doc.settings.minX, doc.settings.minY)) << stage << ", screen";

@@ -32,7 +32,7 @@ TEST(DrawPageTest, DocumentsDrawThroughThePass)
     page.pCIcnt = 1;
     page.pGroup = {GroupRecord{std::nullopt, 0, true}};
 
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     EXPECT_TRUE(doc.settings.unbounded);
     EXPECT_EQ(doc.settings.minX, 100);
     EXPECT_EQ(doc.itemCount(), 1);
@@ -41,7 +41,7 @@ TEST(DrawPageTest, DocumentsDrawThroughThePass)
         QImage image(60, 60, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter g(&image);
-        page.DrawCanvas(g, 100, 100, 1.0, grid);
+        page.DrawCanvas(g, 100, 100, 1.0, grid, KeptDrawing::Used);
         return image;
     };
     const QImage plain = draw(false);

@@ -199,6 +199,7 @@ TEST_F(InterruptedSaveTest, ASaveUnderANumberInUseIsToldByItsMarkOrAskedAbout)
         Mark mark;
         std::optional<CautionAnswer> answer; // none: not asked
         bool putBack;
+        DocumentFile::Ask ask = DocumentFile::Ask::MayAsk;
     };
     const Case cases[] = {
         {"this process's number, no mark", own, Mark::None, {}, true},
@@ -206,6 +207,7 @@ TEST_F(InterruptedSaveTest, ASaveUnderANumberInUseIsToldByItsMarkOrAskedAbout)
         {"a running process's number, an ended save's mark", parent, Mark::Ended, {}, true},
         {"a running process's number, no mark, kept", parent, Mark::None, CautionCancel, false},
         {"a running process's number, no mark, put back", parent, Mark::None, CautionAction, true},
+        {"a running process's number, no mark, by a reader that may not ask", parent, Mark::None, {}, false, DocumentFile::Ask::No},
         {"another machine's mark, kept", parent, Mark::OtherMachine, CautionCancel, false},
         {"another machine's mark, put back", parent, Mark::OtherMachine, CautionAction, true},
         {"a save under way in this process", own, Mark::Held, {}, false},
@@ -231,7 +233,7 @@ TEST_F(InterruptedSaveTest, ASaveUnderANumberInUseIsToldByItsMarkOrAskedAbout)
         if (c.answer)
             ui->cautionAnswers.push_back(*c.answer);
 
-        const DocumentFile opened = DocumentFile::of(bundle);
+        const DocumentFile opened = DocumentFile::of(bundle, c.ask);
         EXPECT_EQ(ui->cautions.size(), c.answer ? 1 : 0);
         if (c.answer && !ui->cautions.isEmpty())
             EXPECT_TRUE(ui->cautions[0].message.contains(QStringLiteral("書類の写しがあります"))) << ui->cautions[0].message.toStdString();

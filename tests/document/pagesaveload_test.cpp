@@ -958,7 +958,7 @@ TEST_F(SaveLoadTest, ManyPicturesThatDecodeLargeStayWithinTheBudget)
 
     constexpr qint64 kBudget = qint64(16) << 20;
     PictureCache cache(kBudget);
-    DrawDoc doc = drawDocOf(read);
+    DrawDoc doc = drawDocOf(read, KeptDrawing::Used);
     doc.pictures = &cache;
     QImage sheet(640, 256, QImage::Format_ARGB32_Premultiplied);
     const auto paint = [&] {

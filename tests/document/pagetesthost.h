@@ -7,10 +7,12 @@
 #include "document/page/page.h"
 #include "document/page/pagehost.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace pinloft::test {
@@ -75,11 +77,14 @@ protected:
     {
         ScriptedPageTest::SetUp();
         gAppSettings() = AppSettings{};
-        // The board paints the document while a save or a load runs, as the program does.
+        // The board paints the document while a save or a load runs, as the program does on
+        // the window's thread; a test that loads on a thread of its own paints without what
+        // the document keeps.
         ui->whileLongTask = [this] {
             QImage board(240, 160, QImage::Format_ARGB32_Premultiplied);
             QPainter painter(&board);
-            page.DrawCanvas(painter, 0, 0, 1.0, page.pGrid);
+            const bool window = QThread::currentThread() == QCoreApplication::instance()->thread();
+            page.DrawCanvas(painter, 0, 0, 1.0, page.pGrid, window ? KeptDrawing::Used : KeptDrawing::None);
         };
     }
     void newPage()

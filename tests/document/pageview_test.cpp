@@ -141,7 +141,7 @@ TEST(PageViewTest, PagesLeaveOutCardBackgroundsWhenTheDocumentSaysSoAndDrawTheSn
     QImage board(200, 100, QImage::Format_RGB32);
     {
         QPainter g(&board);
-        DrawCanvas2(drawDocOf(d.page), g, false, 0, 0, 200, 100, 1.0);
+        DrawCanvas2(drawDocOf(d.page, KeptDrawing::Used), g, false, 0, 0, 200, 100, 1.0);
     }
     EXPECT_EQ(board.pixelColor(50, 50), kRed);
     EXPECT_EQ(board.pixelColor(150, 50), kRed);

@@ -54,7 +54,7 @@ QImage boardPicture(const Page &page, int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter g(&image);
-    DrawCanvas2(drawDocOf(page), g, false, 0, 0, w, h, 1.0);
+    DrawCanvas2(drawDocOf(page, KeptDrawing::Used), g, false, 0, 0, w, h, 1.0);
     return image;
 }
 

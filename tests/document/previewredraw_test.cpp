@@ -257,7 +257,7 @@ TEST_F(PreviewRedrawTest, ASaveLeavesTheBoardsLaidOutCardsAsTheyWere)
 {
     ui->whileLongTask = {}; // paints of its own would lay out cards of their own
     QImage view(1200, 900, QImage::Format_RGB32);
-    DrawCanvas(drawDocOf(page), view, false);
+    DrawCanvas(drawDocOf(page, KeptDrawing::Used), view, false);
     const CardTextCache &board = page.pDrawCache.get()->text;
     const quint64 laidOut = board.laidOut();
     ASSERT_GT(laidOut, 0u);
@@ -265,7 +265,7 @@ TEST_F(PreviewRedrawTest, ASaveLeavesTheBoardsLaidOutCardsAsTheyWere)
     page.pCItem[7].x = 900;
     (void)savedPreview(); // the preview redrawn around a change
     page.pCItem[7].x = 950;
-    DrawCanvas(drawDocOf(page), view, false);
+    DrawCanvas(drawDocOf(page, KeptDrawing::Used), view, false);
     EXPECT_EQ(board.laidOut(), laidOut); // a moved card keeps its laid-out text
 }
 

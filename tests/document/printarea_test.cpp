@@ -83,9 +83,9 @@ TEST(PrintAreaTest, TheDocumentShowsTheOverlayOnlyOnTheBoard)
     d.page.pPref[33] = 0;
     d.page.pPref[45] = 101;
     d.page.pPrefS[3] = QStringLiteral("フッタ");
-    EXPECT_FALSE(drawDocOf(d.page).printArea.has_value());
+    EXPECT_FALSE(drawDocOf(d.page, KeptDrawing::Used).printArea.has_value());
     d.page.pParea = true;
-    const DrawDoc board = drawDocOf(d.page);
+    const DrawDoc board = drawDocOf(d.page, KeptDrawing::Used);
     ASSERT_TRUE(board.printArea.has_value());
     EXPECT_EQ(board.printArea->area, QRectF(0, 0, 560, 740));
     EXPECT_EQ(board.printArea->title, QStringLiteral("名称未設定"));

@@ -246,7 +246,7 @@ void Window1::ChangeTab(qint64 step)
 
 Pane *Window1::GetDestBoard(const QString &path)
 {
-    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile::of(path));
+    callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), DocumentFile::of(path, DocumentFile::Ask::MayAsk));
     Pane *pane = currentPane();
     return pane && pane->paneKind() == PaneBoard ? pane : nullptr;
 }
@@ -703,7 +703,7 @@ void Window1::startupAction()
 void Window1::openChecked(const QString &path)
 {
     // Classifying puts back a bundle that a save cut short left at no name.
-    DocumentFile file = DocumentFile::of(path);
+    DocumentFile file = DocumentFile::of(path, DocumentFile::Ask::MayAsk);
     if (path.isEmpty() || !file.exists) {
         gCautionDlg1(nullptr, QStringLiteral("指定されたファイルが見つかりません。"), QString());
         return;
@@ -711,7 +711,7 @@ void Window1::openChecked(const QString &path)
     // Links are followed to the document itself.
     if (file.canonical != file.path) {
         const std::optional<RestoredSave> restored = file.restored;
-        file = DocumentFile::of(file.canonical);
+        file = DocumentFile::of(file.canonical, DocumentFile::Ask::MayAsk);
         file.restored = restored;
     }
     callHook("DocOpen2", gShellHooks().DocOpen2, QStringLiteral("doc"), file);

@@ -172,7 +172,7 @@ bool BoardClipboard::ClipboardPut(QString &record, QString &text, QByteArray &st
         values = boardObjectValues(page.pCItem[n]);
         // A card without a picture of its own goes out drawn, so other programs get a picture.
         if (!values.picture) {
-            const QImage card = DrawCanvasItemPicture(drawDocOf(page), n);
+            const QImage card = DrawCanvasItemPicture(drawDocOf(page, KeptDrawing::Used), n);
             if (!card.isNull())
                 values.picture = card;
         }

@@ -107,7 +107,7 @@ QImage BoardClipboard::PartsCopyTN2(qint64 n) const
 {
     const ItemRecord &item = page.pCItem[n];
     // The thumbnail is 40 x 30: the picture is decoded no larger than a few times that.
-    const QImage source = item.pict() ? item.pict()->scaled(QSize(160, 120)) : DrawCanvasTN(drawDocOf(page), n);
+    const QImage source = item.pict() ? item.pict()->scaled(QSize(160, 120)) : DrawCanvasTN(drawDocOf(page, KeptDrawing::Used), n);
     return partThumbnail(source, item.w.value_or(0), item.h.value_or(0));
 }
 

@@ -29,7 +29,7 @@ void BoardDialogs::InitOffScr()
 {
     Page &page = m_board.page;
     page.pOffScr = QImage();
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     const QSize canvas = m_board.view.canvasRect().size();
     if (pictureTooLarge(offScrSize(doc.settings, canvas)))
         return;

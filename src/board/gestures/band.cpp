@@ -100,7 +100,7 @@ void BandGesture::MouseDownSelScope()
     const QPoint scroll = view.scrollPosition();
     const qint64 left = std::min(c[0], c[2]) + scroll.x(), right = std::max(c[0], c[2]) + scroll.x();
     const qint64 top = std::min(c[1], c[3]) + scroll.y(), bottom = std::max(c[1], c[3]) + scroll.y();
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     const QString del = QStringLiteral("del");
 
     qint64 items = 0, item = 0;

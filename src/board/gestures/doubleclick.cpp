@@ -69,7 +69,7 @@ QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 
 qint64 BoardGestures::itemAt(qint64 sx, qint64 sy) const
 {
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     for (qint64 n = std::min<qint64>(page.pCIcnt, page.pCItem.size() - 1); n >= 1; --n) {
         const ItemRecord &item = page.pCItem[n];
         if (item.kind.value_or(QString()) == QLatin1String("del") || !DrawCanvasGroup(doc, false, n))

@@ -21,7 +21,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     // later card over an earlier one, so the highest-numbered unlocked card under the point wins;
     // Command reaches a locked card only where no unlocked one covers it.
     qint64 topUnlocked = 0, topLocked = 0;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
         if (!DrawCanvasGroup(doc, false, i))
             continue;
@@ -71,7 +71,7 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     st.pDsel = 0;
     // Figures are painted in ascending number: the last one under the point is on top.
     qint64 hit = 0;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         if (!DrawCanvasGroup(doc, true, n))
             continue;

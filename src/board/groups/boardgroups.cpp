@@ -110,7 +110,7 @@ void BoardGroups::writeBack(bool repaint, UndoStep &step)
     UndoPut(page, step);
     step.clear();
     // An editor whose card was just hidden would float over nothing.
-    if (m_editor.state().pEdit && m_editor.state().pIno > 0 && m_editor.state().pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page), false, m_editor.state().pIno))
+    if (m_editor.state().pEdit && m_editor.state().pIno > 0 && m_editor.state().pIno < page.pCItem.size() && !DrawCanvasGroup(drawDocOf(page, KeptDrawing::Used), false, m_editor.state().pIno))
         m_editor.closeEditor();
     if (repaint)
         m_acts.repaintAll();

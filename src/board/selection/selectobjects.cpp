@@ -56,7 +56,7 @@ void BoardSelection::FigureUnSelect()
 qint64 BoardSelection::ItemSelectAll(qint64 &only)
 {
     Page &page = m_board.page;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
@@ -75,7 +75,7 @@ qint64 BoardSelection::ItemSelectAll(qint64 &only)
 qint64 BoardSelection::FigureSelectAll(qint64 &only)
 {
     Page &page = m_board.page;
-    const DrawDoc doc = drawDocOf(page);
+    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {

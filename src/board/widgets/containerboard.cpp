@@ -124,7 +124,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
         return {};
     };
 
-    m_drawDoc = drawDocOf(m_board.page);
+    m_drawDoc = drawDocOf(m_board.page, KeptDrawing::Used);
     m_drawDoc.pictures = &gPictureCache();
     m_canvas->setDocument(&m_drawDoc);
     // Pictures decoded on the workers show as they come.
@@ -198,7 +198,7 @@ void ContainerBoard::repaintPicture()
 
 void ContainerBoard::refreshDrawDoc()
 {
-    m_drawDoc = drawDocOf(m_board.page);
+    m_drawDoc = drawDocOf(m_board.page, KeptDrawing::Used);
     m_drawDoc.pictures = &gPictureCache();
     m_drawDoc.leftOutItem = leftOutItem();
     m_canvas->pEoffs = m_board.st.pEoffs;

@@ -27,16 +27,16 @@ void CardTextCache::clear()
 void CardTextCache::drawn(Entry &entry)
 {
     entry.pass = m_pass;
-    entry.facePass = m_budget->m_pass;
+    entry.facePass = budgetHere().m_pass;
     if (!entry.face.picture.isNull())
-        m_budget->m_faces.splice(m_budget->m_faces.end(), m_budget->m_faces, entry.faceAt);
+        budgetHere().m_faces.splice(budgetHere().m_faces.end(), budgetHere().m_faces, entry.faceAt);
 }
 
 const CardText *CardTextCache::keptText(qint64 n, const CardTextKey &key)
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    entry.facePass = m_budget->m_pass;
+    entry.facePass = budgetHere().m_pass;
     if (!entry.made || !(entry.key == key))
         return nullptr;
     drawn(entry);
@@ -53,7 +53,7 @@ const CardText &CardTextCache::keepText(qint64 n, CardTextKey key, CardText text
 {
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    entry.facePass = m_budget->m_pass;
+    entry.facePass = budgetHere().m_pass;
     ++m_laidOut;
     // A face made ahead for this very text stays.
     if (!(entry.key == key))
@@ -87,7 +87,7 @@ const CardFace *CardTextCache::takeFace(qint64 n, CardTextKey textKey, const Car
         return nullptr;
     Entry &entry = m_entries[n];
     entry.pass = m_pass;
-    entry.facePass = m_budget->m_pass;
+    entry.facePass = budgetHere().m_pass;
     ++m_laidOut;
     if (!(entry.key == textKey)) {
         entry.text = CardText();
@@ -113,16 +113,16 @@ bool CardTextCache::keepFace(qint64 n, const CardFaceKey &key, CardFace face)
         return false;
     entry.face = std::move(face);
     entry.faceKey = key;
-    entry.faceAt = m_budget->m_faces.insert(m_budget->m_faces.end(), {this, n});
+    entry.faceAt = budgetHere().m_faces.insert(budgetHere().m_faces.end(), {this, n});
     m_faceBytes += bytes;
-    m_budget->m_used += bytes;
+    budgetHere().m_used += bytes;
     ++m_faceCount;
     return true;
 }
 
 bool CardTextCache::roomForFace(qint64 bytes)
 {
-    FaceBudget &budget = *m_budget;
+    FaceBudget &budget = budgetHere();
     while (budget.m_used + bytes > budget.m_limit && !budget.m_faces.empty()) {
         const FaceBudget::Face oldest = budget.m_faces.front();
         Entry &entry = oldest.cache->m_entries.at(oldest.n);
@@ -139,16 +139,16 @@ void CardTextCache::dropFace(Entry &entry)
         return;
     const qint64 bytes = entry.face.picture.sizeInBytes();
     m_faceBytes -= bytes;
-    m_budget->m_used -= bytes;
+    budgetHere().m_used -= bytes;
     --m_faceCount;
-    m_budget->m_faces.erase(entry.faceAt);
+    budgetHere().m_faces.erase(entry.faceAt);
     entry.face = CardFace();
 }
 
 void CardTextCache::endPass()
 {
     ++m_pass;
-    ++m_budget->m_pass;
+    ++budgetHere().m_pass;
     m_passFaces.clear();
     if (m_entries.size() <= kLimit)
         return;

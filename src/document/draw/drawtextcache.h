@@ -26,6 +26,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -85,7 +86,7 @@ struct CardText {
 class CardTextCache;
 
 // A byte budget of face pictures shared by the caches that take it, and the order in which
-// their faces were last drawn. Those caches are used on one thread.
+// their faces were last drawn. Those caches are used on the thread that made the budget.
 class FaceBudget
 {
 public:
@@ -105,9 +106,10 @@ private:
     qint64 m_limit;
     qint64 m_used = 0;
     quint64 m_pass = 1; // passes of all its caches
+    std::thread::id m_thread = std::this_thread::get_id();
 };
 
-// The budget of the caches of the documents drawn on the screen, on the program's thread.
+// The budget of the caches of the documents drawn on the screen, made on the window's thread.
 FaceBudget &programFaceBudget();
 
 class CardTextCache
@@ -188,6 +190,13 @@ private:
         CardFaceKey faceKey;
         CardFace face;
     };
+
+    // The budget, which its every cache uses on the thread that made it.
+    FaceBudget &budgetHere() const
+    {
+        Q_ASSERT_X(m_budget->m_thread == std::this_thread::get_id(), "CardTextCache", "face budget used off its thread");
+        return *m_budget;
+    }
 
     std::unordered_map<qint64, Entry> m_entries;
     std::unordered_map<qint64, PassFace> m_passFaces;

@@ -10,10 +10,8 @@
 #include "document/page/documentkind.h"
 #include "document/page/pagebundle.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 
 namespace pinloft {
 
@@ -66,13 +64,9 @@ DocumentFile::Kind kindOf(const DocumentFile &f, HeaderMark mark)
 }
 
 // A save that cannot be told ended left a complete copy of the missing bundle: another
-// machine may still be saving it, or its program ended under a number now in use. Asked on
-// the interface thread only; elsewhere the copy stays where it is.
+// machine may still be saving it, or its program ended under a number now in use.
 bool offerCopyInDoubt(const QString &name)
 {
-    const QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
-        return false;
     return gConfirmDlg(nullptr, QStringLiteral("元に戻す"),
                        QStringLiteral("「") + name + QStringLiteral("」は見つかりませんが、途中で止まった保存が残した書類の写しがあります。元の場所に戻しますか？"),
                        QStringLiteral("別のコンピュータやプログラムがまだ保存している途中か、保存が途中で止まったのかを確かめられませんでした。"
@@ -81,12 +75,12 @@ bool offerCopyInDoubt(const QString &name)
 
 } // namespace
 
-DocumentFile DocumentFile::of(const QString &rawPath)
+DocumentFile DocumentFile::of(const QString &rawPath, Ask ask)
 {
-    return of(rawPath, QString());
+    return of(rawPath, QString(), ask);
 }
 
-DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
+DocumentFile DocumentFile::of(const QString &rawPath, const QString &name, Ask ask)
 {
     DocumentFile f;
     if (rawPath.isEmpty())
@@ -98,7 +92,7 @@ DocumentFile DocumentFile::of(const QString &rawPath, const QString &name)
     // A bundle that a save cut short left at no name is found again before anything looks at it.
     if (gSameText(f.extension, QStringLiteral("pnlds")) && !info.exists() && !info.isSymLink()) {
         f.restored = gRestoreInterruptedSave(f.path);
-        if (!f.restored && gInterruptedSaveInDoubt(f.path) && offerCopyInDoubt(f.name))
+        if (!f.restored && ask == Ask::MayAsk && gInterruptedSaveInDoubt(f.path) && offerCopyInDoubt(f.name))
             f.restored = gRestoreInterruptedSave(f.path, true);
         if (f.restored)
             info.refresh();

@@ -61,10 +61,16 @@ struct DocumentFile {
     // among recent items or reopened at the next start.
     std::shared_ptr<nativename::Held> held;
 
-    static DocumentFile of(const QString &path);
+    // Whether working a path out may ask the user, in a box: only its caller knows that it
+    // runs on the window's thread with nothing to interrupt. The one question: a missing
+    // ".pnlds" bundle of which a save that cannot be told ended left a complete copy; unasked,
+    // the copy stays where it is.
+    enum class Ask { No, MayAsk };
+
+    static DocumentFile of(const QString &path, Ask ask = Ask::No);
     // An item reached through a path that does not end with its name (a handle of the
     // process's own, for a name that is not UTF-8): judged by the name given.
-    static DocumentFile of(const QString &path, const QString &name);
+    static DocumentFile of(const QString &path, const QString &name, Ask ask = Ask::No);
     // For a reader of many documents, such as find in files: a ".pnlds" or ".pnld" name is read
     // by its name whatever its codes, so for one only the path, the name, the kind, the list
     // code and the data file are filled in, without the dozen system calls of the codes, dates

@@ -7,14 +7,12 @@
 #include "document/page/page.h"
 #include "document/page/printarea.h"
 
-#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QThread>
 
 namespace pinloft {
 
-DrawDoc drawDocOf(const Page &page)
+DrawDoc drawDocOf(const Page &page, KeptDrawing kept)
 {
     DrawDoc doc;
     doc.pCItem = &page.pCItem.list();
@@ -27,8 +25,7 @@ DrawDoc drawDocOf(const Page &page)
     doc.settings = DrawSettings::fromPref(page.pPref, page.pPrefS);
     doc.pGrid = page.pGrid;
     doc.pParea = page.pParea;
-    // The screen's passes run on the program's thread; a pass elsewhere keeps nothing.
-    if (const QCoreApplication *app = QCoreApplication::instance(); app && QThread::currentThread() == app->thread())
+    if (kept == KeptDrawing::Used)
         doc.cache = page.pDrawCache.get();
     // Read afresh at every paint: a changed page setup, setting or clock shows at once.
     if (page.pParea)
@@ -42,12 +39,12 @@ DrawDoc drawDocOf(const Page &page)
     return doc;
 }
 
-void DrawCanvas2(const Page &page, QPainter &painter, const PageDrawArea &area)
+void DrawCanvas2(const Page &page, QPainter &painter, const PageDrawArea &area, KeptDrawing kept)
 {
     const QPaintDevice *device = painter.device();
     const qint64 width = device ? device->width() : 0;
     const qint64 height = device ? device->height() : 0;
-    DrawDoc doc = drawDocOf(page);
+    DrawDoc doc = drawDocOf(page, kept);
     doc.picturesAtShownSize = true; // the preview: a fifth of each picture is all it shows
     DrawCanvas2(doc, painter, area.grid, area.originX, area.originY, width, height, area.scale);
 }

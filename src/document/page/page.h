@@ -191,7 +191,7 @@ public:
     void renewPreviewAhead();
 
     // Draws the document through the drawing pass (see drawpage.h).
-    void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const;
+    void DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid, KeptDrawing kept) const;
     // The preview picture of the bundle: one fifth of the sheet, without grid.
     QImage previewPicture() const;
     // What the preview is drawn from, as it stands now.

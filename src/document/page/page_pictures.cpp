@@ -115,7 +115,7 @@ PreviewWork previewInputs(const Page &page)
     work.originX = page.pPref[docpref::MinX];
     work.originY = page.pPref[docpref::MinY];
     if (page.pParea)
-        work.printArea = drawDocOf(page).printArea;
+        work.printArea = drawDocOf(page, KeptDrawing::None).printArea;
     if (!page.pOffScr.isNull() && !page.pGrid)
         work.board = page.pOffScr;
     return work;
@@ -488,9 +488,9 @@ QImage Page::previewPicture() const
     return previewPictureOf(previewInputs(*this));
 }
 
-void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid) const
+void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid, KeptDrawing kept) const
 {
-    DrawCanvas2(*this, painter, PageDrawArea{originX, originY, scale, grid});
+    DrawCanvas2(*this, painter, PageDrawArea{originX, originY, scale, grid}, kept);
 }
 
 } // namespace pinloft

@@ -13,7 +13,7 @@ PageSnapshot PageSnapshot::of(const Page &page)
     s.groups = page.pGroup;
     s.itemCount = page.pCIcnt;
     s.figureCount = page.pDIcnt;
-    s.settings = drawDocOf(page).settings;
+    s.settings = drawDocOf(page, KeptDrawing::None).settings;
     s.grid = page.pGrid;
     return s;
 }

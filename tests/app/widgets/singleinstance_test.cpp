@@ -285,20 +285,48 @@ TEST_F(SingleInstanceTest, OnlyAbsolutePathsAreTakenFromAHandOver)
     EXPECT_EQ(got, QStringList{QStringLiteral("/tmp/kept.pnlds")});
 }
 
+// A file of no registered kind, in dir.
+QString unknownFileIn(const QTemporaryDir &dir)
+{
+    const QString file = dir.filePath(QStringLiteral("note.txt"));
+    EXPECT_TRUE(test::writeFile(file, "x"));
+    return file;
+}
+
 TEST(HandedOverFiles, AQueueGoneWhileFilesWaitLeavesNoRetryBehind)
 {
     ScriptedUserInteraction *ui = test::installScriptedUi();
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("note.txt"));
-    ASSERT_TRUE(test::writeFile(file, "x"));
+    const QString file = unknownFileIn(dir);
     {
         AppMenuDisabler modal;
         auto queue = std::make_unique<OpenDocQueue>();
         queue->openHandedOver({file});
     }
-    // The retry would have run on the queue that is gone.
+    // What waited for the box would have run on the queue that is gone.
     waitFor([] { return false; }, 600);
     EXPECT_TRUE(ui->cautions.isEmpty());
+}
+
+// Files handed over while boxes are up open as soon as the last box has gone, not before.
+TEST(HandedOverFiles, FilesWaitingForBoxesOpenOnceTheLastHasGone)
+{
+    ScriptedUserInteraction *ui = test::installScriptedUi();
+    QTemporaryDir dir;
+    const QString file = unknownFileIn(dir);
+    OpenDocQueue queue;
+    {
+        AppMenuDisabler under;
+        {
+            AppMenuDisabler over; // a box over a box
+            queue.openHandedOver({file});
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ui->cautions.isEmpty()) << "a box is still up";
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui->cautions.size(), 1);
+    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("未登録のファイルタイプです。"));
 }
 
 TEST(HandedOverFiles, AThousandUnknownFilesGiveOneBox)
