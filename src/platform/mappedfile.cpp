@@ -104,11 +104,6 @@ bool MappedFile::map(const QString &path, qint64 maxBytes)
         return false;
     }
     m_size = qsizetype(size);
-#ifdef MADV_POPULATE_READ
-    // The page tables made in one call rather than a fault at a time; where the kernel does
-    // not know the advice, the faults make them.
-    ::madvise(m_data, size_t(size), MADV_POPULATE_READ);
-#endif
     Guard &g = guards[size_t(m_guard)];
     g.cut.store(false, std::memory_order_relaxed);
     g.end.store(reinterpret_cast<std::uintptr_t>(m_data) + std::uintptr_t(size), std::memory_order_release);
