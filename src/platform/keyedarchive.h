@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -150,7 +151,11 @@ public:
     double toReal() const;
     bool toBool() const;
     QByteArray toBytes() const;
-    // A byte object's bytes where they lie in the archive's data (no copy), else empty;
+    // The same bytes without a copy of their own: a part of the archive's store of byte
+    // objects, which it keeps for as long as any such part lives, archive gone or not.
+    // Charged to the budget as toBytes is.
+    QByteArray sharedBytes() const;
+    // A byte object's bytes where they lie in the archive's store (no copy), else empty;
     // charged to the budget as toBytes is.
     QByteArrayView bytesView() const;
     PlistDate toDate() const;
@@ -182,9 +187,14 @@ public:
     // The archive in data (a binary or XML property list); null when the data is not a sound
     // keyed archive of the known classes, when decoding it alone would exceed the budget
     // below, or when stop was set meanwhile (from another thread). stop, when given, must
-    // outlive the archive.
+    // outlive the archive. The archive keeps nothing of data: once decoded, it copies the
+    // values' payloads out into storage of its own (in the order they lie in data), telling
+    // letGo, when given, of the stretches of data it will not look at again, so that a caller
+    // whose data is a mapped file can let their pages go meanwhile.
+    using LetGo = std::function<void(qsizetype from, qsizetype to)>;
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
-                                                       const std::atomic<bool> *stop = nullptr);
+                                                       const std::atomic<bool> *stop = nullptr,
+                                                       const LetGo &letGo = {});
 
     // The text reached from the root through the given array positions (root[i][j]...),
     // read from a binary archive without decoding anything else: the quick look at a
@@ -217,7 +227,8 @@ private:
     friend class ArchivedObject;
     KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
     struct Stretch;
-    bool decode();
+    bool decode(const LetGo &letGo);
+    bool takePayloads(const LetGo &letGo);
     bool decodeStretch(Stretch &s);
     bool readStretchUids(const Stretch &s);
     bool decodeObject(quint32 uid, quint64 ref, Stretch &s);
@@ -227,7 +238,8 @@ private:
     bool listUids(const BplistReader::Object &array, quint32 &count, Stretch &s);
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies
-    // (so reading them needs no second look-up); for containers where their references
+    // (in the data while decoding, then in the archive's own copy of the payloads; so reading
+    // them needs no second look-up); for containers where their references
     // start in m_children (dictionaries: keys, then values) and how many there are. Texts
     // that are short decimal numbers also carry their value: records hold most numbers as
     // such texts, and reading them here, while the pass over the data has them at hand,
@@ -259,7 +271,13 @@ private:
     struct Spare;
     static Spare &spare();
 
+    // The data while it is decoded; afterwards the payloads of every value but bytes, where
+    // the entries' positions point.
     BplistReader m_reader;
+    // The payloads of byte objects, apart from the rest: records keep parts of it as their
+    // styled text long after the archive is gone (sharedBytes), and they need not keep the
+    // texts and numbers with it. Mutable for the count of its holders, which each part raises.
+    mutable QByteArray m_kept;
     BplistReader::Object m_objectsArray;
     std::vector<Entry> m_objects;
     std::unique_ptr<quint32[]> m_children;

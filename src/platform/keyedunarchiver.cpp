@@ -94,11 +94,13 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
     return true;
 }
 
-std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop,
+                                                              const LetGo &letGo)
 {
     const quint64 budget = budgetFor(data.size());
+    const bool binaryData = data.startsWith("bplist");
     QByteArray binary = data;
-    if (!data.startsWith("bplist")) {
+    if (!binaryData) {
         if (data.size() > kMaxXmlSize)
             return nullptr;
         // An XML archive goes through the same checks as a binary one, in its binary form.
@@ -108,7 +110,8 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
         binary = bplist::write(*xml);
     }
     std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
-    if (!archive->decode() || archive->exhausted())
+    // The binary form made from XML is the archive's own: nothing of the caller's to let go.
+    if (!archive->decode(binaryData ? letGo : LetGo()) || archive->exhausted())
         return nullptr;
     return archive;
 }
@@ -259,7 +262,7 @@ constexpr unsigned kMaxDecodeThreads = 4;
 
 } // namespace
 
-bool KeyedUnarchiver::decode()
+bool KeyedUnarchiver::decode(const LetGo &letGo)
 {
     if (!m_reader.open())
         return false;
@@ -311,6 +314,77 @@ bool KeyedUnarchiver::decode()
     // Only decoding looks at these: freed now, their memory takes the records made next.
     std::vector<qint8>().swap(m_keyIds);
     std::vector<qint8>().swap(m_classes);
+    return takePayloads(letGo);
+}
+
+namespace {
+
+// The bytes of an object's payload in the data: its characters or bytes, or its number.
+size_t payloadSize(BplistReader::Kind raw, quint32 count, quint8 width)
+{
+    switch (raw) {
+    case BplistReader::Kind::Ascii:
+    case BplistReader::Kind::Data:
+        return count;
+    case BplistReader::Kind::Utf16:
+        return 2 * size_t(count);
+    case BplistReader::Kind::Integer:
+    case BplistReader::Kind::Real:
+    case BplistReader::Kind::Date:
+        return width;
+    default:
+        return 0; // none, or a container's, whose position is that of its references
+    }
+}
+
+// How much of the data is read on before the stretch behind is let go.
+constexpr qsizetype kLetGoStep = qsizetype(4) << 20;
+
+} // namespace
+
+// Once decoded, an archive is read only for the payloads of its values: they are copied out
+// in their entries' order, which is about the order in which they lie in the data, and the
+// data is then dropped. An object that many entries share (a wrapped text) is copied for
+// each: the copies are charged beyond the data's size, as any use of it would be.
+bool KeyedUnarchiver::takePayloads(const LetGo &letGo)
+{
+    // The offset table and the object array at the end were read for the last time.
+    if (letGo)
+        letGo(m_reader.objectsEnd(), m_reader.bytes().size());
+    size_t kept = 0;
+    size_t other = 0;
+    for (const Entry &e : m_objects)
+        (e.raw == BplistReader::Kind::Data ? kept : other) += payloadSize(e.raw, e.count, e.width);
+    const size_t total = kept + other;
+    if (std::max(kept, other) > std::numeric_limits<quint32>::max()
+        || (total > size_t(m_reader.bytes().size()) && !charge(total)))
+        return false;
+    QByteArray keptBytes(qsizetype(kept), Qt::Uninitialized);
+    QByteArray otherBytes(qsizetype(other), Qt::Uninitialized);
+    if (size_t(keptBytes.size()) >= kLargeBuffer)
+        adviseLargePages(keptBytes.data(), size_t(keptBytes.size()));
+    if (size_t(otherBytes.size()) >= kLargeBuffer)
+        adviseLargePages(otherBytes.data(), size_t(otherBytes.size()));
+    const char *const from = m_reader.bytes().constData();
+    quint32 keptAt = 0;
+    quint32 otherAt = 0;
+    qsizetype released = 0;
+    for (Entry &e : m_objects) {
+        const size_t n = payloadSize(e.raw, e.count, e.width);
+        if (n == 0)
+            continue;
+        quint32 &at = e.raw == BplistReader::Kind::Data ? keptAt : otherAt;
+        char *const to = (e.raw == BplistReader::Kind::Data ? keptBytes : otherBytes).data();
+        std::memcpy(to + at, from + e.pos, n);
+        if (letGo && qsizetype(e.pos) >= released + kLetGoStep) {
+            letGo(released, qsizetype(e.pos));
+            released = qsizetype(e.pos);
+        }
+        e.pos = at;
+        at += quint32(n);
+    }
+    m_kept = std::move(keptBytes);
+    m_reader = BplistReader(std::move(otherBytes));
     return true;
 }
 
@@ -613,6 +687,18 @@ QByteArray ArchivedObject::toBytes() const
     return bytesView().toByteArray();
 }
 
+QByteArray ArchivedObject::sharedBytes() const
+{
+    const QByteArrayView part = bytesView();
+    if (part.isEmpty())
+        return part.toByteArray();
+    QByteArray::DataPointer &whole = m_archive->m_kept.data_ptr();
+    // One more holder of the whole store, whose count the part gives back when it goes. Like
+    // any shared array, the part is copied before it is written to.
+    whole.d_ptr()->ref();
+    return QByteArray(QByteArray::DataPointer(whole.d_ptr(), const_cast<char *>(part.data()), part.size()));
+}
+
 QByteArrayView ArchivedObject::bytesView() const
 {
     if (kind() != Kind::Bytes)
@@ -620,7 +706,9 @@ QByteArrayView ArchivedObject::bytesView() const
     // Charged as a copy is: what a reader makes of the bytes is as large, and a shared
     // object may be asked for many times.
     const Object o = m_archive->payload(m_uid);
-    return m_archive->charge(o.count) ? m_archive->m_reader.view(o) : QByteArrayView();
+    if (!m_archive->charge(o.count))
+        return {};
+    return QByteArrayView(m_archive->m_kept.constData() + o.payload, qsizetype(o.count));
 }
 
 PlistDate ArchivedObject::toDate() const

@@ -495,42 +495,82 @@ TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
 }
 
 // The archive holds the file's bytes as they were when it was opened: a file that another
-// program shortens or rewrites in place afterwards changes nothing of what is read from it.
+// program shortens or rewrites in place afterwards changes nothing of what is read from it,
+// whether it was read (a small file) or mapped (a large one).
 TEST(CocoaSerialize, ADataFileChangedAfterItWasOpenedGivesTheRecordsAsOpened)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("DataFork"));
+    const struct {
+        int cards;
+        int repeats;
+    } cases[] = {{400, 20}, {4000, 100}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("DataFork"));
+        ItemRecords items{ItemRecord()};
+        for (int i = 0; i < c.cards; ++i) // texts of their own, spread over the file's pages
+            items.append(textCard(i, QByteArray::number(i).repeated(c.repeats).constData()));
+        CocoaSerialize s;
+        s.AddHeader(QStringLiteral("ver2"));
+        s.AddDictionaryBoardC(items);
+        ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
+
+        ArchiveRoot root;
+        ASSERT_TRUE(CocoaSerialize::LoadData(path, root)) << c.cards;
+        const qint64 size = QFileInfo(path).size();
+        {
+            QFile inPlace(path);
+            ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
+            ASSERT_EQ(inPlace.write(QByteArray(size, 'z')), size);
+        }
+        ItemRecords restored{ItemRecord()};
+        ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+        ASSERT_EQ(restored.size(), items.size());
+        for (qsizetype i = 1; i < items.size(); ++i)
+            EXPECT_EQ(restored[i].itemA, items[i].itemA) << c.cards << " " << i;
+        ASSERT_TRUE(QFile::resize(path, 100));
+        ItemRecords again{ItemRecord()};
+        ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));
+        EXPECT_EQ(again, restored) << c.cards;
+        EXPECT_FALSE(root->exhausted());
+
+        // Shortened before it is read, the file is no archive at all.
+        ArchiveRoot shortened;
+        const Result read = CocoaSerialize::LoadData(path, shortened);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(shortened);
+        EXPECT_FALSE(read.message().isEmpty());
+    }
+}
+
+// Styled texts are kept as parts of the archive's store of bytes rather than copied each:
+// they stay whole once the archive is gone, and a change to one, even by the last part that
+// holds the store, leaves the others as they were.
+TEST(CocoaSerialize, StyledTextsOutliveTheArchiveAndEachChangesAlone)
+{
     ItemRecords items{ItemRecord()};
-    for (int i = 0; i < 400; ++i) // texts of their own, spread over the file's pages
-        items.append(textCard(i, QByteArray::number(i).repeated(20).constData()));
+    for (const char *text : {"first", "", "second", "third"})
+        items.append(textCard(1, text));
     CocoaSerialize s;
     s.AddHeader(QStringLiteral("ver2"));
     s.AddDictionaryBoardC(items);
-    ASSERT_TRUE(s.SaveData(path, false, std::nullopt));
-
-    ArchiveRoot root;
-    ASSERT_TRUE(CocoaSerialize::LoadData(path, root));
-    const qint64 size = QFileInfo(path).size();
-    {
-        QFile inPlace(path);
-        ASSERT_TRUE(inPlace.open(QIODevice::ReadWrite));
-        ASSERT_EQ(inPlace.write(QByteArray(size, 'z')), size);
-    }
     ItemRecords restored{ItemRecord()};
-    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    {
+        const ArchiveRoot root = roundTrip(s);
+        ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
+    }
     ASSERT_EQ(restored.size(), items.size());
     for (qsizetype i = 1; i < items.size(); ++i)
         EXPECT_EQ(restored[i].itemA, items[i].itemA) << i;
-    ASSERT_TRUE(QFile::resize(path, 100));
-    ItemRecords again{ItemRecord()};
-    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, again));
-    EXPECT_EQ(again, restored);
-    EXPECT_FALSE(root->exhausted());
 
-    // Shortened before it is read, the file is no archive at all.
-    ArchiveRoot shortened;
-    const Result read = CocoaSerialize::LoadData(path, shortened);
-    EXPECT_FALSE(read);
-    EXPECT_FALSE(shortened);
-    EXPECT_FALSE(read.message().isEmpty());
+    QByteArray changed = *restored[1].itemA;
+    changed[0] = 'X';
+    changed.append("appended");
+    EXPECT_EQ(*restored[1].itemA, *items[1].itemA);
+    EXPECT_EQ(*restored[3].itemA, *items[3].itemA);
+
+    // Held alone, the last card's text, which ends the store, grows past it.
+    QByteArray last = *restored[4].itemA;
+    restored.clear();
+    last.append(QByteArray(4096, 'y'));
+    EXPECT_EQ(last, *items[4].itemA + QByteArray(4096, 'y'));
 }

@@ -181,7 +181,7 @@ bool restoreRecords(const ArchiveRoot &root, qint64 index, QList<R> &records, co
                 } else if constexpr (std::is_same_v<T, bool>) {
                     target = serialize::integerOf(value) >= 1;
                 } else if (value.kind() == ArchivedObject::Kind::Bytes) {
-                    target = value.toBytes();
+                    target = value.sharedBytes(); // styled text: no copy of each card's own
                 }
             },
             fields[field].member);
