@@ -23,7 +23,7 @@ bool setTime(const QString &path, qint64 seconds, long nanoseconds)
 // time: the change is seen wherever the stamp could not have told it.
 TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    constexpr qint64 kNow = -1; // the second the case runs in: a loaded machine takes seconds
     struct Case {
         const char *what;
         qint64 seconds;
@@ -32,8 +32,8 @@ TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
     };
     const Case cases[] = {
         {"whole seconds, long ago", 1600000000, 0, true},
-        {"whole seconds, this second", now, 0, true},
-        {"fine time, this second", now, 250000000, true},
+        {"whole seconds, this second", kNow, 0, true},
+        {"fine time, this second", kNow, 250000000, true},
         // Nobody writes a file of last year within the tick it was written in.
         {"fine time, long ago", 1600000000, 250000000, false},
     };
@@ -42,7 +42,8 @@ TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(test::writeFile(path, "alpha beta"));
-        ASSERT_TRUE(setTime(path, c.seconds, c.nanoseconds));
+        const qint64 seconds = c.seconds == kNow ? QDateTime::currentSecsSinceEpoch() : c.seconds;
+        ASSERT_TRUE(setTime(path, seconds, c.nanoseconds));
         const std::optional<FileSight> seen = sightOf(path);
         ASSERT_TRUE(seen);
         EXPECT_FALSE(changedSince(path, *seen)) << "nothing changed yet";
@@ -54,7 +55,7 @@ TEST(FileSight, AChangeThatKeepsTheStampIsSeenWhereTheStampCannotTell)
         ASSERT_TRUE(file.seek(6));
         ASSERT_EQ(file.write("BETA"), 4);
         file.close();
-        ASSERT_TRUE(setTime(path, c.seconds, c.nanoseconds));
+        ASSERT_TRUE(setTime(path, seconds, c.nanoseconds));
         ASSERT_EQ(fileStampOf(path), seen->stamp);
         EXPECT_EQ(changedSince(path, *seen), c.seen || wholeSeconds);
     }
