@@ -3,6 +3,7 @@
 // view's plain repaint of the same board in the same run.
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchpane.h"
+#include "percentile.h"
 #include "board/board.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/containerboard.h"
@@ -16,8 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace pinloft;
 
@@ -79,14 +82,23 @@ void BM_DragOutlineFrame(benchmark::State &state)
     Board &board = b.pane.board();
     board.gestures().Event_MouseMove(60, 50);
     board.gestures().Event_MouseDown(60, 50, {});
+    // The press's own frame (the card it selects, when a drop of the last round left another
+    // under the pointer) comes before the drag's.
+    b.paint();
     qint64 step = 0;
+    // A drag is felt by its slowest frames, which a mean hides.
+    std::vector<double> ms;
     for (auto _ : state) {
         ++step;
+        const auto start = std::chrono::steady_clock::now();
         board.gestures().Event_MouseDrag(60 + step % 600, 50 + step % 300, {});
         b.paint();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     board.gestures().Event_MouseUp(60, 50, {});
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+    state.counters["max_ms"] = percentile(ms, 1.0);
 }
 BENCHMARK(BM_DragOutlineFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // around every key (before the key can reach a shortcut and after its release).
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchpane.h"
+#include "percentile.h"
 #include "board/board.h"
 #include "board/boardmenu.h"
 #include "board/widgets/containerboard.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -65,12 +65,6 @@ struct TypingBoard {
         QApplication::processEvents();
     }
 };
-
-double percentile(std::vector<double> sorted, double p)
-{
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
-}
 
 // One key per iteration: forty letters typed, then forty backspaces, and again.
 void BM_TypeKey(benchmark::State &state)

@@ -60,10 +60,13 @@ std::optional<QByteArray> photoPng(const QImage &image)
     png_set_compression_strategy(png, Z_RLE);
     png_set_compression_buffer_size(png, 256 * 1024);
     png_write_info(png, info);
-    for (int y = 0; y < image.height(); ++y) {
+    // Read once: QImage's accessors are calls into Qt, which the compiler cannot take out of
+    // the loop over the pixels.
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         png_byte *to = row.data();
-        for (int x = 0; x < image.width(); ++x, to += 3) {
+        for (int x = 0; x < width; ++x, to += 3) {
             to[0] = png_byte(qRed(pixel[x]));
             to[1] = png_byte(qGreen(pixel[x]));
             to[2] = png_byte(qBlue(pixel[x]));
