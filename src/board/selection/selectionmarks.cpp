@@ -67,15 +67,12 @@ MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMap
 
 void BoardSelection::DrawCanvasSelect2(QPainter &g) const
 {
-    const Page &page = m_board.page;
-    const BoardState &st = m_board.state;
-    const auto pref = [&page](int index) { return page.pPref[size_t(index)]; };
     MarkMapping map;
-    const QPoint scroll = m_board.view.scrollPosition();
+    const QPoint scroll = m_view.scrollPosition();
     map.originX = scroll.x() + st.pOSXoff;
     map.originY = scroll.y() + st.pOSYoff;
     if (st.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
-        const QSize canvas = m_board.view.canvasRect().size();
+        const QSize canvas = m_view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
                                       canvas.width(), canvas.height());
         if (fit && fit->scale > 0) {
@@ -92,7 +89,7 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
     const QString del = QStringLiteral("del");
     // Objects of a hidden group keep their "selected" for when the group is shown again, but
     // show no mark while they are not drawn.
-    const auto hidden = [&page](const std::optional<qint64> &gno) {
+    const auto hidden = [this](const std::optional<qint64> &gno) {
         for (const GroupRecord &group : page.pGroup)
             if (group.gno.value_or(0) == gno.value_or(0))
                 return !group.gact.value_or(false);
