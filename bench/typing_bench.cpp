@@ -4,7 +4,7 @@
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 #include "benchpane.h"
 #include "board/board.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 #include "board/widgets/containerboard.h"
 #include "common/widgets/verticaltextarea.h"
 

@@ -2,9 +2,10 @@
 // Board: one open document and everything its tab knows about it, without a widget. It owns
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
-// commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
-// commands, the in-place editor, views, list view, contextual menu and find; its parts (the
-// sub-folders) own the selection, the gestures, the dialogs and the undo recorder.
+// commands, clicks and keys. Its own operations are spread over board_*.cpp by purpose: set-up,
+// saving, dispatch, grid, sheet and list view; its parts (the sub-folders) own the editor, the
+// selection, the gestures, the dialogs, find, the groups and the undo recorder, and commands/
+// holds the table of commands by name with the views and the contextual menu.
 #include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
@@ -83,7 +84,7 @@ public:
     qint64 pref(int index) const { return m_page.pPref[size_t(index)]; }
     bool unbounded() const;
 
-    // --- Commands (board_commands.cpp) ---
+    // --- Commands (board_commands.cpp; their table and the toggles in commands/) ---
     // The commands the board runs: the program's table unless another is given (tests).
     const BoardCommandTable &commands() const;
     void setCommands(const BoardCommandTable *table) { m_commands = table; }
@@ -171,7 +172,7 @@ public:
     // The board's steps into the undo journal (undo/boardrecorder.h).
     BoardRecorder &recorder() { return m_recorder; }
 
-    // --- View modes and tool strip (board_views.cpp) ---
+    // --- View modes and tool strip (commands/views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
@@ -191,7 +192,7 @@ public:
     void showDocPref() override;
     void UndoDocPref() override;
 
-    // --- Contextual menu (board_context.cpp) ---
+    // --- Contextual menu (commands/contextmenu.cpp) ---
     // Chooses the selected item or figure under a canvas point as the current object.
     void MouseDownContext(qint64 x, qint64 y);
     QList<qint64> MouseDownContextC(qint64 sx, qint64 sy);

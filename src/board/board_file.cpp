@@ -1,7 +1,7 @@
-// Saving a board, the question when it closes, and the File menu's board commands.
+// Saving a board and the question when it closes.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
@@ -51,15 +51,6 @@ void Board::removeUndoJournal()
     if (folder.size() <= m_page.pUndoFile.size() + 1)
         return;
     QDir(folder).removeRecursively();
-}
-
-void installBoardFileCommands(BoardCommandTable &table)
-{
-    table.enableOnly(QStringLiteral("FileClose"));
-    table.add(QStringLiteral("FileSave"), [](Board &b) { b.FileSave(false); }).enabledByWindow = true;
-    table.add(QStringLiteral("FileSaveAs"), [](Board &b) { b.FileSave(true); },
-              [](const Board &b) { return !b.pLocked; });
-    table.add(QStringLiteral("FileSaveTmpl"), [](Board &b) { b.page().SaveAsTmpl(); });
 }
 
 } // namespace pinloft

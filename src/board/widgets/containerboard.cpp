@@ -1,6 +1,6 @@
 #include "board/widgets/containerboard.h"
 
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 #include "board/widgets/boardaccessible.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"

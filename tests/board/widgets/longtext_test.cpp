@@ -2,7 +2,7 @@
 // card as it draws a short card holding only what the box shows, and the card takes typing.
 #include "panefixture.h"
 
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/page/pagehost.h"

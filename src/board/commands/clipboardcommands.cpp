@@ -1,6 +1,6 @@
 // The commands of the clipboard and the parts palette (clipboard/boardclipboard.h).
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 

@@ -3,7 +3,7 @@
 // operation the board does not have are left out, as entries that do not apply are.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "common/cautiondlg.h"
 #include "document/draw/drawcanvas.h"

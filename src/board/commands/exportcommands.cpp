@@ -1,7 +1,7 @@
 // The File menu's export and print commands of a board: text, HTML and PDF are written from
 // the document here; printing needs the print dialog, which the main window runs.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 #include "board/boardshell.h"
 
 #include "document/export/htmlexportjob.h"

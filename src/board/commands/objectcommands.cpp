@@ -1,7 +1,7 @@
 // The board's commands for making, opening, reloading, expanding and deleting objects, by the
 // names of the menu items and of the contextual menu's operations.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "document/model/cardkinds.h"
 

@@ -1,7 +1,7 @@
 // The commands of selecting objects, stepping through them, aligning them to the grid and
 // fitting the sheet to them.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 

@@ -2,8 +2,8 @@
 // tools chosen from the menu.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardcommands.h"
+#include "board/commands/boardmenu.h"
 
 namespace pinloft {
 

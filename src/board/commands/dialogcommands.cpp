@@ -1,6 +1,6 @@
 // The commands of the board's settings and export dialogs (dialogs/boarddialogs.h).
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 
