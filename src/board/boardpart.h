@@ -23,6 +23,9 @@ protected:
     // The document's value of a setting, by index.
     qint64 pref(int index) const;
 
+    // A reference writes even from a const function: one that only reads the records takes
+    // `const Page &page = BoardPart::page;` first, since a record handed out for writing is
+    // noted as changed (and drawn and indexed again).
     Page &page;
     BoardState &st;
     BoardView &m_view;

@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace pinloft;
@@ -71,6 +73,35 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     chosen.EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains("EditCut") && menu.enabled.contains("EditCopy"));
     EXPECT_FALSE(menu.enabled.contains("EditPaste"));
+}
+
+// Enabling the menus and drawing the marks only read the objects: a record handed out for
+// writing would be drawn and indexed again at every frame.
+TEST_F(BoardCommands, ReadingTheBoardForMenusAndMarksWritesNoRecord)
+{
+    const qint64 card = addCard(QStringLiteral("札"), 10, 10);
+    const qint64 line = addFigure(QStringLiteral("line"), 0, 0, 40, 40, true);
+    board.page().pCItem[card].selected = true;
+    QImage image(200, 200, QImage::Format_RGB32);
+    struct Case {
+        const char *what;
+        std::function<void()> read;
+    } cases[] = {
+        {"one card chosen", [&] { board.state().pCmode = 1, board.state().pCsel = card, enabled(); }},
+        {"one figure chosen", [&] { board.state().pDmode = 1, board.state().pDsel = line, enabled(); }},
+        {"the selection marks", [&] {
+             QPainter g(&image);
+             board.selection().DrawCanvasSelect2(g);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 items = board.page().pCItem.changes().generation();
+        const quint64 figures = board.page().pDItem.changes().generation();
+        c.read();
+        EXPECT_EQ(board.page().pCItem.changes().generation(), items);
+        EXPECT_EQ(board.page().pDItem.changes().generation(), figures);
+    }
 }
 
 TEST_F(BoardCommands, CommandsRunByNameAndUnknownNamesDoNothing)

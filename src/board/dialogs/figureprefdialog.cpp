@@ -16,11 +16,13 @@ namespace pinloft {
 
 bool BoardDialogs::liveFigure(qint64 n) const
 {
+    const Page &page = BoardPart::page;
     return n >= 1 && n < page.pDItem.size() && page.pDItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 FigurePrefDlgFields BoardDialogs::figurePrefFields(qint64 n) const
 {
+    const Page &page = BoardPart::page;
     FigurePrefDlgFields d = FigurePrefDlgFields::initial();
     const FigureRecord &fig = page.pDItem[n];
     const QString kind = fig.kind.value_or(QString());

@@ -28,11 +28,13 @@ bool isKind(const QString &kind, std::initializer_list<const char *> kinds)
 
 bool BoardDialogs::liveItem(qint64 n) const
 {
+    const Page &page = BoardPart::page;
     return n >= 1 && n < page.pCItem.size() && page.pCItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
 {
+    const Page &page = BoardPart::page;
     ItemPrefDlgFields d = ItemPrefDlgFields::initial();
     const ItemRecord &item = page.pCItem[n];
     const QString kind = item.kind.value_or(QString());

@@ -120,6 +120,7 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
 
 void BoardDialogs::GenSelDelDlg()
 {
+    const Page &page = BoardPart::page;
     SelDelDlgFields d = SelDelDlgFields::initial();
     const auto anyLive = [](const auto &records, qint64 count) {
         for (qint64 n = 1; n <= count && n < records.size(); ++n)

@@ -26,6 +26,7 @@ UndoRecord deleteRecord(const QString &kind, qint64 n, const std::optional<QStri
 
 void BoardSelection::ObjectDeleteSelect()
 {
+    const BoardState &st = BoardPart::st;
     UndoStep step;
     QList<qint64> items, figures;
     const QString del = QStringLiteral("del");

@@ -67,6 +67,9 @@ MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMap
 
 void BoardSelection::DrawCanvasSelect2(QPainter &g) const
 {
+    const Page &page = BoardPart::page;
+    const BoardState &st = BoardPart::st;
+    const auto pref = [&page](int index) { return page.pPref[size_t(index)]; };
     MarkMapping map;
     const QPoint scroll = m_view.scrollPosition();
     map.originX = scroll.x() + st.pOSXoff;
@@ -89,7 +92,7 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
     const QString del = QStringLiteral("del");
     // Objects of a hidden group keep their "selected" for when the group is shown again, but
     // show no mark while they are not drawn.
-    const auto hidden = [this](const std::optional<qint64> &gno) {
+    const auto hidden = [&page](const std::optional<qint64> &gno) {
         for (const GroupRecord &group : page.pGroup)
             if (group.gno.value_or(0) == gno.value_or(0))
                 return !group.gact.value_or(false);
