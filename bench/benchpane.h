@@ -15,7 +15,7 @@ inline void fillBenchPane(ContainerBoard &pane, int count, int width, int height
     b.InitApp();
     appendBenchCards(b, count, width, height);
     pane.documentResized();
-    b.st.pEoffs = true;
+    b.state().pEoffs = true;
     pane.canvas()->pEoffs = true;
 }
 

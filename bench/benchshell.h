@@ -54,8 +54,8 @@ inline void appendBenchCards(Board &b, int count, int width, int height)
         r.locked = false;
         r.item = QStringLiteral("カード %1").arg(i);
         r.itemA = EncodeNSData(AttributedString(*r.item), 0);
-        b.page.pCItem.append(r);
-        ++b.page.pCIcnt;
+        b.page().pCItem.append(r);
+        ++b.page().pCIcnt;
     }
 }
 

@@ -38,9 +38,9 @@ struct BigBoard {
         const int side = cards > 10000 ? 30000 : 0;
         fillBenchPane(pane, cards, side ? side : 1200, side ? side : 800);
         Board &b = pane.board();
-        b.page.pCItem[1].selected = true;
-        b.st.pCmode = 1;
-        b.st.pCsel = 1;
+        b.page().pCItem[1].selected = true;
+        b.state().pCmode = 1;
+        b.state().pCsel = 1;
     }
     void paint()
     {
@@ -58,7 +58,7 @@ BigBoard &bigBoard(int cards)
     if (!board) {
         board = std::make_unique<BigBoard>(cards);
         if (const QString folder = qEnvironmentVariable("PINLOFT_BOARD_BENCH_DIR"); !folder.isEmpty())
-            (void)board->pane.board().page.SaveContent2s(QStringLiteral("new"),
+            (void)board->pane.board().page().SaveContent2s(QStringLiteral("new"),
                                                          QDir(folder).filePath(QStringLiteral("Crowded%1.pnlds").arg(cards)));
     }
     return *board;
@@ -119,7 +119,7 @@ void BM_DragCommit(benchmark::State &state)
         x += 20;
         if (x > 1000) {
             state.PauseTiming();
-            board.page.pCItem[1].x = 40;
+            board.page().pCItem[1].x = 40;
             x = 60;
             state.ResumeTiming();
         }

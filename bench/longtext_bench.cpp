@@ -91,8 +91,8 @@ struct PasteBoard {
         pane.board().pTitle = QStringLiteral("bench");
         pane.board().InitApp();
         // A styled document in the usual font size, as a new document has.
-        pane.board().page.pPref[docpref::FontSize] = 12;
-        pane.board().page.pPref[docpref::Styled] = 1;
+        pane.board().page().pPref[docpref::FontSize] = 12;
+        pane.board().page().pPref[docpref::Styled] = 1;
         pane.documentResized();
     }
     void paint(qint64 phase)
@@ -259,7 +259,7 @@ void BM_TypeIntoLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.editor().openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page().pCIcnt, true);
     // The editor fully open: its text and the copy for recording changes in place.
     board.editor().finishEditorText();
     b.paint(BoardCanvas::NormalRepaint);
@@ -321,7 +321,7 @@ void openEditorRounds(benchmark::State &state, bool typed)
     std::vector<double> longest, ready;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        board.editor().openEditorOnItem(board.page.pCIcnt, true);
+        board.editor().openEditorOnItem(board.page().pCIcnt, true);
         if (typed) {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QApplication::sendEvent(&editor, &key);
@@ -351,7 +351,7 @@ BENCHMARK(BM_OpenEditorThenType)->Arg(0)->Arg(1)->ArgName("styled")->Unit(benchm
 void openEditor(PasteBoard &b, bool typed)
 {
     Board &board = b.pane.board();
-    board.editor().openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page().pCIcnt, true);
     QCoreApplication::processEvents();
     board.editor().finishEditorText();
     if (!typed)
@@ -379,7 +379,7 @@ void BM_PasteIntoEditor(benchmark::State &state)
     VerticalTextArea &editor = *b.pane.EditField1();
     for (auto _ : state) {
         state.PauseTiming();
-        board.openEditorOnItem(board.page.pCIcnt, true);
+        board.openEditorOnItem(board.page().pCIcnt, true);
         QCoreApplication::processEvents();
         board.finishEditorText();
         state.ResumeTiming();
@@ -474,7 +474,7 @@ void BM_KeysInLongCard(benchmark::State &state)
     PasteBoard b;
     b.paste(state.range(0) != 0);
     Board &board = b.pane.board();
-    board.editor().openEditorOnItem(board.page.pCIcnt, true);
+    board.editor().openEditorOnItem(board.page().pCIcnt, true);
     board.editor().finishEditorText();
     VerticalTextArea &editor = *b.pane.EditField1();
     {

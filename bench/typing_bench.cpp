@@ -5,7 +5,7 @@
 #include "benchpane.h"
 #include "percentile.h"
 #include "board/board.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 #include "board/widgets/containerboard.h"
 #include "common/widgets/verticaltextarea.h"
 
@@ -36,13 +36,13 @@ struct TypingBoard {
     {
         fillBenchPane(pane, 100000, 30000, 30000);
         Board &b = pane.board();
-        b.page.pCItem[1].w = 300;
-        b.page.pCItem[1].h = 200;
+        b.page().pCItem[1].w = 300;
+        b.page().pCItem[1].h = 200;
         pane.show();
         settle();
-        b.page.pCItem[1].selected = true;
-        b.st.pCmode = 1;
-        b.st.pCsel = 1;
+        b.page().pCItem[1].selected = true;
+        b.state().pCmode = 1;
+        b.state().pCsel = 1;
         b.editor().openEditorOnItem(1, true);
         pane.EditField1()->setFocus();
         settle();

@@ -8,7 +8,9 @@
 # common/ keeps its Japanese text tables, QuickDraw pictures (whose text is Mac Japanese) and
 # dialog field tables apart: japanese -> quickdraw, dialogfields on its own; all three use the
 # files of common/ itself. A folder's widgets may use every part. The parts of board/ (its
-# sub-folders but widgets) see the board through board/boardcontext.h, never board/board.h.
+# sub-folders but widgets) see the board through board/boardcontext.h, never board/board.h;
+# but commands/, the table of the board's commands by name, which acts on the whole board and
+# so sits above every other part.
 # Run: cmake -DSOURCE_DIR=<repository>/src -P tools/checklayers.cmake
 if(NOT SOURCE_DIR)
     get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src" ABSOLUTE)
@@ -44,7 +46,8 @@ set(part_board_find 2)
 set(part_board_groups 2)
 set(part_board_gestures 3)
 set(part_board_clipboard 3)
-set(part_board_widgets 4)
+set(part_board_commands 4)
+set(part_board_widgets 5)
 
 file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(faults 0)
@@ -104,7 +107,7 @@ foreach(file IN LISTS files)
                 set(fault "points up or across the parts of ${folder} (${part} may not use ${target_part})")
             endif()
         endif()
-        if(folder STREQUAL "board" AND DEFINED part_board_${part} AND NOT part STREQUAL "widgets"
+        if(folder STREQUAL "board" AND DEFINED part_board_${part} AND NOT part MATCHES "^(widgets|commands)$"
            AND target STREQUAL "board/board.h")
             set(fault "reaches the whole board from one of its parts (take board/boardcontext.h)")
         endif()

@@ -2,9 +2,10 @@
 // Board: one open document and everything its tab knows about it, without a widget. It owns
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
-// commands, clicks and keys. Its operations are spread over board_*.cpp by purpose: set-up,
-// commands, the in-place editor, views, list view, contextual menu and find; its parts (the
-// sub-folders) own the selection, the gestures, the dialogs and the undo recorder.
+// commands, clicks and keys. Its own operations are spread over board_*.cpp by purpose: set-up,
+// saving, dispatch, grid, sheet and list view; its parts (the sub-folders) own the editor, the
+// selection, the gestures, the dialogs, find, the groups and the undo recorder, and commands/
+// holds the table of commands by name with the views and the contextual menu.
 #include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
@@ -54,10 +55,11 @@ public:
 
     BoardView &view() const { return m_view; }
 
-    // The document (pPage), the pane's state and the change records of the current step.
-    Page page;
-    BoardState st;
-    UndoStep pUndo;
+    // The document (pPage) and the pane's state.
+    Page &page() { return m_page; }
+    const Page &page() const { return m_page; }
+    BoardState &state() { return m_state; }
+    const BoardState &state() const { return m_state; }
 
     // Set by the opener before InitApp.
     QString pIdxPath;
@@ -79,10 +81,10 @@ public:
     void SetSizePaper();
     static QString InitTextStyle() { return {}; }
     // The document's value of a setting, by index.
-    qint64 pref(int index) const { return page.pPref[size_t(index)]; }
+    qint64 pref(int index) const { return m_page.pPref[size_t(index)]; }
     bool unbounded() const;
 
-    // --- Commands (board_commands.cpp) ---
+    // --- Commands (board_commands.cpp; their table and the toggles in commands/) ---
     // The commands the board runs: the program's table unless another is given (tests).
     const BoardCommandTable &commands() const;
     void setCommands(const BoardCommandTable *table) { m_commands = table; }
@@ -131,14 +133,14 @@ public:
     qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
     void ItemGridOn();
     void FigureGridOn();
-    void ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
-    void FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    // The selected items (figures) snapped, their "move" records appended to step.
+    void ItemGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
+    void FigureGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
     // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
     // repainted and marked changed.
-    void commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom);
+    void commitAlignment(UndoStep &step, qint64 left, qint64 top, qint64 right, qint64 bottom);
     // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
-    // "size" record to pUndo (to step).
-    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2) { RemakePageSize(x1, y1, x2, y2, pUndo); }
+    // "size" record to step.
     void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step);
     // Widens the bounds of an unbounded sheet over the object rectangle; true when one moved.
     bool ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h);
@@ -170,7 +172,7 @@ public:
     // The board's steps into the undo journal (undo/boardrecorder.h).
     BoardRecorder &recorder() { return m_recorder; }
 
-    // --- View modes and tool strip (board_views.cpp) ---
+    // --- View modes and tool strip (commands/views.cpp) ---
     void SegmentedControl1_Action(qint64 index);
     void SegmentedControl3_Action();
     void PopupMenu1_Change(qint64 row);
@@ -190,7 +192,7 @@ public:
     void showDocPref() override;
     void UndoDocPref() override;
 
-    // --- Contextual menu (board_context.cpp) ---
+    // --- Contextual menu (commands/contextmenu.cpp) ---
     // Chooses the selected item or figure under a canvas point as the current object.
     void MouseDownContext(qint64 x, qint64 y);
     QList<qint64> MouseDownContextC(qint64 sx, qint64 sy);
@@ -236,7 +238,12 @@ private:
     {
         m_objects.MakeItemText(text, x, y, true, itemA);
     }
-    void growSheetToHold(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override { RemakePageSize(x1, y1, x2, y2); }
+    void growSheetToHold(qint64 x1, qint64 y1, qint64 x2, qint64 y2) override
+    {
+        // The maker has handed its step over already: the growth is not part of it.
+        UndoStep unrecorded;
+        RemakePageSize(x1, y1, x2, y2, unrecorded);
+    }
     void growSheetFor(qint64 x, qint64 y, qint64 w, qint64 h) override
     {
         if (ObjectResizeSheet(x, y, w, h))
@@ -248,9 +255,9 @@ private:
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
     void showSheetView() override
     {
-        if (st.pMode == ViewList)
+        if (m_state.pMode == ViewList)
             SegmentedControl1_Action(0);
-        if (st.pMode == ViewWhole)
+        if (m_state.pMode == ViewWhole)
             PopupMenu1_Change(ViewNormal);
     }
     bool editorOpen() const override { return m_editor.state().pEdit; }
@@ -266,18 +273,20 @@ private:
 
 
 
+    Page m_page;
+    BoardState m_state;
     BoardView &m_view;
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
-    BoardRecorder m_recorder{page, m_view};
-    BoardDialogs m_dialogs{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
-    BoardSelection m_selection{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
-    BoardEditor m_editor{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}};
-    BoardObjects m_objects{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardFind m_find{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGroups m_groups{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGestures m_gestures{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_selection};
-    BoardClipboard m_clipboard{BoardContext{page, st, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
+    BoardRecorder m_recorder{m_page, m_view};
+    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGroups m_groups{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_selection};
+    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

@@ -1,6 +1,7 @@
-// Dispatching the board's commands by name, its menu enabling, and the Edit menu's commands.
+// Dispatching the board's commands by name (their table is commands/), its menu enabling, and
+// undo and redo.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
@@ -44,17 +45,17 @@ void Board::fullRepaint()
 
 void Board::undoRedo(bool undo)
 {
-    if (undo && !page.pUndo && undoLost(page)) {
+    if (undo && !m_page.pUndo && undoLost(m_page)) {
         m_recorder.takeJournalLost();
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("取り消せません。"),
                      QStringLiteral("取り消しのための記録を書き込めなかった変更があるため、それより前には戻れません。"
                                     "ディスクの空き容量を確認してください。"));
         return;
     }
-    const bool available = undo ? page.pUndo : page.pRedo;
+    const bool available = undo ? m_page.pUndo : m_page.pRedo;
     if (!available)
         return;
-    const UndoStatus done = undo ? EditUndo(page) : EditRedo(page);
+    const UndoStatus done = undo ? EditUndo(m_page) : EditRedo(m_page);
     fullRepaint();
     // Groups the step brought back or removed appear in the panel.
     m_groups.ActiveGroup2();
@@ -67,17 +68,6 @@ void Board::undoRedo(bool undo)
     gCautionDlg1(m_view.shell().dialogParent(),
                  undo ? QStringLiteral("取り消しできませんでした。") : QStringLiteral("やり直しできませんでした。"),
                  QStringLiteral("取り消しのための記録が読めないか、書類と合いません。"));
-}
-
-
-void installBoardEditCommands(BoardCommandTable &table)
-{
-    table.add(QStringLiteral("EditUndo"), [](Board &b) { b.undoRedo(true); },
-              [](const Board &b) { return b.page.pUndo || undoLost(b.page); });
-    table.add(QStringLiteral("EditRedo"), [](Board &b) { b.undoRedo(false); },
-              [](const Board &b) { return b.page.pRedo; });
-    table.add(QStringLiteral("EditSelectAll"), [](Board &b) { b.editor().selectAllInEditor(); },
-              [](const Board &b) { return b.editor().state().pEdit; });
 }
 
 } // namespace pinloft

@@ -10,10 +10,10 @@ void Board::showDocPref()
 {
     m_editor.InitEditField1(pref(docpref::Styled) >= 1);
     if (unbounded()) {
-        st.viewPopupEnabled = true;
+        m_state.viewPopupEnabled = true;
     } else {
-        st.viewRow = 0;
-        st.viewPopupEnabled = false;
+        m_state.viewRow = 0;
+        m_state.viewPopupEnabled = false;
     }
     m_view.viewModeChanged();
     m_view.documentResized();
@@ -23,7 +23,7 @@ void Board::UndoDocPref()
 {
     // A restored sheet size needs the offsets and the picture made afresh.
     InitOffset();
-    page.pOffScr = QImage();
+    m_page.pOffScr = QImage();
     fullRepaint();
     showDocPref();
 }

@@ -1,7 +1,7 @@
-// Saving a board, the question when it closes, and the File menu's board commands.
+// Saving a board and the question when it closes.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "common/cautiondlg.h"
 #include "common/userinteraction.h"
@@ -15,9 +15,9 @@ void Board::FileSave(bool saveAs)
 {
     m_editor.SavePresentItem();
     // The oldest format cannot be written back: it is saved under a new name, as Save As is.
-    const bool ok = page.SaveBDB(pTitle, saveAs || page.pOld);
+    const bool ok = m_page.SaveBDB(pTitle, saveAs || m_page.pOld);
     if (ok)
-        page.SaveBDBrscs();
+        m_page.SaveBDBrscs();
 }
 
 bool Board::CloseWin()
@@ -36,30 +36,21 @@ bool Board::CloseWin()
         return false;
     // A save that does not complete (the dialog cancelled, the write failed) keeps the board
     // open with its changes.
-    if (!page.SaveBDB(pTitle, pLocked || page.pOld))
+    if (!m_page.SaveBDB(pTitle, pLocked || m_page.pOld))
         return true;
-    page.SaveBDBrscs();
+    m_page.SaveBDBrscs();
     return false;
 }
 
 void Board::removeUndoJournal()
 {
-    if (page.pUndoFile.isEmpty())
+    if (m_page.pUndoFile.isEmpty())
         return;
     // Without the program's undo folder the path would stand at the root: nothing to remove.
-    const QString folder = undoDocumentFolder(page);
-    if (folder.size() <= page.pUndoFile.size() + 1)
+    const QString folder = undoDocumentFolder(m_page);
+    if (folder.size() <= m_page.pUndoFile.size() + 1)
         return;
     QDir(folder).removeRecursively();
-}
-
-void installBoardFileCommands(BoardCommandTable &table)
-{
-    table.enableOnly(QStringLiteral("FileClose"));
-    table.add(QStringLiteral("FileSave"), [](Board &b) { b.FileSave(false); }).enabledByWindow = true;
-    table.add(QStringLiteral("FileSaveAs"), [](Board &b) { b.FileSave(true); },
-              [](const Board &b) { return !b.pLocked; });
-    table.add(QStringLiteral("FileSaveTmpl"), [](Board &b) { b.page.SaveAsTmpl(); });
 }
 
 } // namespace pinloft

@@ -75,12 +75,12 @@ struct Edges {
 };
 
 // Snaps item n onto the grid, with its "move" record.
-Edges snapItem(Board &b, qint64 n, qint64 mode)
+Edges snapItem(Board &b, UndoStep &step, qint64 n, qint64 mode)
 {
-    ItemRecord &item = b.page.pCItem[n];
+    ItemRecord &item = b.page().pCItem[n];
     const qint64 x = b.ObjectGridOnX(item.x.value_or(0), mode);
     const qint64 y = b.ObjectGridOnY(item.y.value_or(0), mode);
-    b.pUndo.append(itemMoveRecord(n, item, x, y));
+    step.append(itemMoveRecord(n, item, x, y));
     item.x = x;
     item.y = y;
     return {x, y, x + item.w.value_or(0), y + item.h.value_or(0)};
@@ -88,14 +88,14 @@ Edges snapItem(Board &b, qint64 n, qint64 mode)
 
 // Snaps both end points of figure n, each by itself, with its "move" record; the edges keep the
 // end points' order (x1, y1, x2, y2).
-Edges snapFigure(Board &b, qint64 n, qint64 mode)
+Edges snapFigure(Board &b, UndoStep &step, qint64 n, qint64 mode)
 {
-    FigureRecord &figure = b.page.pDItem[n];
+    FigureRecord &figure = b.page().pDItem[n];
     const qint64 x1 = b.ObjectGridOnX(figure.x1.value_or(0), mode);
     const qint64 y1 = b.ObjectGridOnY(figure.y1.value_or(0), mode);
     const qint64 x2 = b.ObjectGridOnX(figure.x2.value_or(0), mode);
     const qint64 y2 = b.ObjectGridOnY(figure.y2.value_or(0), mode);
-    b.pUndo.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
+    step.append(figureMoveRecord(n, figure, x1, y1, x2, y2));
     figure.x1 = x1;
     figure.y1 = y1;
     figure.x2 = x2;
@@ -122,59 +122,58 @@ void widen(qint64 &left, qint64 &top, qint64 &right, qint64 &bottom, const Edges
 
 } // namespace
 
-void Board::ItemGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+void Board::ItemGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
     startAtSheet(*this, left, top, right, bottom);
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+        const ItemRecord &item = m_page.pCItem[n];
         if (isLive(item.kind) && item.selected.value_or(false))
-            widen(left, top, right, bottom, snapItem(*this, n, mode));
+            widen(left, top, right, bottom, snapItem(*this, step, n, mode));
     }
 }
 
-void Board::FigureGridOnSelect(qint64 mode, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+void Board::FigureGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
     startAtSheet(*this, left, top, right, bottom);
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &figure = page.pDItem[n];
+    for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
+        const FigureRecord &figure = m_page.pDItem[n];
         if (isLive(figure.kind) && figure.selected.value_or(false))
-            widen(left, top, right, bottom, snapFigure(*this, n, mode));
+            widen(left, top, right, bottom, snapFigure(*this, step, n, mode));
     }
 }
 
 void Board::ItemGridOn()
 {
-    pUndo.clear();
-    if (st.pCmode == 0 || page.pCIcnt < 1)
+    if (m_state.pCmode == 0 || m_page.pCIcnt < 1)
         return;
     const qint64 mode = itemGridMode(pref(docpref::GridUse));
+    UndoStep step;
     Edges e;
-    if (st.pCmode == 1 && st.pDmode == 0 && st.pCsel >= 1 && st.pCsel < page.pCItem.size())
-        e = snapItem(*this, st.pCsel, mode);
+    if (m_state.pCmode == 1 && m_state.pDmode == 0 && m_state.pCsel >= 1 && m_state.pCsel < m_page.pCItem.size())
+        e = snapItem(*this, step, m_state.pCsel, mode);
     else
-        ItemGridOnSelect(mode, e.left, e.top, e.right, e.bottom);
-    commitAlignment(e.left, e.top, e.right, e.bottom);
+        ItemGridOnSelect(mode, step, e.left, e.top, e.right, e.bottom);
+    commitAlignment(step, e.left, e.top, e.right, e.bottom);
 }
 
 void Board::FigureGridOn()
 {
-    pUndo.clear();
-    if (st.pDmode == 0 || page.pDIcnt < 1)
+    if (m_state.pDmode == 0 || m_page.pDIcnt < 1)
         return;
     const qint64 mode = figureGridMode(pref(docpref::GridUse));
+    UndoStep step;
     Edges e;
-    if (st.pCmode == 0 && st.pDmode == 1 && st.pDsel >= 1 && st.pDsel < page.pDItem.size())
-        e = snapFigure(*this, st.pDsel, mode);
+    if (m_state.pCmode == 0 && m_state.pDmode == 1 && m_state.pDsel >= 1 && m_state.pDsel < m_page.pDItem.size())
+        e = snapFigure(*this, step, m_state.pDsel, mode);
     else
-        FigureGridOnSelect(mode, e.left, e.top, e.right, e.bottom);
-    commitAlignment(e.left, e.top, e.right, e.bottom);
+        FigureGridOnSelect(mode, step, e.left, e.top, e.right, e.bottom);
+    commitAlignment(step, e.left, e.top, e.right, e.bottom);
 }
 
-void Board::commitAlignment(qint64 left, qint64 top, qint64 right, qint64 bottom)
+void Board::commitAlignment(UndoStep &step, qint64 left, qint64 top, qint64 right, qint64 bottom)
 {
-    RemakePageSize(left, top, right, bottom);
-    UndoPut(page, pUndo);
-    pUndo.clear();
+    RemakePageSize(left, top, right, bottom, step);
+    UndoPut(m_page, step);
     m_view.requestPaint(1);
     wChanged(true);
 }

@@ -32,8 +32,8 @@ void takeModes(qint64 count, qint64 only, qint64 &mode, qint64 &current)
 QList<Board::ListRow> Board::SetListItem() const
 {
     QList<ListRow> rows;
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+        const ItemRecord &item = m_page.pCItem[n];
         if (!isLive(item.kind))
             continue;
         const QString kind = item.kind.value_or(QString());
@@ -47,8 +47,8 @@ QList<Board::ListRow> Board::SetListItem() const
 QList<Board::ListRow> Board::SetListFigure() const
 {
     QList<ListRow> rows;
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &figure = page.pDItem[n];
+    for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
+        const FigureRecord &figure = m_page.pDItem[n];
         if (!isLive(figure.kind))
             continue;
         rows.append({n,
@@ -61,12 +61,12 @@ QList<Board::ListRow> Board::SetListFigure() const
 
 void Board::SetSelFromList(const ListSelection &items, const ListSelection &figures)
 {
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
+    const DrawDoc doc = drawDocOf(m_page, KeptDrawing::Used);
     qint64 count = 0, only = 0;
     for (qint64 n : items.rows) {
-        if (n < 1 || n > page.pCIcnt || n >= page.pCItem.size() || !isLive(page.pCItem[n].kind))
+        if (n < 1 || n > m_page.pCIcnt || n >= m_page.pCItem.size() || !isLive(m_page.pCItem[n].kind))
             continue;
-        ItemRecord &item = page.pCItem[n];
+        ItemRecord &item = m_page.pCItem[n];
         if (!item.locked.value_or(false))
             item.selected = DrawCanvasGroup(doc, false, n) && items.selected.contains(n);
         if (item.selected.value_or(false)) {
@@ -74,21 +74,21 @@ void Board::SetSelFromList(const ListSelection &items, const ListSelection &figu
             only = n;
         }
     }
-    takeModes(count, only, st.pCmode, st.pCsel);
+    takeModes(count, only, m_state.pCmode, m_state.pCsel);
 
     count = 0;
     only = 0;
     for (qint64 n : figures.rows) {
-        if (n < 1 || n > page.pDIcnt || n >= page.pDItem.size() || !isLive(page.pDItem[n].kind))
+        if (n < 1 || n > m_page.pDIcnt || n >= m_page.pDItem.size() || !isLive(m_page.pDItem[n].kind))
             continue;
-        FigureRecord &figure = page.pDItem[n];
+        FigureRecord &figure = m_page.pDItem[n];
         figure.selected = DrawCanvasGroup(doc, true, n) && figures.selected.contains(n);
         if (*figure.selected) {
             ++count;
             only = n;
         }
     }
-    takeModes(count, only, st.pDmode, st.pDsel);
+    takeModes(count, only, m_state.pDmode, m_state.pDsel);
 }
 
 } // namespace pinloft

@@ -39,7 +39,7 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
 {
     const QString kind = card.kind.value_or(QString());
     const QString file = linkNativePath(card.path.value_or(QString()));
-    const qint64 before = dest.page.pCIcnt;
+    const qint64 before = dest.page().pCIcnt;
     if (kind == cardkind::Text) {
         dest.objects().MakeItemText(plainText(card), x, y, true, card.itemA);
     } else if (kind == cardkind::Pict) {
@@ -59,15 +59,15 @@ bool makeOnBoard(Board &dest, const ItemRecord &card, qint64 x, qint64 y)
     } else if (kind == cardkind::Binder) {
         dest.objects().MakeItemBinderF(file, x, y);
     }
-    return dest.page.pCIcnt > before;
+    return dest.page().pCIcnt > before;
 }
 
 } // namespace
 
 bool Board::ItemIncludeDone(qint64 no, qint64 target)
 {
-    const ItemRecord &dragged = page.pCItem[no];
-    const ItemRecord &into = page.pCItem[target];
+    const ItemRecord &dragged = m_page.pCItem[no];
+    const ItemRecord &into = m_page.pCItem[target];
     const QString draggedKind = dragged.kind.value_or(QString());
     const QString targetKind = into.kind.value_or(QString());
     if (draggedKind == cardkind::Text && targetKind == cardkind::Text)
@@ -79,13 +79,13 @@ bool Board::ItemIncludeDone(qint64 no, qint64 target)
 
 bool Board::joinCards(qint64 no, qint64 target)
 {
-    ItemRecord &dragged = page.pCItem[no];
-    ItemRecord &into = page.pCItem[target];
+    ItemRecord &dragged = m_page.pCItem[no];
+    ItemRecord &into = m_page.pCItem[target];
     const QString draggedKind = dragged.kind.value_or(QString());
 
     // Everything is read before anything changes.
     const QString joined = plainText(into) + gCR + plainText(dragged);
-    const QByteArray joinedStyle = m_objects.InitTextStyle2(joined, page.pStyleInit);
+    const QByteArray joinedStyle = m_objects.InitTextStyle2(joined, m_page.pStyleInit);
     const AttributedString below = attributedText(into);
     // The line end takes the attributes at the end of the text it follows.
     const QTextCharFormat endFormat = below.length() > 0 ? below.formatAt(below.length() - 1) : QTextCharFormat();
@@ -115,33 +115,33 @@ bool Board::joinCards(qint64 no, qint64 target)
 
 bool Board::moveIntoChild(qint64 no, qint64 target)
 {
-    const QString childPath = linkNativePath(page.pCItem[target].path.value_or(QString()));
+    const QString childPath = linkNativePath(m_page.pCItem[target].path.value_or(QString()));
     if (childPath.isEmpty())
         return false;
     BoardShell &shell = m_view.shell();
     Board *dest = shell.GetDestBoard(childPath);
     // The card goes only into the child's own board: never into this board again, and not
     // into whatever tab is in front when the child could not be opened.
-    if (!dest || dest == this || !gSameFile(dest->page.pDoc, childPath)) {
+    if (!dest || dest == this || !gSameFile(dest->page().pDoc, childPath)) {
         if (dest != this)
             shell.showBoard(*this);
         return false;
     }
     // Where the board's own new-card command would put its next card.
     dest->objects().DocNewPos();
-    qint64 x = dest->st.pSgX, y = dest->st.pSgY;
+    qint64 x = dest->state().pSgX, y = dest->state().pSgY;
     if (dest->unbounded()) {
-        x += dest->st.pOSXmin;
-        y += dest->st.pOSYmin;
+        x += dest->state().pOSXmin;
+        y += dest->state().pOSYmin;
     }
-    const bool made = makeOnBoard(*dest, page.pCItem[no], x, y);
+    const bool made = makeOnBoard(*dest, m_page.pCItem[no], x, y);
     if (gAppSettings().gPref[pref::ChildDropFront] == 0)
         shell.showBoard(*this);
     // A card the child board did not take stays here.
     if (!made)
         return false;
 
-    ItemRecord &dragged = page.pCItem[no];
+    ItemRecord &dragged = m_page.pCItem[no];
     UndoRecord del;
     del.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), no)

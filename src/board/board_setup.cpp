@@ -15,8 +15,8 @@ Board::Board(BoardView &view) : m_view(view) {}
 Board::~Board()
 {
     removeUndoJournal();
-    if (page.pBrd == this)
-        page.pBrd = nullptr;
+    if (m_page.pBrd == this)
+        m_page.pBrd = nullptr;
 }
 
 bool Board::unbounded() const
@@ -26,67 +26,67 @@ bool Board::unbounded() const
 
 void Board::InitVal()
 {
-    st.pSgX = -1;
-    st.pSgY = -1;
-    st.pDsel = 1;
-    st.pDselPrev = 0;
+    m_state.pSgX = -1;
+    m_state.pSgY = -1;
+    m_state.pDsel = 1;
+    m_state.pDselPrev = 0;
     m_editor.EditFieldDisable();
-    st.pSepYLimU = 120;
-    st.pSepYLimL = 100;
+    m_state.pSepYLimU = 120;
+    m_state.pSepYLimL = 100;
     const QSize canvas = m_view.canvasRect().size();
-    st.pOSXmin = 0;
-    st.pOSYmin = 0;
-    st.pOSXmax = canvas.width();
-    st.pOSYmax = canvas.height();
-    st.pOSWidth = st.pOSXmax - st.pOSXmin;
-    st.pOSHeight = st.pOSYmax - st.pOSYmin;
-    st.segment = 0;
+    m_state.pOSXmin = 0;
+    m_state.pOSYmin = 0;
+    m_state.pOSXmax = canvas.width();
+    m_state.pOSYmax = canvas.height();
+    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
+    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
+    m_state.segment = 0;
 }
 
 bool Board::InitApp()
 {
-    st.pResize = true;
+    m_state.pResize = true;
     InitVal();
-    page.pBrd = this;
-    page.pIdxPath = pIdxPath;
-    page.pOpened = std::exchange(pOpened, std::nullopt);
-    page.pInEnc = pInEnc;
-    page.pStyleInit = InitTextStyle();
-    page.pDateM = pDateM;
-    page.InitApp();
-    st.pMode = ViewNormal;
+    m_page.pBrd = this;
+    m_page.pIdxPath = pIdxPath;
+    m_page.pOpened = std::exchange(pOpened, std::nullopt);
+    m_page.pInEnc = pInEnc;
+    m_page.pStyleInit = InitTextStyle();
+    m_page.pDateM = pDateM;
+    m_page.InitApp();
+    m_state.pMode = ViewNormal;
 
     if (!pIdxPath.isEmpty() && pInport) {
-        if (!page.LoadFileText())
+        if (!m_page.LoadFileText())
             return false;
         // The imported text has no file yet: it is a new, changed document.
-        page.pDoc.clear();
+        m_page.pDoc.clear();
         wChanged(true);
         SetSizePaper();
     } else if (!pIdxPath.isEmpty()) {
-        if (!page.LoadFile())
+        if (!m_page.LoadFile())
             return false;
         InitOffset();
         // Drawn while the user looks and edits, the preview costs the first save only the
         // redraw around what changed.
-        page.drawPreviewAhead();
+        m_page.drawPreviewAhead();
     } else {
         SetSizePaper();
-        page.pDateC = QDateTime::currentDateTime();
-        page.pDateM = page.pDateC;
+        m_page.pDateC = QDateTime::currentDateTime();
+        m_page.pDateM = m_page.pDateC;
     }
 
     m_editor.InitEditField1(pref(docpref::Styled) >= 1);
     SetToggleMenuCaption();
-    st.pEoffs = true;
+    m_state.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);
-    st.pSepY = qint64(m_view.paneSize().height() / 2.0);
+    m_state.pSepY = qint64(m_view.paneSize().height() / 2.0);
     if (!unbounded()) {
-        st.viewRow = 0;
-        st.viewPopupEnabled = false;
+        m_state.viewRow = 0;
+        m_state.viewPopupEnabled = false;
     }
     m_groups.ActiveGroup2();
-    st.pResize = false;
+    m_state.pResize = false;
     m_view.viewModeChanged();
     m_view.documentResized();
     return true;
@@ -94,14 +94,14 @@ bool Board::InitApp()
 
 void Board::InitOffset()
 {
-    st.pOSXmin = pref(docpref::MinX);
-    st.pOSYmin = pref(docpref::MinY);
-    st.pOSXmax = pref(docpref::MaxX);
-    st.pOSYmax = pref(docpref::MaxY);
-    st.pOSWidth = st.pOSXmax - st.pOSXmin;
-    st.pOSHeight = st.pOSYmax - st.pOSYmin;
-    st.pOSXoff = st.pOSXmin;
-    st.pOSYoff = st.pOSYmin;
+    m_state.pOSXmin = pref(docpref::MinX);
+    m_state.pOSYmin = pref(docpref::MinY);
+    m_state.pOSXmax = pref(docpref::MaxX);
+    m_state.pOSYmax = pref(docpref::MaxY);
+    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
+    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
+    m_state.pOSXoff = m_state.pOSXmin;
+    m_state.pOSYoff = m_state.pOSYmin;
 }
 
 void Board::SetSizePaper()
@@ -109,8 +109,8 @@ void Board::SetSizePaper()
     if (pref(docpref::SizeMode) != 0)
         return;
     const QSize printable = m_view.shell().printableSize();
-    page.pPref[docpref::SheetWidth] = printable.width();
-    page.pPref[docpref::SheetHeight] = printable.height();
+    m_page.pPref[docpref::SheetWidth] = printable.width();
+    m_page.pPref[docpref::SheetHeight] = printable.height();
 }
 
 
@@ -136,7 +136,7 @@ PageViewState Board::viewState() const
     const QSize pane = m_view.paneSize();
     state.width = pane.width();
     state.height = pane.height();
-    state.separator = st.pSepY;
+    state.separator = m_state.pSepY;
     const QPoint scroll = m_view.scrollPosition();
     state.scrollX = scroll.x();
     state.scrollY = scroll.y();

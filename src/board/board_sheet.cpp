@@ -76,26 +76,26 @@ void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep 
         return;
     const qint64 left = std::min(x1, x2), right = std::max(x1, x2);
     const qint64 top = std::min(y1, y2), bottom = std::max(y1, y2);
-    auto &pref = page.pPref;
+    auto &pref = m_page.pPref;
 
     bool growLeft = false, growTop = false, growRight = false, growBottom = false;
     qint64 shiftX = 0, shiftY = 0;
-    if (left < st.pOSXmin) {
-        shiftX = left - st.pOSXmin;
-        st.pOSXmin = left;
+    if (left < m_state.pOSXmin) {
+        shiftX = left - m_state.pOSXmin;
+        m_state.pOSXmin = left;
         growLeft = true;
     }
-    if (top < st.pOSYmin) {
-        shiftY = top - st.pOSYmin;
-        st.pOSYmin = top;
+    if (top < m_state.pOSYmin) {
+        shiftY = top - m_state.pOSYmin;
+        m_state.pOSYmin = top;
         growTop = true;
     }
-    if (st.pOSXmax < right) {
-        st.pOSXmax = right;
+    if (m_state.pOSXmax < right) {
+        m_state.pOSXmax = right;
         growRight = true;
     }
-    if (st.pOSYmax < bottom) {
-        st.pOSYmax = bottom;
+    if (m_state.pOSYmax < bottom) {
+        m_state.pOSYmax = bottom;
         growBottom = true;
     }
 
@@ -112,36 +112,37 @@ void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep 
         return;
     }
 
-    st.pOSWidth = st.pOSXmax - st.pOSXmin;
-    st.pOSHeight = st.pOSYmax - st.pOSYmin;
+    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
+    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
     const QPoint scroll = m_view.scrollPosition();
     qint64 scrX = scroll.x(), scrY = scroll.y();
     // The view keeps showing the same part of the document.
     if (growLeft) {
-        st.pOSXoff = st.pOSXmin;
+        m_state.pOSXoff = m_state.pOSXmin;
         scrX -= shiftX;
     }
     if (growTop) {
-        st.pOSYoff = st.pOSYmin;
+        m_state.pOSYoff = m_state.pOSYmin;
         scrY -= shiftY;
     }
     const QSize canvas = m_view.canvasRect().size();
     std::optional<ScrollAxis> barH, barV;
     if (growLeft || growRight)
-        barH = grownAxis(pref[docpref::MaxX] - pref[docpref::MinX], st.pOSWidth, canvas.width(), scrX);
+        barH = grownAxis(pref[docpref::MaxX] - pref[docpref::MinX], m_state.pOSWidth, canvas.width(), scrX);
     if (growTop || growBottom)
-        barV = grownAxis(pref[docpref::MaxY] - pref[docpref::MinY], st.pOSHeight, canvas.height(), scrY);
+        barV = grownAxis(pref[docpref::MaxY] - pref[docpref::MinY], m_state.pOSHeight, canvas.height(), scrY);
 
-    UndoRecord record = sizeRecord(page);
-    setSizeAfter(record, st.pOSWidth, st.pOSHeight, st.pOSXmax, st.pOSYmax, st.pOSXmin, st.pOSYmin);
+    UndoRecord record = sizeRecord(m_page);
+    setSizeAfter(record, m_state.pOSWidth, m_state.pOSHeight, m_state.pOSXmax, m_state.pOSYmax, m_state.pOSXmin,
+                 m_state.pOSYmin);
     step.append(record);
 
-    pref[docpref::SheetWidth] = st.pOSWidth;
-    pref[docpref::SheetHeight] = st.pOSHeight;
-    pref[docpref::MaxX] = st.pOSXmax;
-    pref[docpref::MaxY] = st.pOSYmax;
-    pref[docpref::MinX] = st.pOSXmin;
-    pref[docpref::MinY] = st.pOSYmin;
+    pref[docpref::SheetWidth] = m_state.pOSWidth;
+    pref[docpref::SheetHeight] = m_state.pOSHeight;
+    pref[docpref::MaxX] = m_state.pOSXmax;
+    pref[docpref::MaxY] = m_state.pOSYmax;
+    pref[docpref::MinX] = m_state.pOSXmin;
+    pref[docpref::MinY] = m_state.pOSYmin;
     m_view.setScrollBars(barH, barV);
 }
 
@@ -151,7 +152,7 @@ bool Board::ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h)
         return false;
     const qint64 left = std::min(x, x + w), right = std::max(x, x + w);
     const qint64 top = std::min(y, y + h), bottom = std::max(y, y + h);
-    auto &pref = page.pPref;
+    auto &pref = m_page.pPref;
     bool changed = false;
     if (left < pref[docpref::MinX]) {
         pref[docpref::MinX] = left;
@@ -192,17 +193,17 @@ void Board::RemakePageMin()
         maxX = std::max(maxX, r);
         maxY = std::max(maxY, b);
     };
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+        const ItemRecord &item = m_page.pCItem[n];
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0);
         take(x, y, x + item.w.value_or(0), y + item.h.value_or(0));
     }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &f = page.pDItem[n];
+    for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
+        const FigureRecord &f = m_page.pDItem[n];
         const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);
         take(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     }
-    auto &pref = page.pPref;
+    auto &pref = m_page.pPref;
     // A document without objects has no content to shrink to: its sheet stays as it is.
     const bool shrinks = any
                          && (pref[docpref::MinX] < minX || pref[docpref::MinY] < minY || maxX < pref[docpref::MaxX]
@@ -212,7 +213,7 @@ void Board::RemakePageMin()
                      QStringLiteral("書類は最小サイズです。"));
         return;
     }
-    UndoRecord record = sizeRecord(page);
+    UndoRecord record = sizeRecord(m_page);
     if (pref[docpref::MinX] < minX)
         pref[docpref::MinX] = minX;
     if (pref[docpref::MinY] < minY)
@@ -226,7 +227,7 @@ void Board::RemakePageMin()
     InitOffset();
     setSizeAfter(record, pref[docpref::SheetWidth], pref[docpref::SheetHeight], pref[docpref::MaxX],
                  pref[docpref::MaxY], pref[docpref::MinX], pref[docpref::MinY]);
-    UndoPut(page, {record});
+    UndoPut(m_page, {record});
     m_view.documentResized();
     m_view.requestPaint(0);
     wChanged(true);

@@ -24,16 +24,16 @@ bool outside(qint64 a, qint64 b, qint64 limit)
 bool Board::SetSizeWinFlow(qint64 width, qint64 height) const
 {
     const QString del = QStringLiteral("del");
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+        const ItemRecord &item = m_page.pCItem[n];
         if (item.kind.value_or(QString()) == del)
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0);
         if (outside(x, x + item.w.value_or(0), width) || outside(y, y + item.h.value_or(0), height))
             return true;
     }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &f = page.pDItem[n];
+    for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
+        const FigureRecord &f = m_page.pDItem[n];
         if (f.kind.value_or(QString()) == del)
             continue;
         if (outside(f.x1.value_or(0), f.x2.value_or(0), width) || outside(f.y1.value_or(0), f.y2.value_or(0), height))
@@ -47,7 +47,7 @@ void Board::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMod
     if (SetSizeWinFlow(width, height))
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("書類外に出てしまうオブジェクトがあります。"),
                      QStringLiteral("リスト表示で座標を書き換える等して下さい。"));
-    auto &pref = page.pPref;
+    auto &pref = m_page.pPref;
     pref[docpref::SheetWidth] = width;
     pref[docpref::SheetHeight] = height;
     pref[docpref::Paper] = paper;
@@ -66,7 +66,7 @@ void Board::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMod
     // marks, hits and the pointer readout all measure from them.
     InitOffset();
     // The canvas draws the document anew at its new size.
-    page.pOffScr = QImage();
+    m_page.pOffScr = QImage();
     m_view.documentResized();
     m_view.requestPaint(0);
 }
@@ -101,7 +101,7 @@ void Board::GenPrefDlg2(qint64 paper, qint64 mode)
         width = gAppSettings().gPref[size_t(pref::PaperFirst + 2 * row)];
         height = gAppSettings().gPref[size_t(pref::PaperFirst + 2 * row + 1)];
         if (source == 2)
-            page.pPrefS[docprefS::PageSetup].clear();
+            m_page.pPrefS[docprefS::PageSetup].clear();
     } else if (source == 1) {
         const QSize printable = m_view.shell().printableSize();
         width = printable.width();

@@ -34,8 +34,8 @@ void Board::UndoItemTakenBack(qint64 n)
     }
     if (m_editor.state().pIno == n)
         m_editor.state().pIno = 0;
-    if (st.pCsel == n)
-        st.pCsel = 0;
+    if (m_state.pCsel == n)
+        m_state.pCsel = 0;
 }
 
 

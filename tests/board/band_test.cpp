@@ -24,7 +24,7 @@ protected:
         band.move(x2, y2, {});
         band.release(x2, y2, {}, true);
     }
-    bool selected(qint64 n) const { return board.page.pCItem[n].selected.value_or(false); }
+    bool selected(qint64 n) const { return board.page().pCItem[n].selected.value_or(false); }
     qint64 card = 0;
 };
 
@@ -45,13 +45,13 @@ TEST_F(BandTest, EdgesDirectionAndScroll)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " scroll " << c.scrollX);
-        board.page.pCItem[card].selected = false;
-        board.st.pCmode = board.st.pCsel = 0;
+        board.page().pCItem[card].selected = false;
+        board.state().pCmode = board.state().pCsel = 0;
         view.scroll = QPoint(int(c.scrollX), 0);
         band(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(selected(card), c.selects);
-        EXPECT_EQ(board.st.pCmode, c.selects ? 1 : 0);
-        EXPECT_EQ(board.st.pCsel, c.selects ? card : 0);
+        EXPECT_EQ(board.state().pCmode, c.selects ? 1 : 0);
+        EXPECT_EQ(board.state().pCsel, c.selects ? card : 0);
     }
 }
 
@@ -59,20 +59,20 @@ TEST_F(BandTest, CornerOnRowOrColumnZeroCounts)
 {
     band(0, 0, 200, 200);
     EXPECT_TRUE(selected(card));
-    EXPECT_EQ(board.st.pCmode, 1);
+    EXPECT_EQ(board.state().pCmode, 1);
 }
 
 TEST_F(BandTest, ClickWithoutDragNeverReusesThePreviousBand)
 {
     band(10, 10, 300, 300);
     ASSERT_TRUE(selected(card));
-    board.st.pCmode = 0;
+    board.state().pCmode = 0;
     view.paints.clear();
     // A press and release far from the card: the old end corner must not make a band.
     board.gestures().band().press(5, 5, {});
     board.gestures().band().release(5, 5, {}, false);
     EXPECT_FALSE(selected(card)) << "the release clears the items";
-    EXPECT_EQ(board.st.pCmode, 0);
+    EXPECT_EQ(board.state().pCmode, 0);
     EXPECT_FALSE(view.paints.contains(3));
 }
 
@@ -81,14 +81,14 @@ TEST_F(BandTest, SkipsLockedHiddenAndDeletedAndCountsFigures)
     GroupRecord hidden;
     hidden.gno = 4;
     hidden.gact = false;
-    board.page.pGroup.append(hidden);
+    board.page().pGroup.append(hidden);
     const qint64 second = addCard(AttributedString(QStringLiteral("二")), 160, 100, 20, 20);
     const qint64 locked = addCard(AttributedString(QStringLiteral("錠")), 110, 150, 20, 20);
-    board.page.pCItem[locked].locked = true;
+    board.page().pCItem[locked].locked = true;
     const qint64 inHidden = addCard(AttributedString(QStringLiteral("隠")), 140, 150, 20, 20);
-    board.page.pCItem[inHidden].gno = 4;
+    board.page().pCItem[inHidden].gno = 4;
     const qint64 deleted = addCard(AttributedString(QStringLiteral("消")), 170, 150, 20, 20);
-    board.page.pCItem[deleted].kind = QStringLiteral("del");
+    board.page().pCItem[deleted].kind = QStringLiteral("del");
     const qint64 vertical = addFigure(QStringLiteral("line"), 100, 50, 100, 150);
 
     band(97, 49, 203, 181);
@@ -97,27 +97,27 @@ TEST_F(BandTest, SkipsLockedHiddenAndDeletedAndCountsFigures)
     EXPECT_FALSE(selected(locked));
     EXPECT_FALSE(selected(inHidden));
     EXPECT_FALSE(selected(deleted));
-    EXPECT_TRUE(board.page.pDItem[vertical].selected.value_or(false));
-    EXPECT_EQ(board.st.pCmode, 2);
-    EXPECT_EQ(board.st.pCsel, 0);
-    EXPECT_EQ(board.st.pDmode, 1);
-    EXPECT_EQ(board.st.pDsel, vertical);
+    EXPECT_TRUE(board.page().pDItem[vertical].selected.value_or(false));
+    EXPECT_EQ(board.state().pCmode, 2);
+    EXPECT_EQ(board.state().pCsel, 0);
+    EXPECT_EQ(board.state().pDmode, 1);
+    EXPECT_EQ(board.state().pDsel, vertical);
     EXPECT_EQ(view.paints.last(), 3);
 
     // The vertical line counts 2 pixels either side: a band starting at x 98 misses it.
-    board.page.pDItem[vertical].selected = false;
-    board.st.pCmode = board.st.pDmode = 0;
+    board.page().pDItem[vertical].selected = false;
+    board.state().pCmode = board.state().pDmode = 0;
     band(98, 49, 103, 151);
-    EXPECT_FALSE(board.page.pDItem[vertical].selected.value_or(false));
+    EXPECT_FALSE(board.page().pDItem[vertical].selected.value_or(false));
 }
 
 TEST_F(BandTest, NoBandOutsideNormalViewOrWithAFigureTool)
 {
-    board.st.pMode = ViewWhole;
+    board.state().pMode = ViewWhole;
     band(10, 10, 300, 300);
     EXPECT_FALSE(selected(card));
-    board.st.pMode = ViewNormal;
-    board.st.pDrawMode = 4;
+    board.state().pMode = ViewNormal;
+    board.state().pDrawMode = 4;
     band(10, 10, 300, 300);
     EXPECT_FALSE(selected(card));
 }

@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace pinloft;
@@ -46,8 +48,8 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
         {"the editor open", [](Board &b) { b.editor().state().pEdit = true; },
          {"FileSaveAs", "EditSelectAll", "EditCut", "EditCopy", "EditPaste"}},
         {"a search under way", [](Board &b) { b.finder().state().pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
-        {"a step to undo", [](Board &b) { b.page.pUndo = true; }, {"FileSaveAs", "EditUndo"}},
-        {"a step to redo", [](Board &b) { b.page.pRedo = true; }, {"FileSaveAs", "EditRedo"}},
+        {"a step to undo", [](Board &b) { b.page().pUndo = true; }, {"FileSaveAs", "EditUndo"}},
+        {"a step to redo", [](Board &b) { b.page().pRedo = true; }, {"FileSaveAs", "EditRedo"}},
     };
     // Paste is enabled by what the clipboard holds: start from an empty one.
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -55,7 +57,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Board fresh(view);
-        fresh.page.InitApp();
+        fresh.page().InitApp();
         c.set(fresh);
         RecordingMenu menu;
         fresh.EnableMenuItemsBoard(menu);
@@ -65,26 +67,55 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
     }
     // A chosen card or figure can be cut and copied; paste waits for something to paste.
     Board chosen(view);
-    chosen.page.InitApp();
-    chosen.st.pCmode = 1;
+    chosen.page().InitApp();
+    chosen.state().pCmode = 1;
     RecordingMenu menu;
     chosen.EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains("EditCut") && menu.enabled.contains("EditCopy"));
     EXPECT_FALSE(menu.enabled.contains("EditPaste"));
 }
 
+// Enabling the menus and drawing the marks only read the objects: a record handed out for
+// writing would be drawn and indexed again at every frame.
+TEST_F(BoardCommands, ReadingTheBoardForMenusAndMarksWritesNoRecord)
+{
+    const qint64 card = addCard(QStringLiteral("札"), 10, 10);
+    const qint64 line = addFigure(QStringLiteral("line"), 0, 0, 40, 40, true);
+    board.page().pCItem[card].selected = true;
+    QImage image(200, 200, QImage::Format_RGB32);
+    struct Case {
+        const char *what;
+        std::function<void()> read;
+    } cases[] = {
+        {"one card chosen", [&] { board.state().pCmode = 1, board.state().pCsel = card, enabled(); }},
+        {"one figure chosen", [&] { board.state().pDmode = 1, board.state().pDsel = line, enabled(); }},
+        {"the selection marks", [&] {
+             QPainter g(&image);
+             board.selection().DrawCanvasSelect2(g);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 items = board.page().pCItem.changes().generation();
+        const quint64 figures = board.page().pDItem.changes().generation();
+        c.read();
+        EXPECT_EQ(board.page().pCItem.changes().generation(), items);
+        EXPECT_EQ(board.page().pDItem.changes().generation(), figures);
+    }
+}
+
 TEST_F(BoardCommands, CommandsRunByNameAndUnknownNamesDoNothing)
 {
-    EXPECT_FALSE(board.page.pGrid);
+    EXPECT_FALSE(board.page().pGrid);
     board.ActionMenuBoard("DocGrid");
-    EXPECT_TRUE(board.page.pGrid);
+    EXPECT_TRUE(board.page().pGrid);
     EXPECT_EQ(view.captions.value("DocGrid"), "グリッドを非表示");
     EXPECT_EQ(view.paints.last(), 1);
     board.ActionMenuBoard("DocGrid");
     EXPECT_EQ(view.captions.value("DocGrid"), "グリッドを表示");
 
     board.ActionMenuBoard("DocPrintRect");
-    EXPECT_TRUE(board.page.pParea);
+    EXPECT_TRUE(board.page().pParea);
     EXPECT_EQ(view.captions.value("DocPrintRect"), "印刷可能領域を非表示");
 
     board.ActionMenuBoard("DocNewFigRect");
@@ -101,7 +132,7 @@ TEST_F(BoardCommands, CommandsRunByNameAndUnknownNamesDoNothing)
 TEST_F(BoardCommands, ToggleCaptionsDescribeTheBoardInFront)
 {
     RecordingMenu menu;
-    board.page.pGrid = true;
+    board.page().pGrid = true;
     board.SetToggleMenuCaption(menu);
     EXPECT_EQ(menu.captions.value("DocGrid"), "グリッドを非表示");
     EXPECT_EQ(menu.captions.value("DocPrintRect"), "印刷可能領域を表示");
@@ -167,7 +198,7 @@ TEST_F(BoardCommands, CancellingTheSaveDialogChangesNothing)
     board.ActionMenuBoard("FileSaveAs");
     EXPECT_EQ(chooserRequests.size(), 1);
     EXPECT_TRUE(board.pChanged());
-    EXPECT_TRUE(board.page.pDoc.isEmpty());
+    EXPECT_TRUE(board.page().pDoc.isEmpty());
 }
 
 TEST_F(BoardCommands, TheCloseQuestion)
@@ -216,7 +247,7 @@ TEST_F(BoardCommands, TheCloseQuestion)
             EXPECT_EQ(box.alternateCaption, "保存しない");
             EXPECT_EQ(box.buttons, 3);
         }
-        EXPECT_EQ(!b.page.pDoc.isEmpty(), c.saved);
+        EXPECT_EQ(!b.page().pDoc.isEmpty(), c.saved);
         EXPECT_EQ(b.pChanged(), c.changed && !c.saved);
         chooserAnswers.clear();
     }
@@ -239,16 +270,16 @@ TEST_F(BoardCommands, ClosingTheBoardRemovesItsJournal)
     ASSERT_TRUE(other->InitApp());
     ItemRecord item;
     item.kind = QStringLiteral("text");
-    other->page.pCItem.append(item);
-    const qint64 n = ++other->page.pCIcnt;
+    other->page().pCItem.append(item);
+    const qint64 n = ++other->page().pCIcnt;
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), n)
         .set(QStringLiteral("key"), QStringLiteral("lock"))
         .set(QStringLiteral("before"), false)
         .set(QStringLiteral("after"), true);
-    ASSERT_TRUE(UndoPut(other->page, {r}));
-    const QString folder = undoDocumentFolder(other->page);
+    ASSERT_TRUE(UndoPut(other->page(), {r}));
+    const QString folder = undoDocumentFolder(other->page());
     ASSERT_TRUE(QDir(folder).exists());
     other.reset();
     EXPECT_FALSE(QDir(folder).exists());

@@ -18,7 +18,7 @@ protected:
     qint64 selectedCard(qint64 x, qint64 y, qint64 w = 100, qint64 h = 50, const QString &kind = "text")
     {
         const qint64 n = addCard(AttributedString(QStringLiteral("c")), x, y, w, h, 0, kind);
-        board.page.pCItem[n].selected = true;
+        board.page().pCItem[n].selected = true;
         return n;
     }
     BoardCommandTable table;
@@ -26,7 +26,7 @@ protected:
     void offer(const QString &name)
     {
         table.action(name, [this, name](Board &b) {
-            ran << QStringLiteral("%1 %2,%3").arg(name).arg(b.st.pXnew).arg(b.st.pYnew);
+            ran << QStringLiteral("%1 %2,%3").arg(name).arg(b.state().pXnew).arg(b.state().pYnew);
         });
     }
 };
@@ -55,14 +55,14 @@ TEST_F(BoardContext, OnlyOneSelectedObjectUnderThePointerIsATarget)
         SCOPED_TRACE(c.at.x());
         ui->cautions.clear();
         board.MouseDownContext(c.at.x(), c.at.y());
-        EXPECT_EQ(board.st.pCsel, c.csel);
-        EXPECT_EQ(board.st.pDsel, c.dsel);
+        EXPECT_EQ(board.state().pCsel, c.csel);
+        EXPECT_EQ(board.state().pDsel, c.dsel);
         EXPECT_EQ(ui->cautions.size(), c.cautions);
     }
     // While the editor is open no card is a target.
     board.editor().state().pEdit = true;
     board.MouseDownContext(120, 110);
-    EXPECT_EQ(board.st.pCsel, 0);
+    EXPECT_EQ(board.state().pCsel, 0);
 }
 
 TEST_F(BoardContext, TheItemMenuOffersWhatTheBoardCanDo)
@@ -72,7 +72,7 @@ TEST_F(BoardContext, TheItemMenuOffersWhatTheBoardCanDo)
     offer("ItemPref");
     offer("ItemDelete");
     const qint64 link = selectedCard(300, 10, 100, 50, "textFile");
-    board.page.pCItem[link].frame = 1;
+    board.page().pCItem[link].frame = 1;
     offer("LinkLaunch");
     EXPECT_EQ(board.CanvasBack_ConstructContextualMenu(310, 20),
               (QStringList{"アイテムの設定...", "枠線を消す", "アイテムを削除...", "-", "リンク先を開く"}));
@@ -85,14 +85,14 @@ TEST_F(BoardContext, ShowingAFrameIsAnUndoableChange)
     const qint64 n = selectedCard(10, 10);
     board.CanvasBack_ConstructContextualMenu(20, 20);
     board.CanvasBack_ContextualMenuAction("枠線を表示");
-    EXPECT_EQ(board.page.pCItem[n].frame, 1);
+    EXPECT_EQ(board.page().pCItem[n].frame, 1);
     EXPECT_TRUE(board.pChanged());
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[n].frame, 0);
+    EXPECT_EQ(board.page().pCItem[n].frame, 0);
     EXPECT_EQ(cardText(n).string(), "c");
     board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[n].frame, 1);
+    EXPECT_EQ(board.page().pCItem[n].frame, 1);
 }
 
 TEST_F(BoardContext, EditingFromTheMenuOpensTheEditorOnTheCard)
@@ -104,7 +104,7 @@ TEST_F(BoardContext, EditingFromTheMenuOpensTheEditorOnTheCard)
     EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(board.editor().state().left, 100 - 50 + 2);
     EXPECT_EQ(board.editor().state().top, 40 - 20 + 22);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 }
 
 TEST_F(BoardContext, NewObjectsGoWhereTheMenuWasOpenedOnTheScrolledSheet)
@@ -120,17 +120,17 @@ TEST_F(BoardContext, NewObjectsGoWhereTheMenuWasOpenedOnTheScrolledSheet)
 
 TEST_F(BoardContext, ClicksInTheWholeViewAreMappedThroughItsScale)
 {
-    board.page.pPref[5] = 999;
-    board.page.pPref[27] = 2000; // extent 2000 x 1000 in a 463 x 552 canvas
-    board.page.pPref[28] = 1000;
+    board.page().pPref[5] = 999;
+    board.page().pPref[27] = 2000; // extent 2000 x 1000 in a 463 x 552 canvas
+    board.page().pPref[28] = 1000;
     board.InitOffset();
-    board.st.pMode = ViewWhole;
+    board.state().pMode = ViewWhole;
     const qint64 n = selectedCard(1000, 500);
     const QPoint sheet = board.gestures().sheetPointOf(232, 116);
     EXPECT_NEAR(sheet.x(), 1000, 5);
     EXPECT_NEAR(sheet.y(), 500, 5);
     board.MouseDownContext(233, 117);
-    EXPECT_EQ(board.st.pCsel, n);
+    EXPECT_EQ(board.state().pCsel, n);
 }
 
 TEST_F(BoardContext, ListRowsNameTheirObjectByNumber)
@@ -141,8 +141,8 @@ TEST_F(BoardContext, ListRowsNameTheirObjectByNumber)
     offer("ItemDelete");
     EXPECT_EQ(board.listRowMenu(false, b), QStringList{"削除..."});
     board.CanvasBack_ContextualMenuAction("削除...");
-    EXPECT_EQ(board.st.pCsel, b);
-    EXPECT_EQ(board.st.pCmode, 1);
+    EXPECT_EQ(board.state().pCsel, b);
+    EXPECT_EQ(board.state().pCmode, 1);
     EXPECT_EQ(ran.size(), 1);
 }
 

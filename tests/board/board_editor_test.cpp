@@ -32,7 +32,7 @@ protected:
         BoardTest::SetUp();
         newDocument();
     }
-    qint64 steps() const { return board.page.pUndoPos; }
+    qint64 steps() const { return board.page().pUndoPos; }
 };
 
 TEST_F(BoardEditor, OpeningRecordsOnePlacementStepAndNoTextChange)
@@ -83,8 +83,8 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
     board.editor().EditFieldDone();
     EXPECT_EQ(steps(), 7);
     EXPECT_EQ(cardText(n).string(), "旧新しいAb");
-    EXPECT_EQ(board.page.pCItem[n].item, "旧新しいAb");
-    EXPECT_TRUE(board.page.pCItem[n].style().has_value());
+    EXPECT_EQ(board.page().pCItem[n].item, "旧新しいAb");
+    EXPECT_TRUE(board.page().pCItem[n].style().has_value());
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.saveStates.last(), true);
     // The commit leaves the editor open; a second commit finds nothing new.
@@ -95,7 +95,7 @@ TEST_F(BoardEditor, TypingJournalsEachChangeAndTheCommitStoresTheText)
 
 TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
 {
-    board.page.pPref[docpref::Styled] = 1;
+    board.page().pPref[docpref::Styled] = 1;
     board.editor().InitEditField1(true);
     const qint64 n = addCard(bold(QStringLiteral("A")), 10, 10);
     const AttributedString original = cardText(n);
@@ -124,13 +124,13 @@ TEST_F(BoardEditor, UndoAndRedoWalkTheSessionBackAndForthWithoutNewSteps)
     EXPECT_EQ(cardText(n), original);
     EXPECT_TRUE(original.formatAt(0).fontWeight() == QFont::Bold);
     // Replays put text into the editor without recording it: the redo steps are all there.
-    EXPECT_EQ(board.page.pUndoPos, 0);
-    EXPECT_EQ(board.page.pUndoMax, 4);
-    EXPECT_TRUE(board.page.pRedo);
+    EXPECT_EQ(board.page().pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoMax, 4);
+    EXPECT_TRUE(board.page().pRedo);
 
     for (int i = 0; i < 4; ++i)
         board.undoRedo(false);
-    EXPECT_EQ(board.page.pUndoPos, 4);
+    EXPECT_EQ(board.page().pUndoPos, 4);
     EXPECT_EQ(cardText(n), edited);
     EXPECT_EQ(board.editor().state().top, kEditorParked);
 }
@@ -142,14 +142,14 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
 {
     board.editor().InitEditField1(false);
     const qint64 other = addCard(QStringLiteral("other"), 300, 10);
-    const qint64 n = board.page.pCIcnt + 1;
+    const qint64 n = board.page().pCIcnt + 1;
     board.objects().MakeItemText(QStringLiteral("メモ"), 10, 10, false, std::nullopt);
-    const ItemRecord original = board.page.pCItem[n];
+    const ItemRecord original = board.page().pCItem[n];
     board.editor().openEditorOnItem(n, true);
     type(QStringLiteral("xy"));
     board.editor().EditFieldDone();
     board.editor().EditFieldDisable();
-    const ItemRecord edited = board.page.pCItem[n];
+    const ItemRecord edited = board.page().pCItem[n];
     EXPECT_EQ(edited.item, QStringLiteral("メモxy"));
     // A later step on another card, then the editor on that card.
     board.editor().openEditorOnItem(other, true);
@@ -162,7 +162,7 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     EXPECT_TRUE(board.editor().state().pEdit);
     EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(view.editorFocus, focused + 1);
-    EXPECT_EQ(board.page.pCItem[n], edited);
+    EXPECT_EQ(board.page().pCItem[n], edited);
     board.undoRedo(true); // "y" goes from the editor
     EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
     // Typing now continues from what the editor shows: its undo gives that text back.
@@ -173,18 +173,18 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
     EXPECT_EQ(view.editor.toPlainText(), QStringLiteral("メモx"));
     board.undoRedo(false);
     board.editor().EditFieldDone();
-    EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
+    EXPECT_EQ(board.page().pCItem[n].item, QStringLiteral("メモx!"));
     board.editor().EditFieldDisable();
 
     // Back to the start: the card is as it was made, all three texts.
-    while (board.page.pUndo)
+    while (board.page().pUndo)
         board.undoRedo(true);
     EXPECT_FALSE(board.editor().state().pEdit);
-    EXPECT_EQ(board.page.pCItem[n], original);
+    EXPECT_EQ(board.page().pCItem[n], original);
     // And forward again to the newest step: the last commit's texts.
-    while (board.page.pRedo)
+    while (board.page().pRedo)
         board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[n].item, QStringLiteral("メモx!"));
+    EXPECT_EQ(board.page().pCItem[n].item, QStringLiteral("メモx!"));
     EXPECT_EQ(cardText(n).string(), QStringLiteral("メモx!"));
 }
 
@@ -193,7 +193,7 @@ TEST_F(BoardEditor, UndoingASessionKeepsTheCardsThreeTextsTogetherAndTheEditorLi
 // a format and a paragraph's alignment.
 TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
 {
-    board.page.pPref[docpref::Styled] = 1;
+    board.page().pPref[docpref::Styled] = 1;
     board.editor().InitEditField1(true);
     AttributedString text = bold(QStringLiteral("first line\n"));
     text.append(AttributedString(QStringLiteral("second line\nthird")));
@@ -250,7 +250,7 @@ TEST_F(BoardEditor, EveryKindOfChangeUndoesAndRedoesToTheExactText)
 // A key typed into a long text journals that key, not the text.
 TEST_F(BoardEditor, AKeyInALongTextJournalsOnlyWhatItChanged)
 {
-    board.page.pPref[docpref::Styled] = 1;
+    board.page().pPref[docpref::Styled] = 1;
     board.editor().InitEditField1(true);
     QTextCharFormat heavy;
     heavy.setFontWeight(QFont::Bold);
@@ -266,7 +266,7 @@ TEST_F(BoardEditor, AKeyInALongTextJournalsOnlyWhatItChanged)
     cursor.setPosition(10000);
     cursor.insertText(QStringLiteral("x"));
     ASSERT_EQ(steps(), 2);
-    EXPECT_LT(QFileInfo(undoStepFile(board.page, 2)).size(), 2000);
+    EXPECT_LT(QFileInfo(undoStepFile(board.page(), 2)).size(), 2000);
     board.undoRedo(true);
     EXPECT_EQ(gAttrStringGetPtr(view.editor), opened);
 }
@@ -275,7 +275,7 @@ TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesT
 {
     for (const bool styled : {false, true}) {
         SCOPED_TRACE(styled);
-        board.page.pPref[docpref::Styled] = styled ? 1 : 0;
+        board.page().pPref[docpref::Styled] = styled ? 1 : 0;
         board.editor().InitEditField1(styled);
         const qint64 n = addCard(QStringLiteral("色"), 10, 10);
         board.editor().openEditorOnItem(n, true);
@@ -295,9 +295,9 @@ TEST_F(BoardEditor, PlainDocumentsCommitCharactersOnlyStyledDocumentsAttributesT
 
 TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
 {
-    board.page.pPref[docpref::Styled] = 0;
-    board.page.pPref[docpref::FontSize] = 18;
-    board.page.pPrefS[docprefS::FontName] = QStringLiteral("Noto Sans CJK JP");
+    board.page().pPref[docpref::Styled] = 0;
+    board.page().pPref[docpref::FontSize] = 18;
+    board.page().pPrefS[docprefS::FontName] = QStringLiteral("Noto Sans CJK JP");
     board.editor().InitEditField1(false);
     const qint64 n = addCard(bold(QStringLiteral("太字")), 10, 10);
     board.editor().openEditorOnItem(n, true);
@@ -317,7 +317,7 @@ TEST_F(BoardEditor, PlainDocumentsShowTheCardInTheDocumentFont)
 // its own text colour rather than in a black the user never chose.
 TEST_F(BoardEditor, RunsWithoutAColourStayWithoutOne)
 {
-    board.page.pPref[docpref::Styled] = 1;
+    board.page().pPref[docpref::Styled] = 1;
     board.editor().InitEditField1(true);
     QTextCharFormat red;
     red.setForeground(QColor(255, 0, 0));
@@ -380,7 +380,7 @@ TEST_F(BoardEditor, ADoubleClickOpensTheCardUnderItAndAClickOutsideStoresAndClos
 {
     const qint64 a = addCard(QStringLiteral("A"), 10, 10);
     addCard(QStringLiteral("pict"), 300, 10);
-    board.page.pCItem[2].kind = QStringLiteral("pict");
+    board.page().pCItem[2].kind = QStringLiteral("pict");
     board.gestures().Event_MouseDown(20, 20, {});
     board.gestures().Event_MouseUp(20, 20, {});
     board.gestures().CanvasBack_DoubleClick(20, 20);

@@ -49,7 +49,7 @@ TEST_F(BoardFind, TheSearchStepFindsTheEarliestWord)
 TEST_F(BoardFind, RepeatedFindsStepThroughTheHitsThenSayNothingMore)
 {
     addCard(QStringLiteral("リンク aa"), 0, 0);
-    board.page.pCItem[1].kind = QStringLiteral("textFile"); // links are not searched
+    board.page().pCItem[1].kind = QStringLiteral("textFile"); // links are not searched
     const qint64 n = addCard(QStringLiteral("aaaa"), 10, 20);
     ui->textAnswers.push_back(QStringLiteral("aa"));
     board.ActionMenuBoard("FindFind");
@@ -60,7 +60,7 @@ TEST_F(BoardFind, RepeatedFindsStepThroughTheHitsThenSayNothingMore)
     EXPECT_EQ(board.editor().state().pIno, n);
     EXPECT_EQ(view.selStart, 0);
     EXPECT_EQ(view.selLength, 2);
-    EXPECT_EQ(board.page.pUndoPos, 0); // the find opens the editor without a step
+    EXPECT_EQ(board.page().pUndoPos, 0); // the find opens the editor without a step
 
     board.ActionMenuBoard("FindFindNext");
     EXPECT_EQ(view.selStart, 2);
@@ -90,8 +90,8 @@ TEST_F(BoardFind, HiddenAndLockedCardsAreFoundAndTypedTextIsKept)
 {
     const qint64 first = addCard(QStringLiteral("one"), 0, 0);
     const qint64 hidden = addCard(QStringLiteral("needle"), 0, 100);
-    board.page.pCItem[hidden].gno = 5; // a group the document does not show
-    board.page.pCItem[hidden].locked = true;
+    board.page().pCItem[hidden].gno = 5; // a group the document does not show
+    board.page().pCItem[hidden].locked = true;
     board.editor().openEditorOnItem(first, true);
     type(QStringLiteral(" two"));
     board.finder().GenFindDlg1(QStringLiteral("NEEDLE"));

@@ -26,10 +26,10 @@ TEST_F(BoardViews, ListRowsSkipDeletedObjectsAndCarryTheirNumbers)
 {
     addCard(QStringLiteral("一行目\n二行目"), 10, 20);
     addCard(QStringLiteral("gone"), 0, 0);
-    board.page.pCItem[2].kind = QStringLiteral("del");
+    board.page().pCItem[2].kind = QStringLiteral("del");
     addCard(QStringLiteral("ignored"), -5, 7);
-    board.page.pCItem[3].kind = QStringLiteral("tbloFile");
-    board.page.pCItem[3].selected = true;
+    board.page().pCItem[3].kind = QStringLiteral("tbloFile");
+    board.page().pCItem[3].selected = true;
     addFigure("oval", 1, 2, 3, 4);
 
     const auto items = board.SetListItem();
@@ -47,52 +47,52 @@ TEST_F(BoardViews, TheRowsSelectionGoesBackIntoTheObjectsByNumber)
 {
     for (int i = 0; i < 4; ++i)
         addCard(QStringLiteral("c"), 0, 0);
-    board.page.pCItem[2].kind = QStringLiteral("del");
-    board.page.pCItem[1].locked = true;
-    board.page.pCItem[1].selected = false;
-    board.page.pCItem[4].gno = 9; // hidden group
+    board.page().pCItem[2].kind = QStringLiteral("del");
+    board.page().pCItem[1].locked = true;
+    board.page().pCItem[1].selected = false;
+    board.page().pCItem[4].gno = 9; // hidden group
     addFigure("line", 0, 0, 5, 5, true);
 
     board.SegmentedControl1_Action(1);
-    EXPECT_EQ(board.st.pMode, ViewList);
+    EXPECT_EQ(board.state().pMode, ViewList);
     view.items = {{1, 3, 4}, {1, 3, 4}};
     view.figures = {{1}, {}};
     board.SegmentedControl1_Action(0);
-    EXPECT_EQ(board.st.pMode, ViewNormal);
-    EXPECT_FALSE(board.page.pCItem[1].selected.value_or(false)); // locked: kept
-    EXPECT_TRUE(board.page.pCItem[3].selected.value_or(false));
-    EXPECT_FALSE(board.page.pCItem[4].selected.value_or(false)); // hidden group
-    EXPECT_FALSE(board.page.pDItem[1].selected.value_or(true));
-    EXPECT_EQ(board.st.pCmode, 1);
-    EXPECT_EQ(board.st.pCsel, 3);
-    EXPECT_EQ(board.st.pDmode, 0);
+    EXPECT_EQ(board.state().pMode, ViewNormal);
+    EXPECT_FALSE(board.page().pCItem[1].selected.value_or(false)); // locked: kept
+    EXPECT_TRUE(board.page().pCItem[3].selected.value_or(false));
+    EXPECT_FALSE(board.page().pCItem[4].selected.value_or(false)); // hidden group
+    EXPECT_FALSE(board.page().pDItem[1].selected.value_or(true));
+    EXPECT_EQ(board.state().pCmode, 1);
+    EXPECT_EQ(board.state().pCsel, 3);
+    EXPECT_EQ(board.state().pDmode, 0);
 }
 
 TEST_F(BoardViews, TheViewSwitchAndThePopup)
 {
-    board.page.pPref[5] = 999;
+    board.page().pPref[5] = 999;
     board.PopupMenu1_Change(1);
-    EXPECT_EQ(board.st.pMode, ViewWhole);
+    EXPECT_EQ(board.state().pMode, ViewWhole);
     board.SegmentedControl1_Action(0); // already the board: nothing
-    EXPECT_EQ(board.st.pMode, ViewWhole);
+    EXPECT_EQ(board.state().pMode, ViewWhole);
     board.SegmentedControl1_Action(1);
-    EXPECT_EQ(board.st.pMode, ViewList);
+    EXPECT_EQ(board.state().pMode, ViewList);
     const int changes = view.modeChanges;
     board.SegmentedControl1_Action(1);
     EXPECT_EQ(view.modeChanges, changes);
     board.SegmentedControl1_Action(0); // back to the whole view the popup shows
-    EXPECT_EQ(board.st.pMode, ViewWhole);
+    EXPECT_EQ(board.state().pMode, ViewWhole);
     board.PopupMenu1_Change(0);
-    EXPECT_EQ(board.st.pMode, ViewNormal);
+    EXPECT_EQ(board.state().pMode, ViewNormal);
 }
 
 TEST_F(BoardViews, FixedSheetsOfferOnlyActualSize)
 {
-    EXPECT_FALSE(board.st.viewPopupEnabled);
-    EXPECT_EQ(board.st.viewRow, 0);
+    EXPECT_FALSE(board.state().viewPopupEnabled);
+    EXPECT_EQ(board.state().viewRow, 0);
     // The sheet follows the printable area of the page setup.
-    EXPECT_EQ(board.page.pPref[3], 559);
-    EXPECT_EQ(board.page.pPref[4], 783);
+    EXPECT_EQ(board.page().pPref[3], 559);
+    EXPECT_EQ(board.page().pPref[4], 783);
 }
 
 TEST_F(BoardViews, TheSeparatorStopsAtItsLimits)
@@ -131,11 +131,11 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
         SCOPED_TRACE(c.what);
         ran.clear();
         ui->cautions.clear();
-        board.st.pCmode = c.cmode;
-        board.st.pDmode = c.dmode;
-        board.st.pDrawMode = c.drawMode;
+        board.state().pCmode = c.cmode;
+        board.state().pDmode = c.dmode;
+        board.state().pDrawMode = c.drawMode;
         for (qint64 mode : {ViewNormal, ViewWhole, ViewList}) {
-            board.st.pMode = mode;
+            board.state().pMode = mode;
             board.gestures().ActionKeyDownBoard(c.key, c.mods);
         }
         EXPECT_EQ(ran, c.ran);

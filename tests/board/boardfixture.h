@@ -5,8 +5,8 @@
 #include "common/preffolder.h"
 #include "document/undo/undofolder.h"
 #include "board/board.h"
-#include "board/boardcommands.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardcommands.h"
+#include "board/commands/boardmenu.h"
 #include "board/boardshell.h"
 #include "common/userinteraction.h"
 #include "support/scripteduserinteraction.h"
@@ -205,8 +205,8 @@ protected:
         item.selected = false;
         item.item = text.string();
         item.itemA = EncodeNSData(text, 0);
-        board.page.pCItem.append(item);
-        return ++board.page.pCIcnt;
+        board.page().pCItem.append(item);
+        return ++board.page().pCIcnt;
     }
     qint64 addCard(const QString &text, qint64 x, qint64 y) { return addCard(AttributedString(text), x, y); }
 
@@ -214,13 +214,13 @@ protected:
     {
         FigureRecord f = figureRecord(kind, x1, y1, x2, y2);
         f.selected = selected;
-        board.page.pDItem.append(f);
-        return ++board.page.pDIcnt;
+        board.page().pDItem.append(f);
+        return ++board.page().pDIcnt;
     }
 
     AttributedString cardText(qint64 n) const
     {
-        const auto decoded = DecodeNSData(board.page.pCItem[n].itemA.value_or(QByteArray()), 0);
+        const auto decoded = DecodeNSData(board.page().pCItem[n].itemA.value_or(QByteArray()), 0);
         return decoded ? decoded->decoded : AttributedString();
     }
 

@@ -26,7 +26,7 @@ protected:
         BoardTest::SetUp();
         newDocument();
     }
-    Snapshot snapshot() const { return RecordSnapshot::of(board.page); }
+    Snapshot snapshot() const { return RecordSnapshot::of(board.page()); }
     static UndoItemMake textItem(const QString &text, qint64 x, qint64 y, const QString &kind = "text")
     {
         UndoItemMake v;
@@ -71,21 +71,21 @@ TEST_F(BoardUndo, ANewItemIsRecordedAtItsDocumentPositionAndComesBackThereUnderI
     view.scroll = QPoint(300, 200);
     const Snapshot before = snapshot();
     makeItem(textItem("カード", 10, 10));
-    ASSERT_EQ(board.page.pCIcnt, 1);
-    EXPECT_EQ(board.page.pCItem[1].x, 310);
-    EXPECT_EQ(board.page.pCItem[1].y, 210);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    ASSERT_EQ(board.page().pCIcnt, 1);
+    EXPECT_EQ(board.page().pCItem[1].x, 310);
+    EXPECT_EQ(board.page().pCItem[1].y, 210);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     const Snapshot after = snapshot();
 
     board.undoRedo(true);
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(board.page.pCItem.size(), 1) << "the slot goes, no deleted slot is left";
+    EXPECT_EQ(board.page().pCItem.size(), 1) << "the slot goes, no deleted slot is left";
     // Redone somewhere else in the view, the item lands where it was made.
     view.scroll = QPoint(0, 0);
     board.undoRedo(false);
     EXPECT_EQ(snapshot(), after);
-    EXPECT_EQ(board.page.pUndoPos, 1);
-    EXPECT_EQ(board.page.pUndoMax, 1) << "redoing records nothing";
+    EXPECT_EQ(board.page().pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoMax, 1) << "redoing records nothing";
 }
 
 TEST_F(BoardUndo, AStyledTextItemIsRecordedAsMadeAndRemadeAsAText)
@@ -94,9 +94,9 @@ TEST_F(BoardUndo, AStyledTextItemIsRecordedAsMadeAndRemadeAsAText)
     v.attr = EncodeNSData(AttributedString(QStringLiteral("太字")), 0);
     makeItem(v);
     const Snapshot after = snapshot();
-    EXPECT_EQ(board.page.pCItem[1].kind, "text");
-    expectUndoRedo({board.page.pCItem.mid(0, 1), {FigureRecord{}}, after.groups, 0, 0}, after);
-    EXPECT_EQ(board.page.pCItem[1].itemA, v.attr);
+    EXPECT_EQ(board.page().pCItem[1].kind, "text");
+    expectUndoRedo({board.page().pCItem.mid(0, 1), {FigureRecord{}}, after.groups, 0, 0}, after);
+    EXPECT_EQ(board.page().pCItem[1].itemA, v.attr);
 }
 
 TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
@@ -111,7 +111,7 @@ TEST_F(BoardUndo, NewFiguresKeepTheirFillOnlyWhenTheyCanBeFilled)
         const Snapshot before = snapshot();
         makeFigure(figure(c.kind, c.fill));
         const Snapshot after = snapshot();
-        EXPECT_EQ(board.page.pDItem[board.page.pDIcnt].colorF, c.recorded);
+        EXPECT_EQ(board.page().pDItem[board.page().pDIcnt].colorF, c.recorded);
         // The view scroll plays no part for figures.
         view.scroll = QPoint(40, 40);
         expectUndoRedo(before, after);
@@ -124,12 +124,12 @@ TEST_F(BoardUndo, TakingBackAnItemClosesTheEditorOpenOnIt)
     makeItem(textItem("編集中", 0, 0));
     board.editor().openEditorOnItem(1, false);
     ASSERT_TRUE(board.editor().state().pEdit);
-    board.st.pCsel = 1;
+    board.state().pCsel = 1;
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCIcnt, 0);
+    EXPECT_EQ(board.page().pCIcnt, 0);
     EXPECT_FALSE(board.editor().state().pEdit);
     EXPECT_EQ(board.editor().state().pIno, 0);
-    EXPECT_EQ(board.st.pCsel, 0);
+    EXPECT_EQ(board.state().pCsel, 0);
     EXPECT_TRUE(view.editor.isEmpty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(BoardUndo, OnlyTheNewestObjectIsTakenBack)
     const Snapshot before = snapshot();
     board.undoRedo(true);
     EXPECT_EQ(snapshot(), before) << "the figure step names figure 1, not 2";
-    EXPECT_EQ(board.page.pUndoPos, 2);
+    EXPECT_EQ(board.page().pUndoPos, 2);
 }
 
 TEST_F(BoardUndo, AnOriginMoveShiftsTheObjectsBackAndForth)
@@ -152,16 +152,16 @@ TEST_F(BoardUndo, AnOriginMoveShiftsTheObjectsBackAndForth)
     addFigure("line", 10, 20, 30, 40);
     UndoRecord r;
     r.set("kind", QStringLiteral("all")).set("key", QStringLiteral("zeroMove")).set("x", qint64(-120)).set("y", qint64(40));
-    ASSERT_TRUE(UndoPut(board.page, {r}));
+    ASSERT_TRUE(UndoPut(board.page(), {r}));
     board.undoRedo(true); // UndoZero(120, -40): every object moves by (-120, 40)
-    EXPECT_EQ(board.page.pCItem[1].x, -20);
-    EXPECT_EQ(board.page.pCItem[1].y, 140);
-    EXPECT_EQ(board.page.pDItem[1].x2, -90);
-    EXPECT_EQ(board.page.pDItem[1].y1, 60);
-    EXPECT_EQ(board.pref(docpref::MinX), board.st.pOSXmin);
+    EXPECT_EQ(board.page().pCItem[1].x, -20);
+    EXPECT_EQ(board.page().pCItem[1].y, 140);
+    EXPECT_EQ(board.page().pDItem[1].x2, -90);
+    EXPECT_EQ(board.page().pDItem[1].y1, 60);
+    EXPECT_EQ(board.pref(docpref::MinX), board.state().pOSXmin);
     board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[1].x, 100);
-    EXPECT_EQ(board.page.pDItem[1].y2, 40);
+    EXPECT_EQ(board.page().pCItem[1].x, 100);
+    EXPECT_EQ(board.page().pDItem[1].y2, 40);
 }
 
 TEST_F(BoardUndo, ALinkChangeReadsTheRestoredFileOfItsOwnItemAndRecordsNothing)
@@ -175,22 +175,22 @@ TEST_F(BoardUndo, ALinkChangeReadsTheRestoredFileOfItsOwnItemAndRecordsNothing)
     }
     const qint64 n = addCard(AttributedString(QStringLiteral("x")), 0, 0, 100, 50, 0, QStringLiteral("textFile"));
     addCard(QStringLiteral("other"), 200, 0);
-    board.page.pCItem[n].path = b;
-    board.st.pCsel = 2; // another item is current
+    board.page().pCItem[n].path = b;
+    board.state().pCsel = 2; // another item is current
     UndoRecord r;
     r.set("kind", QStringLiteral("item")).set("no", n).set("key", QStringLiteral("linkCng"));
     r.set("before", a).set("after", b);
-    ASSERT_TRUE(UndoPut(board.page, {r}));
+    ASSERT_TRUE(UndoPut(board.page(), {r}));
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[n].item, "old text");
-    EXPECT_EQ(board.page.pCItem[2].item, "other");
-    EXPECT_EQ(board.page.pUndoMax, 1);
-    EXPECT_TRUE(board.page.pRedo);
+    EXPECT_EQ(board.page().pCItem[n].item, "old text");
+    EXPECT_EQ(board.page().pCItem[2].item, "other");
+    EXPECT_EQ(board.page().pUndoMax, 1);
+    EXPECT_TRUE(board.page().pRedo);
     // A restored path whose file is gone leaves the item as it is.
     QFile::remove(b);
     board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[n].path, b);
-    EXPECT_EQ(board.page.pCItem[n].item, "old text");
+    EXPECT_EQ(board.page().pCItem[n].path, b);
+    EXPECT_EQ(board.page().pCItem[n].item, "old text");
     EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
@@ -199,19 +199,19 @@ TEST_F(BoardUndo, ALinkChangeReadsTheRestoredFileOfItsOwnItemAndRecordsNothing)
 TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
 {
     const qint64 card = addCard(QStringLiteral("カード"), 10, 10);
-    board.page.pCItem[card].selected = true;
-    board.page.pCItem[card].frame = 1;
+    board.page().pCItem[card].selected = true;
+    board.page().pCItem[card].frame = 1;
     const qint64 fig = addFigure(QStringLiteral("rect"), 200, 10, 260, 60, true);
-    board.st.pCsel = card;
-    board.st.pDsel = fig;
+    board.state().pCsel = card;
+    board.state().pDsel = fig;
     const Snapshot before = snapshot();
-    const qint64 position = board.page.pUndoPos;
-    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
+    const qint64 position = board.page().pUndoPos;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page(), position + 1) + u"/blocker"));
 
     const std::vector<std::pair<const char *, std::function<void()>>> commands{
-        {"delete the card", [&] { board.st.pCmode = 1, board.objects().ItemDelete(); }},
-        {"delete the figure", [&] { board.st.pDmode = 1, board.objects().FigureDelete(); }},
-        {"delete the selection", [&] { board.st.pCmode = 1, board.st.pDmode = 1, board.selection().ObjectDeleteSelect(); }},
+        {"delete the card", [&] { board.state().pCmode = 1, board.objects().ItemDelete(); }},
+        {"delete the figure", [&] { board.state().pDmode = 1, board.objects().FigureDelete(); }},
+        {"delete the selection", [&] { board.state().pCmode = 1, board.state().pDmode = 1, board.selection().ObjectDeleteSelect(); }},
         {"hide the frame", [&] { board.setItemFrame(0); }},
         {"background colour", [&] {
              ui->colourAnswers = {{true, false, QColor(0x12, 0x34, 0x56)}};
@@ -229,7 +229,7 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
         ui->cautions.clear();
         run();
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(board.page.pUndoPos, position);
+        EXPECT_EQ(board.page().pUndoPos, position);
         EXPECT_FALSE(board.pChanged());
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("変更できませんでした。"));
@@ -241,16 +241,16 @@ TEST_F(BoardUndo, AChangeWhoseStepCannotBeWrittenIsRefusedAndSaysSo)
 TEST_F(BoardUndo, AnUnlockWhoseStepCannotBeWrittenLeavesTheCardLockedAndBeepsOnce)
 {
     const qint64 card = addCard(QStringLiteral("カード"), 100, 100);
-    board.page.pCItem[card].locked = true;
-    const qint64 position = board.page.pUndoPos;
-    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page, position + 1) + u"/blocker"));
+    board.page().pCItem[card].locked = true;
+    const qint64 position = board.page().pUndoPos;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(board.page(), position + 1) + u"/blocker"));
     const int beeps = ui->beeps;
 
     EXPECT_EQ(board.gestures().ItemNoGet(110, 110, MouseKeys{.command = true}), 0);
-    EXPECT_TRUE(board.page.pCItem[card].locked.value_or(false));
-    EXPECT_FALSE(board.page.pCItem[card].selected.value_or(false));
-    EXPECT_EQ(board.st.pCsel, 0);
-    EXPECT_EQ(board.page.pUndoPos, position);
+    EXPECT_TRUE(board.page().pCItem[card].locked.value_or(false));
+    EXPECT_FALSE(board.page().pCItem[card].selected.value_or(false));
+    EXPECT_EQ(board.state().pCsel, 0);
+    EXPECT_EQ(board.page().pUndoPos, position);
     EXPECT_FALSE(board.pChanged());
     EXPECT_EQ(ui->beeps, beeps + 1);
     EXPECT_TRUE(ui->cautions.isEmpty());
@@ -260,14 +260,14 @@ TEST_F(BoardUndo, AnUnlockWhoseStepCannotBeWrittenLeavesTheCardLockedAndBeepsOnc
 TEST_F(BoardUndo, AStepThatCannotBeReadIsNotReplayedAndSaysSo)
 {
     const qint64 card = addCard(QStringLiteral("カード"), 10, 10);
-    board.page.pCItem[card].frame = 1;
-    board.st.pCsel = card;
+    board.page().pCItem[card].frame = 1;
+    board.state().pCsel = card;
     board.setItemFrame(0);
     board.setItemFrame(1);
     board.undoRedo(true); // the second step can be redone
-    ASSERT_EQ(board.page.pUndoPos, 1);
+    ASSERT_EQ(board.page().pUndoPos, 1);
     for (const qint64 step : {1, 2}) {
-        QFile damaged(undoStepFile(board.page, step));
+        QFile damaged(undoStepFile(board.page(), step));
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
         damaged.write("\0\0\0\x7F");
     }
@@ -277,7 +277,7 @@ TEST_F(BoardUndo, AStepThatCannotBeReadIsNotReplayedAndSaysSo)
         ui->cautions.clear();
         board.undoRedo(undo);
         EXPECT_EQ(snapshot(), before);
-        EXPECT_EQ(board.page.pUndoPos, 1);
+        EXPECT_EQ(board.page().pUndoPos, 1);
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QString::fromUtf8(message));
     }

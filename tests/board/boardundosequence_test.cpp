@@ -79,10 +79,10 @@ protected:
         newDocument();
         GroupRecord zero;
         zero.gno = 0, zero.gnam = QStringLiteral("未分類"), zero.gact = true;
-        board.page.pGroup = {zero};
+        board.page().pGroup = {zero};
         addCard(QStringLiteral("最初のカード"), 20, 20);
         addCard(QStringLiteral("二枚目"), 200, 40);
-        FigureRecord &line = board.page.pDItem[addFigure("line", 10, 300, 200, 320)];
+        FigureRecord &line = board.page().pDItem[addFigure("line", 10, 300, 200, 320)];
         line.pen = 1, line.color = 0, line.colorF = -1;
         board.groups().ActiveGroup2();
     }
@@ -91,15 +91,15 @@ protected:
     // the journal keeps), so both ends are compared with nothing selected.
     Snapshot snapshot()
     {
-        for (ItemRecord &item : board.page.pCItem)
+        for (ItemRecord &item : board.page().pCItem)
             if (item.selected)
                 item.selected = false;
-        for (FigureRecord &figure : board.page.pDItem)
+        for (FigureRecord &figure : board.page().pDItem)
             if (figure.selected)
                 figure.selected = false;
-        Snapshot s{RecordSnapshot::of(board.page), {}};
+        Snapshot s{RecordSnapshot::of(board.page()), {}};
         const QString file = dir.filePath(QStringLiteral("data"));
-        EXPECT_TRUE(board.page.SaveContentSerial(file, false, false).ok());
+        EXPECT_TRUE(board.page().SaveContentSerial(file, false, false).ok());
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         s.saved = f.readAll();
@@ -118,17 +118,17 @@ protected:
                 live << n;
         return live.isEmpty() ? 0 : live[pick(0, live.size() - 1)];
     }
-    qint64 someItem() { return someLive(board.page.pCItem, board.page.pCIcnt); }
-    qint64 someFigure() { return someLive(board.page.pDItem, board.page.pDIcnt); }
+    qint64 someItem() { return someLive(board.page().pCItem, board.page().pCIcnt); }
+    qint64 someFigure() { return someLive(board.page().pDItem, board.page().pDIcnt); }
 
     // The item settings dialog confirmed with new values: the record first, then the driver's
     // writes as the dialog makes them.
     void itemSettings(qint64 n)
     {
-        board.st.pCsel = n;
-        ItemRecord &item = board.page.pCItem[n];
+        board.state().pCsel = n;
+        ItemRecord &item = board.page().pCItem[n];
         ItemPrefChoice c;
-        c.groupIndex = pick(0, board.page.pGroup.size() - 1);
+        c.groupIndex = pick(0, board.page().pGroup.size() - 1);
         c.x = item.x.value_or(0) + pick(-50, 50);
         c.y = item.y.value_or(0) + pick(-50, 50);
         c.w = pick(40, 300);
@@ -137,8 +137,8 @@ protected:
         c.bkclr = pick(0, 0xFFFFFF);
         c.locked = pick(0, 4) == 0;
         c.uflg = pick(0, 2);
-        board.recorder().recordItemPref(board.st.pCsel, c);
-        const GroupRecord &g = board.page.pGroup[c.groupIndex];
+        board.recorder().recordItemPref(board.state().pCsel, c);
+        const GroupRecord &g = board.page().pGroup[c.groupIndex];
         item.gno = g.gno;
         item.x = c.x, item.y = c.y, item.w = c.w, item.h = c.h;
         item.frame = c.frame, item.bkclr = c.bkclr, item.locked = c.locked, item.uflg = c.uflg;
@@ -148,9 +148,9 @@ protected:
 
     void figureSettings(qint64 n)
     {
-        FigureRecord &fig = board.page.pDItem[n];
+        FigureRecord &fig = board.page().pDItem[n];
         FigurePrefChoice c;
-        c.groupIndex = pick(0, board.page.pGroup.size() - 1);
+        c.groupIndex = pick(0, board.page().pGroup.size() - 1);
         c.x1 = pick(0, 500), c.y1 = pick(0, 500), c.x2 = pick(0, 500), c.y2 = pick(0, 500);
         c.colorF = pick(-1, 0xFF);
         c.colorL = pick(0, 0xFFFFFF);
@@ -158,7 +158,7 @@ protected:
         const bool line = fig.kind != u"rect" && fig.kind != u"oval";
         c.kindCode = line ? pick(1, 3) : 0;
         board.recorder().recordFigurePref(n, c);
-        const GroupRecord &g = board.page.pGroup[c.groupIndex];
+        const GroupRecord &g = board.page().pGroup[c.groupIndex];
         if (line)
             fig.kind = QStringList{"line", "lineTE", "lineTB"}[c.kindCode - 1];
         fig.gno = g.gno;
@@ -196,7 +196,7 @@ protected:
     // corner or an end point (resize).
     void mouseOnItem(qint64 n, bool resize)
     {
-        const ItemRecord &c = board.page.pCItem[n];
+        const ItemRecord &c = board.page().pCItem[n];
         const qint64 x = c.x.value_or(0), y = c.y.value_or(0), w = c.w.value_or(0), h = c.h.value_or(0);
         const auto body = inView(x + 4, y + 4);
         if (!body)
@@ -208,7 +208,7 @@ protected:
     }
     void mouseOnFigure(qint64 n, bool resize)
     {
-        const FigureRecord &f = board.page.pDItem[n];
+        const FigureRecord &f = board.page().pDItem[n];
         const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);
         const auto edge = inView(qMin(x1, x2) + 1, (y1 + y2) / 2);
         if (!edge)
@@ -222,7 +222,7 @@ protected:
     // Typing into a text card: the editor opened on it, keys and a backspace, then closed.
     void typeInto(qint64 n)
     {
-        if (board.page.pCItem[n].kind != u"text")
+        if (board.page().pCItem[n].kind != u"text")
             return;
         board.editor().openEditorOnItem(n, true);
         QTextCursor cursor(&view.editor);
@@ -258,7 +258,7 @@ protected:
     void step()
     {
         ContainerGroup &panel = board.groups().panel();
-        const qint64 before = board.page.pUndoPos;
+        const qint64 before = board.page().pUndoPos;
         const qint64 operation = pick(0, 15);
         switch (operation) {
         case 0:
@@ -331,7 +331,7 @@ protected:
                 typeInto(n);
             break;
         }
-        if (board.page.pUndoPos > before)
+        if (board.page().pUndoPos > before)
             ++recorded[operation];
     }
 
@@ -348,9 +348,9 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
     for (int k = 0; k < 300; ++k)
         step();
     const Snapshot end = snapshot();
-    const qint64 steps = board.page.pUndoPos;
+    const qint64 steps = board.page().pUndoPos;
     ASSERT_GT(steps, 200);
-    ASSERT_EQ(board.page.pUndoMax, steps);
+    ASSERT_EQ(board.page().pUndoMax, steps);
     // Every kind of change took part: mouse moves and resizes of cards and figures,
     // deletions, typing.
     EXPECT_GT(recorded[10] + recorded[11], 5);
@@ -362,9 +362,9 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
         view.scroll = QPoint(int(pick(0, 300)), int(pick(0, 300)));
         board.undoRedo(true);
     }
-    EXPECT_EQ(board.page.pUndoPos, 0);
-    EXPECT_FALSE(board.page.pUndo);
-    EXPECT_TRUE(board.page.pRedo);
+    EXPECT_EQ(board.page().pUndoPos, 0);
+    EXPECT_FALSE(board.page().pUndo);
+    EXPECT_TRUE(board.page().pRedo);
     const Snapshot undone = snapshot();
     EXPECT_EQ(undone.items, start.items) << itemDifferences(undone.items, start.items);
     EXPECT_EQ(undone.figures, start.figures);
@@ -375,8 +375,8 @@ TEST_F(BoardUndoSequence, ThreeHundredChangesUndoToTheStartAndRedoToTheEnd)
         view.scroll = QPoint(int(pick(0, 300)), int(pick(0, 300)));
         board.undoRedo(false);
     }
-    EXPECT_EQ(board.page.pUndoPos, steps);
-    EXPECT_EQ(board.page.pUndoMax, steps) << "replays recorded nothing";
+    EXPECT_EQ(board.page().pUndoPos, steps);
+    EXPECT_EQ(board.page().pUndoMax, steps) << "replays recorded nothing";
     const Snapshot redone = snapshot();
     EXPECT_EQ(redone.items, end.items) << itemDifferences(redone.items, end.items);
     EXPECT_EQ(redone.figures, end.figures);

@@ -64,16 +64,16 @@ protected:
             if (kind == u"textFile")
                 r.enco = QStringLiteral("auto");
         }
-        board.page.pCItem.append(r);
-        return ++board.page.pCIcnt;
+        board.page().pCItem.append(r);
+        return ++board.page().pCIcnt;
     }
 
     void select(qint64 item, qint64 figure = 0)
     {
-        for (qint64 n = 1; n <= board.page.pCIcnt; ++n)
-            board.page.pCItem[n].selected = n == item;
-        for (qint64 n = 1; n <= board.page.pDIcnt; ++n)
-            board.page.pDItem[n].selected = n == figure;
+        for (qint64 n = 1; n <= board.page().pCIcnt; ++n)
+            board.page().pCItem[n].selected = n == item;
+        for (qint64 n = 1; n <= board.page().pDIcnt; ++n)
+            board.page().pDItem[n].selected = n == figure;
     }
 
     const QMimeData &clipboard() const { return *QGuiApplication::clipboard()->mimeData(); }
@@ -102,24 +102,24 @@ TEST_F(ClipboardTest, CopyThenPasteGivesAnEqualObjectOfEveryKind)
         ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
         select(0);
         ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-        ASSERT_EQ(board.page.pCIcnt, n + 1);
-        const ItemRecord &copy = board.page.pCItem[n + 1];
-        const ItemRecord &original = board.page.pCItem[n];
+        ASSERT_EQ(board.page().pCIcnt, n + 1);
+        const ItemRecord &copy = board.page().pCItem[n + 1];
+        const ItemRecord &original = board.page().pCItem[n];
         EXPECT_EQ(copy.selected, std::optional<bool>(false));
         EXPECT_EQ(comparable(copy, original), original);
     }
     for (const QString &kind : {QStringLiteral("line"), QStringLiteral("rect")}) {
         const qint64 m = addFigure(kind, -30, 10, 90, 140);
-        board.page.pDItem[m].pen = 3;
-        board.page.pDItem[m].color = 0xFF0000;
-        board.page.pDItem[m].colorF = kind == u"rect" ? 0x00FF00 : -1;
+        board.page().pDItem[m].pen = 3;
+        board.page().pDItem[m].color = 0xFF0000;
+        board.page().pDItem[m].colorF = kind == u"rect" ? 0x00FF00 : -1;
         select(0, m);
         ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
         select(0);
         ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-        FigureRecord copy = board.page.pDItem[board.page.pDIcnt];
-        copy.selected = board.page.pDItem[m].selected;
-        EXPECT_EQ(copy, board.page.pDItem[m]) << kind.toStdString();
+        FigureRecord copy = board.page().pDItem[board.page().pDIcnt];
+        copy.selected = board.page().pDItem[m].selected;
+        EXPECT_EQ(copy, board.page().pDItem[m]) << kind.toStdString();
     }
 }
 
@@ -138,8 +138,8 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
     // A paste of it is the card again, not a picture.
     select(0);
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].kind, QStringLiteral("text"));
-    EXPECT_FALSE(board.page.pCItem[board.page.pCIcnt].pict());
+    EXPECT_EQ(board.page().pCItem[board.page().pCIcnt].kind, QStringLiteral("text"));
+    EXPECT_FALSE(board.page().pCItem[board.page().pCIcnt].pict());
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("text"));
 
@@ -154,22 +154,22 @@ TEST_F(ClipboardTest, OtherProgramsGetTextAndPicture)
 TEST_F(ClipboardTest, PasteIntoItsOwnSavedDocumentStepsAside)
 {
     const qint64 n = addItem(QStringLiteral("child"));
-    board.page.pPref[docpref::NewItemStepX] = 30;
-    board.page.pPref[docpref::NewItemStepY] = 5;
-    board.page.pDoc = QStringLiteral("/tmp/doc.pnlds");
+    board.page().pPref[docpref::NewItemStepX] = 30;
+    board.page().pPref[docpref::NewItemStepY] = 5;
+    board.page().pDoc = QStringLiteral("/tmp/doc.pnlds");
     view.scroll = QPoint(200, 100);
     select(n);
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCopy")));
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCItem[n + 1].x, 40 + 30 + 200);
-    EXPECT_EQ(board.page.pCItem[n + 1].y, 70 + 5 + 100);
+    EXPECT_EQ(board.page().pCItem[n + 1].x, 40 + 30 + 200);
+    EXPECT_EQ(board.page().pCItem[n + 1].y, 70 + 5 + 100);
 
     // Another document (or an untitled one) takes the copy where it was.
-    board.page.pDoc = QStringLiteral("/tmp/other.pnlds");
+    board.page().pDoc = QStringLiteral("/tmp/other.pnlds");
     view.scroll = QPoint();
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCItem[n + 2].x, 40);
-    EXPECT_EQ(board.page.pCItem[n + 2].y, 70);
+    EXPECT_EQ(board.page().pCItem[n + 2].x, 40);
+    EXPECT_EQ(board.page().pCItem[n + 2].y, 70);
 }
 
 TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
@@ -179,15 +179,15 @@ TEST_F(ClipboardTest, CutDeletesAsOneUndoStepAndMarksTheDocument)
     // With an item and a figure selected, the clipboard and the cut take the same one object.
     select(item, figure);
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
-    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("del"));
-    EXPECT_EQ(board.page.pDItem[figure].kind, QStringLiteral("oval"));
+    EXPECT_EQ(board.page().pCItem[item].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pDItem[figure].kind, QStringLiteral("oval"));
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("text"));
     EXPECT_TRUE(board.pChanged());
-    EXPECT_TRUE(board.page.pUndo);
+    EXPECT_TRUE(board.page().pUndo);
 
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[item].kind, QStringLiteral("text"));
 
     // A second cut right after finds nothing once the object is gone.
     select(0);
@@ -203,34 +203,34 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     board.editor().state().pEdit = true;
     EXPECT_FALSE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
     EXPECT_FALSE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCIcnt, n);
+    EXPECT_EQ(board.page().pCIcnt, n);
     board.editor().state().pEdit = false;
 
     // Another program's text or picture becomes a text card or a picture card.
     QGuiApplication::clipboard()->setText(QStringLiteral("plain\ttext"));
     EXPECT_FALSE(BoardClipboard::ClipboardChk());
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    ASSERT_EQ(board.page.pCIcnt, n + 1);
-    EXPECT_EQ(board.page.pCItem[n + 1].kind, QStringLiteral("text"));
-    EXPECT_EQ(board.page.pCItem[n + 1].item, QStringLiteral("plain\ttext"));
+    ASSERT_EQ(board.page().pCIcnt, n + 1);
+    EXPECT_EQ(board.page().pCItem[n + 1].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[n + 1].item, QStringLiteral("plain\ttext"));
     QImage png(33, 21, QImage::Format_RGB32);
     png.fill(Qt::blue);
     QGuiApplication::clipboard()->setImage(png);
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    ASSERT_EQ(board.page.pCIcnt, n + 2);
-    EXPECT_EQ(board.page.pCItem[n + 2].kind, QStringLiteral("pict"));
-    EXPECT_EQ(board.page.pCItem[n + 2].w, 33);
-    EXPECT_EQ(board.page.pCItem[n + 2].h, 21);
+    ASSERT_EQ(board.page().pCIcnt, n + 2);
+    EXPECT_EQ(board.page().pCItem[n + 2].kind, QStringLiteral("pict"));
+    EXPECT_EQ(board.page().pCItem[n + 2].w, 33);
+    EXPECT_EQ(board.page().pCItem[n + 2].h, 21);
     n += 2;
     // A record of no known kind makes nothing, and no undo step.
     auto *data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeBoardRecord), QByteArray("del\t1\t2"));
     QGuiApplication::clipboard()->setMimeData(data);
     EXPECT_TRUE(BoardClipboard::ClipboardChk());
-    const bool undoBefore = board.page.pUndo;
+    const bool undoBefore = board.page().pUndo;
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCIcnt, n);
-    EXPECT_EQ(board.page.pUndo, undoBefore);
+    EXPECT_EQ(board.page().pCIcnt, n);
+    EXPECT_EQ(board.page().pUndo, undoBefore);
 }
 
 // Another program's contents that no card can take, or that it offered and did not hand
@@ -277,9 +277,9 @@ TEST_F(ClipboardTest, ForeignContentsTooLargeOrNotHandedOverAreRefusedWithAWord)
         c.fill(*data);
         QGuiApplication::clipboard()->setMimeData(data);
         ui->cautions.clear();
-        const qint64 before = board.page.pCIcnt;
+        const qint64 before = board.page().pCIcnt;
         EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-        EXPECT_EQ(board.page.pCIcnt, before);
+        EXPECT_EQ(board.page().pCIcnt, before);
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, c.message);
     }
@@ -330,16 +330,16 @@ TEST_F(ClipboardTest, AHostilePngPastedFromAnotherProgramKeepsMemoryBounded)
     auto *data = new QMimeData;
     data->setData(QStringLiteral("image/png"), hostile);
     QGuiApplication::clipboard()->setMimeData(data);
-    const qint64 before = board.page.pCIcnt;
+    const qint64 before = board.page().pCIcnt;
     largestAllocation = 0;
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    ASSERT_EQ(board.page.pCIcnt, before + 1);
-    const ItemRecord &card = board.page.pCItem[before + 1];
+    ASSERT_EQ(board.page().pCIcnt, before + 1);
+    const ItemRecord &card = board.page().pCItem[before + 1];
     ASSERT_TRUE(card.pict());
     EXPECT_EQ(card.pict()->image().pixelColor(0, 0), QColor(Qt::green));
     QImage sheet(200, 200, QImage::Format_ARGB32_Premultiplied);
     QPainter g(&sheet);
-    board.page.DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
+    board.page().DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
     g.end();
     EXPECT_LT(largestAllocation.load(), kFewMegabytes);
 #endif
@@ -365,17 +365,17 @@ TEST_F(ClipboardTest, LargeHtmlAloneMakesACardOrNothingWhenStopped)
 
     offer();
     ui->stopLongTasks = true;
-    const qint64 before = board.page.pCIcnt;
+    const qint64 before = board.page().pCIcnt;
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    EXPECT_EQ(board.page.pCIcnt, before);
+    EXPECT_EQ(board.page().pCIcnt, before);
     EXPECT_TRUE(ui->cautions.isEmpty());
     EXPECT_EQ(ui->progressRequests.size(), 1);
 
     ui->stopLongTasks = false;
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-    ASSERT_EQ(board.page.pCIcnt, before + 1);
-    EXPECT_EQ(board.page.pCItem[before + 1].kind, QStringLiteral("text"));
-    EXPECT_EQ(board.page.pCItem[before + 1].item, text);
+    ASSERT_EQ(board.page().pCIcnt, before + 1);
+    EXPECT_EQ(board.page().pCItem[before + 1].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[before + 1].item, text);
     EXPECT_TRUE(ui->cautions.isEmpty());
 }
 
@@ -446,8 +446,8 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
 {
     AttributedString styled(QStringLiteral("太字の部品"));
     const qint64 n = addCard(styled, 40, 50, 120, 64);
-    board.page.pCItem[n].setEffect(true);
-    board.page.pCItem[n].setEffStr(QStringLiteral("fx"));
+    board.page().pCItem[n].setEffect(true);
+    board.page().pCItem[n].setEffStr(QStringLiteral("fx"));
     const qint64 fig = addFigure(QStringLiteral("rect"), 0, 0, 5, 5, true);
     Q_UNUSED(fig);
     select(n, fig);
@@ -456,7 +456,7 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
     ASSERT_EQ(view.parts.size(), 1);
     const PartEntry part = view.parts[0];
     EXPECT_EQ(part.kind, PlistValue(QStringLiteral("text2")));
-    EXPECT_EQ(part.itemA, board.page.pCItem[n].itemA);
+    EXPECT_EQ(part.itemA, board.page().pCItem[n].itemA);
     EXPECT_EQ(part.effect, PlistValue(false));
     ASSERT_TRUE(part.thumb);
     EXPECT_EQ(part.thumb->size(), QSize(40, 30));
@@ -467,15 +467,15 @@ TEST_F(ClipboardTest, PartsRoundTripBoardToPaletteToBoard)
 
     // Nothing current in the palette: nothing pasted.
     board.clipboard().PartsPaste();
-    EXPECT_EQ(board.page.pCIcnt, n);
+    EXPECT_EQ(board.page().pCIcnt, n);
     view.currentPart = part;
     view.scroll = QPoint(300, 200);
     board.clipboard().PartsPaste();
-    ASSERT_EQ(board.page.pCIcnt, n + 1);
-    const ItemRecord &pasted = board.page.pCItem[n + 1];
+    ASSERT_EQ(board.page().pCIcnt, n + 1);
+    const ItemRecord &pasted = board.page().pCItem[n + 1];
     EXPECT_EQ(pasted.kind, QStringLiteral("text"));
     EXPECT_EQ(pasted.item, styled.string());
-    EXPECT_EQ(pasted.itemA, board.page.pCItem[n].itemA);
+    EXPECT_EQ(pasted.itemA, board.page().pCItem[n].itemA);
     EXPECT_EQ(pasted.x, 340);
     EXPECT_EQ(pasted.y, 250);
     EXPECT_EQ(pasted.selected, false);
@@ -499,7 +499,7 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
     part.frame = QStringLiteral("1"), part.bkclr = QStringLiteral("255"), part.locked = QStringLiteral("True");
     view.currentPart = part;
     board.clipboard().PartsPaste();
-    ItemRecord r = board.page.pCItem[board.page.pCIcnt];
+    ItemRecord r = board.page().pCItem[board.page().pCIcnt];
     EXPECT_EQ(r.item, QStringLiteral("plain part"));
     EXPECT_EQ(r.locked, true);
     EXPECT_EQ(r.effect(), false);
@@ -509,7 +509,7 @@ TEST_F(ClipboardTest, PartsFromDiskKeepTheirOptionalValuesWhenPresent)
     part.effect = QStringLiteral("True"), part.effStr = QStringLiteral("glow"), part.uflg = QStringLiteral("1");
     view.currentPart = part;
     board.clipboard().PartsPaste();
-    r = board.page.pCItem[board.page.pCIcnt];
+    r = board.page().pCItem[board.page().pCIcnt];
     EXPECT_EQ(r.effect(), true);
     EXPECT_EQ(r.effStr(), QStringLiteral("glow"));
     EXPECT_EQ(r.uflg, 1);
@@ -524,35 +524,35 @@ TEST_F(ClipboardTest, DropsPlaceTheTopLeftCornerAtThePointer)
     view.scroll = QPoint(40, 300);
     // Canvas top 22 in the pane: pane point (100, 80) is view point (100, 58).
     drop(QStringLiteral("text\t0\t0\t0\t0\t\t0\t500\t600\t80\t40"), QStringLiteral("dropped"));
-    ASSERT_EQ(board.page.pCIcnt, 1);
-    EXPECT_EQ(board.page.pCItem[1].x, 140);
-    EXPECT_EQ(board.page.pCItem[1].y, 358);
-    EXPECT_EQ(board.page.pCItem[1].item, QStringLiteral("dropped"));
+    ASSERT_EQ(board.page().pCIcnt, 1);
+    EXPECT_EQ(board.page().pCItem[1].x, 140);
+    EXPECT_EQ(board.page().pCItem[1].y, 358);
+    EXPECT_EQ(board.page().pCItem[1].item, QStringLiteral("dropped"));
     // An older record is placed by its own layout, not by fixed field numbers.
     drop(QStringLiteral("text\t0\t0\t0\t500\t600\t80\t40"), QStringLiteral("old"));
-    EXPECT_EQ(board.page.pCItem[2].x, 140);
-    EXPECT_EQ(board.page.pCItem[2].y, 358);
+    EXPECT_EQ(board.page().pCItem[2].x, 140);
+    EXPECT_EQ(board.page().pCItem[2].y, 358);
     drop(QStringLiteral("line\t1\t0\t500\t700\t450\t800\t-1"), {});
-    ASSERT_EQ(board.page.pDIcnt, 1);
-    EXPECT_EQ(board.page.pDItem[1].x2, 140);
-    EXPECT_EQ(board.page.pDItem[1].y1, 358);
-    EXPECT_EQ(board.page.pDItem[1].x1, 190);
+    ASSERT_EQ(board.page().pDIcnt, 1);
+    EXPECT_EQ(board.page().pDItem[1].x2, 140);
+    EXPECT_EQ(board.page().pDItem[1].y1, 358);
+    EXPECT_EQ(board.page().pDItem[1].x1, 190);
 
     // A palette part on an unbounded sheet whose minimum is (-200, -100).
-    board.page.pPref[docpref::Paper] = docpref::PaperUnbounded;
-    board.page.pPref[docpref::MinX] = -200;
-    board.page.pPref[docpref::MinY] = -100;
+    board.page().pPref[docpref::Paper] = docpref::PaperUnbounded;
+    board.page().pPref[docpref::MinX] = -200;
+    board.page().pPref[docpref::MinY] = -100;
     PartEntry part;
     part.kind = QStringLiteral("pict");
     part.w = 40, part.h = 30, part.x = 9999, part.y = 9999, part.scale = 100;
     view.parts.append(part);
     QPoint at = board.clipboard().dropViewPosition(QPoint(100, 80));
     board.clipboard().MakeItemDropFennik(1, at.x(), at.y());
-    EXPECT_EQ(board.page.pCItem[3].x, -60);
-    EXPECT_EQ(board.page.pCItem[3].y, 258);
+    EXPECT_EQ(board.page().pCItem[3].x, -60);
+    EXPECT_EQ(board.page().pCItem[3].y, 258);
     // A number that names no part does nothing.
     board.clipboard().MakeItemDropFennik(7, at.x(), at.y());
-    EXPECT_EQ(board.page.pCIcnt, 3);
+    EXPECT_EQ(board.page().pCIcnt, 3);
 }
 
 // A saved deleted card keeps its selected flag: the clipboard's object is the first live
@@ -562,16 +562,16 @@ TEST_F(ClipboardTest, TheFirstSelectedObjectSkipsDeletedSlots)
     const qint64 gone = addItem(QStringLiteral("text"));
     const qint64 live = addItem(QStringLiteral("webFile"));
     select(live);
-    board.page.pCItem[gone].kind = QStringLiteral("del");
-    board.page.pCItem[gone].selected = true;
+    board.page().pCItem[gone].kind = QStringLiteral("del");
+    board.page().pCItem[gone].selected = true;
     EXPECT_EQ(board.clipboard().ClipboardPutI(), live);
     const qint64 goneFigure = addFigure(QStringLiteral("oval"), 0, 0, 10, 10, true);
     const qint64 liveFigure = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
-    board.page.pDItem[goneFigure].kind = QStringLiteral("del");
+    board.page().pDItem[goneFigure].kind = QStringLiteral("del");
     EXPECT_EQ(board.clipboard().ClipboardPutF(), liveFigure);
 
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
-    EXPECT_EQ(board.page.pCItem[live].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pCItem[live].kind, QStringLiteral("del"));
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("webFile"));
 }
@@ -605,12 +605,12 @@ TEST_F(ClipboardTest, APasteWhoseUndoStepIsLostSaysSoAtThePaste)
         SCOPED_TRACE(c.name);
         c.offer();
         select(0);
-        const QString blocked = undoStepFile(board.page, board.page.pUndoPos + 1);
+        const QString blocked = undoStepFile(board.page(), board.page().pUndoPos + 1);
         ASSERT_TRUE(QDir().mkpath(blocked + u"/blocker"));
         ui->cautions.clear();
-        const qint64 before = board.page.pCIcnt;
+        const qint64 before = board.page().pCIcnt;
         ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
-        EXPECT_EQ(board.page.pCIcnt, before + 1);
+        EXPECT_EQ(board.page().pCIcnt, before + 1);
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
         // Once a step is written again, the next loss is told again.
@@ -625,10 +625,10 @@ TEST_F(ClipboardTest, CutDeletesNothingWhenItsStepCannotBeWritten)
 {
     const qint64 item = addItem(QStringLiteral("text"));
     select(item);
-    board.page.pUndoFile.clear(); // no undo folder of its own: no step can be written
+    board.page().pUndoFile.clear(); // no undo folder of its own: no step can be written
     board.wChanged(false);
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditCut")));
-    EXPECT_EQ(board.page.pCItem[item].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[item].kind, QStringLiteral("text"));
     EXPECT_FALSE(board.pChanged());
     EXPECT_EQ(recordField(QString::fromUtf8(clipboard().data(QString::fromLatin1(kMimeBoardRecord))), 1),
               QStringLiteral("text"));
@@ -646,8 +646,8 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
         return board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste"));
     };
     ASSERT_TRUE(paste(QStringLiteral("text\t0\t0\t0\t0\t\t0\t-8000000000000000000\t8000000000000000000\t99999999999999999999999\t-5")));
-    ASSERT_EQ(board.page.pCIcnt, 1);
-    const ItemRecord &card = board.page.pCItem[1];
+    ASSERT_EQ(board.page().pCIcnt, 1);
+    const ItemRecord &card = board.page().pCItem[1];
     EXPECT_EQ(card.x, -recordbounds::kCoordinate);
     EXPECT_EQ(card.y, recordbounds::kCoordinate);
     EXPECT_EQ(card.w, recordbounds::kSize);
@@ -655,10 +655,10 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
     ASSERT_TRUE(paste(QStringLiteral("line\t2000000000\t0\t0\t0\t100\t100\t-1")));
     ASSERT_TRUE(paste(QStringLiteral("rect\t-7\t0\t0\t0\t100\t100\t255")));
     ASSERT_TRUE(paste(QStringLiteral("oval\t3\t0\t0\t0\t100\t100\t255")));
-    ASSERT_EQ(board.page.pDIcnt, 3);
-    EXPECT_EQ(board.page.pDItem[1].pen, recordbounds::kPenMax);
-    EXPECT_EQ(board.page.pDItem[2].pen, 0);
-    EXPECT_EQ(board.page.pDItem[3].pen, 3);
+    ASSERT_EQ(board.page().pDIcnt, 3);
+    EXPECT_EQ(board.page().pDItem[1].pen, recordbounds::kPenMax);
+    EXPECT_EQ(board.page().pDItem[2].pen, 0);
+    EXPECT_EQ(board.page().pDItem[3].pen, 3);
     EXPECT_TRUE(ui->cautions.isEmpty());
 
     for (const char *cut : {"text\t0\t0\t0\t500", "line\t1\t0\t500\t700", "nothing\t1"}) {
@@ -668,8 +668,8 @@ TEST_F(ClipboardTest, RecordsFromOutsideAreMadeSoundOrRefused)
         EXPECT_EQ(ui->cautions.size(), 2) << cut;
         EXPECT_EQ(ui->cautions.value(0).message, QStringLiteral("オブジェクトのデータが壊れているため、作成できません。"));
     }
-    EXPECT_EQ(board.page.pCIcnt, 1);
-    EXPECT_EQ(board.page.pDIcnt, 3);
+    EXPECT_EQ(board.page().pCIcnt, 1);
+    EXPECT_EQ(board.page().pDIcnt, 3);
 }
 
 // The palette marks the entry it drags as selected: the card it makes arrives as the board's
@@ -678,8 +678,8 @@ TEST_F(ClipboardTest, ADroppedPartLeavesTheSelectionAsItWas)
 {
     const qint64 original = addItem(QStringLiteral("text"));
     select(original);
-    board.st.pCmode = 1;
-    board.st.pCsel = original;
+    board.state().pCmode = 1;
+    board.state().pCsel = original;
     PartEntry part;
     part.kind = QStringLiteral("text2");
     part.item = QStringLiteral("part");
@@ -687,11 +687,11 @@ TEST_F(ClipboardTest, ADroppedPartLeavesTheSelectionAsItWas)
     part.selected = true;
     view.parts.append(part);
     board.clipboard().MakeItemDropFennik(1, 10, 8);
-    ASSERT_EQ(board.page.pCIcnt, 2);
-    EXPECT_FALSE(board.page.pCItem[2].selected.value_or(false));
-    EXPECT_TRUE(board.page.pCItem[original].selected.value_or(false));
-    EXPECT_EQ(board.st.pCmode, 1);
-    EXPECT_EQ(board.st.pCsel, original);
+    ASSERT_EQ(board.page().pCIcnt, 2);
+    EXPECT_FALSE(board.page().pCItem[2].selected.value_or(false));
+    EXPECT_TRUE(board.page().pCItem[original].selected.value_or(false));
+    EXPECT_EQ(board.state().pCmode, 1);
+    EXPECT_EQ(board.state().pCsel, original);
 }
 
 TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
@@ -705,9 +705,9 @@ TEST_F(ClipboardTest, AMissingLinkTargetIsSaidOnce)
     board.clipboard().MakeItemDropFennik(1, 10, 8);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("リンク先が見つかりません。"));
-    ASSERT_EQ(board.page.pCIcnt, 1);
-    EXPECT_EQ(board.page.pCItem[1].kind, QStringLiteral("textFile"));
-    EXPECT_EQ(board.page.pCItem[1].item, QStringLiteral("kept text"));
+    ASSERT_EQ(board.page().pCIcnt, 1);
+    EXPECT_EQ(board.page().pCItem[1].kind, QStringLiteral("textFile"));
+    EXPECT_EQ(board.page().pCItem[1].item, QStringLiteral("kept text"));
 }
 
 } // namespace

@@ -36,24 +36,24 @@ protected:
         second.gnam = QStringLiteral("二");
         second.gno = 7;
         second.gact = true;
-        board.page.pGroup.append(second);
+        board.page().pGroup.append(second);
     }
     // The fixture: a vertical text card with smoothing, a picture card at 50 %, a text link
     // read as UTF-8, each with its own frame, lock and group.
     void fixture()
     {
         text = addCard(AttributedString(QStringLiteral("縦")), 10, 20, 150, 60, 2);
-        ItemRecord &t = board.page.pCItem[text];
+        ItemRecord &t = board.page().pCItem[text];
         t.bkclr = -2;
         t.locked = true;
         t.gno = 7;
         picture = addCard(AttributedString(), 200, 30, 120, 90, 0, QStringLiteral("pict"));
-        ItemRecord &p = board.page.pCItem[picture];
+        ItemRecord &p = board.page().pCItem[picture];
         p.setPict(QImage(300, 30, QImage::Format_RGB32));
         p.scale = 50;
         p.frame = 1;
         link = addCard(AttributedString(), 40, 300, 150, 40, 0, QStringLiteral("textFile"));
-        ItemRecord &l = board.page.pCItem[link];
+        ItemRecord &l = board.page().pCItem[link];
         l.path = QStringLiteral("/tmp/none.txt");
         l.enco = QStringLiteral("UTF-8");
         l.bkclr = 0x336699;
@@ -66,12 +66,12 @@ TEST_F(Dialogs, ItemSettingsReadBackUnchangedLeaveEveryItemAsItWas)
     fixture();
     for (const qint64 n : {text, picture, link}) {
         SCOPED_TRACE(n);
-        const ItemRecord before = board.page.pCItem[n];
+        const ItemRecord before = board.page().pCItem[n];
         ItemPrefDlgFields d = board.dialogs().itemPrefFields(n);
         ItemPref_PushButton2(d);
         board.dialogs().applyItemPref(n, d);
-        EXPECT_EQ(board.page.pCItem[n], before);
-        EXPECT_TRUE(board.page.pUndo); // confirming is a step, changed or not
+        EXPECT_EQ(board.page().pCItem[n], before);
+        EXPECT_TRUE(board.page().pUndo); // confirming is a step, changed or not
     }
 }
 
@@ -126,21 +126,21 @@ TEST_F(Dialogs, ItemSettingsEditsBecomeOneUndoableStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const ItemRecord before = board.page.pCItem[c.n];
-        board.st.pCsel = c.n;
-        board.st.pCmode = 1;
+        const ItemRecord before = board.page().pCItem[c.n];
+        board.state().pCsel = c.n;
+        board.state().pCmode = 1;
         ui->itemPrefAnswers.push_back([&c](ItemPrefDlgFields &d) {
             c.edit(d);
             ItemPref_PushButton2(d);
         });
         view.saveStates.clear();
         board.dialogs().ItemPref();
-        c.check(board.page.pCItem[c.n]);
+        c.check(board.page().pCItem[c.n]);
         EXPECT_EQ(view.saveStates.value(0), true);
         board.undoRedo(true);
-        EXPECT_EQ(board.page.pCItem[c.n], before);
+        EXPECT_EQ(board.page().pCItem[c.n], before);
         board.undoRedo(false);
-        c.check(board.page.pCItem[c.n]);
+        c.check(board.page().pCItem[c.n]);
         board.undoRedo(true);
     }
 }
@@ -150,22 +150,22 @@ TEST_F(Dialogs, ItemSettingsEditsBecomeOneUndoableStep)
 TEST_F(Dialogs, LockingInTheItemSettingsUnselectsTheCardInTheStep)
 {
     fixture();
-    board.page.pCItem[link].selected = true;
-    board.st.pCsel = link;
-    board.st.pCmode = 1;
+    board.page().pCItem[link].selected = true;
+    board.state().pCsel = link;
+    board.state().pCmode = 1;
     ui->itemPrefAnswers.push_back([](ItemPrefDlgFields &d) {
         ItemPref_CheckBox1(d, true);
         ItemPref_PushButton2(d);
     });
     board.dialogs().ItemPref();
-    EXPECT_EQ(board.page.pCItem[link].locked, true);
-    EXPECT_EQ(board.page.pCItem[link].selected, false);
+    EXPECT_EQ(board.page().pCItem[link].locked, true);
+    EXPECT_EQ(board.page().pCItem[link].selected, false);
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[link].locked, false);
-    EXPECT_EQ(board.page.pCItem[link].selected, true);
+    EXPECT_EQ(board.page().pCItem[link].locked, false);
+    EXPECT_EQ(board.page().pCItem[link].selected, true);
     board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[link].locked, true);
-    EXPECT_EQ(board.page.pCItem[link].selected, false);
+    EXPECT_EQ(board.page().pCItem[link].locked, true);
+    EXPECT_EQ(board.page().pCItem[link].selected, false);
 }
 
 TEST_F(Dialogs, BackgroundColourComesFromTheColourChooser)
@@ -204,11 +204,11 @@ TEST_F(Dialogs, BlackChosenForACardIsStoredAsABlackThatShows)
         ASSERT_TRUE(ItemPref_Canvas1(d, nullptr));
         EXPECT_EQ(d.pColor, kChosenBlackBackground) << card;
     }
-    board.st.pCmode = 1;
-    board.st.pCsel = text;
+    board.state().pCmode = 1;
+    board.state().pCsel = text;
     ui->colourAnswers = {chosen(0x000000)};
     board.objects().ItemBkClr();
-    EXPECT_EQ(board.page.pCItem[text].bkclr, kChosenBlackBackground);
+    EXPECT_EQ(board.page().pCItem[text].bkclr, kChosenBlackBackground);
 }
 
 TEST_F(Dialogs, FitToPictureRaisesToTheMinimumAndSaysSo)
@@ -267,22 +267,22 @@ TEST_F(Dialogs, LinkTargetChooser)
 
 TEST_F(Dialogs, FigureSettingsReadBackUnchangedAndRefusals)
 {
-    board.page.pPref[35] = 20;
-    board.page.pPref[36] = 20;
+    board.page().pPref[35] = 20;
+    board.page().pPref[36] = 20;
     const qint64 line = addFigure("lineTE", 100, 100, 160, 105, true);
     const qint64 rect = addFigure("rect", 300, 300, 400, 360, true);
-    board.page.pDItem[line].pen = 3;
-    board.page.pDItem[line].color = 0x0000FF;
-    board.page.pDItem[line].colorF = -1;
-    board.page.pDItem[rect].pen = 0;
-    board.page.pDItem[rect].color = 0;
-    board.page.pDItem[rect].colorF = 0x00FF00;
+    board.page().pDItem[line].pen = 3;
+    board.page().pDItem[line].color = 0x0000FF;
+    board.page().pDItem[line].colorF = -1;
+    board.page().pDItem[rect].pen = 0;
+    board.page().pDItem[rect].color = 0;
+    board.page().pDItem[rect].colorF = 0x00FF00;
     for (const qint64 n : {line, rect}) {
-        const FigureRecord before = board.page.pDItem[n];
+        const FigureRecord before = board.page().pDItem[n];
         FigurePrefDlgFields d = board.dialogs().figurePrefFields(n);
         EXPECT_EQ(FigurePref_PushButton2(d), QString());
         board.dialogs().applyFigurePref(n, d);
-        EXPECT_EQ(board.page.pDItem[n], before);
+        EXPECT_EQ(board.page().pDItem[n], before);
     }
     // A figure without a line shows "なし".
     FigurePrefDlgFields r = board.dialogs().figurePrefFields(rect);
@@ -299,20 +299,20 @@ TEST_F(Dialogs, FigureSettingsReadBackUnchangedAndRefusals)
     EXPECT_EQ(FigurePref_PushButton2(l), QString());
 
     // A kind change and a colour, applied and undone.
-    board.st.pDsel = line;
-    board.st.pDmode = 1;
+    board.state().pDsel = line;
+    board.state().pDmode = 1;
     ui->colourAnswers = {chosen(0xAA0000)};
     ui->figurePrefAnswers.push_back([](FigurePrefDlgFields &d) {
         FigurePref_PopupMenu1(d, 2);
         FigurePref_Canvas1(d, nullptr);
         FigurePref_PushButton2(d);
     });
-    const FigureRecord before = board.page.pDItem[line];
+    const FigureRecord before = board.page().pDItem[line];
     board.dialogs().FigurePref();
-    EXPECT_EQ(board.page.pDItem[line].kind, QStringLiteral("lineTB"));
-    EXPECT_EQ(board.page.pDItem[line].color, 0xAA0000);
+    EXPECT_EQ(board.page().pDItem[line].kind, QStringLiteral("lineTB"));
+    EXPECT_EQ(board.page().pDItem[line].color, 0xAA0000);
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pDItem[line], before);
+    EXPECT_EQ(board.page().pDItem[line], before);
 }
 
 TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
@@ -320,9 +320,9 @@ TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
     const qint64 empty = addCard(QString(), 10, 10);
     const qint64 space = addCard(QStringLiteral(" "), 10, 100);
     const qint64 missing = addCard(AttributedString(), 10, 200, 100, 40, 0, QStringLiteral("textFile"));
-    board.page.pCItem[missing].path = QStringLiteral("/nonexistent/pinloft/file.txt");
+    board.page().pCItem[missing].path = QStringLiteral("/nonexistent/pinloft/file.txt");
     const qint64 child = addCard(AttributedString(), 10, 300, 100, 40, 0, QStringLiteral("child"));
-    board.page.pCItem[child].path = QStringLiteral("/nonexistent/doc.pnlds");
+    board.page().pCItem[child].path = QStringLiteral("/nonexistent/doc.pnlds");
     const qint64 small = addFigure("rect", 300, 300, 303, 304);
     const qint64 tall = addFigure("line", 10, 10, 10, 200);
 
@@ -341,56 +341,56 @@ TEST_F(Dialogs, DeleteByConditionAsksAndIsOneUndoStep)
     board.dialogs().GenSelDelDlg();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_TRUE(ui->cautions[0].message.contains(QStringLiteral("3個")));
-    EXPECT_EQ(board.page.pCItem[empty].kind, QStringLiteral("text"));
-    EXPECT_FALSE(board.page.pUndo);
+    EXPECT_EQ(board.page().pCItem[empty].kind, QStringLiteral("text"));
+    EXPECT_FALSE(board.page().pUndo);
 
     ui->selDelAnswers.push_back(tick({"CheckEmp", "CheckLink", "CheckSmall"}, 5));
     ui->cautionAnswers = {CautionAction};
     view.saveStates.clear();
     board.dialogs().GenSelDelDlg();
-    EXPECT_EQ(board.page.pCItem[empty].kind, QStringLiteral("del"));
-    EXPECT_EQ(board.page.pCItem[space].kind, QStringLiteral("text"));
-    EXPECT_EQ(board.page.pCItem[missing].kind, QStringLiteral("del"));
-    EXPECT_EQ(board.page.pCItem[child].kind, QStringLiteral("child"));
-    EXPECT_EQ(board.page.pDItem[small].kind, QStringLiteral("del"));
-    EXPECT_EQ(board.page.pDItem[tall].kind, QStringLiteral("line"));
+    EXPECT_EQ(board.page().pCItem[empty].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pCItem[space].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[missing].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pCItem[child].kind, QStringLiteral("child"));
+    EXPECT_EQ(board.page().pDItem[small].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pDItem[tall].kind, QStringLiteral("line"));
     EXPECT_EQ(view.saveStates.value(0), true);
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[empty].kind, QStringLiteral("text"));
-    EXPECT_EQ(board.page.pCItem[missing].kind, QStringLiteral("textFile"));
-    EXPECT_EQ(board.page.pDItem[small].kind, QStringLiteral("rect"));
-    EXPECT_FALSE(board.page.pUndo); // all of it was one step
+    EXPECT_EQ(board.page().pCItem[empty].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[missing].kind, QStringLiteral("textFile"));
+    EXPECT_EQ(board.page().pDItem[small].kind, QStringLiteral("rect"));
+    EXPECT_FALSE(board.page().pUndo); // all of it was one step
 
     // Threshold 4: 3 x 4 is not smaller than 4 in both directions; nothing to ask about.
     ui->cautions.clear();
     ui->selDelAnswers.push_back(tick({"CheckSmall"}, 4));
     board.dialogs().GenSelDelDlg();
     EXPECT_TRUE(ui->cautions.isEmpty());
-    EXPECT_EQ(board.page.pDItem[small].kind, QStringLiteral("rect"));
+    EXPECT_EQ(board.page().pDItem[small].kind, QStringLiteral("rect"));
 }
 
 TEST_F(Dialogs, DeleteByConditionSelectionFollowsTheView)
 {
     const qint64 a = addCard(QStringLiteral("a"), 10, 10);
     const qint64 b = addCard(QStringLiteral("b"), 10, 100);
-    board.page.pCItem[a].selected = true;
+    board.page().pCItem[a].selected = true;
     SelDelDlgFields d = SelDelDlgFields::initial();
     SelDel_Check(d, "CheckItem", true);
     SelDel_Check(d, "CheckSelItem", true);
     ui->cautionAnswers = {CautionAction, CautionAction};
-    board.st.pMode = ViewWhole;
+    board.state().pMode = ViewWhole;
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 0);
-    board.st.pMode = ViewList;
+    board.state().pMode = ViewList;
     view.items.rows = {a, b};
     view.items.selected = {b};
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 1);
-    EXPECT_EQ(board.page.pCItem[b].kind, QStringLiteral("del"));
-    EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("text"));
+    EXPECT_EQ(board.page().pCItem[b].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pCItem[a].kind, QStringLiteral("text"));
 }
 
 TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
 {
-    Page &page = board.page;
+    Page &page = board.page();
     page.pPref[docpref::Paper] = 0;
     page.pPref[docpref::SheetWidth] = 601;
     page.pPref[docpref::SheetHeight] = 401;
@@ -432,8 +432,8 @@ TEST_F(Dialogs, PictureExportShowsTheBoardAsTheNormalViewDoes)
 
 TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
 {
-    board.page.pPref[31] = 1; // styled text
-    board.page.pPrefS[1] = QStringLiteral("Noto Sans CJK JP");
+    board.page().pPref[31] = 1; // styled text
+    board.page().pPrefS[1] = QStringLiteral("Noto Sans CJK JP");
     // A first save gives the fixture's empty settings the values the window stores.
     const auto untouched = [](BoardWinPrefFields &d) { d.pReturn = true; };
     ui->boardWinPrefAnswers.push_back(untouched);
@@ -462,41 +462,41 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Page before = board.page;
+        const Page before = board.page();
         ui->boardWinPrefAnswers.push_back([&c](BoardWinPrefFields &d) {
             c.edit(d);
             d.pReturn = true;
         });
         view.saveStates.clear();
         board.dialogs().GenPrefDlg();
-        c.check(board.page);
+        c.check(board.page());
         EXPECT_EQ(view.saveStates.value(0), true);
-        ASSERT_TRUE(board.page.pUndo);
+        ASSERT_TRUE(board.page().pUndo);
         board.undoRedo(true);
-        EXPECT_EQ(board.page.pPref, before.pPref);
-        EXPECT_EQ(board.page.pPrefS, before.pPrefS);
-        EXPECT_EQ(board.page.pUndoPos, before.pUndoPos); // the whole change was one step
+        EXPECT_EQ(board.page().pPref, before.pPref);
+        EXPECT_EQ(board.page().pPrefS, before.pPrefS);
+        EXPECT_EQ(board.page().pUndoPos, before.pUndoPos); // the whole change was one step
         board.undoRedo(false);
-        c.check(board.page);
+        c.check(board.page());
         board.undoRedo(true);
     }
     // Cancelled: nothing stored, nothing recorded, nothing marked.
-    const auto pref = board.page.pPref;
+    const auto pref = board.page().pPref;
     ui->boardWinPrefAnswers.push_back([](BoardWinPrefFields &d) {
         d.f.texts["TextField1"] = QStringLiteral("IPAMincho");
         d.pReturn = false;
     });
     view.saveStates.clear();
     board.dialogs().GenPrefDlg();
-    EXPECT_EQ(board.page.pPrefS[1], QStringLiteral("Noto Sans CJK JP"));
+    EXPECT_EQ(board.page().pPrefS[1], QStringLiteral("Noto Sans CJK JP"));
     EXPECT_TRUE(view.saveStates.isEmpty());
     // Saved untouched: marked changed, but there is nothing to take back.
-    const qint64 steps = board.page.pUndoPos;
+    const qint64 steps = board.page().pUndoPos;
     ui->boardWinPrefAnswers.push_back(untouched);
     board.dialogs().GenPrefDlg();
-    EXPECT_EQ(board.page.pPref, pref);
+    EXPECT_EQ(board.page().pPref, pref);
     EXPECT_EQ(view.saveStates.value(0), true);
-    EXPECT_EQ(board.page.pUndoPos, steps);
+    EXPECT_EQ(board.page().pUndoPos, steps);
 }
 
 TEST_F(Dialogs, MenuCommandsAreThere)
@@ -513,7 +513,7 @@ TEST_F(Dialogs, DemoDocument)
     if (path.isEmpty())
         GTEST_SKIP();
     addCard(AttributedString(QStringLiteral("カードの文字")), 60, 60, 220, 90);
-    ASSERT_TRUE(board.page.SaveContent2s(QStringLiteral("new"), path));
+    ASSERT_TRUE(board.page().SaveContent2s(QStringLiteral("new"), path));
 }
 
 } // namespace

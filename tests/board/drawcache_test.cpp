@@ -26,8 +26,8 @@ protected:
         BoardTest::SetUp();
         newDocument();
         // Dragging needs the document's smallest object size.
-        board.page.pPref[docpref::MinObjectWidth] = 20;
-        board.page.pPref[docpref::MinObjectHeight] = 20;
+        board.page().pPref[docpref::MinObjectWidth] = 20;
+        board.page().pPref[docpref::MinObjectHeight] = 20;
     }
 
     void drag(QPoint from, QPoint to)
@@ -53,7 +53,7 @@ protected:
     {
         QImage image = canvas();
         QPainter g(&image);
-        board.page.DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
+        board.page().DrawCanvas(g, 0, 0, 1.0, false, KeptDrawing::Used);
         return image;
     }
 
@@ -62,7 +62,7 @@ protected:
     {
         QImage image = canvas();
         QPainter g(&image);
-        DrawDoc doc = drawDocOf(board.page, KeptDrawing::Used);
+        DrawDoc doc = drawDocOf(board.page(), KeptDrawing::Used);
         doc.cache = nullptr;
         DrawCanvas2(doc, g, grid, x, y, image.width(), image.height(), 1.0);
         return image;
@@ -74,7 +74,7 @@ protected:
     {
         const QImage shown = boardPicture();
         EXPECT_TRUE(shown == freshPicture()) << stage;
-        const DrawDoc doc = drawDocOf(board.page, KeptDrawing::Used);
+        const DrawDoc doc = drawDocOf(board.page(), KeptDrawing::Used);
         QImage screen = canvas();
         DrawCanvas999(doc, screen, true, 0, 0);
         EXPECT_TRUE(screen == freshPicture(true, doc.settings.minX, doc.settings.minY)) << stage << ", screen";
@@ -86,9 +86,9 @@ protected:
     void expectIndexCurrent(const std::string &stage)
     {
         boardPicture();
-        const DrawIndex &kept = board.page.pDrawCache.get()->index;
+        const DrawIndex &kept = board.page().pDrawCache.get()->index;
         DrawIndex fresh;
-        fresh.sync(board.page.pCItem, board.page.pCIcnt, board.page.pDItem, board.page.pDIcnt);
+        fresh.sync(board.page().pCItem, board.page().pCIcnt, board.page().pDItem, board.page().pDIcnt);
         EXPECT_EQ(kept.widestPen(), fresh.widestPen()) << stage;
         std::vector<qint32> keptFound, freshFound;
         for (double y = -200; y < 1200; y += 100) {
@@ -107,9 +107,9 @@ protected:
     void selectOnly(qint64 n)
     {
         board.selection().ItemUnSelect();
-        board.page.pCItem[n].selected = true;
-        board.st.pCmode = 1;
-        board.st.pCsel = n;
+        board.page().pCItem[n].selected = true;
+        board.state().pCmode = 1;
+        board.state().pCsel = n;
     }
 
     // The item settings dialog answered with change applied to what it showed.
@@ -134,29 +134,29 @@ TEST_F(BoardDrawCacheTest, ThePictureFollowsMovesDeletesEditsAndUndo)
     board.gestures().Event_MouseDown(60, 60, {});
     board.gestures().Event_MouseUp(60, 60, {});
     drag({60, 60}, {300, 210});
-    EXPECT_EQ(board.page.pCItem[a].x.value_or(0), 280);
+    EXPECT_EQ(board.page().pCItem[a].x.value_or(0), 280);
     const QImage moved = expectCurrent("moved");
     EXPECT_FALSE(moved == made) << "the move shows";
 
     board.run(QStringLiteral("EditUndo"));
-    EXPECT_EQ(board.page.pCItem[a].x.value_or(0), 40);
+    EXPECT_EQ(board.page().pCItem[a].x.value_or(0), 40);
     EXPECT_TRUE(expectCurrent("move undone") == made);
     board.run(QStringLiteral("EditRedo"));
     EXPECT_TRUE(expectCurrent("move redone") == moved);
 
-    board.page.pCItem[a].selected = true;
-    board.st.pCmode = 1;
-    board.st.pCsel = a;
+    board.page().pCItem[a].selected = true;
+    board.state().pCmode = 1;
+    board.state().pCsel = a;
     board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
-    EXPECT_EQ(board.page.pCItem[a].kind, QStringLiteral("del"));
+    EXPECT_EQ(board.page().pCItem[a].kind, QStringLiteral("del"));
     EXPECT_FALSE(expectCurrent("deleted") == moved);
     board.run(QStringLiteral("EditUndo"));
     EXPECT_TRUE(expectCurrent("delete undone") == moved);
 
     // The text and the size of a card change in place: its text is laid out anew.
-    board.page.pCItem[a].item = QStringLiteral("新しい文");
-    board.page.pCItem[a].itemA.reset();
-    board.page.pCItem[a].w = 60;
+    board.page().pCItem[a].item = QStringLiteral("新しい文");
+    board.page().pCItem[a].itemA.reset();
+    board.page().pCItem[a].w = 60;
     expectCurrent("edited");
 }
 
@@ -201,18 +201,18 @@ TEST_F(BoardDrawCacheTest, TheKeptIndexFollowsEveryKindOfChange)
         {"delete undone", [&] { board.run(QStringLiteral("EditUndo")); }},
         {"a card added", [&] { addCard(QStringLiteral("new"), 300, 300); }},
         {"the added card taken back", [&] {
-             board.page.pCItem.removeLast();
-             --board.page.pCIcnt;
+             board.page().pCItem.removeLast();
+             --board.page().pCIcnt;
          }},
         {"figure widened and moved", [&] {
-             board.page.pDItem[line].pen = 40;
-             board.page.pDItem[line].y1 = 900;
+             board.page().pDItem[line].pen = 40;
+             board.page().pDItem[line].y1 = 900;
          }},
-        {"figure narrowed again", [&] { board.page.pDItem[line].pen = 1; }},
+        {"figure narrowed again", [&] { board.page().pDItem[line].pen = 1; }},
         {"records replaced as a load does", [&] {
-             ItemRecords loaded = board.page.pCItem;
+             ItemRecords loaded = board.page().pCItem;
              loaded[b].x = 20;
-             board.page.pCItem = loaded;
+             board.page().pCItem = loaded;
          }},
     };
     for (const auto &step : changes) {

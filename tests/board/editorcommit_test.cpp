@@ -84,7 +84,7 @@ TEST_F(EditorCommit, AManyParagraphCardStoresItsEditsInTheBytesItAlwaysHad)
 
     board.editor().EditFieldDone();
     board.editor().EditFieldDisable();
-    const ItemRecord &card = board.page.pCItem[n];
+    const ItemRecord &card = board.page().pCItem[n];
     EXPECT_EQ(card.item, view.editor.toPlainText());
     EXPECT_EQ(card.itemA, readFile(fixturePath(QStringLiteral("attributed/many_paragraphs_committed.bplist"))));
     EXPECT_EQ(card.style(), readFile(fixturePath(QStringLiteral("attributed/many_paragraphs_committed.style"))));
@@ -99,12 +99,12 @@ TEST_F(EditorCommit, ACommitBeforeALongCardsTextIsInPlaceKeepsTheText)
     while (text.size() < 100000)
         text += QStringLiteral("長い行のテキスト\n");
     const qint64 n = addCard(AttributedString(text), 40, 40, 300, 200);
-    const std::optional<QByteArray> archive = board.page.pCItem[n].itemA;
+    const std::optional<QByteArray> archive = board.page().pCItem[n].itemA;
     board.editor().openEditorOnItem(n, true);
     board.editor().EditFieldDone();
     board.editor().EditFieldDisable();
-    EXPECT_EQ(board.page.pCItem[n].item, text);
-    EXPECT_EQ(board.page.pCItem[n].itemA, archive);
+    EXPECT_EQ(board.page().pCItem[n].item, text);
+    EXPECT_EQ(board.page().pCItem[n].itemA, archive);
 }
 
 } // namespace

@@ -56,17 +56,17 @@ protected:
     {
         BoardTest::SetUp();
         newDocument();
-        auto &p = board.page.pPref;
+        auto &p = board.page().pPref;
         p[docpref::GridPitchX] = 20;
         p[docpref::GridPitchY] = 20;
         p[docpref::Paper] = 0;
     }
-    void gridUse(qint64 use) { board.page.pPref[docpref::GridUse] = use; }
+    void gridUse(qint64 use) { board.page().pPref[docpref::GridUse] = use; }
 };
 
 TEST_F(GridTest, DifferentPitchesOnTheTwoAxes)
 {
-    board.page.pPref[docpref::GridPitchY] = 30;
+    board.page().pPref[docpref::GridPitchY] = 30;
     EXPECT_EQ(board.ObjectGridOnX(25, 2), 20);
     EXPECT_EQ(board.ObjectGridOnY(25, 2), 30);
 }
@@ -85,29 +85,29 @@ TEST_F(GridTest, LoneItemAndLoneFigureByGridUse)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.use);
-        board.page.pCItem = ItemRecords{ItemRecord{}};
-        board.page.pCIcnt = 0;
-        board.page.pDItem = FigureRecords{FigureRecord{}};
-        board.page.pDIcnt = 0;
+        board.page().pCItem = ItemRecords{ItemRecord{}};
+        board.page().pCIcnt = 0;
+        board.page().pDItem = FigureRecords{FigureRecord{}};
+        board.page().pDIcnt = 0;
         gridUse(c.use);
         const qint64 n = addCard(AttributedString(QStringLiteral("札")), 29, 52, 100, 64);
-        board.page.pCItem[n].selected = true;
-        board.st.pCmode = 1;
-        board.st.pCsel = n;
-        board.st.pDmode = 0;
-        const qint64 stepBefore = board.page.pUndoPos;
+        board.page().pCItem[n].selected = true;
+        board.state().pCmode = 1;
+        board.state().pCsel = n;
+        board.state().pDmode = 0;
+        const qint64 stepBefore = board.page().pUndoPos;
         board.ItemGridOn();
-        const ItemRecord &item = board.page.pCItem[n];
+        const ItemRecord &item = board.page().pCItem[n];
         EXPECT_EQ((std::array<qint64, 2>{*item.x, *item.y}), c.item);
         EXPECT_EQ(item.w, 100) << "the size stays";
-        EXPECT_EQ(board.page.pUndoPos, stepBefore + 1);
+        EXPECT_EQ(board.page().pUndoPos, stepBefore + 1);
 
         const qint64 f = addFigure(QStringLiteral("line"), 5, 5, 33, 17, true);
-        board.st.pCmode = 0;
-        board.st.pDmode = 1;
-        board.st.pDsel = f;
+        board.state().pCmode = 0;
+        board.state().pDmode = 1;
+        board.state().pDsel = f;
         board.FigureGridOn();
-        const FigureRecord &line = board.page.pDItem[f];
+        const FigureRecord &line = board.page().pDItem[f];
         EXPECT_EQ((std::array<qint64, 4>{*line.x1, *line.y1, *line.x2, *line.y2}), c.line);
     }
 }
@@ -119,51 +119,49 @@ TEST_F(GridTest, AlignTheSelectionAndUndoIt)
     const qint64 b = addCard(AttributedString(QStringLiteral("二")), 41, 41, 10, 10);
     const qint64 c = addCard(AttributedString(QStringLiteral("三")), 33, 33, 10, 10);
     const qint64 f = addFigure(QStringLiteral("line"), 33, 17, 5, 5, true);
-    board.page.pCItem[a].selected = true;
-    board.page.pCItem[b].selected = true;
-    board.page.pCItem[b].locked = true;
-    board.st.pCmode = 2;
-    board.st.pDmode = 1;
-    board.st.pDsel = f;
-    board.pUndo.append(UndoRecord().set(QStringLiteral("kind"), QStringLiteral("size")));
+    board.page().pCItem[a].selected = true;
+    board.page().pCItem[b].selected = true;
+    board.page().pCItem[b].locked = true;
+    board.state().pCmode = 2;
+    board.state().pDmode = 1;
+    board.state().pDsel = f;
     board.run(QStringLiteral("DocSetGridAll"));
 
-    EXPECT_EQ(board.page.pCItem[a].x, 20);
-    EXPECT_EQ(board.page.pCItem[b].x, 40) << "a locked selected item is aligned";
-    EXPECT_EQ(board.page.pCItem[c].x, 33) << "an unselected item stays";
-    const FigureRecord &line = board.page.pDItem[f];
+    EXPECT_EQ(board.page().pCItem[a].x, 20);
+    EXPECT_EQ(board.page().pCItem[b].x, 40) << "a locked selected item is aligned";
+    EXPECT_EQ(board.page().pCItem[c].x, 33) << "an unselected item stays";
+    const FigureRecord &line = board.page().pDItem[f];
     EXPECT_EQ((std::array<qint64, 4>{*line.x1, *line.y1, *line.x2, *line.y2}),
               (std::array<qint64, 4>{40, 20, 0, 0}))
         << "the end points keep their order";
-    EXPECT_TRUE(board.pUndo.isEmpty());
-    EXPECT_EQ(board.page.pUndoPos, 2) << "items and figures are one step each";
+    EXPECT_EQ(board.page().pUndoPos, 2) << "items and figures are one step each";
 
-    ASSERT_TRUE(EditUndo(board.page));
+    ASSERT_TRUE(EditUndo(board.page()));
     EXPECT_EQ(line.x1, 33);
-    EXPECT_EQ(board.page.pCItem[a].x, 20);
-    ASSERT_TRUE(EditUndo(board.page));
-    EXPECT_EQ(board.page.pCItem[a].x, 29);
-    EXPECT_EQ(board.page.pCItem[b].y, 41);
+    EXPECT_EQ(board.page().pCItem[a].x, 20);
+    ASSERT_TRUE(EditUndo(board.page()));
+    EXPECT_EQ(board.page().pCItem[a].x, 29);
+    EXPECT_EQ(board.page().pCItem[b].y, 41);
 }
 
 TEST_F(GridTest, NothingSelectedRecordsNothing)
 {
     addCard(AttributedString(QStringLiteral("一")), 29, 52);
-    board.st.pCmode = 0;
+    board.state().pCmode = 0;
     board.ItemGridOn();
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_TRUE(view.paints.isEmpty() || view.paints.last() != 1);
     // A mode that claims a selection the keys no longer hold: no step, but a repaint.
-    board.st.pCmode = 2;
+    board.state().pCmode = 2;
     view.paints.clear();
     board.ItemGridOn();
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_EQ(view.paints, QList<qint64>{1});
 }
 
 TEST_F(GridTest, AlignedPastAnUnboundedSheetGrowsItInTheSameStep)
 {
-    auto &p = board.page.pPref;
+    auto &p = board.page().pPref;
     p[docpref::Paper] = docpref::PaperUnbounded;
     p[docpref::MinX] = p[docpref::MinY] = 0;
     p[docpref::MaxX] = p[docpref::MaxY] = 100;
@@ -171,14 +169,14 @@ TEST_F(GridTest, AlignedPastAnUnboundedSheetGrowsItInTheSameStep)
     board.InitOffset();
     gridUse(2);
     const qint64 n = addCard(AttributedString(QStringLiteral("端")), 95, 10, 50, 20);
-    board.page.pCItem[n].selected = true;
-    board.st.pCmode = 1;
-    board.st.pCsel = n;
+    board.page().pCItem[n].selected = true;
+    board.state().pCmode = 1;
+    board.state().pCsel = n;
     board.ItemGridOn();
-    EXPECT_EQ(board.page.pCItem[n].x, 100);
+    EXPECT_EQ(board.page().pCItem[n].x, 100);
     EXPECT_EQ(p[docpref::MaxX], 150);
-    ASSERT_TRUE(EditUndo(board.page));
-    EXPECT_EQ(board.page.pCItem[n].x, 95);
+    ASSERT_TRUE(EditUndo(board.page()));
+    EXPECT_EQ(board.page().pCItem[n].x, 95);
     EXPECT_EQ(p[docpref::MaxX], 100) << "one undo takes back the move and the growth";
 }
 

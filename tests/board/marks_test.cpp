@@ -39,10 +39,10 @@ protected:
 TEST_F(MarksTest, ItemsAndFiguresAtFullSizeAndScrolled)
 {
     const qint64 a = addCard(AttributedString(QStringLiteral("札")), 100, 100, 6, 6);
-    board.page.pCItem[a].selected = true;
+    board.page().pCItem[a].selected = true;
     const qint64 gone = addCard(AttributedString(QStringLiteral("消")), 300, 300, 50, 50);
-    board.page.pCItem[gone].selected = true;
-    board.page.pCItem[gone].kind = QStringLiteral("del");
+    board.page().pCItem[gone].selected = true;
+    board.page().pCItem[gone].kind = QStringLiteral("del");
     addFigure(QStringLiteral("line"), 250, 150, 200, 100, true); // drawn up and left
 
     QImage image = marks();
@@ -67,21 +67,21 @@ TEST_F(MarksTest, ObjectsOfAHiddenGroupShowNoMarkTillItIsShownAgain)
     GroupRecord zero, hiddenGroup;
     zero.gno = 0, zero.gnam = QStringLiteral("未分類"), zero.gact = true;
     hiddenGroup.gno = 1, hiddenGroup.gnam = QStringLiteral("組"), hiddenGroup.gact = false;
-    board.page.pGroup = {zero, hiddenGroup};
+    board.page().pGroup = {zero, hiddenGroup};
     const qint64 a = addCard(AttributedString(QStringLiteral("札")), 100, 100, 40, 40);
-    board.page.pCItem[a].selected = true;
-    board.page.pCItem[a].gno = 1;
+    board.page().pCItem[a].selected = true;
+    board.page().pCItem[a].gno = 1;
     const qint64 f = addFigure(QStringLiteral("rect"), 200, 200, 260, 260, true);
-    board.page.pDItem[f].gno = 1;
+    board.page().pDItem[f].gno = 1;
     const qint64 shownCard = addCard(AttributedString(QStringLiteral("表")), 300, 100, 40, 40);
-    board.page.pCItem[shownCard].selected = true;
+    board.page().pCItem[shownCard].selected = true;
 
     // The corner handles: card (135, 135), rectangle (255, 255), shown card (335, 135).
     QImage image = marks();
     EXPECT_FALSE(marked(image, 135, 135));
     EXPECT_FALSE(marked(image, 255, 255));
     EXPECT_TRUE(marked(image, 335, 135));
-    board.page.pGroup[1].gact = true;
+    board.page().pGroup[1].gact = true;
     image = marks();
     EXPECT_TRUE(marked(image, 135, 135));
     EXPECT_TRUE(marked(image, 255, 255));
@@ -89,15 +89,15 @@ TEST_F(MarksTest, ObjectsOfAHiddenGroupShowNoMarkTillItIsShownAgain)
 
 TEST_F(MarksTest, WholeViewMarksFollowItsScale)
 {
-    auto &p = board.page.pPref;
+    auto &p = board.page().pPref;
     p[docpref::Paper] = docpref::PaperUnbounded;
     p[docpref::MinX] = p[docpref::MinY] = 0;
     p[docpref::MaxX] = 1000;
     p[docpref::MaxY] = 800;
     board.InitOffset();
-    board.st.pMode = ViewWhole;
+    board.state().pMode = ViewWhole;
     const qint64 a = addCard(AttributedString(QStringLiteral("札")), 400, 200, 200, 100);
-    board.page.pCItem[a].selected = true;
+    board.page().pCItem[a].selected = true;
     const QImage image = marks();
     // Half size: the card's bottom right corner at (300, 150).
     EXPECT_TRUE(marked(image, 295, 145));

@@ -26,8 +26,8 @@ protected:
     {
         BoardTest::SetUp();
         newDocument();
-        board.page.pPref[docpref::MinObjectWidth] = 20;
-        board.page.pPref[docpref::MinObjectHeight] = 20;
+        board.page().pPref[docpref::MinObjectWidth] = 20;
+        board.page().pPref[docpref::MinObjectHeight] = 20;
     }
 
     // A gesture as the pane delivers it: the pointer arrives, presses, moves in steps and
@@ -45,8 +45,8 @@ protected:
     void drag(QPoint from, QPoint to, MouseKeys keys = {}, int steps = 4) { drag(board, from, to, keys, steps); }
     void click(QPoint at, MouseKeys keys = {}) { drag(at, at, keys, 0); }
 
-    ItemRecord &item(qint64 n) { return board.page.pCItem[n]; }
-    FigureRecord &figure(qint64 n) { return board.page.pDItem[n]; }
+    ItemRecord &item(qint64 n) { return board.page().pCItem[n]; }
+    FigureRecord &figure(qint64 n) { return board.page().pDItem[n]; }
 };
 
 TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
@@ -61,20 +61,20 @@ TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(board.gestures().ItemNoGet(c.at.x(), c.at.y(), {}), c.result) << c.at.x() << "," << c.at.y();
-        EXPECT_EQ(board.st.pCsel, c.current);
+        EXPECT_EQ(board.state().pCsel, c.current);
     }
     // A locked card is painted beneath every unlocked one, whatever its number.
     item(b).locked = true;
     EXPECT_EQ(board.gestures().ItemNoGet(130, 130, {}), 1);
-    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_EQ(board.state().pCsel, a);
     EXPECT_FALSE(item(b).selected.value_or(false));
     EXPECT_EQ(board.gestures().ItemNoGet(260, 170, {}), 0) << "a locked card alone is not hit";
     // Command reaches the locked card only where nothing unlocked covers it.
     EXPECT_EQ(board.gestures().ItemNoGet(130, 130, MouseKeys{.command = true}), 1);
-    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_EQ(board.state().pCsel, a);
     EXPECT_TRUE(item(b).locked.value_or(false));
     EXPECT_EQ(board.gestures().ItemNoGet(260, 170, MouseKeys{.command = true}), 1);
-    EXPECT_EQ(board.st.pCsel, b);
+    EXPECT_EQ(board.state().pCsel, b);
     // Shift adds to the selection.
     board.gestures().ItemNoGet(105, 105, {});
     EXPECT_EQ(board.gestures().ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
@@ -85,7 +85,7 @@ TEST_F(BoardMouseTest, OverlappingFiguresAndTheHoverTakeTheOneDrawnOnTop)
     const qint64 first = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
     const qint64 second = addFigure(QStringLiteral("line"), 10, 10, 200, 200);
     board.gestures().FigureNoGet(100, 100, {});
-    EXPECT_EQ(board.st.pDsel, second);
+    EXPECT_EQ(board.state().pDsel, second);
     EXPECT_FALSE(figure(first).selected.value_or(false));
 
     // Both cards selected: the hover prepares the move of the upper one.
@@ -105,12 +105,12 @@ TEST_F(BoardMouseTest, CommandUnlocksTheHitCardAsOneStepAndRecordsNothingForAnUn
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     const MouseKeys command{.command = true};
     EXPECT_EQ(board.gestures().ItemNoGet(110, 110, command), 1);
-    EXPECT_EQ(board.page.pUndoPos, 0) << "no empty lock step";
+    EXPECT_EQ(board.page().pUndoPos, 0) << "no empty lock step";
     EXPECT_FALSE(board.pChanged());
 
     item(a).locked = true;
     EXPECT_EQ(board.gestures().ItemNoGet(110, 110, command), 1);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     EXPECT_FALSE(item(a).locked.value_or(true));
     EXPECT_TRUE(board.pChanged());
     board.undoRedo(true);
@@ -131,7 +131,7 @@ TEST_F(BoardMouseTest, RectanglesAnswerOnTheirOutlineBandAndLinesOnTheirWholeBox
     };
     for (const Case &c : cases) {
         board.gestures().FigureNoGet(c.at.x(), c.at.y(), {});
-        EXPECT_EQ(board.st.pDsel, c.hit) << c.at.x() << "," << c.at.y();
+        EXPECT_EQ(board.state().pDsel, c.hit) << c.at.x() << "," << c.at.y();
     }
 }
 
@@ -189,20 +189,20 @@ TEST_F(BoardMouseTest, ADragOfASelectedCardIsOneMoveStepThatUndoPutsBack)
     const qint64 b = addCard(QStringLiteral("b"), 400, 300);
     click({110, 110}); // selects; the first press never drags
     EXPECT_EQ(item(a).x, 100);
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
 
     drag({110, 110}, {310, 130});
     EXPECT_EQ(item(a).x, 300);
     EXPECT_EQ(item(a).y, 120);
     EXPECT_EQ(item(b).x, 400);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.paints.last(), 1);
 
     // A click without motion on the moved card commits nothing, not the last outline again.
     click({310, 130});
     EXPECT_EQ(item(a).x, 300);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 
     board.undoRedo(true);
     EXPECT_EQ(item(a).x, 100);
@@ -238,10 +238,10 @@ TEST_F(BoardMouseTest, TheSelectionADocumentOpensWithDragsAtTheFirstPress)
         reopened.pIdxPath = path;
         ASSERT_TRUE(reopened.InitApp());
         drag(reopened, c.from, c.to);
-        EXPECT_EQ(reopened.page.pCItem[a].x.value_or(0), c.cardX);
-        EXPECT_EQ(reopened.page.pDItem[f].x1.value_or(0), c.figureX1);
-        EXPECT_EQ(reopened.page.pUndoPos, 1);
-        EXPECT_TRUE(reopened.page.pCItem[a].selected.value_or(false) == (c.cardX != 100));
+        EXPECT_EQ(reopened.page().pCItem[a].x.value_or(0), c.cardX);
+        EXPECT_EQ(reopened.page().pDItem[f].x1.value_or(0), c.figureX1);
+        EXPECT_EQ(reopened.page().pUndoPos, 1);
+        EXPECT_TRUE(reopened.page().pCItem[a].selected.value_or(false) == (c.cardX != 100));
     }
 }
 
@@ -252,10 +252,10 @@ TEST_F(BoardMouseTest, AMultipleSelectionMovesTogetherItemsBeforeFigures)
     const qint64 f = addFigure(QStringLiteral("line"), 400, 100, 450, 150, true);
     item(a).selected = true;
     item(b).selected = true;
-    board.st.pCmode = 2;
-    board.st.pDmode = 1;
+    board.state().pCmode = 2;
+    board.state().pDmode = 1;
     drag({110, 110}, {160, 90});
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     EXPECT_EQ(std::make_pair(*item(a).x, *item(a).y), std::make_pair(150LL, 80LL));
     EXPECT_EQ(std::make_pair(*item(b).x, *item(b).y), std::make_pair(150LL, 280LL));
     EXPECT_EQ(std::make_pair(*figure(f).x1, *figure(f).y2), std::make_pair(450LL, 130LL));
@@ -269,7 +269,7 @@ TEST_F(BoardMouseTest, AResizeStopsAtTheMinimumSizeAndKeepsTheCorner)
 {
     const qint64 a = addCard(QStringLiteral("a"), 100, 100); // 150 x 60
     item(a).selected = true;
-    board.st.pCmode = 1;
+    board.state().pCmode = 1;
     drag({245, 155}, {0, 0});
     EXPECT_EQ(item(a).x, 100);
     EXPECT_EQ(item(a).w, 20);
@@ -284,19 +284,19 @@ TEST_F(BoardMouseTest, AResizeStopsAtTheMinimumSizeAndKeepsTheCorner)
 TEST_F(BoardMouseTest, AFigureEndDragThatWouldCollapseItIsRefused)
 {
     const qint64 f = addFigure(QStringLiteral("rect"), 100, 100, 200, 160, true);
-    board.st.pDmode = 1;
+    board.state().pDmode = 1;
     drag({195, 155}, {103, 102}); // end point 2 to 3 by 2 from end point 1
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("図形の最小値以下にはリサイズできません。"));
     EXPECT_EQ(figure(f).x2, 200);
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_FALSE(board.pChanged());
 
     // Wide enough in one direction is enough; the end point may cross the other one.
     drag({195, 155}, {35, 160});
     EXPECT_EQ(figure(f).x2, 40);
     EXPECT_EQ(figure(f).y2, 165);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 }
 
 TEST_F(BoardMouseTest, AutoScrollStopsAtTheSheetEdgeAndKeepsTheAnchorOverItsPoint)
@@ -327,7 +327,7 @@ TEST_F(BoardMouseTest, AMoveHeldInTheMarginScrollsOnATimerAndCommitsWithTheScrol
 {
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     item(a).selected = true;
-    board.st.pCmode = 1;
+    board.state().pCmode = 1;
     view.setBars(true, true, 100, 0);
     view.scroll = {20, 0};
     board.gestures().Event_MouseMove(130, 110);
@@ -349,7 +349,7 @@ TEST_F(BoardMouseTest, JoiningTwoTextCardsIsOneStepThatUndoGivesBackWhole)
     const qint64 small = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
     const ItemRecord bigBefore = item(big);
     item(small).selected = true;
-    board.st.pCmode = 1;
+    board.state().pCmode = 1;
     drag({510, 110}, {160, 160}); // lands at (150, 150), strictly inside
     EXPECT_EQ(item(small).kind, QStringLiteral("del"));
     EXPECT_FALSE(item(small).selected.value_or(true));
@@ -358,10 +358,10 @@ TEST_F(BoardMouseTest, JoiningTwoTextCardsIsOneStepThatUndoGivesBackWhole)
     EXPECT_EQ(item(big).x, 100);
     EXPECT_EQ(item(big).w, 300);
     EXPECT_EQ(item(small).x, 500) << "a dropped card is not moved";
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     // The chosen card is gone: nothing is chosen, before the undo and after it, which brings
     // the card back unselected; Cut and Copy stand disabled like Delete.
-    EXPECT_EQ(board.st.pCmode, 0);
+    EXPECT_EQ(board.state().pCmode, 0);
 
     board.undoRedo(true);
     EXPECT_EQ(item(small).kind, QStringLiteral("text"));
@@ -382,14 +382,14 @@ TEST_F(BoardMouseTest, OtherDropsAndEdgeTouchesMoveNothingOrMoveNormally)
     const qint64 big = addCard(AttributedString(QStringLiteral("p")), 100, 100, 300, 200, 0, QStringLiteral("pict"));
     const qint64 small = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
     item(small).selected = true;
-    board.st.pCmode = 1;
+    board.state().pCmode = 1;
     drag({510, 110}, {160, 160}); // inside a picture card: nothing happens
     EXPECT_EQ(item(small).x, 500);
     EXPECT_EQ(item(big).kind, QStringLiteral("pict"));
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     drag({510, 110}, {110, 160}); // left edge shared with the card below: an ordinary move
     EXPECT_EQ(item(small).x, 100);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 }
 
 // A second document open in its own tab: the child board a card is dropped into.
@@ -400,7 +400,7 @@ struct ChildBoard {
     {
         board.pTitle = QStringLiteral("child");
         EXPECT_TRUE(board.InitApp());
-        board.page.pDoc = file;
+        board.page().pDoc = file;
     }
 };
 
@@ -418,7 +418,7 @@ protected:
         item(target).path = linkStoredPath(childFile);
         card = addCard(AttributedString(QStringLiteral("abc")), 500, 100, 100, 40);
         item(card).selected = true;
-        board.st.pCmode = 1;
+        board.state().pCmode = 1;
     }
     void dropIntoChild() { drag({510, 110}, {160, 160}); } // lands strictly inside the child card
 
@@ -436,7 +436,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     ASSERT_EQ(view.destPaths, QStringList{childFile});
 
     // Made on the child board at its first new-card place, with that board's own step.
-    const Page &cp = child->board.page;
+    const Page &cp = child->board.page();
     ASSERT_EQ(cp.pCIcnt, 1);
     EXPECT_EQ(cp.pCItem[1].kind, QStringLiteral("text"));
     EXPECT_EQ(cp.pCItem[1].item, QStringLiteral("abc"));
@@ -448,15 +448,15 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     EXPECT_EQ(item(card).kind, QStringLiteral("del"));
     EXPECT_FALSE(item(card).selected.value_or(true));
     EXPECT_EQ(item(card).x, 500);
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(view.shownBoards, QList<const Board *>{&board});
-    EXPECT_EQ(board.st.pCmode, 0) << "the chosen card has gone: nothing is chosen";
+    EXPECT_EQ(board.state().pCmode, 0) << "the chosen card has gone: nothing is chosen";
 
     board.undoRedo(true);
     EXPECT_EQ(item(card).kind, QStringLiteral("text"));
     EXPECT_EQ(item(card).x, 500);
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_EQ(cp.pCIcnt, 1) << "the child keeps its copy; its own journal undoes it";
     board.undoRedo(false);
     EXPECT_EQ(item(card).kind, QStringLiteral("del"));
@@ -466,7 +466,7 @@ TEST_F(ChildDropTest, ACardDroppedOntoAChildCardMovesIntoItsBoardAndUndoesAsOneS
     gAppSettings().gPref[pref::ChildDropFront] = 1;
     const qint64 other = addCard(AttributedString(QStringLiteral("def")), 500, 100, 100, 40);
     item(other).selected = true;
-    board.st.pCmode = 1; // the first card left nothing chosen
+    board.state().pCmode = 1; // the first card left nothing chosen
     dropIntoChild();
     ASSERT_EQ(cp.pCIcnt, 2);
     EXPECT_EQ(cp.pCItem[2].item, QStringLiteral("def"));
@@ -504,10 +504,10 @@ TEST_F(ChildDropTest, ACardStaysWhenTheChildBoardDoesNotTakeIt)
         dropIntoChild();
         EXPECT_NE(item(card).kind, QStringLiteral("del"));
         EXPECT_EQ(item(card).x, 500);
-        EXPECT_EQ(board.page.pCIcnt, 2);
-        EXPECT_EQ(board.page.pUndoPos, 0);
-        EXPECT_EQ(child->board.page.pCIcnt, 0);
-        EXPECT_EQ(stranger.board.page.pCIcnt, 0);
+        EXPECT_EQ(board.page().pCIcnt, 2);
+        EXPECT_EQ(board.page().pUndoPos, 0);
+        EXPECT_EQ(child->board.page().pCIcnt, 0);
+        EXPECT_EQ(stranger.board.page().pCIcnt, 0);
         if (c.pictureFile) {
             ASSERT_EQ(ui->cautions.size(), 1);
             EXPECT_EQ(ui->cautions[0].message, QStringLiteral("画像データが読めません。"));
@@ -520,8 +520,8 @@ TEST_F(BoardMouseTest, ADoubleClickOpensTheCardUnderThePointerAndIsNoDrag)
     const qint64 a = addCard(QStringLiteral("a"), 100, 100);
     const qint64 b = addCard(QStringLiteral("b"), 400, 100);
     item(a).selected = true;
-    board.st.pCsel = a;
-    board.st.pCmode = 1;
+    board.state().pCsel = a;
+    board.state().pCmode = 1;
     board.gestures().Event_MouseMove(110, 110); // the hover prepares a move of a
     board.gestures().Event_MouseMove(410, 110);
     board.gestures().Event_MouseDown(410, 110, {});
@@ -541,14 +541,14 @@ TEST_F(BoardMouseTest, ABandSelectsWhatLiesInsideAndAControlClickOnEmptySpaceMak
     addCard(QStringLiteral("b"), 400, 100);
     drag({50, 50}, {300, 200});
     EXPECT_TRUE(item(a).selected.value_or(false));
-    EXPECT_EQ(board.st.pCmode, 1);
-    EXPECT_EQ(board.st.pCsel, a);
+    EXPECT_EQ(board.state().pCmode, 1);
+    EXPECT_EQ(board.state().pCsel, a);
     click({20, 400}); // an empty click clears the selection
     EXPECT_FALSE(item(a).selected.value_or(true));
 
     view.scroll = {30, 40};
     click({20, 400}, MouseKeys{.command = true});
-    ASSERT_EQ(board.page.pCIcnt, 3);
+    ASSERT_EQ(board.page().pCIcnt, 3);
     EXPECT_EQ(item(3).x, 50) << "canvas point plus the scroll, once";
     EXPECT_EQ(item(3).y, 440);
     EXPECT_TRUE(board.editor().state().pEdit);
@@ -563,17 +563,17 @@ TEST_F(BoardMouseTest, TabSteppingGoesRoundTheUnlockedLiveItemsAndKeepsFigures)
     QList<qint64> reached;
     for (int i = 0; i < 5; ++i) {
         board.gestures().ItemSelectToggle();
-        reached << board.st.pCsel;
+        reached << board.state().pCsel;
     }
     EXPECT_EQ(reached, (QList<qint64>{1, 2, 4, 1, 2}));
     const qint64 f1 = addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
     addFigure(QStringLiteral("line"), 0, 0, 50, 50, true);
-    board.st.pDmode = 2;
+    board.state().pDmode = 2;
     board.gestures().ItemSelectToggle();
-    EXPECT_EQ(board.st.pDmode, 2);
+    EXPECT_EQ(board.state().pDmode, 2);
     board.gestures().FigureSelectToggle();
-    EXPECT_EQ(board.st.pDsel, f1);
-    EXPECT_EQ(board.st.pDmode, 1);
+    EXPECT_EQ(board.state().pDsel, f1);
+    EXPECT_EQ(board.state().pDmode, 1);
     EXPECT_FALSE(figure(2).selected.value_or(true));
 }
 

@@ -19,8 +19,8 @@ protected:
     qint64 linkTo(const QString &kind, const QString &path)
     {
         const qint64 n = addCard(AttributedString(QStringLiteral("old")), 10, 10, 100, 50, 0, kind);
-        board.page.pCItem[n].path = linkStoredPath(path);
-        board.page.pCItem[n].itemA.reset();
+        board.page().pCItem[n].path = linkStoredPath(path);
+        board.page().pCItem[n].itemA.reset();
         current(n);
         return n;
     }
@@ -53,18 +53,18 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const qint64 before = board.page.pCIcnt;
+        const qint64 before = board.page().pCIcnt;
         board.objects().MakeItemLink(c.path, 5, 5);
-        ASSERT_EQ(board.page.pCIcnt, before + 1);
-        const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
+        ASSERT_EQ(board.page().pCIcnt, before + 1);
+        const ItemRecord &r = board.page().pCItem[board.page().pCIcnt];
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.path, linkStoredPath(c.path));
         EXPECT_EQ(r.item.value_or(QString()), c.text);
         EXPECT_EQ(r.bkclr, c.background);
     }
     // A linked picture smaller than the minimum makes a card of the minimum size.
-    EXPECT_EQ(board.page.pCItem[3].w, 20);
-    EXPECT_EQ(board.page.pCItem[3].scale, 100);
+    EXPECT_EQ(board.page().pCItem[3].w, 20);
+    EXPECT_EQ(board.page().pCItem[3].scale, 100);
     EXPECT_TRUE(ui->cautions.isEmpty());
 
     ui->cautions.clear();
@@ -73,7 +73,7 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
     ASSERT_EQ(ui->cautions.size(), 2);
     EXPECT_EQ(ui->cautions[0].message, "未対応のファイルタイプです。");
     EXPECT_EQ(ui->cautions[1].message, "画像データが読めません。");
-    EXPECT_EQ(board.page.pCIcnt, 6);
+    EXPECT_EQ(board.page().pCIcnt, 6);
 }
 
 TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
@@ -86,7 +86,7 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
         chooserAnswers.push_back(chosen);
         ui->cautions.clear();
         board.objects().MakeItemOpen(2, 50, 40);
-        EXPECT_EQ(board.page.pCIcnt, 0) << chosen.toStdString();
+        EXPECT_EQ(board.page().pCIcnt, 0) << chosen.toStdString();
         ASSERT_EQ(ui->cautions.size(), 1);
         EXPECT_EQ(ui->cautions[0].message, "自分自身はリンクできません。");
     }
@@ -94,7 +94,7 @@ TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
     board.objects().MakeItemOpen(1, 0, 0);
     board.objects().MakeItemOpen(4, 0, 0);
     board.objects().MakeItemOpen(-1, 0, 0);
-    EXPECT_EQ(board.page.pCIcnt, 0);
+    EXPECT_EQ(board.page().pCIcnt, 0);
     EXPECT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(chooserRequests.size(), 3);
     EXPECT_EQ(chooserRequests[2].filter.left(9), "text/any;");
@@ -106,7 +106,7 @@ TEST_F(ObjectsLinks, TheNewLinkChooserTakesADocumentBundleAsOneFileForAChildCard
         SCOPED_TRACE(name);
         QDir(dir.path()).mkpath(QString::fromLatin1(name) + QStringLiteral("/PICT"));
         chooserAnswers.push_back(dir.filePath(QString::fromLatin1(name)));
-        const qint64 before = board.page.pCIcnt;
+        const qint64 before = board.page().pCIcnt;
         board.objects().MakeItemOpen(1, 50, 40);
         // The chooser picks the bundle instead of entering it, and still offers every file.
         const FileTypes::DialogFilter offered = FileTypes::dialogFilter(chooserRequests.last().filter);
@@ -114,8 +114,8 @@ TEST_F(ObjectsLinks, TheNewLinkChooserTakesADocumentBundleAsOneFileForAChildCard
         EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnlds")));
         EXPECT_TRUE(offered.bundleExtensions.contains(QStringLiteral("pnld")));
         EXPECT_TRUE(offered.nameFilters.contains(QStringLiteral("すべてのファイル (*)")));
-        ASSERT_EQ(board.page.pCIcnt, before + 1);
-        const ItemRecord &r = board.page.pCItem[board.page.pCIcnt];
+        ASSERT_EQ(board.page().pCIcnt, before + 1);
+        const ItemRecord &r = board.page().pCItem[board.page().pCIcnt];
         EXPECT_EQ(r.kind, QStringLiteral("child"));
         EXPECT_EQ(r.path, linkStoredPath(dir.filePath(QString::fromLatin1(name))));
     }
@@ -169,7 +169,7 @@ TEST_F(ObjectsLinks, OpeningNeverRunsAProgram)
     EXPECT_EQ(ui->cautions[0].message, "リンク先が見つかりません。");
     // With two cards selected nothing happens.
     linkTo("textFile", dir.filePath("note.txt"));
-    board.st.pCmode = 2;
+    board.state().pCmode = 2;
     opened.clear();
     board.objects().LinkLaunch();
     EXPECT_TRUE(opened.isEmpty());
@@ -198,15 +198,15 @@ TEST_F(ObjectsLinks, AFailedReadKeepsTheOldTextAndTellsTheUser)
 {
     const QString txt = file("t.txt", "first");
     const qint64 n = linkTo("textFile", txt);
-    board.page.pCItem[n].enco = "auto";
+    board.page().pCItem[n].enco = "auto";
     board.objects().LinkReload(false);
-    EXPECT_EQ(board.page.pCItem[n].item, "first");
+    EXPECT_EQ(board.page().pCItem[n].item, "first");
 
     // A folder under the file's name cannot be read as text.
     QFile::remove(txt);
     QDir(dir.path()).mkdir("t.txt");
     board.objects().LinkReload(false);
-    EXPECT_EQ(board.page.pCItem[n].item, "first");
+    EXPECT_EQ(board.page().pCItem[n].item, "first");
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "テキストデータが読めません。");
     EXPECT_EQ(steps(), 0);
@@ -218,12 +218,12 @@ TEST_F(ObjectsLinks, UndoingANewTargetReloadsTheCardTheRecordNames)
     const QString b = file("b.txt", "from b");
     const qint64 n = linkTo("textFile", dir.filePath("missing.txt"));
     const qint64 other = linkTo("textFile", a);
-    board.page.pCItem[other].item = "other";
+    board.page().pCItem[other].item = "other";
     current(n);
     chooserAnswers.push_back(b);
     board.objects().LinkReload(false);
-    EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(b));
-    EXPECT_EQ(board.page.pCItem[n].item, "from b");
+    EXPECT_EQ(board.page().pCItem[n].path, linkStoredPath(b));
+    EXPECT_EQ(board.page().pCItem[n].item, "from b");
     ASSERT_EQ(steps(), 1);
     EXPECT_EQ(chooserRequests.last().filter, "text/any;text/any/x");
 
@@ -231,24 +231,24 @@ TEST_F(ObjectsLinks, UndoingANewTargetReloadsTheCardTheRecordNames)
     QFile::copy(a, dir.filePath("missing.txt"));
     current(other);
     board.undoRedo(true);
-    EXPECT_EQ(board.page.pCItem[n].path, linkStoredPath(dir.filePath("missing.txt")));
-    EXPECT_EQ(board.page.pCItem[n].item, "from a");
-    EXPECT_EQ(board.page.pCItem[other].item, "other");
+    EXPECT_EQ(board.page().pCItem[n].path, linkStoredPath(dir.filePath("missing.txt")));
+    EXPECT_EQ(board.page().pCItem[n].item, "from a");
+    EXPECT_EQ(board.page().pCItem[other].item, "other");
     board.undoRedo(false);
-    EXPECT_EQ(board.page.pCItem[n].item, "from b");
+    EXPECT_EQ(board.page().pCItem[n].item, "from b");
     EXPECT_EQ(chooserRequests.size(), 1); // no chooser while a step is replayed
 }
 
 TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
 {
     const qint64 n = linkTo("textFile", file("e.txt", "展開"));
-    board.page.pCItem[n].item = "展開";
+    board.page().pCItem[n].item = "展開";
     ui->cautionAnswers.push_back(CautionCancel);
     board.objects().LinkExpand();
-    EXPECT_EQ(board.page.pCItem[n].kind, "textFile");
+    EXPECT_EQ(board.page().pCItem[n].kind, "textFile");
     ui->cautionAnswers.push_back(CautionAction);
     board.objects().LinkExpand();
-    const ItemRecord &r = board.page.pCItem[n];
+    const ItemRecord &r = board.page().pCItem[n];
     EXPECT_EQ(r.kind, "text");
     EXPECT_FALSE(r.path.has_value());
     EXPECT_EQ(r.bkclr, 0xFFFFEE);
@@ -260,14 +260,14 @@ TEST_F(ObjectsLinks, ExpandingATextLinkMakesAStyledTextCard)
 TEST_F(ObjectsLinks, ExpandingAPictureLinkKeepsItsPicture)
 {
     const qint64 n = linkTo("tbloFile", dir.filePath("t.tbu"));
-    board.page.pCItem[n].setPict(QImage(8, 8, QImage::Format_RGB32));
-    board.page.pCItem[n].scale = 50;
+    board.page().pCItem[n].setPict(QImage(8, 8, QImage::Format_RGB32));
+    board.page().pCItem[n].scale = 50;
     ui->cautionAnswers.push_back(CautionAction);
     board.run("DocLinkExpand");
-    EXPECT_EQ(board.page.pCItem[n].kind, "pict");
-    EXPECT_EQ(board.page.pCItem[n].scale, 50);
-    EXPECT_EQ(board.page.pCItem[n].bkclr, 0xEEEEEE);
-    EXPECT_FALSE(board.page.pCItem[n].path.has_value());
+    EXPECT_EQ(board.page().pCItem[n].kind, "pict");
+    EXPECT_EQ(board.page().pCItem[n].scale, 50);
+    EXPECT_EQ(board.page().pCItem[n].bkclr, 0xEEEEEE);
+    EXPECT_FALSE(board.page().pCItem[n].path.has_value());
 }
 
 TEST_F(ObjectsLinks, TheLinkMenuItemsFollowTheSelectedCard)
@@ -277,7 +277,7 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowTheSelectedCard)
     board.EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains("DocLinkReload"));
     EXPECT_EQ(menu.captions.value("DocLinkExpand"), "画像として展開...");
-    board.page.pCItem[t].kind = "webFile";
+    board.page().pCItem[t].kind = "webFile";
     RecordingMenu web;
     board.EnableMenuItemsBoard(web);
     EXPECT_FALSE(web.enabled.contains("DocLinkOpen"));
@@ -290,24 +290,24 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
 {
     const auto card = [&](const char *kind, qint64 x) {
         const qint64 n = addCard(AttributedString(QStringLiteral("old")), x, 40, 100, 50, 0, QString::fromLatin1(kind));
-        board.page.pCItem[n].path = linkStoredPath(dir.filePath(QStringLiteral("t%1").arg(n)));
+        board.page().pCItem[n].path = linkStoredPath(dir.filePath(QStringLiteral("t%1").arg(n)));
         return n;
     };
     const qint64 plain = card("text", 20);
     const qint64 picture = card("tbloFile", 160);
     const qint64 text = card("textFile", 300);
     const auto click = [&](qint64 n) {
-        const qint64 x = board.page.pCItem[n].x.value_or(0) + 30, y = 60;
+        const qint64 x = board.page().pCItem[n].x.value_or(0) + 30, y = 60;
         board.gestures().Event_MouseMove(x, y);
         board.gestures().Event_MouseDown(x, y, {});
         board.gestures().Event_MouseUp(x, y, {});
     };
     // What the menu shows, worked out afresh from the records.
     const auto expected = [&]() -> std::optional<QString> {
-        if (board.st.pCmode != 1)
+        if (board.state().pCmode != 1)
             return std::nullopt;
-        for (qint64 n = 1; n <= board.page.pCIcnt; ++n) {
-            const ItemRecord &r = std::as_const(board.page.pCItem)[n];
+        for (qint64 n = 1; n <= board.page().pCIcnt; ++n) {
+            const ItemRecord &r = std::as_const(board.page().pCItem)[n];
             if (r.kind == "del" || !r.selected.value_or(false))
                 continue;
             if (r.kind == "tbloFile")
@@ -331,11 +331,11 @@ TEST_F(ObjectsLinks, TheLinkMenuItemsFollowEveryChangeOfTheSelection)
         {"deleted", [&] { board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {}); }},
         {"deletion undone", [&] { board.run(QStringLiteral("EditUndo")); }},
         {"all selected", [&] { board.run(QStringLiteral("DocSelectItem")); }},
-        {"first card turned into a picture link", [&] { board.page.pCItem[plain].kind = QStringLiteral("tbloFile"); }},
+        {"first card turned into a picture link", [&] { board.page().pCItem[plain].kind = QStringLiteral("tbloFile"); }},
         {"records replaced", [&] {
-             ItemRecords loaded = board.page.pCItem;
+             ItemRecords loaded = board.page().pCItem;
              loaded[plain].selected = false;
-             board.page.pCItem = loaded;
+             board.page().pCItem = loaded;
          }},
     };
     for (const auto &s : steps) {
@@ -361,7 +361,7 @@ namespace {
 TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
 {
     const qint64 n = linkTo("webFile", dir.filePath("Gone.webloc"));
-    board.page.pCItem[n].item = QStringLiteral("https://example.com/kept");
+    board.page().pCItem[n].item = QStringLiteral("https://example.com/kept");
     const QString bundle = dir.filePath("Links.pnlds");
     chooserAnswers.push_back(bundle);
     board.FileSave(false);
@@ -374,13 +374,13 @@ TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
     ui->cautionAnswers = {CautionCancel};
     ASSERT_TRUE(other.InitApp());
     ASSERT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(other.page.pCItem[n].item, QStringLiteral("https://example.com/kept"));
-    other.page.pCItem[n].selected = true;
-    other.st.pCmode = 1;
+    EXPECT_EQ(other.page().pCItem[n].item, QStringLiteral("https://example.com/kept"));
+    other.page().pCItem[n].selected = true;
+    other.state().pCmode = 1;
     other.selection().ObjectDeleteSelect();
-    ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("del"));
+    ASSERT_EQ(other.page().pCItem[n].kind, QStringLiteral("del"));
     other.undoRedo(true);
-    ASSERT_EQ(other.page.pCItem[n].kind, QStringLiteral("webFile"));
+    ASSERT_EQ(other.page().pCItem[n].kind, QStringLiteral("webFile"));
     other.FileSave(false);
 
     Page reread;

@@ -19,20 +19,20 @@ protected:
     template <typename Change>
     void roundTrip(Change &&change)
     {
-        const ItemRecords itemsBefore = board.page.pCItem;
-        const FigureRecords figuresBefore = board.page.pDItem;
+        const ItemRecords itemsBefore = board.page().pCItem;
+        const FigureRecords figuresBefore = board.page().pDItem;
         const qint64 stepsBefore = steps();
         change();
         ASSERT_EQ(steps(), stepsBefore + 1);
-        const ItemRecords itemsAfter = board.page.pCItem;
-        const FigureRecords figuresAfter = board.page.pDItem;
+        const ItemRecords itemsAfter = board.page().pCItem;
+        const FigureRecords figuresAfter = board.page().pDItem;
         EXPECT_TRUE(itemsAfter != itemsBefore || figuresAfter != figuresBefore);
         board.undoRedo(true);
-        EXPECT_EQ(board.page.pCItem, itemsBefore);
-        EXPECT_EQ(board.page.pDItem, figuresBefore);
+        EXPECT_EQ(board.page().pCItem, itemsBefore);
+        EXPECT_EQ(board.page().pDItem, figuresBefore);
         board.undoRedo(false);
-        EXPECT_EQ(board.page.pCItem, itemsAfter);
-        EXPECT_EQ(board.page.pDItem, figuresAfter);
+        EXPECT_EQ(board.page().pCItem, itemsAfter);
+        EXPECT_EQ(board.page().pDItem, figuresAfter);
         EXPECT_EQ(steps(), stepsBefore + 1);
     }
 };
@@ -49,7 +49,7 @@ TEST_F(ObjectsProps, DeletingAndRecolouringAreUndoable)
     board.undoRedo(true);
     ui->colourAnswers.push_back(ColourAnswer{true, true, QColor()});
     roundTrip([&] { board.objects().ItemBkClr(); });
-    EXPECT_EQ(board.page.pCItem[n].bkclr, -1);
+    EXPECT_EQ(board.page().pCItem[n].bkclr, -1);
     EXPECT_TRUE(ui->colourRequests.last().allowTransparent); // offered for text cards only
     // A cancelled chooser changes nothing.
     const qint64 before = steps();
@@ -68,18 +68,18 @@ TEST_F(ObjectsProps, FittingRoundsAppliesTheMinimumAndRefusesCardsWithoutAPictur
                  {{30, 30}, 200, {60, 60}}};
     current(n);
     for (const Case &c : cases) {
-        board.page.pCItem[n].setPict(QImage(c.picture, QImage::Format_RGB32));
-        board.page.pCItem[n].scale = c.scale;
+        board.page().pCItem[n].setPict(QImage(c.picture, QImage::Format_RGB32));
+        board.page().pCItem[n].scale = c.scale;
         roundTrip([&] { board.objects().ItemSizeFit(); });
-        EXPECT_EQ(QSize(int(*board.page.pCItem[n].w), int(*board.page.pCItem[n].h)), c.fitted);
-        EXPECT_EQ(board.page.pCItem[n].x, 10);
+        EXPECT_EQ(QSize(int(*board.page().pCItem[n].w), int(*board.page().pCItem[n].h)), c.fitted);
+        EXPECT_EQ(board.page().pCItem[n].x, 10);
     }
-    board.page.pCItem[n].kind = "pictFile";
-    board.page.pCItem[n].setPict(std::nullopt);
+    board.page().pCItem[n].kind = "pictFile";
+    board.page().pCItem[n].setPict(std::nullopt);
     const qint64 before = steps();
     board.objects().ItemSizeFit();
     EXPECT_EQ(ui->beeps, 1);
-    board.page.pCItem[n].kind = "textFile";
+    board.page().pCItem[n].kind = "textFile";
     board.objects().ItemSizeFit();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "このアイテムは処理できません。");
@@ -89,7 +89,7 @@ TEST_F(ObjectsProps, FittingRoundsAppliesTheMinimumAndRefusesCardsWithoutAPictur
 TEST_F(ObjectsProps, ItemSettingsWriteOnlyTheKeysOfTheKindAndClampTheSize)
 {
     const qint64 n = addCard(QStringLiteral("t"), 10, 10);
-    board.page.pCItem[n].uflg = 7;
+    board.page().pCItem[n].uflg = 7;
     current(n);
     std::optional<ItemPrefForm> form = board.objects().ItemPrefFill();
     ASSERT_TRUE(form);
@@ -102,7 +102,7 @@ TEST_F(ObjectsProps, ItemSettingsWriteOnlyTheKeysOfTheKindAndClampTheSize)
     form->pIndex = 3;
     form->pEnc = 2;
     roundTrip([&] { board.objects().ItemPrefApply(*form); });
-    const ItemRecord &r = board.page.pCItem[n];
+    const ItemRecord &r = board.page().pCItem[n];
     EXPECT_EQ(r.w, 20);
     EXPECT_EQ(r.h, 90);
     EXPECT_EQ(r.uflg, 2);
@@ -116,9 +116,9 @@ TEST_F(ObjectsProps, ANewLinkTargetIsStoredOnceAndReadOnce)
     const QString a = file("a.txt", "A");
     const QString b = file("b.txt", "B");
     const qint64 n = addCard(AttributedString(QStringLiteral("A")), 10, 10, 100, 50, 0, "textFile");
-    board.page.pCItem[n].path = linkStoredPath(a);
-    board.page.pCItem[n].enco = "auto";
-    board.page.pCItem[n].itemA.reset();
+    board.page().pCItem[n].path = linkStoredPath(a);
+    board.page().pCItem[n].enco = "auto";
+    board.page().pCItem[n].itemA.reset();
     current(n);
     std::optional<ItemPrefForm> form = board.objects().ItemPrefFill();
     ASSERT_TRUE(form);
@@ -126,17 +126,17 @@ TEST_F(ObjectsProps, ANewLinkTargetIsStoredOnceAndReadOnce)
     EXPECT_EQ(form->shownPath, a);
     form->pPath = dir.path() + "/./b.txt";
     roundTrip([&] { board.objects().ItemPrefApply(*form); });
-    EXPECT_EQ(board.page.pCItem[n].path, b);
-    EXPECT_EQ(board.page.pCItem[n].item, "B");
-    EXPECT_FALSE(board.page.pCItem[n].scale.has_value());
+    EXPECT_EQ(board.page().pCItem[n].path, b);
+    EXPECT_EQ(board.page().pCItem[n].item, "B");
+    EXPECT_FALSE(board.page().pCItem[n].scale.has_value());
 }
 
 TEST_F(ObjectsProps, ALineKeepsNoFillAfterItsSettings)
 {
     const qint64 f = addFigure("line", 10, 10, 100, 100);
-    board.page.pDItem[f].pen = 1;
-    board.page.pDItem[f].color = 0;
-    board.page.pDItem[f].colorF = -1;
+    board.page().pDItem[f].pen = 1;
+    board.page().pDItem[f].color = 0;
+    board.page().pDItem[f].colorF = -1;
     currentFigure(f);
     std::optional<FigurePrefForm> form = board.objects().FigurePrefFill();
     ASSERT_TRUE(form);
@@ -147,9 +147,9 @@ TEST_F(ObjectsProps, ALineKeepsNoFillAfterItsSettings)
     form->pColorF = 0; // what a dialog that never showed the fill chip would leave
     form->pPen = 3;
     roundTrip([&] { board.objects().FigurePrefApply(*form); });
-    EXPECT_EQ(board.page.pDItem[f].kind, "lineTB");
-    EXPECT_EQ(board.page.pDItem[f].colorF, -1);
-    EXPECT_EQ(board.page.pDItem[f].pen, 3);
+    EXPECT_EQ(board.page().pDItem[f].kind, "lineTB");
+    EXPECT_EQ(board.page().pDItem[f].colorF, -1);
+    EXPECT_EQ(board.page().pDItem[f].pen, 3);
 }
 
 TEST_F(ObjectsProps, FigureSettingsRefuseWhatTheDialogRefuses)
@@ -178,10 +178,10 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(t1), QUrl::fromLocalFile(t2), QUrl::fromLocalFile(p)});
     board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
-    ASSERT_EQ(board.page.pCIcnt, 3);
-    EXPECT_EQ(board.page.pCItem[1].item, "one");
-    EXPECT_EQ(board.page.pCItem[2].item, "two");
-    EXPECT_EQ(board.page.pCItem[3].kind, "pictFile");
+    ASSERT_EQ(board.page().pCIcnt, 3);
+    EXPECT_EQ(board.page().pCItem[1].item, "one");
+    EXPECT_EQ(board.page().pCItem[2].item, "two");
+    EXPECT_EQ(board.page().pCItem[3].kind, "pictFile");
     EXPECT_EQ(steps(), 1) << "one drop, one step";
 
     // Text from elsewhere is text, marker or not: beside no card being edited it makes
@@ -189,7 +189,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     QMimeData text;
     text.setText("see from_Fennik_of_Pinloft:2 here");
     board.clipboard().Event_DropObject(boardDragItems(text), 10, 10);
-    EXPECT_EQ(board.page.pCIcnt, 3);
+    EXPECT_EQ(board.page().pCIcnt, 3);
     EXPECT_EQ(steps(), 1);
 
     // The palette's own data names an entry, and only a well-formed one.
@@ -207,11 +207,11 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     }
 
     // Whole view and list: one message, nothing made.
-    board.st.pMode = ViewList;
+    board.state().pMode = ViewList;
     ui->cautions.clear();
     board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     EXPECT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(board.page.pCIcnt, 3);
+    EXPECT_EQ(board.page().pCIcnt, 3);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
         BoardTest::SetUp();
         setDesktopService(std::make_unique<RecordingDesktop>(opened));
         newDocument();
-        auto &p = board.page.pPref;
+        auto &p = board.page().pPref;
         p[docpref::SheetWidth] = 640;
         p[docpref::SheetHeight] = 480;
         p[docpref::NewItemX] = 200;
@@ -81,17 +81,17 @@ protected:
     // Makes n the one selected, current card.
     void current(qint64 n)
     {
-        board.page.pCItem[n].selected = true;
-        board.st.pCmode = 1;
-        board.st.pCsel = n;
+        board.page().pCItem[n].selected = true;
+        board.state().pCmode = 1;
+        board.state().pCsel = n;
     }
     void currentFigure(qint64 n)
     {
-        board.page.pDItem[n].selected = true;
-        board.st.pDmode = 1;
-        board.st.pDsel = n;
+        board.page().pDItem[n].selected = true;
+        board.state().pDmode = 1;
+        board.state().pDsel = n;
     }
-    qint64 steps() const { return board.page.pUndoPos; }
+    qint64 steps() const { return board.page().pUndoPos; }
 
     QTemporaryDir dir;
     QList<QUrl> opened;

@@ -22,10 +22,10 @@ protected:
         hidden.gno = 7;
         hidden.gnam = QStringLiteral("隠す");
         hidden.gact = false;
-        board.page.pGroup.append(hidden);
+        board.page().pGroup.append(hidden);
     }
-    ItemRecord &item(qint64 n) { return board.page.pCItem[n]; }
-    FigureRecord &figure(qint64 n) { return board.page.pDItem[n]; }
+    ItemRecord &item(qint64 n) { return board.page().pCItem[n]; }
+    FigureRecord &figure(qint64 n) { return board.page().pDItem[n]; }
     bool selected(qint64 n) { return item(n).selected.value_or(false); }
 };
 
@@ -48,11 +48,11 @@ TEST_F(SelectionTest, SelectAllCommandsSetModesAndSkipWhatCannotBeSelected)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
-        board.page.pCItem = ItemRecords{ItemRecord{}};
-        board.page.pCIcnt = 0;
-        board.page.pDItem = FigureRecords{FigureRecord{}};
-        board.page.pDIcnt = 0;
-        board.st.pCmode = board.st.pDmode = board.st.pCsel = board.st.pDsel = 0;
+        board.page().pCItem = ItemRecords{ItemRecord{}};
+        board.page().pCIcnt = 0;
+        board.page().pDItem = FigureRecords{FigureRecord{}};
+        board.page().pDIcnt = 0;
+        board.state().pCmode = board.state().pDmode = board.state().pCsel = board.state().pDsel = 0;
         const qint64 deleted = addCard(QStringLiteral("消した"), 0, 0);
         item(deleted).kind = QStringLiteral("del");
         item(deleted).selected = false;
@@ -69,10 +69,10 @@ TEST_F(SelectionTest, SelectAllCommandsSetModesAndSkipWhatCannotBeSelected)
         figure(figures.first()).selected = false;
         board.run(QString::fromLatin1(c.command));
 
-        EXPECT_EQ(board.st.pCmode, c.cmode);
-        EXPECT_EQ(board.st.pDmode, c.dmode);
-        EXPECT_EQ(board.st.pCsel, c.currentItem ? items.first() : 0);
-        EXPECT_EQ(board.st.pDsel, c.currentFigure ? figures.first() : 0);
+        EXPECT_EQ(board.state().pCmode, c.cmode);
+        EXPECT_EQ(board.state().pDmode, c.dmode);
+        EXPECT_EQ(board.state().pCsel, c.currentItem ? items.first() : 0);
+        EXPECT_EQ(board.state().pDsel, c.currentFigure ? figures.first() : 0);
         EXPECT_FALSE(selected(deleted)) << "a deleted slot is not selected again";
         const bool itemsSelected = QLatin1String(c.command) != QLatin1String("DocSelectFig");
         EXPECT_EQ(selected(locked), itemsSelected) << "a locked item keeps its selection; clearing clears it";
@@ -90,15 +90,15 @@ TEST_F(SelectionTest, SelectAllWithNothingSelectableChangesNothing)
     const qint64 n = addCard(QStringLiteral("消した"), 0, 0);
     item(n).kind = QStringLiteral("del");
     const qint64 f = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
-    board.st.pDmode = 1;
-    board.st.pDsel = f;
+    board.state().pDmode = 1;
+    board.state().pDsel = f;
     RecordingMenu menu;
     board.EnableMenuItemsBoard(menu);
     EXPECT_TRUE(menu.enabled.contains(QStringLiteral("DocSelectItem"))) << "a deleted slot still counts";
     view.paints.clear();
     board.run(QStringLiteral("DocSelectItem"));
     EXPECT_TRUE(view.paints.isEmpty());
-    EXPECT_EQ(board.st.pDmode, 1);
+    EXPECT_EQ(board.state().pDmode, 1);
     EXPECT_TRUE(figure(f).selected.value_or(false)) << "the figures keep their selection";
 
     item(n).selected = true;
@@ -115,20 +115,20 @@ TEST_F(SelectionTest, ClearingTheSelectionNotesOnlyTheRecordsItChanges)
     const qint64 chosen = addCard(QStringLiteral("選んだ"), 0, 100);
     item(chosen).selected = true;
     const qint64 f = addFigure(QStringLiteral("rect"), 0, 0, 10, 10, true);
-    const RecordChanges::Mark items = board.page.pCItem.changes().mark();
-    const RecordChanges::Mark figures = board.page.pDItem.changes().mark();
+    const RecordChanges::Mark items = board.page().pCItem.changes().mark();
+    const RecordChanges::Mark figures = board.page().pDItem.changes().mark();
 
     board.selection().ItemUnSelect();
     board.selection().FigureUnSelect();
     std::vector<qint64> changed;
-    ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
+    ASSERT_TRUE(board.page().pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen});
-    ASSERT_TRUE(board.page.pDItem.changes().changedSince(figures, changed));
+    ASSERT_TRUE(board.page().pDItem.changes().changedSince(figures, changed));
     EXPECT_EQ(changed, std::vector<qint64>{f});
-    EXPECT_EQ(board.page.pCItem.at(chosen).selected, false);
+    EXPECT_EQ(board.page().pCItem.at(chosen).selected, false);
 
     board.selection().ItemUnSelect();
-    ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed));
+    ASSERT_TRUE(board.page().pCItem.changes().changedSince(items, changed));
     EXPECT_EQ(changed, std::vector<qint64>{chosen}) << "clearing again writes nothing";
 }
 
@@ -152,9 +152,9 @@ TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
     drag.pRSx = 230;
     drag.pRSy = 80;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    board.pUndo.clear();
-    ItemDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
-    FigureDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
+    UndoStep step;
+    ItemDoneSelect(board.page(), board.gestures().state().shift, true, drag, step, left, top, right, bottom);
+    FigureDoneSelect(board.page(), board.gestures().state().shift, false, drag, step, left, top, right, bottom);
 
     EXPECT_EQ(item(a).x, 230);
     EXPECT_EQ(item(a).y, 80);
@@ -167,8 +167,8 @@ TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
     EXPECT_EQ(figure(f).y1, -10);
     EXPECT_EQ((std::array<qint64, 4>{left, top, right, bottom}), (std::array<qint64, 4>{0, -10, 530, 480}));
 
-    ASSERT_EQ(board.pUndo.size(), 3);
-    const UndoRecord &first = board.pUndo[0];
+    ASSERT_EQ(step.size(), 3);
+    const UndoRecord &first = step[0];
     EXPECT_EQ(first.kind(), QStringLiteral("item"));
     EXPECT_EQ(first.value(u"no").toInteger(), a);
     EXPECT_EQ(first.key(), QStringLiteral("move"));
@@ -176,15 +176,15 @@ TEST_F(SelectionTest, SelectionFollowsTheDraggedItemInOneUndoStep)
     EXPECT_EQ(first.value(u"beforeY").toInteger(), 100);
     EXPECT_EQ(first.value(u"afterX").toInteger(), 230);
     EXPECT_EQ(first.value(u"afterY").toInteger(), 80);
-    EXPECT_EQ(board.pUndo[2].kind(), QStringLiteral("fig"));
-    EXPECT_EQ(board.pUndo[2].value(u"beforeX2").toInteger(), 120);
+    EXPECT_EQ(step[2].kind(), QStringLiteral("fig"));
+    EXPECT_EQ(step[2].value(u"beforeX2").toInteger(), 120);
 
-    ASSERT_TRUE(UndoPut(board.page, board.pUndo));
-    ASSERT_TRUE(EditUndo(board.page));
+    ASSERT_TRUE(UndoPut(board.page(), step));
+    ASSERT_TRUE(EditUndo(board.page()));
     EXPECT_EQ(item(a).x, 200);
     EXPECT_EQ(item(b).y, 400);
     EXPECT_EQ(figure(f).x1, 300);
-    ASSERT_TRUE(EditRedo(board.page));
+    ASSERT_TRUE(EditRedo(board.page()));
     EXPECT_EQ(item(a).x, 230);
     EXPECT_EQ(figure(f).y2, 20);
 }
@@ -197,16 +197,17 @@ TEST_F(SelectionTest, FigureDragMovesItemsByTheFigureDisplacement)
     BoardDragState drag;
     drag.pCodD = {20, 20, 25, 50};
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    FigureDoneSelect(board.page, board.gestures().state().shift, true, drag, board.pUndo, left, top, right, bottom);
-    ItemDoneSelect(board.page, board.gestures().state().shift, false, drag, board.pUndo, left, top, right, bottom);
+    UndoStep step;
+    FigureDoneSelect(board.page(), board.gestures().state().shift, true, drag, step, left, top, right, bottom);
+    ItemDoneSelect(board.page(), board.gestures().state().shift, false, drag, step, left, top, right, bottom);
     EXPECT_EQ(figure(f).x1, 15);
     EXPECT_EQ(figure(f).y2, 70);
     EXPECT_EQ(item(a).x, 105);
     EXPECT_EQ(item(a).y, 130);
     EXPECT_EQ(board.gestures().state().shift.pRSx2, 5);
     EXPECT_EQ(board.gestures().state().shift.pRSy2, 30);
-    ASSERT_EQ(board.pUndo.size(), 2);
-    EXPECT_EQ(board.pUndo[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
+    ASSERT_EQ(step.size(), 2);
+    EXPECT_EQ(step[0].kind(), QStringLiteral("fig")) << "the dragged class comes first";
 }
 
 // Leaving the list view: rows are matched to objects by their numbers, whatever lies between.
@@ -228,7 +229,7 @@ TEST_F(SelectionTest, ListRowsBecomeTheSelectionByObjectNumber)
     // card and the figure.
     view.items = {{locked, a, b, hidden}, {locked, a, hidden}};
     view.figures = {{f}, {f}};
-    board.st.pMode = ViewList;
+    board.state().pMode = ViewList;
     board.SegmentedControl1_Action(0);
 
     EXPECT_FALSE(selected(locked)) << "a locked card keeps what it had";
@@ -238,10 +239,10 @@ TEST_F(SelectionTest, ListRowsBecomeTheSelectionByObjectNumber)
     EXPECT_TRUE(selected(gone)) << "a deleted slot is not touched";
     EXPECT_TRUE(figure(f).selected.value_or(false));
     // The modes follow what the lists selected.
-    EXPECT_EQ(board.st.pCmode, 1);
-    EXPECT_EQ(board.st.pCsel, a);
-    EXPECT_EQ(board.st.pDmode, 1);
-    EXPECT_EQ(board.st.pDsel, f);
+    EXPECT_EQ(board.state().pCmode, 1);
+    EXPECT_EQ(board.state().pCsel, a);
+    EXPECT_EQ(board.state().pDmode, 1);
+    EXPECT_EQ(board.state().pDsel, f);
 }
 
 TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
@@ -254,8 +255,8 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     type(QStringLiteral("足す"));
     item(a).selected = true;
     item(b).selected = true;
-    board.st.pCmode = 2;
-    board.st.pDmode = 1;
+    board.state().pCmode = 2;
+    board.state().pDmode = 1;
     board.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
 
     EXPECT_EQ(cardText(typed).string(), QStringLiteral("書きかけ足す")) << "the typed text is stored, not lost";
@@ -275,9 +276,9 @@ TEST_F(SelectionTest, DeletingTheSelectionKeepsTheTextBeingTyped)
     item(a).selected = false;
     item(b).selected = false;
     figure(f).selected = false;
-    const qint64 position = board.page.pUndoPos;
+    const qint64 position = board.page().pUndoPos;
     board.selection().ObjectDeleteSelect();
-    EXPECT_EQ(board.page.pUndoPos, position);
+    EXPECT_EQ(board.page().pUndoPos, position);
     EXPECT_EQ(item(a).kind, QStringLiteral("text"));
 }
 

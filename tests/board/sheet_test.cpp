@@ -22,7 +22,7 @@ protected:
     void resetSheet()
     {
         // An unbounded sheet from (0, 0) to (1000, 800) on a 600 x 400 canvas scrolled to (0, 100).
-        auto &p = board.page.pPref;
+        auto &p = board.page().pPref;
         p[docpref::Paper] = docpref::PaperUnbounded;
         p[docpref::SheetWidth] = 1000;
         p[docpref::SheetHeight] = 800;
@@ -35,9 +35,11 @@ protected:
         view.scroll = QPoint(0, 100);
         view.barsH.reset();
         view.barsV.reset();
-        board.pUndo.clear();
+        step.clear();
     }
-    qint64 pref(int i) const { return board.page.pPref[size_t(i)]; }
+    qint64 pref(int i) const { return board.page().pPref[size_t(i)]; }
+    // The step a growth's "size" record joins.
+    UndoStep step;
     std::array<qint64, 4> bounds() const
     {
         return {pref(docpref::MinX), pref(docpref::MinY), pref(docpref::MaxX), pref(docpref::MaxY)};
@@ -46,12 +48,12 @@ protected:
 
 TEST_F(SheetTest, GrowingLeftKeepsTheViewInPlaceAndRecordsTheSize)
 {
-    board.RemakePageSize(-50, 100, 50, 164);
+    board.RemakePageSize(-50, 100, 50, 164, step);
 
-    EXPECT_EQ(board.st.pOSXmin, -50);
-    EXPECT_EQ(board.st.pOSWidth, 1050);
-    EXPECT_EQ(board.st.pOSHeight, 800);
-    EXPECT_EQ(board.st.pOSXoff, -50);
+    EXPECT_EQ(board.state().pOSXmin, -50);
+    EXPECT_EQ(board.state().pOSWidth, 1050);
+    EXPECT_EQ(board.state().pOSHeight, 800);
+    EXPECT_EQ(board.state().pOSXoff, -50);
     EXPECT_EQ(view.scroll, QPoint(50, 100)) << "document x 0 stays at canvas x 0";
     ASSERT_TRUE(view.barsH);
     EXPECT_TRUE(view.barsH->enabled);
@@ -61,8 +63,8 @@ TEST_F(SheetTest, GrowingLeftKeepsTheViewInPlaceAndRecordsTheSize)
     EXPECT_EQ(pref(docpref::SheetWidth), 1050);
     EXPECT_EQ(bounds(), (std::array<qint64, 4>{-50, 0, 1000, 800}));
 
-    ASSERT_EQ(board.pUndo.size(), 1);
-    const UndoRecord &r = board.pUndo[0];
+    ASSERT_EQ(step.size(), 1);
+    const UndoRecord &r = step[0];
     EXPECT_EQ(r.kind(), QStringLiteral("size"));
     EXPECT_FALSE(r.has(u"no"));
     EXPECT_FALSE(r.has(u"key"));
@@ -75,11 +77,11 @@ TEST_F(SheetTest, GrowingLeftKeepsTheViewInPlaceAndRecordsTheSize)
         EXPECT_EQ(r.value(key).toInteger(), value) << QString::fromUtf16(key).toStdString();
 
     // The growth undoes with its step and comes back with redo.
-    ASSERT_TRUE(UndoPut(board.page, board.pUndo));
-    ASSERT_TRUE(EditUndo(board.page));
+    ASSERT_TRUE(UndoPut(board.page(), step));
+    ASSERT_TRUE(EditUndo(board.page()));
     EXPECT_EQ(bounds(), (std::array<qint64, 4>{0, 0, 1000, 800}));
     EXPECT_EQ(pref(docpref::SheetWidth), 1000);
-    ASSERT_TRUE(EditRedo(board.page));
+    ASSERT_TRUE(EditRedo(board.page()));
     EXPECT_EQ(bounds(), (std::array<qint64, 4>{-50, 0, 1000, 800}));
 }
 
@@ -101,14 +103,14 @@ TEST_F(SheetTest, GrowthByEdgeTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x1);
         resetSheet();
-        board.RemakePageSize(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(board.pUndo.size(), c.records);
+        board.RemakePageSize(c.x1, c.y1, c.x2, c.y2, step);
+        EXPECT_EQ(step.size(), c.records);
         EXPECT_EQ(bounds(), c.bounds);
     }
     // A growth on the right keeps the offset and the scroll position.
     resetSheet();
-    board.RemakePageSize(900, 700, 1100, 900);
-    EXPECT_EQ(board.st.pOSXoff, 0);
+    board.RemakePageSize(900, 700, 1100, 900, step);
+    EXPECT_EQ(board.state().pOSXoff, 0);
     EXPECT_EQ(view.scroll, QPoint(0, 100));
     ASSERT_TRUE(view.barsH && view.barsV);
     EXPECT_EQ(view.barsH->maximum, 500);
@@ -117,10 +119,10 @@ TEST_F(SheetTest, GrowthByEdgeTable)
 
 TEST_F(SheetTest, ExtentCarriedToTheCanvasWidensOnlyTheBounds)
 {
-    board.st.pOSXmax = 1200;
-    board.st.pOSWidth = 1200;
-    board.RemakePageSize(1100, 100, 1150, 200);
-    EXPECT_TRUE(board.pUndo.isEmpty());
+    board.state().pOSXmax = 1200;
+    board.state().pOSWidth = 1200;
+    board.RemakePageSize(1100, 100, 1150, 200, step);
+    EXPECT_TRUE(step.isEmpty());
     EXPECT_EQ(pref(docpref::MaxX), 1150);
     EXPECT_EQ(pref(docpref::SheetWidth), 1000) << "the width stays";
 }
@@ -129,7 +131,7 @@ TEST_F(SheetTest, ScrollRangeIsNeverNegative)
 {
     // A canvas wider than the grown extent leaves nothing to scroll.
     view.canvas = QRect(2, 22, 3000, 400);
-    board.RemakePageSize(-50, 0, 10, 10);
+    board.RemakePageSize(-50, 0, 10, 10, step);
     ASSERT_TRUE(view.barsH);
     EXPECT_EQ(view.barsH->maximum, 0);
     EXPECT_EQ(view.barsH->scroll, 0);
@@ -137,14 +139,14 @@ TEST_F(SheetTest, ScrollRangeIsNeverNegative)
 
 TEST_F(SheetTest, FixedSheetNeverGrows)
 {
-    board.page.pPref[docpref::Paper] = 0;
-    const auto before = board.page.pPref;
-    board.RemakePageSize(-500, -500, 5000, 5000);
-    EXPECT_EQ(board.page.pPref, before);
-    EXPECT_TRUE(board.pUndo.isEmpty());
+    board.page().pPref[docpref::Paper] = 0;
+    const auto before = board.page().pPref;
+    board.RemakePageSize(-500, -500, 5000, 5000, step);
+    EXPECT_EQ(board.page().pPref, before);
+    EXPECT_TRUE(step.isEmpty());
     EXPECT_FALSE(view.barsH);
     EXPECT_FALSE(board.ObjectResizeSheet(-500, -500, 100, 100));
-    EXPECT_EQ(board.page.pPref, before);
+    EXPECT_EQ(board.page().pPref, before);
 }
 
 TEST_F(SheetTest, ObjectResizeSheetWidensTheBoundsWithoutARecord)
@@ -156,8 +158,8 @@ TEST_F(SheetTest, ObjectResizeSheetWidensTheBoundsWithoutARecord)
     // A negative size counts from the other corner.
     EXPECT_TRUE(board.ObjectResizeSheet(100, 900, 50, -50));
     EXPECT_EQ(pref(docpref::MaxY), 900);
-    EXPECT_TRUE(board.pUndo.isEmpty());
-    EXPECT_EQ(board.st.pOSXmin, 0) << "the extent is left alone";
+    EXPECT_TRUE(step.isEmpty());
+    EXPECT_EQ(board.state().pOSXmin, 0) << "the extent is left alone";
 }
 
 TEST(RemakePageSizeValTest, Digits)

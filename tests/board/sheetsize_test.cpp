@@ -23,7 +23,7 @@ protected:
     }
     void unboundedSheet(qint64 minX, qint64 minY, qint64 maxX, qint64 maxY)
     {
-        auto &p = board.page.pPref;
+        auto &p = board.page().pPref;
         p[docpref::Paper] = docpref::PaperUnbounded;
         p[docpref::MinX] = minX;
         p[docpref::MinY] = minY;
@@ -35,7 +35,7 @@ protected:
     }
     std::array<qint64, 6> sheet() const
     {
-        const auto &p = board.page.pPref;
+        const auto &p = board.page().pPref;
         return {p[docpref::MinX], p[docpref::MinY], p[docpref::MaxX], p[docpref::MaxY], p[docpref::SheetWidth],
                 p[docpref::SheetHeight]};
     }
@@ -47,21 +47,21 @@ TEST_F(SheetSizeTest, ShrinkToTheObjectsAndUndo)
     addCard(AttributedString(QStringLiteral("二")), 400, 300, 100, 64);
     board.run(QStringLiteral("DocSizeFit"));
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{100, 50, 500, 364, 400, 314}));
-    EXPECT_EQ(board.st.pOSXoff, 100) << "the extent follows the bounds";
-    EXPECT_EQ(board.st.pOSWidth, 400);
+    EXPECT_EQ(board.state().pOSXoff, 100) << "the extent follows the bounds";
+    EXPECT_EQ(board.state().pOSWidth, 400);
     EXPECT_TRUE(board.pChanged());
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 
     // A second time there is nothing to do.
     board.run(QStringLiteral("DocSizeFit"));
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("最小化の必要はありません。"));
     EXPECT_EQ(ui->cautions[0].explanation, QStringLiteral("書類は最小サイズです。"));
-    EXPECT_EQ(board.page.pUndoPos, 1);
+    EXPECT_EQ(board.page().pUndoPos, 1);
 
-    ASSERT_TRUE(EditUndo(board.page));
+    ASSERT_TRUE(EditUndo(board.page()));
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 1000, 800, 1000, 800}));
-    ASSERT_TRUE(EditRedo(board.page));
+    ASSERT_TRUE(EditRedo(board.page()));
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{100, 50, 500, 364, 400, 314}));
 }
 
@@ -78,8 +78,8 @@ TEST_F(SheetSizeTest, ShrinkMovesOnlyEdgesThatLieOutside)
         {{-50, -50, 300, 400}, {0, 0, 1000, 1000}, {0, 0, 300, 400, 300, 400}},
     };
     for (const Case &c : cases) {
-        board.page.pDItem = FigureRecords{FigureRecord{}};
-        board.page.pDIcnt = 0;
+        board.page().pDItem = FigureRecords{FigureRecord{}};
+        board.page().pDIcnt = 0;
         addFigure(QStringLiteral("line"), c.line[0], c.line[1], c.line[2], c.line[3]);
         unboundedSheet(c.sheetBefore[0], c.sheetBefore[1], c.sheetBefore[2], c.sheetBefore[3]);
         board.RemakePageMin();
@@ -93,7 +93,7 @@ TEST_F(SheetSizeTest, ShrinkingAnEmptyDocumentLeavesTheSheetAndSaysSo)
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 1000, 800, 1000, 800}));
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("最小化の必要はありません。"));
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_FALSE(board.pChanged());
 }
 
@@ -108,13 +108,13 @@ TEST_F(SheetSizeTest, OutOfSheetTest)
         {100, 10, -150, 5, true}, {100, 10, -100, 5, false}, {10, 290, 5, 10, false}, {10, 290, 5, 11, true},
     };
     for (const Case &c : cases) {
-        board.page.pCItem = ItemRecords{ItemRecord{}};
-        board.page.pCIcnt = 0;
+        board.page().pCItem = ItemRecords{ItemRecord{}};
+        board.page().pCIcnt = 0;
         addCard(AttributedString(QStringLiteral("札")), c.x, c.y, c.w, c.h);
         EXPECT_EQ(board.SetSizeWinFlow(400, 300), c.outside) << c.x << "," << c.y << " " << c.w << "x" << c.h;
     }
     // A deleted item far outside does not count; figures drawn backwards count by their span.
-    board.page.pCItem[1].kind = QStringLiteral("del");
+    board.page().pCItem[1].kind = QStringLiteral("del");
     addFigure(QStringLiteral("line"), 300, 200, 100, 50);
     EXPECT_FALSE(board.SetSizeWinFlow(400, 300));
     EXPECT_TRUE(board.SetSizeWinFlow(250, 300));
@@ -127,13 +127,13 @@ TEST_F(SheetSizeTest, FixedSizeFromTheSettingsWarnsAndAppliesAllTheSame)
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類外に出てしまうオブジェクトがあります。"));
     EXPECT_EQ(ui->cautions[0].explanation, QStringLiteral("リスト表示で座標を書き換える等して下さい。"));
-    const auto &p = board.page.pPref;
+    const auto &p = board.page().pPref;
     EXPECT_EQ(p[docpref::SheetWidth], 595);
     EXPECT_EQ(p[docpref::Paper], 0);
     EXPECT_EQ(p[docpref::SizeMode], 1);
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 0, 0, 595, 842}));
-    EXPECT_EQ(board.page.pCItem[1].x, 700) << "the objects stay where they are";
-    EXPECT_EQ(board.page.pUndoPos, 0);
+    EXPECT_EQ(board.page().pCItem[1].x, 700) << "the objects stay where they are";
+    EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_FALSE(board.pChanged());
 
     // Unbounded again: the size mode stays, and the emptied bounds make room for the sheet
@@ -173,12 +173,12 @@ TEST_F(SheetSizeTest, SizeSourceFromTheDialogChoice)
     view.pane = QSize(685, 590);
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.storedPaper << "/" << c.storedMode << " -> " << c.paper << "/" << c.mode);
-        auto &p = board.page.pPref;
+        auto &p = board.page().pPref;
         p[docpref::Paper] = c.storedPaper;
         p[docpref::SizeMode] = c.storedMode;
         p[docpref::SheetWidth] = 1;
         p[docpref::SheetHeight] = 1;
-        board.page.pPrefS[2] = QStringLiteral("setup");
+        board.page().pPrefS[2] = QStringLiteral("setup");
         board.GenPrefDlg2(c.paper, c.mode);
         if (c.size) {
             EXPECT_EQ(p[docpref::SheetWidth], c.size->first);
@@ -187,7 +187,7 @@ TEST_F(SheetSizeTest, SizeSourceFromTheDialogChoice)
         } else {
             EXPECT_EQ(p[docpref::SheetWidth], 1);
         }
-        EXPECT_EQ(board.page.pPrefS[2].isEmpty(), c.dropsPageSetup);
+        EXPECT_EQ(board.page().pPrefS[2].isEmpty(), c.dropsPageSetup);
     }
 }
 
@@ -200,10 +200,10 @@ TEST_F(SheetSizeTest, ViewExtentFromTheBounds)
                  {{10, 0, 5, 0}, -5, 0}};
     for (const auto &c : cases) {
         unboundedSheet(c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3]);
-        EXPECT_EQ(board.st.pOSWidth, c.width);
-        EXPECT_EQ(board.st.pOSHeight, c.height);
-        EXPECT_EQ(board.st.pOSXoff, c.bounds[0]);
-        EXPECT_EQ(board.st.pOSYoff, c.bounds[1]);
+        EXPECT_EQ(board.state().pOSWidth, c.width);
+        EXPECT_EQ(board.state().pOSHeight, c.height);
+        EXPECT_EQ(board.state().pOSXoff, c.bounds[0]);
+        EXPECT_EQ(board.state().pOSYoff, c.bounds[1]);
     }
 }
 
@@ -212,31 +212,31 @@ TEST_F(SheetSizeTest, MovingTheOriginUndoesAndRedoesToTheSameRecords)
     unboundedSheet(-120, -40, 500, 300);
     const qint64 a = addCard(AttributedString(QStringLiteral("一")), -100, -30, 50, 20);
     const qint64 gone = addCard(AttributedString(QStringLiteral("消")), -110, -35, 50, 20);
-    board.page.pCItem[gone].kind = QStringLiteral("del");
+    board.page().pCItem[gone].kind = QStringLiteral("del");
     const qint64 f = addFigure(QStringLiteral("line"), -120, 0, 400, 300);
-    const ItemRecords itemsBefore = board.page.pCItem;
-    const FigureRecords figuresBefore = board.page.pDItem;
+    const ItemRecords itemsBefore = board.page().pCItem;
+    const FigureRecords figuresBefore = board.page().pDItem;
 
     board.run(QStringLiteral("DocZero"));
-    EXPECT_EQ(board.page.pCItem[a].x, 20);
-    EXPECT_EQ(board.page.pCItem[a].y, 10);
-    EXPECT_EQ(board.page.pCItem[gone].x, -110) << "a deleted slot keeps its place";
-    EXPECT_EQ(board.page.pDItem[f].x2, 520);
+    EXPECT_EQ(board.page().pCItem[a].x, 20);
+    EXPECT_EQ(board.page().pCItem[a].y, 10);
+    EXPECT_EQ(board.page().pCItem[gone].x, -110) << "a deleted slot keeps its place";
+    EXPECT_EQ(board.page().pDItem[f].x2, 520);
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 620, 340, 620, 340}));
-    EXPECT_EQ(board.st.pOSXoff, 0);
+    EXPECT_EQ(board.state().pOSXoff, 0);
     EXPECT_TRUE(board.pChanged());
-    const ItemRecords itemsAfter = board.page.pCItem;
-    const FigureRecords figuresAfter = board.page.pDItem;
+    const ItemRecords itemsAfter = board.page().pCItem;
+    const FigureRecords figuresAfter = board.page().pDItem;
 
     board.run(QStringLiteral("EditUndo"));
-    EXPECT_EQ(board.page.pCItem, itemsBefore);
-    EXPECT_EQ(board.page.pDItem, figuresBefore);
+    EXPECT_EQ(board.page().pCItem, itemsBefore);
+    EXPECT_EQ(board.page().pDItem, figuresBefore);
     EXPECT_EQ(sheet()[0], -120);
-    EXPECT_EQ(board.st.pOSXoff, -120);
+    EXPECT_EQ(board.state().pOSXoff, -120);
     board.run(QStringLiteral("EditRedo"));
-    EXPECT_EQ(board.page.pCItem, itemsAfter);
-    EXPECT_EQ(board.page.pDItem, figuresAfter);
-    EXPECT_EQ(board.st.pOSYoff, 0);
+    EXPECT_EQ(board.page().pCItem, itemsAfter);
+    EXPECT_EQ(board.page().pDItem, figuresAfter);
+    EXPECT_EQ(board.state().pOSYoff, 0);
 }
 
 TEST(PaneLayoutTest, CanvasRoomAndLists)

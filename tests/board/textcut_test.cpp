@@ -57,39 +57,39 @@ TEST_F(TextCut, TheSelectionBecomesACardAtTheDropPointAndUndoPutsItBack)
         const qint64 n = addCard(sample(), 10, 10, 150, 60, c.uflg);
         board.editor().openEditorOnItem(n, true);
         view.setEditorSelection(c.start, c.length);
-        const qint64 steps = board.page.pUndoPos;
+        const qint64 steps = board.page().pUndoPos;
 
         drop(c.moved, true, QPoint(100, 80));
-        const qint64 made = board.page.pCIcnt;
+        const qint64 made = board.page().pCIcnt;
         ASSERT_EQ(made, n + 1);
-        EXPECT_EQ(board.page.pUndoPos, steps + 1);
-        EXPECT_EQ(board.page.pCItem[n].item, c.left);
+        EXPECT_EQ(board.page().pUndoPos, steps + 1);
+        EXPECT_EQ(board.page().pCItem[n].item, c.left);
         EXPECT_EQ(cardText(n).string(), c.left);
-        EXPECT_EQ(board.page.pCItem[made].item, c.moved);
+        EXPECT_EQ(board.page().pCItem[made].item, c.moved);
         EXPECT_EQ(cardText(made).string(), c.moved);
         // The styles go with the text.
         EXPECT_EQ(cardText(made).formatAt(c.boldAt).fontWeight(), QFont::Bold);
         if (c.plainAt >= 0)
             EXPECT_NE(cardText(made).formatAt(c.plainAt).fontWeight(), QFont::Bold);
         // Released at pane y 80 with the canvas 22 down, on a board scrolled down by 300.
-        EXPECT_EQ(board.page.pCItem[made].y, 358);
-        EXPECT_FALSE(board.page.pCItem[n].selected.value_or(true));
+        EXPECT_EQ(board.page().pCItem[made].y, 358);
+        EXPECT_FALSE(board.page().pCItem[n].selected.value_or(true));
         // The editing goes on in the new card.
         EXPECT_TRUE(board.editor().state().pEdit);
         EXPECT_EQ(board.editor().state().pIno, made);
         EXPECT_EQ(view.editor.toPlainText(), c.moved);
 
         board.undoRedo(true);
-        EXPECT_EQ(board.page.pCIcnt, n);
-        EXPECT_EQ(board.page.pCItem[n].item, "abcdef");
+        EXPECT_EQ(board.page().pCIcnt, n);
+        EXPECT_EQ(board.page().pCItem[n].item, "abcdef");
         EXPECT_EQ(cardText(n).string(), "abcdef");
         EXPECT_EQ(cardText(n).formatAt(2).fontWeight(), QFont::Bold);
         EXPECT_FALSE(board.editor().state().pEdit);
 
         board.undoRedo(false);
-        ASSERT_EQ(board.page.pCIcnt, made);
+        ASSERT_EQ(board.page().pCIcnt, made);
         EXPECT_EQ(cardText(n).string(), c.left);
-        EXPECT_EQ(board.page.pCItem[made].item, c.moved);
+        EXPECT_EQ(board.page().pCItem[made].item, c.moved);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(TextCut, WhatWasTypedIsKeptAndTextFromElsewhereIsCopied)
     view.setEditorSelection(0, 2);
     drop(QStringLiteral("外から"), false, QPoint(50, 50));
     EXPECT_EQ(cardText(n).string(), "abcde");
-    EXPECT_EQ(board.page.pCItem[board.page.pCIcnt].item, "外から");
+    EXPECT_EQ(board.page().pCItem[board.page().pCIcnt].item, "外から");
 }
 
 // A long card's rest is put back into the editor the way an undo step's text is, which for a
@@ -128,9 +128,9 @@ TEST_F(TextCut, TheRestOfALongCardStaysInItAndTheEditor)
     view.setEditorSelection(start, length);
     drop(whole.mid(start, length), true, QPoint(50, 50));
     const QString rest = whole.left(start) + whole.mid(start + length);
-    EXPECT_EQ(board.page.pCItem[n].item, rest);
+    EXPECT_EQ(board.page().pCItem[n].item, rest);
     EXPECT_EQ(cardText(n).string(), rest);
-    EXPECT_EQ(board.page.pCItem[n + 1].item, whole.mid(start, length));
+    EXPECT_EQ(board.page().pCItem[n + 1].item, whole.mid(start, length));
     board.editor().finishEditorText();
     EXPECT_EQ(view.editor.toPlainText(), whole.mid(start, length));
 }
@@ -144,13 +144,13 @@ TEST_F(TextCut, TextDroppedWithNoCardBeingEditedIsIgnored)
     board.editor().EditFieldDone();
     board.editor().EditFieldDisable();
     board.wChanged(false);
-    const qint64 steps = board.page.pUndoPos;
+    const qint64 steps = board.page().pUndoPos;
     for (const bool fromEditor : {true, false}) {
         SCOPED_TRACE(fromEditor ? "the editor's text" : "text of another program");
         drop(QStringLiteral("ab"), fromEditor, QPoint(50, 50));
-        EXPECT_EQ(board.page.pCIcnt, n);
+        EXPECT_EQ(board.page().pCIcnt, n);
         EXPECT_EQ(cardText(n).string(), "abc");
-        EXPECT_EQ(board.page.pUndoPos, steps);
+        EXPECT_EQ(board.page().pUndoPos, steps);
         EXPECT_FALSE(board.pChanged());
         EXPECT_TRUE(ui->cautions.isEmpty());
     }

@@ -2,7 +2,7 @@
 # An include is judged by the file it reaches, however its path is written.
 # Run: cmake -DSOURCE_DIR=<src> -DCHECK=<checklayers.cmake> -DWORK_DIR=<scratch folder> -P layercheck.cmake
 set(headers document/page/page.h document/archive/b.h document/model/b.h common/b.h board/board.h board/boardcontext.h
-    board/undo/b.h board/dialogs/b.h)
+    board/undo/b.h board/dialogs/b.h board/commands/b.h)
 # file | include | whether the check passes
 set(cases
     "document/archive/a.cpp|document/archive/../page/page.h|FAIL"
@@ -19,6 +19,10 @@ set(cases
     "board/dialogs/a.cpp|board/undo/b.h|PASS"
     "board/undo/a.cpp|board/dialogs/b.h|FAIL"
     "board/widgets/a.cpp|board/board.h|PASS"
+    "board/commands/a.cpp|board/board.h|PASS"
+    "board/commands/a.cpp|board/dialogs/b.h|PASS"
+    "board/dialogs/a.cpp|board/commands/b.h|FAIL"
+    "board/widgets/a.cpp|board/commands/b.h|PASS"
     "board/a.cpp|board/dialogs/b.h|PASS")
 set(faults 0)
 set(n 0)

@@ -13,7 +13,7 @@
 #include "app/widgets/containerpalette.h"
 #include "app/widgets/keycatcher.h"
 #include "app/widgets/window1.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 #include "document/widgets/printcommand.h"
 
 #include <QGuiApplication>

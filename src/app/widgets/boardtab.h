@@ -44,12 +44,12 @@ public:
     PaneKind paneKind() const override { return PaneBoard; }
     QString pTitle() const override { return board().pTitle; }
     // The document's file: empty while untitled, also after a text import.
-    QString panePath() const override { return board().page.pDoc; }
+    QString panePath() const override { return board().page().pDoc; }
     bool pChanged() const override { return board().pChanged(); }
     void actionMenu(const QString &name) override { board().ActionMenuBoard(name); }
     bool actionMenuFnc(const QString &name) override { return board().clipboard().ActionMenuBoardFnc(name); }
     // Find in files reads the open document from memory and continues the board's find at a hit.
-    const Page *boardPage() const override { return &board().page; }
+    const Page *boardPage() const override { return &board().page(); }
     void showFoundItem(qint64 itemNo, qint64 position, const QString &words) override
     {
         board().finder().GenFindDlgFromFind(itemNo, position, words);
@@ -60,8 +60,8 @@ public:
     bool closeWin() override { return board().CloseWin(); }
     void setToggleMenuCaption(MenuModel &menu) override;
     void genFindDlg1(const QString &text) override { board().finder().GenFindDlg1(text); }
-    void setDrawMode(qint64 tool) override { board().st.pDrawMode = tool; }
-    qint64 drawMode() const override { return board().st.pDrawMode; }
+    void setDrawMode(qint64 tool) override { board().state().pDrawMode = tool; }
+    qint64 drawMode() const override { return board().state().pDrawMode; }
 };
 
 } // namespace pinloft

@@ -80,7 +80,7 @@ Page *WindowDocOpenHost::openDocumentPage(const QString &path)
         return nullptr;
     // The card being edited is part of the document as the user sees it.
     tab->board().editor().SavePresentItem();
-    return &tab->board().page;
+    return &tab->board().page();
 }
 
 void WindowDocOpenHost::StatusTBDocSet(bool open)

@@ -3,8 +3,8 @@
 // the system clipboard (and pastes of other programs' text and pictures), the parts palette
 // (copying into it, pasting and dropping its parts), and drops of files, text, pictures and
 // board objects onto the canvas.
-#include "board/boardcontext.h"
 #include "board/boardobjects.h"
+#include "board/boardpart.h"
 #include "common/picture.h"
 
 #include <QByteArray>
@@ -22,7 +22,7 @@ namespace pinloft {
 class BoardEditor;
 class BoardObjects;
 
-class BoardClipboard
+class BoardClipboard : private BoardPart
 {
 public:
     BoardClipboard(const BoardContext &board, BoardEditor &editor, BoardObjects &objects);
@@ -76,13 +76,7 @@ public:
 private:
     // ActionMenuBoardFnc's work, before a lost step is told.
     bool clipboardCommand(const QString &name);
-    qint64 pref(int index) const;
 
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
-    BoardRecorder &m_recorder;
-    BoardActs &m_acts;
     BoardEditor &m_editor;
     BoardObjects &m_objects;
 };

@@ -93,14 +93,8 @@ UndoItemMake itemFromPart(const PartEntry &part, qint64 x, qint64 y)
 } // namespace
 
 BoardClipboard::BoardClipboard(const BoardContext &board, BoardEditor &editor, BoardObjects &objects)
-    : page(board.page), st(board.state), m_view(board.view), m_recorder(board.recorder), m_acts(board.acts),
-      m_editor(editor), m_objects(objects)
+    : BoardPart(board), m_editor(editor), m_objects(objects)
 {
-}
-
-qint64 BoardClipboard::pref(int index) const
-{
-    return page.pPref[size_t(index)];
 }
 
 QImage BoardClipboard::PartsCopyTN2(qint64 n) const

@@ -2,7 +2,7 @@
 // The board's settings and export dialogs: each filled from the document, run through the
 // user-interaction service and its answer applied as one undo step. Dialog fields are plain
 // values (common/dialogfields/), so tests answer the service and check what is applied.
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 
 #include <QtGlobal>
 
@@ -13,10 +13,10 @@ struct FigurePrefDlgFields;
 struct ItemPrefDlgFields;
 struct SelDelDlgFields;
 
-class BoardDialogs
+class BoardDialogs : private BoardPart
 {
 public:
-    explicit BoardDialogs(const BoardContext &board) : m_board(board) {}
+    explicit BoardDialogs(const BoardContext &board) : BoardPart(board) {}
     BoardDialogs(const BoardDialogs &) = delete;
     BoardDialogs &operator=(const BoardDialogs &) = delete;
 
@@ -49,7 +49,6 @@ private:
     // sheet, or the part in view of a sheet of unbounded size; none when too large to make.
     void InitOffScr();
 
-    BoardContext m_board;
 };
 
 } // namespace pinloft

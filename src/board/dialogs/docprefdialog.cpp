@@ -17,8 +17,8 @@ namespace pinloft {
 BoardWinPrefFields BoardDialogs::boardWinPrefFields() const
 {
     BoardWinPrefFields d = BoardWinPrefFields::initial();
-    if (!loadBoardWinPref(d, m_board.page.pPref, m_board.page.pPrefS))
-        gCautionDlg1(m_board.view.shell().dialogParent(), undefinedFontSizeMessage(), QString());
+    if (!loadBoardWinPref(d, page.pPref, page.pPrefS))
+        gCautionDlg1(m_view.shell().dialogParent(), undefinedFontSizeMessage(), QString());
     return d;
 }
 
@@ -26,27 +26,25 @@ void BoardDialogs::applyBoardWinPref(const BoardWinPrefFields &d)
 {
     if (!d.pReturn)
         return;
-    Page &page = m_board.page;
-    BoardActs &acts = m_board.acts;
     const DocPrefSettings before = docPrefSettingsOf(page);
     const SizeChoice size = readSizeChoice(d);
     storeBoardWinPref(d, page.pPref, page.pPrefS);
-    acts.repaintAll();
-    acts.markChanged();
+    m_acts.repaintAll();
+    m_acts.markChanged();
 
     const qint64 styled = size.styled ? 1 : 0;
     if (page.pPref[docpref::Styled] == 1 && styled == 0) {
-        if (gConfirmDlg(m_board.view.shell().dialogParent(), QStringLiteral("変更する"),
+        if (gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("変更する"),
                         QStringLiteral("変更すると、スタイル情報は全て失われます。本当に変更しますか？"),
                         QStringLiteral("この操作は取り消しできません。"))) {
             page.pPref[docpref::Styled] = 0;
-            acts.repaintAll();
+            m_acts.repaintAll();
         }
     } else {
         page.pPref[docpref::Styled] = styled;
     }
-    acts.applySheetSize(size.paper, size.mode);
-    acts.showDocPref();
+    m_acts.applySheetSize(size.paper, size.mode);
+    m_acts.showDocPref();
     const DocPrefSettings after = docPrefSettingsOf(page);
     if (after != before)
         UndoPut(page, {docPrefRecord(before, after)});
@@ -54,11 +52,11 @@ void BoardDialogs::applyBoardWinPref(const BoardWinPrefFields &d)
 
 void BoardDialogs::GenPrefDlg()
 {
-    m_board.acts.commitEditor();
+    m_acts.commitEditor();
     BoardWinPrefFields d = boardWinPrefFields();
     {
         AppMenuDisabler modal;
-        gUi().runBoardWinPref(d, m_board.view.shell().dialogParent());
+        gUi().runBoardWinPref(d, m_view.shell().dialogParent());
     }
     applyBoardWinPref(d);
 }

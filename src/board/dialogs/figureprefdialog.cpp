@@ -16,13 +16,13 @@ namespace pinloft {
 
 bool BoardDialogs::liveFigure(qint64 n) const
 {
-    const Page &page = m_board.page;
+    const Page &page = BoardPart::page;
     return n >= 1 && n < page.pDItem.size() && page.pDItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 FigurePrefDlgFields BoardDialogs::figurePrefFields(qint64 n) const
 {
-    const Page &page = m_board.page;
+    const Page &page = BoardPart::page;
     FigurePrefDlgFields d = FigurePrefDlgFields::initial();
     const FigureRecord &fig = page.pDItem[n];
     const QString kind = fig.kind.value_or(QString());
@@ -65,7 +65,6 @@ void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
 {
     if (!d.pReturn || !liveFigure(n))
         return;
-    Page &page = m_board.page;
     FigurePrefChoice after;
     after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
     after.x1 = d.pX1;
@@ -77,7 +76,7 @@ void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
     FigureRecord &fig = page.pDItem[n];
     after.colorF = d.filled() ? d.pColorF : fig.colorF.value_or(-1);
     after.kindCode = d.pKind;
-    m_board.recorder.recordFigurePref(n, after);
+    m_recorder.recordFigurePref(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         fig.gno = group->gno.value_or(0);
@@ -93,20 +92,20 @@ void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
         fig.kind = QString::fromLatin1(kinds[d.pKind - 1]);
     if (group && !group->gact.value_or(true))
         fig.selected = false;
-    m_board.acts.repaintAll();
-    m_board.view.documentResized();
-    m_board.acts.markChanged();
+    m_acts.repaintAll();
+    m_view.documentResized();
+    m_acts.markChanged();
 }
 
 void BoardDialogs::FigurePref()
 {
-    const qint64 n = m_board.state.pDsel;
+    const qint64 n = st.pDsel;
     if (!liveFigure(n))
         return;
     FigurePrefDlgFields d = figurePrefFields(n);
     {
         AppMenuDisabler modal;
-        gUi().runFigurePref(d, m_board.view.shell().dialogParent());
+        gUi().runFigurePref(d, m_view.shell().dialogParent());
     }
     applyFigurePref(n, d);
 }

@@ -28,13 +28,13 @@ bool isKind(const QString &kind, std::initializer_list<const char *> kinds)
 
 bool BoardDialogs::liveItem(qint64 n) const
 {
-    const Page &page = m_board.page;
+    const Page &page = BoardPart::page;
     return n >= 1 && n < page.pCItem.size() && page.pCItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
 {
-    const Page &page = m_board.page;
+    const Page &page = BoardPart::page;
     ItemPrefDlgFields d = ItemPrefDlgFields::initial();
     const ItemRecord &item = page.pCItem[n];
     const QString kind = item.kind.value_or(QString());
@@ -81,7 +81,7 @@ ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
         f.texts[QStringLiteral("EditField6")] = item.path.value_or(QString());
         f.rows[QStringLiteral("PopupMenu3")] = itemEncodingRow(item.enco.value_or(QString()));
     }
-    d.pIdxPath = m_board.documentPath;
+    d.pIdxPath = m_documentPath;
     return d;
 }
 
@@ -89,7 +89,6 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
 {
     if (!d.pReturn || !liveItem(n))
         return;
-    Page &page = m_board.page;
     ItemRecord &item = page.pCItem[n];
     const QString kind = item.kind.value_or(QString());
     const bool pictureKind = isKind(kind, {"pict", "pictFile", "tbloFile"});
@@ -109,8 +108,8 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     after.scale = pictureKind && d.pIndex >= 0 && d.pIndex < itemScaleValues().size() ? itemScaleValues().at(d.pIndex)
                                                                                        : item.scale.value_or(0);
     after.enco = (!textKind && !pictureKind) ? itemEncodingOfRow(d.pEnc) : item.enco.value_or(QString());
-    m_board.state.pCsel = n;
-    m_board.recorder.recordItemPref(n, after);
+    st.pCsel = n;
+    m_recorder.recordItemPref(n, after);
     const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
     if (group)
         item.gno = group->gno.value_or(0);
@@ -132,22 +131,22 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
         item.enco = after.enco;
     if (after.locked || (group && !group->gact.value_or(true)))
         item.selected = false;
-    m_board.acts.repaintAll();
-    m_board.view.documentResized();
-    m_board.acts.markChanged();
+    m_acts.repaintAll();
+    m_view.documentResized();
+    m_acts.markChanged();
 }
 
 void BoardDialogs::ItemPref()
 {
-    const qint64 n = m_board.state.pCsel;
+    const qint64 n = st.pCsel;
     if (!liveItem(n))
         return;
     // The text typed into an open editor belongs to the item before its settings change.
-    m_board.acts.commitEditor();
+    m_acts.commitEditor();
     ItemPrefDlgFields d = itemPrefFields(n);
     {
         AppMenuDisabler modal;
-        gUi().runItemPref(d, m_board.view.shell().dialogParent());
+        gUi().runItemPref(d, m_view.shell().dialogParent());
     }
     applyItemPref(n, d);
 }

@@ -27,23 +27,21 @@ bool pictureTooLarge(const QSize &size)
 
 void BoardDialogs::InitOffScr()
 {
-    Page &page = m_board.page;
     page.pOffScr = QImage();
     const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    const QSize canvas = m_board.view.canvasRect().size();
+    const QSize canvas = m_view.canvasRect().size();
     if (pictureTooLarge(offScrSize(doc.settings, canvas)))
         return;
     QImage picture = pinloft::InitOffScr(doc.settings, canvas);
     if (picture.isNull())
         return;
-    const QPoint scroll = doc.settings.unbounded ? m_board.view.scrollPosition() : QPoint();
+    const QPoint scroll = doc.settings.unbounded ? m_view.scrollPosition() : QPoint();
     DrawCanvas999(doc, picture, page.pGrid, scroll.x(), scroll.y());
     page.pOffScr = std::move(picture);
 }
 
 void BoardDialogs::GenPreviewGDlg()
 {
-    Page &page = m_board.page;
     // The canvas keeps a picture of what is in view only, so the document's picture is drawn
     // for the command: the whole sheet, or the part in view of a sheet of unbounded size.
     InitOffScr();
@@ -51,11 +49,11 @@ void BoardDialogs::GenPreviewGDlg()
     // would keep it current.
     const QImage copy = std::exchange(page.pOffScr, QImage());
     if (copy.isNull()) {
-        gCautionDlg1(m_board.view.shell().dialogParent(), QStringLiteral("プレビュー画面が生成できませんでした。"), QString());
+        gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("プレビュー画面が生成できませんでした。"), QString());
         return;
     }
     AppMenuDisabler modal;
-    gUi().runPictureExport(copy, m_board.view.shell().dialogParent());
+    gUi().runPictureExport(copy, m_view.shell().dialogParent());
 }
 
 } // namespace pinloft

@@ -49,9 +49,6 @@ UndoRecord deleteRecord(const char *kind, qint64 n, const QString &before)
 
 qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
 {
-    Page &page = m_board.page;
-    const BoardState &st = m_board.state;
-    BoardView &view = m_board.view;
     const DialogFields &f = d.f;
     const bool selItem = f.on(QStringLiteral("CheckSelItem"));
     const bool empty = f.on(QStringLiteral("CheckEmp"));
@@ -61,9 +58,9 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     const QStringList &rows = selDelThresholdRows();
     const qint64 row = f.row(QStringLiteral("PopupMenu1"));
     const qint64 threshold = row >= 0 && row < rows.size() ? rows.at(row).toLongLong() : 0;
-    const ListSelection listedItems = st.pMode == ViewList ? view.listSelection(false) : ListSelection{};
-    const ListSelection listedFigures = st.pMode == ViewList ? view.listSelection(true) : ListSelection{};
-    const auto selected = [&st](bool own, const ListSelection &listed, qint64 n) {
+    const ListSelection listedItems = st.pMode == ViewList ? m_view.listSelection(false) : ListSelection{};
+    const ListSelection listedFigures = st.pMode == ViewList ? m_view.listSelection(true) : ListSelection{};
+    const auto selected = [this](bool own, const ListSelection &listed, qint64 n) {
         if (st.pMode == ViewNormal)
             return own;
         return st.pMode == ViewList && listed.selected.contains(n);
@@ -104,26 +101,26 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     if (step.isEmpty())
         return 0;
     const qint64 count = step.size();
-    const bool sure = gConfirmDlg(view.shell().dialogParent(), QStringLiteral("削除"),
+    const bool sure = gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("削除"),
                                   QStringLiteral("条件に合う%1個のオブジェクトを削除します。よろしいですか？").arg(count),
                                   QStringLiteral("削除は「取り消し」で元に戻せます。"));
-    if (!sure || !m_board.recorder.recordOrRefuse(step))
+    if (!sure || !m_recorder.recordOrRefuse(step))
         return 0;
     for (qint64 n : items)
         page.pCItem[n].kind = QStringLiteral("del");
     for (qint64 n : figures)
         page.pDItem[n].kind = QStringLiteral("del");
     if (st.pMode == ViewNormal)
-        m_board.acts.repaintAll();
+        m_acts.repaintAll();
     else if (st.pMode == ViewList)
-        view.viewModeChanged();
-    m_board.acts.markChanged();
+        m_view.viewModeChanged();
+    m_acts.markChanged();
     return count;
 }
 
 void BoardDialogs::GenSelDelDlg()
 {
-    const Page &page = m_board.page;
+    const Page &page = BoardPart::page;
     SelDelDlgFields d = SelDelDlgFields::initial();
     const auto anyLive = [](const auto &records, qint64 count) {
         for (qint64 n = 1; n <= count && n < records.size(); ++n)
@@ -133,10 +130,10 @@ void BoardDialogs::GenSelDelDlg()
     };
     d.f.enabled[QStringLiteral("CheckItem")] = anyLive(page.pCItem, page.pCIcnt);
     d.f.enabled[QStringLiteral("CheckDraw")] = anyLive(page.pDItem, page.pDIcnt);
-    m_board.acts.commitEditor();
+    m_acts.commitEditor();
     {
         AppMenuDisabler modal;
-        gUi().runSelDel(d, m_board.view.shell().dialogParent());
+        gUi().runSelDel(d, m_view.shell().dialogParent());
     }
     if (d.pReturn)
         deleteByCondition(d);

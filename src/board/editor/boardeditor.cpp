@@ -25,13 +25,8 @@
 namespace pinloft {
 
 BoardEditor::BoardEditor(const BoardContext &board)
-    : page(board.page), st(board.state), m_view(board.view), m_recorder(board.recorder), m_acts(board.acts)
+    : BoardPart(board)
 {
-}
-
-qint64 BoardEditor::pref(int index) const
-{
-    return page.pPref[size_t(index)];
 }
 
 template <typename Change>

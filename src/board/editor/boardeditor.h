@@ -4,7 +4,7 @@
 // what an undo step asks of it, and a selection of its text dragged out into a card of its own.
 // It owns the editor's state (editorstate.h); the text itself is the pane's document
 // (BoardView::editorDocument).
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 #include "board/editor/editorstate.h"
 
 #include <QByteArray>
@@ -17,7 +17,7 @@ class QTextDocument;
 
 namespace pinloft {
 
-class BoardEditor
+class BoardEditor : private BoardPart
 {
 public:
     explicit BoardEditor(const BoardContext &board);
@@ -71,13 +71,7 @@ private:
     void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
     // How the editor shows a card's text: the document's style mode, font and size.
     EditorTextStyle editorTextStyle() const;
-    qint64 pref(int index) const;
 
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
-    BoardRecorder &m_recorder;
-    BoardActs &m_acts;
     EditorState ed;
 };
 

@@ -18,7 +18,7 @@
 namespace pinloft {
 
 BoardFind::BoardFind(const BoardContext &board, BoardEditor &editor)
-    : page(board.page), st(board.state), m_view(board.view), m_acts(board.acts), m_editor(editor)
+    : BoardPart(board), m_editor(editor)
 {
 }
 

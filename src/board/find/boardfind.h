@@ -2,7 +2,7 @@
 // Find inside the board: the search step over one text, the walk over the text cards that
 // opens the editor at each hit, and its three entries (the find dialog, the toolbar's field and
 // find in files opening the board at a hit). It owns where the search goes on (FindState).
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 #include "board/boardstate.h"
 #include "common/searchsplit.h"
 
@@ -13,7 +13,7 @@ namespace pinloft {
 
 class BoardEditor;
 
-class BoardFind
+class BoardFind : private BoardPart
 {
 public:
     BoardFind(const BoardContext &board, BoardEditor &editor);
@@ -32,10 +32,6 @@ public:
     void scrollItemIntoView(qint64 n);
 
 private:
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
-    BoardActs &m_acts;
     BoardEditor &m_editor;
     FindState find;
 };

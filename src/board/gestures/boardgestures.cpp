@@ -4,7 +4,7 @@
 namespace pinloft {
 
 BoardGestures::BoardGestures(const BoardContext &board, BoardSelection &selection)
-    : m_board(board), page(board.page), st(board.state), m_view(board.view), m_selection(selection),
+    : BoardPart(board), m_selection(selection),
       m_autoScroll(board.view, [this](QPoint at, MouseKeys keys) {
           // A tick after the release scrolls nothing: the gesture has ended.
           if (!m_mouse.pressed) {

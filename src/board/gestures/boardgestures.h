@@ -4,7 +4,7 @@
 // and the double click, the wheel and the keys of the normal view act at once. It owns the
 // gestures, what they share (GestureState) and the auto-scroll, and reaches the rest of the
 // board through its context and the selection.
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 #include "board/boardstate.h"
 #include "board/boardview.h"
 #include "board/gestures/gestures.h"
@@ -18,7 +18,7 @@ class QPainter;
 
 namespace pinloft {
 
-class BoardGestures
+class BoardGestures : private BoardPart
 {
 public:
     BoardGestures(const BoardContext &board, BoardSelection &selection);
@@ -75,16 +75,11 @@ private:
     bool MouseMoveItem(qint64 px, qint64 py);
     bool MouseMoveFigure(qint64 px, qint64 py);
     void setPointer(PointerShape shape) { m_parts.setPointer(shape); }
-    qint64 pref(int index) const { return m_parts.pref(index); }
 
-    BoardContext m_board;
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
     BoardSelection &m_selection;
     GestureState m_mouse;
     UndoStep m_records;
-    GestureParts m_parts{m_board, m_selection, m_mouse, m_records};
+    GestureParts m_parts{context(), m_selection, m_mouse, m_records};
     AutoScroll m_autoScroll;
     DrawFigureGesture m_draw{m_parts};
     MoveGesture m_move{m_parts, m_autoScroll};

@@ -19,8 +19,8 @@ void BoardGestures::CanvasBack_DoubleClick(qint64 x, qint64 y)
     m_mouse.pressed = false;
     if (Gesture *gesture = std::exchange(m_running, nullptr))
         gesture->cancel();
-    m_board.acts.commitEditor();
-    m_board.acts.hideEditor();
+    m_acts.commitEditor();
+    m_acts.hideEditor();
     m_selection.ItemUnSelect();
     m_view.requestPaint(3);
     MouseDownDouble(x, y);
@@ -43,11 +43,11 @@ void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
     setPointer(PointerShape::Arrow);
     const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
     if (kind == cardkind::Text)
-        m_board.acts.openEditorOn(st.pCsel, true);
+        m_acts.openEditorOn(st.pCsel, true);
     else if (kind == cardkind::Binder)
-        m_board.acts.runCommand(QStringLiteral("LinkLaunchBind"));
+        m_acts.runCommand(QStringLiteral("LinkLaunchBind"));
     else if (cardkind::isLink(kind))
-        m_board.acts.runCommand(QStringLiteral("LinkLaunch"));
+        m_acts.runCommand(QStringLiteral("LinkLaunch"));
 }
 
 QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const

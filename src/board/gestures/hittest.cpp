@@ -26,7 +26,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
         if (!DrawCanvasGroup(doc, false, i))
             continue;
         ItemRecord &item = page.pCItem[i];
-        if (isDeleted(item) || m_board.acts.editorOpen())
+        if (isDeleted(item) || m_acts.editorOpen())
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
@@ -49,7 +49,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             // Refused in the middle of a click, where a message would take the release.
             if (UndoPutOrRefuse(page, {r})) {
                 item.locked = false;
-                m_board.acts.markChanged();
+                m_acts.markChanged();
             } else {
                 gUi().beep();
             }
@@ -59,7 +59,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             item.selected = true;
         }
     }
-    if (m_board.acts.editorOpen())
+    if (m_acts.editorOpen())
         return 0;
     return selectionOf(page.pCItem, page.pCIcnt).mode;
 }
@@ -93,7 +93,7 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         st.pDsel = hit;
         page.pDItem[hit].selected = true;
     }
-    if (m_board.acts.editorOpen())
+    if (m_acts.editorOpen())
         return 0;
     return selectionOf(page.pDItem, page.pDIcnt).mode;
 }

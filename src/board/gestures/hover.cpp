@@ -33,7 +33,7 @@ void BoardGestures::MouseMoveObject(qint64 x, qint64 y)
 
 bool BoardGestures::MouseMoveItem(qint64 px, qint64 py)
 {
-    if (m_board.acts.editorOpen())
+    if (m_acts.editorOpen())
         return false;
     // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
     const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);

@@ -25,19 +25,19 @@ void BoardGestures::ActionKeyDownBoard(const QString &key, KeyModifiers modifier
         return;
     const auto stepFigures = [this] {
         if (st.pDrawMode == 0)
-            m_board.acts.runCommand(QStringLiteral("FigureSelectToggle"));
+            m_acts.runCommand(QStringLiteral("FigureSelectToggle"));
         else
             gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("図形の選択は操作モードで行ってください。"), QString());
     };
     switch (*gesture) {
     case BoardGesture::StepItems:
-        m_board.acts.runCommand(QStringLiteral("ItemSelectToggle"));
+        m_acts.runCommand(QStringLiteral("ItemSelectToggle"));
         break;
     case BoardGesture::StepFigures:
         stepFigures();
         break;
     case BoardGesture::StepBoth:
-        m_board.acts.runCommand(QStringLiteral("ItemSelectToggle"));
+        m_acts.runCommand(QStringLiteral("ItemSelectToggle"));
         stepFigures();
         break;
     case BoardGesture::PutToolAway:
@@ -45,11 +45,11 @@ void BoardGestures::ActionKeyDownBoard(const QString &key, KeyModifiers modifier
         break;
     case BoardGesture::DeleteSelection:
         if (st.pCmode > 1 || st.pDmode > 1 || (st.pCmode > 0 && st.pDmode > 0))
-            m_board.acts.runCommand(QStringLiteral("ObjectDeleteSelect"));
+            m_acts.runCommand(QStringLiteral("ObjectDeleteSelect"));
         else if (st.pCmode == 1)
-            m_board.acts.runCommand(QStringLiteral("ItemDelete"));
+            m_acts.runCommand(QStringLiteral("ItemDelete"));
         else if (st.pDmode == 1)
-            m_board.acts.runCommand(QStringLiteral("FigureDelete"));
+            m_acts.runCommand(QStringLiteral("FigureDelete"));
         break;
     default:
         break;

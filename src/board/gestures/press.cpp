@@ -98,7 +98,7 @@ bool BoardGestures::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
     }
     if (st.pCmode < 1)
         return false;
-    if (keys.contextual && !m_board.acts.editorOpen()) {
+    if (keys.contextual && !m_acts.editorOpen()) {
         m_view.requestPaint(3);
         m_mouse.pCkind = 0;
         return false;
@@ -130,7 +130,7 @@ bool BoardGestures::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
 
 bool BoardGestures::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !m_board.acts.editorOpen()) {
+    if (st.pCmode <= 0 && st.pDmode <= 0 && keys.contextual && !m_acts.editorOpen()) {
         const QPoint scroll = m_view.scrollPosition();
         st.pXnew = x + scroll.x();
         st.pYnew = y + scroll.y();

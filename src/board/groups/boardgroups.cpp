@@ -36,7 +36,7 @@ qint64 selectionClass(qint64 count)
 } // namespace
 
 BoardGroups::BoardGroups(const BoardContext &board, BoardEditor &editor)
-    : page(board.page), st(board.state), m_view(board.view), m_acts(board.acts), m_editor(editor)
+    : BoardPart(board), m_editor(editor)
 {
 }
 

@@ -2,7 +2,7 @@
 // The groups of a board's document: filling the group panel from the document, writing it
 // back as one undo step, dissolving a group, and the lookups and member selections. It owns
 // the group panel's model (ContainerGroup), the user's working copy of the group list.
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 #include "board/groups/containergroup.h"
 #include "document/undo/undorecord.h"
 
@@ -12,7 +12,7 @@ namespace pinloft {
 
 class BoardEditor;
 
-class BoardGroups
+class BoardGroups : private BoardPart
 {
 public:
     BoardGroups(const BoardContext &board, BoardEditor &editor);
@@ -49,10 +49,6 @@ private:
     // Writes the panel back after the records already in step, when they differ.
     void writeBack(bool repaint, UndoStep &step);
 
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
-    BoardActs &m_acts;
     BoardEditor &m_editor;
     ContainerGroup groupPanel{*this};
 };

@@ -2,8 +2,8 @@
 // Making and editing the board's objects: the one maker every card comes from, figures, link
 // cards from files and addresses, the settings forms of the current item and figure, deleting,
 // colouring and fitting them, and link cards' targets (opened, expanded, read again).
-#include "board/boardcontext.h"
 #include "board/boardobjects.h"
+#include "board/boardpart.h"
 #include "common/picture.h"
 
 #include <QByteArray>
@@ -17,7 +17,7 @@ class BoardEditor;
 struct UndoFigureMake;
 struct UndoItemMake;
 
-class BoardObjects
+class BoardObjects : private BoardPart
 {
 public:
     BoardObjects(const BoardContext &board, BoardEditor &editor);
@@ -84,15 +84,8 @@ public:
 private:
     // The document changed: draw it again and mark it.
     void documentChanged();
-    qint64 pref(int index) const;
     bool unbounded() const;
 
-    Page &page;
-    BoardState &st;
-    BoardView &m_view;
-    const QString &pIdxPath;
-    BoardRecorder &m_recorder;
-    BoardActs &m_acts;
     BoardEditor &m_editor;
 };
 

@@ -98,7 +98,7 @@ std::optional<ItemPrefForm> BoardObjects::ItemPrefFill() const
     const auto scaleRow = std::find(kItemPrefScales.begin(), kItemPrefScales.end(), item.scale.value_or(0));
     form.pIndex = scaleRow == kItemPrefScales.end() ? 0 : scaleRow - kItemPrefScales.begin();
     form.pEnc = std::max<qint64>(0, kItemPrefEncodings.indexOf(item.enco.value_or(QStringLiteral("auto"))));
-    form.pIdxPath = pIdxPath;
+    form.pIdxPath = m_documentPath;
     return form;
 }
 

@@ -171,7 +171,7 @@ void BoardObjects::MakeItemOpen(qint64 type, qint64 x, qint64 y)
         return;
     case 2:
         if (const auto file = MakeItemOpenDrg(QStringLiteral("PanelDs;PanelD;Panel;PanelNoExt;PanelOld"))) {
-            if (gSameFile(*file, pIdxPath)) {
+            if (gSameFile(*file, m_documentPath)) {
                 gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("自分自身はリンクできません。"), QString());
                 return;
             }

@@ -38,14 +38,8 @@ QByteArray cardStyledArchive(const Page &page, const QString &text, qint64 uflg)
 }
 
 BoardObjects::BoardObjects(const BoardContext &board, BoardEditor &editor)
-    : page(board.page), st(board.state), m_view(board.view), pIdxPath(board.documentPath),
-      m_recorder(board.recorder), m_acts(board.acts), m_editor(editor)
+    : BoardPart(board), m_editor(editor)
 {
-}
-
-qint64 BoardObjects::pref(int index) const
-{
-    return page.pPref[size_t(index)];
 }
 
 bool BoardObjects::unbounded() const

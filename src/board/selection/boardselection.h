@@ -2,17 +2,17 @@
 // The board's selection: the "selected" of its items and figures, selecting and clearing
 // objects, deleting the selection, the marks over the canvas, and the first selected card that
 // the menus ask for.
-#include "board/boardcontext.h"
+#include "board/boardpart.h"
 #include "board/selection/selectedcard.h"
 
 class QPainter;
 
 namespace pinloft {
 
-class BoardSelection
+class BoardSelection : private BoardPart
 {
 public:
-    explicit BoardSelection(const BoardContext &board) : m_board(board) {}
+    explicit BoardSelection(const BoardContext &board) : BoardPart(board) {}
     BoardSelection(const BoardSelection &) = delete;
     BoardSelection &operator=(const BoardSelection &) = delete;
 
@@ -35,7 +35,6 @@ public:
     void DrawCanvasSelect2(QPainter &g) const;
 
 private:
-    BoardContext m_board;
     SelectedCardCache m_selectedCard;
 };
 

@@ -26,15 +26,14 @@ UndoRecord deleteRecord(const QString &kind, qint64 n, const std::optional<QStri
 
 void BoardSelection::ObjectDeleteSelect()
 {
-    Page &page = m_board.page;
-    const BoardState &st = m_board.state;
+    const BoardState &st = BoardPart::st;
     UndoStep step;
     QList<qint64> items, figures;
     const QString del = QStringLiteral("del");
     if (st.pCmode > 0) {
         // The text being typed is kept, whether or not its card goes with the selection.
-        m_board.acts.commitEditor();
-        m_board.acts.hideEditor();
+        m_acts.commitEditor();
+        m_acts.hideEditor();
         for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
             const ItemRecord &item = page.pCItem[n];
             if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
@@ -53,14 +52,14 @@ void BoardSelection::ObjectDeleteSelect()
         }
     }
     // Objects go only when undo can bring them back.
-    if (step.isEmpty() || !m_board.recorder.recordOrRefuse(step))
+    if (step.isEmpty() || !m_recorder.recordOrRefuse(step))
         return;
     for (const qint64 n : items)
         page.pCItem[n].kind = del;
     for (const qint64 n : figures)
         page.pDItem[n].kind = del;
-    m_board.view.requestPaint(1);
-    m_board.acts.markChanged();
+    m_view.requestPaint(1);
+    m_acts.markChanged();
 }
 
 } // namespace pinloft

@@ -67,15 +67,15 @@ MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMap
 
 void BoardSelection::DrawCanvasSelect2(QPainter &g) const
 {
-    const Page &page = m_board.page;
-    const BoardState &st = m_board.state;
+    const Page &page = BoardPart::page;
+    const BoardState &st = BoardPart::st;
     const auto pref = [&page](int index) { return page.pPref[size_t(index)]; };
     MarkMapping map;
-    const QPoint scroll = m_board.view.scrollPosition();
+    const QPoint scroll = m_view.scrollPosition();
     map.originX = scroll.x() + st.pOSXoff;
     map.originY = scroll.y() + st.pOSYoff;
     if (st.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
-        const QSize canvas = m_board.view.canvasRect().size();
+        const QSize canvas = m_view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
                                       canvas.width(), canvas.height());
         if (fit && fit->scale > 0) {

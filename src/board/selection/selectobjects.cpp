@@ -27,7 +27,7 @@ qint64 selectionClass(qint64 count)
 
 const SelectedCard &BoardSelection::firstSelectedCard() const
 {
-    return m_selectedCard.of(m_board.page.pCItem, m_board.page.pCIcnt);
+    return m_selectedCard.of(page.pCItem, page.pCIcnt);
 }
 
 // Only records whose selection changes are handed out for writing: the record lists note
@@ -35,7 +35,6 @@ const SelectedCard &BoardSelection::firstSelectedCard() const
 // take a click on the board for a change of every record.
 void BoardSelection::ItemUnSelect()
 {
-    Page &page = m_board.page;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
         const ItemRecord &item = page.pCItem.at(n);
         if (isLiveKind(item.kind) && item.selected != false)
@@ -45,7 +44,6 @@ void BoardSelection::ItemUnSelect()
 
 void BoardSelection::FigureUnSelect()
 {
-    Page &page = m_board.page;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         const FigureRecord &figure = page.pDItem.at(n);
         if (isLiveKind(figure.kind) && figure.selected != false)
@@ -55,7 +53,6 @@ void BoardSelection::FigureUnSelect()
 
 qint64 BoardSelection::ItemSelectAll(qint64 &only)
 {
-    Page &page = m_board.page;
     const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
@@ -74,7 +71,6 @@ qint64 BoardSelection::ItemSelectAll(qint64 &only)
 
 qint64 BoardSelection::FigureSelectAll(qint64 &only)
 {
-    Page &page = m_board.page;
     const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
@@ -93,7 +89,6 @@ qint64 BoardSelection::FigureSelectAll(qint64 &only)
 
 void BoardSelection::DocSelectObj()
 {
-    BoardState &st = m_board.state;
     qint64 item = 0, figure = 0;
     const qint64 items = ItemSelectAll(item);
     const qint64 figures = FigureSelectAll(figure);
@@ -103,12 +98,11 @@ void BoardSelection::DocSelectObj()
     st.pDmode = figures;
     st.pCsel = item;
     st.pDsel = figure;
-    m_board.view.requestPaint(3);
+    m_view.requestPaint(3);
 }
 
 void BoardSelection::DocSelectItem()
 {
-    BoardState &st = m_board.state;
     qint64 item = 0;
     const qint64 items = ItemSelectAll(item);
     if (items == 0)
@@ -118,12 +112,11 @@ void BoardSelection::DocSelectItem()
     st.pCsel = item;
     st.pDsel = 0;
     FigureUnSelect();
-    m_board.view.requestPaint(3);
+    m_view.requestPaint(3);
 }
 
 void BoardSelection::DocSelectFig()
 {
-    BoardState &st = m_board.state;
     qint64 figure = 0;
     const qint64 figures = FigureSelectAll(figure);
     if (figures == 0)
@@ -133,7 +126,7 @@ void BoardSelection::DocSelectFig()
     st.pCsel = 0;
     st.pDsel = figure;
     ItemUnSelect();
-    m_board.view.requestPaint(3);
+    m_view.requestPaint(3);
 }
 
 } // namespace pinloft

@@ -1,6 +1,6 @@
 #include "board/widgets/containerboard.h"
 
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 #include "board/widgets/boardaccessible.h"
 #include "board/widgets/boardcanvas.h"
 #include "board/widgets/boarddrop.h"
@@ -90,7 +90,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
 
     connect(m_side, &BoardSideBar::segmentClicked, this, [this](qint64 index) {
         m_board.SegmentedControl1_Action(index);
-        m_side->setSegment(m_board.st.segment);
+        m_side->setSegment(m_board.state().segment);
     });
     connect(m_side, &BoardSideBar::redrawClicked, this, [this] { m_board.SegmentedControl3_Action(); });
     connect(m_side, &BoardSideBar::settingsClicked, this, [this] { m_board.run(QStringLiteral("GenPrefDlg")); });
@@ -98,7 +98,7 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     m_side->setSettingsAvailable(m_board.commands().find(QStringLiteral("GenPrefDlg")) != nullptr);
 
     connect(m_lists, &BoardListPage::separatorMoved, this, [this](qint64 top) {
-        m_board.st.pSepY = m_lists->mapTo(this, QPoint(0, int(top))).y();
+        m_board.state().pSepY = m_lists->mapTo(this, QPoint(0, int(top))).y();
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
@@ -113,18 +113,18 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
     // The keys act on the current card, else on the current figure (Tab steps them). A card
     // deleted while current stays current until another is chosen: the figure has the keys.
     m_canvas->keyObject = [this]() -> BoardObjectRef {
-        const BoardState &st = m_board.st;
+        const BoardState &st = m_board.state();
         const auto shown = [](const auto &records, qint64 n) {
             return n > 0 && n < records.size() && records[n].kind.value_or(cardkind::Deleted) != cardkind::Deleted;
         };
-        if (st.pCmode > 0 && shown(m_board.page.pCItem, st.pCsel))
+        if (st.pCmode > 0 && shown(m_board.page().pCItem, st.pCsel))
             return {false, st.pCsel};
-        if (st.pDmode > 0 && shown(m_board.page.pDItem, st.pDsel))
+        if (st.pDmode > 0 && shown(m_board.page().pDItem, st.pDsel))
             return {true, st.pDsel};
         return {};
     };
 
-    m_drawDoc = drawDocOf(m_board.page, KeptDrawing::Used);
+    m_drawDoc = drawDocOf(m_board.page(), KeptDrawing::Used);
     m_drawDoc.pictures = &gPictureCache();
     m_canvas->setDocument(&m_drawDoc);
     // Pictures decoded on the workers show as they come.
@@ -158,7 +158,7 @@ void ContainerBoard::layoutPane()
 void ContainerBoard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_board.st.pResize)
+    if (m_board.state().pResize)
         return;
     layoutPane();
     takeExtentFromCanvas();
@@ -168,7 +168,7 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
 void ContainerBoard::takeExtentFromCanvas()
 {
     // Where the sheet fits in the canvas the extent reaches to the canvas's edge.
-    BoardState &st = m_board.st;
+    BoardState &st = m_board.state();
     if (!m_board.unbounded() || st.pMode != ViewNormal)
         return;
     st.pOSXmax = m_canvas->pOSXmax;
@@ -198,16 +198,16 @@ void ContainerBoard::repaintPicture()
 
 void ContainerBoard::refreshDrawDoc()
 {
-    m_drawDoc = drawDocOf(m_board.page, KeptDrawing::Used);
+    m_drawDoc = drawDocOf(m_board.page(), KeptDrawing::Used);
     m_drawDoc.pictures = &gPictureCache();
     m_drawDoc.leftOutItem = leftOutItem();
-    m_canvas->pEoffs = m_board.st.pEoffs;
+    m_canvas->pEoffs = m_board.state().pEoffs;
     syncExtent();
 }
 
 void ContainerBoard::syncExtent()
 {
-    const BoardState &st = m_board.st;
+    const BoardState &st = m_board.state();
     m_canvas->state.pOSXoff = st.pOSXoff;
     m_canvas->state.pOSYoff = st.pOSYoff;
     m_canvas->pOSXmin = st.pOSXmin;
@@ -268,7 +268,7 @@ void ContainerBoard::handDragState(qint64 phase)
     to.pRSw = from.pRSw;
     to.pRSh = from.pRSh;
     to.pRSflg = from.pRSflg;
-    to.pDrawMode = m_board.st.pDrawMode;
+    to.pDrawMode = m_board.state().pDrawMode;
     // The outline request is one-shot: it goes with this paint, and any other paint drops it.
     if (!from.pDrawKind.isEmpty()) {
         to.pDrawKind = from.pDrawKind;
@@ -293,7 +293,7 @@ void ContainerBoard::documentResized()
 
 void ContainerBoard::viewModeChanged()
 {
-    const BoardState &st = m_board.st;
+    const BoardState &st = m_board.state();
     m_side->setSegment(st.segment);
     m_side->setViewRow(st.viewRow, st.viewPopupEnabled);
     const bool list = st.pMode == ViewList;
@@ -318,7 +318,7 @@ void ContainerBoard::showLists()
     };
     m_lists->setItems(rows(m_board.SetListItem()));
     m_lists->setFigures(rows(m_board.SetListFigure()));
-    m_lists->setSeparator(m_board.st.pSepY - m_lists->mapTo(this, QPoint(0, 0)).y());
+    m_lists->setSeparator(m_board.state().pSepY - m_lists->mapTo(this, QPoint(0, 0)).y());
 }
 
 ListSelection ContainerBoard::listSelection(bool figures) const
@@ -366,7 +366,7 @@ void ContainerBoard::editorChanged()
     const bool shown = ed.top != kEditorParked;
     if (shown) {
         // Screen readers name the editor by the kind of card it edits.
-        const auto &items = m_board.page.pCItem;
+        const auto &items = m_board.page().pCItem;
         const bool known = ed.pIno > 0 && ed.pIno < items.size();
         m_editor->setAccessibleName(boardObjectKindName(known ? items[ed.pIno].kind.value_or(QString()) : QString()));
     } else if (m_editor->hasFocus()) {
@@ -504,8 +504,8 @@ void ContainerBoard::canvasMoved(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     const QPoint scroll = scrollPosition();
     m_side->setCoordinates(QStringLiteral("[%1,%2]")
-                               .arg(p.x() + scroll.x() + m_board.st.pOSXmin)
-                               .arg(p.y() + scroll.y() + m_board.st.pOSYmin));
+                               .arg(p.x() + scroll.x() + m_board.state().pOSXmin)
+                               .arg(p.y() + scroll.y() + m_board.state().pOSYmin));
     if (event->buttons() & Qt::LeftButton)
         m_board.gestures().Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
     else

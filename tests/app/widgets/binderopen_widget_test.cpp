@@ -83,7 +83,7 @@ TEST_F(BinderWindowTest, DocumentsOpenFromTheBinderIntoBoardTabs)
     auto *board = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->panePath(), dir.filePath("綴り/書類02.pnlds"));
-    EXPECT_EQ(board->board().page.pCIcnt, 1);
+    EXPECT_EQ(board->board().page().pCIcnt, 1);
 
     // The menu command opens the selected one; an open document only comes forward.
     window->showTab(1);
@@ -151,7 +151,7 @@ TEST_F(BinderWindowTest, DocumentsNamedInOtherBytesOpenAndSaveBackToTheirFiles)
         auto *board = dynamic_cast<BoardTab *>(window->currentPane());
         if (!board)
             return nullptr;
-        Page &page = board->board().page;
+        Page &page = board->board().page();
         ItemRecord card = test::cardRecord(QStringLiteral("text"), 10, 10, 100, 40);
         card.item = text;
         page.pCItem.append(card);
@@ -194,7 +194,7 @@ TEST_F(BinderWindowTest, DocumentsNamedInOtherBytesOpenAndSaveBackToTheirFiles)
     window->showTab(3);
     auto *board = dynamic_cast<BoardTab *>(window->currentPane());
     ASSERT_NE(board, nullptr);
-    board->board().page.pCItem[1].item = QStringLiteral("改名後");
+    board->board().page().pCItem[1].item = QStringLiteral("改名後");
     board->board().wChanged(true);
     window->runCommand("FileSave");
     EXPECT_FALSE(board->board().pChanged());

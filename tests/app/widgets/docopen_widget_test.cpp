@@ -65,7 +65,7 @@ TEST_F(OpeningWindow, DocumentOpensIntoATabWithItsCards)
     const QString shown = gExtensionHidden(a) ? "Plan" : "Plan.pnlds";
     EXPECT_EQ(pane->pTitle(), shown);
     EXPECT_EQ(window->book().GetFileName(1), shown + " - ページ");
-    EXPECT_EQ(pane->board().page.pCIcnt, 3);
+    EXPECT_EQ(pane->board().page().pCIcnt, 3);
     EXPECT_EQ(window->PagePanel1()->currentWidget(), pane);
     EXPECT_EQ(gRecentList().captions(), QStringList{"Plan"});
 
@@ -158,10 +158,10 @@ TEST_F(OpeningWindow, NewDocumentsOpenAsEmptyBoardsAndCommandsReachThem)
     BoardTab *board = paneAt(1);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->pTitle(), "名称未設定");
-    EXPECT_EQ(board->board().page.pCIcnt, 0);
+    EXPECT_EQ(board->board().page().pCIcnt, 0);
 
     window->runCommand("DocGrid");
-    EXPECT_TRUE(board->board().page.pGrid);
+    EXPECT_TRUE(board->board().page().pGrid);
     EXPECT_EQ(MainMenuBar().text("DocGrid"), "グリッドを非表示");
     window->updateMenus();
     EXPECT_TRUE(MainMenuBar().isEnabled("FindFind"));
@@ -183,7 +183,7 @@ TEST_F(OpeningWindow, ANewBoardAndABindersNewDocumentTakeTheSameSheet)
     window->runCommand("FileNew");
     BoardTab *board = paneAt(1);
     ASSERT_NE(board, nullptr);
-    const auto &pref = board->board().page.pPref;
+    const auto &pref = board->board().page().pPref;
     EXPECT_EQ(std::make_pair(pref[docpref::SheetWidth], pref[docpref::SheetHeight]), std::make_pair(538LL, 785LL));
 
     ASSERT_EQ(GenFileNewDlg3(dir.path(), "binder.pnlds", ""), NewDocumentResult::Made);
@@ -228,16 +228,16 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
     std::vector<qint64> walked;
     for (int k = 0; k < 4; ++k) {
         QTest::keyClick(window->EditField1(), Qt::Key_Tab);
-        walked.push_back(board.st.pCsel);
+        walked.push_back(board.state().pCsel);
     }
     EXPECT_EQ(walked, (std::vector<qint64>{1, 2, 3, 1}));
-    EXPECT_TRUE(board.page.pCItem[1].selected.value_or(false));
-    EXPECT_FALSE(board.page.pCItem[3].selected.value_or(false));
+    EXPECT_TRUE(board.page().pCItem[1].selected.value_or(false));
+    EXPECT_FALSE(board.page().pCItem[3].selected.value_or(false));
     EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
     QTest::keyClick(window->EditField1(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTest::keyClick(window->EditField1(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(board.st.pDsel, 2);
-    EXPECT_EQ(board.st.pCsel, 1); // the cards are left as they were
+    EXPECT_EQ(board.state().pDsel, 2);
+    EXPECT_EQ(board.state().pCsel, 1); // the cards are left as they were
     EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
 
     // A box over the window takes the keys; once it closes they come back to the board.
@@ -251,7 +251,7 @@ TEST_F(OpeningWindow, TabStepsTheSelectionAndTheKeysComeBackWhenABoxCloses)
     EXPECT_TRUE(window->isActiveWindow());
     EXPECT_EQ(QApplication::focusWidget(), window->EditField1());
     QTest::keyClick(window->EditField1(), Qt::Key_Tab);
-    EXPECT_EQ(board.st.pCsel, 2);
+    EXPECT_EQ(board.state().pCsel, 2);
 }
 
 TEST_F(OpeningWindow, HoldingSpaceAfterAClickOnTheBoardDragsTheView)
@@ -282,7 +282,7 @@ TEST_F(OpeningWindow, HoldingSpaceAfterAClickOnTheBoardDragsTheView)
     QTest::keyRelease(window->EditField1(), Qt::Key_Space);
     EXPECT_GT(barH->value(), 0);
     EXPECT_GT(barV->value(), 0);
-    EXPECT_EQ(board->board().st.pCmode, 0) << "no band selection instead";
+    EXPECT_EQ(board->board().state().pCmode, 0) << "no band selection instead";
 
     // Once the space bar is up, a drag draws no pan.
     const int before = barH->value();

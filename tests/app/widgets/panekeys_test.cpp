@@ -84,7 +84,7 @@ TEST_F(PaneKeys, F6GoesRoundTheWindowBothWaysAndTabStaysOnTheBoard)
     // On the board Tab steps the cards and keeps the focus.
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
-    EXPECT_EQ(tab->board().st.pCsel, 2);
+    EXPECT_EQ(tab->board().state().pCsel, 2);
     EXPECT_EQ(focusedPart(), QStringLiteral("board"));
     // In the figure palette the current tool's button takes it, and Space chooses a tool there.
     press(Qt::Key_F6, Qt::ShiftModifier);
@@ -94,7 +94,7 @@ TEST_F(PaneKeys, F6GoesRoundTheWindowBothWaysAndTabStaysOnTheBoard)
     press(Qt::Key_Tab);
     press(Qt::Key_Space);
     EXPECT_EQ(window->ContainerPalette1()->pIndexF(), 1);
-    EXPECT_EQ(tab->board().st.pDrawMode, 1);
+    EXPECT_EQ(tab->board().state().pDrawMode, 1);
 }
 
 TEST_F(PaneKeys, WithoutABoardF6StopsOnlyWhereThereIsSomethingToDo)

@@ -35,7 +35,7 @@ protected:
         f.x1 = x1, f.y1 = y1, f.x2 = x2, f.y2 = y2;
         f.pen = 1, f.color = 0, f.colorF = -1;
         f.selected = false;
-        Page &page = pane.board().page;
+        Page &page = pane.board().page();
         page.pDItem.append(f);
         return ++page.pDIcnt;
     }
@@ -126,7 +126,7 @@ TEST_F(BoardAccessibleTest, ACardIsNamedByTheTextItShows)
 // across or down.
 TEST_F(BoardAccessibleTest, TheCardEditorTellsItsTextCaretAndSelection)
 {
-    pane.board().page.pPref[docpref::FontSize] = 14;
+    pane.board().page().pPref[docpref::FontSize] = 14;
     const qint64 across = textCard(QStringLiteral("横書き"), 40, 30, 160, 60);
     const qint64 down = textCard(QStringLiteral("縦書き"), 300, 30, 60, 160);
     item(down).uflg = 1;
@@ -249,7 +249,7 @@ TEST_F(BoardAccessibleTest, ACardMovedOrResizedTellsItsNewDescription)
 
 TEST_F(BoardAccessibleTest, PictureButtonsAreNamedAndTheSideBarKeepsTheDesktopsColours)
 {
-    pane.board().page.pPref[docpref::WindowBackground] = 0xFFEEDD;
+    pane.board().page().pPref[docpref::WindowBackground] = 0xFFEEDD;
     showPane();
     for (const char *name : {"SegmentedControl1", "SegmentedControl1List", "SegmentedControl3", "SegmentedControl2"}) {
         auto *button = pane.sideBar()->findChild<QAbstractButton *>(QString::fromLatin1(name));

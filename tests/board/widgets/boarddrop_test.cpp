@@ -93,7 +93,7 @@ protected:
             *accepted = event.isAccepted();
         return event.dropAction();
     }
-    const Page &page() { return pane.board().page; }
+    const Page &page() { return pane.board().page(); }
 };
 
 TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)
@@ -136,7 +136,7 @@ TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)
 
 TEST_F(DropOnPane, OutsideTheNormalViewTheRefusalIsSaidOnceAfterTheDrag)
 {
-    pane.board().st.pMode = ViewWhole;
+    pane.board().state().pMode = ViewWhole;
     QMimeData text;
     text.setText(QStringLiteral("words"));
     drop(text, QPoint(50, 50));
@@ -210,7 +210,7 @@ TEST_F(DropOnPane, HtmlAlonePastesItsTextAsATextCard)
 
 TEST_F(DropOnPane, TheListViewSaysItTakesNoDrop)
 {
-    pane.board().st.pMode = ViewList;
+    pane.board().state().pMode = ViewList;
     BoardListPage *lists = pane.findChild<BoardListPage *>();
     ASSERT_NE(lists, nullptr);
     QMimeData text;

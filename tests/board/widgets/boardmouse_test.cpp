@@ -25,8 +25,8 @@ protected:
         if (HasFatalFailure())
             return;
         Board &b = pane.board();
-        b.page.pPref[docpref::MinObjectWidth] = 20;
-        b.page.pPref[docpref::MinObjectHeight] = 20;
+        b.page().pPref[docpref::MinObjectWidth] = 20;
+        b.page().pPref[docpref::MinObjectHeight] = 20;
         showPane();
     }
     qint64 card(qint64 x, qint64 y, qint64 w = 160, qint64 h = 60)
@@ -52,17 +52,17 @@ TEST_F(MousePaneTest, ACardDraggedByHandMovesAsOneStepAndUndoPutsItBack)
 {
     const qint64 a = card(40, 30);
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50)); // select
-    const qint64 before = pane.board().page.pUndoPos;
+    const qint64 before = pane.board().page().pUndoPos;
     drag({60, 50}, {260, 60});
     EXPECT_EQ(item(a).x, 240);
     EXPECT_EQ(item(a).y, 40);
-    EXPECT_EQ(pane.board().page.pUndoPos, before + 1);
+    EXPECT_EQ(pane.board().page().pUndoPos, before + 1);
     EXPECT_EQ(canvas()->cursor().shape(), Qt::OpenHandCursor);
 
     // A click on it afterwards changes nothing.
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(260, 60));
     EXPECT_EQ(item(a).x, 240);
-    EXPECT_EQ(pane.board().page.pUndoPos, before + 1);
+    EXPECT_EQ(pane.board().page().pUndoPos, before + 1);
 
     pane.board().undoRedo(true);
     EXPECT_EQ(item(a).x, 40);

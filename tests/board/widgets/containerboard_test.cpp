@@ -47,7 +47,7 @@ protected:
     }
     QString cardText(qint64 n)
     {
-        const auto text = DecodeNSData(pane.board().page.pCItem[n].itemA.value_or(QByteArray()), 0);
+        const auto text = DecodeNSData(pane.board().page().pCItem[n].itemA.value_or(QByteArray()), 0);
         return text ? text->decoded.string() : QString();
     }
 
@@ -67,7 +67,7 @@ TEST_F(PaneTest, TheEditorOpensOverTheCardTakesTypingAndIsStoredByAClickOutside)
     // A plain-text document: the caret starts at the beginning of the card's text.
     QTest::keyClicks(editor, QStringLiteral("Ab"));
     EXPECT_EQ(editor->toPlainText(), "Ab横書き");
-    EXPECT_EQ(pane.board().page.pUndoPos, 3); // the opening and two keys
+    EXPECT_EQ(pane.board().page().pUndoPos, 3); // the opening and two keys
 
     const int focusBefore = shell.keyFocus;
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 400));
@@ -105,7 +105,7 @@ TEST_F(PaneTest, WhatWasTypedIsStoredWhenItsUndoStepCannotBeWritten)
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
     VerticalTextArea *editor = pane.EditField1();
     QTest::keyClicks(editor, QStringLiteral("Ab"));
-    Page &page = pane.board().page;
+    Page &page = pane.board().page();
     const qint64 next = page.pUndoPos + 1;
     ASSERT_TRUE(QDir().mkpath(undoStepFile(page, next) + u"/blocker"));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(250, 400));
@@ -128,7 +128,7 @@ TEST_F(PaneTest, TheEditorOnASeeThroughCardShowsWhatLiesBeneath)
 {
     const QColor red(255, 0, 0), white(255, 255, 255), editing(255, 255, 192);
     const QPoint at = canvas()->mapTo(&pane, QPoint(0, 0));
-    Page &page = pane.board().page;
+    Page &page = pane.board().page();
     page.pPref[docpref::EditorBackground] = 0xFFFFC0;
     page.pPref[docpref::DocumentBackground] = 0xFFFFFF;
     page.pPref[docpref::FontSize] = 14;
@@ -198,11 +198,11 @@ TEST_F(PaneTest, APasteIntoTheEditorPastWhatACardTakesIsRefused)
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, QPoint(60, 50));
     VerticalTextArea *editor = pane.EditField1();
     ASSERT_TRUE(editor->isVisible());
-    const qint64 steps = pane.board().page.pUndoPos;
+    const qint64 steps = pane.board().page().pUndoPos;
     QGuiApplication::clipboard()->setText(QString(BoardClipboard::kMaxPastedCharacters - 2, u'あ'));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(editor->toPlainText(), QStringLiteral("横書き"));
-    EXPECT_EQ(pane.board().page.pUndoPos, steps);
+    EXPECT_EQ(pane.board().page().pUndoPos, steps);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("テキストが大きすぎるため、貼り付けできません。"));
 }
@@ -213,7 +213,7 @@ TEST_F(PaneTest, TheEditorBreaksLinesWhereTheCardDoes)
     struct Case {
         qint64 uflg, w, h;
     } cases[] = {{0, 160, 60}, {1, 60, 160}, {2, 60, 160}};
-    pane.board().page.pPref[docpref::FontSize] = 14;
+    pane.board().page().pPref[docpref::FontSize] = 14;
     for (const Case &c : cases) {
         const qint64 n = card(text, 40, 120, c.w, c.h, c.uflg);
         pane.board().editor().openEditorOnItem(n, false);
@@ -257,7 +257,7 @@ TEST_F(PaneTest, TheListViewShowsTheCardsAndTheSideBarFollowsTheMode)
     items->selectAll();
     pane.sideBar()->sheetButton()->click();
     EXPECT_EQ(pane.PagePanel1()->currentWidget()->findChild<BoardCanvas *>(), pane.canvas());
-    EXPECT_EQ(pane.board().st.pCmode, 2);
+    EXPECT_EQ(pane.board().state().pCmode, 2);
     EXPECT_TRUE(pane.sideBar()->PopupMenu1()->isVisible());
 }
 

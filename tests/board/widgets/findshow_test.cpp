@@ -29,7 +29,7 @@ protected:
     }
     void setSheet(qint64 paper, qint64 width, qint64 height)
     {
-        auto &pref = pane.board().page.pPref;
+        auto &pref = pane.board().page().pPref;
         pref[docpref::Paper] = paper;
         pref[docpref::SheetWidth] = width;
         pref[docpref::SheetHeight] = height;
@@ -50,8 +50,8 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
     for (const Case &c : {Case{"normal", 0, ViewNormal}, Case{"whole", docpref::PaperUnbounded, ViewWhole}}) {
         SCOPED_TRACE(c.name);
         setSheet(c.paper, 3000, 3000);
-        pane.board().page.pCItem.resize(1);
-        pane.board().page.pCIcnt = 0;
+        pane.board().page().pCItem.resize(1);
+        pane.board().page().pCIcnt = 0;
         textCard(QStringLiteral("ここ"), 40, 30, 160, 60);
         const qint64 far = textCard(QStringLiteral("遠くの針"), 2500, 2600, 160, 60);
         showPane();
@@ -60,7 +60,7 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
         pane.board().finder().GenFindDlg1(QStringLiteral("針"));
         QApplication::processEvents();
 
-        EXPECT_EQ(pane.board().st.pMode, ViewNormal);
+        EXPECT_EQ(pane.board().state().pMode, ViewNormal);
         ASSERT_TRUE(pane.EditField1()->isVisible());
         EXPECT_EQ(pane.board().editor().state().pIno, far);
         EXPECT_TRUE(canvasInPane().contains(pane.EditField1()->geometry().adjusted(0, 0, -16, 0)))
@@ -96,7 +96,7 @@ TEST_F(FindShowTest, TheEditorIsStoredAndHiddenWhenItsViewOrItsCardGoes)
     group.gno = 1;
     group.gnam = QStringLiteral("隠す");
     group.gact = true;
-    pane.board().page.pGroup.append(group);
+    pane.board().page().pGroup.append(group);
     item(n).gno = 1;
     pane.board().groups().ActiveGroup2();
     pane.board().editor().openEditorOnItem(n, true);
@@ -115,12 +115,13 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
 {
     setSheet(docpref::PaperUnbounded, 800, 600);
     const qint64 n = textCard(QStringLiteral("角"), -40, -40, 160, 60);
-    pane.board().RemakePageSize(-40, -40, 120, 20);
+    UndoStep growth;
+    pane.board().RemakePageSize(-40, -40, 120, 20, growth);
     showPane();
-    ASSERT_EQ(pane.board().st.pOSXoff, -40);
+    ASSERT_EQ(pane.board().state().pOSXoff, -40);
 
     pane.board().SetSizeDoc(559, 783, 0, 0);
-    const BoardState &st = pane.board().st;
+    const BoardState &st = pane.board().state();
     EXPECT_EQ(st.pOSXoff, 0);
     EXPECT_EQ(st.pOSYoff, 0);
     EXPECT_EQ(st.pOSXmin, 0);
@@ -132,7 +133,7 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
     EXPECT_EQ(pane.board().gestures().itemAt(130, 10), 0);
 
     pane.board().SetSizeDoc(800, 600, docpref::PaperUnbounded, 0);
-    const auto &pref = pane.board().page.pPref;
+    const auto &pref = pane.board().page().pPref;
     EXPECT_GE(pref[docpref::MaxX] - pref[docpref::MinX], 800);
     EXPECT_GE(pref[docpref::MaxY] - pref[docpref::MinY], 600);
     EXPECT_EQ(st.pOSXmax - st.pOSXmin, pref[docpref::MaxX] - pref[docpref::MinX]);

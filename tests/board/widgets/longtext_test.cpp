@@ -2,7 +2,7 @@
 // card as it draws a short card holding only what the box shows, and the card takes typing.
 #include "panefixture.h"
 
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
 #include "document/page/pagehost.h"
@@ -51,7 +51,7 @@ protected:
         v.st = text.string();
         v.attr = EncodeNSData(text, 0);
         pane.board().objects().MakeItem(v, false);
-        return pane.board().page.pCIcnt;
+        return pane.board().page().pCIcnt;
     }
     // The pane shown with one card of the text; its number.
     qint64 shownCard(const AttributedString &text)
@@ -65,13 +65,13 @@ protected:
     {
         Board &b = pane.board();
         QTemporaryDir dir;
-        b.page.pDoc = dir.filePath(QStringLiteral("Long.pnlds"));
-        b.page.pIdxPath = b.page.pDoc;
+        b.page().pDoc = dir.filePath(QStringLiteral("Long.pnlds"));
+        b.page().pIdxPath = b.page().pDoc;
         ui->cautionAnswers = {CautionCancel, CautionCancel};
         save();
         read.pBrd = &host;
         read.InitApp();
-        read.pIdxPath = b.page.pDoc;
+        read.pIdxPath = b.page().pDoc;
         ASSERT_TRUE(read.LoadFile());
     }
     // The same, in a styled document, with the editor just opened on the card and in focus.
@@ -79,7 +79,7 @@ protected:
     {
         const qint64 n = shownCard(text);
         Board &b = pane.board();
-        b.page.pPref[docpref::Styled] = 1;
+        b.page().pPref[docpref::Styled] = 1;
         b.editor().InitEditField1(true);
         b.editor().openEditorOnItem(n, true);
         pane.EditField1()->setFocus();
@@ -121,10 +121,10 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     const qint64 n = shownCard(original);
     Board &b = pane.board();
     // A document that edits styled text.
-    b.page.pPref[docpref::Styled] = 1;
+    b.page().pPref[docpref::Styled] = 1;
     b.editor().InitEditField1(true);
     b.editor().openEditorOnItem(n, true);
-    const qint64 stepsBefore = b.page.pUndoPos;
+    const qint64 stepsBefore = b.page().pUndoPos;
     QTextCursor cursor(&pane.editorDocument());
     cursor.setPosition(1001);
     cursor.insertText(QStringLiteral("x"));
@@ -134,13 +134,13 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     cursor.setPosition(5);
     cursor.deletePreviousChar();
     QApplication::processEvents();
-    EXPECT_EQ(b.page.pUndoPos, stepsBefore + 4);
+    EXPECT_EQ(b.page().pUndoPos, stepsBefore + 4);
 
     // Undoing the deletion gives the character back in the editor.
-    ASSERT_TRUE(EditUndo(b.page));
+    ASSERT_TRUE(EditUndo(b.page()));
     EXPECT_EQ(pane.editorDocument().characterCount() - 1, kLength + 3);
     EXPECT_EQ(pane.editorDocument().characterAt(4), original.string().at(4));
-    ASSERT_TRUE(EditRedo(b.page));
+    ASSERT_TRUE(EditRedo(b.page()));
     b.editor().EditFieldDone();
 
     QString expected = original.string();
@@ -163,7 +163,7 @@ TEST_F(LongTextTest, ALongStyledCardTakesTypingAndSavesWhatWasTyped)
     // Saved and read back as it stands.
     FakePageHost host;
     Page read;
-    savedAndRead([&] { ASSERT_TRUE(b.page.SaveBDB(QString(), false)); }, host, read);
+    savedAndRead([&] { ASSERT_TRUE(b.page().SaveBDB(QString(), false)); }, host, read);
     ASSERT_GT(read.pCItem.size(), n);
     EXPECT_EQ(read.pCItem[n].itemA, item(n).itemA);
 }
@@ -179,14 +179,14 @@ TEST_F(LongTextTest, WhenALongCommitsStepCannotBeWrittenTheTextStaysAndUndoSaysW
     Board &b = pane.board();
     b.editor().finishEditorText();
     QTest::keyClicks(pane.EditField1(), QStringLiteral("x"));
-    const qint64 next = b.page.pUndoPos + 1;
-    ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page, next) + u"/blocker"));
+    const qint64 next = b.page().pUndoPos + 1;
+    ASSERT_TRUE(QDir().mkpath(undoStepFile(b.page(), next) + u"/blocker"));
     b.editor().EditFieldDone();
     b.editor().EditFieldDisable();
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("この変更は取り消せません。"));
-    EXPECT_EQ(b.page.pUndoPos, 0);
-    EXPECT_FALSE(b.page.pRedo);
+    EXPECT_EQ(b.page().pUndoPos, 0);
+    EXPECT_FALSE(b.page().pRedo);
     EXPECT_EQ(item(n).item->size(), text.length() + 1);
     EXPECT_TRUE(item(n).item->endsWith(u'x'));
 
@@ -219,8 +219,8 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
     VerticalTextArea &editor = *pane.EditField1();
     for (const bool rich : {false, true}) {
         SCOPED_TRACE(rich);
-        b.page.pPref[docpref::Styled] = rich ? 1 : 0;
-        b.page.pPref[docpref::FontSize] = 14;
+        b.page().pPref[docpref::Styled] = rich ? 1 : 0;
+        b.page().pPref[docpref::FontSize] = 14;
         b.editor().InitEditField1(rich);
         b.editor().openEditorOnItem(n, true);
         QApplication::processEvents();
@@ -244,16 +244,16 @@ TEST_F(LongTextTest, TheEditorOpensOnTwoMillionCharactersAndUndoesWhatIsTyped)
         EXPECT_EQ(editor.textCursor().position(), caret);
         EXPECT_TRUE(editor.rect().contains(editor.cursorRect().center()));
 
-        const qint64 steps = b.page.pUndoPos;
+        const qint64 steps = b.page().pUndoPos;
         editor.setFocus();
         QTest::keyClick(&editor, Qt::Key_X);
         QApplication::processEvents();
-        EXPECT_EQ(b.page.pUndoPos, steps + 1);
+        EXPECT_EQ(b.page().pUndoPos, steps + 1);
         EXPECT_EQ(document.characterCount() - 1, kLength + 1);
         EXPECT_EQ(document.characterAt(caret), u'x');
         EXPECT_TRUE(editor.rect().contains(editor.cursorRect().center()));
 
-        ASSERT_TRUE(EditUndo(b.page));
+        ASSERT_TRUE(EditUndo(b.page()));
         EXPECT_EQ(document.toPlainText(), opened);
         EXPECT_EQ(sizeBefore(int(kLength)), rich ? 13 : 14);
         EXPECT_EQ(sizeBefore(1), rich ? 12 : 14);
@@ -274,7 +274,7 @@ TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
     VerticalTextArea &editor = *pane.EditField1();
     // No event has been handled since: the text cannot be in place yet.
     EXPECT_TRUE(editor.holdingInput());
-    const qint64 steps = b.page.pUndoPos;
+    const qint64 steps = b.page().pUndoPos;
     QTest::keyClicks(&editor, QStringLiteral("ab"));
     QTest::keyClick(&editor, Qt::Key_Backspace);
     QTest::keyClicks(&editor, QStringLiteral("c"));
@@ -283,10 +283,10 @@ TEST_F(LongTextTest, KeysTypedWhileALongCardOpensLandAtTheCaret)
     const QTextDocument &document = pane.editorDocument();
     EXPECT_EQ(document.toPlainText(), styled.string() + u"ac");
     EXPECT_EQ(editor.textCursor().position(), styled.length() + 2);
-    EXPECT_EQ(b.page.pUndoPos, steps + 4);
-    ASSERT_TRUE(EditUndo(b.page));
+    EXPECT_EQ(b.page().pUndoPos, steps + 4);
+    ASSERT_TRUE(EditUndo(b.page()));
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"a");
-    ASSERT_TRUE(EditUndo(b.page));
+    ASSERT_TRUE(EditUndo(b.page()));
     EXPECT_EQ(pane.editorDocument().toPlainText(), styled.string() + u"ab");
     b.editor().EditFieldDone();
     b.editor().EditFieldDisable();
@@ -320,9 +320,9 @@ TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
         Board &o = other.board();
         o.pTitle = QStringLiteral("名称未設定");
         ASSERT_TRUE(o.InitApp());
-        o.page.pCItem.append(item(n));
-        o.page.pCIcnt = o.page.pCItem.size() - 1;
-        o.editor().openEditorOnItem(o.page.pCIcnt, true);
+        o.page().pCItem.append(item(n));
+        o.page().pCIcnt = o.page().pCItem.size() - 1;
+        o.editor().openEditorOnItem(o.page().pCIcnt, true);
         EXPECT_TRUE(other.EditField1()->holdingInput());
     }
     // The other pane's text, had it come, would have gone to a pane that is gone.
@@ -372,19 +372,19 @@ TEST_F(LongTextTest, CommandsAndKeysAfterALongCommitsUndoFindTheTextItGave)
     // Keys typed while the undone text comes land after it, each a step of its own.
     b.run(QStringLiteral("EditUndo"));
     ASSERT_TRUE(editor.holdingInput());
-    const qint64 steps = b.page.pUndoPos;
+    const qint64 steps = b.page().pUndoPos;
     QTest::keyClicks(&editor, QStringLiteral("ab"));
     QTest::keyClick(&editor, Qt::Key_Backspace);
     while (editor.holdingInput())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(pane.editorDocument().toPlainText(), typed + u"a");
-    EXPECT_EQ(b.page.pUndoPos, steps + 3);
+    EXPECT_EQ(b.page().pUndoPos, steps + 3);
     // Each step holds what it replaced.
     for (const QString &before : {QString(typed + u"ab"), QString(typed + u"a"), typed}) {
-        ASSERT_TRUE(EditUndo(b.page));
+        ASSERT_TRUE(EditUndo(b.page()));
         EXPECT_EQ(pane.editorDocument().toPlainText(), before);
     }
-    ASSERT_TRUE(EditRedo(b.page));
+    ASSERT_TRUE(EditRedo(b.page()));
     EXPECT_EQ(pane.editorDocument().toPlainText(), typed + u"a");
 
     // Undone and saved at once: the save commits the text the undo gave, and the document

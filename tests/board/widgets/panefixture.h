@@ -48,11 +48,11 @@ protected:
         item.frame = 1;
         item.bkclr = 0xFFFFFF;
         item.itemA = EncodeNSData(AttributedString(text), 0);
-        Page &page = pane.board().page;
+        Page &page = pane.board().page();
         page.pCItem.append(item);
         return ++page.pCIcnt;
     }
-    ItemRecord &item(qint64 n) { return pane.board().page.pCItem[n]; }
+    ItemRecord &item(qint64 n) { return pane.board().page().pCItem[n]; }
     QWidget *canvas() { return pane.CanvasBack(); }
 
     ScriptedUserInteraction *ui = nullptr;

@@ -36,7 +36,7 @@ protected:
         auto service = std::make_unique<RealExportDialog>();
         ui = service.get();
         setUserInteraction(std::move(service));
-        auto &pref = pane.board().page.pPref;
+        auto &pref = pane.board().page().pPref;
         pref[docpref::Paper] = 0;
         pref[docpref::SheetWidth] = 640;
         pref[docpref::SheetHeight] = 480;

@@ -57,12 +57,12 @@ protected:
     {
         QList<qint64> out;
         for (qint64 n : cards)
-            if (pane.board().page.pCItem[n].selected.value_or(false))
+            if (pane.board().page().pCItem[n].selected.value_or(false))
                 out << n;
         return out;
     }
-    qint64 x(qint64 n) { return pane.board().page.pCItem[n].x.value_or(0); }
-    bool live(qint64 n) { return pane.board().page.pCItem[n].kind != QStringLiteral("del"); }
+    qint64 x(qint64 n) { return pane.board().page().pCItem[n].x.value_or(0); }
+    bool live(qint64 n) { return pane.board().page().pCItem[n].kind != QStringLiteral("del"); }
 
     QList<qint64> cards;
 };
@@ -72,7 +72,7 @@ TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
     drag(QPoint(10, 20), QPoint(600, 110));
     EXPECT_EQ(selectedCards(), cards.mid(0, 5));
     Board &b = pane.board();
-    EXPECT_EQ(b.st.pCmode, 2);
+    EXPECT_EQ(b.state().pCmode, 2);
 
     // The commit of a drag of the first card 40 to the right, as the release of that drag makes it.
     BoardDragState dragged;
@@ -80,12 +80,11 @@ TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
     dragged.pRSx = x(cards[0]) + 40;
     dragged.pRSy = 40;
     qint64 left = 0, top = 0, right = 0, bottom = 0;
-    b.pUndo.clear();
-    ItemDoneSelect(b.page, b.gestures().state().shift, true, dragged, b.pUndo, left, top, right, bottom);
-    FigureDoneSelect(b.page, b.gestures().state().shift, false, dragged, b.pUndo, left, top, right, bottom);
-    b.RemakePageSize(left, top, right, bottom);
-    ASSERT_TRUE(UndoPut(b.page, b.pUndo));
-    b.pUndo.clear();
+    UndoStep step;
+    ItemDoneSelect(b.page(), b.gestures().state().shift, true, dragged, step, left, top, right, bottom);
+    FigureDoneSelect(b.page(), b.gestures().state().shift, false, dragged, step, left, top, right, bottom);
+    b.RemakePageSize(left, top, right, bottom, step);
+    ASSERT_TRUE(UndoPut(b.page(), step));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(x(cards[i]), 30 + i * 110 + 40);
     EXPECT_EQ(x(cards[5]), 30) << "the bottom row stays";
@@ -103,7 +102,7 @@ TEST_F(SelectionPaneTest, SelectAllDeleteAndUndo)
     b.gestures().ActionKeyDownBoard(QStringLiteral("\x08"), {});
     for (qint64 n : cards)
         EXPECT_FALSE(live(n));
-    EXPECT_EQ(b.page.pUndoPos, 1) << "one step for the whole selection";
+    EXPECT_EQ(b.page().pUndoPos, 1) << "one step for the whole selection";
     b.run(QStringLiteral("EditUndo"));
     for (qint64 n : cards)
         EXPECT_TRUE(live(n));
@@ -130,7 +129,7 @@ TEST_F(SelectionPaneTest, BackSpaceAndDeleteBothDeleteTheSelection)
     // One card: that card alone.
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(700, 500));
     QTest::mouseClick(canvas(), Qt::LeftButton, {}, QPoint(70, 65));
-    ASSERT_EQ(b.st.pCmode, 1);
+    ASSERT_EQ(b.state().pCmode, 1);
     b.gestures().ActionKeyDownBoard(QStringLiteral("\x7f"), {});
     EXPECT_FALSE(live(cards[0]));
     EXPECT_TRUE(live(cards[1]));
@@ -139,15 +138,15 @@ TEST_F(SelectionPaneTest, BackSpaceAndDeleteBothDeleteTheSelection)
 TEST_F(SelectionPaneTest, AlignTheBandSelectionToTheGrid)
 {
     Board &b = pane.board();
-    b.page.pPref[docpref::GridPitchX] = 20;
-    b.page.pPref[docpref::GridPitchY] = 20;
-    b.page.pPref[docpref::GridUse] = 2;
+    b.page().pPref[docpref::GridPitchX] = 20;
+    b.page().pPref[docpref::GridPitchY] = 20;
+    b.page().pPref[docpref::GridUse] = 2;
     drag(QPoint(10, 150), QPoint(600, 280));
     ASSERT_EQ(selectedCards(), cards.mid(5, 5));
     b.run(QStringLiteral("DocSetGridAll"));
     for (int i = 5; i < 10; ++i) {
         EXPECT_EQ(x(cards[i]) % 20, 0);
-        EXPECT_EQ(b.page.pCItem[cards[i]].y, 200);
+        EXPECT_EQ(b.page().pCItem[cards[i]].y, 200);
     }
     EXPECT_EQ(x(cards[5]), 40);
     EXPECT_EQ(x(cards[0]), 30) << "the top row was not selected";

@@ -68,20 +68,20 @@ TEST_F(TextDrag, TheSelectionDraggedOntoTheBoardBecomesACardThatUndoTakesBack)
         QTest::mouseRelease(editor(), Qt::LeftButton, {}, on + QPoint(25, 25));
         EXPECT_EQ(editor()->toPlainText(), "abcdef"); // the drag alone takes nothing away
 
-        const qint64 steps = board.page.pUndoPos;
+        const qint64 steps = board.page().pUndoPos;
         dropOnCanvas(*drag->mimeData(), QPoint(300, 260));
         forgetDrags();
-        const qint64 made = board.page.pCIcnt;
+        const qint64 made = board.page().pCIcnt;
         ASSERT_EQ(made, n + 1);
         EXPECT_EQ(item(n).item, "abef");
         EXPECT_EQ(item(made).item, "cd");
         EXPECT_EQ(item(made).y, 260);
         EXPECT_EQ(board.editor().state().pIno, made);
         EXPECT_EQ(editor()->toPlainText(), "cd");
-        EXPECT_EQ(board.page.pUndoPos, steps + 1);
+        EXPECT_EQ(board.page().pUndoPos, steps + 1);
 
         board.undoRedo(true);
-        EXPECT_EQ(board.page.pCIcnt, n);
+        EXPECT_EQ(board.page().pCIcnt, n);
         EXPECT_EQ(item(n).itemA, original);
         EXPECT_FALSE(board.editor().state().pEdit);
     }

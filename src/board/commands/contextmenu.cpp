@@ -3,7 +3,7 @@
 // operation the board does not have are left out, as entries that do not apply are.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "common/cautiondlg.h"
 #include "document/draw/drawcanvas.h"
@@ -88,15 +88,15 @@ UndoRecord framePrefRecord(qint64 n, const ItemRecord &item, qint64 frameAfter)
 
 QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
 {
-    st.pCsel = 0;
+    m_state.pCsel = 0;
     QList<qint64> hits;
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    const DrawDoc doc = drawDocOf(m_page, KeptDrawing::Used);
+    for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
+        const ItemRecord &item = m_page.pCItem[n];
         if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || m_editor.state().pEdit || !item.selected.value_or(false))
             continue;
-        const qint64 left = item.x.value_or(0) - st.pOSXoff;
-        const qint64 top = item.y.value_or(0) - st.pOSYoff;
+        const qint64 left = item.x.value_or(0) - m_state.pOSXoff;
+        const qint64 top = item.y.value_or(0) - m_state.pOSYoff;
         if (left <= sx && sx <= left + item.w.value_or(0) && top <= sy && sy <= top + item.h.value_or(0))
             hits.append(n);
     }
@@ -105,16 +105,16 @@ QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
 
 QList<qint64> Board::MouseDownContextD(qint64 sx, qint64 sy)
 {
-    st.pDsel = 0;
+    m_state.pDsel = 0;
     QList<qint64> hits;
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &f = page.pDItem[n];
+    const DrawDoc doc = drawDocOf(m_page, KeptDrawing::Used);
+    for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
+        const FigureRecord &f = m_page.pDItem[n];
         if (!DrawCanvasGroup(doc, true, n) || !isLive(f.kind) || !f.selected.value_or(false))
             continue;
         const qint64 x1 = f.x1.value_or(0), x2 = f.x2.value_or(0), y1 = f.y1.value_or(0), y2 = f.y2.value_or(0);
-        const qint64 left = std::min(x1, x2) - st.pOSXoff;
-        const qint64 top = std::min(y1, y2) - st.pOSYoff;
+        const qint64 left = std::min(x1, x2) - m_state.pOSXoff;
+        const qint64 top = std::min(y1, y2) - m_state.pOSYoff;
         const qint64 width = std::abs(x2 - x1);
         const qint64 height = std::abs(y2 - y1);
         if (sx < left || sx > left + width || sy < top || sy > top + height)
@@ -134,11 +134,11 @@ void Board::MouseDownContext(qint64 x, qint64 y)
     const QList<qint64> items = MouseDownContextC(sheet.x(), sheet.y());
     const QList<qint64> figures = MouseDownContextD(sheet.x(), sheet.y());
     if (items.size() == 1 && figures.isEmpty()) {
-        st.pCmode = 1;
-        st.pCsel = items.first();
+        m_state.pCmode = 1;
+        m_state.pCsel = items.first();
     } else if (items.isEmpty() && figures.size() == 1) {
-        st.pDmode = 1;
-        st.pDsel = figures.first();
+        m_state.pDmode = 1;
+        m_state.pDsel = figures.first();
     } else if (items.size() >= 2 || figures.size() >= 2) {
         gCautionDlg1(m_view.shell().dialogParent(),
                      QStringLiteral("アイテムを特定できないため、アイテムのコンテキストメニューを表示できません。"),
@@ -155,8 +155,8 @@ QStringList Board::CanvasBack_ConstructContextualMenu(qint64 x, qint64 y)
         if (action.isEmpty() || commands().find(action))
             menu.append(caption);
     };
-    if (st.pCsel > 0 && st.pCsel < page.pCItem.size()) {
-        const ItemRecord &item = page.pCItem[st.pCsel];
+    if (m_state.pCsel > 0 && m_state.pCsel < m_page.pCItem.size()) {
+        const ItemRecord &item = m_page.pCItem[m_state.pCsel];
         const QString k = item.kind.value_or(QString());
         const auto is = [&k](std::initializer_list<const char *> kinds) {
             return std::any_of(kinds.begin(), kinds.end(), [&k](const char *kind) { return k == QLatin1String(kind); });
@@ -189,7 +189,7 @@ QStringList Board::CanvasBack_ConstructContextualMenu(qint64 x, qint64 y)
             offer(QStringLiteral("開く"));
         return menu;
     }
-    if (st.pDsel > 0) {
+    if (m_state.pDsel > 0) {
         offer(QStringLiteral("図形設定..."));
         offer(QStringLiteral("図形削除..."));
         if (commands().find(QStringLiteral("FigureGridOn")))
@@ -198,8 +198,8 @@ QStringList Board::CanvasBack_ConstructContextualMenu(qint64 x, qint64 y)
     }
     // New objects go where the menu was opened, on the sheet as it is scrolled.
     const QPoint sheet = m_gestures.sheetPointOf(x, y);
-    st.pXnew = sheet.x();
-    st.pYnew = sheet.y();
+    m_state.pXnew = sheet.x();
+    m_state.pYnew = sheet.y();
     if (commands().find(QStringLiteral("MakeItemNew")))
         menu.append(QStringLiteral("新規テキスト"));
     offer(QStringLiteral("新規リンク..."));
@@ -216,11 +216,11 @@ void Board::CanvasBack_ContextualMenuAction(const QString &caption)
     } else if (caption == QStringView(u"枠線を消す")) {
         setItemFrame(0);
     } else if (caption == QStringView(u"内容を編集")) {
-        m_editor.openEditorOnItem(st.pCsel, true);
+        m_editor.openEditorOnItem(m_state.pCsel, true);
     } else if (caption == QStringView(u"グリッドに吸着")) {
-        if (st.pCmode == 1)
+        if (m_state.pCmode == 1)
             run(QStringLiteral("ItemGridOn"));
-        else if (st.pDmode == 1)
+        else if (m_state.pDmode == 1)
             run(QStringLiteral("FigureGridOn"));
     } else if (caption == QStringView(u"新規テキスト")) {
         m_editor.EditFieldDone();
@@ -236,12 +236,12 @@ void Board::CanvasBack_ContextualMenuAction(const QString &caption)
 
 void Board::setItemFrame(qint64 frame)
 {
-    if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (m_state.pCsel < 1 || m_state.pCsel >= m_page.pCItem.size())
         return;
-    ItemRecord &item = page.pCItem[st.pCsel];
+    ItemRecord &item = m_page.pCItem[m_state.pCsel];
     if (item.frame.value_or(0) == frame)
         return;
-    if (!m_recorder.recordOrRefuse({framePrefRecord(st.pCsel, item, frame)}))
+    if (!m_recorder.recordOrRefuse({framePrefRecord(m_state.pCsel, item, frame)}))
         return;
     item.frame = frame;
     fullRepaint();
@@ -250,8 +250,8 @@ void Board::setItemFrame(qint64 frame)
 
 QStringList Board::listRowMenu(bool figures, qint64 number)
 {
-    st.pLkind = figures ? 1 : 0;
-    st.pLidx = number;
+    m_state.pLkind = figures ? 1 : 0;
+    m_state.pLidx = number;
     QStringList menu;
     const QString settings = figures ? QStringLiteral("FigurePref") : QStringLiteral("ItemPref");
     const QString remove = figures ? QStringLiteral("FigureDelete") : QStringLiteral("ItemDelete");
@@ -266,13 +266,13 @@ void Board::ListBoxCMM(qint64 command)
 {
     if (command != 0 && command != 1)
         return;
-    if (st.pLkind == 0) {
-        st.pCmode = 1;
-        st.pCsel = st.pLidx;
+    if (m_state.pLkind == 0) {
+        m_state.pCmode = 1;
+        m_state.pCsel = m_state.pLidx;
         run(command == 0 ? QStringLiteral("ItemPref") : QStringLiteral("ItemDelete"));
-    } else if (st.pLkind == 1) {
-        st.pDmode = 1;
-        st.pDsel = st.pLidx;
+    } else if (m_state.pLkind == 1) {
+        m_state.pDmode = 1;
+        m_state.pDsel = m_state.pLidx;
         run(command == 0 ? QStringLiteral("FigurePref") : QStringLiteral("FigureDelete"));
     } else {
         return;

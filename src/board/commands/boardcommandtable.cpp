@@ -1,6 +1,6 @@
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
-#include "board/boardmenu.h"
+#include "board/commands/boardmenu.h"
 
 namespace pinloft {
 

@@ -1,6 +1,6 @@
 // The commands of the board's groups (groups/boardgroups.h).
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 

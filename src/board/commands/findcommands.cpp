@@ -1,6 +1,6 @@
 // The commands of find inside the board (find/boardfind.h).
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 

@@ -15,17 +15,17 @@ qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qin
 
 void Board::SegmentedControl1_Action(qint64 index)
 {
-    if (index == 1 && st.pMode != ViewList) {
+    if (index == 1 && m_state.pMode != ViewList) {
         // The editor stands over the canvas: it goes with the view it was opened in.
         m_editor.closeEditor();
-        st.pMode = ViewList;
-        st.segment = 1;
+        m_state.pMode = ViewList;
+        m_state.segment = 1;
         m_view.viewModeChanged();
-    } else if (index == 0 && st.pMode == ViewList) {
+    } else if (index == 0 && m_state.pMode == ViewList) {
         m_editor.closeEditor();
         // Back to the board view the popup shows, with the selection made in the lists.
-        st.pMode = st.viewRow;
-        st.segment = 0;
+        m_state.pMode = m_state.viewRow;
+        m_state.segment = 0;
         SetSelFromList(m_view.listSelection(false), m_view.listSelection(true));
         m_view.viewModeChanged();
     }
@@ -33,21 +33,21 @@ void Board::SegmentedControl1_Action(qint64 index)
 
 void Board::SegmentedControl3_Action()
 {
-    const bool before = st.pEoffs;
-    st.pEoffs = true;
+    const bool before = m_state.pEoffs;
+    m_state.pEoffs = true;
     m_view.requestPaint(0);
-    st.pEoffs = before;
+    m_state.pEoffs = before;
 }
 
 void Board::PopupMenu1_Change(qint64 row)
 {
     if (row != 0 && row != 1)
         return;
-    st.viewRow = row;
-    if (row == st.pMode)
+    m_state.viewRow = row;
+    if (row == m_state.pMode)
         return;
     m_editor.closeEditor();
-    st.pMode = row;
+    m_state.pMode = row;
     m_view.viewModeChanged();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The board's commands by name: what runs for a menu or toolbar command and whether the menu
-// item is enabled for the board. Each part of the board adds its own commands from its own
-// file through an installer; the table is built once by calling every installer in turn
-// (boardcommandtable.cpp), so no part edits another's handlers.
+// item is enabled for the board. The commands of each part of the board come from a file of
+// their own here through an installer (a part itself never sees Board, which the commands act
+// on); the table is built once by calling every installer in turn (boardcommandtable.cpp), so
+// no part's commands edit another's handlers.
 #include <QString>
 
 #include <functional>

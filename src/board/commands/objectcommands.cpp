@@ -1,7 +1,7 @@
 // The board's commands for making, opening, reloading, expanding and deleting objects, by the
 // names of the menu items and of the contextual menu's operations.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 #include "document/model/cardkinds.h"
 
@@ -13,7 +13,7 @@ namespace {
 // items of the menu follow it.
 QString selectedCardKind(const Board &b)
 {
-    if (b.st.pCmode != 1)
+    if (b.state().pCmode != 1)
         return {};
     return b.selection().firstSelectedCard().kind;
 }
@@ -29,8 +29,8 @@ bool fileLinkSelected(const Board &b)
 void makeAtContextPoint(Board &b, qint64 type)
 {
     const QPoint scroll = b.view().scrollPosition();
-    const qint64 x = b.st.pXnew - scroll.x();
-    const qint64 y = b.st.pYnew - scroll.y();
+    const qint64 x = b.state().pXnew - scroll.x();
+    const qint64 y = b.state().pYnew - scroll.y();
     if (type == 0)
         b.objects().MakeItemNew(x, y);
     else
@@ -45,7 +45,7 @@ void installBoardObjectCommands(BoardCommandTable &table)
     for (qint64 type = 0; type < 4; ++type)
         table.add(QString::fromLatin1(newItems[type]), [type](Board &b) {
             b.objects().DocNewPos();
-            b.objects().MakeItemOpen(type, b.st.pSgX, b.st.pSgY);
+            b.objects().MakeItemOpen(type, b.state().pSgX, b.state().pSgY);
         });
 
     table.add(QStringLiteral("DocLinkOpen"), [](Board &b) { b.objects().LinkLaunch(); }, fileLinkSelected);
@@ -58,9 +58,9 @@ void installBoardObjectCommands(BoardCommandTable &table)
                                                          : QStringLiteral("リンクを展開...");
     };
     table.add(QStringLiteral("DocItemDel"), [](Board &b) { b.objects().ItemDelete(); },
-              [](const Board &b) { return b.st.pCmode == 1; });
+              [](const Board &b) { return b.state().pCmode == 1; });
     table.add(QStringLiteral("DocFigDel"), [](Board &b) { b.objects().FigureDelete(); },
-              [](const Board &b) { return b.st.pDmode == 1; });
+              [](const Board &b) { return b.state().pDmode == 1; });
 
     table.action(QStringLiteral("MakeItemNew"), [](Board &b) { makeAtContextPoint(b, 0); });
     table.action(QStringLiteral("MakeItemOpenLink"), [](Board &b) { makeAtContextPoint(b, 1); });

@@ -1,16 +1,16 @@
 // The commands of selecting objects, stepping through them, aligning them to the grid and
 // fitting the sheet to them.
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 
 void installBoardSelectCommands(BoardCommandTable &table)
 {
-    const auto anyItem = [](const Board &b) { return b.page.pCIcnt > 0; };
-    const auto anyFigure = [](const Board &b) { return b.page.pDIcnt > 0; };
+    const auto anyItem = [](const Board &b) { return b.page().pCIcnt > 0; };
+    const auto anyFigure = [](const Board &b) { return b.page().pDIcnt > 0; };
     table.add(QStringLiteral("DocSelectObj"), [](Board &b) { b.selection().DocSelectObj(); },
-              [](const Board &b) { return b.page.pCIcnt > 0 || b.page.pDIcnt > 0; });
+              [](const Board &b) { return b.page().pCIcnt > 0 || b.page().pDIcnt > 0; });
     table.add(QStringLiteral("DocSelectItem"), [](Board &b) { b.selection().DocSelectItem(); }, anyItem);
     table.add(QStringLiteral("DocSelectFig"), [](Board &b) { b.selection().DocSelectFig(); }, anyFigure);
     table.add(QStringLiteral("DocSetGridAll"),
@@ -18,7 +18,7 @@ void installBoardSelectCommands(BoardCommandTable &table)
                   b.ItemGridOn();
                   b.FigureGridOn();
               },
-              [](const Board &b) { return b.st.pCmode > 0 || b.st.pDmode > 0; });
+              [](const Board &b) { return b.state().pCmode > 0 || b.state().pDmode > 0; });
     table.action(QStringLiteral("ItemGridOn"), [](Board &b) { b.ItemGridOn(); });
     table.action(QStringLiteral("FigureGridOn"), [](Board &b) { b.FigureGridOn(); });
     table.action(QStringLiteral("ObjectDeleteSelect"), [](Board &b) { b.selection().ObjectDeleteSelect(); });

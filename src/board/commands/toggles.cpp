@@ -2,8 +2,8 @@
 // tools chosen from the menu.
 #include "board/board.h"
 #include "board/boardshell.h"
-#include "board/boardcommands.h"
-#include "board/boardmenu.h"
+#include "board/commands/boardcommands.h"
+#include "board/commands/boardmenu.h"
 
 namespace pinloft {
 
@@ -27,24 +27,24 @@ const QString kPrintAreaItem = QStringLiteral("DocPrintRect");
 void Board::ToggleMenuItem(const QString &name, bool hide)
 {
     if (name == QLatin1String("Grid")) {
-        page.pGrid = !hide;
-        m_view.shell().setMenuCaption(kGridItem, gridCaption(page.pGrid));
+        m_page.pGrid = !hide;
+        m_view.shell().setMenuCaption(kGridItem, gridCaption(m_page.pGrid));
     } else if (name == QLatin1String("PArea")) {
-        page.pParea = !hide;
-        m_view.shell().setMenuCaption(kPrintAreaItem, printAreaCaption(page.pParea));
+        m_page.pParea = !hide;
+        m_view.shell().setMenuCaption(kPrintAreaItem, printAreaCaption(m_page.pParea));
     }
 }
 
 void Board::SetToggleMenuCaption()
 {
-    m_view.shell().setMenuCaption(kGridItem, gridCaption(page.pGrid));
-    m_view.shell().setMenuCaption(kPrintAreaItem, printAreaCaption(page.pParea));
+    m_view.shell().setMenuCaption(kGridItem, gridCaption(m_page.pGrid));
+    m_view.shell().setMenuCaption(kPrintAreaItem, printAreaCaption(m_page.pParea));
 }
 
 void Board::SetToggleMenuCaption(BoardMenu &menu) const
 {
-    menu.setCaption(kGridItem, gridCaption(page.pGrid));
-    menu.setCaption(kPrintAreaItem, printAreaCaption(page.pParea));
+    menu.setCaption(kGridItem, gridCaption(m_page.pGrid));
+    menu.setCaption(kPrintAreaItem, printAreaCaption(m_page.pParea));
 }
 
 void installBoardDocCommands(BoardCommandTable &table)
@@ -58,11 +58,11 @@ void installBoardDocCommands(BoardCommandTable &table)
                   [tool](Board &b) { b.view().shell().selectPaletteTool(tool); });
 
     table.add(kGridItem, [](Board &b) {
-        b.ToggleMenuItem(QStringLiteral("Grid"), b.page.pGrid);
+        b.ToggleMenuItem(QStringLiteral("Grid"), b.page().pGrid);
         b.fullRepaint();
     });
     table.add(kPrintAreaItem, [](Board &b) {
-        b.ToggleMenuItem(QStringLiteral("PArea"), b.page.pParea);
+        b.ToggleMenuItem(QStringLiteral("PArea"), b.page().pParea);
         b.fullRepaint();
     });
 }

@@ -1,13 +1,15 @@
 // The commands of the board's settings and export dialogs (dialogs/boarddialogs.h).
 #include "board/board.h"
-#include "board/boardcommands.h"
+#include "board/commands/boardcommands.h"
 
 namespace pinloft {
 
 void installBoardDialogCommands(BoardCommandTable &table)
 {
-    const auto oneItem = [](const Board &b) { return b.st.pCmode == 1 && b.dialogs().liveItem(b.st.pCsel); };
-    const auto oneFigure = [](const Board &b) { return b.st.pDmode == 1 && b.dialogs().liveFigure(b.st.pDsel); };
+    const auto oneItem = [](const Board &b) { return b.state().pCmode == 1 && b.dialogs().liveItem(b.state().pCsel); };
+    const auto oneFigure = [](const Board &b) {
+        return b.state().pDmode == 1 && b.dialogs().liveFigure(b.state().pDsel);
+    };
     table.action(QStringLiteral("ItemPref"), [](Board &b) { b.dialogs().ItemPref(); });
     table.add(QStringLiteral("DocItemPref"), [](Board &b) { b.dialogs().ItemPref(); }, oneItem);
     table.action(QStringLiteral("FigurePref"), [](Board &b) { b.dialogs().FigurePref(); });
