@@ -10,10 +10,12 @@
 #include <QSize>
 #include <QString>
 
+#include "common/textchange.h"
 #include "document/draw/scrollgeom.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -80,6 +82,10 @@ public:
     // meanwhile (moved to the interface thread).
     virtual void awaitEditorDocument() = 0;
     virtual void setEditorDocument(std::unique_ptr<QTextDocument> document) = 0;
+    // The editor's text with changes made elsewhere (as its document reported them), the caret
+    // at caret: the editor tells of them as of its own.
+    virtual void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+                                         const std::vector<ContentsChange> &changes) = 0;
     virtual void editorReady() = 0;
     virtual void editorChanged() = 0;
     virtual void focusEditor() = 0;

@@ -94,6 +94,12 @@ public:
         editor.setDefaultFont(document->defaultFont());
         gAttrStringSetPtr(editor, gAttrStringGetPtr(*document));
     }
+    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+                                 const std::vector<ContentsChange> &) override
+    {
+        setEditorDocument(std::move(document));
+        selStart = caret, selLength = 0;
+    }
     void editorReady() override {}
     void editorChanged() override { ++editorChanges; }
     void focusEditor() override { ++editorFocus; }

@@ -34,17 +34,6 @@ qint64 BoardEditor::pref(int index) const
     return page.pPref[size_t(index)];
 }
 
-template <typename Change>
-void BoardEditor::changeEditorQuietly(Change &&change)
-{
-    // Qt reports the program's own changes of the text like the user's: none of them is an
-    // edit to record.
-    const bool before = ed.pTCenbl;
-    ed.pTCenbl = true;
-    change(m_view.editorDocument());
-    ed.pTCenbl = before;
-}
-
 void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
     useFaceNamesAsFamilies(*document, editorTextStyle().fontName);
@@ -134,6 +123,10 @@ void BoardEditor::finishEditorText()
     std::optional<OpenedEditorText> opened = ed.opening.take();
     if (!opened)
         return;
+    if (opened->paste) {
+        finishPaste(std::move(*opened));
+        return;
+    }
     const EditorTextStyle style = editorTextStyle();
     const bool opening = opened->opening;
     // Made apart (on a worker, or an undo step's text), the editor's document takes the place
@@ -213,6 +206,15 @@ void BoardEditor::EditField1_TextChange()
         ed.pending.clear();
         return;
     }
+    // A change that cannot be recorded stays pending: the next record takes it in.
+    if (!recordEdit(change->at, EncodeNSData(change->before, 0), EncodeNSData(change->after, 0)))
+        return;
+    gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
+    ed.pending.clear();
+}
+
+bool BoardEditor::recordEdit(qint64 at, const QByteArray &before, const QByteArray &after)
+{
     // What is typed is a change of the document before it reaches the card: Save is offered
     // (and stores it first), and closing asks about it.
     if (!m_acts.hasChanges())
@@ -221,14 +223,10 @@ void BoardEditor::EditField1_TextChange()
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
         .set(QStringLiteral("key"), QStringLiteral("edit"))
-        .set(QStringLiteral("at"), change->at)
-        .set(QStringLiteral("before"), EncodeNSData(change->before, 0))
-        .set(QStringLiteral("after"), EncodeNSData(change->after, 0));
-    // A change that cannot be recorded stays pending: the next record takes it in.
-    if (!UndoPutOrRefuse(page, {r}))
-        return;
-    gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
-    ed.pending.clear();
+        .set(QStringLiteral("at"), at)
+        .set(QStringLiteral("before"), before)
+        .set(QStringLiteral("after"), after);
+    return bool(UndoPutOrRefuse(page, {r}));
 }
 
 void BoardEditor::EditFieldDisable()

@@ -56,6 +56,8 @@ public:
     QTextDocument &editorDocument() override;
     void awaitEditorDocument() override;
     void setEditorDocument(std::unique_ptr<QTextDocument> document) override;
+    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+                                 const std::vector<ContentsChange> &changes) override;
     void editorReady() override;
     void editorChanged() override;
     void focusEditor() override;

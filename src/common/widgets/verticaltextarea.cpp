@@ -153,6 +153,35 @@ void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
     tellTextReplaced(*this);
 }
 
+void VerticalTextArea::takeEditedDocument(std::unique_ptr<QTextDocument> document, int caret,
+                                          const std::vector<ContentsChange> &changes)
+{
+    if (!document)
+        return;
+    disconnect(m_document.get(), nullptr, this, nullptr);
+    m_cursor = QTextCursor(document.get());
+    {
+        const HeldTextDocument held(*document);
+        m_cursor.setPosition(std::clamp(caret, 0, document->characterCount() - 1));
+    }
+    releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
+    watchDocument();
+    // In the order the document tells its own changes (see watchDocument), then the caret
+    // placed after them.
+    for (const ContentsChange &change : changes) {
+        tellTextChanged(*this, change.position, change.removed, change.added);
+        Q_EMIT contentsChange(change.position, change.removed, change.added);
+    }
+    m_changed = false;
+    {
+        const HeldTextDocument held(*m_document);
+        relayout();
+    }
+    if (!changes.empty())
+        Q_EMIT textChanged();
+    cursorMoved();
+}
+
 void VerticalTextArea::holdInput()
 {
     m_holding = true;
@@ -645,6 +674,8 @@ void VerticalTextArea::insertPasted(const QString &text)
                          .arg(m_maxCharacters));
         return;
     }
+    if (m_pasteTaker && m_pasteTaker(text, m_cursor))
+        return;
     {
         const HeldTextDocument held(*m_document);
         m_cursor.insertText(text);
