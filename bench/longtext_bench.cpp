@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <thread>
 #include <vector>
@@ -379,8 +380,10 @@ void BM_PasteIntoEditor(benchmark::State &state)
     data->setText(longText(true));
     QGuiApplication::clipboard()->setMimeData(data);
     VerticalTextArea &editor = *b.pane.EditField1();
-    if (state.range(0) == 0)
-        editor.setPasteTaker(nullptr);
+    if (state.range(0) == 0) {
+        EditorState &ed = board.editor().state();
+        ed.pasteApartFrom = ed.replaceApartFrom = std::numeric_limits<qsizetype>::max();
+    }
     std::vector<double> longest, ready;
     for (auto _ : state) {
         state.PauseTiming();

@@ -82,9 +82,16 @@ public:
     // meanwhile (moved to the interface thread).
     virtual void awaitEditorDocument() = 0;
     virtual void setEditorDocument(std::unique_ptr<QTextDocument> document) = 0;
+    // The editor's text handed over to be changed elsewhere, with its caret; until it comes
+    // back (setEditedEditorDocument) the editor shows and tells nothing of it.
+    struct LentText {
+        std::unique_ptr<QTextDocument> document;
+        qint64 anchor = 0, position = 0;
+    };
+    virtual LentText lendEditorDocument() = 0;
     // The editor's text with changes made elsewhere (as its document reported them), the caret
-    // at caret: the editor tells of them as of its own.
-    virtual void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+    // where they left it: the editor tells of them as of its own.
+    virtual void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
                                          const std::vector<ContentsChange> &changes) = 0;
     virtual void editorReady() = 0;
     virtual void editorChanged() = 0;

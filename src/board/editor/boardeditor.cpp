@@ -127,6 +127,10 @@ void BoardEditor::finishEditorText()
         finishPaste(std::move(*opened));
         return;
     }
+    if (opened->replace) {
+        finishReplace(std::move(*opened));
+        return;
+    }
     const EditorTextStyle style = editorTextStyle();
     const bool opening = opened->opening;
     // Made apart (on a worker, or an undo step's text), the editor's document takes the place
@@ -293,6 +297,9 @@ void BoardEditor::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 void BoardEditor::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
                               const std::optional<QByteArray> &replacement)
 {
+    // Long texts are replaced on a worker while the window goes on.
+    if (replaceApart(at, replaced, replacement))
+        return;
     const AttributedString old = replaced ? archivedText(*replaced) : AttributedString();
     const AttributedString text = replacement ? archivedText(*replacement) : AttributedString();
     QTextDocument &editor = m_view.editorDocument();

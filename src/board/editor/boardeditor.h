@@ -71,6 +71,11 @@ public:
 private:
     // The paste made on a worker put in place and recorded as the editor's own change would be.
     void finishPaste(OpenedEditorText pasted);
+    // An undo step's replacement made on a worker when its texts are long; false when they
+    // are short enough to be replaced at once.
+    bool replaceApart(qint64 at, const std::optional<QByteArray> &replaced,
+                      const std::optional<QByteArray> &replacement);
+    void finishReplace(OpenedEditorText replaced);
     // Records a change of the editor's text as one step; false when it cannot be written.
     bool recordEdit(qint64 at, const QByteArray &before, const QByteArray &after);
     // Replaces the editor's text without recording it as the user's change.

@@ -33,6 +33,8 @@ struct OpenedEditorText {
     // Made for a paste: the documents are the editor's and the recorded copy with the paste
     // in them, and this is what it changed.
     std::optional<PastedText> paste;
+    // Made for an undo step's replacement: the same, for what the replacement changed.
+    std::optional<ReplacedText> replace;
 };
 
 class EditorTextLoad
@@ -57,11 +59,18 @@ public:
     // document and the recorded copy, which go with the load.
     void startPaste(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
                     EditorPaste paste, std::function<void()> ready);
+    // The same for an undo step's replacement, in the editor's own document (lent) and the
+    // recorded copy.
+    void startReplace(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                      EditorReplace replace, std::function<void()> ready);
     // The texts, waiting for them, their documents now of this thread; nothing when no load
     // is pending.
     std::optional<OpenedEditorText> take();
 
 private:
+    // Changes the two documents on a worker with edit.
+    void startEdit(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                   std::function<void(OpenedEditorText &)> edit, std::function<void()> ready);
     // Makes the texts with make, its argument whether to make the editor's document too
     // (always so on a worker, which it then runs on).
     void launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready);

@@ -1,5 +1,6 @@
 #include "board/editor/editorpaste.h"
 
+#include "board/editor/editortext.h"
 #include "common/heldtextdocument.h"
 #include "document/archive/attributedarchive.h"
 #include "platform/task.h"
@@ -8,16 +9,34 @@
 
 namespace pinloft {
 
+namespace {
+
+// Keeps the changes the document reports while it lives, as the editor would hear them.
+class ChangesHeard
+{
+public:
+    ChangesHeard(QTextDocument &document, std::vector<ContentsChange> &changes)
+        : m_watch(QObject::connect(&document, &QTextDocument::contentsChange,
+                                   [&changes](int position, int removed, int added) {
+                                       changes.push_back({position, removed, added});
+                                   }))
+    {
+    }
+    ~ChangesHeard() { QObject::disconnect(m_watch); }
+    ChangesHeard(const ChangesHeard &) = delete;
+    ChangesHeard &operator=(const ChangesHeard &) = delete;
+
+private:
+    QMetaObject::Connection m_watch;
+};
+
+} // namespace
+
 PastedText pasteInto(QTextDocument &editor, QTextDocument &recorded, const EditorPaste &paste)
 {
     PastedText made;
-    made.pending = paste.pending;
-    const QMetaObject::Connection watch =
-        QObject::connect(&editor, &QTextDocument::contentsChange, [&](int position, int removed, int added) {
-            made.changes.push_back({position, removed, added});
-            made.pending.add(position, added, editor.characterCount() - 1);
-        });
     {
+        const ChangesHeard heard(editor, made.changes);
         const HeldTextDocument held(editor);
         QTextCursor cursor(&editor);
         cursor.setPosition(paste.anchor);
@@ -25,7 +44,9 @@ PastedText pasteInto(QTextDocument &editor, QTextDocument &recorded, const Edito
         cursor.insertText(paste.text, paste.format);
         made.caret = cursor.position();
     }
-    QObject::disconnect(watch);
+    made.pending = paste.pending;
+    for (const ContentsChange &c : made.changes)
+        made.pending.add(c.position, c.added, editor.characterCount() - 1);
     if (made.changes.empty())
         return made;
 
@@ -39,6 +60,33 @@ PastedText pasteInto(QTextDocument &editor, QTextDocument &recorded, const Edito
     Task<QByteArray> after = Task<QByteArray>::beside([&] { return EncodeNSData(change->after, 0); });
     gAttrStringReplaceRange(recorded, change->at, change->before.length(), change->after);
     made.change = PastedChange{change->at, change->before, change->after.length(), before.take(), after.take()};
+    return made;
+}
+
+ReplacedText replaceIn(QTextDocument &editor, QTextDocument &recorded, const EditorReplace &replace)
+{
+    const AttributedString old = replace.replaced ? archivedText(*replace.replaced) : AttributedString();
+    const AttributedString text = replace.replacement ? archivedText(*replace.replacement) : AttributedString();
+    ReplacedText made;
+    made.at = replace.at;
+    // The editor's caret, moved by the change as the editor's own would be.
+    QTextCursor caret(&editor);
+    {
+        const HeldTextDocument held(editor);
+        caret.setPosition(replace.anchor);
+        caret.setPosition(replace.position, QTextCursor::KeepAnchor);
+        made.heldReplaced = gAttrStringGetRange(editor, replace.at, replace.at + old.length()) == old;
+    }
+    {
+        const ChangesHeard heard(editor, made.changes);
+        gAttrStringReplaceRange(editor, replace.at, old.length(), text);
+    }
+    made.anchor = caret.anchor();
+    made.position = caret.position();
+    if (replace.recordedAsEditor)
+        gAttrStringReplaceRange(recorded, replace.at, old.length(), text);
+    else
+        gAttrStringSetPtr(recorded, gAttrStringGetPtr(editor));
     return made;
 }
 

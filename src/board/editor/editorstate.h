@@ -25,6 +25,11 @@ struct EditorState {
     ChangedParts sinceLoad;
     // The texts of the editor just opened, while they are being made.
     EditorTextLoad opening;
+    // Changes at least this long are made on a worker (editorapart.cpp), about what a frame's
+    // time inserts into the two documents: a paste counted in characters, an undo step's texts
+    // in the bytes they are stored in.
+    qsizetype pasteApartFrom = 32 * 1024;
+    qsizetype replaceApartFrom = 64 * 1024;
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
 

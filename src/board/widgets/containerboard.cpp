@@ -344,10 +344,16 @@ void ContainerBoard::setEditorDocument(std::unique_ptr<QTextDocument> document)
     m_editor->setDocument(std::move(document));
 }
 
-void ContainerBoard::setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+BoardView::LentText ContainerBoard::lendEditorDocument()
+{
+    const QTextCursor caret = m_editor->textCursor();
+    return {m_editor->lendDocument(), caret.anchor(), caret.position()};
+}
+
+void ContainerBoard::setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
                                              const std::vector<ContentsChange> &changes)
 {
-    m_editor->takeEditedDocument(std::move(document), int(caret), changes);
+    m_editor->takeEditedDocument(std::move(document), int(anchor), int(position), changes);
 }
 
 void ContainerBoard::editorReady()

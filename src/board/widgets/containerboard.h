@@ -56,7 +56,8 @@ public:
     QTextDocument &editorDocument() override;
     void awaitEditorDocument() override;
     void setEditorDocument(std::unique_ptr<QTextDocument> document) override;
-    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 caret,
+    LentText lendEditorDocument() override;
+    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
                                  const std::vector<ContentsChange> &changes) override;
     void editorReady() override;
     void editorChanged() override;

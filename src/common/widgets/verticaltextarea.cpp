@@ -153,16 +153,33 @@ void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
     tellTextReplaced(*this);
 }
 
-void VerticalTextArea::takeEditedDocument(std::unique_ptr<QTextDocument> document, int caret,
+std::unique_ptr<QTextDocument> VerticalTextArea::lendDocument()
+{
+    auto blank = std::make_unique<QTextDocument>();
+    blank->setUndoRedoEnabled(false);
+    blank->setDefaultFont(m_document->defaultFont());
+    disconnect(m_document.get(), nullptr, this, nullptr);
+    // No cursor of this thread may stay in a document another one changes.
+    m_cursor = QTextCursor(blank.get());
+    std::unique_ptr<QTextDocument> lent = std::exchange(m_document, std::move(blank));
+    watchDocument();
+    m_lent = true;
+    return lent;
+}
+
+void VerticalTextArea::takeEditedDocument(std::unique_ptr<QTextDocument> document, int anchor, int position,
                                           const std::vector<ContentsChange> &changes)
 {
     if (!document)
         return;
     disconnect(m_document.get(), nullptr, this, nullptr);
+    m_lent = false;
     m_cursor = QTextCursor(document.get());
     {
         const HeldTextDocument held(*document);
-        m_cursor.setPosition(std::clamp(caret, 0, document->characterCount() - 1));
+        const int end = document->characterCount() - 1;
+        m_cursor.setPosition(std::clamp(anchor, 0, end));
+        m_cursor.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
     }
     releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
     watchDocument();
@@ -396,7 +413,9 @@ void VerticalTextArea::cursorMoved()
     ensureCursorVisible();
     update();
     updateMicroFocus();
-    tellCaretMoved(*this);
+    // The blank text of a lent document is nothing the user placed a caret in.
+    if (!m_lent)
+        tellCaretMoved(*this);
 }
 
 bool VerticalTextArea::event(QEvent *event)

@@ -40,10 +40,13 @@ public:
     // While the text to edit is still being made: the area paints nothing, so what lies
     // under it shows, and keeps the keys and input it takes; a click only keeps the focus.
     void holdInput();
+    // Hands the document over to be changed elsewhere: meanwhile the area edits a blank one
+    // and tells screen readers nothing, until it takes it back with takeEditedDocument.
+    std::unique_ptr<QTextDocument> lendDocument();
     // Takes a document that is the one shown with the changes given made to it elsewhere (as
-    // its contentsChange reported them), with the caret at caret: told and signalled as if
-    // made here.
-    void takeEditedDocument(std::unique_ptr<QTextDocument> document, int caret,
+    // its contentsChange reported them), the caret's anchor and position where they left it:
+    // told and signalled as if made here.
+    void takeEditedDocument(std::unique_ptr<QTextDocument> document, int anchor, int position,
                             const std::vector<ContentsChange> &changes);
     // Hands the kept keys and input to the text, in order, and edits as usual from then on.
     void releaseInput();
@@ -146,6 +149,7 @@ private:
     int m_laidFrom = 0;
     int m_laidTo = 0;
     bool m_holding = false;
+    bool m_lent = false; // the document shown is away being changed
     qsizetype m_maxCharacters = 0;
     PasteTaker m_pasteTaker;
     std::vector<std::unique_ptr<QEvent>> m_held;

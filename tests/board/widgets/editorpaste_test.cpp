@@ -1,15 +1,23 @@
-// A long paste into the in-place editor is made away from the interface thread; the editor,
-// its undo steps, the card and what screen readers hear end as when the editor inserts the
-// text itself.
+// A long paste into the in-place editor, and the undo steps of long changes, are made away from
+// the interface thread; the editor, its undo steps, the card and what screen readers hear end
+// as when the editor makes them itself.
 #include "panefixture.h"
 
 #include "common/docprefs.h"
 #include "common/widgets/verticaltextarea.h"
+#include "document/undo/undojournal.h"
 #include "support/heardevents.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QTest>
 #include <QTextCursor>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <tuple>
 
 using namespace pinloft;
 using namespace pinloft::test;
@@ -45,13 +53,18 @@ struct PasteCase {
     QString pasted;
 };
 
-// What one paste left, step by step.
-struct Outcome {
-    AttributedString pasted;
+// What the editor held after one step, and what screen readers heard of it from each object
+// (an undo made apart repaints the board before the editor's text is back).
+struct Step {
+    AttributedString text;
     int anchor = 0, position = 0;
+    std::map<std::string, std::vector<Heard>> heard;
+};
+
+// What one paste left, step by step: the paste, its undo and redo, and the commit.
+struct Outcome {
+    Step pasted, undone, redone;
     qint64 steps = 0;
-    std::vector<Heard> heard;
-    AttributedString undone, redone;
     std::optional<QByteArray> committed;
 };
 
@@ -65,16 +78,15 @@ protected:
         return n;
     }
 
-    // Pastes into card n as the case says, the editor inserting the text itself unless
-    // apart, then undoes, redoes and commits the paste.
-    Outcome pasteInto(qint64 n, const PasteCase &c, bool apart)
+    // Opens the editor on card n with the caret as the case says; unless apart, the paste and
+    // the undo steps are made on the interface thread, as short ones are.
+    void open(qint64 n, const PasteCase &c, bool apart)
     {
         Board &b = pane.board();
         VerticalTextArea &editor = *pane.EditField1();
-        editor.setPasteTaker(apart ? VerticalTextArea::PasteTaker([&b](const QString &text, const QTextCursor &at) {
-            return b.editor().takePaste(text, at);
-        })
-                                   : VerticalTextArea::PasteTaker());
+        EditorState &ed = b.editor().state();
+        ed.pasteApartFrom = apart ? EditorState().pasteApartFrom : std::numeric_limits<qsizetype>::max();
+        ed.replaceApartFrom = apart ? EditorState().replaceApartFrom : std::numeric_limits<qsizetype>::max();
         b.editor().openEditorOnItem(n, true);
         b.editor().finishEditorText();
         editor.setFocus();
@@ -86,23 +98,46 @@ protected:
         // Both roads start from the same events handled, the focus among them.
         QApplication::processEvents();
         EXPECT_TRUE(editor.hasFocus());
-        QGuiApplication::clipboard()->setText(c.pasted);
-        Outcome out;
-        const qint64 steps = b.page.pUndoPos;
+    }
+
+    // Runs step, which leaves the editor waiting for its text when apart, until the editor
+    // has it.
+    Step stepped(bool apart, const std::function<void()> &step)
+    {
+        VerticalTextArea &editor = *pane.EditField1();
         const size_t told = heard.all.size();
-        editor.paste();
+        step();
         EXPECT_EQ(editor.holdingInput(), apart);
         while (editor.holdingInput())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        out.heard.assign(heard.all.begin() + told, heard.all.end());
-        out.pasted = gAttrStringGetPtr(pane.editorDocument());
+        Step out;
+        out.text = gAttrStringGetPtr(pane.editorDocument());
         out.anchor = editor.textCursor().anchor();
         out.position = editor.textCursor().position();
+        for (auto h = heard.all.begin() + qsizetype(told); h != heard.all.end(); ++h)
+            out.heard[h->name.toStdString()].push_back(*h);
+        return out;
+    }
+
+    // Pastes the case's text.
+    Step paste(const PasteCase &c, bool apart)
+    {
+        VerticalTextArea &editor = *pane.EditField1();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        return stepped(apart, [&] { editor.paste(); });
+    }
+
+    // The same paste, then its undo, redo and the commit.
+    Outcome pasteInto(qint64 n, const PasteCase &c, bool apart)
+    {
+        Board &b = pane.board();
+        Outcome out;
+        open(n, c, apart);
+        const qint64 steps = b.page.pUndoPos;
+        out.pasted = paste(c, apart);
         out.steps = b.page.pUndoPos - steps;
-        b.run(QStringLiteral("EditUndo"));
-        out.undone = gAttrStringGetPtr(pane.editorDocument());
-        b.run(QStringLiteral("EditRedo"));
-        out.redone = gAttrStringGetPtr(pane.editorDocument());
+        out.undone = stepped(apart, [&] { b.run(QStringLiteral("EditUndo")); });
+        out.redone = stepped(apart, [&] { b.run(QStringLiteral("EditRedo")); });
         b.editor().EditFieldDone();
         b.editor().EditFieldDisable();
         out.committed = item(n).itemA;
@@ -139,16 +174,53 @@ TEST_F(EditorPasteTest, ALongPasteMadeApartEndsAsThePasteTheEditorMakesItself)
         const qint64 apart = card(c, 260);
         const Outcome want = pasteInto(direct, c, false);
         const Outcome got = pasteInto(apart, c, true);
-        EXPECT_EQ(got.pasted.string(), want.pasted.string());
-        EXPECT_TRUE(got.pasted == want.pasted);
-        EXPECT_EQ(got.anchor, want.anchor);
-        EXPECT_EQ(got.position, want.position);
         EXPECT_EQ(got.steps, 1);
         EXPECT_EQ(got.steps, want.steps);
-        EXPECT_EQ(got.heard, want.heard);
-        EXPECT_TRUE(got.undone == want.undone);
-        EXPECT_EQ(got.undone.string(), c.card.string());
-        EXPECT_TRUE(got.redone == want.pasted);
+        for (const auto &[name, gotStep, wantStep] : {std::tuple("paste", &got.pasted, &want.pasted),
+                                                       std::tuple("undo", &got.undone, &want.undone),
+                                                       std::tuple("redo", &got.redone, &want.redone)}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(gotStep->text.string(), wantStep->text.string());
+            EXPECT_TRUE(gotStep->text == wantStep->text);
+            EXPECT_EQ(gotStep->anchor, wantStep->anchor);
+            EXPECT_EQ(gotStep->position, wantStep->position);
+            EXPECT_EQ(gotStep->heard, wantStep->heard);
+        }
+        EXPECT_EQ(got.undone.text.string(), c.card.string());
+        EXPECT_TRUE(got.redone.text == want.pasted.text);
         EXPECT_EQ(got.committed, want.committed);
+    }
+}
+
+// A long paste whose step cannot be written (a full disk) stays a change still to record, as
+// the editor's own paste does: the next key's step takes it in, and undoing that step gives
+// back the text from before the paste.
+TEST_F(EditorPasteTest, ALongPasteWhoseStepCannotBeWrittenGoesIntoTheNextStep)
+{
+    const PasteCase c{"", twoSizes(), 0, 4, 4, pastedLines(QStringLiteral("\n"))};
+    Board &b = pane.board();
+    b.page.pPref[docpref::Styled] = 1;
+    b.editor().InitEditField1(true);
+    showPane();
+    std::optional<AttributedString> direct;
+    for (const bool apart : {false, true}) {
+        SCOPED_TRACE(apart);
+        open(card(c, apart ? 260 : 20), c, apart);
+        const qint64 steps = b.page.pUndoPos;
+        const QString step = undoStepFile(b.page, steps + 1);
+        ASSERT_TRUE(QDir().mkpath(step + u"/blocker"));
+        paste(c, apart);
+        EXPECT_EQ(b.page.pUndoPos, steps);
+        ASSERT_TRUE(QDir(step).removeRecursively());
+        QTest::keyClick(pane.EditField1(), Qt::Key_X);
+        EXPECT_EQ(b.page.pUndoPos, steps + 1);
+        b.run(QStringLiteral("EditUndo"));
+        const AttributedString undone = gAttrStringGetPtr(pane.editorDocument());
+        EXPECT_EQ(undone.string(), c.card.string());
+        if (direct)
+            EXPECT_TRUE(undone == *direct);
+        direct = undone;
+        b.editor().EditFieldDone();
+        b.editor().EditFieldDisable();
     }
 }
