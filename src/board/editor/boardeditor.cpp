@@ -36,6 +36,8 @@ qint64 BoardEditor::pref(int index) const
 
 void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
+    if (ed.textAsEdited)
+        releaseOnWorker(std::exchange(ed.textAsEdited, std::nullopt));
     useFaceNamesAsFamilies(*document, editorTextStyle().fontName);
     changeEditorQuietly([&](QTextDocument &) { m_view.setEditorDocument(std::move(document)); });
 }
@@ -189,6 +191,9 @@ qint64 BoardEditor::seeThroughCardEdited() const
 void BoardEditor::EditField1_ContentsChange(qint64 position, qint64 added)
 {
     const qint64 length = m_view.editorDocument().characterCount() - 1;
+    // A long text's runs take frames to free.
+    if (ed.textAsEdited)
+        releaseOnWorker(std::exchange(ed.textAsEdited, std::nullopt));
     ed.sinceLoad.add(position, added, length);
     if (ed.pTCenbl)
         return;

@@ -59,6 +59,7 @@ void BoardEditor::finishPaste(OpenedEditorText made)
         ed.pending = pasted.pending;
     }
     ed.recorded.replaceDocument(std::move(recorded));
+    ed.textAsEdited = std::move(made.edited);
     // The pasted text's runs take frames to free.
     releaseOnWorker(std::move(made));
     m_view.editorReady();
@@ -99,6 +100,7 @@ void BoardEditor::finishReplace(OpenedEditorText made)
     // The next change the user makes starts from what the editor shows now.
     ed.recorded.replaceDocument(std::move(made.recorded));
     ed.pending.clear();
+    ed.textAsEdited = std::move(made.edited);
     releaseOnWorker(std::move(made));
     m_view.editorReady();
 }

@@ -146,6 +146,8 @@ void EditorTextLoad::startEdit(std::unique_ptr<QTextDocument> editor, std::uniqu
         made.editor = std::move(documents->first);
         made.recorded = std::move(documents->second);
         edit(made);
+        const HeldTextDocument held(*made.editor);
+        made.edited = gAttrStringGetPtr(*made.editor);
         return made;
     };
     launch(make, true, std::move(ready));

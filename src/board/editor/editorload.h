@@ -35,6 +35,8 @@ struct OpenedEditorText {
     std::optional<PastedText> paste;
     // Made for an undo step's replacement: the same, for what the replacement changed.
     std::optional<ReplacedText> replace;
+    // Made for either: the editor's whole text after it, as a commit reads it.
+    AttributedString edited;
 };
 
 class EditorTextLoad

@@ -138,6 +138,8 @@ protected:
         out.steps = b.page.pUndoPos - steps;
         out.undone = stepped(apart, [&] { b.run(QStringLiteral("EditUndo")); });
         out.redone = stepped(apart, [&] { b.run(QStringLiteral("EditRedo")); });
+        // A key typed after it is committed with it.
+        QTest::keyClick(pane.EditField1(), Qt::Key_X);
         b.editor().EditFieldDone();
         b.editor().EditFieldDisable();
         out.committed = item(n).itemA;
