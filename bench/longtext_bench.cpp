@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <thread>
 #include <vector>
@@ -360,8 +361,10 @@ void openEditor(PasteBoard &b, bool typed)
     QApplication::sendEvent(b.pane.EditField1(), &key);
 }
 
-// The text of many lines pasted into the editor open on a card of one word, from the key
-// until the editor has it, with the events the paste left.
+// The text of many lines pasted into the editor open on a card of one word, made on a worker
+// or ("apart" 0) inserted by the editor itself as short pastes are: the key with the events
+// it leaves (the time measured), the longest stretch the interface thread spends at
+// once until the editor has the pasted text (longest_ms) and the time until then (ready_ms).
 void BM_PasteIntoEditor(benchmark::State &state)
 {
     PasteBoard b;
@@ -372,27 +375,35 @@ void BM_PasteIntoEditor(benchmark::State &state)
     v.frame = 1;
     v.bkclr = 0xFFFFFF;
     v.st = QStringLiteral("カード");
-    board.MakeItem(v, true);
+    board.objects().MakeItem(v, true);
     auto *data = new QMimeData;
     data->setText(longText(true));
     QGuiApplication::clipboard()->setMimeData(data);
     VerticalTextArea &editor = *b.pane.EditField1();
+    if (state.range(0) == 0) {
+        EditorState &ed = board.editor().state();
+        ed.pasteApartFrom = ed.replaceApartFrom = std::numeric_limits<qsizetype>::max();
+    }
+    std::vector<double> longest, ready;
     for (auto _ : state) {
         state.PauseTiming();
-        board.openEditorOnItem(board.page().pCIcnt, true);
+        board.editor().openEditorOnItem(board.page().pCIcnt, true);
         QCoreApplication::processEvents();
-        board.finishEditorText();
+        board.editor().finishEditorText();
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
         QApplication::sendEvent(&editor, &key);
         QCoreApplication::processEvents();
         state.PauseTiming();
-        board.EditFieldDisable();
+        untilReady(editor, start, longest, ready);
+        board.editor().EditFieldDisable();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    medianCounters(state, longest, ready);
 }
-BENCHMARK(BM_PasteIntoEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PasteIntoEditor)->Arg(0)->Arg(1)->ArgName("apart")->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // Closing the editor: without a change the text is compared with the card's; after one key
 // typed the card takes the edited text, one undo step, written whole before the close returns.

@@ -10,10 +10,12 @@
 #include <QSize>
 #include <QString>
 
+#include "common/textchange.h"
 #include "document/draw/scrollgeom.h"
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QTextDocument;
 
@@ -80,6 +82,17 @@ public:
     // meanwhile (moved to the interface thread).
     virtual void awaitEditorDocument() = 0;
     virtual void setEditorDocument(std::unique_ptr<QTextDocument> document) = 0;
+    // The editor's text handed over to be changed elsewhere, with its caret; until it comes
+    // back (setEditedEditorDocument) the editor shows and tells nothing of it.
+    struct LentText {
+        std::unique_ptr<QTextDocument> document;
+        qint64 anchor = 0, position = 0;
+    };
+    virtual LentText lendEditorDocument() = 0;
+    // The editor's text with changes made elsewhere (as its document reported them), the caret
+    // where they left it: the editor tells of them as of its own.
+    virtual void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
+                                         const std::vector<ContentsChange> &changes) = 0;
     virtual void editorReady() = 0;
     virtual void editorChanged() = 0;
     virtual void focusEditor() = 0;

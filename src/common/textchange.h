@@ -67,6 +67,13 @@ private:
     bool m_all = false;
 };
 
+// One change as QTextDocument::contentsChange reports it.
+struct ContentsChange {
+    int position = 0;
+    int removed = 0;
+    int added = 0;
+};
+
 struct TextChange {
     qsizetype at = 0;
     AttributedString before; // what [at, at + before.length()) held

@@ -94,6 +94,20 @@ public:
         editor.setDefaultFont(document->defaultFont());
         gAttrStringSetPtr(editor, gAttrStringGetPtr(*document));
     }
+    // A copy is lent, and copied back.
+    LentText lendEditorDocument() override
+    {
+        auto copy = std::make_unique<QTextDocument>();
+        copy->setDefaultFont(editor.defaultFont());
+        gAttrStringSetPtr(*copy, gAttrStringGetPtr(editor));
+        return {std::move(copy), selStart + selLength, selStart};
+    }
+    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
+                                 const std::vector<ContentsChange> &) override
+    {
+        setEditorDocument(std::move(document));
+        selStart = std::min(anchor, position), selLength = std::abs(anchor - position);
+    }
     void editorReady() override {}
     void editorChanged() override { ++editorChanges; }
     void focusEditor() override { ++editorFocus; }

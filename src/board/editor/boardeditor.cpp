@@ -29,19 +29,10 @@ BoardEditor::BoardEditor(const BoardContext &board)
 {
 }
 
-template <typename Change>
-void BoardEditor::changeEditorQuietly(Change &&change)
-{
-    // Qt reports the program's own changes of the text like the user's: none of them is an
-    // edit to record.
-    const bool before = ed.pTCenbl;
-    ed.pTCenbl = true;
-    change(m_view.editorDocument());
-    ed.pTCenbl = before;
-}
-
 void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document)
 {
+    if (ed.textAsEdited)
+        releaseOnWorker(std::exchange(ed.textAsEdited, std::nullopt));
     useFaceNamesAsFamilies(*document, editorTextStyle().fontName);
     changeEditorQuietly([&](QTextDocument &) { m_view.setEditorDocument(std::move(document)); });
 }
@@ -129,6 +120,14 @@ void BoardEditor::finishEditorText()
     std::optional<OpenedEditorText> opened = ed.opening.take();
     if (!opened)
         return;
+    if (opened->paste) {
+        finishPaste(std::move(*opened));
+        return;
+    }
+    if (opened->replace) {
+        finishReplace(std::move(*opened));
+        return;
+    }
     const EditorTextStyle style = editorTextStyle();
     const bool opening = opened->opening;
     // Made apart (on a worker, or an undo step's text), the editor's document takes the place
@@ -187,6 +186,9 @@ qint64 BoardEditor::seeThroughCardEdited() const
 void BoardEditor::EditField1_ContentsChange(qint64 position, qint64 added)
 {
     const qint64 length = m_view.editorDocument().characterCount() - 1;
+    // A long text's runs take frames to free.
+    if (ed.textAsEdited)
+        releaseOnWorker(std::exchange(ed.textAsEdited, std::nullopt));
     ed.sinceLoad.add(position, added, length);
     if (ed.pTCenbl)
         return;
@@ -208,6 +210,15 @@ void BoardEditor::EditField1_TextChange()
         ed.pending.clear();
         return;
     }
+    // A change that cannot be recorded stays pending: the next record takes it in.
+    if (!recordEdit(change->at, EncodeNSData(change->before, 0), EncodeNSData(change->after, 0)))
+        return;
+    gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
+    ed.pending.clear();
+}
+
+bool BoardEditor::recordEdit(qint64 at, const QByteArray &before, const QByteArray &after)
+{
     // What is typed is a change of the document before it reaches the card: Save is offered
     // (and stores it first), and closing asks about it.
     if (!m_acts.hasChanges())
@@ -216,14 +227,10 @@ void BoardEditor::EditField1_TextChange()
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), ed.pIno)
         .set(QStringLiteral("key"), QStringLiteral("edit"))
-        .set(QStringLiteral("at"), change->at)
-        .set(QStringLiteral("before"), EncodeNSData(change->before, 0))
-        .set(QStringLiteral("after"), EncodeNSData(change->after, 0));
-    // A change that cannot be recorded stays pending: the next record takes it in.
-    if (!UndoPutOrRefuse(page, {r}))
-        return;
-    gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
-    ed.pending.clear();
+        .set(QStringLiteral("at"), at)
+        .set(QStringLiteral("before"), before)
+        .set(QStringLiteral("after"), after);
+    return bool(UndoPutOrRefuse(page, {r}));
 }
 
 void BoardEditor::EditFieldDisable()
@@ -290,6 +297,9 @@ void BoardEditor::UndoEditorSetText(const std::optional<QByteArray> &styledText)
 void BoardEditor::UndoEditorReplace(qint64 at, const std::optional<QByteArray> &replaced,
                               const std::optional<QByteArray> &replacement)
 {
+    // Long texts are replaced on a worker while the window goes on.
+    if (replaceApart(at, replaced, replacement))
+        return;
     const AttributedString old = replaced ? archivedText(*replaced) : AttributedString();
     const AttributedString text = replacement ? archivedText(*replacement) : AttributedString();
     QTextDocument &editor = m_view.editorDocument();

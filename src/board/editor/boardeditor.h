@@ -5,6 +5,7 @@
 // It owns the editor's state (editorstate.h); the text itself is the pane's document
 // (BoardView::editorDocument).
 #include "board/boardpart.h"
+#include "board/boardview.h"
 #include "board/editor/editorstate.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace pinloft {
@@ -48,6 +50,9 @@ public:
     void openEditorOnItem(qint64 n, bool record);
     // Selects the whole text of the open editor (EditSelectAll).
     void selectAllInEditor();
+    // A paste into the open editor at its caret, taken when it is long enough to be made on
+    // a worker (editorpaste.h); the editor then waits for it as for a text being opened.
+    bool takePaste(const QString &text, const QTextCursor &at);
     // Puts the text of the editor just opened in place once it is made, with what was typed
     // meanwhile; waits for it when it is still being made. Nothing when no text is coming.
     void finishEditorText();
@@ -64,9 +69,26 @@ public:
     void UndoEditorSetEditing(bool editing, qint64 n);
 
 private:
+    // The paste made on a worker put in place and recorded as the editor's own change would be.
+    void finishPaste(OpenedEditorText pasted);
+    // An undo step's replacement made on a worker when its texts are long; false when they
+    // are short enough to be replaced at once.
+    bool replaceApart(qint64 at, const std::optional<QByteArray> &replaced,
+                      const std::optional<QByteArray> &replacement);
+    void finishReplace(OpenedEditorText replaced);
+    // Records a change of the editor's text as one step; false when it cannot be written.
+    bool recordEdit(qint64 at, const QByteArray &before, const QByteArray &after);
     // Replaces the editor's text without recording it as the user's change.
     template <typename Change>
-    void changeEditorQuietly(Change &&change);
+    void changeEditorQuietly(Change &&change)
+    {
+        // Qt reports the program's own changes of the text like the user's: none of them is an
+        // edit to record.
+        const bool before = ed.pTCenbl;
+        ed.pTCenbl = true;
+        change(m_view.editorDocument());
+        ed.pTCenbl = before;
+    }
     // Puts a document made apart in the editor's place, also without recording it.
     void setEditorDocumentQuietly(std::unique_ptr<QTextDocument> document);
     // How the editor shows a card's text: the document's style mode, font and size.

@@ -47,7 +47,9 @@ void BoardEditor::EditFieldDone()
     // the editor's text is then that form with what changed since read again.
     const AttributedString *opened = ed.recorded.loadedFormOf(card, style);
     const AttributedString stored = opened ? *opened : editorFormOf(cardStyledText(card), style);
-    AttributedString current = opened ? textAfterChanges(*opened, editor, ed.sinceLoad) : gAttrStringGetPtr(editor);
+    AttributedString current = ed.textAsEdited ? std::move(*std::exchange(ed.textAsEdited, std::nullopt))
+        : opened                               ? textAfterChanges(*opened, editor, ed.sinceLoad)
+                                               : gAttrStringGetPtr(editor);
     Q_ASSERT(current == gAttrStringGetPtr(editor));
     const bool changed = ed.richText ? !gAttrStringCompare(stored, current) : stored.string() != current.string();
     if (!changed) {

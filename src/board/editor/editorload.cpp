@@ -112,6 +112,47 @@ bool EditorTextLoad::startSet(const std::optional<QByteArray> &archive, const Ed
     return background;
 }
 
+void EditorTextLoad::startPaste(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                                EditorPaste paste, std::function<void()> ready)
+{
+    startEdit(std::move(editor), std::move(recorded),
+              [paste = std::move(paste)](OpenedEditorText &made) {
+                  made.paste = pasteInto(*made.editor, *made.recorded, paste);
+              },
+              std::move(ready));
+}
+
+void EditorTextLoad::startReplace(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                                  EditorReplace replace, std::function<void()> ready)
+{
+    startEdit(std::move(editor), std::move(recorded),
+              [replace = std::move(replace)](OpenedEditorText &made) {
+                  made.replace = replaceIn(*made.editor, *made.recorded, replace);
+              },
+              std::move(ready));
+}
+
+void EditorTextLoad::startEdit(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                               std::function<void(OpenedEditorText &)> edit, std::function<void()> ready)
+{
+    editor->moveToThread(nullptr);
+    recorded->moveToThread(nullptr);
+    // Held so that the work, a copyable function, can take them.
+    auto documents = std::make_shared<std::pair<std::unique_ptr<QTextDocument>, std::unique_ptr<QTextDocument>>>(
+        std::move(editor), std::move(recorded));
+    const auto make = [documents, edit = std::move(edit)](bool) {
+        OpenedEditorText made;
+        made.opening = false;
+        made.editor = std::move(documents->first);
+        made.recorded = std::move(documents->second);
+        edit(made);
+        const HeldTextDocument held(*made.editor);
+        made.edited = gAttrStringGetPtr(*made.editor);
+        return made;
+    };
+    launch(make, true, std::move(ready));
+}
+
 void EditorTextLoad::launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready)
 {
     // A load replaced goes on a pool thread, with its texts when they are made: freeing a long

@@ -3,6 +3,7 @@
 // editor's document and the copy changes are recorded against (RecordedText); or a text an
 // undo step puts back, in both documents. A long styled text takes many frames to decode and
 // lay into a document, so it is made on a worker thread while the window goes on answering.
+#include "board/editor/editorpaste.h"
 #include "board/editor/editortext.h"
 
 #include "platform/task.h"
@@ -29,6 +30,13 @@ struct OpenedEditorText {
     std::unique_ptr<QTextDocument> recorded;
     // The recorded copy read back (editorFormOf).
     AttributedString form;
+    // Made for a paste: the documents are the editor's and the recorded copy with the paste
+    // in them, and this is what it changed.
+    std::optional<PastedText> paste;
+    // Made for an undo step's replacement: the same, for what the replacement changed.
+    std::optional<ReplacedText> replace;
+    // Made for either: the editor's whole text after it, as a commit reads it.
+    AttributedString edited;
 };
 
 class EditorTextLoad
@@ -49,11 +57,22 @@ public:
     // stands (setEditorText); on a worker when the text is long, which it returns.
     bool startSet(const std::optional<QByteArray> &archive, const EditorTextStyle &style,
                   std::function<void()> ready);
+    // The same for a paste on a worker, into editor and recorded: copies of the editor's
+    // document and the recorded copy, which go with the load.
+    void startPaste(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                    EditorPaste paste, std::function<void()> ready);
+    // The same for an undo step's replacement, in the editor's own document (lent) and the
+    // recorded copy.
+    void startReplace(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                      EditorReplace replace, std::function<void()> ready);
     // The texts, waiting for them, their documents now of this thread; nothing when no load
     // is pending.
     std::optional<OpenedEditorText> take();
 
 private:
+    // Changes the two documents on a worker with edit.
+    void startEdit(std::unique_ptr<QTextDocument> editor, std::unique_ptr<QTextDocument> recorded,
+                   std::function<void(OpenedEditorText &)> edit, std::function<void()> ready);
     // Makes the texts with make, its argument whether to make the editor's document too
     // (always so on a worker, which it then runs on).
     void launch(std::function<OpenedEditorText(bool)> make, bool background, std::function<void()> ready);

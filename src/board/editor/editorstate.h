@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QRectF>
 
+#include <optional>
+
 namespace pinloft {
 
 // The in-place editor (EditField1): where it stands in the pane, how it writes, and what the
@@ -23,8 +25,16 @@ struct EditorState {
     // What changed in the editor since its text was loaded, recorded or not: a commit reads
     // only those parts of the editor again.
     ChangedParts sinceLoad;
+    // The editor's whole text as a change made on a worker left it, read there, until the
+    // text changes again: a commit takes it instead of reading the editor.
+    std::optional<AttributedString> textAsEdited;
     // The texts of the editor just opened, while they are being made.
     EditorTextLoad opening;
+    // Changes at least this long are made on a worker (editorapart.cpp), about what a frame's
+    // time inserts into the two documents: a paste counted in characters, an undo step's texts
+    // in the bytes they are stored in.
+    qsizetype pasteApartFrom = 32 * 1024;
+    qsizetype replaceApartFrom = 64 * 1024;
     bool pTCenbl = false;       // the program is changing the text: record nothing
     QRectF pScrEF;              // the item's rectangle in document pixels when the editor opened
 

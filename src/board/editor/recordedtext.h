@@ -25,6 +25,8 @@ public:
     // Takes a document holding an undo step's text in place of the text; what the last load
     // read stays, as it is known by the card's texts it was made from.
     void replaceDocument(std::unique_ptr<QTextDocument> document);
+    // The text, which goes; null when there is none.
+    std::unique_ptr<QTextDocument> takeDocument() { return std::move(m_document); }
     // The text; null when none was ever given.
     QTextDocument *document() { return m_document.get(); }
     // The document, an empty one when there was none, to be set anew.

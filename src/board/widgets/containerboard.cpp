@@ -74,6 +74,8 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
             [this](int position, int, int added) { m_board.editor().EditField1_ContentsChange(position, added); });
     connect(m_editor, &VerticalTextArea::textChanged, this, [this] { m_board.editor().EditField1_TextChange(); });
     m_editor->installEventFilter(this);
+    m_editor->setPasteTaker(
+        [this](const QString &text, const QTextCursor &at) { return m_board.editor().takePaste(text, at); });
     connect(m_canvas, &BoardCanvas::canvasPressed, this, &ContainerBoard::canvasPressed);
     connect(m_canvas, &BoardCanvas::canvasReleased, this, &ContainerBoard::canvasReleased);
     connect(m_canvas, &BoardCanvas::canvasMoved, this, &ContainerBoard::canvasMoved);
@@ -340,6 +342,18 @@ void ContainerBoard::awaitEditorDocument()
 void ContainerBoard::setEditorDocument(std::unique_ptr<QTextDocument> document)
 {
     m_editor->setDocument(std::move(document));
+}
+
+BoardView::LentText ContainerBoard::lendEditorDocument()
+{
+    const QTextCursor caret = m_editor->textCursor();
+    return {m_editor->lendDocument(), caret.anchor(), caret.position()};
+}
+
+void ContainerBoard::setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
+                                             const std::vector<ContentsChange> &changes)
+{
+    m_editor->takeEditedDocument(std::move(document), int(anchor), int(position), changes);
 }
 
 void ContainerBoard::editorReady()

@@ -56,6 +56,9 @@ public:
     QTextDocument &editorDocument() override;
     void awaitEditorDocument() override;
     void setEditorDocument(std::unique_ptr<QTextDocument> document) override;
+    LentText lendEditorDocument() override;
+    void setEditedEditorDocument(std::unique_ptr<QTextDocument> document, qint64 anchor, qint64 position,
+                                 const std::vector<ContentsChange> &changes) override;
     void editorReady() override;
     void editorChanged() override;
     void focusEditor() override;

@@ -153,6 +153,52 @@ void VerticalTextArea::setDocument(std::unique_ptr<QTextDocument> document)
     tellTextReplaced(*this);
 }
 
+std::unique_ptr<QTextDocument> VerticalTextArea::lendDocument()
+{
+    auto blank = std::make_unique<QTextDocument>();
+    blank->setUndoRedoEnabled(false);
+    blank->setDefaultFont(m_document->defaultFont());
+    disconnect(m_document.get(), nullptr, this, nullptr);
+    // No cursor of this thread may stay in a document another one changes.
+    m_cursor = QTextCursor(blank.get());
+    std::unique_ptr<QTextDocument> lent = std::exchange(m_document, std::move(blank));
+    watchDocument();
+    m_lent = true;
+    return lent;
+}
+
+void VerticalTextArea::takeEditedDocument(std::unique_ptr<QTextDocument> document, int anchor, int position,
+                                          const std::vector<ContentsChange> &changes)
+{
+    if (!document)
+        return;
+    disconnect(m_document.get(), nullptr, this, nullptr);
+    m_lent = false;
+    m_cursor = QTextCursor(document.get());
+    {
+        const HeldTextDocument held(*document);
+        const int end = document->characterCount() - 1;
+        m_cursor.setPosition(std::clamp(anchor, 0, end));
+        m_cursor.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    }
+    releaseDocumentOnWorker(std::exchange(m_document, std::move(document)));
+    watchDocument();
+    // In the order the document tells its own changes (see watchDocument), then the caret
+    // placed after them.
+    for (const ContentsChange &change : changes) {
+        tellTextChanged(*this, change.position, change.removed, change.added);
+        Q_EMIT contentsChange(change.position, change.removed, change.added);
+    }
+    m_changed = false;
+    {
+        const HeldTextDocument held(*m_document);
+        relayout();
+    }
+    if (!changes.empty())
+        Q_EMIT textChanged();
+    cursorMoved();
+}
+
 void VerticalTextArea::holdInput()
 {
     m_holding = true;
@@ -367,7 +413,9 @@ void VerticalTextArea::cursorMoved()
     ensureCursorVisible();
     update();
     updateMicroFocus();
-    tellCaretMoved(*this);
+    // The blank text of a lent document is nothing the user placed a caret in.
+    if (!m_lent)
+        tellCaretMoved(*this);
 }
 
 bool VerticalTextArea::event(QEvent *event)
@@ -645,6 +693,8 @@ void VerticalTextArea::insertPasted(const QString &text)
                          .arg(m_maxCharacters));
         return;
     }
+    if (m_pasteTaker && m_pasteTaker(text, m_cursor))
+        return;
     {
         const HeldTextDocument held(*m_document);
         m_cursor.insertText(text);

@@ -1,6 +1,7 @@
 #pragma once
 // The board's in-place text editor: a text area that writes horizontally or vertically.
 // Each instance keeps its own document, caret and layout; nothing is shared between editors.
+#include "common/textchange.h"
 #include "common/verticallayout.h"
 
 #include <QKeySequence>
@@ -9,6 +10,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,6 +40,14 @@ public:
     // While the text to edit is still being made: the area paints nothing, so what lies
     // under it shows, and keeps the keys and input it takes; a click only keeps the focus.
     void holdInput();
+    // Hands the document over to be changed elsewhere: meanwhile the area edits a blank one
+    // and tells screen readers nothing, until it takes it back with takeEditedDocument.
+    std::unique_ptr<QTextDocument> lendDocument();
+    // Takes a document that is the one shown with the changes given made to it elsewhere (as
+    // its contentsChange reported them), the caret's anchor and position where they left it:
+    // told and signalled as if made here.
+    void takeEditedDocument(std::unique_ptr<QTextDocument> document, int anchor, int position,
+                            const std::vector<ContentsChange> &changes);
     // Hands the kept keys and input to the text, in order, and edits as usual from then on.
     void releaseInput();
     bool holdingInput() const { return m_holding; }
@@ -46,6 +56,10 @@ public:
     // The most characters a paste may leave in the text; a paste past it is refused with a
     // word to the user. 0 sets no limit.
     void setMaxCharacters(qsizetype count) { m_maxCharacters = count; }
+    // Asked first with each paste the area takes and the caret it goes at; a paste it takes
+    // is not inserted here.
+    using PasteTaker = std::function<bool(const QString &text, const QTextCursor &at)>;
+    void setPasteTaker(PasteTaker taker) { m_pasteTaker = std::move(taker); }
     QTextCursor textCursor() const { return m_cursor; }
     void setTextCursor(const QTextCursor &cursor);
     // The caret rectangle in widget coordinates.
@@ -135,7 +149,9 @@ private:
     int m_laidFrom = 0;
     int m_laidTo = 0;
     bool m_holding = false;
+    bool m_lent = false; // the document shown is away being changed
     qsizetype m_maxCharacters = 0;
+    PasteTaker m_pasteTaker;
     std::vector<std::unique_ptr<QEvent>> m_held;
 };
 

@@ -41,18 +41,6 @@ AttributedString runPerCharacter(qsizetype length)
 class LongTextTest : public BoardPaneTest
 {
 protected:
-    qint64 styledCard(const AttributedString &text, qint64 y)
-    {
-        UndoItemMake v;
-        v.itemkind = QStringLiteral("text");
-        v.x = 40, v.y = y, v.w = 300, v.h = 200;
-        v.frame = 1;
-        v.bkclr = 0xFFFFFF;
-        v.st = text.string();
-        v.attr = EncodeNSData(text, 0);
-        pane.board().objects().MakeItem(v, false);
-        return pane.board().page().pCIcnt;
-    }
     // The pane shown with one card of the text; its number.
     qint64 shownCard(const AttributedString &text)
     {

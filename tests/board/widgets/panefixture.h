@@ -52,6 +52,20 @@ protected:
         page.pCItem.append(item);
         return ++page.pCIcnt;
     }
+    // A framed white text card of the styled text at (40, y), 300 × 200, made as the board
+    // makes one; its number.
+    qint64 styledCard(const AttributedString &text, qint64 y)
+    {
+        UndoItemMake v;
+        v.itemkind = QStringLiteral("text");
+        v.x = 40, v.y = y, v.w = 300, v.h = 200;
+        v.frame = 1;
+        v.bkclr = 0xFFFFFF;
+        v.st = text.string();
+        v.attr = EncodeNSData(text, 0);
+        pane.board().objects().MakeItem(v, false);
+        return pane.board().page().pCIcnt;
+    }
     ItemRecord &item(qint64 n) { return pane.board().page().pCItem[n]; }
     QWidget *canvas() { return pane.CanvasBack(); }
 
