@@ -9,7 +9,8 @@
 //     build/bench/bench/pdf_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
 // gives medians, minima and maxima (the range); bench/ratios.py gives each export against its
-// peer within each run.
+// peer within each run. With PINLOFT_PDF_BENCH_KEEP naming a folder, the merged export and its
+// peer leave their last file there, so that two builds' pages can be compared.
 #include "guimain.h"
 
 #include "document/pdftextfixture.h"
@@ -23,6 +24,7 @@
 #include "platform/durablefolder.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QPainter>
@@ -144,6 +146,18 @@ struct BinderOfSheets {
     }
 };
 
+// The file at path copied into the folder PINLOFT_PDF_BENCH_KEEP names, if any, as name with
+// the row's argument.
+void keepWritten(const benchmark::State &state, const QString &path, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PINLOFT_PDF_BENCH_KEEP");
+    if (folder.isEmpty())
+        return;
+    const QString kept = QDir(folder).filePath(QStringLiteral("%1-%2.pdf").arg(name).arg(state.range(0)));
+    QFile::remove(kept);
+    QFile::copy(path, kept);
+}
+
 // Argument 1: every other card vertical (no peer draws those).
 void BM_BinderMergedPdf(benchmark::State &state)
 {
@@ -159,6 +173,7 @@ void BM_BinderMergedPdf(benchmark::State &state)
         if (failure)
             state.SkipWithError("export failed");
     });
+    keepWritten(state, dir.filePath(QStringLiteral("binder.pdf")), QStringLiteral("merged"));
 }
 
 // The binder's HTML export in its PDF mode writes the same pages one file each, as it writes
@@ -271,6 +286,7 @@ void BM_QPdfWriterOneFile(benchmark::State &state)
         if (state.range(0) == 1)
             flushWritten(dir.path(), {path});
     });
+    keepWritten(state, path, QStringLiteral("peer"));
 }
 
 // The peer of one file per document. Argument 1: the files then flushed to the disk, as the

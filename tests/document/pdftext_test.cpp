@@ -109,6 +109,7 @@ TEST_P(PdfTextTest, ExportedTextReadsBackAsTheCardHoldsIt)
     const QString pdf = dir.filePath(QStringLiteral("card.pdf"));
     ASSERT_EQ(writePdfFile(pdf, QStringLiteral("card"), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }),
               std::nullopt);
+    EXPECT_TRUE(pdfWellFormed(pdf));
     const QString &expected = c.text;
     for (const PdfReader &reader : pdfReaders()) {
         const QString read = reader.pageText(pdf, 1);

@@ -107,6 +107,16 @@ inline const std::vector<PdfReader> &pdfReaders()
     return readers;
 }
 
+// Whether qpdf finds nothing wrong in the file's structure (true where qpdf is not installed).
+// Both readers rebuild a cross-reference table that points beside its objects, and read such a
+// file as if it were whole.
+inline bool pdfWellFormed(const QString &pdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty())
+        return true;
+    return poppler(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).has_value();
+}
+
 // The fonts pdffonts lists for a file, by name, a subset tag ("ABCDEF+") left off, each once.
 inline QStringList pdfFontNames(const QString &pdf)
 {

@@ -5,10 +5,12 @@
 #include "document/pdftext/fontglyphs.h"
 #include "document/pdftext/pdfcolumns_p.h"
 #include "document/pdftext/pdfglyphcodes_p.h"
+#include "document/pdftext/pdfsplice_p.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <QHash>
@@ -229,6 +231,32 @@ FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, 
     return result;
 }
 
+// The fonts that the pages and their forms name, by object. Only these are read: resolving
+// every object of the file costs more than the rest of the pass.
+std::map<QPDFObjGen, QPDFObjectHandle> pageFonts(QPDF &doc)
+{
+    std::map<QPDFObjGen, QPDFObjectHandle> fonts;
+    const auto addFrom = [&fonts](QPDFObjectHandle resources) {
+        if (!resources.isDictionary())
+            return;
+        QPDFObjectHandle named = resources.getKey("/Font");
+        if (!named.isDictionary())
+            return;
+        for (const std::string &name : named.getKeys()) {
+            QPDFObjectHandle font = named.getKey(name);
+            if (font.isIndirect())
+                fonts.emplace(font.getObjGen(), font);
+        }
+    };
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(doc).getAllPages()) {
+        addFrom(page.getAttribute("/Resources", false));
+        page.forEachFormXObject(true, [&addFrom](QPDFObjectHandle &form, QPDFObjectHandle &, const std::string &) {
+            addFrom(form.getDict().getKey("/Resources"));
+        });
+    }
+    return fonts;
+}
+
 std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &drawn)
 {
     try {
@@ -246,7 +274,8 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         std::vector<Mended> mendedFonts;
         std::map<QPDFObjGen, FontReading> readings;
         std::vector<std::shared_ptr<FontGlyphs>> opened;
-        for (QPDFObjectHandle font : doc.getAllObjects()) {
+        for (auto &entry : pageFonts(doc)) {
+            QPDFObjectHandle &font = entry.second;
             if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")
                 || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
                 continue;
@@ -265,6 +294,8 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         // Drawings of a glyph for another text than its map gives take codes of their own.
         const std::map<QPDFObjGen, AddedCodes> added = giveDrawingsTheirText(doc, readings, drawn);
         std::map<QPDFObjGen, FontShifts> shifts;
+        // The maps to write anew, by their objects.
+        std::map<QPDFObjGen, std::string> maps;
         for (Mended &m : mendedFonts) {
             FontText &text = m.text;
             unsigned glyphCount = 0;
@@ -286,11 +317,19 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
                     upright = {std::move(text.shift), std::max(glyphCount, glyphCountOf(m.font)), {}};
                 upright.text = text.text;
             }
-            if (text.text == m.qt)
-                continue;
-            m.toUnicode.replaceStreamData(writeToUnicode(text.text), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-            changed = true;
+            if (text.text != m.qt)
+                maps[m.toUnicode.getObjGen()] = writeToUnicode(text.text);
         }
+        if (!changed && !drawn.hasUprightColumns()) {
+            if (maps.empty())
+                return pdf;
+            // Only maps change (most files): they are written in place of Qt's.
+            if (std::optional<QByteArray> spliced = withStreamsReplaced(pdf, doc, maps))
+                return spliced;
+        }
+        for (auto &[object, map] : maps)
+            doc.getObject(object).replaceStreamData(std::move(map), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        changed = changed || !maps.empty();
         if (drawn.hasUprightColumns()) {
             setUprightTextInColumns(doc, shifts);
             changed = true;
