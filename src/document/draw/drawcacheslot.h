@@ -1,8 +1,7 @@
 #pragma once
-// The drawing cache a document keeps (document/draw/drawcache.h), made when first asked for. A
-// copied document starts without one; an assigned one keeps its own, which follows the
-// records it is drawn from. Its faces take their room from the program's budget, so it is used
-// on the program's thread only.
+// The drawing cache a document keeps (document/draw/drawcache.h), made when first asked for.
+// Its faces take their room from the program's budget, so it is used on the program's thread
+// only.
 #include <memory>
 
 namespace pinloft {
@@ -13,8 +12,6 @@ class DrawCacheSlot
 {
 public:
     DrawCacheSlot();
-    DrawCacheSlot(const DrawCacheSlot &);
-    DrawCacheSlot &operator=(const DrawCacheSlot &);
     ~DrawCacheSlot();
     DrawCache *get() const;
 
