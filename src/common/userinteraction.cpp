@@ -6,8 +6,6 @@
 #include "common/dialogfields/seldeldlgfields.h"
 #include "platform/task.h"
 
-#include <QImage>
-
 namespace pinloft {
 
 namespace {

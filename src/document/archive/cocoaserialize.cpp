@@ -4,7 +4,6 @@
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
 #include "platform/regularfile.h"
-#include "platform/regularfile.h"
 
 namespace pinloft {
 
