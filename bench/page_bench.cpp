@@ -29,12 +29,12 @@ namespace {
 
 constexpr int kPictures = 200;
 
-Page makeDocument(int items)
+// Fills a fresh document with that many cards.
+void makeDocument(Page &page, int items)
 {
     gAppSettings().gPref[30] = 0;
     gAppSettings().gPref[20] = 2000;
     gAppSettings().gPref[21] = 1500;
-    Page page;
     page.InitApp();
     benchcards::fill(page, items, items / kPictures, QImage(120, 90, QImage::Format_ARGB32));
     // Figures over the cards, for documents opened in the window (none in the timed cases).
@@ -54,7 +54,6 @@ Page makeDocument(int items)
         page.pDItem.append(f);
     }
     page.pDIcnt = page.pDItem.size() - 1;
-    return page;
 }
 
 // One saved bundle per size for the loads, made once; kept in PINLOFT_PAGE_BENCH_DIR when it
@@ -67,7 +66,9 @@ QString savedBundle(int items)
     QString &bundle = made[items];
     if (bundle.isEmpty()) {
         bundle = QDir(folder).filePath(QStringLiteral("Big%1.pnlds").arg(items));
-        (void)makeDocument(items).SaveContent2s(QStringLiteral("new"), bundle);
+        Page page;
+        makeDocument(page, items);
+        (void)page.SaveContent2s(QStringLiteral("new"), bundle);
     }
     return bundle;
 }
@@ -75,7 +76,8 @@ QString savedBundle(int items)
 void BM_SaveDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
-    Page page = makeDocument(int(state.range(0)));
+    Page page;
+    makeDocument(page, int(state.range(0)));
     page.pDoc = dir.filePath("Big.pnlds");
     (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc); // every later save replaces a bundle
     durable::DiskLog log;
@@ -94,7 +96,8 @@ BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 void saveChanged(benchmark::State &state, bool settled)
 {
     QTemporaryDir dir;
-    Page page = makeDocument(int(state.range(0)));
+    Page page;
+    makeDocument(page, int(state.range(0)));
     page.pDoc = dir.filePath("Big.pnlds");
     (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
     for (auto _ : state) {
@@ -127,18 +130,18 @@ BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMilliseco
 enum class Opened { No, ThenPause, ThenSaveAtOnce };
 
 // A document saved once in dir, for later saves to replace.
-Page savedDocument(const QTemporaryDir &dir, int items)
+void saveDocument(Page &page, const QTemporaryDir &dir, int items)
 {
-    Page page = makeDocument(items);
+    makeDocument(page, items);
     page.pDoc = dir.filePath("Big.pnlds");
     (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
-    return page;
 }
 
 void saveAfterView(benchmark::State &state, Opened opened)
 {
     QTemporaryDir dir;
-    Page page = savedDocument(dir, int(state.range(0)));
+    Page page;
+    saveDocument(page, dir, int(state.range(0)));
     QImage view(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
@@ -179,7 +182,8 @@ BENCHMARK(BM_SaveDocumentFirstAtOnce)->Arg(10000)->Unit(benchmark::kMillisecond)
 void BM_ViewAfterWholePreview(benchmark::State &state)
 {
     QTemporaryDir dir;
-    Page page = savedDocument(dir, int(state.range(0)));
+    Page page;
+    saveDocument(page, dir, int(state.range(0)));
     QImage view(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         state.PauseTiming();
@@ -202,7 +206,8 @@ void closeWhileDrawing(benchmark::State &state, bool waited)
     for (auto _ : state) {
         state.PauseTiming();
         QThreadPool::globalInstance()->waitForDone();
-        auto page = std::make_unique<Page>(makeDocument(int(state.range(0))));
+        auto page = std::make_unique<Page>();
+        makeDocument(*page, int(state.range(0)));
         page->drawPreviewAhead();
         QThread::msleep(20); // the drawing under way, as when the user closes at once
         state.ResumeTiming();
@@ -241,7 +246,7 @@ void BM_OpenManyDocuments(benchmark::State &state)
         state.PauseTiming();
         std::vector<std::unique_ptr<Page>> pages;
         for (int k = 0; k < documents; ++k)
-            pages.push_back(std::make_unique<Page>(makeDocument(2000)));
+            makeDocument(*pages.emplace_back(std::make_unique<Page>()), 2000);
         QThreadPool::globalInstance()->waitForDone();
         const int before = threadCount();
         state.ResumeTiming();
@@ -263,7 +268,9 @@ void BM_SaveDocumentFloor(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString bundle = dir.filePath("Big.pnlds");
-    (void)makeDocument(int(state.range(0))).SaveContent2s(QStringLiteral("new"), bundle);
+    Page page;
+    makeDocument(page, int(state.range(0)));
+    (void)page.SaveContent2s(QStringLiteral("new"), bundle);
     bench::runFloor(state, bench::filesUnder(bundle));
 }
 BENCHMARK(BM_SaveDocumentFloor)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -144,12 +145,12 @@ void BM_OpenPhotoDocument(benchmark::State &state)
 {
     const QString bundle = photoDocument();
     for (auto _ : state) {
-        Page page;
-        page.InitApp();
-        page.pIdxPath = bundle;
-        benchmark::DoNotOptimize(page.LoadContent());
+        auto page = std::make_unique<Page>();
+        page->InitApp();
+        page->pIdxPath = bundle;
+        benchmark::DoNotOptimize(page->LoadContent());
         state.PauseTiming();
-        page = Page(); // the pictures are let go outside the timing
+        page.reset(); // the pictures are let go outside the timing
         state.ResumeTiming();
     }
 }

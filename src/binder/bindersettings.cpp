@@ -7,7 +7,6 @@
 #include "platform/regularfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <limits>

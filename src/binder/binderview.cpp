@@ -7,8 +7,6 @@
 #include "common/cautiondlg.h"
 #include "platform/nativename.h"
 
-#include <QFileInfo>
-
 #include <sys/stat.h>
 
 #include <algorithm>

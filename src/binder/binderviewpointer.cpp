@@ -2,8 +2,6 @@
 // one, and the double click that opens a document.
 #include "binder/binderview.h"
 
-#include <algorithm>
-
 namespace pinloft {
 
 void BinderView::setCursor(BinderCursor cursor)

@@ -7,8 +7,6 @@
 #include "common/cautiondlg.h"
 #include "document/undo/undojournal.h"
 
-#include <QTextDocument>
-
 namespace pinloft {
 
 const BoardCommandTable &Board::commands() const

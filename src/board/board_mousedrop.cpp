@@ -11,9 +11,6 @@
 #include "document/archive/attributedarchive.h"
 #include "document/model/cardkinds.h"
 #include "document/page/linkresolve.h"
-#include "document/undo/undojournal.h"
-
-#include <QFileInfo>
 
 namespace pinloft {
 

@@ -4,7 +4,6 @@
 #include "board/boardshell.h"
 
 #include "common/docprefs.h"
-#include "common/styledtext.h"
 
 #include <utility>
 

@@ -9,7 +9,6 @@
 #include "document/model/records.h"
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 class QObject;

@@ -1,6 +1,5 @@
 #pragma once
 // Program-wide values set once by the start-up sequence and read everywhere.
-#include <QList>
 #include <QString>
 
 namespace pinloft {

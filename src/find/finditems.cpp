@@ -1,7 +1,6 @@
 #include "find/finditems.h"
 
 #include "common/bundlefile.h"
-#include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/japanese/macjapanese.h"
 #include "document/archive/attributedarchive.h"

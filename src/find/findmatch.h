@@ -5,7 +5,6 @@
 #include "common/searchsplit.h"
 
 #include <QList>
-#include <QString>
 #include <QStringList>
 
 namespace pinloft {

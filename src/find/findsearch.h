@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 

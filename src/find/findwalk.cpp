@@ -3,7 +3,6 @@
 #include "common/filekinds.h"
 #include "common/filenames.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -15,7 +14,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace pinloft {
 

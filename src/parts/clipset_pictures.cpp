@@ -10,7 +10,6 @@
 #include "platform/picturebytes.h"
 #include "platform/regularfile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QMap>
 

@@ -2,7 +2,6 @@
 
 #include <QtEndian>
 
-#include <atomic>
 #include <cstring>
 
 namespace pinloft {

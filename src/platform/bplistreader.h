@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace pinloft {
 

@@ -3,7 +3,6 @@
 #include "platform/durablefile.h"
 
 #include <QFile>
-#include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,7 +4,6 @@
 // D-Bus library takes the address from the environment, else the bus socket in the user's
 // runtime folder, else it forks the whole program to run "dbus-launch". Where that launcher
 // is not installed the fork finds nothing, and copying the program for it slows the start.
-#include <QString>
 
 namespace pinloft {
 

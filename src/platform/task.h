@@ -23,7 +23,26 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace pinloft {
+
+namespace task_detail {
+// Qt's pool hands work to its threads, and a future hands the result back, under Qt's own
+// locks, which ThreadSanitizer does not see when Qt is not built with it: every read of what
+// the starter made would be reported. Under it, the start and the end of every task are told
+// to it as one lock, as the pool's queue is one.
+#if defined(__SANITIZE_THREAD__)
+inline char handoff;
+inline void handedOver() { __tsan_release(&handoff); }
+inline void takenOver() { __tsan_acquire(&handoff); }
+#else
+inline void handedOver() {}
+inline void takenOver() {}
+#endif
+} // namespace task_detail
 
 // Whether the task's owner asked its work to stop; the work reads it between its steps.
 class TaskStop
@@ -121,7 +140,7 @@ public:
         try {
             // A copy shares the task's state: waiting on it waits for (or runs) the same work.
             QFuture<R>(*m_future).waitForFinished();
-            m_steps->load(std::memory_order_acquire);
+            task_detail::takenOver();
         } catch (const QUnhandledException &failure) {
             if (failure.exception())
                 std::rethrow_exception(failure.exception());
@@ -163,8 +182,8 @@ public:
     {
         auto *watcher = new QFutureWatcher<R>(context);
         QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
-                         [watcher, steps = m_steps, wanted = std::weak_ptr(m_wanted), done = std::move(done)]() mutable {
-                             steps->load(std::memory_order_acquire);
+                         [watcher, wanted = std::weak_ptr(m_wanted), done = std::move(done)]() mutable {
+                             task_detail::takenOver();
                              watcher->deleteLater();
                              if (const std::shared_ptr<std::atomic<bool>> still = wanted.lock(); still && *still)
                                  done();
@@ -178,6 +197,10 @@ private:
     {
         // Held by pointer, so that work may hold what cannot be copied.
         auto run = [held = std::make_shared<Work>(std::move(work)), steps = m_steps](QPromise<R> &promise) {
+            task_detail::takenOver();
+            struct Ended {
+                ~Ended() { task_detail::handedOver(); }
+            } ended; // also when the work throws
             steps->exchange(kBegun, std::memory_order_acq_rel);
             Work &work = *held;
             const TaskStop stop(promise);
@@ -191,9 +214,8 @@ private:
             } else {
                 promise.addResult(work());
             }
-            steps->store(kEnded, std::memory_order_release);
         };
-        m_steps->store(kGiven, std::memory_order_release);
+        task_detail::handedOver();
         m_future = QtConcurrent::task(std::move(run)).onThreadPool(*pool).withPriority(int(priority)).spawn();
     }
 
@@ -223,10 +245,8 @@ private:
     }
 
     std::optional<QFuture<R>> m_future;
-    // Where the work is. Qt's pool and future order the work after its start and the waiter
-    // after its end already; these steps tell it also to tools that do not see inside Qt
-    // (ThreadSanitizer).
-    enum Step { kGiven, kBegun, kEnded };
+    // Where the work is: whether it is begun, for runHereUnlessBegun.
+    enum Step { kGiven, kBegun };
     std::shared_ptr<std::atomic<int>> m_steps = std::make_shared<std::atomic<int>>(kGiven);
     // Cleared when done is no longer wanted; the watcher holds it weakly.
     std::shared_ptr<std::atomic<bool>> m_wanted = std::make_shared<std::atomic<bool>>(true);

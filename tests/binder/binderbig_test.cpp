@@ -60,8 +60,9 @@ TEST_F(BigBinder, FiveThousandDocumentsOpenAndScrollWithinTheMemoryBound)
     EXPECT_EQ(view.thumbnails.reads(), kDocuments);
     EXPECT_LE(view.thumbnails.bytes(), view.thumbnails.maxBytes());
     // All 5,000 thumbnails held at once would take 400 MB. The address sanitizer keeps freed
-    // memory in quarantine, so the process's peak says nothing in such a build.
-#ifndef __SANITIZE_ADDRESS__
+    // memory in quarantine and the thread sanitizer a shadow of every access, so the process's
+    // peak says nothing in such a build.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     if (before > 0)
         EXPECT_LT(peakResident() - before, 300LL * 1024 * 1024);
 #else

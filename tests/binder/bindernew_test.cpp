@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 using namespace pinloft;
 using pinloft::test::BinderFixture;
 
@@ -16,12 +18,12 @@ namespace {
 class BinderNew : public BinderFixture
 {
 protected:
-    Page read(const QString &name)
+    std::unique_ptr<Page> read(const QString &name)
     {
-        Page page;
-        page.InitApp();
-        page.pIdxPath = dir.filePath(name);
-        page.LoadContent();
+        auto page = std::make_unique<Page>();
+        page->InitApp();
+        page->pIdxPath = dir.filePath(name);
+        page->LoadContent();
         return page;
     }
 };
@@ -40,24 +42,24 @@ TEST_F(BinderNew, DefaultsFollowTheSizeMode)
     EXPECT_EQ(binder.model.pCItem[2].name, "user.pnlds");
     EXPECT_FALSE(binder.pChanged);
     EXPECT_EQ(binder.journal.pUndoPosNew, 0);
-    const Page user = read("user.pnlds");
-    EXPECT_EQ(user.pPref[3], 640);
-    EXPECT_EQ(user.pPref[4], 480);
-    EXPECT_EQ(user.pPref2[1], 29);
-    EXPECT_EQ(user.pPref2[2], 48);
-    EXPECT_EQ(user.pPref2[3], 655);
-    EXPECT_EQ(user.pPref2[4], 520);
-    EXPECT_EQ(user.pPref2[5], 150);
+    const std::unique_ptr<Page> user = read("user.pnlds");
+    EXPECT_EQ(user->pPref[3], 640);
+    EXPECT_EQ(user->pPref[4], 480);
+    EXPECT_EQ(user->pPref2[1], 29);
+    EXPECT_EQ(user->pPref2[2], 48);
+    EXPECT_EQ(user->pPref2[3], 655);
+    EXPECT_EQ(user->pPref2[4], 520);
+    EXPECT_EQ(user->pPref2[5], 150);
 
     app.gPref[31] = 0;
     ASSERT_EQ(GenFileNewDlg3(tmp.path(), "setup.pnlds", ""), NewDocumentResult::Made);
     qint64 w = 0, h = 0;
     gGetPaperSize(gPrintDialog().printInfo, w, h);
-    const Page setup = read("setup.pnlds");
-    EXPECT_EQ(setup.pPref[3], w);
-    EXPECT_EQ(setup.pPref[4], h);
-    EXPECT_EQ(setup.pPref2[3], w + 15);
-    EXPECT_EQ(setup.pPref[5], 0);
+    const std::unique_ptr<Page> setup = read("setup.pnlds");
+    EXPECT_EQ(setup->pPref[3], w);
+    EXPECT_EQ(setup->pPref[4], h);
+    EXPECT_EQ(setup->pPref2[3], w + 15);
+    EXPECT_EQ(setup->pPref[5], 0);
 }
 
 TEST_F(BinderNew, TemplateGivesItsSettingsButNoItems)
@@ -68,10 +70,10 @@ TEST_F(BinderNew, TemplateGivesItsSettingsButNoItems)
     templ.pPref2[1] = 77;
     ASSERT_TRUE(templ.SaveAsTmpl(dir.filePath("t.pnlds")));
     ASSERT_EQ(GenFileNewDlg3(tmp.path(), "n.pnlds", "t.pnlds"), NewDocumentResult::Made);
-    const Page made = read("n.pnlds");
-    EXPECT_EQ(made.pPref[3], 1000);
-    EXPECT_EQ(made.pPref2[1], 77);
-    EXPECT_EQ(made.pCIcnt, 0);
+    const std::unique_ptr<Page> made = read("n.pnlds");
+    EXPECT_EQ(made->pPref[3], 1000);
+    EXPECT_EQ(made->pPref2[1], 77);
+    EXPECT_EQ(made->pCIcnt, 0);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("n.pnlds/PICT/1127.png")));
 }
 

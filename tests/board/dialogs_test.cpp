@@ -8,6 +8,7 @@
 #include "common/dialogfields/figureprefdlgfields.h"
 #include "common/dialogfields/itemprefdlgfields.h"
 #include "common/dialogfields/seldeldlgfields.h"
+#include "document/pagerecords.h"
 
 #include <QFile>
 
@@ -462,7 +463,7 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Page before = board.page();
+        const test::PageRecords before = test::PageRecords::of(board.page());
         ui->boardWinPrefAnswers.push_back([&c](BoardWinPrefFields &d) {
             c.edit(d);
             d.pReturn = true;
@@ -473,9 +474,9 @@ TEST_F(Dialogs, DocumentSettingsAreOneUndoableStep)
         EXPECT_EQ(view.saveStates.value(0), true);
         ASSERT_TRUE(board.page().pUndo);
         board.undoRedo(true);
-        EXPECT_EQ(board.page().pPref, before.pPref);
-        EXPECT_EQ(board.page().pPrefS, before.pPrefS);
-        EXPECT_EQ(board.page().pUndoPos, before.pUndoPos); // the whole change was one step
+        EXPECT_EQ(board.page().pPref, before.pref);
+        EXPECT_EQ(board.page().pPrefS, before.prefS);
+        EXPECT_EQ(board.page().pUndoPos, before.undoPos); // the whole change was one step
         board.undoRedo(false);
         c.check(board.page());
         board.undoRedo(true);

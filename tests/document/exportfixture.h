@@ -11,10 +11,15 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <memory>
+
 namespace pinloft::test {
 
 struct ExportDoc {
-    Page page;
+    // Held apart, so that a helper can hand back the document it built; the document itself
+    // stays where it was made.
+    std::unique_ptr<Page> held = std::make_unique<Page>();
+    Page &page = *held;
 
     // A fixed sheet of w x h with a white background and group 0 shown.
     explicit ExportDoc(qint64 w = 400, qint64 h = 300)

@@ -8,6 +8,7 @@
 #include "common/stylerun_maker.h"
 #include "document/archive/oldformat_container.h"
 #include "document/oldformat_maker.h"
+#include "document/pagerecords.h"
 #include "document/pagetesthost.h"
 #include "platform/container.h"
 #include "support/testutil.h"
@@ -136,15 +137,15 @@ protected:
         return path;
     }
 
-    void expectUnchanged(const Page &before)
+    void expectUnchanged(const test::PageRecords &before)
     {
-        EXPECT_EQ(page.pPref, before.pPref);
-        EXPECT_EQ(page.pPrefS, before.pPrefS);
-        EXPECT_EQ(page.pPref2, before.pPref2);
+        EXPECT_EQ(page.pPref, before.pref);
+        EXPECT_EQ(page.pPrefS, before.prefS);
+        EXPECT_EQ(page.pPref2, before.pref2);
         EXPECT_EQ(page.pCIcnt, 0);
-        EXPECT_EQ(page.pCItem, before.pCItem);
-        EXPECT_EQ(page.pDItem, before.pDItem);
-        EXPECT_EQ(page.pGroup, before.pGroup);
+        EXPECT_EQ(page.pCItem, before.items);
+        EXPECT_EQ(page.pDItem, before.figures);
+        EXPECT_EQ(page.pGroup, before.groups);
         EXPECT_FALSE(host.changed);
     }
 
@@ -228,7 +229,7 @@ TEST_F(ContainerDocumentTest, OriginalVolumesAreRefusedWithAMessage)
     ASSERT_TRUE(test::writeFile(path, QByteArray("\x00\x00\x00\x02 a volume of the framework", 31)));
     page.pDoc = path;
     page.pIdxPath = path;
-    const Page before = page;
+    const test::PageRecords before = test::PageRecords::of(page);
     EXPECT_FALSE(page.LoadContent2(true).ok());
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, "書類を開けません。");
@@ -269,7 +270,7 @@ TEST_F(ContainerDocumentTest, BadFilesFailWithAMessageAndChangeNothing)
         if (!c.remove)
             files.append({c.name, c.bytes});
         writeSingleFile();
-        const Page before = page;
+        const test::PageRecords before = test::PageRecords::of(page);
         ui->cautions.clear();
         EXPECT_FALSE(page.LoadContent2(true).ok());
         ASSERT_EQ(ui->cautions.size(), 1);

@@ -12,6 +12,7 @@
 #include "document/page/documentkind.h"
 #include "document/archive/oldformat.h"
 #include "document/oldformat_maker.h"
+#include "document/pagerecords.h"
 #include "document/pagetesthost.h"
 #include "document/page/rsrcpictures.h"
 #include "common/quickdraw/quickdrawpict.h"
@@ -102,15 +103,15 @@ protected:
         s.str(kind + head).str(geometry);
     }
 
-    void expectUnchanged(const Page &before)
+    void expectUnchanged(const test::PageRecords &before)
     {
-        EXPECT_EQ(page.pPref, before.pPref);
-        EXPECT_EQ(page.pPrefS, before.pPrefS);
+        EXPECT_EQ(page.pPref, before.pref);
+        EXPECT_EQ(page.pPrefS, before.prefS);
         EXPECT_EQ(page.pCIcnt, 0);
-        EXPECT_EQ(page.pCItem, before.pCItem);
+        EXPECT_EQ(page.pCItem, before.items);
         EXPECT_EQ(page.pDIcnt, 0);
-        EXPECT_EQ(page.pDItem, before.pDItem);
-        EXPECT_EQ(page.pGroup, before.pGroup);
+        EXPECT_EQ(page.pDItem, before.figures);
+        EXPECT_EQ(page.pGroup, before.groups);
         EXPECT_FALSE(page.pOld);
         EXPECT_EQ(page.pCaution, 0);
     }
@@ -244,7 +245,7 @@ TEST_F(OldBoardTest, SettingsUpgradeByBoundAndVersion)
 
 TEST_F(OldBoardTest, OtherFormatShowsTheCautionAndChangesNothing)
 {
-    const Page before = page;
+    const test::PageRecords before = test::PageRecords::of(page);
     for (const QByteArray &header : {QByteArray("Panel:1:2:3:4"), QByteArray("clip:1"), QByteArray()}) {
         OldStream s = start(80, header);
         s.i32(0).i32(0);
@@ -271,7 +272,7 @@ TEST_F(OldBoardTest, EveryTruncationFailsWithAMessageAndChangesNothing)
     s.run(gAlsPath_ex(linked)).str("100");
     s.i32(1).str("line\t0\t1\t").str("0\t0").str("9\t9");
     const QByteArray whole = s.bytes();
-    const Page before = page;
+    const test::PageRecords before = test::PageRecords::of(page);
     for (qsizetype cut = 0; cut < whole.size(); ++cut) {
         SCOPED_TRACE(cut);
         write(whole.left(cut));
@@ -286,7 +287,7 @@ TEST_F(OldBoardTest, EveryTruncationFailsWithAMessageAndChangesNothing)
 
 TEST_F(OldBoardTest, HugeAndNegativeCounts)
 {
-    const Page before = page;
+    const test::PageRecords before = test::PageRecords::of(page);
     // Counts far beyond the data end at its end, without reserving for them.
     for (int at = 0; at < 4; ++at) {
         OldStream s;

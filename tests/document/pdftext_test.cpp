@@ -180,7 +180,7 @@ TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
         {QStringLiteral("e\u0301t\u00E9"), QStringLiteral("\u00E9te\u0301"), noto},
     };
     for (const auto &f : files) {
-        const std::vector<ExportDoc> docs{textCardDocument(f.first, f.font, 0), textCardDocument(f.second, f.font, 0)};
+        const ExportDoc docs[]{textCardDocument(f.first, f.font, 0), textCardDocument(f.second, f.font, 0)};
         const QString pdf = dir.filePath(QStringLiteral("binder.pdf"));
         ASSERT_EQ(writePdfFile(pdf, QStringLiteral("binder"),
                                [&](PdfBook &book) {

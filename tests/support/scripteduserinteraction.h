@@ -3,6 +3,7 @@
 #include "common/userinteraction.h"
 
 #include <atomic>
+#include <deque>
 
 namespace pinloft {
 

@@ -24,7 +24,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace pinloft {
 

@@ -1,7 +1,6 @@
 #include "app/widgets/opendialogs.h"
 
 #include "app/widgets/window1.h"
-#include "common/cautiondlg.h"
 #include "platform/nativename.h"
 
 #include <QFileInfo>

@@ -6,8 +6,6 @@
 #include "app/widgets/boardtab.h"
 #include "binder/widgets/containerbinder.h"
 
-#include <functional>
-
 namespace pinloft {
 
 class Pane;

@@ -2,7 +2,6 @@
 // out as its board object record beside its plain text, style data and picture, so that other
 // programs get the text and the picture; Paste makes a new object from the record.
 #include "board/clipboard/boardclipboard.h"
-#include "board/boardstate.h"
 #include "board/boardview.h"
 #include "board/editor/boardeditor.h"
 #include "board/objects/boardobjects.h"
@@ -22,7 +21,6 @@
 #include "document/archive/attributedarchive.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
-#include "document/undo/undojournal.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -5,9 +5,6 @@
 #include "board/boardview.h"
 #include "board/editor/boardeditor.h"
 #include "board/objects/boardobjects.h"
-#include "board/undo/boardrecorder.h"
-#include "document/page/page.h"
-#include "document/page/pagehost.h"
 
 #include "board/boardrecord.h"
 #include "board/boardshell.h"

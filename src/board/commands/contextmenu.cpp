@@ -8,7 +8,6 @@
 #include "common/cautiondlg.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
-#include "document/undo/undojournal.h"
 
 #include <algorithm>
 

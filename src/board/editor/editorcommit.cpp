@@ -7,7 +7,6 @@
 #include "board/editor/editortext.h"
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
-#include "common/docprefs.h"
 #include "common/releaseonworker.h"
 #include "common/styledtextdocument.h"
 #include "common/textchange.h"

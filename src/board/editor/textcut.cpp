@@ -10,12 +10,10 @@
 #include "common/attributedstring.h"
 #include "common/styledtextdocument.h"
 #include "document/archive/attributedarchive.h"
-#include "document/undo/undojournal.h"
 
 #include <QTextDocument>
 
 #include <algorithm>
-#include <utility>
 
 namespace pinloft {
 

@@ -4,7 +4,6 @@
 #include "board/gestures/gestures.h"
 
 #include "board/boardshell.h"
-#include "board/boardstate.h"
 #include "board/boardview.h"
 #include "board/gestures/recordtests.h"
 #include "common/cautiondlg.h"

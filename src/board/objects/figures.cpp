@@ -3,7 +3,6 @@
 #include "board/objects/boardobjects.h"
 #include "board/boardstate.h"
 #include "board/boardview.h"
-#include "board/editor/boardeditor.h"
 #include "board/undo/boardrecorder.h"
 #include "document/page/page.h"
 #include "document/page/pagehost.h"
@@ -15,9 +14,6 @@
 #include "common/docprefs.h"
 #include "document/model/cardkinds.h"
 #include "document/model/recordbounds.h"
-#include "document/undo/undojournal.h"
-
-#include <cmath>
 
 namespace pinloft {
 

@@ -5,7 +5,6 @@
 #include "board/editor/boardeditor.h"
 #include "board/undo/boardrecorder.h"
 #include "document/page/page.h"
-#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
@@ -14,7 +13,6 @@
 #include "common/userinteraction.h"
 #include "document/model/cardkinds.h"
 #include "document/page/linkresolve.h"
-#include "document/undo/undojournal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,6 @@
 #include "board/boardstate.h"
 #include "board/boardview.h"
 #include "board/editor/boardeditor.h"
-#include "board/undo/boardrecorder.h"
-#include "document/page/page.h"
-#include "document/page/pagehost.h"
-#include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
 #include "common/appsettings.h"

@@ -3,10 +3,8 @@
 #include "board/objects/boardobjects.h"
 #include "board/boardstate.h"
 #include "board/boardview.h"
-#include "board/editor/boardeditor.h"
 #include "board/undo/boardrecorder.h"
 #include "document/page/page.h"
-#include "document/page/pagehost.h"
 #include "board/boardobjects_p.h"
 
 #include "board/boardshell.h"
@@ -14,10 +12,8 @@
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/textfile.h"
-#include "common/userinteraction.h"
 #include "document/model/cardkinds.h"
 #include "document/page/linkresolve.h"
-#include "document/undo/undojournal.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,6 @@
 
 #include "common/cautiondlg.h"
 #include "common/widgets/backgroundswatch.h"
-#include "common/widgets/clrcanvas.h"
 #include "common/widgets/fieldmirror.h"
 #include "common/widgets/formbuilder.h"
 #include "common/widgets/numtextfield.h"
@@ -14,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>

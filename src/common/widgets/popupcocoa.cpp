@@ -2,8 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionComboBox>
-#include <QStylePainter>
 
 namespace pinloft {
 

@@ -1,6 +1,5 @@
 #include "document/archive/cocoaserialize_p.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 

@@ -6,8 +6,6 @@
 #include "document/model/cardkinds.h"
 #include "document/archive/enigma.h"
 
-#include <QStringList>
-
 #include <cmath>
 #include <limits>
 

@@ -3,7 +3,6 @@
 #include "common/conversions.h"
 #include "document/draw/drawgeom.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 

@@ -6,13 +6,6 @@ namespace pinloft {
 
 DrawCacheSlot::DrawCacheSlot() = default;
 
-DrawCacheSlot::DrawCacheSlot(const DrawCacheSlot &) {}
-
-DrawCacheSlot &DrawCacheSlot::operator=(const DrawCacheSlot &)
-{
-    return *this;
-}
-
 DrawCacheSlot::~DrawCacheSlot() = default;
 
 DrawCache *DrawCacheSlot::get() const

@@ -3,7 +3,6 @@
 // laid-out text of its cards. Both check what they hold against the records at each pass, so
 // they never show a stale picture; they only save work.
 #include "document/draw/cardfont.h"
-#include "document/draw/drawbands.h"
 #include "document/draw/drawindex.h"
 #include "document/draw/drawtextcache.h"
 #include "document/draw/drawunderlay.h"

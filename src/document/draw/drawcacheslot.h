@@ -1,8 +1,7 @@
 #pragma once
-// The drawing cache a document keeps (document/draw/drawcache.h), made when first asked for. A
-// copied document starts without one; an assigned one keeps its own, which follows the
-// records it is drawn from. Its faces take their room from the program's budget, so it is used
-// on the window's thread only (drawDocOf's caller says when; the budget checks it).
+// The drawing cache a document keeps (document/draw/drawcache.h), made when first asked for.
+// Its faces take their room from the program's budget, so it is used on the window's thread
+// only (drawDocOf's caller says when; the budget checks it).
 #include <memory>
 
 namespace pinloft {
@@ -18,8 +17,6 @@ class DrawCacheSlot
 {
 public:
     DrawCacheSlot();
-    DrawCacheSlot(const DrawCacheSlot &);
-    DrawCacheSlot &operator=(const DrawCacheSlot &);
     ~DrawCacheSlot();
     DrawCache *get() const;
 

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include <climits>
-
 namespace pinloft {
 
 QImage DrawCanvasItemPicture(const DrawDoc &doc, qint64 n)

@@ -9,7 +9,6 @@
 #include "document/draw/drawdoc.h"
 #include "document/draw/drawtextcache.h"
 
-#include <QImage>
 #include <QRect>
 #include <QString>
 

@@ -48,20 +48,12 @@ struct KeptPreview {
 
 // A preview being drawn on a worker from copies of the records as they stood when it began;
 // none when it was stopped. Letting it go stops the drawing between objects and does not wait
-// for it. A copied or assigned document starts without one.
+// for it.
 class PreviewAhead : public Task<std::optional<KeptPreview>>
 {
 public:
     PreviewAhead() = default;
     PreviewAhead(Task &&task) : Task(std::move(task)) {}
-    PreviewAhead(const PreviewAhead &) : Task() {}
-    PreviewAhead &operator=(const PreviewAhead &)
-    {
-        Task::operator=(Task());
-        return *this;
-    }
-    PreviewAhead(PreviewAhead &&) = default;
-    PreviewAhead &operator=(PreviewAhead &&) = default;
 
     // Where the lists' notes stood when it began: what changed since can be told while it
     // is still drawn.

@@ -3,8 +3,6 @@
 #include "common/drawntext.h"
 
 #include "document/draw/drawcanvas.h"
-#include "document/page/drawpage.h"
-#include "document/page/page.h"
 
 #include <QPainter>
 

@@ -9,8 +9,6 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include <array>
-
 class QPainter;
 
 namespace pinloft {

@@ -4,7 +4,6 @@
 // at its own document's size, which the binder's merged PDF uses.
 #include "document/page/contentbounds.h"
 #include "document/page/headerfooter.h"
-#include "document/export/pageview.h"
 #include "document/export/printjob.h"
 
 #include <QBuffer>

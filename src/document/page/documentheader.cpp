@@ -8,7 +8,6 @@
 #include "platform/binarystream.h"
 #include "platform/regularfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 

@@ -2,7 +2,6 @@
 
 #include "common/appsettings.h"
 #include "common/printdialog.h"
-#include "document/draw/drawcache.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/page.h"
 #include "document/page/printarea.h"

@@ -6,8 +6,6 @@
 #include "document/page/pagechooser.h"
 #include "platform/nativename.h"
 
-#include <QFileInfo>
-
 namespace pinloft {
 
 QString saveStartFolder(const QString &documentPath)

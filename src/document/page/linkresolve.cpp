@@ -12,7 +12,6 @@
 #include "platform/xmlplistreader.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace pinloft {
 

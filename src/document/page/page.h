@@ -38,6 +38,12 @@ class FolderBatch;
 class Page
 {
 public:
+    // One document object: its undo identifier, the preview drawn ahead from its records and the
+    // pane showing it belong to it alone, so it is neither copied nor moved.
+    Page() = default;
+    Page(const Page &) = delete;
+    Page &operator=(const Page &) = delete;
+
     // Settings arrays: element 0 holds the array's upper bound once the document is set up.
     std::array<qint64, 81> pPref{};
     QImage pOffScr;                   // the board's offscreen picture

@@ -3,7 +3,6 @@
 
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
-#include "common/filekinds.h"
 #include "common/filenames.h"
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"

@@ -7,7 +7,6 @@
 #include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "common/bundletools.h"
-#include "common/cautiondlg.h"
 #include "common/docprefs.h"
 #include "common/legacystyle.h"
 #include "common/styledtext.h"

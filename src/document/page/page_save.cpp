@@ -1,7 +1,6 @@
 // Save, Save As and Save as Template, and the writer of the current bundle format.
 #include "document/page/page.h"
 
-#include "common/appsettings.h"
 #include "common/bundlefile.h"
 #include "common/cautiondlg.h"
 #include "common/docprefs.h"
@@ -9,7 +8,6 @@
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
 #include "document/page/exportfile.h"
-#include "document/page/linkresolve.h"
 #include "document/page/pagebundle.h"
 #include "document/page/pagechooser.h"
 #include "document/page/pagehost.h"

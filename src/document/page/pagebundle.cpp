@@ -23,9 +23,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
-#include <limits>
 #include <optional>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "document/undo/undojournal.h"
 
 #include "document/undo/undofolder.h"
-#include "common/encodepicture.h"
 #include "common/trace.h"
 #include "document/page/page.h"
 #include "document/page/pagehost.h"
@@ -11,7 +10,6 @@
 #include <QDir>
 #include <QHash>
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,6 @@
 #include "platform/plistvalue.h"
 
 #include <QHash>
-#include <QImage>
 #include <QList>
 #include <QString>
 

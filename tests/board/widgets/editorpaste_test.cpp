@@ -133,9 +133,9 @@ protected:
         Board &b = pane.board();
         Outcome out;
         open(n, c, apart);
-        const qint64 steps = b.page.pUndoPos;
+        const qint64 steps = b.page().pUndoPos;
         out.pasted = paste(c, apart);
-        out.steps = b.page.pUndoPos - steps;
+        out.steps = b.page().pUndoPos - steps;
         out.undone = stepped(apart, [&] { b.run(QStringLiteral("EditUndo")); });
         out.redone = stepped(apart, [&] { b.run(QStringLiteral("EditRedo")); });
         // A key typed after it is committed with it.
@@ -167,7 +167,7 @@ TEST_F(EditorPasteTest, ALongPasteMadeApartEndsAsThePasteTheEditorMakesItself)
         {"vertical card", twoSizes(), 1, 3, 3, lines},
     };
     Board &b = pane.board();
-    b.page.pPref[docpref::Styled] = 1;
+    b.page().pPref[docpref::Styled] = 1;
     b.editor().InitEditField1(true);
     showPane();
     for (const PasteCase &c : cases) {
@@ -201,21 +201,21 @@ TEST_F(EditorPasteTest, ALongPasteWhoseStepCannotBeWrittenGoesIntoTheNextStep)
 {
     const PasteCase c{"", twoSizes(), 0, 4, 4, pastedLines(QStringLiteral("\n"))};
     Board &b = pane.board();
-    b.page.pPref[docpref::Styled] = 1;
+    b.page().pPref[docpref::Styled] = 1;
     b.editor().InitEditField1(true);
     showPane();
     std::optional<AttributedString> direct;
     for (const bool apart : {false, true}) {
         SCOPED_TRACE(apart);
         open(card(c, apart ? 260 : 20), c, apart);
-        const qint64 steps = b.page.pUndoPos;
-        const QString step = undoStepFile(b.page, steps + 1);
+        const qint64 steps = b.page().pUndoPos;
+        const QString step = undoStepFile(b.page(), steps + 1);
         ASSERT_TRUE(QDir().mkpath(step + u"/blocker"));
         paste(c, apart);
-        EXPECT_EQ(b.page.pUndoPos, steps);
+        EXPECT_EQ(b.page().pUndoPos, steps);
         ASSERT_TRUE(QDir(step).removeRecursively());
         QTest::keyClick(pane.EditField1(), Qt::Key_X);
-        EXPECT_EQ(b.page.pUndoPos, steps + 1);
+        EXPECT_EQ(b.page().pUndoPos, steps + 1);
         b.run(QStringLiteral("EditUndo"));
         const AttributedString undone = gAttrStringGetPtr(pane.editorDocument());
         EXPECT_EQ(undone.string(), c.card.string());
