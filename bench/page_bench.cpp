@@ -72,6 +72,15 @@ QString savedBundle(int items)
     return bundle;
 }
 
+// The flushes a save asked of the disk, on average.
+void countFlushes(benchmark::State &state, const durable::DiskLog &log)
+{
+    const double saves = double(state.iterations());
+    state.counters["flushes"] =
+        double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
+    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
+}
+
 void BM_SaveDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -81,10 +90,7 @@ void BM_SaveDocument(benchmark::State &state)
     durable::DiskLog log;
     for (auto _ : state)
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
-    const double saves = double(state.iterations());
-    state.counters["flushes"] =
-        double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
+    countFlushes(state, log);
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +103,7 @@ void saveChanged(benchmark::State &state, bool settled)
     Page page = makeDocument(int(state.range(0)));
     page.pDoc = dir.filePath("Big.pnlds");
     (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    durable::DiskLog log;
     for (auto _ : state) {
         page.pCItem[1].x = *page.pCItem[1].x ^ 1;
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
@@ -106,6 +113,7 @@ void saveChanged(benchmark::State &state, bool settled)
             state.ResumeTiming();
         }
     }
+    countFlushes(state, log);
 }
 
 void BM_SaveDocumentChanged(benchmark::State &state)

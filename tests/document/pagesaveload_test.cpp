@@ -398,7 +398,8 @@ TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplac
     {
         durable::DiskLog log;
         ASSERT_TRUE(page.SaveBDB(QString(), false));
-        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 3) << "the data file, the preview and the changed picture";
+        // The cards lie in a group the sheet doesn't draw: the preview's file is shared too.
+        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 2) << "the data file and the changed picture";
     }
     EXPECT_EQ(inodeOf(0), first[0]);
     EXPECT_NE(inodeOf(1), first[1]);
