@@ -82,8 +82,9 @@ TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
     EXPECT_EQ(board.gestures().ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
 }
 
-// A click writes only the records whose selection it changes: what reads the lists' changes
-// (the saved preview, the board's faces) would otherwise take it for a change of every object.
+// A click writes only the records whose selection it changes, a drag of a card only that card:
+// what reads the lists' changes (the saved preview, the board's faces) would otherwise take
+// either for a change of every object.
 TEST_F(BoardMouseTest, AClickNotesOnlyTheObjectsWhoseSelectionItChanges)
 {
     for (int i = 0; i < 200; ++i) {
@@ -96,16 +97,17 @@ TEST_F(BoardMouseTest, AClickNotesOnlyTheObjectsWhoseSelectionItChanges)
     const qint64 line = addFigure(QStringLiteral("line"), 700, 100, 800, 200, true);
     const struct {
         const char *what;
-        QPoint at;
+        QPoint at, to;
         std::vector<qint64> items, figures;
     } cases[] = {
-        {"a card", {110, 110}, {before, hit}, {line}},
-        {"the free board", {1000, 400}, {hit}, {}},
+        {"a card", {110, 110}, {110, 110}, {before, hit}, {line}},
+        {"the card dragged", {110, 110}, {140, 130}, {hit}, {}},
+        {"the free board", {1000, 400}, {1000, 400}, {hit}, {}},
     };
     for (const auto &c : cases) {
         const RecordChanges::Mark items = board.page.pCItem.changes().mark();
         const RecordChanges::Mark figures = board.page.pDItem.changes().mark();
-        click(c.at);
+        drag(c.at, c.to, {}, c.at == c.to ? 0 : 4);
         std::vector<qint64> changed;
         ASSERT_TRUE(board.page.pCItem.changes().changedSince(items, changed)) << c.what;
         std::sort(changed.begin(), changed.end());

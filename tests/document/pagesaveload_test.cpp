@@ -429,6 +429,29 @@ TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplac
     EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
 }
 
+// A save only reads the records: one taken for writing is noted as changed, and the next
+// save would take every card for changed and draw its preview whole.
+TEST_F(SaveLoadTest, ASaveTakesNoRecordForWriting)
+{
+    for (int i = 0; i < 20; ++i) {
+        ItemRecord item = card(i % 4 ? "text" : "pict", 10 * i);
+        item.gno = 0;
+        if (i % 4 == 0)
+            item.setPict(solid(Qt::red));
+        add(item);
+    }
+    for (const bool first : {true, false}) {
+        const RecordChanges::Mark items = page.pCItem.changes().mark();
+        const RecordChanges::Mark figures = page.pDItem.changes().mark();
+        ASSERT_TRUE(first ? saveAsBundle() : page.SaveBDB(QString(), false)) << first;
+        std::vector<qint64> changed;
+        EXPECT_TRUE(page.pCItem.changes().changedSince(items, changed)) << first;
+        EXPECT_EQ(changed, std::vector<qint64>{}) << first;
+        EXPECT_TRUE(page.pDItem.changes().changedSince(figures, changed)) << first;
+        EXPECT_EQ(changed, std::vector<qint64>{}) << first;
+    }
+}
+
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before
 // the bundle is written, on workers under a progress window that can stop the save; stopped,
 // nothing is written. The files are then written under a window of their own, which cannot

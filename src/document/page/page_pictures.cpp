@@ -286,7 +286,9 @@ bool Page::EncodePictureFiles()
 {
     std::vector<Picture> pending;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
-        const ItemRecord &item = pCItem[n];
+        // Read only: a record taken for writing is noted as changed, and the preview of a
+        // save after a change of every record is drawn whole.
+        const ItemRecord &item = pCItem.at(n);
         if (isPictureItem(item) && item.pict() && !item.pict()->hasPngFile())
             pending.push_back(*item.pict());
     }
