@@ -73,6 +73,15 @@ QString savedBundle(int items)
     return bundle;
 }
 
+// The flushes a save asked of the disk, on average.
+void countFlushes(benchmark::State &state, const durable::DiskLog &log)
+{
+    const double saves = double(state.iterations());
+    state.counters["flushes"] =
+        double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
+    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
+}
+
 void BM_SaveDocument(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -83,10 +92,7 @@ void BM_SaveDocument(benchmark::State &state)
     durable::DiskLog log;
     for (auto _ : state)
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
-    const double saves = double(state.iterations());
-    state.counters["flushes"] =
-        double(log.count(durable::DiskStep::FileFlush) + log.count(durable::DiskStep::FolderFlush)) / saves;
-    state.counters["folderFlushes"] = double(log.count(durable::DiskStep::FolderFlush)) / saves;
+    countFlushes(state, log);
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -100,6 +106,7 @@ void saveChanged(benchmark::State &state, bool settled)
     makeDocument(page, int(state.range(0)));
     page.pDoc = dir.filePath("Big.pnlds");
     (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    durable::DiskLog log;
     for (auto _ : state) {
         page.pCItem[1].x = *page.pCItem[1].x ^ 1;
         benchmark::DoNotOptimize(page.SaveContent2s(QStringLiteral("open"), page.pDoc).ok());
@@ -109,6 +116,7 @@ void saveChanged(benchmark::State &state, bool settled)
             state.ResumeTiming();
         }
     }
+    countFlushes(state, log);
 }
 
 void BM_SaveDocumentChanged(benchmark::State &state)

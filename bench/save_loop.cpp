@@ -5,7 +5,7 @@
 //     save_loop save BUNDLE ITEMS    saves a document of ITEMS cards (one in fifty a picture)
 //                                    in place at BUNDLE over and over, printing "saved N"
 //     save_loop check BUNDLE         opens BUNDLE; prints "ok N cards P pictures" (every
-//                                    picture decoded whole), with "restored new"
+//                                    picture and the preview decoded whole), with "restored new"
 //                                    or "restored old" when an interrupted save was put back,
 //                                    or "missing"; status 0 only when it opened
 #include "common/appsettings.h"
@@ -26,6 +26,9 @@ namespace {
 
 int saveForever(const QString &bundle, int items)
 {
+    // A sheet of some size, so that every save writes (or shares) a preview.
+    gAppSettings().gPref[20] = 2000;
+    gAppSettings().gPref[21] = 1500;
     Page page;
     page.InitApp();
     benchcards::fill(page, items, 50, QImage(160, 120, QImage::Format_ARGB32));
@@ -68,6 +71,11 @@ int check(const QString &bundle)
             return 1;
         }
         ++pictures;
+    }
+    // The preview too, which a save shares with the bundle before it when it shows no change.
+    if (QImage(bundle + QStringLiteral("/PICT/1127.png")).isNull()) {
+        std::printf("preview lost\n");
+        return 1;
     }
     std::printf("ok %lld cards %d pictures%s\n", static_cast<long long>(page.pCIcnt), pictures,
                 file.restored ? (file.restored->newContents ? " restored new" : " restored old") : "");

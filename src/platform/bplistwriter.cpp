@@ -227,11 +227,12 @@ void BplistWriter::widen(int refSize)
     m_refSize = refSize;
 }
 
-void BplistWriter::expect(size_t objects, size_t references, qsizetype bytes)
+void BplistWriter::expect(size_t objects, size_t references, qsizetype bytes, std::optional<size_t> surely)
 {
     reserveLarge(m_offsets, objects);
-    // References take the width of the expected count now, while little is written.
-    const int refSize = widthFor(m_offsets.size() + objects - (objects ? 1 : 0));
+    // References take the width of the coming count now, while little is written.
+    const size_t coming = surely.value_or(objects);
+    const int refSize = widthFor(m_offsets.size() + coming - (coming ? 1 : 0));
     if (refSize > m_refSize)
         widen(refSize);
     const qsizetype room = m_used + qsizetype(references) * m_refSize + (bytes ? bytes : qsizetype(objects) * 4);

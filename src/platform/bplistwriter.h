@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,10 +45,12 @@ public:
     // keys and values have the same length.
     Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
-    // Makes room for that many more objects and container references, sparing the copies of
-    // growing one step at a time and widening what was written; bytes, when known, is the
-    // room the objects and the offset table take (else about four bytes an object).
-    void expect(size_t objects, size_t references, qsizetype bytes = 0);
+    // Makes room for at most that many more objects and container references, sparing the
+    // copies of growing one step at a time; bytes, when known, is the room the objects and the
+    // offset table take (else about four bytes an object). References take at once the width
+    // of the objects that will surely come (all of them when not told): widening what was
+    // written is a pass over it, and so is narrowing it again when the count stays below.
+    void expect(size_t objects, size_t references, qsizetype bytes = 0, std::optional<size_t> surely = std::nullopt);
 
     quint64 objectCount() const { return m_offsets.size(); }
     // Whether object ref is a string of value's text.

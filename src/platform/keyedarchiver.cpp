@@ -126,9 +126,11 @@ KeyedArchiver::Uid KeyedArchiver::reserve()
 void KeyedArchiver::expectDictionaries(size_t count, size_t fields)
 {
     // A dictionary is one archived object, with at most one new object per value. In the
-    // list it adds its two arrays of references and one reference object per archived object.
+    // list it adds its two arrays of references and one reference object per archived object;
+    // values mostly repeat (numbers, flags), so only the dictionary and its two arrays are
+    // sure to come.
     reserveLarge(m_objects, count * (fields + 1));
-    m_w.expect(count * (2 * fields + 5), count * (2 * fields + 6));
+    m_w.expect(count * (2 * fields + 5), count * (2 * fields + 6), 0, count * 3);
     // Records mostly hold a text and a large number of their own (a caption, a colour): room
     // for one of each per record spares the tables rehashing as they fill.
     m_texts.reserve(count);

@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace pinloft;
 using namespace pinloft::test;
@@ -78,6 +80,42 @@ TEST_F(BoardMouseTest, APressHitsTheItemEdgesIncludedAndTheCardDrawnOnTopWins)
     // Shift adds to the selection.
     board.gestures().ItemNoGet(105, 105, {});
     EXPECT_EQ(board.gestures().ItemNoGet(260, 175, MouseKeys{.shift = true}), 2);
+}
+
+// A click writes only the records whose selection it changes, a drag of a card only that card:
+// what reads the lists' changes (the saved preview, the board's faces) would otherwise take
+// either for a change of every object.
+TEST_F(BoardMouseTest, AClickNotesOnlyTheObjectsWhoseSelectionItChanges)
+{
+    for (int i = 0; i < 200; ++i) {
+        addCard(QStringLiteral("札"), 20 * i, 600);
+        addFigure(QStringLiteral("line"), 20 * i, 800, 20 * i + 10, 810);
+    }
+    const qint64 before = addCard(QStringLiteral("選んであった"), 400, 100);
+    item(before).selected = true;
+    const qint64 hit = addCard(QStringLiteral("押す"), 100, 100);
+    const qint64 line = addFigure(QStringLiteral("line"), 700, 100, 800, 200, true);
+    const struct {
+        const char *what;
+        QPoint at, to;
+        std::vector<qint64> items, figures;
+    } cases[] = {
+        {"a card", {110, 110}, {110, 110}, {before, hit}, {line}},
+        {"the card dragged", {110, 110}, {140, 130}, {hit}, {}},
+        {"the free board", {1000, 400}, {1000, 400}, {hit}, {}},
+    };
+    for (const auto &c : cases) {
+        const RecordChanges::Mark items = board.page().pCItem.changes().mark();
+        const RecordChanges::Mark figures = board.page().pDItem.changes().mark();
+        drag(c.at, c.to, {}, c.at == c.to ? 0 : 4);
+        std::vector<qint64> changed;
+        ASSERT_TRUE(board.page().pCItem.changes().changedSince(items, changed)) << c.what;
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        EXPECT_EQ(changed, c.items) << c.what;
+        ASSERT_TRUE(board.page().pDItem.changes().changedSince(figures, changed)) << c.what;
+        EXPECT_EQ(changed, c.figures) << c.what;
+    }
 }
 
 TEST_F(BoardMouseTest, OverlappingFiguresAndTheHoverTakeTheOneDrawnOnTop)

@@ -398,7 +398,8 @@ TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplac
     {
         durable::DiskLog log;
         ASSERT_TRUE(page.SaveBDB(QString(), false));
-        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 3) << "the data file, the preview and the changed picture";
+        // The cards lie in a group the sheet doesn't draw: the preview's file is shared too.
+        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 2) << "the data file and the changed picture";
     }
     EXPECT_EQ(inodeOf(0), first[0]);
     EXPECT_NE(inodeOf(1), first[1]);
@@ -426,6 +427,29 @@ TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplac
     ASSERT_TRUE(opened.SaveBDB(QString(), false));
     EXPECT_EQ((std::vector<ino_t>{inodeOf(0), inodeOf(1), inodeOf(2)}), third);
     EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
+}
+
+// A save only reads the records: one taken for writing is noted as changed, and the next
+// save would take every card for changed and draw its preview whole.
+TEST_F(SaveLoadTest, ASaveTakesNoRecordForWriting)
+{
+    for (int i = 0; i < 20; ++i) {
+        ItemRecord item = card(i % 4 ? "text" : "pict", 10 * i);
+        item.gno = 0;
+        if (i % 4 == 0)
+            item.setPict(solid(Qt::red));
+        add(item);
+    }
+    for (const bool first : {true, false}) {
+        const RecordChanges::Mark items = page.pCItem.changes().mark();
+        const RecordChanges::Mark figures = page.pDItem.changes().mark();
+        ASSERT_TRUE(first ? saveAsBundle() : page.SaveBDB(QString(), false)) << first;
+        std::vector<qint64> changed;
+        EXPECT_TRUE(page.pCItem.changes().changedSince(items, changed)) << first;
+        EXPECT_EQ(changed, std::vector<qint64>{}) << first;
+        EXPECT_TRUE(page.pDItem.changes().changedSince(figures, changed)) << first;
+        EXPECT_EQ(changed, std::vector<qint64>{}) << first;
+    }
 }
 
 // Pictures held without a PNG file (pixels made here, a pasted JPEG photo) are encoded before

@@ -14,11 +14,14 @@
 #include "document/pagetesthost.h"
 #include "document/draw/previewreach.h"
 #include "document/recordmaker.h"
+#include "platform/disklog.h"
 #include "support/heldpool.h"
 #include "support/testutil.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,48 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
         const QByteArray saved = savedPreview();
         EXPECT_EQ(saved, encodePicture(page.previewPicture(), "png")) << c.what;
         EXPECT_NE(saved, before) << c.what;
+    }
+}
+
+// A save whose preview comes out as the one it kept, every pixel as it was, shares the file
+// of the bundle it replaces: not encoded, written nor flushed again. One that shows a change
+// writes a new file, and so does one whose file another program wrote over meanwhile.
+TEST_F(PreviewRedrawTest, APreviewThatShowsNoChangeSharesTheFileOfTheBundleItReplaces)
+{
+    struct Case {
+        const char *what;
+        std::function<void(Page &, const QString &file)> change;
+        bool shared;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](Page &, const QString &) {}, true},
+        {"a card moved by a point", [](Page &p, const QString &) { p.pCItem[7].x = *p.pCItem[7].x + 1; }, true},
+        {"a text card moved a little", [](Page &p, const QString &) { p.pCItem[1].x = *p.pCItem[1].x + 7; }, false},
+        {"a line's pen", [](Page &p, const QString &) { p.pDItem[2].pen = *p.pDItem[2].pen + 1; }, false},
+        {"nothing changed, the file written over", [](Page &, const QString &file) {
+             QFile::remove(file);
+             ASSERT_TRUE(test::writeFile(file, "not the preview"));
+         }, false},
+        {"a card moved by a point, the file written over", [](Page &p, const QString &file) {
+             p.pCItem[7].x = *p.pCItem[7].x + 1;
+             QFile::remove(file);
+             ASSERT_TRUE(test::writeFile(file, "not the preview"));
+         }, false},
+    };
+    const QString file = bundle + QStringLiteral("/PICT/1127.png");
+    const auto inode = [&] {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
+    for (const Case &c : cases) {
+        c.change(page, file);
+        const ino_t before = inode();
+        durable::DiskLog log;
+        const QByteArray saved = savedPreview();
+        EXPECT_EQ(saved, encodePicture(page.previewPicture(), "png")) << c.what;
+        EXPECT_EQ(inode() == before, c.shared) << c.what;
+        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), c.shared ? 1 : 2) << c.what << ": the data file, the preview";
     }
 }
 

@@ -159,21 +159,30 @@ TEST(Bplist, ContainersWrittenBeforeTheReferencesWidenAreRewritten)
 
 TEST(Bplist, AnExpectedCountTooHighLeavesTheBytesAlone)
 {
-    // Room made for 100,000 objects that never come: the references stay one byte wide.
-    auto build = [](bool expect) {
+    // Room made for 100,000 objects that never come: the references stay as wide as the count
+    // needs, whether they took the width of all of them at once or of fewer that surely come
+    // and then widened past one or two bytes.
+    const struct {
+        int pairs;
+        std::optional<size_t> surely;
+        int refSize;
+    } cases[] = {{20, std::nullopt, 1}, {20, 10, 1}, {200, 10, 2}, {30000, 1000, 4}, {30000, 70000, 4}};
+    auto build = [](int pairs, bool expect, std::optional<size_t> surely) {
         BplistWriter w;
         if (expect)
-            w.expect(100000, 200000);
+            w.expect(100000, 200000, 0, surely);
         std::vector<BplistWriter::Ref> items;
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < pairs; ++i) {
             const BplistWriter::Ref pair[] = {w.addString(QStringLiteral("k%1").arg(i)), w.addInteger(i)};
             items.push_back(w.addArray(pair));
         }
         return w.finish(w.addArray(items));
     };
-    const QByteArray expected = build(false);
-    EXPECT_EQ(expected[expected.size() - 32 + 7], 1);
-    EXPECT_EQ(build(true), expected);
+    for (const auto &c : cases) {
+        const QByteArray expected = build(c.pairs, false, std::nullopt);
+        EXPECT_EQ(expected[expected.size() - 32 + 7], c.refSize) << c.pairs;
+        EXPECT_EQ(build(c.pairs, true, c.surely), expected) << c.pairs << " " << c.surely.value_or(0);
+    }
 }
 
 TEST(Bplist, PythonPlistlibReadsWhatWeWrite)

@@ -103,27 +103,28 @@ void BandGesture::MouseDownSelScope()
     const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
     const QString del = QStringLiteral("del");
 
+    // Only the records the band takes are written: one taken for writing is noted as changed.
     qint64 items = 0, item = 0;
     for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        ItemRecord &it = page.pCItem[n];
+        const ItemRecord &it = page.pCItem.at(n);
         if (!DrawCanvasGroup(doc, false, n) || it.kind.value_or(QString()) == del || it.locked.value_or(false))
             continue;
         const qint64 l = it.x.value_or(0) - st.pOSXoff, t = it.y.value_or(0) - st.pOSYoff;
         const qint64 r = l + it.w.value_or(0), b = t + it.h.value_or(0);
         if (left < l && r < right && top < t && b < bottom) {
-            it.selected = true;
+            page.pCItem[n].selected = true;
             ++items;
             item = n;
         }
     }
     qint64 figures = 0, figure = 0;
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        FigureRecord &f = page.pDItem[n];
+        const FigureRecord &f = page.pDItem.at(n);
         if (!DrawCanvasGroup(doc, true, n) || f.kind.value_or(QString()) == del)
             continue;
         const FigureRect e = FigureDimension(f, 0, st.pOSXoff, st.pOSYoff);
         if (left < e.left && e.left + e.width < right && top < e.top && e.top + e.height < bottom) {
-            f.selected = true;
+            page.pDItem[n].selected = true;
             ++figures;
             figure = n;
         }

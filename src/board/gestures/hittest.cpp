@@ -25,15 +25,18 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
         if (!DrawCanvasGroup(doc, false, i))
             continue;
-        ItemRecord &item = page.pCItem[i];
+        const ItemRecord &item = page.pCItem.at(i);
         if (isDeleted(item) || m_acts.editorOpen())
             continue;
-        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
-            item.selected = false;
         const qint64 left = item.x.value_or(0) - st.pOSXoff;
         const qint64 top = item.y.value_or(0) - st.pOSYoff;
         if (left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0))
             (item.locked.value_or(false) ? topLocked : topUnlocked) = i;
+        // Written only where the selection changes (and item not read after): what reads the
+        // lists' changes (the saved preview, the board's faces) would take a click for a
+        // change of every card.
+        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()) && item.selected != false)
+            page.pCItem[i].selected = false;
     }
     const qint64 hit = topUnlocked > 0 ? topUnlocked : (keys.command ? topLocked : 0);
     if (hit > 0) {
@@ -75,17 +78,19 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
         if (!DrawCanvasGroup(doc, true, n))
             continue;
-        FigureRecord &figure = page.pDItem[n];
+        const FigureRecord &figure = page.pDItem.at(n);
         if (isDeleted(figure))
             continue;
         const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
-        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
-            figure.selected = false;
+        const bool boxFigure = isBoxFigure(figure);
+        // As for the cards; figure is not read after.
+        if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()) && figure.selected != false)
+            page.pDItem[n].selected = false;
         const qint64 right = box.left + box.width, bottom = box.top + box.height;
         if (!(box.left <= x && x <= right && box.top <= y && y <= bottom))
             continue;
         // Rectangles and ovals answer only on the band along their outline.
-        if (isBoxFigure(figure) && !(x <= box.left + 4 || x >= right - 4 || y <= box.top + 4 || y >= bottom - 4))
+        if (boxFigure && !(x <= box.left + 4 || x >= right - 4 || y <= box.top + 4 || y >= bottom - 4))
             continue;
         hit = n;
     }

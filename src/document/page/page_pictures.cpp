@@ -143,9 +143,16 @@ QByteArray finishPreview(KeptPreview &next)
     return next.png;
 }
 
+// What redrawing a kept preview where the changed records lie came to.
+enum class Redrawn {
+    No,       // it can't tell, or a whole redraw costs less
+    Changed,
+    AsBefore, // every pixel as it was: a change too small to show at a fifth
+};
+
 // Redraws kept's picture into next where the records changed since it was drawn lie, when
-// nothing else that it shows changed; false when it can't tell or a whole redraw costs less.
-bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next)
+// nothing else that it shows changed.
+Redrawn redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next)
 {
     // Only which records changed and how many there are may differ; anything else the whole
     // picture shows.
@@ -155,7 +162,7 @@ bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next
     before.itemCount = next.source.itemCount;
     before.figureCount = next.source.figureCount;
     if (kept.picture.isNull() || !(before == next.source) || !work.changed)
-        return false;
+        return Redrawn::No;
     std::vector<qint64> items = work.changed->first;
     std::vector<qint64> figures = work.changed->second;
     const PageSnapshot &doc = work.snapshot;
@@ -164,7 +171,7 @@ bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next
     const size_t figuresNow = size_t(doc.drawnFigures() + 1);
     if (reach.items.empty() || reach.figures.empty() || reach.items.size() > itemsNow
         || reach.figures.size() > figuresNow)
-        return false; // fewer are drawn: the picture is drawn afresh
+        return Redrawn::No; // fewer are drawn: the picture is drawn afresh
     // Objects drawn now and not before (cards and figures added) are redrawn as changed ones,
     // having painted nowhere before.
     for (size_t n = reach.items.size(); n < itemsNow; ++n)
@@ -191,8 +198,12 @@ bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next
     }
     const std::optional<std::vector<QRect>> redraw = redrawAreas(std::move(areas), reach, kept.picture.rect());
     if (!redraw)
-        return false;
+        return Redrawn::No;
     next.picture = std::move(kept.picture);
+    std::vector<QImage> shown;
+    shown.reserve(redraw->size());
+    for (const QRect &area : *redraw)
+        shown.push_back(next.picture.copy(area));
     {
         const DrawDoc drawn = previewDoc(doc);
         QPainter painter(&next.picture);
@@ -204,7 +215,11 @@ bool redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &next
         }
     }
     next.reach = std::move(reach);
-    return true;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (next.picture.copy((*redraw)[i]) != shown[i])
+            return Redrawn::Changed;
+    }
+    return Redrawn::AsBefore;
 }
 
 } // namespace
@@ -271,7 +286,9 @@ bool Page::EncodePictureFiles()
 {
     std::vector<Picture> pending;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
-        const ItemRecord &item = pCItem[n];
+        // Read only: a record taken for writing is noted as changed, and the preview of a
+        // save after a change of every record is drawn whole.
+        const ItemRecord &item = pCItem.at(n);
         if (isPictureItem(item) && item.pict() && !item.pict()->hasPngFile())
             pending.push_back(*item.pict());
     }
@@ -342,12 +359,17 @@ Result Page::SavePreviewFile(PreviewWork &work, const QString &bundle, durable::
     const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
     if (work.png->isEmpty())
         return pictureFailure(path);
+    // A preview as the last save left it shares that save's file, when the file still holds it.
+    if (batch && work.asKept && !work.lastFile.isEmpty())
+        return durable::placeFile(path, *work.png, work.lastFile, std::nullopt, *batch);
     return durable::writeFile(path, *work.png, batch);
 }
 
 PreviewWork Page::takePreviewWork()
 {
     PreviewWork work = previewInputs(*this);
+    if (!pPictureFiles.bundle.isEmpty())
+        work.lastFile = QDir(pPictureFiles.bundle).filePath(kPictureFolder + u'/' + kPreviewName);
     // The print area shows the clock and the page setup, which no record follows.
     if (pParea) {
         pPreviewFile.reset();
@@ -391,10 +413,20 @@ void drawPreviewWork(PreviewWork &work)
         work.png = kept->png;
         next = std::move(*kept);
         work.keep = true;
+        work.asKept = true;
         return;
     }
     const bool drawn = next.source.boardPicture == 0;
-    if (!kept || !drawn || !redrawChanged(work, *kept, next)) {
+    const Redrawn redrawn = kept && drawn ? redrawChanged(work, *kept, next) : Redrawn::No;
+    if (redrawn == Redrawn::AsBefore) {
+        // The kept file is this picture's: it is not encoded again.
+        next.png = kept->png;
+        work.png = next.png;
+        work.keep = true;
+        work.asKept = true;
+        return;
+    }
+    if (redrawn == Redrawn::No) {
         next.picture = previewPictureOf(work);
         if (next.picture.isNull())
             return;

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 #include <QSize>
 
 #include <optional>
@@ -32,12 +33,16 @@ struct PreviewWork {
     PreviewAhead ahead; // taken for kept when none was kept, once drawn
     KeptPreview next;
     std::optional<std::pair<std::vector<qint64>, std::vector<qint64>>> changed;
+    // The preview's file in the bundle the last save left or the load read; empty when none.
+    QString lastFile;
 
     // Made by drawPreviewWork: the file (nothing when the sheet has no area, an empty array
     // when encoding failed), and whether next is to be kept.
     bool done = false;
     std::optional<QByteArray> png;
     bool keep = false;
+    // png is the kept preview's file: nothing it shows changed by a pixel.
+    bool asKept = false;
 };
 
 // Draws and encodes the preview of work from its copies; any thread.
