@@ -3,9 +3,9 @@
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its own operations are spread over board_*.cpp by purpose: set-up,
-// saving, dispatch, grid, sheet and list view; its parts (the sub-folders) own the editor, the
-// selection, the gestures, the dialogs, find, the groups and the undo recorder, and commands/
-// holds the table of commands by name with the views and the contextual menu.
+// saving, dispatch, grid and sheet; its parts (the sub-folders) own the editor, the views and
+// the list, the selection, the gestures, the dialogs, find, the groups and the undo recorder,
+// and commands/ holds the table of commands by name with the contextual menu.
 #include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
@@ -21,6 +21,7 @@
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
 #include "board/undo/boardrecorder.h"
+#include "board/views/boardviews.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
 #include "document/page/page.h"
@@ -40,10 +41,6 @@ namespace pinloft {
 
 class BoardCommandTable;
 class BoardMenu;
-
-// Where a dragged separator bar of the list view stops for the pointer at y: no higher than
-// pSepYLimU, no lower than pSepYLimL above the pane's bottom.
-qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower);
 
 class Board : public PageHost, private BoardActs
 {
@@ -155,27 +152,15 @@ public:
     void MoveZeroPopint();
     void MoveZeroPopint2(qint64 dx, qint64 dy);
 
-    // --- List view (board_list.cpp) ---
-    struct ListRow {
-        qint64 number = 0;
-        QStringList cells;
-        bool selected = false;
-    };
-    QList<ListRow> SetListItem() const;
-    QList<ListRow> SetListFigure() const;
-    // Takes the rows' selection into the objects, matching rows by object number.
-    void SetSelFromList(const ListSelection &items, const ListSelection &figures);
-
     // --- Groups (groups/boardgroups.h) and undo records (board_undo.cpp) ---
     BoardGroups &groups() { return m_groups; }
     const BoardGroups &groups() const { return m_groups; }
     // The board's steps into the undo journal (undo/boardrecorder.h).
     BoardRecorder &recorder() { return m_recorder; }
 
-    // --- View modes and tool strip (commands/views.cpp) ---
-    void SegmentedControl1_Action(qint64 index);
-    void SegmentedControl3_Action();
-    void PopupMenu1_Change(qint64 row);
+    // --- The views, the list and the tool strip's switch (views/boardviews.h) ---
+    BoardViews &views() { return m_views; }
+    const BoardViews &views() const { return m_views; }
 
     // --- Clipboard, parts palette and drops (clipboard/boardclipboard.h) ---
     BoardClipboard &clipboard() { return m_clipboard; }
@@ -234,6 +219,7 @@ private:
     // BoardActs: what the board's parts ask of it.
     void commitEditor() override { m_editor.EditFieldDone(); }
     void hideEditor() override { m_editor.EditFieldDisable(); }
+    void closeEditor() override { m_editor.closeEditor(); }
     void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
     {
         m_objects.MakeItemText(text, x, y, true, itemA);
@@ -253,13 +239,7 @@ private:
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
     void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
-    void showSheetView() override
-    {
-        if (m_state.pMode == ViewList)
-            SegmentedControl1_Action(0);
-        if (m_state.pMode == ViewWhole)
-            PopupMenu1_Change(ViewNormal);
-    }
+    void showSheetView() override { m_views.showSheet(); }
     bool editorOpen() const override { return m_editor.state().pEdit; }
     void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
     void runCommand(const QString &name) override { run(name); }
@@ -279,14 +259,15 @@ private:
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
     BoardRecorder m_recorder{m_page, m_view};
-    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardSelection m_selection{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardEditor m_editor{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardObjects m_objects{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardFind m_find{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGroups m_groups{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGestures m_gestures{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_selection};
-    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
+    BoardViews m_views{m_page, m_state, m_view, *this};
+    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGroups m_groups{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}, m_selection};
+    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_views.state(), m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

@@ -9,12 +9,7 @@ namespace pinloft {
 void Board::showDocPref()
 {
     m_editor.InitEditField1(pref(docpref::Styled) >= 1);
-    if (unbounded()) {
-        m_state.viewPopupEnabled = true;
-    } else {
-        m_state.viewRow = 0;
-        m_state.viewPopupEnabled = false;
-    }
+    m_views.followSheet(unbounded());
     m_view.viewModeChanged();
     m_view.documentResized();
 }

@@ -31,8 +31,7 @@ void Board::InitVal()
     m_state.pDsel = 1;
     m_state.pDselPrev = 0;
     m_editor.EditFieldDisable();
-    m_state.pSepYLimU = 120;
-    m_state.pSepYLimL = 100;
+    m_views.reset();
     const QSize canvas = m_view.canvasRect().size();
     m_state.pOSXmin = 0;
     m_state.pOSYmin = 0;
@@ -40,7 +39,6 @@ void Board::InitVal()
     m_state.pOSYmax = canvas.height();
     m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
     m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
-    m_state.segment = 0;
 }
 
 bool Board::InitApp()
@@ -54,7 +52,6 @@ bool Board::InitApp()
     m_page.pStyleInit = InitTextStyle();
     m_page.pDateM = pDateM;
     m_page.InitApp();
-    m_state.pMode = ViewNormal;
 
     if (!pIdxPath.isEmpty() && pInport) {
         if (!m_page.LoadFileText())
@@ -80,11 +77,9 @@ bool Board::InitApp()
     SetToggleMenuCaption();
     m_state.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);
-    m_state.pSepY = qint64(m_view.paneSize().height() / 2.0);
-    if (!unbounded()) {
-        m_state.viewRow = 0;
-        m_state.viewPopupEnabled = false;
-    }
+    m_views.placeSeparator(qint64(m_view.paneSize().height() / 2.0));
+    if (!unbounded())
+        m_views.followSheet(false);
     m_groups.ActiveGroup2();
     m_state.pResize = false;
     m_view.viewModeChanged();
@@ -136,7 +131,7 @@ PageViewState Board::viewState() const
     const QSize pane = m_view.paneSize();
     state.width = pane.width();
     state.height = pane.height();
-    state.separator = m_state.pSepY;
+    state.separator = m_views.state().pSepY;
     const QPoint scroll = m_view.scrollPosition();
     state.scrollX = scroll.x();
     state.scrollY = scroll.y();

@@ -10,7 +10,7 @@ class BoardPart
 {
 protected:
     explicit BoardPart(const BoardContext &board)
-        : page(board.page), st(board.state), m_view(board.view), m_documentPath(board.documentPath),
+        : page(board.page), st(board.state), views(board.views), m_view(board.view), m_documentPath(board.documentPath),
           m_recorder(board.recorder), m_acts(board.acts)
     {
     }
@@ -19,7 +19,7 @@ protected:
     BoardPart &operator=(const BoardPart &) = delete;
 
     // The context again, for the helpers a part hands it on to.
-    BoardContext context() const { return {page, st, m_view, m_documentPath, m_recorder, m_acts}; }
+    BoardContext context() const { return {page, st, views, m_view, m_documentPath, m_recorder, m_acts}; }
     // The document's value of a setting, by index.
     qint64 pref(int index) const;
 
@@ -28,6 +28,7 @@ protected:
     // noted as changed (and drawn and indexed again).
     Page &page;
     BoardState &st;
+    const ViewState &views;
     BoardView &m_view;
     const QString &m_documentPath;
     BoardRecorder &m_recorder;

@@ -378,9 +378,9 @@ TEST_F(Dialogs, DeleteByConditionSelectionFollowsTheView)
     SelDel_Check(d, "CheckItem", true);
     SelDel_Check(d, "CheckSelItem", true);
     ui->cautionAnswers = {CautionAction, CautionAction};
-    board.state().pMode = ViewWhole;
+    showView(board, ViewWhole);
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 0);
-    board.state().pMode = ViewList;
+    showView(board, ViewList);
     view.items.rows = {a, b};
     view.items.selected = {b};
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 1);

@@ -102,7 +102,7 @@ const DropHandler kDropHandlers[] = {
 
 void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y)
 {
-    if (st.pMode != ViewNormal) {
+    if (views.pMode != ViewNormal) {
         gCautionDlg1(m_view.shell().dialogParent(),
                      QStringLiteral("リストモードまたは全体表示ではドロップできません。"), QString());
         return;

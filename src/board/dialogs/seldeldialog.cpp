@@ -58,12 +58,12 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     const QStringList &rows = selDelThresholdRows();
     const qint64 row = f.row(QStringLiteral("PopupMenu1"));
     const qint64 threshold = row >= 0 && row < rows.size() ? rows.at(row).toLongLong() : 0;
-    const ListSelection listedItems = st.pMode == ViewList ? m_view.listSelection(false) : ListSelection{};
-    const ListSelection listedFigures = st.pMode == ViewList ? m_view.listSelection(true) : ListSelection{};
+    const ListSelection listedItems = views.pMode == ViewList ? m_view.listSelection(false) : ListSelection{};
+    const ListSelection listedFigures = views.pMode == ViewList ? m_view.listSelection(true) : ListSelection{};
     const auto selected = [this](bool own, const ListSelection &listed, qint64 n) {
-        if (st.pMode == ViewNormal)
+        if (views.pMode == ViewNormal)
             return own;
-        return st.pMode == ViewList && listed.selected.contains(n);
+        return views.pMode == ViewList && listed.selected.contains(n);
     };
 
     UndoStep step;
@@ -110,9 +110,9 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
         page.pCItem[n].kind = QStringLiteral("del");
     for (qint64 n : figures)
         page.pDItem[n].kind = QStringLiteral("del");
-    if (st.pMode == ViewNormal)
+    if (views.pMode == ViewNormal)
         m_acts.repaintAll();
-    else if (st.pMode == ViewList)
+    else if (views.pMode == ViewList)
         m_view.viewModeChanged();
     m_acts.markChanged();
     return count;

@@ -92,7 +92,7 @@ void BoardFind::scrollItemIntoView(qint64 n)
     // The editor opens over the sheet at the card's size: from the list or the whole view the
     // board goes back to the normal view first.
     m_acts.showSheetView();
-    if (st.pMode != ViewNormal)
+    if (views.pMode != ViewNormal)
         return;
     const ItemRecord &card = page.pCItem[n];
     const QSize canvas = m_view.canvasRect().size();

@@ -21,7 +21,7 @@ namespace pinloft {
 void BandGesture::press(qint64 x, qint64 y, MouseKeys)
 {
     const BoardState &st = m_parts.board.state;
-    if (st.pMode != ViewNormal || st.pDrawMode > 0)
+    if (m_parts.board.views.pMode != ViewNormal || st.pDrawMode > 0)
         return;
     // A new band starts with no extent: a release without a drag selects nothing.
     m_band.pCodS = {x, y, x, y};
@@ -34,7 +34,7 @@ bool BandGesture::move(qint64 x, qint64 y, MouseKeys)
     if (!m_band.bandActive)
         return false;
     const BoardState &st = m_parts.board.state;
-    if (st.pMode == ViewNormal && st.pDrawMode == 0 && st.pCmode == 0 && st.pDmode == 0) {
+    if (m_parts.board.views.pMode == ViewNormal && st.pDrawMode == 0 && st.pCmode == 0 && st.pDmode == 0) {
         m_band.pCodS[2] = x;
         m_band.pCodS[3] = y;
         if (x != m_band.pCodS[0] || y != m_band.pCodS[1]) {
@@ -59,7 +59,7 @@ void BandGesture::release(qint64 x, qint64 y, MouseKeys keys, bool)
         return;
     m_band.bandActive = false;
     const BoardState &st = m_parts.board.state;
-    if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
+    if (m_parts.board.views.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
         m_parts.board.acts.commitEditor();

@@ -52,7 +52,7 @@ void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
 
 QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 {
-    if (st.pMode == ViewWhole) {
+    if (views.pMode == ViewWhole) {
         // The whole view shows the extent scaled into the canvas from its corner.
         const QSize canvas = m_view.canvasRect().size();
         const qint64 minX = pref(docpref::MinX);

@@ -10,7 +10,7 @@ namespace pinloft {
 void BoardGestures::Event_MouseMove(qint64 x, qint64 y)
 {
     // The list view's separator follows its own bar; the whole view has no hover.
-    if (st.pMode == ViewNormal)
+    if (views.pMode == ViewNormal)
         MouseMoveObject(x, y);
 }
 

@@ -74,7 +74,7 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
     const QPoint scroll = m_view.scrollPosition();
     map.originX = scroll.x() + st.pOSXoff;
     map.originY = scroll.y() + st.pOSYoff;
-    if (st.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
+    if (views.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
         const QSize canvas = m_view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
                                       canvas.width(), canvas.height());

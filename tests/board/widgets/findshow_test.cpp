@@ -56,11 +56,11 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
         const qint64 far = textCard(QStringLiteral("遠くの針"), 2500, 2600, 160, 60);
         showPane();
         if (c.view == ViewWhole)
-            pane.board().PopupMenu1_Change(ViewWhole);
+            pane.board().views().PopupMenu1_Change(ViewWhole);
         pane.board().finder().GenFindDlg1(QStringLiteral("針"));
         QApplication::processEvents();
 
-        EXPECT_EQ(pane.board().state().pMode, ViewNormal);
+        EXPECT_EQ(pane.board().views().state().pMode, ViewNormal);
         ASSERT_TRUE(pane.EditField1()->isVisible());
         EXPECT_EQ(pane.board().editor().state().pIno, far);
         EXPECT_TRUE(canvasInPane().contains(pane.EditField1()->geometry().adjusted(0, 0, -16, 0)))
