@@ -115,7 +115,7 @@ void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 
     progress.parent = m_view.shell().dialogParent();
     progress.message = QStringLiteral("ドロップしています…");
     if (many)
-        UndoGatherBegin(page);
+        UndoGatherBegin(page());
     for (qint64 k = 0; k < total; ++k) {
         if (many && !gUi().stepProgress(progress, k, total))
             break;
@@ -129,7 +129,7 @@ void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 
     }
     if (many) {
         gUi().stepProgress(progress, total, total);
-        UndoGatherEnd(page);
+        UndoGatherEnd(page());
     }
 }
 

@@ -68,8 +68,8 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
 
     UndoStep step;
     QList<qint64> items, figures;
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= page().pCIcnt && n < page().pCItem.size(); ++n) {
+        const ItemRecord &item = page().pCItem[n];
         if (!isLive(item.kind))
             continue;
         const QString kind = item.kind.value_or(QString());
@@ -85,8 +85,8 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
             step.append(deleteRecord("item", n, kind));
         }
     }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &fig = page.pDItem[n];
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
+        const FigureRecord &fig = page().pDItem[n];
         if (!isLive(fig.kind))
             continue;
         bool hit = selFigure && selected(fig.selected.value_or(false), listedFigures, n);
@@ -107,9 +107,9 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     if (!sure || !m_recorder.recordOrRefuse(step))
         return 0;
     for (qint64 n : items)
-        page.pCItem[n].kind = QStringLiteral("del");
+        page().pCItem[n].kind = QStringLiteral("del");
     for (qint64 n : figures)
-        page.pDItem[n].kind = QStringLiteral("del");
+        page().pDItem[n].kind = QStringLiteral("del");
     if (views.pMode == ViewNormal)
         m_acts.repaintAll();
     else if (views.pMode == ViewList)
@@ -120,7 +120,7 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
 
 void BoardDialogs::GenSelDelDlg()
 {
-    const Page &page = BoardPart::page;
+    const Page &page = BoardPart::page();
     SelDelDlgFields d = SelDelDlgFields::initial();
     const auto anyLive = [](const auto &records, qint64 count) {
         for (qint64 n = 1; n <= count && n < records.size(); ++n)

@@ -48,7 +48,7 @@ void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> docume
 
 EditorTextStyle BoardEditor::editorTextStyle() const
 {
-    return {ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    return {ed.richText, page().pPrefS[docprefS::FontName], pref(docpref::FontSize)};
 }
 
 void BoardEditor::InitEditField1(bool styled)
@@ -62,7 +62,7 @@ void BoardEditor::InitEditField1(bool styled)
 
 void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 {
-    if (n < 1 || n >= page.pCItem.size())
+    if (n < 1 || n >= page().pCItem.size())
         return;
     // An editor still waiting for its text gets it, with what was typed into it, first.
     finishEditorText();
@@ -80,7 +80,7 @@ void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.left = x + m_view.canvasRect().left();
     ed.top = kEditorParked;
 
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     ed.width = card.w.value_or(0);
     ed.height = card.h.value_or(0);
     ed.seeThrough = textCardSeeThrough(card);
@@ -116,7 +116,7 @@ void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
             .set(QStringLiteral("itemA"), styledValue(card.itemA))
             .set(QStringLiteral("item"), card.item.value_or(QString()))
             .set(QStringLiteral("style"), card.style().value_or(QByteArray()));
-        UndoPut(page, {r});
+        UndoPut(page(), {r});
     }
 
     ed.pScrEF = QRectF(double(card.x.value_or(0)), double(card.y.value_or(0)), double(card.w.value_or(0)),
@@ -171,9 +171,9 @@ void BoardEditor::finishEditorText()
 
 void BoardEditor::openEditorOnItem(qint64 n, bool record)
 {
-    if (n < 1 || n >= page.pCItem.size())
+    if (n < 1 || n >= page().pCItem.size())
         return;
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     const QPoint scroll = m_view.scrollPosition();
     EditFieldGen(card.x.value_or(0) - scroll.x() - st.pOSXmin,
                  card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
@@ -220,7 +220,7 @@ void BoardEditor::EditField1_TextChange()
         .set(QStringLiteral("before"), EncodeNSData(change->before, 0))
         .set(QStringLiteral("after"), EncodeNSData(change->after, 0));
     // A change that cannot be recorded stays pending: the next record takes it in.
-    if (!UndoPutOrRefuse(page, {r}))
+    if (!UndoPutOrRefuse(page(), {r}))
         return;
     gAttrStringReplaceRange(*recorded, change->at, change->before.length(), change->after);
     ed.pending.clear();

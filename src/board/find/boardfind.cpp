@@ -78,9 +78,9 @@ void BoardFind::GenFindDlgFromFind(qint64 item, qint64 position, const QString &
     // The place comes from another view of the card's text (the caret of the find window's
     // preview may stand past the last match): when the card holds the words only before it,
     // its first match is shown rather than a later card's or none.
-    if (item >= 1 && item <= page.pCIcnt && item < page.pCItem.size()
-        && page.pCItem[item].kind.value_or(QString()) == QLatin1String("text")) {
-        const QString cardText = cardStyledText(page.pCItem[item]).string();
+    if (item >= 1 && item <= page().pCIcnt && item < page().pCItem.size()
+        && page().pCItem[item].kind.value_or(QString()) == QLatin1String("text")) {
+        const QString cardText = cardStyledText(page().pCItem[item]).string();
         if (GetNextSearchString(cardText, find.pFindTxtAry).start == 0)
             find.pFindPos = 0;
     }
@@ -94,7 +94,7 @@ void BoardFind::scrollItemIntoView(qint64 n)
     m_acts.showSheetView();
     if (views.pMode != ViewNormal)
         return;
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     const QSize canvas = m_view.canvasRect().size();
     // A card that does not lie wholly in view is centred, or shown from its top-left corner
     // when it is larger than the canvas.
@@ -122,11 +122,11 @@ void BoardFind::scrollItemIntoView(qint64 n)
 void BoardFind::GenFindDlg2(qint64 start, qint64 position)
 {
     find.pFindPos = position;
-    for (qint64 i = std::max<qint64>(start, 1); i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+    for (qint64 i = std::max<qint64>(start, 1); i <= page().pCIcnt && i < page().pCItem.size(); ++i) {
         // Every card after the first is searched from its beginning.
         if (i != start)
             find.pFindPos = 0;
-        const ItemRecord &card = page.pCItem[i];
+        const ItemRecord &card = page().pCItem[i];
         if (card.kind.value_or(QString()) != QLatin1String("text"))
             continue;
         const SearchSel hit = GetNextSearchString(cardStyledText(card).string(), find.pFindTxtAry);

@@ -41,7 +41,7 @@ void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
         return;
     }
     setPointer(PointerShape::Arrow);
-    const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
+    const QString kind = page().pCItem[st.pCsel].kind.value_or(QString());
     if (kind == cardkind::Text)
         m_acts.openEditorOn(st.pCsel, true);
     else if (kind == cardkind::Binder)
@@ -69,9 +69,9 @@ QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 
 qint64 BoardGestures::itemAt(qint64 sx, qint64 sy) const
 {
-    const DrawDoc doc = drawDocOf(page);
-    for (qint64 n = std::min<qint64>(page.pCIcnt, page.pCItem.size() - 1); n >= 1; --n) {
-        const ItemRecord &item = page.pCItem[n];
+    const DrawDoc doc = drawDocOf(page());
+    for (qint64 n = std::min<qint64>(page().pCIcnt, page().pCItem.size() - 1); n >= 1; --n) {
+        const ItemRecord &item = page().pCItem[n];
         if (item.kind.value_or(QString()) == QLatin1String("del") || !DrawCanvasGroup(doc, false, n))
             continue;
         const qint64 left = item.x.value_or(0) - st.pOSXoff;

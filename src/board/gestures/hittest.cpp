@@ -21,11 +21,11 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     // later card over an earlier one, so the highest-numbered unlocked card under the point wins;
     // Command reaches a locked card only where no unlocked one covers it.
     qint64 topUnlocked = 0, topLocked = 0;
-    const DrawDoc doc = drawDocOf(page);
-    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+    const DrawDoc doc = drawDocOf(page());
+    for (qint64 i = 1; i <= page().pCIcnt && i < page().pCItem.size(); ++i) {
         if (!DrawCanvasGroup(doc, false, i))
             continue;
-        ItemRecord &item = page.pCItem[i];
+        ItemRecord &item = page().pCItem[i];
         if (isDeleted(item) || m_acts.editorOpen())
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
@@ -37,7 +37,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     const qint64 hit = topUnlocked > 0 ? topUnlocked : (keys.command ? topLocked : 0);
     if (hit > 0) {
-        ItemRecord &item = page.pCItem[hit];
+        ItemRecord &item = page().pCItem[hit];
         // Command unlocks the item it hits; an unlocked item has nothing to record.
         if (boardClickHeld(BoardGesture::SelectLocked, keys.held()) && item.locked.value_or(false)) {
             UndoRecord r;
@@ -47,7 +47,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
                 .set(QStringLiteral("before"), true)
                 .set(QStringLiteral("after"), false);
             // Refused in the middle of a click, where a message would take the release.
-            if (UndoPutOrRefuse(page, {r})) {
+            if (UndoPutOrRefuse(page(), {r})) {
                 item.locked = false;
                 m_acts.markChanged();
             } else {
@@ -61,7 +61,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (m_acts.editorOpen())
         return 0;
-    return selectionOf(page.pCItem, page.pCIcnt).mode;
+    return selectionOf(page().pCItem, page().pCIcnt).mode;
 }
 
 qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
@@ -71,11 +71,11 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     st.pDsel = 0;
     // Figures are painted in ascending number: the last one under the point is on top.
     qint64 hit = 0;
-    const DrawDoc doc = drawDocOf(page);
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+    const DrawDoc doc = drawDocOf(page());
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
         if (!DrawCanvasGroup(doc, true, n))
             continue;
-        FigureRecord &figure = page.pDItem[n];
+        FigureRecord &figure = page().pDItem[n];
         if (isDeleted(figure))
             continue;
         const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
@@ -91,11 +91,11 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (hit > 0) {
         st.pDsel = hit;
-        page.pDItem[hit].selected = true;
+        page().pDItem[hit].selected = true;
     }
     if (m_acts.editorOpen())
         return 0;
-    return selectionOf(page.pDItem, page.pDIcnt).mode;
+    return selectionOf(page().pDItem, page().pDIcnt).mode;
 }
 
 std::optional<FigureHandles> FigureGetHandle(const FigureRecord &figure)

@@ -36,10 +36,10 @@ bool BoardGestures::MouseMoveItem(qint64 px, qint64 py)
     if (m_acts.editorOpen())
         return false;
     // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
-    const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
+    const qint64 last = qMin<qint64>(page().pCIcnt, page().pCItem.size() - 1);
     for (qint64 k = 0; k < 2 * last; ++k) {
         const qint64 i = last - k % last;
-        const ItemRecord &item = page.pCItem[i];
+        const ItemRecord &item = page().pCItem[i];
         if (isDeleted(item) || !item.selected.value_or(false) || item.locked.value_or(false) != (k >= last))
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0);
@@ -60,8 +60,8 @@ bool BoardGestures::MouseMoveFigure(qint64 px, qint64 py)
 {
     const auto between = [](qint64 v, qint64 low, qint64 high) { return low < v && v < high; };
     // The figure painted last is on top.
-    for (qint64 i = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1); i >= 1; --i) {
-        const FigureRecord &figure = page.pDItem[i];
+    for (qint64 i = qMin<qint64>(page().pDIcnt, page().pDItem.size() - 1); i >= 1; --i) {
+        const FigureRecord &figure = page().pDItem[i];
         if (isDeleted(figure) || !figure.selected.value_or(false))
             continue;
         const std::optional<FigureHandles> h = FigureGetHandle(figure);

@@ -94,7 +94,7 @@ bool BoardGestures::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
         if (r != 1)
             st.pCsel = 0;
     } else {
-        followRecordSelection(selectionOf(page.pCItem, page.pCIcnt), st.pCmode, st.pCsel);
+        followRecordSelection(selectionOf(page().pCItem, page().pCIcnt), st.pCmode, st.pCsel);
     }
     if (st.pCmode < 1)
         return false;
@@ -115,7 +115,7 @@ bool BoardGestures::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
         if (r != 1)
             st.pDsel = 0;
     } else {
-        followRecordSelection(selectionOf(page.pDItem, page.pDIcnt), st.pDmode, st.pDsel);
+        followRecordSelection(selectionOf(page().pDItem, page().pDIcnt), st.pDmode, st.pDsel);
     }
     if (st.pDmode < 1)
         return false;
