@@ -19,11 +19,6 @@ Board::~Board()
         m_page.pBrd = nullptr;
 }
 
-bool Board::unbounded() const
-{
-    return pref(docpref::Paper) == docpref::PaperUnbounded;
-}
-
 void Board::InitVal()
 {
     m_state.pSgX = -1;
@@ -33,12 +28,7 @@ void Board::InitVal()
     m_editor.EditFieldDisable();
     m_views.reset();
     const QSize canvas = m_view.canvasRect().size();
-    m_state.pOSXmin = 0;
-    m_state.pOSYmin = 0;
-    m_state.pOSXmax = canvas.width();
-    m_state.pOSYmax = canvas.height();
-    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
-    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
+    m_sheet.reset(canvas.width(), canvas.height());
 }
 
 bool Board::InitApp()
@@ -63,7 +53,7 @@ bool Board::InitApp()
     } else if (!pIdxPath.isEmpty()) {
         if (!m_page.LoadFile())
             return false;
-        InitOffset();
+        m_sheet.InitOffset();
         // Drawn while the user looks and edits, the preview costs the first save only the
         // redraw around what changed.
         m_page.drawPreviewAhead();
@@ -78,25 +68,13 @@ bool Board::InitApp()
     m_state.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);
     m_views.placeSeparator(qint64(m_view.paneSize().height() / 2.0));
-    if (!unbounded())
+    if (!m_sheet.unbounded())
         m_views.followSheet(false);
     m_groups.ActiveGroup2();
     m_state.pResize = false;
     m_view.viewModeChanged();
     m_view.documentResized();
     return true;
-}
-
-void Board::InitOffset()
-{
-    m_state.pOSXmin = pref(docpref::MinX);
-    m_state.pOSYmin = pref(docpref::MinY);
-    m_state.pOSXmax = pref(docpref::MaxX);
-    m_state.pOSYmax = pref(docpref::MaxY);
-    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
-    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
-    m_state.pOSXoff = m_state.pOSXmin;
-    m_state.pOSYoff = m_state.pOSYmin;
 }
 
 void Board::SetSizePaper()
@@ -147,7 +125,13 @@ void Board::savedAs(const QString &path, const QString &title)
 
 void Board::UndoSize()
 {
-    InitOffset();
+    m_sheet.InitOffset();
+    m_view.documentResized();
+}
+
+void Board::UndoZero(qint64 dx, qint64 dy)
+{
+    m_sheet.MoveZeroPopint2(dx, dy);
     m_view.documentResized();
 }
 

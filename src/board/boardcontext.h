@@ -1,6 +1,6 @@
 #pragma once
 // What a part of the board (a sub-folder of board/) is given of the board: the document, the
-// pane's state, which view it shows (to read), the view, the undo recorder, and the few acts that a change of the document ends with. The part
+// pane's state, which view it shows and the sheet's extent (to read), the view, the undo recorder, and the few acts that a change of the document ends with. The part
 // never sees Board itself, so what it reads and writes is what is listed here, and the
 // compiler says where else it would reach.
 #include "document/undo/undorecord.h"
@@ -13,6 +13,7 @@
 namespace pinloft {
 
 struct BoardState;
+struct SheetState;
 struct ViewState;
 class BoardRecorder;
 class BoardView;
@@ -72,8 +73,9 @@ protected:
 struct BoardContext {
     Page &page;
     BoardState &state;
-    // Changed only by the board's views (views/boardviews.h).
+    // Changed only by the board's views (views/boardviews.h) and its sheet (sheet/boardsheet.h).
     const ViewState &views;
+    const SheetState &sheet;
     BoardView &view;
     // The path the document was opened from (the opener sets it before the board loads).
     const QString &documentPath;

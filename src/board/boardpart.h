@@ -10,7 +10,7 @@ class BoardPart
 {
 protected:
     explicit BoardPart(const BoardContext &board)
-        : st(board.state), views(board.views), m_view(board.view), m_documentPath(board.documentPath),
+        : st(board.state), views(board.views), sheet(board.sheet), m_view(board.view), m_documentPath(board.documentPath),
           m_recorder(board.recorder), m_acts(board.acts), m_page(board.page)
     {
     }
@@ -19,7 +19,7 @@ protected:
     BoardPart &operator=(const BoardPart &) = delete;
 
     // The context again, for the helpers a part hands it on to.
-    BoardContext context() const { return {m_page, st, views, m_view, m_documentPath, m_recorder, m_acts}; }
+    BoardContext context() const { return {m_page, st, views, sheet, m_view, m_documentPath, m_recorder, m_acts}; }
     // The document's value of a setting, by index.
     qint64 pref(int index) const;
 
@@ -30,6 +30,7 @@ protected:
 
     BoardState &st;
     const ViewState &views;
+    const SheetState &sheet;
     BoardView &m_view;
     const QString &m_documentPath;
     BoardRecorder &m_recorder;

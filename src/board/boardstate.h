@@ -1,8 +1,9 @@
 #pragma once
 // What a board pane knows besides its document: current objects and selection modes, where new
-// objects go, the document extent and view offsets, and the find. Plain values; the board
-// (board.h) changes them. The in-place editor keeps its own (editor/editorstate.h), the views
-// theirs (viewstate.h).
+// objects go, and the find. Plain values; the board (board.h) changes them. The in-place editor
+// keeps its own (editor/editorstate.h), the views theirs (viewstate.h), the sheet its extent
+// (sheetstate.h).
+#include "board/sheetstate.h"
 #include "board/viewstate.h"
 #include "common/attributedstring.h"
 #include "common/textchange.h"
@@ -44,11 +45,6 @@ struct BoardState {
 
     // The press belongs to a double click that opened or closed the editor.
     bool pEditDbl = false;
-
-    // The document extent in document pixels and the view offset.
-    qint64 pOSXmin = 0, pOSYmin = 0, pOSXmax = 0, pOSYmax = 0;
-    qint64 pOSWidth = 0, pOSHeight = 0;
-    qint64 pOSXoff = 0, pOSYoff = 0;
 
     // From the pane's opening until its set-up is done: resizes are not laid out.
     bool pResize = false;

@@ -60,11 +60,12 @@ protected:
     Page page;
     BoardState st;
     ViewState views;
+    SheetState sheet;
     FakeBoardView view;
     BoardRecorder recorder{page, view};
     NotedActs acts;
     QString path;
-    BoardContext board{page, st, views, view, path, recorder, acts};
+    BoardContext board{page, st, views, sheet, view, path, recorder, acts};
     BoardSelection selection{board};
     GestureState state;
     UndoStep records;
@@ -91,8 +92,8 @@ TEST_F(GestureTest, AFigureIsDrawnFromPressToReleaseInDocumentPointsAndAClickDra
         acts.figures.clear();
         view.paints.clear();
         view.scroll = c.scroll;
-        st.pOSXoff = c.origin.x();
-        st.pOSYoff = c.origin.y();
+        sheet.pOSXoff = c.origin.x();
+        sheet.pOSYoff = c.origin.y();
         DrawFigureGesture draw(parts);
         draw.press(10, 20, {});
         EXPECT_FALSE(draw.move(50, 60, {}));

@@ -175,8 +175,8 @@ void BoardEditor::openEditorOnItem(qint64 n, bool record)
         return;
     const ItemRecord &card = page().pCItem[n];
     const QPoint scroll = m_view.scrollPosition();
-    EditFieldGen(card.x.value_or(0) - scroll.x() - st.pOSXmin,
-                 card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
+    EditFieldGen(card.x.value_or(0) - scroll.x() - sheet.pOSXmin,
+                 card.y.value_or(0) - scroll.y() - sheet.pOSYmin + m_view.canvasRect().top(), n, record);
 }
 
 qint64 BoardEditor::seeThroughCardEdited() const

@@ -106,9 +106,9 @@ void BoardFind::scrollItemIntoView(qint64 n)
     ScrollBars bars = m_view.scrollBars();
     const QPoint scroll = m_view.scrollPosition();
     const std::optional<qint64> x =
-        place(card.x.value_or(0) - st.pOSXmin, card.w.value_or(0), scroll.x(), canvas.width());
+        place(card.x.value_or(0) - sheet.pOSXmin, card.w.value_or(0), scroll.x(), canvas.width());
     const std::optional<qint64> y =
-        place(card.y.value_or(0) - st.pOSYmin, card.h.value_or(0), scroll.y(), canvas.height());
+        place(card.y.value_or(0) - sheet.pOSYmin, card.h.value_or(0), scroll.y(), canvas.height());
     if (x && bars.h.enabled) {
         bars.h.scroll = std::clamp<qint64>(*x, 0, bars.h.maximum);
         m_view.setScrollBars(bars.h, std::nullopt, ScrollSet::AsUser);

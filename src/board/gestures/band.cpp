@@ -108,7 +108,7 @@ void BandGesture::MouseDownSelScope()
         ItemRecord &it = page.pCItem[n];
         if (!DrawCanvasGroup(doc, false, n) || it.kind.value_or(QString()) == del || it.locked.value_or(false))
             continue;
-        const qint64 l = it.x.value_or(0) - st.pOSXoff, t = it.y.value_or(0) - st.pOSYoff;
+        const qint64 l = it.x.value_or(0) - m_parts.board.sheet.pOSXoff, t = it.y.value_or(0) - m_parts.board.sheet.pOSYoff;
         const qint64 r = l + it.w.value_or(0), b = t + it.h.value_or(0);
         if (left < l && r < right && top < t && b < bottom) {
             it.selected = true;
@@ -121,7 +121,7 @@ void BandGesture::MouseDownSelScope()
         FigureRecord &f = page.pDItem[n];
         if (!DrawCanvasGroup(doc, true, n) || f.kind.value_or(QString()) == del)
             continue;
-        const FigureRect e = FigureDimension(f, 0, st.pOSXoff, st.pOSYoff);
+        const FigureRect e = FigureDimension(f, 0, m_parts.board.sheet.pOSXoff, m_parts.board.sheet.pOSYoff);
         if (left < e.left && e.left + e.width < right && top < e.top && e.top + e.height < bottom) {
             f.selected = true;
             ++figures;

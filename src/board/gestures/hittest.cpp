@@ -30,8 +30,8 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
             continue;
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             item.selected = false;
-        const qint64 left = item.x.value_or(0) - st.pOSXoff;
-        const qint64 top = item.y.value_or(0) - st.pOSYoff;
+        const qint64 left = item.x.value_or(0) - sheet.pOSXoff;
+        const qint64 top = item.y.value_or(0) - sheet.pOSYoff;
         if (left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0))
             (item.locked.value_or(false) ? topLocked : topUnlocked) = i;
     }
@@ -78,7 +78,7 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
         FigureRecord &figure = page().pDItem[n];
         if (isDeleted(figure))
             continue;
-        const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
+        const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, sheet.pOSXoff, sheet.pOSYoff);
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()))
             figure.selected = false;
         const qint64 right = box.left + box.width, bottom = box.top + box.height;

@@ -17,8 +17,8 @@ void BoardGestures::Event_MouseMove(qint64 x, qint64 y)
 void BoardGestures::MouseMoveObject(qint64 x, qint64 y)
 {
     const QPoint scroll = m_view.scrollPosition();
-    const qint64 px = x + scroll.x() + st.pOSXoff;
-    const qint64 py = y + scroll.y() + st.pOSYoff;
+    const qint64 px = x + scroll.x() + sheet.pOSXoff;
+    const qint64 py = y + scroll.y() + sheet.pOSYoff;
     const bool a = MouseMoveItem(px, py);
     const bool b = MouseMoveFigure(px, py);
     if (a || b)

@@ -150,8 +150,8 @@ void BoardObjects::MakeItemNew(qint64 x, qint64 y)
 {
     qint64 px = x, py = y;
     if (unbounded()) {
-        px += st.pOSXmin;
-        py += st.pOSYmin;
+        px += sheet.pOSXmin;
+        py += sheet.pOSYmin;
     }
     MakeItem(QString(cardkind::Text), px, py, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
              pref(docpref::NewItemFrame),

@@ -71,8 +71,8 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
     const auto pref = [this](int index) { return page().pPref[size_t(index)]; };
     MarkMapping map;
     const QPoint scroll = m_view.scrollPosition();
-    map.originX = scroll.x() + st.pOSXoff;
-    map.originY = scroll.y() + st.pOSYoff;
+    map.originX = scroll.x() + sheet.pOSXoff;
+    map.originY = scroll.y() + sheet.pOSYoff;
     if (views.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
         const QSize canvas = m_view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),

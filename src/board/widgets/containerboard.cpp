@@ -168,13 +168,9 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
 void ContainerBoard::takeExtentFromCanvas()
 {
     // Where the sheet fits in the canvas the extent reaches to the canvas's edge.
-    BoardState &st = m_board.state();
-    if (!m_board.unbounded() || m_board.views().state().pMode != ViewNormal)
+    if (!m_board.sheet().unbounded() || m_board.views().state().pMode != ViewNormal)
         return;
-    st.pOSXmax = m_canvas->pOSXmax;
-    st.pOSYmax = m_canvas->pOSYmax;
-    st.pOSWidth = st.pOSXmax - st.pOSXmin;
-    st.pOSHeight = st.pOSYmax - st.pOSYmin;
+    m_board.sheet().reachCanvas(m_canvas->pOSXmax, m_canvas->pOSYmax);
 }
 
 qint64 ContainerBoard::leftOutItem() const
@@ -207,7 +203,7 @@ void ContainerBoard::refreshDrawDoc()
 
 void ContainerBoard::syncExtent()
 {
-    const BoardState &st = m_board.state();
+    const SheetState &st = m_board.sheet().state();
     m_canvas->state.pOSXoff = st.pOSXoff;
     m_canvas->state.pOSYoff = st.pOSYoff;
     m_canvas->pOSXmin = st.pOSXmin;
@@ -504,8 +500,8 @@ void ContainerBoard::canvasMoved(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     const QPoint scroll = scrollPosition();
     m_side->setCoordinates(QStringLiteral("[%1,%2]")
-                               .arg(p.x() + scroll.x() + m_board.state().pOSXmin)
-                               .arg(p.y() + scroll.y() + m_board.state().pOSYmin));
+                               .arg(p.x() + scroll.x() + m_board.sheet().state().pOSXmin)
+                               .arg(p.y() + scroll.y() + m_board.sheet().state().pOSYmin));
     if (event->buttons() & Qt::LeftButton)
         m_board.gestures().Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
     else
