@@ -8,6 +8,7 @@
 #include "board/editor/editortext.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
