@@ -2,4 +2,4 @@
 # build and the fuzz build read them here (tools/checklayers.cmake checks their order).
 set(PINLOFT_PARTS_common japanese quickdraw dialogfields)
 set(PINLOFT_PARTS_document model archive draw page undo export)
-set(PINLOFT_PARTS_board undo editor objects dialogs selection find groups gestures clipboard commands)
+set(PINLOFT_PARTS_board undo sheet editor views objects dialogs selection find groups gestures clipboard commands)

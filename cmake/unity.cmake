@@ -4,8 +4,8 @@
 # name that another file of their target also uses, and are compiled alone; a redefinition
 # reported in a unity file names the next one to add.
 set(PINLOFT_UNITY_ALONE
-    src/board/board_grid.cpp
-    src/board/board_list.cpp
+    src/board/sheet/grid.cpp
+    src/board/views/list.cpp
     src/board/gestures/selectionmove.cpp
     src/board/groups/boardgroups.cpp
     src/document/archive/attributedarchive_read.cpp

@@ -3,9 +3,9 @@
 // the document (Page) and is the document's pane (PageHost); the board pane widget
 // (board/widgets/containerboard.h) shows it through BoardView and hands it the user's
 // commands, clicks and keys. Its own operations are spread over board_*.cpp by purpose: set-up,
-// saving, dispatch, grid, sheet and list view; its parts (the sub-folders) own the editor, the
-// selection, the gestures, the dialogs, find, the groups and the undo recorder, and commands/
-// holds the table of commands by name with the views and the contextual menu.
+// saving, dispatch; its parts (the sub-folders) own the sheet and its grid, the editor, the
+// views and the list, the selection, the gestures, the dialogs, find, the groups and the undo recorder,
+// and commands/ holds the table of commands by name with the contextual menu.
 #include "board/boardcontext.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
@@ -20,7 +20,9 @@
 #include "board/groups/boardgroups.h"
 #include "board/objects/boardobjects.h"
 #include "board/selection/boardselection.h"
+#include "board/sheet/boardsheet.h"
 #include "board/undo/boardrecorder.h"
+#include "board/views/boardviews.h"
 #include "common/searchsplit.h"
 #include "document/draw/drawfeedback.h"
 #include "document/page/page.h"
@@ -40,10 +42,6 @@ namespace pinloft {
 
 class BoardCommandTable;
 class BoardMenu;
-
-// Where a dragged separator bar of the list view stops for the pointer at y: no higher than
-// pSepYLimU, no lower than pSepYLimL above the pane's bottom.
-qint64 separatorDragPosition(qint64 y, qint64 paneHeight, qint64 limitUpper, qint64 limitLower);
 
 class Board : public PageHost, private BoardActs
 {
@@ -77,12 +75,10 @@ public:
     // Makes and loads the document and prepares the view; false when the document could not be
     // loaded (the document has said why).
     bool InitApp();
-    void InitOffset();
     void SetSizePaper();
     static QString InitTextStyle() { return {}; }
     // The document's value of a setting, by index.
     qint64 pref(int index) const { return m_page.pPref[size_t(index)]; }
-    bool unbounded() const;
 
     // --- Commands (board_commands.cpp; their table and the toggles in commands/) ---
     // The commands the board runs: the program's table unless another is given (tests).
@@ -123,48 +119,12 @@ public:
     bool joinCards(qint64 no, qint64 target);
     bool moveIntoChild(qint64 no, qint64 target);
 
-    // --- Selection, grid and sheet (selection/, board_grid.cpp, board_sheet*.cpp,
-    //     board_origin.cpp) ---
-    // The selection and its marks (selection/boardselection.h).
+    // --- Selection (selection/boardselection.h) and the sheet, its size, origin and grid
+    //     (sheet/boardsheet.h) ---
     BoardSelection &selection() { return m_selection; }
     const BoardSelection &selection() const { return m_selection; }
-    // Grid snapping with the document's pitches, and aligning the selection to the grid.
-    qint64 ObjectGridOnX(qint64 x, qint64 mode) const;
-    qint64 ObjectGridOnY(qint64 y, qint64 mode) const;
-    void ItemGridOn();
-    void FigureGridOn();
-    // The selected items (figures) snapped, their "move" records appended to step.
-    void ItemGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
-    void FigureGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom);
-    // The end of an alignment: the sheet grows over the bounds, the step is recorded, the board
-    // repainted and marked changed.
-    void commitAlignment(UndoStep &step, qint64 left, qint64 top, qint64 right, qint64 bottom);
-    // A sheet of unbounded size grows to hold the rectangle; a growth of the extent appends a
-    // "size" record to step.
-    void RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step);
-    // Widens the bounds of an unbounded sheet over the object rectangle; true when one moved.
-    bool ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h);
-    // The document settings' new sheet size, the test whether objects would lie outside it,
-    // and the sheet shrunk to its objects ("DocSizeFit").
-    void SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMode);
-    bool SetSizeWinFlow(qint64 width, qint64 height) const;
-    void GenPrefDlg2(qint64 paper, qint64 mode);
-    void RemakePageMin();
-    // Moves the origin to the extent's top-left corner ("DocZero"), and the shift it and its
-    // undo use.
-    void MoveZeroPopint();
-    void MoveZeroPopint2(qint64 dx, qint64 dy);
-
-    // --- List view (board_list.cpp) ---
-    struct ListRow {
-        qint64 number = 0;
-        QStringList cells;
-        bool selected = false;
-    };
-    QList<ListRow> SetListItem() const;
-    QList<ListRow> SetListFigure() const;
-    // Takes the rows' selection into the objects, matching rows by object number.
-    void SetSelFromList(const ListSelection &items, const ListSelection &figures);
+    BoardSheet &sheet() { return m_sheet; }
+    const BoardSheet &sheet() const { return m_sheet; }
 
     // --- Groups (groups/boardgroups.h) and undo records (board_undo.cpp) ---
     BoardGroups &groups() { return m_groups; }
@@ -172,10 +132,9 @@ public:
     // The board's steps into the undo journal (undo/boardrecorder.h).
     BoardRecorder &recorder() { return m_recorder; }
 
-    // --- View modes and tool strip (commands/views.cpp) ---
-    void SegmentedControl1_Action(qint64 index);
-    void SegmentedControl3_Action();
-    void PopupMenu1_Change(qint64 row);
+    // --- The views, the list and the tool strip's switch (views/boardviews.h) ---
+    BoardViews &views() { return m_views; }
+    const BoardViews &views() const { return m_views; }
 
     // --- Clipboard, parts palette and drops (clipboard/boardclipboard.h) ---
     BoardClipboard &clipboard() { return m_clipboard; }
@@ -234,6 +193,7 @@ private:
     // BoardActs: what the board's parts ask of it.
     void commitEditor() override { m_editor.EditFieldDone(); }
     void hideEditor() override { m_editor.EditFieldDisable(); }
+    void closeEditor() override { m_editor.closeEditor(); }
     void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) override
     {
         m_objects.MakeItemText(text, x, y, true, itemA);
@@ -242,24 +202,18 @@ private:
     {
         // The maker has handed its step over already: the growth is not part of it.
         UndoStep unrecorded;
-        RemakePageSize(x1, y1, x2, y2, unrecorded);
+        m_sheet.RemakePageSize(x1, y1, x2, y2, unrecorded);
     }
     void growSheetFor(qint64 x, qint64 y, qint64 w, qint64 h) override
     {
-        if (ObjectResizeSheet(x, y, w, h))
+        if (m_sheet.ObjectResizeSheet(x, y, w, h))
             m_view.documentResized();
     }
     bool hasChanges() const override { return m_changed; }
     void repaintAll() override { fullRepaint(); }
     void markChanged() override { wChanged(true); }
-    void applySheetSize(qint64 paper, qint64 mode) override { GenPrefDlg2(paper, mode); }
-    void showSheetView() override
-    {
-        if (m_state.pMode == ViewList)
-            SegmentedControl1_Action(0);
-        if (m_state.pMode == ViewWhole)
-            PopupMenu1_Change(ViewNormal);
-    }
+    void applySheetSize(qint64 paper, qint64 mode) override { m_sheet.GenPrefDlg2(paper, mode); }
+    void showSheetView() override { m_views.showSheet(); }
     bool editorOpen() const override { return m_editor.state().pEdit; }
     void openEditorOn(qint64 n, bool record) override { m_editor.openEditorOnItem(n, record); }
     void runCommand(const QString &name) override { run(name); }
@@ -267,7 +221,7 @@ private:
     void makeCardAt(qint64 x, qint64 y) override { m_objects.MakeItemNew(x, y); }
     void growSheet(qint64 left, qint64 top, qint64 right, qint64 bottom, UndoStep &step) override
     {
-        RemakePageSize(left, top, right, bottom, step);
+        m_sheet.RemakePageSize(left, top, right, bottom, step);
     }
     bool dropCardOnto(qint64 no, qint64 target) override { return ItemIncludeDone(no, target); }
 
@@ -279,14 +233,16 @@ private:
     const BoardCommandTable *m_commands = nullptr;
     bool m_changed = false;
     BoardRecorder m_recorder{m_page, m_view};
-    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardSelection m_selection{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardEditor m_editor{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}};
-    BoardObjects m_objects{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardFind m_find{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGroups m_groups{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGestures m_gestures{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_selection};
-    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
+    BoardViews m_views{m_page, m_state, m_view, *this};
+    BoardSheet m_sheet{m_page, m_state, m_view, *this};
+    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGroups m_groups{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_selection};
+    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

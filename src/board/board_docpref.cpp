@@ -9,12 +9,7 @@ namespace pinloft {
 void Board::showDocPref()
 {
     m_editor.InitEditField1(pref(docpref::Styled) >= 1);
-    if (unbounded()) {
-        m_state.viewPopupEnabled = true;
-    } else {
-        m_state.viewRow = 0;
-        m_state.viewPopupEnabled = false;
-    }
+    m_views.followSheet(m_sheet.unbounded());
     m_view.viewModeChanged();
     m_view.documentResized();
 }
@@ -22,7 +17,7 @@ void Board::showDocPref()
 void Board::UndoDocPref()
 {
     // A restored sheet size needs the offsets and the picture made afresh.
-    InitOffset();
+    m_sheet.InitOffset();
     m_page.pOffScr = QImage();
     fullRepaint();
     showDocPref();

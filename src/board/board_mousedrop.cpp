@@ -127,9 +127,9 @@ bool Board::moveIntoChild(qint64 no, qint64 target)
     // Where the board's own new-card command would put its next card.
     dest->objects().DocNewPos();
     qint64 x = dest->state().pSgX, y = dest->state().pSgY;
-    if (dest->unbounded()) {
-        x += dest->state().pOSXmin;
-        y += dest->state().pOSYmin;
+    if (dest->sheet().unbounded()) {
+        x += dest->sheet().state().pOSXmin;
+        y += dest->sheet().state().pOSYmin;
     }
     const bool made = makeOnBoard(*dest, m_page.pCItem[no], x, y);
     if (gAppSettings().gPref[pref::ChildDropFront] == 0)

@@ -18,11 +18,6 @@ Board::~Board()
         m_page.pBrd = nullptr;
 }
 
-bool Board::unbounded() const
-{
-    return pref(docpref::Paper) == docpref::PaperUnbounded;
-}
-
 void Board::InitVal()
 {
     m_state.pSgX = -1;
@@ -30,16 +25,9 @@ void Board::InitVal()
     m_state.pDsel = 1;
     m_state.pDselPrev = 0;
     m_editor.EditFieldDisable();
-    m_state.pSepYLimU = 120;
-    m_state.pSepYLimL = 100;
+    m_views.reset();
     const QSize canvas = m_view.canvasRect().size();
-    m_state.pOSXmin = 0;
-    m_state.pOSYmin = 0;
-    m_state.pOSXmax = canvas.width();
-    m_state.pOSYmax = canvas.height();
-    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
-    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
-    m_state.segment = 0;
+    m_sheet.reset(canvas.width(), canvas.height());
 }
 
 bool Board::InitApp()
@@ -53,7 +41,6 @@ bool Board::InitApp()
     m_page.pStyleInit = InitTextStyle();
     m_page.pDateM = pDateM;
     m_page.InitApp();
-    m_state.pMode = ViewNormal;
 
     if (!pIdxPath.isEmpty() && pInport) {
         if (!m_page.LoadFileText())
@@ -65,7 +52,7 @@ bool Board::InitApp()
     } else if (!pIdxPath.isEmpty()) {
         if (!m_page.LoadFile())
             return false;
-        InitOffset();
+        m_sheet.InitOffset();
         // Drawn while the user looks and edits, the preview costs the first save only the
         // redraw around what changed.
         m_page.drawPreviewAhead();
@@ -79,28 +66,14 @@ bool Board::InitApp()
     SetToggleMenuCaption();
     m_state.pEoffs = true;
     ToggleMenuItem(QStringLiteral("Grid"), pref(docpref::GridShown) < 1);
-    m_state.pSepY = qint64(m_view.paneSize().height() / 2.0);
-    if (!unbounded()) {
-        m_state.viewRow = 0;
-        m_state.viewPopupEnabled = false;
-    }
+    m_views.placeSeparator(qint64(m_view.paneSize().height() / 2.0));
+    if (!m_sheet.unbounded())
+        m_views.followSheet(false);
     m_groups.ActiveGroup2();
     m_state.pResize = false;
     m_view.viewModeChanged();
     m_view.documentResized();
     return true;
-}
-
-void Board::InitOffset()
-{
-    m_state.pOSXmin = pref(docpref::MinX);
-    m_state.pOSYmin = pref(docpref::MinY);
-    m_state.pOSXmax = pref(docpref::MaxX);
-    m_state.pOSYmax = pref(docpref::MaxY);
-    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
-    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
-    m_state.pOSXoff = m_state.pOSXmin;
-    m_state.pOSYoff = m_state.pOSYmin;
 }
 
 void Board::SetSizePaper()
@@ -135,7 +108,7 @@ PageViewState Board::viewState() const
     const QSize pane = m_view.paneSize();
     state.width = pane.width();
     state.height = pane.height();
-    state.separator = m_state.pSepY;
+    state.separator = m_views.state().pSepY;
     const QPoint scroll = m_view.scrollPosition();
     state.scrollX = scroll.x();
     state.scrollY = scroll.y();
@@ -151,7 +124,13 @@ void Board::savedAs(const QString &path, const QString &title)
 
 void Board::UndoSize()
 {
-    InitOffset();
+    m_sheet.InitOffset();
+    m_view.documentResized();
+}
+
+void Board::UndoZero(qint64 dx, qint64 dy)
+{
+    m_sheet.MoveZeroPopint2(dx, dy);
     m_view.documentResized();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a part of the board (a sub-folder of board/) is given of the board: the document, the
-// pane's state, the view, the undo recorder, and the few acts that a change of the document ends with. The part
+// pane's state, which view it shows and the sheet's extent (to read), the view, the undo recorder, and the few acts that a change of the document ends with. The part
 // never sees Board itself, so what it reads and writes is what is listed here, and the
 // compiler says where else it would reach.
 #include "document/undo/undorecord.h"
@@ -13,6 +13,8 @@
 namespace pinloft {
 
 struct BoardState;
+struct SheetState;
+struct ViewState;
 class BoardRecorder;
 class BoardView;
 class Page;
@@ -25,6 +27,8 @@ public:
     virtual void commitEditor() = 0;
     // The editor put out of sight, the keys back to the board.
     virtual void hideEditor() = 0;
+    // The editor's text into its card and the editor closed, as when the view changes.
+    virtual void closeEditor() = 0;
     // A new text card at a view position, its step recorded (or gathered by the recorder).
     virtual void makeTextCard(const QString &text, qint64 x, qint64 y, const std::optional<QByteArray> &itemA) = 0;
     // A sheet of unbounded size widens its bounds over an object's rectangle, and the view
@@ -69,6 +73,9 @@ protected:
 struct BoardContext {
     Page &page;
     BoardState &state;
+    // Changed only by the board's views (views/boardviews.h) and its sheet (sheet/boardsheet.h).
+    const ViewState &views;
+    const SheetState &sheet;
     BoardView &view;
     // The path the document was opened from (the opener sets it before the board loads).
     const QString &documentPath;

@@ -6,7 +6,7 @@ namespace pinloft {
 
 qint64 BoardPart::pref(int index) const
 {
-    return page.pPref[size_t(index)];
+    return page().pPref[size_t(index)];
 }
 
 } // namespace pinloft

@@ -1,8 +1,10 @@
 #pragma once
-// What a board pane knows besides its document: view mode, current objects and selection
-// modes, where new objects go, the document extent and view offsets, the list view's separator
-// and the find. Plain values; the board (board.h) changes them. The in-place editor keeps its
-// own (editor/editorstate.h).
+// What a board pane knows besides its document: current objects and selection modes, where new
+// objects go, and the find. Plain values; the board (board.h) changes them. The in-place editor
+// keeps its own (editor/editorstate.h), the views theirs (viewstate.h), the sheet its extent
+// (sheetstate.h).
+#include "board/sheetstate.h"
+#include "board/viewstate.h"
 #include "common/attributedstring.h"
 #include "common/textchange.h"
 
@@ -16,20 +18,10 @@
 
 namespace pinloft {
 
-// pMode.
-enum BoardViewMode : qint64 { ViewNormal = 0, ViewWhole = 1, ViewList = 2 };
-
 // The in-place editor's top while it is closed: above the pane, out of sight.
 inline constexpr qint64 kEditorParked = -1000;
 
 struct BoardState {
-    qint64 pMode = ViewNormal;
-    // The view-mode switch's segment (0 the board, 1 the list) and the view popup's row
-    // (0 actual size, 1 whole view), which is usable only for a sheet of unbounded size.
-    qint64 segment = 0;
-    qint64 viewRow = 0;
-    bool viewPopupEnabled = true;
-
     // The current item and figure, and how many of each are selected (0 none, 1 one, 2 several).
     qint64 pCsel = 0;
     qint64 pDsel = 1;
@@ -53,17 +45,6 @@ struct BoardState {
 
     // The press belongs to a double click that opened or closed the editor.
     bool pEditDbl = false;
-
-    // The document extent in document pixels and the view offset.
-    qint64 pOSXmin = 0, pOSYmin = 0, pOSXmax = 0, pOSYmax = 0;
-    qint64 pOSWidth = 0, pOSHeight = 0;
-    qint64 pOSXoff = 0, pOSYoff = 0;
-
-    // The list view's separator bar.
-    qint64 pSepY = 0;
-    qint64 pSepH = 8;
-    qint64 pSepYLimU = 120;
-    qint64 pSepYLimL = 100;
 
     // From the pane's opening until its set-up is done: resizes are not laid out.
     bool pResize = false;

@@ -113,10 +113,10 @@ TEST_F(BandTest, SkipsLockedHiddenAndDeletedAndCountsFigures)
 
 TEST_F(BandTest, NoBandOutsideNormalViewOrWithAFigureTool)
 {
-    board.state().pMode = ViewWhole;
+    showView(board, ViewWhole);
     band(10, 10, 300, 300);
     EXPECT_FALSE(selected(card));
-    board.state().pMode = ViewNormal;
+    showView(board, ViewNormal);
     board.state().pDrawMode = 4;
     band(10, 10, 300, 300);
     EXPECT_FALSE(selected(card));

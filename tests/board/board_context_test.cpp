@@ -123,8 +123,8 @@ TEST_F(BoardContext, ClicksInTheWholeViewAreMappedThroughItsScale)
     board.page().pPref[5] = 999;
     board.page().pPref[27] = 2000; // extent 2000 x 1000 in a 463 x 552 canvas
     board.page().pPref[28] = 1000;
-    board.InitOffset();
-    board.state().pMode = ViewWhole;
+    board.sheet().InitOffset();
+    showView(board, ViewWhole);
     const qint64 n = selectedCard(1000, 500);
     const QPoint sheet = board.gestures().sheetPointOf(232, 116);
     EXPECT_NEAR(sheet.x(), 1000, 5);

@@ -32,13 +32,13 @@ TEST_F(BoardViews, ListRowsSkipDeletedObjectsAndCarryTheirNumbers)
     board.page().pCItem[3].selected = true;
     addFigure("oval", 1, 2, 3, 4);
 
-    const auto items = board.SetListItem();
+    const auto items = board.views().SetListItem();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].cells, (QStringList{"1", "0", "text", "10", "20", "一行目\n二行目"}));
     EXPECT_EQ(items[1].number, 3);
     EXPECT_EQ(items[1].cells, (QStringList{"3", "0", "tbloFile", "-5", "7", ""}));
     EXPECT_TRUE(items[1].selected);
-    const auto figures = board.SetListFigure();
+    const auto figures = board.views().SetListFigure();
     ASSERT_EQ(figures.size(), 1);
     EXPECT_EQ(figures[0].cells, (QStringList{"1", "0", "oval", "1", "2"}));
 }
@@ -53,12 +53,12 @@ TEST_F(BoardViews, TheRowsSelectionGoesBackIntoTheObjectsByNumber)
     board.page().pCItem[4].gno = 9; // hidden group
     addFigure("line", 0, 0, 5, 5, true);
 
-    board.SegmentedControl1_Action(1);
-    EXPECT_EQ(board.state().pMode, ViewList);
+    board.views().SegmentedControl1_Action(1);
+    EXPECT_EQ(board.views().state().pMode, ViewList);
     view.items = {{1, 3, 4}, {1, 3, 4}};
     view.figures = {{1}, {}};
-    board.SegmentedControl1_Action(0);
-    EXPECT_EQ(board.state().pMode, ViewNormal);
+    board.views().SegmentedControl1_Action(0);
+    EXPECT_EQ(board.views().state().pMode, ViewNormal);
     EXPECT_FALSE(board.page().pCItem[1].selected.value_or(false)); // locked: kept
     EXPECT_TRUE(board.page().pCItem[3].selected.value_or(false));
     EXPECT_FALSE(board.page().pCItem[4].selected.value_or(false)); // hidden group
@@ -71,25 +71,25 @@ TEST_F(BoardViews, TheRowsSelectionGoesBackIntoTheObjectsByNumber)
 TEST_F(BoardViews, TheViewSwitchAndThePopup)
 {
     board.page().pPref[5] = 999;
-    board.PopupMenu1_Change(1);
-    EXPECT_EQ(board.state().pMode, ViewWhole);
-    board.SegmentedControl1_Action(0); // already the board: nothing
-    EXPECT_EQ(board.state().pMode, ViewWhole);
-    board.SegmentedControl1_Action(1);
-    EXPECT_EQ(board.state().pMode, ViewList);
+    board.views().PopupMenu1_Change(1);
+    EXPECT_EQ(board.views().state().pMode, ViewWhole);
+    board.views().SegmentedControl1_Action(0); // already the board: nothing
+    EXPECT_EQ(board.views().state().pMode, ViewWhole);
+    board.views().SegmentedControl1_Action(1);
+    EXPECT_EQ(board.views().state().pMode, ViewList);
     const int changes = view.modeChanges;
-    board.SegmentedControl1_Action(1);
+    board.views().SegmentedControl1_Action(1);
     EXPECT_EQ(view.modeChanges, changes);
-    board.SegmentedControl1_Action(0); // back to the whole view the popup shows
-    EXPECT_EQ(board.state().pMode, ViewWhole);
-    board.PopupMenu1_Change(0);
-    EXPECT_EQ(board.state().pMode, ViewNormal);
+    board.views().SegmentedControl1_Action(0); // back to the whole view the popup shows
+    EXPECT_EQ(board.views().state().pMode, ViewWhole);
+    board.views().PopupMenu1_Change(0);
+    EXPECT_EQ(board.views().state().pMode, ViewNormal);
 }
 
 TEST_F(BoardViews, FixedSheetsOfferOnlyActualSize)
 {
-    EXPECT_FALSE(board.state().viewPopupEnabled);
-    EXPECT_EQ(board.state().viewRow, 0);
+    EXPECT_FALSE(board.views().state().viewPopupEnabled);
+    EXPECT_EQ(board.views().state().viewRow, 0);
     // The sheet follows the printable area of the page setup.
     EXPECT_EQ(board.page().pPref[3], 559);
     EXPECT_EQ(board.page().pPref[4], 783);
@@ -131,11 +131,12 @@ TEST_F(BoardViews, KeysActInTheNormalViewOnly)
         SCOPED_TRACE(c.what);
         ran.clear();
         ui->cautions.clear();
-        board.state().pCmode = c.cmode;
-        board.state().pDmode = c.dmode;
-        board.state().pDrawMode = c.drawMode;
         for (qint64 mode : {ViewNormal, ViewWhole, ViewList}) {
-            board.state().pMode = mode;
+            showView(board, mode);
+            // Leaving the list takes its (here empty) selection: the modes are set after.
+            board.state().pCmode = c.cmode;
+            board.state().pDmode = c.dmode;
+            board.state().pDrawMode = c.drawMode;
             board.gestures().ActionKeyDownBoard(c.key, c.mods);
         }
         EXPECT_EQ(ran, c.ran);

@@ -172,6 +172,18 @@ struct RecordSnapshot {
     friend bool operator==(const RecordSnapshot &, const RecordSnapshot &) = default;
 };
 
+// The board shown in a view mode as the tool strip switches it: the list by the switch, the
+// sheet whole or at full size by the view popup.
+inline void showView(Board &board, qint64 mode)
+{
+    if (mode == ViewList) {
+        board.views().SegmentedControl1_Action(1);
+        return;
+    }
+    board.views().SegmentedControl1_Action(0);
+    board.views().PopupMenu1_Change(mode);
+}
+
 // The menu as the enabling pass leaves it.
 class RecordingMenu : public BoardMenu
 {

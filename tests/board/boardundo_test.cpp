@@ -158,7 +158,7 @@ TEST_F(BoardUndo, AnOriginMoveShiftsTheObjectsBackAndForth)
     EXPECT_EQ(board.page().pCItem[1].y, 140);
     EXPECT_EQ(board.page().pDItem[1].x2, -90);
     EXPECT_EQ(board.page().pDItem[1].y1, 60);
-    EXPECT_EQ(board.pref(docpref::MinX), board.state().pOSXmin);
+    EXPECT_EQ(board.pref(docpref::MinX), board.sheet().state().pOSXmin);
     board.undoRedo(false);
     EXPECT_EQ(board.page().pCItem[1].x, 100);
     EXPECT_EQ(board.page().pDItem[1].y2, 40);

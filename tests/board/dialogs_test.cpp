@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 using namespace pinloft;
 using namespace pinloft::test;
 
@@ -73,6 +75,40 @@ TEST_F(Dialogs, ItemSettingsReadBackUnchangedLeaveEveryItemAsItWas)
         board.dialogs().applyItemPref(n, d);
         EXPECT_EQ(board.page().pCItem[n], before);
         EXPECT_TRUE(board.page().pUndo); // confirming is a step, changed or not
+    }
+}
+
+TEST_F(Dialogs, ReadingForADialogOrAPointerHitMarksNoRecordChanged)
+{
+    // A record handed out for writing is drawn and indexed again, and a dialog opened and
+    // cancelled must leave the document as it was: the reads go through the const document.
+    fixture();
+    const qint64 line = addFigure("line", 100, 100, 160, 105, true);
+    board.state().pCmode = 1;
+    board.state().pCsel = picture;
+    board.state().pDmode = 1;
+    board.state().pDsel = line;
+    struct Case {
+        const char *what;
+        std::function<void()> read;
+    };
+    const Case cases[] = {
+        {"item settings cancelled", [&] { board.dialogs().ItemPref(); }},
+        {"figure settings cancelled", [&] { board.dialogs().FigurePref(); }},
+        {"item settings form", [&] { EXPECT_TRUE(board.objects().ItemPrefFill()); }},
+        {"figure settings form", [&] { EXPECT_TRUE(board.objects().FigurePrefFill()); }},
+        {"card under the pointer", [&] { EXPECT_EQ(board.gestures().itemAt(210, 40), picture); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const quint64 items = board.page().pCItem.changes().generation();
+        const quint64 figures = board.page().pDItem.changes().generation();
+        view.saveStates.clear();
+        c.read();
+        EXPECT_EQ(board.page().pCItem.changes().generation(), items);
+        EXPECT_EQ(board.page().pDItem.changes().generation(), figures);
+        EXPECT_TRUE(view.saveStates.isEmpty());
+        EXPECT_FALSE(board.pChanged());
     }
 }
 
@@ -379,9 +415,9 @@ TEST_F(Dialogs, DeleteByConditionSelectionFollowsTheView)
     SelDel_Check(d, "CheckItem", true);
     SelDel_Check(d, "CheckSelItem", true);
     ui->cautionAnswers = {CautionAction, CautionAction};
-    board.state().pMode = ViewWhole;
+    showView(board, ViewWhole);
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 0);
-    board.state().pMode = ViewList;
+    showView(board, ViewList);
     view.items.rows = {a, b};
     view.items.selected = {b};
     EXPECT_EQ(board.dialogs().deleteByCondition(d), 1);

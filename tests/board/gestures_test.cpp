@@ -29,6 +29,7 @@ public:
     void applySheetSize(qint64, qint64) override {}
     void showDocPref() override {}
     void showSheetView() override {}
+    void closeEditor() override {}
     bool editorOpen() const override { return false; }
     void openEditorOn(qint64, bool) override {}
     void runCommand(const QString &name) override { calls << name; }
@@ -47,7 +48,6 @@ protected:
         shown.gno = 0;
         shown.gact = true;
         page.pGroup.append(shown);
-        st.pMode = ViewNormal;
     }
     qint64 addCard(qint64 x, qint64 y, qint64 w, qint64 h)
     {
@@ -59,11 +59,13 @@ protected:
 
     Page page;
     BoardState st;
+    ViewState views;
+    SheetState sheet;
     FakeBoardView view;
     BoardRecorder recorder{page, view};
     NotedActs acts;
     QString path;
-    BoardContext board{page, st, view, path, recorder, acts};
+    BoardContext board{page, st, views, sheet, view, path, recorder, acts};
     BoardSelection selection{board};
     GestureState state;
     UndoStep records;
@@ -90,8 +92,8 @@ TEST_F(GestureTest, AFigureIsDrawnFromPressToReleaseInDocumentPointsAndAClickDra
         acts.figures.clear();
         view.paints.clear();
         view.scroll = c.scroll;
-        st.pOSXoff = c.origin.x();
-        st.pOSYoff = c.origin.y();
+        sheet.pOSXoff = c.origin.x();
+        sheet.pOSYoff = c.origin.y();
         DrawFigureGesture draw(parts);
         draw.press(10, 20, {});
         EXPECT_FALSE(draw.move(50, 60, {}));

@@ -67,8 +67,8 @@ protected:
 TEST_F(GridTest, DifferentPitchesOnTheTwoAxes)
 {
     board.page().pPref[docpref::GridPitchY] = 30;
-    EXPECT_EQ(board.ObjectGridOnX(25, 2), 20);
-    EXPECT_EQ(board.ObjectGridOnY(25, 2), 30);
+    EXPECT_EQ(board.sheet().ObjectGridOnX(25, 2), 20);
+    EXPECT_EQ(board.sheet().ObjectGridOnY(25, 2), 30);
 }
 
 TEST_F(GridTest, LoneItemAndLoneFigureByGridUse)
@@ -96,7 +96,7 @@ TEST_F(GridTest, LoneItemAndLoneFigureByGridUse)
         board.state().pCsel = n;
         board.state().pDmode = 0;
         const qint64 stepBefore = board.page().pUndoPos;
-        board.ItemGridOn();
+        board.sheet().ItemGridOn();
         const ItemRecord &item = board.page().pCItem[n];
         EXPECT_EQ((std::array<qint64, 2>{*item.x, *item.y}), c.item);
         EXPECT_EQ(item.w, 100) << "the size stays";
@@ -106,7 +106,7 @@ TEST_F(GridTest, LoneItemAndLoneFigureByGridUse)
         board.state().pCmode = 0;
         board.state().pDmode = 1;
         board.state().pDsel = f;
-        board.FigureGridOn();
+        board.sheet().FigureGridOn();
         const FigureRecord &line = board.page().pDItem[f];
         EXPECT_EQ((std::array<qint64, 4>{*line.x1, *line.y1, *line.x2, *line.y2}), c.line);
     }
@@ -148,13 +148,13 @@ TEST_F(GridTest, NothingSelectedRecordsNothing)
 {
     addCard(AttributedString(QStringLiteral("一")), 29, 52);
     board.state().pCmode = 0;
-    board.ItemGridOn();
+    board.sheet().ItemGridOn();
     EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_TRUE(view.paints.isEmpty() || view.paints.last() != 1);
     // A mode that claims a selection the keys no longer hold: no step, but a repaint.
     board.state().pCmode = 2;
     view.paints.clear();
-    board.ItemGridOn();
+    board.sheet().ItemGridOn();
     EXPECT_EQ(board.page().pUndoPos, 0);
     EXPECT_EQ(view.paints, QList<qint64>{1});
 }
@@ -166,13 +166,13 @@ TEST_F(GridTest, AlignedPastAnUnboundedSheetGrowsItInTheSameStep)
     p[docpref::MinX] = p[docpref::MinY] = 0;
     p[docpref::MaxX] = p[docpref::MaxY] = 100;
     p[docpref::SheetWidth] = p[docpref::SheetHeight] = 100;
-    board.InitOffset();
+    board.sheet().InitOffset();
     gridUse(2);
     const qint64 n = addCard(AttributedString(QStringLiteral("端")), 95, 10, 50, 20);
     board.page().pCItem[n].selected = true;
     board.state().pCmode = 1;
     board.state().pCsel = n;
-    board.ItemGridOn();
+    board.sheet().ItemGridOn();
     EXPECT_EQ(board.page().pCItem[n].x, 100);
     EXPECT_EQ(p[docpref::MaxX], 150);
     ASSERT_TRUE(EditUndo(board.page()));

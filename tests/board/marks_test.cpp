@@ -94,8 +94,8 @@ TEST_F(MarksTest, WholeViewMarksFollowItsScale)
     p[docpref::MinX] = p[docpref::MinY] = 0;
     p[docpref::MaxX] = 1000;
     p[docpref::MaxY] = 800;
-    board.InitOffset();
-    board.state().pMode = ViewWhole;
+    board.sheet().InitOffset();
+    showView(board, ViewWhole);
     const qint64 a = addCard(AttributedString(QStringLiteral("札")), 400, 200, 200, 100);
     board.page().pCItem[a].selected = true;
     const QImage image = marks();

@@ -207,7 +207,7 @@ TEST_F(ObjectsProps, DropsGoToTheOperationOfWhatTheyCarry)
     }
 
     // Whole view and list: one message, nothing made.
-    board.state().pMode = ViewList;
+    showView(board, ViewList);
     ui->cautions.clear();
     board.clipboard().Event_DropObject(boardDragItems(files), 10, 10);
     EXPECT_EQ(ui->cautions.size(), 1);

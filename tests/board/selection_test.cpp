@@ -229,8 +229,8 @@ TEST_F(SelectionTest, ListRowsBecomeTheSelectionByObjectNumber)
     // card and the figure.
     view.items = {{locked, a, b, hidden}, {locked, a, hidden}};
     view.figures = {{f}, {f}};
-    board.state().pMode = ViewList;
-    board.SegmentedControl1_Action(0);
+    board.views().SegmentedControl1_Action(1);
+    board.views().SegmentedControl1_Action(0);
 
     EXPECT_FALSE(selected(locked)) << "a locked card keeps what it had";
     EXPECT_TRUE(selected(a));

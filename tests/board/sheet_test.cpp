@@ -30,7 +30,7 @@ protected:
         p[docpref::MinY] = 0;
         p[docpref::MaxX] = 1000;
         p[docpref::MaxY] = 800;
-        board.InitOffset();
+        board.sheet().InitOffset();
         view.canvas = QRect(2, 22, 600, 400);
         view.scroll = QPoint(0, 100);
         view.barsH.reset();
@@ -48,12 +48,12 @@ protected:
 
 TEST_F(SheetTest, GrowingLeftKeepsTheViewInPlaceAndRecordsTheSize)
 {
-    board.RemakePageSize(-50, 100, 50, 164, step);
+    board.sheet().RemakePageSize(-50, 100, 50, 164, step);
 
-    EXPECT_EQ(board.state().pOSXmin, -50);
-    EXPECT_EQ(board.state().pOSWidth, 1050);
-    EXPECT_EQ(board.state().pOSHeight, 800);
-    EXPECT_EQ(board.state().pOSXoff, -50);
+    EXPECT_EQ(board.sheet().state().pOSXmin, -50);
+    EXPECT_EQ(board.sheet().state().pOSWidth, 1050);
+    EXPECT_EQ(board.sheet().state().pOSHeight, 800);
+    EXPECT_EQ(board.sheet().state().pOSXoff, -50);
     EXPECT_EQ(view.scroll, QPoint(50, 100)) << "document x 0 stays at canvas x 0";
     ASSERT_TRUE(view.barsH);
     EXPECT_TRUE(view.barsH->enabled);
@@ -103,14 +103,14 @@ TEST_F(SheetTest, GrowthByEdgeTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x1);
         resetSheet();
-        board.RemakePageSize(c.x1, c.y1, c.x2, c.y2, step);
+        board.sheet().RemakePageSize(c.x1, c.y1, c.x2, c.y2, step);
         EXPECT_EQ(step.size(), c.records);
         EXPECT_EQ(bounds(), c.bounds);
     }
     // A growth on the right keeps the offset and the scroll position.
     resetSheet();
-    board.RemakePageSize(900, 700, 1100, 900, step);
-    EXPECT_EQ(board.state().pOSXoff, 0);
+    board.sheet().RemakePageSize(900, 700, 1100, 900, step);
+    EXPECT_EQ(board.sheet().state().pOSXoff, 0);
     EXPECT_EQ(view.scroll, QPoint(0, 100));
     ASSERT_TRUE(view.barsH && view.barsV);
     EXPECT_EQ(view.barsH->maximum, 500);
@@ -119,9 +119,8 @@ TEST_F(SheetTest, GrowthByEdgeTable)
 
 TEST_F(SheetTest, ExtentCarriedToTheCanvasWidensOnlyTheBounds)
 {
-    board.state().pOSXmax = 1200;
-    board.state().pOSWidth = 1200;
-    board.RemakePageSize(1100, 100, 1150, 200, step);
+    board.sheet().reachCanvas(1200, board.sheet().state().pOSYmax);
+    board.sheet().RemakePageSize(1100, 100, 1150, 200, step);
     EXPECT_TRUE(step.isEmpty());
     EXPECT_EQ(pref(docpref::MaxX), 1150);
     EXPECT_EQ(pref(docpref::SheetWidth), 1000) << "the width stays";
@@ -131,7 +130,7 @@ TEST_F(SheetTest, ScrollRangeIsNeverNegative)
 {
     // A canvas wider than the grown extent leaves nothing to scroll.
     view.canvas = QRect(2, 22, 3000, 400);
-    board.RemakePageSize(-50, 0, 10, 10, step);
+    board.sheet().RemakePageSize(-50, 0, 10, 10, step);
     ASSERT_TRUE(view.barsH);
     EXPECT_EQ(view.barsH->maximum, 0);
     EXPECT_EQ(view.barsH->scroll, 0);
@@ -141,25 +140,25 @@ TEST_F(SheetTest, FixedSheetNeverGrows)
 {
     board.page().pPref[docpref::Paper] = 0;
     const auto before = board.page().pPref;
-    board.RemakePageSize(-500, -500, 5000, 5000, step);
+    board.sheet().RemakePageSize(-500, -500, 5000, 5000, step);
     EXPECT_EQ(board.page().pPref, before);
     EXPECT_TRUE(step.isEmpty());
     EXPECT_FALSE(view.barsH);
-    EXPECT_FALSE(board.ObjectResizeSheet(-500, -500, 100, 100));
+    EXPECT_FALSE(board.sheet().ObjectResizeSheet(-500, -500, 100, 100));
     EXPECT_EQ(board.page().pPref, before);
 }
 
 TEST_F(SheetTest, ObjectResizeSheetWidensTheBoundsWithoutARecord)
 {
-    EXPECT_TRUE(board.ObjectResizeSheet(-20, 10, 50, 50));
+    EXPECT_TRUE(board.sheet().ObjectResizeSheet(-20, 10, 50, 50));
     EXPECT_EQ(pref(docpref::MinX), -20);
     EXPECT_EQ(pref(docpref::SheetWidth), 1020);
-    EXPECT_FALSE(board.ObjectResizeSheet(100, 100, 50, 50));
+    EXPECT_FALSE(board.sheet().ObjectResizeSheet(100, 100, 50, 50));
     // A negative size counts from the other corner.
-    EXPECT_TRUE(board.ObjectResizeSheet(100, 900, 50, -50));
+    EXPECT_TRUE(board.sheet().ObjectResizeSheet(100, 900, 50, -50));
     EXPECT_EQ(pref(docpref::MaxY), 900);
     EXPECT_TRUE(step.isEmpty());
-    EXPECT_EQ(board.state().pOSXmin, 0) << "the extent is left alone";
+    EXPECT_EQ(board.sheet().state().pOSXmin, 0) << "the extent is left alone";
 }
 
 TEST(RemakePageSizeValTest, Digits)

@@ -31,7 +31,7 @@ protected:
         p[docpref::MaxY] = maxY;
         p[docpref::SheetWidth] = maxX - minX;
         p[docpref::SheetHeight] = maxY - minY;
-        board.InitOffset();
+        board.sheet().InitOffset();
     }
     std::array<qint64, 6> sheet() const
     {
@@ -47,8 +47,8 @@ TEST_F(SheetSizeTest, ShrinkToTheObjectsAndUndo)
     addCard(AttributedString(QStringLiteral("二")), 400, 300, 100, 64);
     board.run(QStringLiteral("DocSizeFit"));
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{100, 50, 500, 364, 400, 314}));
-    EXPECT_EQ(board.state().pOSXoff, 100) << "the extent follows the bounds";
-    EXPECT_EQ(board.state().pOSWidth, 400);
+    EXPECT_EQ(board.sheet().state().pOSXoff, 100) << "the extent follows the bounds";
+    EXPECT_EQ(board.sheet().state().pOSWidth, 400);
     EXPECT_TRUE(board.pChanged());
     EXPECT_EQ(board.page().pUndoPos, 1);
 
@@ -82,14 +82,14 @@ TEST_F(SheetSizeTest, ShrinkMovesOnlyEdgesThatLieOutside)
         board.page().pDIcnt = 0;
         addFigure(QStringLiteral("line"), c.line[0], c.line[1], c.line[2], c.line[3]);
         unboundedSheet(c.sheetBefore[0], c.sheetBefore[1], c.sheetBefore[2], c.sheetBefore[3]);
-        board.RemakePageMin();
+        board.sheet().RemakePageMin();
         EXPECT_EQ(sheet(), c.after);
     }
 }
 
 TEST_F(SheetSizeTest, ShrinkingAnEmptyDocumentLeavesTheSheetAndSaysSo)
 {
-    board.RemakePageMin();
+    board.sheet().RemakePageMin();
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 1000, 800, 1000, 800}));
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("最小化の必要はありません。"));
@@ -111,19 +111,19 @@ TEST_F(SheetSizeTest, OutOfSheetTest)
         board.page().pCItem = ItemRecords{ItemRecord{}};
         board.page().pCIcnt = 0;
         addCard(AttributedString(QStringLiteral("札")), c.x, c.y, c.w, c.h);
-        EXPECT_EQ(board.SetSizeWinFlow(400, 300), c.outside) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+        EXPECT_EQ(board.sheet().SetSizeWinFlow(400, 300), c.outside) << c.x << "," << c.y << " " << c.w << "x" << c.h;
     }
     // A deleted item far outside does not count; figures drawn backwards count by their span.
     board.page().pCItem[1].kind = QStringLiteral("del");
     addFigure(QStringLiteral("line"), 300, 200, 100, 50);
-    EXPECT_FALSE(board.SetSizeWinFlow(400, 300));
-    EXPECT_TRUE(board.SetSizeWinFlow(250, 300));
+    EXPECT_FALSE(board.sheet().SetSizeWinFlow(400, 300));
+    EXPECT_TRUE(board.sheet().SetSizeWinFlow(250, 300));
 }
 
 TEST_F(SheetSizeTest, FixedSizeFromTheSettingsWarnsAndAppliesAllTheSame)
 {
     addCard(AttributedString(QStringLiteral("外")), 700, 10, 100, 20);
-    board.SetSizeDoc(595, 842, 0, 1);
+    board.sheet().SetSizeDoc(595, 842, 0, 1);
     ASSERT_EQ(ui->cautions.size(), 1);
     EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類外に出てしまうオブジェクトがあります。"));
     EXPECT_EQ(ui->cautions[0].explanation, QStringLiteral("リスト表示で座標を書き換える等して下さい。"));
@@ -138,7 +138,7 @@ TEST_F(SheetSizeTest, FixedSizeFromTheSettingsWarnsAndAppliesAllTheSame)
 
     // Unbounded again: the size mode stays, and the emptied bounds make room for the sheet
     // rather than leaving it none.
-    board.SetSizeDoc(800, 600, docpref::PaperUnbounded, 999);
+    board.sheet().SetSizeDoc(800, 600, docpref::PaperUnbounded, 999);
     EXPECT_EQ(p[docpref::SizeMode], 1);
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 800, 600, 800, 600}));
 }
@@ -179,7 +179,7 @@ TEST_F(SheetSizeTest, SizeSourceFromTheDialogChoice)
         p[docpref::SheetWidth] = 1;
         p[docpref::SheetHeight] = 1;
         board.page().pPrefS[2] = QStringLiteral("setup");
-        board.GenPrefDlg2(c.paper, c.mode);
+        board.sheet().GenPrefDlg2(c.paper, c.mode);
         if (c.size) {
             EXPECT_EQ(p[docpref::SheetWidth], c.size->first);
             EXPECT_EQ(p[docpref::SheetHeight], c.size->second);
@@ -200,10 +200,10 @@ TEST_F(SheetSizeTest, ViewExtentFromTheBounds)
                  {{10, 0, 5, 0}, -5, 0}};
     for (const auto &c : cases) {
         unboundedSheet(c.bounds[0], c.bounds[1], c.bounds[2], c.bounds[3]);
-        EXPECT_EQ(board.state().pOSWidth, c.width);
-        EXPECT_EQ(board.state().pOSHeight, c.height);
-        EXPECT_EQ(board.state().pOSXoff, c.bounds[0]);
-        EXPECT_EQ(board.state().pOSYoff, c.bounds[1]);
+        EXPECT_EQ(board.sheet().state().pOSWidth, c.width);
+        EXPECT_EQ(board.sheet().state().pOSHeight, c.height);
+        EXPECT_EQ(board.sheet().state().pOSXoff, c.bounds[0]);
+        EXPECT_EQ(board.sheet().state().pOSYoff, c.bounds[1]);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(SheetSizeTest, MovingTheOriginUndoesAndRedoesToTheSameRecords)
     EXPECT_EQ(board.page().pCItem[gone].x, -110) << "a deleted slot keeps its place";
     EXPECT_EQ(board.page().pDItem[f].x2, 520);
     EXPECT_EQ(sheet(), (std::array<qint64, 6>{0, 0, 620, 340, 620, 340}));
-    EXPECT_EQ(board.state().pOSXoff, 0);
+    EXPECT_EQ(board.sheet().state().pOSXoff, 0);
     EXPECT_TRUE(board.pChanged());
     const ItemRecords itemsAfter = board.page().pCItem;
     const FigureRecords figuresAfter = board.page().pDItem;
@@ -232,11 +232,11 @@ TEST_F(SheetSizeTest, MovingTheOriginUndoesAndRedoesToTheSameRecords)
     EXPECT_EQ(board.page().pCItem, itemsBefore);
     EXPECT_EQ(board.page().pDItem, figuresBefore);
     EXPECT_EQ(sheet()[0], -120);
-    EXPECT_EQ(board.state().pOSXoff, -120);
+    EXPECT_EQ(board.sheet().state().pOSXoff, -120);
     board.run(QStringLiteral("EditRedo"));
     EXPECT_EQ(board.page().pCItem, itemsAfter);
     EXPECT_EQ(board.page().pDItem, figuresAfter);
-    EXPECT_EQ(board.state().pOSYoff, 0);
+    EXPECT_EQ(board.sheet().state().pOSYoff, 0);
 }
 
 TEST(PaneLayoutTest, CanvasRoomAndLists)

@@ -151,12 +151,12 @@ bool BoardClipboard::pasteForeign(const QMimeData &data)
 
 qint64 BoardClipboard::ClipboardPutI() const
 {
-    return firstSelected(page.pCItem, page.pCIcnt);
+    return firstSelected(page().pCItem, page().pCIcnt);
 }
 
 qint64 BoardClipboard::ClipboardPutF() const
 {
-    return firstSelected(page.pDItem, page.pDIcnt);
+    return firstSelected(page().pDItem, page().pDIcnt);
 }
 
 bool BoardClipboard::ClipboardPut(QString &record, QString &text, QByteArray &style, std::optional<Picture> &picture,
@@ -167,17 +167,17 @@ bool BoardClipboard::ClipboardPut(QString &record, QString &text, QByteArray &st
     BoardObjectValues values;
     UndoRecord removal;
     if (const qint64 n = ClipboardPutI()) {
-        values = boardObjectValues(page.pCItem[n]);
+        values = boardObjectValues(page().pCItem[n]);
         // A card without a picture of its own goes out drawn, so other programs get a picture.
         if (!values.picture) {
-            const QImage card = DrawCanvasItemPicture(drawDocOf(page, KeptDrawing::Used), n);
+            const QImage card = DrawCanvasItemPicture(drawDocOf(page(), KeptDrawing::Used), n);
             if (!card.isNull())
                 values.picture = card;
         }
-        removal = deleteRecord(QStringLiteral("item"), n, page.pCItem[n].kind.value_or(QString()));
+        removal = deleteRecord(QStringLiteral("item"), n, page().pCItem[n].kind.value_or(QString()));
     } else if (const qint64 m = ClipboardPutF()) {
-        values = boardObjectValues(page.pDItem[m]);
-        removal = deleteRecord(QStringLiteral("fig"), m, page.pDItem[m].kind.value_or(QString()));
+        values = boardObjectValues(page().pDItem[m]);
+        removal = deleteRecord(QStringLiteral("fig"), m, page().pDItem[m].kind.value_or(QString()));
     } else {
         return false;
     }
@@ -196,9 +196,9 @@ bool BoardClipboard::ClipboardPut(QString &record, QString &text, QByteArray &st
         return true;
     const qint64 n = removal.value(u"no").toInteger();
     if (removal.kind() == QLatin1String("item"))
-        page.pCItem[n].kind = QStringLiteral("del");
+        page().pCItem[n].kind = QStringLiteral("del");
     else
-        page.pDItem[n].kind = QStringLiteral("del");
+        page().pDItem[n].kind = QStringLiteral("del");
     m_acts.markChanged();
     m_view.requestPaint(1);
     return true;
@@ -273,7 +273,7 @@ bool BoardClipboard::clipboardCommand(const QString &name)
             styledText = data->data(QString::fromLatin1(kMimeBoardStyledText));
         const QString source = QString::fromUtf8(data->data(QString::fromLatin1(kMimeBoardSource)));
         qint64 dx = 0, dy = 0;
-        if (!page.pDoc.isEmpty() && source == page.pDoc) {
+        if (!page().pDoc.isEmpty() && source == page().pDoc) {
             dx = pref(docpref::NewItemStepX);
             dy = pref(docpref::NewItemStepY);
         }
@@ -296,7 +296,7 @@ bool BoardClipboard::clipboardCommand(const QString &name)
         if (picture)
             data->setImageData(picture->image()); // whole, for this one copy
         if (copy)
-            data->setData(QString::fromLatin1(kMimeBoardSource), page.pDoc.toUtf8());
+            data->setData(QString::fromLatin1(kMimeBoardSource), page().pDoc.toUtf8());
         clipboard->setMimeData(data);
     }
     if (copy && gAppSettings().gPref[pref::CopyToParts] == 1)

@@ -99,7 +99,7 @@ const DropHandler kDropHandlers[] = {
 
 void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 x, qint64 y)
 {
-    if (st.pMode != ViewNormal) {
+    if (views.pMode != ViewNormal) {
         gCautionDlg1(m_view.shell().dialogParent(),
                      QStringLiteral("リストモードまたは全体表示ではドロップできません。"), QString());
         return;
@@ -112,7 +112,7 @@ void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 
     progress.parent = m_view.shell().dialogParent();
     progress.message = QStringLiteral("ドロップしています…");
     if (many)
-        UndoGatherBegin(page);
+        UndoGatherBegin(page());
     for (qint64 k = 0; k < total; ++k) {
         if (many && !gUi().stepProgress(progress, k, total))
             break;
@@ -126,7 +126,7 @@ void BoardClipboard::Event_DropObject(const QList<BoardDragItem> &items, qint64 
     }
     if (many) {
         gUi().stepProgress(progress, total, total);
-        UndoGatherEnd(page);
+        UndoGatherEnd(page());
     }
 }
 

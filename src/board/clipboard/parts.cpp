@@ -99,9 +99,9 @@ BoardClipboard::BoardClipboard(const BoardContext &board, BoardEditor &editor, B
 
 QImage BoardClipboard::PartsCopyTN2(qint64 n) const
 {
-    const ItemRecord &item = page.pCItem[n];
+    const ItemRecord &item = page().pCItem[n];
     // The thumbnail is 40 x 30: the picture is decoded no larger than a few times that.
-    const QImage source = item.pict() ? item.pict()->scaled(QSize(160, 120)) : DrawCanvasTN(drawDocOf(page, KeptDrawing::Used), n);
+    const QImage source = item.pict() ? item.pict()->scaled(QSize(160, 120)) : DrawCanvasTN(drawDocOf(page(), KeptDrawing::Used), n);
     return partThumbnail(source, item.w.value_or(0), item.h.value_or(0));
 }
 
@@ -110,7 +110,7 @@ void BoardClipboard::PartsCopy()
     const qint64 n = ClipboardPutI();
     if (n == 0)
         return;
-    const ItemRecord &item = page.pCItem[n];
+    const ItemRecord &item = page().pCItem[n];
     const QString kind = item.kind.value_or(QString());
     if (!isItemKind(kind))
         return;

@@ -94,8 +94,8 @@ QList<qint64> Board::MouseDownContextC(qint64 sx, qint64 sy)
         const ItemRecord &item = m_page.pCItem[n];
         if (!DrawCanvasGroup(doc, false, n) || !isLive(item.kind) || m_editor.state().pEdit || !item.selected.value_or(false))
             continue;
-        const qint64 left = item.x.value_or(0) - m_state.pOSXoff;
-        const qint64 top = item.y.value_or(0) - m_state.pOSYoff;
+        const qint64 left = item.x.value_or(0) - m_sheet.state().pOSXoff;
+        const qint64 top = item.y.value_or(0) - m_sheet.state().pOSYoff;
         if (left <= sx && sx <= left + item.w.value_or(0) && top <= sy && sy <= top + item.h.value_or(0))
             hits.append(n);
     }
@@ -112,8 +112,8 @@ QList<qint64> Board::MouseDownContextD(qint64 sx, qint64 sy)
         if (!DrawCanvasGroup(doc, true, n) || !isLive(f.kind) || !f.selected.value_or(false))
             continue;
         const qint64 x1 = f.x1.value_or(0), x2 = f.x2.value_or(0), y1 = f.y1.value_or(0), y2 = f.y2.value_or(0);
-        const qint64 left = std::min(x1, x2) - m_state.pOSXoff;
-        const qint64 top = std::min(y1, y2) - m_state.pOSYoff;
+        const qint64 left = std::min(x1, x2) - m_sheet.state().pOSXoff;
+        const qint64 top = std::min(y1, y2) - m_sheet.state().pOSYoff;
         const qint64 width = std::abs(x2 - x1);
         const qint64 height = std::abs(y2 - y1);
         if (sx < left || sx > left + width || sy < top || sy > top + height)

@@ -15,16 +15,16 @@ void installBoardSelectCommands(BoardCommandTable &table)
     table.add(QStringLiteral("DocSelectFig"), [](Board &b) { b.selection().DocSelectFig(); }, anyFigure);
     table.add(QStringLiteral("DocSetGridAll"),
               [](Board &b) {
-                  b.ItemGridOn();
-                  b.FigureGridOn();
+                  b.sheet().ItemGridOn();
+                  b.sheet().FigureGridOn();
               },
               [](const Board &b) { return b.state().pCmode > 0 || b.state().pDmode > 0; });
-    table.action(QStringLiteral("ItemGridOn"), [](Board &b) { b.ItemGridOn(); });
-    table.action(QStringLiteral("FigureGridOn"), [](Board &b) { b.FigureGridOn(); });
+    table.action(QStringLiteral("ItemGridOn"), [](Board &b) { b.sheet().ItemGridOn(); });
+    table.action(QStringLiteral("FigureGridOn"), [](Board &b) { b.sheet().FigureGridOn(); });
     table.action(QStringLiteral("ObjectDeleteSelect"), [](Board &b) { b.selection().ObjectDeleteSelect(); });
-    const auto unboundedSheet = [](const Board &b) { return b.unbounded(); };
-    table.add(QStringLiteral("DocSizeFit"), [](Board &b) { b.RemakePageMin(); }, unboundedSheet);
-    table.add(QStringLiteral("DocZero"), [](Board &b) { b.MoveZeroPopint(); }, unboundedSheet);
+    const auto unboundedSheet = [](const Board &b) { return b.sheet().unbounded(); };
+    table.add(QStringLiteral("DocSizeFit"), [](Board &b) { b.sheet().RemakePageMin(); }, unboundedSheet);
+    table.add(QStringLiteral("DocZero"), [](Board &b) { b.sheet().MoveZeroPopint(); }, unboundedSheet);
 }
 
 void installBoardMouseCommands(BoardCommandTable &table)

@@ -17,7 +17,7 @@ namespace pinloft {
 BoardWinPrefFields BoardDialogs::boardWinPrefFields() const
 {
     BoardWinPrefFields d = BoardWinPrefFields::initial();
-    if (!loadBoardWinPref(d, page.pPref, page.pPrefS))
+    if (!loadBoardWinPref(d, page().pPref, page().pPrefS))
         gCautionDlg1(m_view.shell().dialogParent(), undefinedFontSizeMessage(), QString());
     return d;
 }
@@ -26,28 +26,28 @@ void BoardDialogs::applyBoardWinPref(const BoardWinPrefFields &d)
 {
     if (!d.pReturn)
         return;
-    const DocPrefSettings before = docPrefSettingsOf(page);
+    const DocPrefSettings before = docPrefSettingsOf(page());
     const SizeChoice size = readSizeChoice(d);
-    storeBoardWinPref(d, page.pPref, page.pPrefS);
+    storeBoardWinPref(d, page().pPref, page().pPrefS);
     m_acts.repaintAll();
     m_acts.markChanged();
 
     const qint64 styled = size.styled ? 1 : 0;
-    if (page.pPref[docpref::Styled] == 1 && styled == 0) {
+    if (page().pPref[docpref::Styled] == 1 && styled == 0) {
         if (gConfirmDlg(m_view.shell().dialogParent(), QStringLiteral("変更する"),
                         QStringLiteral("変更すると、スタイル情報は全て失われます。本当に変更しますか？"),
                         QStringLiteral("この操作は取り消しできません。"))) {
-            page.pPref[docpref::Styled] = 0;
+            page().pPref[docpref::Styled] = 0;
             m_acts.repaintAll();
         }
     } else {
-        page.pPref[docpref::Styled] = styled;
+        page().pPref[docpref::Styled] = styled;
     }
     m_acts.applySheetSize(size.paper, size.mode);
     m_acts.showDocPref();
-    const DocPrefSettings after = docPrefSettingsOf(page);
+    const DocPrefSettings after = docPrefSettingsOf(page());
     if (after != before)
-        UndoPut(page, {docPrefRecord(before, after)});
+        UndoPut(page(), {docPrefRecord(before, after)});
 }
 
 void BoardDialogs::GenPrefDlg()

@@ -16,27 +16,25 @@ namespace pinloft {
 
 bool BoardDialogs::liveFigure(qint64 n) const
 {
-    const Page &page = BoardPart::page;
-    return n >= 1 && n < page.pDItem.size() && page.pDItem[n].kind.value_or(QString()) != QLatin1String("del");
+    return n >= 1 && n < page().pDItem.size() && page().pDItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 FigurePrefDlgFields BoardDialogs::figurePrefFields(qint64 n) const
 {
-    const Page &page = BoardPart::page;
     FigurePrefDlgFields d = FigurePrefDlgFields::initial();
-    const FigureRecord &fig = page.pDItem[n];
+    const FigureRecord &fig = page().pDItem[n];
     const QString kind = fig.kind.value_or(QString());
     DialogFields &f = d.f;
     d.pKname = kind;
-    d.pLimX = page.pPref[docpref::MinObjectWidth];
-    d.pLimY = page.pPref[docpref::MinObjectHeight];
+    d.pLimX = page().pPref[docpref::MinObjectWidth];
+    d.pLimY = page().pPref[docpref::MinObjectHeight];
     f.texts[QStringLiteral("StaticText1")] = QStringLiteral("種別 : ") + kind;
     f.texts[QStringLiteral("EditField1")] = QString::number(fig.x1.value_or(0));
     f.texts[QStringLiteral("EditField2")] = QString::number(fig.y1.value_or(0));
     f.texts[QStringLiteral("EditField3")] = QString::number(fig.x2.value_or(0));
     f.texts[QStringLiteral("EditField4")] = QString::number(fig.y2.value_or(0));
-    f.popupRows[QStringLiteral("PopupMenu3")] = groupNames(page);
-    f.rows[QStringLiteral("PopupMenu3")] = groupRowOf(page, fig.gno.value_or(0));
+    f.popupRows[QStringLiteral("PopupMenu3")] = groupNames(page());
+    f.rows[QStringLiteral("PopupMenu3")] = groupRowOf(page(), fig.gno.value_or(0));
     f.texts[QStringLiteral("StaticText4")] = QStringLiteral("終点座標x : ");
     f.texts[QStringLiteral("StaticText5")] = QStringLiteral("終点座標y : ");
     if (kind == QLatin1String("line"))
@@ -66,18 +64,18 @@ void BoardDialogs::applyFigurePref(qint64 n, const FigurePrefDlgFields &d)
     if (!d.pReturn || !liveFigure(n))
         return;
     FigurePrefChoice after;
-    after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
+    after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page().pGroup.size() - 1));
     after.x1 = d.pX1;
     after.y1 = d.pY1;
     after.x2 = d.pX2;
     after.y2 = d.pY2;
     after.pen = d.pPen;
     after.colorL = d.pColorL;
-    FigureRecord &fig = page.pDItem[n];
+    FigureRecord &fig = page().pDItem[n];
     after.colorF = d.filled() ? d.pColorF : fig.colorF.value_or(-1);
     after.kindCode = d.pKind;
     m_recorder.recordFigurePref(n, after);
-    const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
+    const GroupRecord *group = after.groupIndex < page().pGroup.size() ? &page().pGroup[after.groupIndex] : nullptr;
     if (group)
         fig.gno = group->gno.value_or(0);
     fig.x1 = after.x1;

@@ -28,15 +28,13 @@ bool isKind(const QString &kind, std::initializer_list<const char *> kinds)
 
 bool BoardDialogs::liveItem(qint64 n) const
 {
-    const Page &page = BoardPart::page;
-    return n >= 1 && n < page.pCItem.size() && page.pCItem[n].kind.value_or(QString()) != QLatin1String("del");
+    return n >= 1 && n < page().pCItem.size() && page().pCItem[n].kind.value_or(QString()) != QLatin1String("del");
 }
 
 ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
 {
-    const Page &page = BoardPart::page;
     ItemPrefDlgFields d = ItemPrefDlgFields::initial();
-    const ItemRecord &item = page.pCItem[n];
+    const ItemRecord &item = page().pCItem[n];
     const QString kind = item.kind.value_or(QString());
     DialogFields &f = d.f;
     d.pKind = kind;
@@ -46,15 +44,15 @@ ItemPrefDlgFields BoardDialogs::itemPrefFields(qint64 n) const
     f.texts[QStringLiteral("EditField2")] = QString::number(item.y.value_or(0));
     f.texts[QStringLiteral("EditField3")] = QString::number(item.w.value_or(0));
     f.texts[QStringLiteral("EditField4")] = QString::number(item.h.value_or(0));
-    f.popupRows[QStringLiteral("PopupMenu2")] = groupNames(page);
-    f.rows[QStringLiteral("PopupMenu2")] = groupRowOf(page, item.gno.value_or(0));
+    f.popupRows[QStringLiteral("PopupMenu2")] = groupNames(page());
+    f.rows[QStringLiteral("PopupMenu2")] = groupRowOf(page(), item.gno.value_or(0));
     ItemPref_RadioButton(d, item.frame.value_or(0) == 1);
     d.pColor = item.bkclr.value_or(0);
     f.enabled[QStringLiteral("CheckBox4")] = d.pColor < 0;
     f.checks[QStringLiteral("CheckBox4")] = d.pColor == -2;
     ItemPref_CheckBox1(d, item.locked.value_or(false));
-    d.pMinX = page.pPref[docpref::MinObjectWidth];
-    d.pMinY = page.pPref[docpref::MinObjectHeight];
+    d.pMinX = page().pPref[docpref::MinObjectWidth];
+    d.pMinY = page().pPref[docpref::MinObjectHeight];
     if (kind == QLatin1String("text")) {
         d.page = 1;
         const qint64 uflg = item.uflg.value_or(0);
@@ -89,12 +87,12 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
 {
     if (!d.pReturn || !liveItem(n))
         return;
-    ItemRecord &item = page.pCItem[n];
+    ItemRecord &item = page().pCItem[n];
     const QString kind = item.kind.value_or(QString());
     const bool pictureKind = isKind(kind, {"pict", "pictFile", "tbloFile"});
     const bool textKind = kind == QLatin1String("text");
     ItemPrefChoice after;
-    after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page.pGroup.size() - 1));
+    after.groupIndex = std::clamp<qint64>(d.pNo, 0, std::max<qint64>(0, page().pGroup.size() - 1));
     after.x = d.pX;
     after.y = d.pY;
     after.w = std::max<qint64>(1, d.pW);
@@ -110,7 +108,7 @@ void BoardDialogs::applyItemPref(qint64 n, const ItemPrefDlgFields &d)
     after.enco = (!textKind && !pictureKind) ? itemEncodingOfRow(d.pEnc) : item.enco.value_or(QString());
     st.pCsel = n;
     m_recorder.recordItemPref(n, after);
-    const GroupRecord *group = after.groupIndex < page.pGroup.size() ? &page.pGroup[after.groupIndex] : nullptr;
+    const GroupRecord *group = after.groupIndex < page().pGroup.size() ? &page().pGroup[after.groupIndex] : nullptr;
     if (group)
         item.gno = group->gno.value_or(0);
     item.x = after.x;

@@ -27,8 +27,8 @@ bool pictureTooLarge(const QSize &size)
 
 void BoardDialogs::InitOffScr()
 {
-    page.pOffScr = QImage();
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
+    page().pOffScr = QImage();
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
     const QSize canvas = m_view.canvasRect().size();
     if (pictureTooLarge(offScrSize(doc.settings, canvas)))
         return;
@@ -36,8 +36,8 @@ void BoardDialogs::InitOffScr()
     if (picture.isNull())
         return;
     const QPoint scroll = doc.settings.unbounded ? m_view.scrollPosition() : QPoint();
-    DrawCanvas999(doc, picture, page.pGrid, scroll.x(), scroll.y());
-    page.pOffScr = std::move(picture);
+    DrawCanvas999(doc, picture, page().pGrid, scroll.x(), scroll.y());
+    page().pOffScr = std::move(picture);
 }
 
 void BoardDialogs::GenPreviewGDlg()
@@ -47,7 +47,7 @@ void BoardDialogs::GenPreviewGDlg()
     InitOffScr();
     // The dialog works on its own copy. The document does not keep the picture, as nothing
     // would keep it current.
-    const QImage copy = std::exchange(page.pOffScr, QImage());
+    const QImage copy = std::exchange(page().pOffScr, QImage());
     if (copy.isNull()) {
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("プレビュー画面が生成できませんでした。"), QString());
         return;

@@ -58,18 +58,18 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     const QStringList &rows = selDelThresholdRows();
     const qint64 row = f.row(QStringLiteral("PopupMenu1"));
     const qint64 threshold = row >= 0 && row < rows.size() ? rows.at(row).toLongLong() : 0;
-    const ListSelection listedItems = st.pMode == ViewList ? m_view.listSelection(false) : ListSelection{};
-    const ListSelection listedFigures = st.pMode == ViewList ? m_view.listSelection(true) : ListSelection{};
+    const ListSelection listedItems = views.pMode == ViewList ? m_view.listSelection(false) : ListSelection{};
+    const ListSelection listedFigures = views.pMode == ViewList ? m_view.listSelection(true) : ListSelection{};
     const auto selected = [this](bool own, const ListSelection &listed, qint64 n) {
-        if (st.pMode == ViewNormal)
+        if (views.pMode == ViewNormal)
             return own;
-        return st.pMode == ViewList && listed.selected.contains(n);
+        return views.pMode == ViewList && listed.selected.contains(n);
     };
 
     UndoStep step;
     QList<qint64> items, figures;
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= page().pCIcnt && n < page().pCItem.size(); ++n) {
+        const ItemRecord &item = page().pCItem[n];
         if (!isLive(item.kind))
             continue;
         const QString kind = item.kind.value_or(QString());
@@ -85,8 +85,8 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
             step.append(deleteRecord("item", n, kind));
         }
     }
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &fig = page.pDItem[n];
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
+        const FigureRecord &fig = page().pDItem[n];
         if (!isLive(fig.kind))
             continue;
         bool hit = selFigure && selected(fig.selected.value_or(false), listedFigures, n);
@@ -107,12 +107,12 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
     if (!sure || !m_recorder.recordOrRefuse(step))
         return 0;
     for (qint64 n : items)
-        page.pCItem[n].kind = QStringLiteral("del");
+        page().pCItem[n].kind = QStringLiteral("del");
     for (qint64 n : figures)
-        page.pDItem[n].kind = QStringLiteral("del");
-    if (st.pMode == ViewNormal)
+        page().pDItem[n].kind = QStringLiteral("del");
+    if (views.pMode == ViewNormal)
         m_acts.repaintAll();
-    else if (st.pMode == ViewList)
+    else if (views.pMode == ViewList)
         m_view.viewModeChanged();
     m_acts.markChanged();
     return count;
@@ -120,7 +120,7 @@ qint64 BoardDialogs::deleteByCondition(const SelDelDlgFields &d)
 
 void BoardDialogs::GenSelDelDlg()
 {
-    const Page &page = BoardPart::page;
+    const Page &page = BoardPart::page();
     SelDelDlgFields d = SelDelDlgFields::initial();
     const auto anyLive = [](const auto &records, qint64 count) {
         for (qint64 n = 1; n <= count && n < records.size(); ++n)

@@ -39,7 +39,7 @@ void BoardEditor::setEditorDocumentQuietly(std::unique_ptr<QTextDocument> docume
 
 EditorTextStyle BoardEditor::editorTextStyle() const
 {
-    return {ed.richText, page.pPrefS[docprefS::FontName], pref(docpref::FontSize)};
+    return {ed.richText, page().pPrefS[docprefS::FontName], pref(docpref::FontSize)};
 }
 
 void BoardEditor::InitEditField1(bool styled)
@@ -53,7 +53,7 @@ void BoardEditor::InitEditField1(bool styled)
 
 void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
 {
-    if (n < 1 || n >= page.pCItem.size())
+    if (n < 1 || n >= page().pCItem.size())
         return;
     // An editor still waiting for its text gets it, with what was typed into it, first.
     finishEditorText();
@@ -71,7 +71,7 @@ void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
     ed.left = x + m_view.canvasRect().left();
     ed.top = kEditorParked;
 
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     ed.width = card.w.value_or(0);
     ed.height = card.h.value_or(0);
     ed.seeThrough = textCardSeeThrough(card);
@@ -107,7 +107,7 @@ void BoardEditor::EditFieldGen(qint64 x, qint64 y, qint64 n, bool record)
             .set(QStringLiteral("itemA"), styledValue(card.itemA))
             .set(QStringLiteral("item"), card.item.value_or(QString()))
             .set(QStringLiteral("style"), card.style().value_or(QByteArray()));
-        UndoPut(page, {r});
+        UndoPut(page(), {r});
     }
 
     ed.pScrEF = QRectF(double(card.x.value_or(0)), double(card.y.value_or(0)), double(card.w.value_or(0)),
@@ -170,12 +170,12 @@ void BoardEditor::finishEditorText()
 
 void BoardEditor::openEditorOnItem(qint64 n, bool record)
 {
-    if (n < 1 || n >= page.pCItem.size())
+    if (n < 1 || n >= page().pCItem.size())
         return;
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     const QPoint scroll = m_view.scrollPosition();
-    EditFieldGen(card.x.value_or(0) - scroll.x() - st.pOSXmin,
-                 card.y.value_or(0) - scroll.y() - st.pOSYmin + m_view.canvasRect().top(), n, record);
+    EditFieldGen(card.x.value_or(0) - scroll.x() - sheet.pOSXmin,
+                 card.y.value_or(0) - scroll.y() - sheet.pOSYmin + m_view.canvasRect().top(), n, record);
 }
 
 qint64 BoardEditor::seeThroughCardEdited() const
@@ -230,7 +230,7 @@ bool BoardEditor::recordEdit(qint64 at, const QByteArray &before, const QByteArr
         .set(QStringLiteral("at"), at)
         .set(QStringLiteral("before"), before)
         .set(QStringLiteral("after"), after);
-    return bool(UndoPutOrRefuse(page, {r}));
+    return bool(UndoPutOrRefuse(page(), {r}));
 }
 
 void BoardEditor::EditFieldDisable()

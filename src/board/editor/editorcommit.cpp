@@ -33,11 +33,11 @@ void BoardEditor::EditFieldDone()
     // close the editor themselves): the empty editor is not what the card holds.
     if (ed.pEdit)
         finishEditorText();
-    if (ed.pIno <= 0 || !ed.pEdit || ed.pIno >= page.pCItem.size()) {
+    if (ed.pIno <= 0 || !ed.pEdit || ed.pIno >= page().pCItem.size()) {
         m_view.editorChanged();
         return;
     }
-    ItemRecord &card = page.pCItem[ed.pIno];
+    ItemRecord &card = page().pCItem[ed.pIno];
     QTextDocument &editor = m_view.editorDocument();
     // Compared with the card's text as the editor would show it, so opening and closing the
     // editor without typing changes nothing.
@@ -80,7 +80,7 @@ void BoardEditor::EditFieldDone()
     // What was typed goes into the card even when the step cannot be recorded (a full disk):
     // the change is then one that cannot be undone, and the journal has dropped the steps
     // that would reach across it. The user is told, once for the commit.
-    const bool recorded = bool(UndoPut(page, {r}));
+    const bool recorded = bool(UndoPut(page(), {r}));
     card.item = afterItem;
     card.setStyle(afterStyle);
     card.itemA = after;

@@ -54,7 +54,7 @@ UndoRecord cardTextRecord(qint64 no, const ItemRecord &card, const QByteArray &a
 
 void BoardEditor::MakeItemDropTcut(qint64 x, qint64 y)
 {
-    if (ed.pIno < 1 || !ed.pEdit || ed.pIno >= page.pCItem.size())
+    if (ed.pIno < 1 || !ed.pEdit || ed.pIno >= page().pCItem.size())
         return;
     // What was typed goes into the card first, as whenever the editing ends.
     EditFieldDone();
@@ -76,17 +76,17 @@ void BoardEditor::MakeItemDropTcut(qint64 x, qint64 y)
     // A long rest is made apart: the card's texts below are read from it once in place.
     finishEditorText();
     const QTextDocument &editor = m_view.editorDocument();
-    ItemRecord &card = page.pCItem[edited];
+    ItemRecord &card = page().pCItem[edited];
     const QString restItem = gAttrStringGetPtr(editor).string();
     const QByteArray restStyle = gStyleGet(editor);
     // All of the text gone: the card keeps the document's font, size and writing direction.
     const QByteArray restArchive = rest.length() > 0 ? EncodeNSData(gAttrStringGetPtr(editor), 0)
-                                                     : cardStyledArchive(page, QString(), card.uflg.value_or(0));
+                                                     : cardStyledArchive(page(), QString(), card.uflg.value_or(0));
     UndoStep step{cardTextRecord(edited, card, restArchive, restItem, restStyle)};
     m_recorder.gatherMade();
     m_acts.makeTextCard(dragged.string(), x, y, EncodeNSData(dragged, 0));
     step += m_recorder.takeMade();
-    ItemRecord &from = page.pCItem[edited];
+    ItemRecord &from = page().pCItem[edited];
     // When the step cannot be recorded the text stays in its card as well: nothing is lost.
     if (!m_recorder.recordOrRefuse(step)) {
         UndoEditorSetText(wholeArchive);
@@ -100,7 +100,7 @@ void BoardEditor::MakeItemDropTcut(qint64 x, qint64 y)
     m_acts.markChanged();
     m_acts.repaintAll();
     // The editing goes on in the new card.
-    openEditorOnItem(page.pCIcnt, false);
+    openEditorOnItem(page().pCIcnt, false);
 }
 
 } // namespace pinloft

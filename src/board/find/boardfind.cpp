@@ -78,9 +78,9 @@ void BoardFind::GenFindDlgFromFind(qint64 item, qint64 position, const QString &
     // The place comes from another view of the card's text (the caret of the find window's
     // preview may stand past the last match): when the card holds the words only before it,
     // its first match is shown rather than a later card's or none.
-    if (item >= 1 && item <= page.pCIcnt && item < page.pCItem.size()
-        && page.pCItem[item].kind.value_or(QString()) == QLatin1String("text")) {
-        const QString cardText = cardStyledText(page.pCItem[item]).string();
+    if (item >= 1 && item <= page().pCIcnt && item < page().pCItem.size()
+        && page().pCItem[item].kind.value_or(QString()) == QLatin1String("text")) {
+        const QString cardText = cardStyledText(page().pCItem[item]).string();
         if (GetNextSearchString(cardText, find.pFindTxtAry).start == 0)
             find.pFindPos = 0;
     }
@@ -92,9 +92,9 @@ void BoardFind::scrollItemIntoView(qint64 n)
     // The editor opens over the sheet at the card's size: from the list or the whole view the
     // board goes back to the normal view first.
     m_acts.showSheetView();
-    if (st.pMode != ViewNormal)
+    if (views.pMode != ViewNormal)
         return;
-    const ItemRecord &card = page.pCItem[n];
+    const ItemRecord &card = page().pCItem[n];
     const QSize canvas = m_view.canvasRect().size();
     // A card that does not lie wholly in view is centred, or shown from its top-left corner
     // when it is larger than the canvas.
@@ -106,9 +106,9 @@ void BoardFind::scrollItemIntoView(qint64 n)
     ScrollBars bars = m_view.scrollBars();
     const QPoint scroll = m_view.scrollPosition();
     const std::optional<qint64> x =
-        place(card.x.value_or(0) - st.pOSXmin, card.w.value_or(0), scroll.x(), canvas.width());
+        place(card.x.value_or(0) - sheet.pOSXmin, card.w.value_or(0), scroll.x(), canvas.width());
     const std::optional<qint64> y =
-        place(card.y.value_or(0) - st.pOSYmin, card.h.value_or(0), scroll.y(), canvas.height());
+        place(card.y.value_or(0) - sheet.pOSYmin, card.h.value_or(0), scroll.y(), canvas.height());
     if (x && bars.h.enabled) {
         bars.h.scroll = std::clamp<qint64>(*x, 0, bars.h.maximum);
         m_view.setScrollBars(bars.h, std::nullopt, ScrollSet::AsUser);
@@ -122,11 +122,11 @@ void BoardFind::scrollItemIntoView(qint64 n)
 void BoardFind::GenFindDlg2(qint64 start, qint64 position)
 {
     find.pFindPos = position;
-    for (qint64 i = std::max<qint64>(start, 1); i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+    for (qint64 i = std::max<qint64>(start, 1); i <= page().pCIcnt && i < page().pCItem.size(); ++i) {
         // Every card after the first is searched from its beginning.
         if (i != start)
             find.pFindPos = 0;
-        const ItemRecord &card = page.pCItem[i];
+        const ItemRecord &card = page().pCItem[i];
         if (card.kind.value_or(QString()) != QLatin1String("text"))
             continue;
         const SearchSel hit = GetNextSearchString(cardStyledText(card).string(), find.pFindTxtAry);

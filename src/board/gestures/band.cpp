@@ -21,7 +21,7 @@ namespace pinloft {
 void BandGesture::press(qint64 x, qint64 y, MouseKeys)
 {
     const BoardState &st = m_parts.board.state;
-    if (st.pMode != ViewNormal || st.pDrawMode > 0)
+    if (m_parts.board.views.pMode != ViewNormal || st.pDrawMode > 0)
         return;
     // A new band starts with no extent: a release without a drag selects nothing.
     m_band.pCodS = {x, y, x, y};
@@ -34,7 +34,7 @@ bool BandGesture::move(qint64 x, qint64 y, MouseKeys)
     if (!m_band.bandActive)
         return false;
     const BoardState &st = m_parts.board.state;
-    if (st.pMode == ViewNormal && st.pDrawMode == 0 && st.pCmode == 0 && st.pDmode == 0) {
+    if (m_parts.board.views.pMode == ViewNormal && st.pDrawMode == 0 && st.pCmode == 0 && st.pDmode == 0) {
         m_band.pCodS[2] = x;
         m_band.pCodS[3] = y;
         if (x != m_band.pCodS[0] || y != m_band.pCodS[1]) {
@@ -59,7 +59,7 @@ void BandGesture::release(qint64 x, qint64 y, MouseKeys keys, bool)
         return;
     m_band.bandActive = false;
     const BoardState &st = m_parts.board.state;
-    if (st.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
+    if (m_parts.board.views.pMode != ViewNormal || st.pDrawMode > 0 || st.pCmode > 0 || st.pDmode > 0)
         return;
     if (!st.pEditDbl) {
         m_parts.board.acts.commitEditor();
@@ -109,7 +109,7 @@ void BandGesture::MouseDownSelScope()
         const ItemRecord &it = page.pCItem.at(n);
         if (!DrawCanvasGroup(doc, false, n) || it.kind.value_or(QString()) == del || it.locked.value_or(false))
             continue;
-        const qint64 l = it.x.value_or(0) - st.pOSXoff, t = it.y.value_or(0) - st.pOSYoff;
+        const qint64 l = it.x.value_or(0) - m_parts.board.sheet.pOSXoff, t = it.y.value_or(0) - m_parts.board.sheet.pOSYoff;
         const qint64 r = l + it.w.value_or(0), b = t + it.h.value_or(0);
         if (left < l && r < right && top < t && b < bottom) {
             page.pCItem[n].selected = true;
@@ -122,7 +122,7 @@ void BandGesture::MouseDownSelScope()
         const FigureRecord &f = page.pDItem.at(n);
         if (!DrawCanvasGroup(doc, true, n) || f.kind.value_or(QString()) == del)
             continue;
-        const FigureRect e = FigureDimension(f, 0, st.pOSXoff, st.pOSYoff);
+        const FigureRect e = FigureDimension(f, 0, m_parts.board.sheet.pOSXoff, m_parts.board.sheet.pOSYoff);
         if (left < e.left && e.left + e.width < right && top < e.top && e.top + e.height < bottom) {
             page.pDItem[n].selected = true;
             ++figures;

@@ -41,7 +41,7 @@ void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
         return;
     }
     setPointer(PointerShape::Arrow);
-    const QString kind = page.pCItem[st.pCsel].kind.value_or(QString());
+    const QString kind = page().pCItem[st.pCsel].kind.value_or(QString());
     if (kind == cardkind::Text)
         m_acts.openEditorOn(st.pCsel, true);
     else if (kind == cardkind::Binder)
@@ -52,7 +52,7 @@ void BoardGestures::MouseDownDouble(qint64 x, qint64 y)
 
 QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 {
-    if (st.pMode == ViewWhole) {
+    if (views.pMode == ViewWhole) {
         // The whole view shows the extent scaled into the canvas from its corner.
         const QSize canvas = m_view.canvasRect().size();
         const qint64 minX = pref(docpref::MinX);
@@ -60,8 +60,8 @@ QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
         const auto fit = wholeViewFit(pref(docpref::MaxX) - minX, pref(docpref::MaxY) - minY, canvas.width(),
                                       canvas.height());
         if (fit && fit->scale > 0)
-            return QPoint(int(minX + double(x) / fit->scale - st.pOSXoff),
-                          int(minY + double(y) / fit->scale - st.pOSYoff));
+            return QPoint(int(minX + double(x) / fit->scale - sheet.pOSXoff),
+                          int(minY + double(y) / fit->scale - sheet.pOSYoff));
     }
     const QPoint scroll = m_view.scrollPosition();
     return QPoint(int(x + scroll.x()), int(y + scroll.y()));
@@ -69,13 +69,13 @@ QPoint BoardGestures::sheetPointOf(qint64 x, qint64 y) const
 
 qint64 BoardGestures::itemAt(qint64 sx, qint64 sy) const
 {
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    for (qint64 n = std::min<qint64>(page.pCIcnt, page.pCItem.size() - 1); n >= 1; --n) {
-        const ItemRecord &item = page.pCItem[n];
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
+    for (qint64 n = std::min<qint64>(page().pCIcnt, page().pCItem.size() - 1); n >= 1; --n) {
+        const ItemRecord &item = page().pCItem[n];
         if (item.kind.value_or(QString()) == QLatin1String("del") || !DrawCanvasGroup(doc, false, n))
             continue;
-        const qint64 left = item.x.value_or(0) - st.pOSXoff;
-        const qint64 top = item.y.value_or(0) - st.pOSYoff;
+        const qint64 left = item.x.value_or(0) - sheet.pOSXoff;
+        const qint64 top = item.y.value_or(0) - sheet.pOSYoff;
         if (left <= sx && sx <= left + item.w.value_or(0) && top <= sy && sy <= top + item.h.value_or(0))
             return n;
     }

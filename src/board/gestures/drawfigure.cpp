@@ -30,11 +30,11 @@ void DrawFigureGesture::release(qint64 x, qint64 y, MouseKeys, bool moved)
     const BoardState &st = m_parts.board.state;
     const QPoint scroll = m_parts.board.view.scrollPosition();
     BoardDragState &d = m_parts.state.drag;
-    const qint64 x1 = d.pCodDD[0] + scroll.x() + st.pOSXoff;
-    const qint64 y1 = d.pCodDD[1] + scroll.y() + st.pOSYoff;
+    const qint64 x1 = d.pCodDD[0] + scroll.x() + m_parts.board.sheet.pOSXoff;
+    const qint64 y1 = d.pCodDD[1] + scroll.y() + m_parts.board.sheet.pOSYoff;
     d.pCodDD[2] = 0;
     d.pCodDD[3] = 0;
-    m_parts.board.acts.makeFigure(x1, y1, x + scroll.x() + st.pOSXoff, y + scroll.y() + st.pOSYoff);
+    m_parts.board.acts.makeFigure(x1, y1, x + scroll.x() + m_parts.board.sheet.pOSXoff, y + scroll.y() + m_parts.board.sheet.pOSYoff);
 }
 
 void DrawFigureGesture::DrawTempLine()

@@ -21,26 +21,26 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     // later card over an earlier one, so the highest-numbered unlocked card under the point wins;
     // Command reaches a locked card only where no unlocked one covers it.
     qint64 topUnlocked = 0, topLocked = 0;
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    for (qint64 i = 1; i <= page.pCIcnt && i < page.pCItem.size(); ++i) {
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
+    for (qint64 i = 1; i <= page().pCIcnt && i < page().pCItem.size(); ++i) {
         if (!DrawCanvasGroup(doc, false, i))
             continue;
-        const ItemRecord &item = page.pCItem.at(i);
+        const ItemRecord &item = page().pCItem.at(i);
         if (isDeleted(item) || m_acts.editorOpen())
             continue;
-        const qint64 left = item.x.value_or(0) - st.pOSXoff;
-        const qint64 top = item.y.value_or(0) - st.pOSYoff;
+        const qint64 left = item.x.value_or(0) - sheet.pOSXoff;
+        const qint64 top = item.y.value_or(0) - sheet.pOSYoff;
         if (left <= x && x <= left + item.w.value_or(0) && top <= y && y <= top + item.h.value_or(0))
             (item.locked.value_or(false) ? topLocked : topUnlocked) = i;
         // Written only where the selection changes (and item not read after): what reads the
         // lists' changes (the saved preview, the board's faces) would take a click for a
         // change of every card.
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()) && item.selected != false)
-            page.pCItem[i].selected = false;
+            page().pCItem[i].selected = false;
     }
     const qint64 hit = topUnlocked > 0 ? topUnlocked : (keys.command ? topLocked : 0);
     if (hit > 0) {
-        ItemRecord &item = page.pCItem[hit];
+        ItemRecord &item = page().pCItem[hit];
         // Command unlocks the item it hits; an unlocked item has nothing to record.
         if (boardClickHeld(BoardGesture::SelectLocked, keys.held()) && item.locked.value_or(false)) {
             UndoRecord r;
@@ -50,7 +50,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
                 .set(QStringLiteral("before"), true)
                 .set(QStringLiteral("after"), false);
             // Refused in the middle of a click, where a message would take the release.
-            if (UndoPutOrRefuse(page, {r})) {
+            if (UndoPutOrRefuse(page(), {r})) {
                 item.locked = false;
                 m_acts.markChanged();
             } else {
@@ -64,7 +64,7 @@ qint64 BoardGestures::ItemNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (m_acts.editorOpen())
         return 0;
-    return selectionOf(page.pCItem, page.pCIcnt).mode;
+    return selectionOf(page().pCItem, page().pCIcnt).mode;
 }
 
 qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
@@ -74,18 +74,18 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     st.pDsel = 0;
     // Figures are painted in ascending number: the last one under the point is on top.
     qint64 hit = 0;
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
         if (!DrawCanvasGroup(doc, true, n))
             continue;
-        const FigureRecord &figure = page.pDItem.at(n);
+        const FigureRecord &figure = page().pDItem.at(n);
         if (isDeleted(figure))
             continue;
-        const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, st.pOSXoff, st.pOSYoff);
+        const FigureRect box = FigureDimension(figure, m_mouse.drag.pDkind, sheet.pOSXoff, sheet.pOSYoff);
         const bool boxFigure = isBoxFigure(figure);
         // As for the cards; figure is not read after.
         if (!boardClickHeld(BoardGesture::AddToSelection, keys.held()) && figure.selected != false)
-            page.pDItem[n].selected = false;
+            page().pDItem[n].selected = false;
         const qint64 right = box.left + box.width, bottom = box.top + box.height;
         if (!(box.left <= x && x <= right && box.top <= y && y <= bottom))
             continue;
@@ -96,11 +96,11 @@ qint64 BoardGestures::FigureNoGet(qint64 x, qint64 y, MouseKeys keys)
     }
     if (hit > 0) {
         st.pDsel = hit;
-        page.pDItem[hit].selected = true;
+        page().pDItem[hit].selected = true;
     }
     if (m_acts.editorOpen())
         return 0;
-    return selectionOf(page.pDItem, page.pDIcnt).mode;
+    return selectionOf(page().pDItem, page().pDIcnt).mode;
 }
 
 std::optional<FigureHandles> FigureGetHandle(const FigureRecord &figure)

@@ -10,15 +10,15 @@ namespace pinloft {
 void BoardGestures::Event_MouseMove(qint64 x, qint64 y)
 {
     // The list view's separator follows its own bar; the whole view has no hover.
-    if (st.pMode == ViewNormal)
+    if (views.pMode == ViewNormal)
         MouseMoveObject(x, y);
 }
 
 void BoardGestures::MouseMoveObject(qint64 x, qint64 y)
 {
     const QPoint scroll = m_view.scrollPosition();
-    const qint64 px = x + scroll.x() + st.pOSXoff;
-    const qint64 py = y + scroll.y() + st.pOSYoff;
+    const qint64 px = x + scroll.x() + sheet.pOSXoff;
+    const qint64 py = y + scroll.y() + sheet.pOSYoff;
     const bool a = MouseMoveItem(px, py);
     const bool b = MouseMoveFigure(px, py);
     if (a || b)
@@ -36,12 +36,12 @@ bool BoardGestures::MouseMoveItem(qint64 px, qint64 py)
     if (m_acts.editorOpen())
         return false;
     // Top first, as painted: unlocked cards over locked ones, later cards over earlier ones.
-    const qint64 last = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
+    const qint64 last = qMin<qint64>(page().pCIcnt, page().pCItem.size() - 1);
     for (qint64 k = 0; k < 2 * last; ++k) {
         const qint64 i = last - k % last;
         // Read only: a record taken for writing is noted as changed, and the hover passes
         // over every card at each move of the pointer.
-        const ItemRecord &item = page.pCItem.at(i);
+        const ItemRecord &item = page().pCItem.at(i);
         if (isDeleted(item) || !item.selected.value_or(false) || item.locked.value_or(false) != (k >= last))
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0);
@@ -62,8 +62,8 @@ bool BoardGestures::MouseMoveFigure(qint64 px, qint64 py)
 {
     const auto between = [](qint64 v, qint64 low, qint64 high) { return low < v && v < high; };
     // The figure painted last is on top.
-    for (qint64 i = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1); i >= 1; --i) {
-        const FigureRecord &figure = page.pDItem.at(i);
+    for (qint64 i = qMin<qint64>(page().pDIcnt, page().pDItem.size() - 1); i >= 1; --i) {
+        const FigureRecord &figure = page().pDItem.at(i);
         if (isDeleted(figure) || !figure.selected.value_or(false))
             continue;
         const std::optional<FigureHandles> h = FigureGetHandle(figure);

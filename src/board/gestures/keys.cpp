@@ -11,7 +11,7 @@ namespace pinloft {
 
 void BoardGestures::ActionKeyDownBoard(const QString &key, KeyModifiers modifiers)
 {
-    if (st.pMode != ViewNormal || key.isEmpty())
+    if (views.pMode != ViewNormal || key.isEmpty())
         return;
     if (key.at(0).unicode() == 32) {
         m_view.showOpenHand();

@@ -32,7 +32,7 @@ bool BoardGestures::Event_MouseDown(qint64 x, qint64 y, MouseKeys keys)
     m_running = nullptr;
     // The press after a double click starts afresh.
     st.pEditDbl = false;
-    if (st.pMode != ViewNormal)
+    if (views.pMode != ViewNormal)
         return false;
     // What the press works on is what is under the pointer now, and only one object: the
     // figure, whose pointer shape the hover shows, when an item and a figure both answer.
@@ -94,7 +94,7 @@ bool BoardGestures::MouseDownItem(qint64 x, qint64 y, MouseKeys keys)
         if (r != 1)
             st.pCsel = 0;
     } else {
-        followRecordSelection(selectionOf(page.pCItem, page.pCIcnt), st.pCmode, st.pCsel);
+        followRecordSelection(selectionOf(page().pCItem, page().pCIcnt), st.pCmode, st.pCsel);
     }
     if (st.pCmode < 1)
         return false;
@@ -115,7 +115,7 @@ bool BoardGestures::MouseDownFigure(qint64 x, qint64 y, MouseKeys keys)
         if (r != 1)
             st.pDsel = 0;
     } else {
-        followRecordSelection(selectionOf(page.pDItem, page.pDIcnt), st.pDmode, st.pDsel);
+        followRecordSelection(selectionOf(page().pDItem, page().pDIcnt), st.pDmode, st.pDsel);
     }
     if (st.pDmode < 1)
         return false;
@@ -140,7 +140,7 @@ bool BoardGestures::MouseDownNew(qint64 x, qint64 y, MouseKeys keys)
 
 void BoardGestures::Event_MouseDrag(qint64 x, qint64 y, MouseKeys keys)
 {
-    if (!m_mouse.pressed || st.pMode != ViewNormal || !m_running)
+    if (!m_mouse.pressed || views.pMode != ViewNormal || !m_running)
         return;
     if (QPoint(int(x), int(y)) != m_mouse.pressPoint)
         m_mouse.moved = true;
@@ -162,7 +162,7 @@ void BoardGestures::Event_MouseUp(qint64 x, qint64 y, MouseKeys keys)
     m_mouse.moved = false;
     // Only the release of a press that was taken ends a gesture: not the one of a double click
     // or of a contextual click.
-    if (!pressed || !gesture || st.pMode != ViewNormal)
+    if (!pressed || !gesture || views.pMode != ViewNormal)
         return;
     gesture->release(x, y, keys, moved);
     // The pointer tells again what a press here would do.

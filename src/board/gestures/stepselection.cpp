@@ -26,18 +26,18 @@ qint64 nextSlot(qint64 prev, qint64 count, Qualifies qualifies)
 
 void BoardGestures::ItemSelectToggle()
 {
-    const qint64 count = qMin<qint64>(page.pCIcnt, page.pCItem.size() - 1);
+    const qint64 count = qMin<qint64>(page().pCIcnt, page().pCItem.size() - 1);
     if (count < 1)
         return;
     m_selection.ItemUnSelect();
     const qint64 i = nextSlot(st.pCselPrev, count, [this](qint64 n) {
-        const ItemRecord &item = page.pCItem[n];
+        const ItemRecord &item = page().pCItem[n];
         return !isDeleted(item) && !item.locked.value_or(false);
     });
     if (i == 0)
         return;
     st.pCsel = i;
-    page.pCItem[i].selected = true;
+    page().pCItem[i].selected = true;
     st.pCselPrev = i;
     st.pCmode = 1;
     m_view.requestPaint(3);
@@ -45,15 +45,15 @@ void BoardGestures::ItemSelectToggle()
 
 void BoardGestures::FigureSelectToggle()
 {
-    const qint64 count = qMin<qint64>(page.pDIcnt, page.pDItem.size() - 1);
+    const qint64 count = qMin<qint64>(page().pDIcnt, page().pDItem.size() - 1);
     if (count < 1)
         return;
     m_selection.FigureUnSelect();
-    const qint64 i = nextSlot(st.pDselPrev, count, [this](qint64 n) { return !isDeleted(page.pDItem[n]); });
+    const qint64 i = nextSlot(st.pDselPrev, count, [this](qint64 n) { return !isDeleted(page().pDItem[n]); });
     if (i == 0)
         return;
     st.pDsel = i;
-    page.pDItem[i].selected = true;
+    page().pDItem[i].selected = true;
     st.pDselPrev = i;
     st.pDmode = 1;
     m_view.requestPaint(3);

@@ -65,7 +65,7 @@ void BoardObjects::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qi
     x1 = recordbounds::coordinate(double(x1)), y1 = recordbounds::coordinate(double(y1));
     x2 = recordbounds::coordinate(double(x2)), y2 = recordbounds::coordinate(double(y2));
     pen = recordbounds::pen(kind, pen);
-    const qint64 n = page.pDIcnt + 1;
+    const qint64 n = page().pDIcnt + 1;
     FigureRecord f;
     f.kind = kind;
     f.gno = 0;
@@ -77,10 +77,10 @@ void BoardObjects::MakeFigure2(const QString &kind, qint64 pen, qint64 color, qi
     f.color = color;
     f.selected = selected;
     f.colorF = fillable(kind) ? colorF : -1;
-    if (page.pDItem.size() <= n)
-        page.pDItem.resize(n + 1);
-    page.pDItem[n] = std::move(f);
-    page.pDIcnt = n;
+    if (page().pDItem.size() <= n)
+        page().pDItem.resize(n + 1);
+    page().pDItem[n] = std::move(f);
+    page().pDIcnt = n;
     if (withUndo)
         m_recorder.recordFigureMade(n, UndoFigureMake{kind, pen, color, colorF, x1, y1, x2, y2, selected});
     m_acts.growSheetToHold(x1, y1, x2, y2);
@@ -109,21 +109,21 @@ void BoardObjects::MakeFigure(qint64 x1, qint64 y1, qint64 x2, qint64 y2)
 void BoardObjects::FigureDelete()
 {
     const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
-    if (st.pDmode != 1 || !deleteObject(page.pDItem, st.pDsel, QStringLiteral("fig"), record))
+    if (st.pDmode != 1 || !deleteObject(page().pDItem, st.pDsel, QStringLiteral("fig"), record))
         return;
     documentChanged();
 }
 
 std::optional<FigurePrefForm> BoardObjects::FigurePrefFill() const
 {
-    if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page.pDItem.size())
+    if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page().pDItem.size())
         return std::nullopt;
-    const FigureRecord &f = page.pDItem[st.pDsel];
+    const FigureRecord &f = page().pDItem[st.pDsel];
     FigurePrefForm form;
     form.pKname = f.kind.value_or(QString());
     form.heading = QStringLiteral("種別 : ") + form.pKname;
-    form.groups = pinloft::groupNames(page);
-    form.pNo = groupRowOf(page, f.gno.value_or(0));
+    form.groups = pinloft::groupNames(page());
+    form.pNo = groupRowOf(page(), f.gno.value_or(0));
     form.pLimX = pref(docpref::MinObjectWidth);
     form.pLimY = pref(docpref::MinObjectHeight);
     form.pX1 = f.x1.value_or(0);
@@ -143,9 +143,9 @@ std::optional<FigurePrefForm> BoardObjects::FigurePrefFill() const
 
 void BoardObjects::FigurePrefApply(const FigurePrefForm &answer)
 {
-    if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page.pDItem.size())
+    if (st.pDmode != 1 || st.pDsel < 1 || st.pDsel >= page().pDItem.size())
         return;
-    FigureRecord &f = page.pDItem[st.pDsel];
+    FigureRecord &f = page().pDItem[st.pDsel];
     const QString kind = f.kind.value_or(QString());
     if (kind == figurekind::Deleted)
         return;
@@ -159,7 +159,7 @@ void BoardObjects::FigurePrefApply(const FigurePrefForm &answer)
     }
     if (!figurePrefRefusal(checked).isEmpty())
         return;
-    const GroupRecord *group = groupAtRow(page, checked.pNo);
+    const GroupRecord *group = groupAtRow(page(), checked.pNo);
     const QString kindAfter = checked.pKind >= 1 && checked.pKind <= 3 && !fillable(kind) ? kLineKinds[checked.pKind - 1]
                                                                                           : kind;
     const bool selectedAfter = group && !group->gact.value_or(false) ? false : f.selected.value_or(false);

@@ -59,9 +59,9 @@ bool readsTarget(const QString &kind)
 
 std::optional<ItemPrefForm> BoardObjects::ItemPrefFill() const
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return std::nullopt;
-    const ItemRecord &item = page.pCItem[st.pCsel];
+    const ItemRecord &item = page().pCItem[st.pCsel];
     const QString kind = item.kind.value_or(QString());
     if (kind == cardkind::Deleted)
         return std::nullopt;
@@ -72,8 +72,8 @@ std::optional<ItemPrefForm> BoardObjects::ItemPrefFill() const
     form.page = kind == cardkind::Text ? 1 : isPictureKind(kind) ? 2 : 3;
     form.linkControls = form.page == 3 || kind == cardkind::PictFile || kind == cardkind::TbloFile;
     form.shownPath = form.linkControls ? linkNativePath(item.path.value_or(QString())) : QString();
-    form.groups = pinloft::groupNames(page);
-    form.pNo = groupRowOf(page, item.gno.value_or(0));
+    form.groups = pinloft::groupNames(page());
+    form.pNo = groupRowOf(page(), item.gno.value_or(0));
     form.pX = item.x.value_or(0);
     form.pY = item.y.value_or(0);
     form.pW = item.w.value_or(0);
@@ -105,9 +105,9 @@ void BoardObjects::ItemPrefApply(const ItemPrefForm &answer)
     if (!ItemPrefFill())
         return;
     const qint64 n = st.pCsel;
-    ItemRecord &item = page.pCItem[n];
+    ItemRecord &item = page().pCItem[n];
     const QString kind = item.kind.value_or(QString());
-    const GroupRecord *group = groupAtRow(page, answer.pNo);
+    const GroupRecord *group = groupAtRow(page(), answer.pNo);
 
     ItemRecord after = item;
     if (group)
@@ -157,14 +157,14 @@ void BoardObjects::ItemPrefApply(const ItemPrefForm &answer)
     if (readsTarget(kind) && !newPicture && (pathChanged || encodingChanged || kind != cardkind::TextFile))
         reloadLink(n, false);
     else if (pathChanged && !readsTarget(kind))
-        page.pCItem[n].item = linkTargetText(kind, linkNativePath(after.path.value_or(QString())));
+        page().pCItem[n].item = linkTargetText(kind, linkNativePath(after.path.value_or(QString())));
     documentChanged();
 }
 
 void BoardObjects::ItemDelete()
 {
     const auto record = [this](const UndoStep &step) { return m_recorder.recordOrRefuse(step); };
-    if (st.pCmode != 1 || !deleteObject(page.pCItem, st.pCsel, QStringLiteral("item"), record))
+    if (st.pCmode != 1 || !deleteObject(page().pCItem, st.pCsel, QStringLiteral("item"), record))
         return;
     m_editor.EditFieldDisable();
     documentChanged();
@@ -172,33 +172,33 @@ void BoardObjects::ItemDelete()
 
 void BoardObjects::ItemBkClr()
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
     const qint64 n = st.pCsel;
-    const QString kind = page.pCItem[n].kind.value_or(QString());
+    const QString kind = page().pCItem[n].kind.value_or(QString());
     if (kind == cardkind::Deleted)
         return;
-    qint64 colour = page.pCItem[n].bkclr.value_or(0);
+    qint64 colour = page().pCItem[n].bkclr.value_or(0);
     if (!gCardBackgroundDlg(m_view.shell().dialogParent(), colour, kind == cardkind::Text))
         return;
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))
         .set(QStringLiteral("no"), n)
         .set(QStringLiteral("key"), QStringLiteral("bkclr"))
-        .set(QStringLiteral("before"), page.pCItem[n].bkclr.value_or(0))
+        .set(QStringLiteral("before"), page().pCItem[n].bkclr.value_or(0))
         .set(QStringLiteral("after"), colour);
     if (!m_recorder.recordOrRefuse({r}))
         return;
-    page.pCItem[n].bkclr = colour;
+    page().pCItem[n].bkclr = colour;
     documentChanged();
 }
 
 void BoardObjects::ItemSizeFit()
 {
-    if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
     const qint64 n = st.pCsel;
-    ItemRecord &item = page.pCItem[n];
+    ItemRecord &item = page().pCItem[n];
     if (!isPictureKind(item.kind.value_or(QString()))) {
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("このアイテムは処理できません。"), QString());
         return;

@@ -149,8 +149,8 @@ void BoardObjects::MakeItemOpen(qint64 type, qint64 x, qint64 y)
     if (type < 0 || type > 3)
         return;
     if (type != 0 && unbounded()) {
-        x += st.pOSXmin;
-        y += st.pOSYmin;
+        x += sheet.pOSXmin;
+        y += sheet.pOSYmin;
     }
     switch (type) {
     case 0:

@@ -59,9 +59,9 @@ static bool confirmExpansion(QObject *parent)
 
 void BoardObjects::LinkExpandText()
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
-    ItemRecord &item = page.pCItem[st.pCsel];
+    ItemRecord &item = page().pCItem[st.pCsel];
     if (item.kind.value_or(QString()) != cardkind::TextFile)
         return;
     if (!confirmExpansion(m_view.shell().dialogParent()))
@@ -69,9 +69,9 @@ void BoardObjects::LinkExpandText()
     const QString text = item.item.value_or(QString());
     item.kind = QString(cardkind::Text);
     item.item = text;
-    item.setStyle(InitTextStyle2(text, page.pStyleInit));
+    item.setStyle(InitTextStyle2(text, page().pStyleInit));
     // A text card shows its styled text: it is made from the text the link last read.
-    item.itemA = cardStyledArchive(page, text, item.uflg.value_or(0));
+    item.itemA = cardStyledArchive(page(), text, item.uflg.value_or(0));
     item.bkclr = pref(docpref::TextItemBackground);
     item.path.reset();
     documentChanged();
@@ -79,9 +79,9 @@ void BoardObjects::LinkExpandText()
 
 void BoardObjects::LinkExpandPict()
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
-    ItemRecord &item = page.pCItem[st.pCsel];
+    ItemRecord &item = page().pCItem[st.pCsel];
     const QString kind = item.kind.value_or(QString());
     if (kind != cardkind::PictFile && kind != cardkind::TbloFile)
         return;
@@ -97,9 +97,9 @@ void BoardObjects::LinkExpandPict()
 
 void BoardObjects::LinkLaunch()
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
-    const ItemRecord &item = page.pCItem[st.pCsel];
+    const ItemRecord &item = page().pCItem[st.pCsel];
     const QString kind = item.kind.value_or(QString());
     const bool file = kind == cardkind::TextFile || kind == cardkind::PictFile || kind == cardkind::TbloFile;
     const bool address = kind == cardkind::WebFile || kind == cardkind::MailFile;
@@ -147,9 +147,9 @@ void BoardObjects::LinkLaunch()
 
 void BoardObjects::LinkLaunchBind()
 {
-    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCmode != 1 || st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return;
-    const ItemRecord &item = page.pCItem[st.pCsel];
+    const ItemRecord &item = page().pCItem[st.pCsel];
     if (item.kind.value_or(QString()) != cardkind::Binder)
         return;
     const QString target = existingTarget(item);
@@ -171,16 +171,16 @@ void BoardObjects::LinkReload(bool quiet)
 
 bool BoardObjects::reloadLink(qint64 n, bool quiet)
 {
-    if (n < 1 || n >= page.pCItem.size())
+    if (n < 1 || n >= page().pCItem.size())
         return false;
-    QString target = existingTarget(page.pCItem[n]);
+    QString target = existingTarget(page().pCItem[n]);
     if (target.isEmpty()) {
         // Choosing a new target belongs to the card the user is looking at.
         if (quiet || n != st.pCsel || !LinkReloadSearch())
             return false;
-        target = linkNativePath(page.pCItem[n].path.value_or(QString()));
+        target = linkNativePath(page().pCItem[n].path.value_or(QString()));
     }
-    ItemRecord &item = page.pCItem[n];
+    ItemRecord &item = page().pCItem[n];
     const QString kind = item.kind.value_or(QString());
     QObject *parent = m_view.shell().dialogParent();
     if (kind == cardkind::TextFile) {
@@ -223,14 +223,14 @@ bool BoardObjects::LinkReload2(const QString &file, const QString &encoding, QSt
 
 bool BoardObjects::LinkReloadSearch()
 {
-    if (st.pCsel < 1 || st.pCsel >= page.pCItem.size())
+    if (st.pCsel < 1 || st.pCsel >= page().pCItem.size())
         return false;
-    const QString kind = std::as_const(page.pCItem)[st.pCsel].kind.value_or(QString());
+    const QString kind = std::as_const(page().pCItem)[st.pCsel].kind.value_or(QString());
     const std::optional<QString> chosen = MakeItemOpenDrg(reloadFilter(kind));
     if (!chosen)
         return false;
     // Taken for writing only now: the board may be drawn while the file dialog is open.
-    ItemRecord &item = page.pCItem[st.pCsel];
+    ItemRecord &item = page().pCItem[st.pCsel];
     const QString stored = linkStoredPath(*chosen);
     UndoRecord r;
     r.set(QStringLiteral("kind"), QStringLiteral("item"))

@@ -64,7 +64,7 @@ void BoardObjects::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, q
     y = recordbounds::coordinate(double(y) + scroll.y());
     w = recordbounds::size(double(w));
     h = recordbounds::size(double(h));
-    const qint64 n = page.pCIcnt + 1;
+    const qint64 n = page().pCIcnt + 1;
 
     ItemRecord item;
     item.kind = kind;
@@ -87,10 +87,10 @@ void BoardObjects::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, q
         // A palette part ("text2") brings its styled-text string; a plain text gets the
         // document's font and size.
         if (kind == cardkind::Text && style.isEmpty())
-            styleStored = InitTextStyle2(text, page.pStyleInit);
+            styleStored = InitTextStyle2(text, page().pStyleInit);
         item.item = text;
         item.setStyle(styleStored);
-        item.itemA = itemA ? *itemA : cardStyledArchive(page, text, uflg);
+        item.itemA = itemA ? *itemA : cardStyledArchive(page(), text, uflg);
         item.kind = QString(cardkind::Text);
     } else if (isKindOf(kind, {cardkind::TextFile, cardkind::Child, cardkind::WebFile, cardkind::MailFile,
                                cardkind::Binder})) {
@@ -121,10 +121,10 @@ void BoardObjects::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, q
         made.uflg = uflg;
         made.attr = item.itemA;
     }
-    if (page.pCItem.size() <= n)
-        page.pCItem.resize(n + 1);
-    page.pCItem[n] = std::move(item);
-    page.pCIcnt = n;
+    if (page().pCItem.size() <= n)
+        page().pCItem.resize(n + 1);
+    page().pCItem[n] = std::move(item);
+    page().pCIcnt = n;
     if (withUndo)
         m_recorder.recordItemMade(n, made);
 
@@ -150,15 +150,15 @@ void BoardObjects::MakeItemNew(qint64 x, qint64 y)
 {
     qint64 px = x, py = y;
     if (unbounded()) {
-        px += st.pOSXmin;
-        py += st.pOSYmin;
+        px += sheet.pOSXmin;
+        py += sheet.pOSYmin;
     }
     MakeItem(QString(cardkind::Text), px, py, pref(docpref::NewItemWidth), pref(docpref::NewItemHeight),
              pref(docpref::NewItemFrame),
              newItemBackground(docpref::TextItemBackground, docpref::TextItemFollowsDocument),
              false, false, QString(), QByteArray(), QImage(), 0, QString(), false, QString(), 0, true, std::nullopt);
-    if (page.pCIcnt > 0 && page.pCItem[page.pCIcnt].kind == QString(cardkind::Text))
-        m_editor.EditFieldGen(x, y + m_view.canvasRect().top(), page.pCIcnt, true);
+    if (page().pCIcnt > 0 && page().pCItem[page().pCIcnt].kind == QString(cardkind::Text))
+        m_editor.EditFieldGen(x, y + m_view.canvasRect().top(), page().pCIcnt, true);
 }
 
 void BoardObjects::DocNewPos()
@@ -198,7 +198,7 @@ QByteArray BoardObjects::InitTextStyle2(const QString &text, const QString &styl
     Q_UNUSED(style);
     StyleRun run;
     run.size = double(pref(docpref::FontSize));
-    run.font = page.pPrefS[docprefS::FontName];
+    run.font = page().pPrefS[docprefS::FontName];
     run.text = text;
     return gStyleGet(StyledText{{run}});
 }

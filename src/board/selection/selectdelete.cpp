@@ -34,8 +34,8 @@ void BoardSelection::ObjectDeleteSelect()
         // The text being typed is kept, whether or not its card goes with the selection.
         m_acts.commitEditor();
         m_acts.hideEditor();
-        for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-            const ItemRecord &item = page.pCItem[n];
+        for (qint64 n = 1; n <= page().pCIcnt && n < page().pCItem.size(); ++n) {
+            const ItemRecord &item = page().pCItem[n];
             if (item.kind.value_or(QString()) == del || !item.selected.value_or(false))
                 continue;
             step.append(deleteRecord(QStringLiteral("item"), n, item.kind));
@@ -43,8 +43,8 @@ void BoardSelection::ObjectDeleteSelect()
         }
     }
     if (st.pDmode > 0) {
-        for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-            const FigureRecord &figure = page.pDItem[n];
+        for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
+            const FigureRecord &figure = page().pDItem[n];
             if (figure.kind.value_or(QString()) == del || !figure.selected.value_or(false))
                 continue;
             step.append(deleteRecord(QStringLiteral("fig"), n, figure.kind));
@@ -55,9 +55,9 @@ void BoardSelection::ObjectDeleteSelect()
     if (step.isEmpty() || !m_recorder.recordOrRefuse(step))
         return;
     for (const qint64 n : items)
-        page.pCItem[n].kind = del;
+        page().pCItem[n].kind = del;
     for (const qint64 n : figures)
-        page.pDItem[n].kind = del;
+        page().pDItem[n].kind = del;
     m_view.requestPaint(1);
     m_acts.markChanged();
 }

@@ -67,14 +67,13 @@ MarkCandidates markCandidates(const Page &page, const QPainter &g, const MarkMap
 
 void BoardSelection::DrawCanvasSelect2(QPainter &g) const
 {
-    const Page &page = BoardPart::page;
     const BoardState &st = BoardPart::st;
-    const auto pref = [&page](int index) { return page.pPref[size_t(index)]; };
+    const auto pref = [this](int index) { return page().pPref[size_t(index)]; };
     MarkMapping map;
     const QPoint scroll = m_view.scrollPosition();
-    map.originX = scroll.x() + st.pOSXoff;
-    map.originY = scroll.y() + st.pOSYoff;
-    if (st.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
+    map.originX = scroll.x() + sheet.pOSXoff;
+    map.originY = scroll.y() + sheet.pOSYoff;
+    if (views.pMode == ViewWhole && pref(docpref::Paper) == docpref::PaperUnbounded) {
         const QSize canvas = m_view.canvasRect().size();
         const auto fit = wholeViewFit(pref(docpref::MaxX) - pref(docpref::MinX), pref(docpref::MaxY) - pref(docpref::MinY),
                                       canvas.width(), canvas.height());
@@ -92,15 +91,15 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
     const QString del = QStringLiteral("del");
     // Objects of a hidden group keep their "selected" for when the group is shown again, but
     // show no mark while they are not drawn.
-    const auto hidden = [&page](const std::optional<qint64> &gno) {
-        for (const GroupRecord &group : page.pGroup)
+    const auto hidden = [this](const std::optional<qint64> &gno) {
+        for (const GroupRecord &group : page().pGroup)
             if (group.gno.value_or(0) == gno.value_or(0))
                 return !group.gact.value_or(false);
         return false;
     };
-    const MarkCandidates candidates = markCandidates(page, g, map);
+    const MarkCandidates candidates = markCandidates(page(), g, map);
     for (const qint64 n : candidates.items) {
-        const ItemRecord &item = page.pCItem[n];
+        const ItemRecord &item = page().pCItem[n];
         if (item.kind.value_or(QString()) == del || !item.selected.value_or(false) || hidden(item.gno))
             continue;
         const qint64 x = item.x.value_or(0), y = item.y.value_or(0), w = item.w.value_or(0), h = item.h.value_or(0);
@@ -110,7 +109,7 @@ void BoardSelection::DrawCanvasSelect2(QPainter &g) const
         g.fillRect(QRectF(end.x() - 10, end.y() - 10, 10, 10), highlight);
     }
     for (const qint64 n : candidates.figures) {
-        const FigureRecord &f = page.pDItem[n];
+        const FigureRecord &f = page().pDItem[n];
         if (f.kind.value_or(QString()) == del || !f.selected.value_or(false) || hidden(f.gno))
             continue;
         const qint64 x1 = f.x1.value_or(0), y1 = f.y1.value_or(0), x2 = f.x2.value_or(0), y2 = f.y2.value_or(0);

@@ -27,7 +27,7 @@ qint64 selectionClass(qint64 count)
 
 const SelectedCard &BoardSelection::firstSelectedCard() const
 {
-    return m_selectedCard.of(page.pCItem, page.pCIcnt);
+    return m_selectedCard.of(page().pCItem, page().pCIcnt);
 }
 
 // Only records whose selection changes are handed out for writing: the record lists note
@@ -35,29 +35,29 @@ const SelectedCard &BoardSelection::firstSelectedCard() const
 // take a click on the board for a change of every record.
 void BoardSelection::ItemUnSelect()
 {
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        const ItemRecord &item = page.pCItem.at(n);
+    for (qint64 n = 1; n <= page().pCIcnt && n < page().pCItem.size(); ++n) {
+        const ItemRecord &item = page().pCItem.at(n);
         if (isLiveKind(item.kind) && item.selected != false)
-            page.pCItem[n].selected = false;
+            page().pCItem[n].selected = false;
     }
 }
 
 void BoardSelection::FigureUnSelect()
 {
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        const FigureRecord &figure = page.pDItem.at(n);
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
+        const FigureRecord &figure = page().pDItem.at(n);
         if (isLiveKind(figure.kind) && figure.selected != false)
-            page.pDItem[n].selected = false;
+            page().pDItem[n].selected = false;
     }
 }
 
 qint64 BoardSelection::ItemSelectAll(qint64 &only)
 {
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
-    for (qint64 n = 1; n <= page.pCIcnt && n < page.pCItem.size(); ++n) {
-        ItemRecord &item = page.pCItem[n];
+    for (qint64 n = 1; n <= page().pCIcnt && n < page().pCItem.size(); ++n) {
+        ItemRecord &item = page().pCItem[n];
         if (!DrawCanvasGroup(doc, false, n) || !isLiveKind(item.kind) || item.locked.value_or(false))
             continue;
         item.selected = true;
@@ -71,11 +71,11 @@ qint64 BoardSelection::ItemSelectAll(qint64 &only)
 
 qint64 BoardSelection::FigureSelectAll(qint64 &only)
 {
-    const DrawDoc doc = drawDocOf(page, KeptDrawing::Used);
+    const DrawDoc doc = drawDocOf(page(), KeptDrawing::Used);
     qint64 count = 0;
     only = 0;
-    for (qint64 n = 1; n <= page.pDIcnt && n < page.pDItem.size(); ++n) {
-        FigureRecord &figure = page.pDItem[n];
+    for (qint64 n = 1; n <= page().pDIcnt && n < page().pDItem.size(); ++n) {
+        FigureRecord &figure = page().pDItem[n];
         if (!DrawCanvasGroup(doc, true, n) || !isLiveKind(figure.kind))
             continue;
         figure.selected = true;

@@ -91,16 +91,16 @@ ContainerBoard::ContainerBoard(BoardShell &shell, QWidget *parent)
         connect(bar, &QScrollBar::valueChanged, this, [this] { m_board.editor().DrawCanvasSelectEF(); });
 
     connect(m_side, &BoardSideBar::segmentClicked, this, [this](qint64 index) {
-        m_board.SegmentedControl1_Action(index);
-        m_side->setSegment(m_board.state().segment);
+        m_board.views().SegmentedControl1_Action(index);
+        m_side->setSegment(m_board.views().state().segment);
     });
-    connect(m_side, &BoardSideBar::redrawClicked, this, [this] { m_board.SegmentedControl3_Action(); });
+    connect(m_side, &BoardSideBar::redrawClicked, this, [this] { m_board.views().SegmentedControl3_Action(); });
     connect(m_side, &BoardSideBar::settingsClicked, this, [this] { m_board.run(QStringLiteral("GenPrefDlg")); });
-    connect(m_side, &BoardSideBar::viewRowChosen, this, [this](qint64 row) { m_board.PopupMenu1_Change(row); });
+    connect(m_side, &BoardSideBar::viewRowChosen, this, [this](qint64 row) { m_board.views().PopupMenu1_Change(row); });
     m_side->setSettingsAvailable(m_board.commands().find(QStringLiteral("GenPrefDlg")) != nullptr);
 
     connect(m_lists, &BoardListPage::separatorMoved, this, [this](qint64 top) {
-        m_board.state().pSepY = m_lists->mapTo(this, QPoint(0, int(top))).y();
+        m_board.views().placeSeparator(m_lists->mapTo(this, QPoint(0, int(top))).y());
     });
     connect(m_lists, &BoardListPage::rowMenuRequested, this, &ContainerBoard::listRowMenu);
 
@@ -170,13 +170,9 @@ void ContainerBoard::resizeEvent(QResizeEvent *event)
 void ContainerBoard::takeExtentFromCanvas()
 {
     // Where the sheet fits in the canvas the extent reaches to the canvas's edge.
-    BoardState &st = m_board.state();
-    if (!m_board.unbounded() || st.pMode != ViewNormal)
+    if (!m_board.sheet().unbounded() || m_board.views().state().pMode != ViewNormal)
         return;
-    st.pOSXmax = m_canvas->pOSXmax;
-    st.pOSYmax = m_canvas->pOSYmax;
-    st.pOSWidth = st.pOSXmax - st.pOSXmin;
-    st.pOSHeight = st.pOSYmax - st.pOSYmin;
+    m_board.sheet().reachCanvas(m_canvas->pOSXmax, m_canvas->pOSYmax);
 }
 
 qint64 ContainerBoard::leftOutItem() const
@@ -209,7 +205,7 @@ void ContainerBoard::refreshDrawDoc()
 
 void ContainerBoard::syncExtent()
 {
-    const BoardState &st = m_board.state();
+    const SheetState &st = m_board.sheet().state();
     m_canvas->state.pOSXoff = st.pOSXoff;
     m_canvas->state.pOSYoff = st.pOSYoff;
     m_canvas->pOSXmin = st.pOSXmin;
@@ -295,7 +291,7 @@ void ContainerBoard::documentResized()
 
 void ContainerBoard::viewModeChanged()
 {
-    const BoardState &st = m_board.state();
+    const ViewState &st = m_board.views().state();
     m_side->setSegment(st.segment);
     m_side->setViewRow(st.viewRow, st.viewPopupEnabled);
     const bool list = st.pMode == ViewList;
@@ -312,15 +308,15 @@ void ContainerBoard::viewModeChanged()
 
 void ContainerBoard::showLists()
 {
-    const auto rows = [](const QList<Board::ListRow> &from) {
+    const auto rows = [](const QList<BoardViews::ListRow> &from) {
         QList<BoardListPage::Row> to;
-        for (const Board::ListRow &r : from)
+        for (const BoardViews::ListRow &r : from)
             to.append({r.number, r.cells, r.selected});
         return to;
     };
-    m_lists->setItems(rows(m_board.SetListItem()));
-    m_lists->setFigures(rows(m_board.SetListFigure()));
-    m_lists->setSeparator(m_board.state().pSepY - m_lists->mapTo(this, QPoint(0, 0)).y());
+    m_lists->setItems(rows(m_board.views().SetListItem()));
+    m_lists->setFigures(rows(m_board.views().SetListFigure()));
+    m_lists->setSeparator(m_board.views().state().pSepY - m_lists->mapTo(this, QPoint(0, 0)).y());
 }
 
 ListSelection ContainerBoard::listSelection(bool figures) const
@@ -518,8 +514,8 @@ void ContainerBoard::canvasMoved(QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     const QPoint scroll = scrollPosition();
     m_side->setCoordinates(QStringLiteral("[%1,%2]")
-                               .arg(p.x() + scroll.x() + m_board.state().pOSXmin)
-                               .arg(p.y() + scroll.y() + m_board.state().pOSYmin));
+                               .arg(p.x() + scroll.x() + m_board.sheet().state().pOSXmin)
+                               .arg(p.y() + scroll.y() + m_board.sheet().state().pOSYmin));
     if (event->buttons() & Qt::LeftButton)
         m_board.gestures().Event_MouseDrag(p.x(), p.y(), mouseKeys(event));
     else

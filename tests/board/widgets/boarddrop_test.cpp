@@ -136,7 +136,7 @@ TEST_F(DropOnPane, ADropIsACopyMadeAfterTheDragAtThePointer)
 
 TEST_F(DropOnPane, OutsideTheNormalViewTheRefusalIsSaidOnceAfterTheDrag)
 {
-    pane.board().state().pMode = ViewWhole;
+    showView(pane.board(), ViewWhole);
     QMimeData text;
     text.setText(QStringLiteral("words"));
     drop(text, QPoint(50, 50));
@@ -210,7 +210,7 @@ TEST_F(DropOnPane, HtmlAlonePastesItsTextAsATextCard)
 
 TEST_F(DropOnPane, TheListViewSaysItTakesNoDrop)
 {
-    pane.board().state().pMode = ViewList;
+    showView(pane.board(), ViewList);
     BoardListPage *lists = pane.findChild<BoardListPage *>();
     ASSERT_NE(lists, nullptr);
     QMimeData text;

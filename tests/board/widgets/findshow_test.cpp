@@ -35,7 +35,7 @@ protected:
         pref[docpref::SheetHeight] = height;
         pref[docpref::MaxX] = paper == docpref::PaperUnbounded ? width : 0;
         pref[docpref::MaxY] = paper == docpref::PaperUnbounded ? height : 0;
-        pane.board().InitOffset();
+        pane.board().sheet().InitOffset();
     }
 };
 
@@ -56,11 +56,11 @@ TEST_F(FindShowTest, TheFoundCardIsScrolledIntoViewBeforeTheEditorOpens)
         const qint64 far = textCard(QStringLiteral("遠くの針"), 2500, 2600, 160, 60);
         showPane();
         if (c.view == ViewWhole)
-            pane.board().PopupMenu1_Change(ViewWhole);
+            pane.board().views().PopupMenu1_Change(ViewWhole);
         pane.board().finder().GenFindDlg1(QStringLiteral("針"));
         QApplication::processEvents();
 
-        EXPECT_EQ(pane.board().state().pMode, ViewNormal);
+        EXPECT_EQ(pane.board().views().state().pMode, ViewNormal);
         ASSERT_TRUE(pane.EditField1()->isVisible());
         EXPECT_EQ(pane.board().editor().state().pIno, far);
         EXPECT_TRUE(canvasInPane().contains(pane.EditField1()->geometry().adjusted(0, 0, -16, 0)))
@@ -116,12 +116,12 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
     setSheet(docpref::PaperUnbounded, 800, 600);
     const qint64 n = textCard(QStringLiteral("角"), -40, -40, 160, 60);
     UndoStep growth;
-    pane.board().RemakePageSize(-40, -40, 120, 20, growth);
+    pane.board().sheet().RemakePageSize(-40, -40, 120, 20, growth);
     showPane();
-    ASSERT_EQ(pane.board().state().pOSXoff, -40);
+    ASSERT_EQ(pane.board().sheet().state().pOSXoff, -40);
 
-    pane.board().SetSizeDoc(559, 783, 0, 0);
-    const BoardState &st = pane.board().state();
+    pane.board().sheet().SetSizeDoc(559, 783, 0, 0);
+    const SheetState &st = pane.board().sheet().state();
     EXPECT_EQ(st.pOSXoff, 0);
     EXPECT_EQ(st.pOSYoff, 0);
     EXPECT_EQ(st.pOSXmin, 0);
@@ -132,7 +132,7 @@ TEST_F(FindShowTest, APaperChangeReloadsTheExtentAndTheViewOffsets)
     EXPECT_EQ(pane.board().gestures().itemAt(110, 10), n);
     EXPECT_EQ(pane.board().gestures().itemAt(130, 10), 0);
 
-    pane.board().SetSizeDoc(800, 600, docpref::PaperUnbounded, 0);
+    pane.board().sheet().SetSizeDoc(800, 600, docpref::PaperUnbounded, 0);
     const auto &pref = pane.board().page().pPref;
     EXPECT_GE(pref[docpref::MaxX] - pref[docpref::MinX], 800);
     EXPECT_GE(pref[docpref::MaxY] - pref[docpref::MinY], 600);

@@ -83,7 +83,7 @@ TEST_F(SelectionPaneTest, BandSelectsFiveCardsThatMoveTogetherAndUndo)
     UndoStep step;
     ItemDoneSelect(b.page(), b.gestures().state().shift, true, dragged, step, left, top, right, bottom);
     FigureDoneSelect(b.page(), b.gestures().state().shift, false, dragged, step, left, top, right, bottom);
-    b.RemakePageSize(left, top, right, bottom, step);
+    b.sheet().RemakePageSize(left, top, right, bottom, step);
     ASSERT_TRUE(UndoPut(b.page(), step));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(x(cards[i]), 30 + i * 110 + 40);

@@ -1,10 +1,14 @@
 // The list view: one row per live item and figure, and the rows' selection taken back into
 // the objects when the board is shown again.
-#include "board/board.h"
+#include "board/views/boardviews.h"
+
+#include "board/boardstate.h"
+#include "board/boardview.h"
 
 #include "board/editor/editortext.h"
 #include "document/draw/drawcanvas.h"
 #include "document/page/drawpage.h"
+#include "document/page/page.h"
 
 namespace pinloft {
 
@@ -29,7 +33,7 @@ void takeModes(qint64 count, qint64 only, qint64 &mode, qint64 &current)
 
 } // namespace
 
-QList<Board::ListRow> Board::SetListItem() const
+QList<BoardViews::ListRow> BoardViews::SetListItem() const
 {
     QList<ListRow> rows;
     for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
@@ -44,7 +48,7 @@ QList<Board::ListRow> Board::SetListItem() const
     return rows;
 }
 
-QList<Board::ListRow> Board::SetListFigure() const
+QList<BoardViews::ListRow> BoardViews::SetListFigure() const
 {
     QList<ListRow> rows;
     for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
@@ -59,7 +63,7 @@ QList<Board::ListRow> Board::SetListFigure() const
     return rows;
 }
 
-void Board::SetSelFromList(const ListSelection &items, const ListSelection &figures)
+void BoardViews::SetSelFromList(const ListSelection &items, const ListSelection &figures)
 {
     const DrawDoc doc = drawDocOf(m_page, KeptDrawing::Used);
     qint64 count = 0, only = 0;

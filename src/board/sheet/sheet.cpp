@@ -1,7 +1,13 @@
 // Growing a sheet of unbounded size around its objects: the pane's document extent, the sheet's
 // bounds in the document settings and the scroll bars follow, and a growth of the extent is
 // recorded as a "size" change in the undo step being built.
-#include "board/board.h"
+#include "board/sheet/boardsheet.h"
+
+#include "board/boardcontext.h"
+#include "board/boardselect.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "document/page/page.h"
 
 #include "board/boardshell.h"
 #include "common/cautiondlg.h"
@@ -70,7 +76,7 @@ void setSizeAfter(UndoRecord &r, qint64 width, qint64 height, qint64 maxX, qint6
 
 } // namespace
 
-void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step)
+void BoardSheet::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep &step)
 {
     if (!unbounded())
         return;
@@ -80,22 +86,22 @@ void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep 
 
     bool growLeft = false, growTop = false, growRight = false, growBottom = false;
     qint64 shiftX = 0, shiftY = 0;
-    if (left < m_state.pOSXmin) {
-        shiftX = left - m_state.pOSXmin;
-        m_state.pOSXmin = left;
+    if (left < m_sheet.pOSXmin) {
+        shiftX = left - m_sheet.pOSXmin;
+        m_sheet.pOSXmin = left;
         growLeft = true;
     }
-    if (top < m_state.pOSYmin) {
-        shiftY = top - m_state.pOSYmin;
-        m_state.pOSYmin = top;
+    if (top < m_sheet.pOSYmin) {
+        shiftY = top - m_sheet.pOSYmin;
+        m_sheet.pOSYmin = top;
         growTop = true;
     }
-    if (m_state.pOSXmax < right) {
-        m_state.pOSXmax = right;
+    if (m_sheet.pOSXmax < right) {
+        m_sheet.pOSXmax = right;
         growRight = true;
     }
-    if (m_state.pOSYmax < bottom) {
-        m_state.pOSYmax = bottom;
+    if (m_sheet.pOSYmax < bottom) {
+        m_sheet.pOSYmax = bottom;
         growBottom = true;
     }
 
@@ -112,41 +118,41 @@ void Board::RemakePageSize(qint64 x1, qint64 y1, qint64 x2, qint64 y2, UndoStep 
         return;
     }
 
-    m_state.pOSWidth = m_state.pOSXmax - m_state.pOSXmin;
-    m_state.pOSHeight = m_state.pOSYmax - m_state.pOSYmin;
+    m_sheet.pOSWidth = m_sheet.pOSXmax - m_sheet.pOSXmin;
+    m_sheet.pOSHeight = m_sheet.pOSYmax - m_sheet.pOSYmin;
     const QPoint scroll = m_view.scrollPosition();
     qint64 scrX = scroll.x(), scrY = scroll.y();
     // The view keeps showing the same part of the document.
     if (growLeft) {
-        m_state.pOSXoff = m_state.pOSXmin;
+        m_sheet.pOSXoff = m_sheet.pOSXmin;
         scrX -= shiftX;
     }
     if (growTop) {
-        m_state.pOSYoff = m_state.pOSYmin;
+        m_sheet.pOSYoff = m_sheet.pOSYmin;
         scrY -= shiftY;
     }
     const QSize canvas = m_view.canvasRect().size();
     std::optional<ScrollAxis> barH, barV;
     if (growLeft || growRight)
-        barH = grownAxis(pref[docpref::MaxX] - pref[docpref::MinX], m_state.pOSWidth, canvas.width(), scrX);
+        barH = grownAxis(pref[docpref::MaxX] - pref[docpref::MinX], m_sheet.pOSWidth, canvas.width(), scrX);
     if (growTop || growBottom)
-        barV = grownAxis(pref[docpref::MaxY] - pref[docpref::MinY], m_state.pOSHeight, canvas.height(), scrY);
+        barV = grownAxis(pref[docpref::MaxY] - pref[docpref::MinY], m_sheet.pOSHeight, canvas.height(), scrY);
 
     UndoRecord record = sizeRecord(m_page);
-    setSizeAfter(record, m_state.pOSWidth, m_state.pOSHeight, m_state.pOSXmax, m_state.pOSYmax, m_state.pOSXmin,
-                 m_state.pOSYmin);
+    setSizeAfter(record, m_sheet.pOSWidth, m_sheet.pOSHeight, m_sheet.pOSXmax, m_sheet.pOSYmax, m_sheet.pOSXmin,
+                 m_sheet.pOSYmin);
     step.append(record);
 
-    pref[docpref::SheetWidth] = m_state.pOSWidth;
-    pref[docpref::SheetHeight] = m_state.pOSHeight;
-    pref[docpref::MaxX] = m_state.pOSXmax;
-    pref[docpref::MaxY] = m_state.pOSYmax;
-    pref[docpref::MinX] = m_state.pOSXmin;
-    pref[docpref::MinY] = m_state.pOSYmin;
+    pref[docpref::SheetWidth] = m_sheet.pOSWidth;
+    pref[docpref::SheetHeight] = m_sheet.pOSHeight;
+    pref[docpref::MaxX] = m_sheet.pOSXmax;
+    pref[docpref::MaxY] = m_sheet.pOSYmax;
+    pref[docpref::MinX] = m_sheet.pOSXmin;
+    pref[docpref::MinY] = m_sheet.pOSYmin;
     m_view.setScrollBars(barH, barV);
 }
 
-bool Board::ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h)
+bool BoardSheet::ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h)
 {
     if (!unbounded())
         return false;
@@ -181,7 +187,7 @@ bool Board::ObjectResizeSheet(qint64 x, qint64 y, qint64 w, qint64 h)
 
 namespace pinloft {
 
-void Board::RemakePageMin()
+void BoardSheet::RemakePageMin()
 {
     // The box of every object slot, deleted ones included.
     qint64 minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
@@ -230,7 +236,7 @@ void Board::RemakePageMin()
     UndoPut(m_page, {record});
     m_view.documentResized();
     m_view.requestPaint(0);
-    wChanged(true);
+    m_acts.markChanged();
 }
 
 } // namespace pinloft

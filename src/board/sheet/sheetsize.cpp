@@ -1,6 +1,11 @@
 // The sheet size chosen in the document settings: which source gives the new size, the warning
 // when objects would lie outside it, and storing it.
-#include "board/board.h"
+#include "board/sheet/boardsheet.h"
+
+#include "board/boardcontext.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "document/page/page.h"
 #include "board/boardshell.h"
 
 #include "board/boardlayout.h"
@@ -21,7 +26,7 @@ bool outside(qint64 a, qint64 b, qint64 limit)
 
 } // namespace
 
-bool Board::SetSizeWinFlow(qint64 width, qint64 height) const
+bool BoardSheet::SetSizeWinFlow(qint64 width, qint64 height) const
 {
     const QString del = QStringLiteral("del");
     for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
@@ -42,7 +47,7 @@ bool Board::SetSizeWinFlow(qint64 width, qint64 height) const
     return false;
 }
 
-void Board::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMode)
+void BoardSheet::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMode)
 {
     if (SetSizeWinFlow(width, height))
         gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("書類外に出てしまうオブジェクトがあります。"),
@@ -71,7 +76,7 @@ void Board::SetSizeDoc(qint64 width, qint64 height, qint64 paper, qint64 sizeMod
     m_view.requestPaint(0);
 }
 
-void Board::GenPrefDlg2(qint64 paper, qint64 mode)
+void BoardSheet::GenPrefDlg2(qint64 paper, qint64 mode)
 {
     const qint64 storedPaper = pref(docpref::Paper);
     const qint64 storedMode = pref(docpref::SizeMode);

@@ -1,16 +1,21 @@
 // Moving the document's origin to the top-left corner of its extent: every live object, the
 // extent and the saved bounds shift together, as one undo step. Undo and redo shift back and
 // again through the same routine.
-#include "board/board.h"
+#include "board/sheet/boardsheet.h"
+
+#include "board/boardcontext.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "document/page/page.h"
 
 #include "common/docprefs.h"
 #include "document/undo/undojournal.h"
 
 namespace pinloft {
 
-void Board::MoveZeroPopint()
+void BoardSheet::MoveZeroPopint()
 {
-    const qint64 x0 = m_state.pOSXmin, y0 = m_state.pOSYmin;
+    const qint64 x0 = m_sheet.pOSXmin, y0 = m_sheet.pOSYmin;
     MoveZeroPopint2(x0, y0);
     UndoRecord record;
     record.set(QStringLiteral("kind"), QStringLiteral("all"));
@@ -20,10 +25,10 @@ void Board::MoveZeroPopint()
     UndoPut(m_page, {record});
     m_view.documentResized();
     m_view.requestPaint(1);
-    wChanged(true);
+    m_acts.markChanged();
 }
 
-void Board::MoveZeroPopint2(qint64 dx, qint64 dy)
+void BoardSheet::MoveZeroPopint2(qint64 dx, qint64 dy)
 {
     const QString del = QStringLiteral("del");
     for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
@@ -42,22 +47,16 @@ void Board::MoveZeroPopint2(qint64 dx, qint64 dy)
         f.x2 = f.x2.value_or(0) - dx;
         f.y2 = f.y2.value_or(0) - dy;
     }
-    m_state.pOSXmin -= dx;
-    m_state.pOSYmin -= dy;
-    m_state.pOSXmax -= dx;
-    m_state.pOSYmax -= dy;
-    m_state.pOSXoff = m_state.pOSXmin;
-    m_state.pOSYoff = m_state.pOSYmin;
-    m_page.pPref[docpref::MinX] = m_state.pOSXmin;
-    m_page.pPref[docpref::MinY] = m_state.pOSYmin;
-    m_page.pPref[docpref::MaxX] = m_state.pOSXmax;
-    m_page.pPref[docpref::MaxY] = m_state.pOSYmax;
-}
-
-void Board::UndoZero(qint64 dx, qint64 dy)
-{
-    MoveZeroPopint2(dx, dy);
-    m_view.documentResized();
+    m_sheet.pOSXmin -= dx;
+    m_sheet.pOSYmin -= dy;
+    m_sheet.pOSXmax -= dx;
+    m_sheet.pOSYmax -= dy;
+    m_sheet.pOSXoff = m_sheet.pOSXmin;
+    m_sheet.pOSYoff = m_sheet.pOSYmin;
+    m_page.pPref[docpref::MinX] = m_sheet.pOSXmin;
+    m_page.pPref[docpref::MinY] = m_sheet.pOSYmin;
+    m_page.pPref[docpref::MaxX] = m_sheet.pOSXmax;
+    m_page.pPref[docpref::MaxY] = m_sheet.pOSYmax;
 }
 
 } // namespace pinloft

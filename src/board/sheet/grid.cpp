@@ -1,6 +1,12 @@
 // The snapping grid: coordinates onto the lines the grid use allows, and the selected objects
 // aligned to it as one undo step.
-#include "board/board.h"
+#include "board/sheet/boardsheet.h"
+
+#include "board/boardcontext.h"
+#include "board/boardselect.h"
+#include "board/boardstate.h"
+#include "board/boardview.h"
+#include "document/page/page.h"
 
 #include "common/docprefs.h"
 #include "document/undo/undojournal.h"
@@ -57,12 +63,12 @@ qint64 figureGridMode(qint64 gridUse)
     return gridUse == 0 ? GridOdd : gridUse == 1 ? GridEven : GridAny;
 }
 
-qint64 Board::ObjectGridOnX(qint64 x, qint64 mode) const
+qint64 BoardSheet::ObjectGridOnX(qint64 x, qint64 mode) const
 {
     return gridSnap(x, pref(docpref::GridPitchX), mode);
 }
 
-qint64 Board::ObjectGridOnY(qint64 y, qint64 mode) const
+qint64 BoardSheet::ObjectGridOnY(qint64 y, qint64 mode) const
 {
     return gridSnap(y, pref(docpref::GridPitchY), mode);
 }
@@ -75,9 +81,9 @@ struct Edges {
 };
 
 // Snaps item n onto the grid, with its "move" record.
-Edges snapItem(Board &b, UndoStep &step, qint64 n, qint64 mode)
+Edges snapItem(Page &page, const BoardSheet &b, UndoStep &step, qint64 n, qint64 mode)
 {
-    ItemRecord &item = b.page().pCItem[n];
+    ItemRecord &item = page.pCItem[n];
     const qint64 x = b.ObjectGridOnX(item.x.value_or(0), mode);
     const qint64 y = b.ObjectGridOnY(item.y.value_or(0), mode);
     step.append(itemMoveRecord(n, item, x, y));
@@ -88,9 +94,9 @@ Edges snapItem(Board &b, UndoStep &step, qint64 n, qint64 mode)
 
 // Snaps both end points of figure n, each by itself, with its "move" record; the edges keep the
 // end points' order (x1, y1, x2, y2).
-Edges snapFigure(Board &b, UndoStep &step, qint64 n, qint64 mode)
+Edges snapFigure(Page &page, const BoardSheet &b, UndoStep &step, qint64 n, qint64 mode)
 {
-    FigureRecord &figure = b.page().pDItem[n];
+    FigureRecord &figure = page.pDItem[n];
     const qint64 x1 = b.ObjectGridOnX(figure.x1.value_or(0), mode);
     const qint64 y1 = b.ObjectGridOnY(figure.y1.value_or(0), mode);
     const qint64 x2 = b.ObjectGridOnX(figure.x2.value_or(0), mode);
@@ -104,12 +110,12 @@ Edges snapFigure(Board &b, UndoStep &step, qint64 n, qint64 mode)
 }
 
 // The sheet's bounds, widened over what is snapped.
-void startAtSheet(const Board &b, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+void startAtSheet(const Page &page, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    left = b.pref(docpref::MinX);
-    top = b.pref(docpref::MinY);
-    right = b.pref(docpref::MaxX);
-    bottom = b.pref(docpref::MaxY);
+    left = page.pPref[docpref::MinX];
+    top = page.pPref[docpref::MinY];
+    right = page.pPref[docpref::MaxX];
+    bottom = page.pPref[docpref::MaxY];
 }
 
 void widen(qint64 &left, qint64 &top, qint64 &right, qint64 &bottom, const Edges &e)
@@ -122,27 +128,27 @@ void widen(qint64 &left, qint64 &top, qint64 &right, qint64 &bottom, const Edges
 
 } // namespace
 
-void Board::ItemGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+void BoardSheet::ItemGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    startAtSheet(*this, left, top, right, bottom);
+    startAtSheet(m_page, left, top, right, bottom);
     for (qint64 n = 1; n <= m_page.pCIcnt && n < m_page.pCItem.size(); ++n) {
         const ItemRecord &item = m_page.pCItem[n];
         if (isLive(item.kind) && item.selected.value_or(false))
-            widen(left, top, right, bottom, snapItem(*this, step, n, mode));
+            widen(left, top, right, bottom, snapItem(m_page, *this, step, n, mode));
     }
 }
 
-void Board::FigureGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
+void BoardSheet::FigureGridOnSelect(qint64 mode, UndoStep &step, qint64 &left, qint64 &top, qint64 &right, qint64 &bottom)
 {
-    startAtSheet(*this, left, top, right, bottom);
+    startAtSheet(m_page, left, top, right, bottom);
     for (qint64 n = 1; n <= m_page.pDIcnt && n < m_page.pDItem.size(); ++n) {
         const FigureRecord &figure = m_page.pDItem[n];
         if (isLive(figure.kind) && figure.selected.value_or(false))
-            widen(left, top, right, bottom, snapFigure(*this, step, n, mode));
+            widen(left, top, right, bottom, snapFigure(m_page, *this, step, n, mode));
     }
 }
 
-void Board::ItemGridOn()
+void BoardSheet::ItemGridOn()
 {
     if (m_state.pCmode == 0 || m_page.pCIcnt < 1)
         return;
@@ -150,13 +156,13 @@ void Board::ItemGridOn()
     UndoStep step;
     Edges e;
     if (m_state.pCmode == 1 && m_state.pDmode == 0 && m_state.pCsel >= 1 && m_state.pCsel < m_page.pCItem.size())
-        e = snapItem(*this, step, m_state.pCsel, mode);
+        e = snapItem(m_page, *this, step, m_state.pCsel, mode);
     else
         ItemGridOnSelect(mode, step, e.left, e.top, e.right, e.bottom);
     commitAlignment(step, e.left, e.top, e.right, e.bottom);
 }
 
-void Board::FigureGridOn()
+void BoardSheet::FigureGridOn()
 {
     if (m_state.pDmode == 0 || m_page.pDIcnt < 1)
         return;
@@ -164,18 +170,18 @@ void Board::FigureGridOn()
     UndoStep step;
     Edges e;
     if (m_state.pCmode == 0 && m_state.pDmode == 1 && m_state.pDsel >= 1 && m_state.pDsel < m_page.pDItem.size())
-        e = snapFigure(*this, step, m_state.pDsel, mode);
+        e = snapFigure(m_page, *this, step, m_state.pDsel, mode);
     else
         FigureGridOnSelect(mode, step, e.left, e.top, e.right, e.bottom);
     commitAlignment(step, e.left, e.top, e.right, e.bottom);
 }
 
-void Board::commitAlignment(UndoStep &step, qint64 left, qint64 top, qint64 right, qint64 bottom)
+void BoardSheet::commitAlignment(UndoStep &step, qint64 left, qint64 top, qint64 right, qint64 bottom)
 {
     RemakePageSize(left, top, right, bottom, step);
     UndoPut(m_page, step);
     m_view.requestPaint(1);
-    wChanged(true);
+    m_acts.markChanged();
 }
 
 } // namespace pinloft
