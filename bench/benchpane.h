@@ -11,7 +11,7 @@ inline void fillBenchPane(ContainerBoard &pane, int count, int width, int height
 {
     pane.resize(1400, 900);
     Board &b = pane.board();
-    b.pTitle = QStringLiteral("bench");
+    b.setOpening({.title = QStringLiteral("bench")});
     b.InitApp();
     appendBenchCards(b, count, width, height);
     pane.documentResized();

@@ -89,7 +89,7 @@ struct PasteBoard {
     PasteBoard()
     {
         pane.resize(1400, 900);
-        pane.board().pTitle = QStringLiteral("bench");
+        pane.board().setOpening({.title = QStringLiteral("bench")});
         pane.board().InitApp();
         // A styled document in the usual font size, as a new document has.
         pane.board().page().pPref[docpref::FontSize] = 12;

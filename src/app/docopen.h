@@ -19,11 +19,11 @@ class Pane;
 // What a new board tab is made from.
 struct BoardOpenRequest {
     QString path;         // native path; empty for an untitled document
-    bool locked = false;  // pLocked
+    bool locked = false;
     QDateTime dateM;      // the file's modification date, read before any check
-    bool inport = false;  // pInport: a text import instead of a document
-    QString encoding;     // pInEnc of a text import
-    QString title;        // pTitle
+    bool inport = false;  // a text import instead of a document
+    QString encoding;     // of a text import
+    QString title;
     std::optional<DocumentFile> file; // the document file as the opener classified it
 };
 

@@ -7,6 +7,7 @@
 // views and the list, the selection, the gestures, the dialogs, find, the groups and the undo recorder,
 // and commands/ holds the table of commands by name with the contextual menu.
 #include "board/boardcontext.h"
+#include "board/boardopening.h"
 #include "board/boardobjects.h"
 #include "board/boardselect.h"
 #include "board/boardstate.h"
@@ -59,14 +60,9 @@ public:
     BoardState &state() { return m_state; }
     const BoardState &state() const { return m_state; }
 
-    // Set by the opener before InitApp.
-    QString pIdxPath;
-    std::optional<DocumentFile> pOpened; // pIdxPath as the opener classified it
-    bool pInport = false;
-    QString pInEnc;
-    QDateTime pDateM;
-    bool pLocked = false;
-    QString pTitle;
+    // Given by the opener before InitApp.
+    void setOpening(BoardOpening opening) { m_opening = std::move(opening); }
+    const BoardOpening &opening() const { return m_opening; }
 
     bool pChanged() const { return m_changed; }
 
@@ -227,6 +223,7 @@ private:
 
 
 
+    BoardOpening m_opening;
     Page m_page;
     BoardState m_state;
     BoardView &m_view;
@@ -235,14 +232,14 @@ private:
     BoardRecorder m_recorder{m_page, m_view};
     BoardViews m_views{m_page, m_state, m_view, *this};
     BoardSheet m_sheet{m_page, m_state, m_view, *this};
-    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
-    BoardSelection m_selection{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
-    BoardEditor m_editor{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}};
-    BoardObjects m_objects{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardFind m_find{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGroups m_groups{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor};
-    BoardGestures m_gestures{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_selection};
-    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, pIdxPath, m_recorder, *this}, m_editor, m_objects};
+    BoardDialogs m_dialogs{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}};
+    BoardSelection m_selection{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}};
+    BoardEditor m_editor{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}};
+    BoardObjects m_objects{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}, m_editor};
+    BoardFind m_find{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}, m_editor};
+    BoardGroups m_groups{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}, m_editor};
+    BoardGestures m_gestures{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}, m_selection};
+    BoardClipboard m_clipboard{BoardContext{m_page, m_state, m_views.state(), m_sheet.state(), m_view, m_opening.path, m_recorder, *this}, m_editor, m_objects};
 };
 
 } // namespace pinloft

@@ -15,7 +15,7 @@ void Board::FileSave(bool saveAs)
 {
     m_editor.SavePresentItem();
     // The oldest format cannot be written back: it is saved under a new name, as Save As is.
-    const bool ok = m_page.SaveBDB(pTitle, saveAs || m_page.pOld);
+    const bool ok = m_page.SaveBDB(m_opening.title, saveAs || m_page.pOld);
     if (ok)
         m_page.SaveBDBrscs();
 }
@@ -28,7 +28,7 @@ bool Board::CloseWin()
     // A locked document is asked about too: its changes can still go to a new file.
     const CautionAnswer answer = gCautionDlg(m_view.shell().dialogParent(), 3, QStringLiteral("保存する"), QStringLiteral("キャンセル"),
                                       QStringLiteral("保存しない"),
-                                      QStringLiteral("「") + pTitle + QStringLiteral("」は内容が変更されています。保存しますか？"),
+                                      QStringLiteral("「") + m_opening.title + QStringLiteral("」は内容が変更されています。保存しますか？"),
                                       QString());
     if (answer == CautionCancel)
         return true;
@@ -36,7 +36,7 @@ bool Board::CloseWin()
         return false;
     // A save that does not complete (the dialog cancelled, the write failed) keeps the board
     // open with its changes.
-    if (!m_page.SaveBDB(pTitle, pLocked || m_page.pOld))
+    if (!m_page.SaveBDB(m_opening.title, m_opening.locked || m_page.pOld))
         return true;
     m_page.SaveBDBrscs();
     return false;

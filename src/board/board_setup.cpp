@@ -35,21 +35,21 @@ bool Board::InitApp()
     m_state.pResize = true;
     InitVal();
     m_page.pBrd = this;
-    m_page.pIdxPath = pIdxPath;
-    m_page.pOpened = std::exchange(pOpened, std::nullopt);
-    m_page.pInEnc = pInEnc;
+    m_page.pIdxPath = m_opening.path;
+    m_page.pOpened = std::exchange(m_opening.file, std::nullopt);
+    m_page.pInEnc = m_opening.encoding;
     m_page.pStyleInit = InitTextStyle();
-    m_page.pDateM = pDateM;
+    m_page.pDateM = m_opening.modified;
     m_page.InitApp();
 
-    if (!pIdxPath.isEmpty() && pInport) {
+    if (!m_opening.path.isEmpty() && m_opening.textImport) {
         if (!m_page.LoadFileText())
             return false;
         // The imported text has no file yet: it is a new, changed document.
         m_page.pDoc.clear();
         wChanged(true);
         SetSizePaper();
-    } else if (!pIdxPath.isEmpty()) {
+    } else if (!m_opening.path.isEmpty()) {
         if (!m_page.LoadFile())
             return false;
         m_sheet.InitOffset();
@@ -117,8 +117,8 @@ PageViewState Board::viewState() const
 
 void Board::savedAs(const QString &path, const QString &title)
 {
-    pIdxPath = path;
-    pTitle = title;
+    m_opening.path = path;
+    m_opening.title = title;
     m_view.shell().documentRenamed(path, title);
 }
 

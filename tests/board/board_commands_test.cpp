@@ -44,7 +44,7 @@ TEST_F(BoardCommands, EnablingFollowsTheBoardsState)
         QSet<QString> more;
     } cases[] = {
         {"a new document", [](Board &) {}, {"FileSaveAs"}},
-        {"a locked document", [](Board &b) { b.pLocked = true; }, {}},
+        {"a locked document", [](Board &b) { b.setOpening({.locked = true}); }, {}},
         {"the editor open", [](Board &b) { b.editor().state().pEdit = true; },
          {"FileSaveAs", "EditSelectAll", "EditCut", "EditCopy", "EditPaste"}},
         {"a search under way", [](Board &b) { b.finder().state().pFindIdx = 3; }, {"FileSaveAs", "FindFindNext"}},
@@ -223,8 +223,7 @@ TEST_F(BoardCommands, TheCloseQuestion)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Board b(view);
-        b.pTitle = QStringLiteral("名称未設定");
-        b.pLocked = c.locked;
+        b.setOpening({.locked = c.locked, .title = QStringLiteral("名称未設定")});
         ASSERT_TRUE(b.InitApp());
         if (c.changed)
             b.wChanged(true);

@@ -219,7 +219,7 @@ protected:
     // A new untitled document.
     void newDocument()
     {
-        board.pTitle = QStringLiteral("名称未設定");
+        board.setOpening({.title = QStringLiteral("名称未設定")});
         ASSERT_TRUE(board.InitApp());
     }
 

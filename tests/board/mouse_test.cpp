@@ -273,7 +273,7 @@ TEST_F(BoardMouseTest, TheSelectionADocumentOpensWithDragsAtTheFirstPress)
         ASSERT_TRUE(QFileInfo::exists(path));
 
         Board reopened(view);
-        reopened.pIdxPath = path;
+        reopened.setOpening({.path = path});
         ASSERT_TRUE(reopened.InitApp());
         drag(reopened, c.from, c.to);
         EXPECT_EQ(reopened.page().pCItem[a].x.value_or(0), c.cardX);
@@ -436,7 +436,7 @@ struct ChildBoard {
     Board board{view};
     explicit ChildBoard(const QString &file)
     {
-        board.pTitle = QStringLiteral("child");
+        board.setOpening({.title = QStringLiteral("child")});
         EXPECT_TRUE(board.InitApp());
         board.page().pDoc = file;
     }

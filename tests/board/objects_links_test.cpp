@@ -78,11 +78,13 @@ TEST_F(ObjectsLinks, EveryLinkKindIsMadeFromItsFile)
 
 TEST_F(ObjectsLinks, TheNewChildCardRefusesTheBoardsOwnDocument)
 {
-    board.pIdxPath = dir.filePath("self.pnlds");
+    BoardOpening self = board.opening();
+    self.path = dir.filePath("self.pnlds");
+    board.setOpening(self);
     QDir(dir.path()).mkdir("self.pnlds");
     // The same document reached through a linked folder is refused as well.
     ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("linked")));
-    for (const QString &chosen : {board.pIdxPath, dir.filePath("linked/self.pnlds")}) {
+    for (const QString &chosen : {board.opening().path, dir.filePath("linked/self.pnlds")}) {
         chooserAnswers.push_back(chosen);
         ui->cautions.clear();
         board.objects().MakeItemOpen(2, 50, 40);
@@ -369,8 +371,7 @@ TEST_F(ObjectsLinks, AnAddressOutlivesItsLocationFile)
 
     FakeBoardView otherView;
     Board other{otherView};
-    other.pIdxPath = bundle;
-    other.pTitle = QStringLiteral("Links");
+    other.setOpening({.path = bundle, .title = QStringLiteral("Links")});
     ui->cautionAnswers = {CautionCancel};
     ASSERT_TRUE(other.InitApp());
     ASSERT_EQ(ui->cautions.size(), 1);

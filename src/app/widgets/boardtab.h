@@ -42,7 +42,7 @@ public:
     explicit BoardTab(BoardShell &shell, QWidget *parent = nullptr) : ContainerBoard(shell, parent) {}
 
     PaneKind paneKind() const override { return PaneBoard; }
-    QString pTitle() const override { return board().pTitle; }
+    QString pTitle() const override { return board().opening().title; }
     // The document's file: empty while untitled, also after a text import.
     QString panePath() const override { return board().page().pDoc; }
     bool pChanged() const override { return board().pChanged(); }

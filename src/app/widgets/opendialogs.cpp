@@ -37,13 +37,13 @@ qint64 WindowDocOpenHost::openBoard(const BoardOpenRequest &request)
     // The pane takes the size of the window's page panel before it is set up.
     pane->resize(m_window.PagePanel1()->size());
     Board &board = pane->board();
-    board.pIdxPath = request.path;
-    board.pInport = request.inport;
-    board.pInEnc = request.encoding;
-    board.pLocked = request.locked;
-    board.pDateM = request.dateM;
-    board.pTitle = request.title;
-    board.pOpened = request.file; // the loader reads what the opener classified
+    board.setOpening({.path = request.path,
+                      .file = request.file, // the loader reads what the opener classified
+                      .textImport = request.inport,
+                      .encoding = request.encoding,
+                      .modified = request.dateM,
+                      .locked = request.locked,
+                      .title = request.title});
     // The document is loaded before the tab is made, so a file that cannot be read leaves
     // no tab behind.
     if (!board.InitApp())

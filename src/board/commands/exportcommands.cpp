@@ -15,18 +15,18 @@ void installBoardExportCommands(BoardCommandTable &table)
 {
     table.add(QStringLiteral("FileExport"), [](Board &b) {
         b.editor().SavePresentItem();
-        SaveExportTxt(b.page(), b.pTitle, b.view().shell().dialogParent());
+        SaveExportTxt(b.page(), b.opening().title, b.view().shell().dialogParent());
     });
     // The page HTML export runs on a worker thread from a snapshot; the user goes on working.
     table.add(QStringLiteral("FileExportHTML"), [](Board &b) {
         b.editor().SavePresentItem();
         QObject *parent = b.view().shell().dialogParent();
-        if (std::optional<HtmlExportJob> job = SaveExportHTML(b.page(), b.pTitle, parent))
+        if (std::optional<HtmlExportJob> job = SaveExportHTML(b.page(), b.opening().title, parent))
             startHtmlExport(std::move(*job), parent);
     });
     table.add(QStringLiteral("FileExportPDF"), [](Board &b) {
         b.editor().SavePresentItem();
-        SaveExportPDFNSX(b.page(), b.pTitle, b.view().shell().dialogParent());
+        SaveExportPDFNSX(b.page(), b.opening().title, b.view().shell().dialogParent());
     });
     table.add(QStringLiteral("FilePrint"), [](Board &b) {
         b.editor().SavePresentItem();

@@ -9,7 +9,7 @@ void installBoardFileCommands(BoardCommandTable &table)
     table.enableOnly(QStringLiteral("FileClose"));
     table.add(QStringLiteral("FileSave"), [](Board &b) { b.FileSave(false); }).enabledByWindow = true;
     table.add(QStringLiteral("FileSaveAs"), [](Board &b) { b.FileSave(true); },
-              [](const Board &b) { return !b.pLocked; });
+              [](const Board &b) { return !b.opening().locked; });
     table.add(QStringLiteral("FileSaveTmpl"), [](Board &b) { b.page().SaveAsTmpl(); });
 }
 

@@ -306,7 +306,7 @@ TEST_F(LongTextTest, TheBoardActsOnAnEditorWhoseTextIsStillComing)
         ContainerBoard other(otherShell);
         other.resize(900, 640);
         Board &o = other.board();
-        o.pTitle = QStringLiteral("名称未設定");
+        o.setOpening({.title = QStringLiteral("名称未設定")});
         ASSERT_TRUE(o.InitApp());
         o.page().pCItem.append(item(n));
         o.page().pCIcnt = o.page().pCItem.size() - 1;

@@ -26,7 +26,7 @@ protected:
         ui = installScriptedUi();
         pane.resize(900, 640);
         Board &b = pane.board();
-        b.pTitle = QStringLiteral("名称未設定");
+        b.setOpening({.title = QStringLiteral("名称未設定")});
         ASSERT_TRUE(b.InitApp());
     }
 
