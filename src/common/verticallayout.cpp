@@ -892,7 +892,8 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin) const
 
 void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highlight &highlight) const
 {
-    painter->save();
+    // Only the pen changes here; saving the whole painter's state would cost a PDF page more.
+    const QPen callersPen = painter->pen();
     painter->setPen(m_colour);
     const bool selecting = highlight.start < highlight.end;
     if (m_lines.empty() || m_lines.front().textLine >= 0) {
@@ -915,7 +916,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
             if (p->ink)
                 painter->setPen(m_colour);
         }
-        painter->restore();
+        painter->setPen(callersPen);
         return;
     }
     for (const Line &line : m_lines) {
@@ -933,7 +934,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
         for (int k = line.firstPiece; k < line.firstPiece + line.pieceCount; ++k)
             drawPiece(painter, m_pieces[k], line, origin, highlight);
     }
-    painter->restore();
+    painter->setPen(callersPen);
 }
 
 void VerticalLayout::drawPiece(QPainter *painter, const Piece &piece, const Line &line,

@@ -5,6 +5,7 @@
 #include "document/draw/drawfill.h"
 #include "document/draw/drawgeom.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -27,10 +28,23 @@ void drawInnerFrame(QPainter &g, const QRect &r, const QColor &colour)
         return;
     }
     // Four strips, so the frame stays inside the box whatever pen the painter has.
-    fillSolid(g, QRect(r.left(), r.top(), r.width(), 1), colour);
-    fillSolid(g, QRect(r.left(), r.bottom(), r.width(), 1), colour);
-    fillSolid(g, QRect(r.left(), r.top(), 1, r.height()), colour);
-    fillSolid(g, QRect(r.right(), r.top(), 1, r.height()), colour);
+    const QRect strips[] = {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                            QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())};
+    if (!g.paintEngine() || g.paintEngine()->type() != QPaintEngine::Pdf) {
+        for (const QRect &strip : strips)
+            fillSolid(g, strip, colour);
+        return;
+    }
+    // A PDF's fill of a rectangle sets and restores the pen and brush around it, each change
+    // written to the page: set them once for the four.
+    const QPen pen = g.pen();
+    const QBrush brush = g.brush();
+    g.setPen(Qt::NoPen);
+    g.setBrush(colour);
+    for (const QRect &strip : strips)
+        g.drawRect(strip);
+    g.setBrush(brush);
+    g.setPen(pen);
 }
 
 void DrawCanvasBox(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale)
