@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -94,7 +95,10 @@ TEST_F(SingleInstanceTest, AHandOverThatRaisesABoxAnsweredLaterDoesNotCrashTheRe
 
 TEST_F(SingleInstanceTest, ThreeStartsAtOnceGiveOneRunningProgram)
 {
-    std::vector<SingleInstance::Start> results(3);
+    // Polled below while the starts run: Alone until a start knows what it is.
+    std::array<std::atomic<SingleInstance::Start>, 3> results;
+    for (auto &r : results)
+        r = SingleInstance::Start::Alone;
     // Threads of Qt's own: the running program's socket needs an event loop in its thread.
     std::vector<std::unique_ptr<QThread>> starts;
     std::atomic<int> received{0};
@@ -122,8 +126,8 @@ TEST_F(SingleInstanceTest, ThreeStartsAtOnceGiveOneRunningProgram)
     t.start();
     while (t.elapsed() < 20000) {
         int forwarded = 0;
-        for (const auto r : results)
-            forwarded += r == SingleInstance::Start::Forwarded;
+        for (const auto &r : results)
+            forwarded += r.load() == SingleInstance::Start::Forwarded;
         if (forwarded == 2 && received == 2)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
