@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <climits>
+#include <memory>
 
 namespace pinloft::test {
 
@@ -14,23 +15,28 @@ public:
     explicit HeldPool(QThreadPool &pool = *QThreadPool::globalInstance()) : m_threads(pool.maxThreadCount())
     {
         for (int i = 0; i < m_threads; ++i) {
+            // Each task holds the semaphores: a thread let go may still be inside acquire()
+            // when this object is gone.
             pool.start(
-                [this] {
-                    m_started.release();
-                    m_let.acquire();
+                [gates = m_gates] {
+                    gates->started.release();
+                    gates->let.acquire();
                 },
                 INT_MAX);
         }
-        m_started.acquire(m_threads);
+        m_gates->started.acquire(m_threads);
     }
-    ~HeldPool() { m_let.release(m_threads); }
+    ~HeldPool() { m_gates->let.release(m_threads); }
     HeldPool(const HeldPool &) = delete;
     HeldPool &operator=(const HeldPool &) = delete;
 
 private:
+    struct Gates {
+        QSemaphore started;
+        QSemaphore let;
+    };
     const int m_threads;
-    QSemaphore m_started;
-    QSemaphore m_let;
+    const std::shared_ptr<Gates> m_gates = std::make_shared<Gates>();
 };
 
 } // namespace pinloft::test
