@@ -496,7 +496,7 @@ TEST(CocoaSerialize, ALargeDataFileGivesEveryRecordAsSaved)
 
 // The archive holds the file's bytes as they were when it was opened: a file that another
 // program shortens or rewrites in place afterwards changes nothing of what is read from it,
-// whether it was read (a small file) or mapped (a large one).
+// small or large.
 TEST(CocoaSerialize, ADataFileChangedAfterItWasOpenedGivesTheRecordsAsOpened)
 {
     const struct {

@@ -3,10 +3,8 @@
 
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
-#include "platform/mappedfile.h"
 #include "platform/regularfile.h"
 
-#include <QFileInfo>
 
 namespace pinloft {
 
@@ -121,14 +119,9 @@ const QString kNotAnArchive = QStringLiteral("データが壊れているか、�
 
 namespace {
 
-// Files from this size on are mapped rather than read: the copy into fresh memory is most
-// of a read's time, and the pages of a mapping can go as soon as they are decoded.
-constexpr qint64 kMapFrom = qint64(1) << 20;
-
-Result archiveOf(const QByteArray &bytes, ArchiveRoot &root, const QString &path, const std::atomic<bool> *stop,
-                 const KeyedUnarchiver::LetGo &letGo = {})
+Result archiveOf(const QByteArray &bytes, ArchiveRoot &root, const QString &path, const std::atomic<bool> *stop)
 {
-    ArchiveRoot read = KeyedUnarchiver::read(bytes, stop, letGo);
+    ArchiveRoot read = KeyedUnarchiver::read(bytes, stop);
     if (read && read->root().isArray()) {
         root = std::move(read);
         return Result::success();
@@ -143,19 +136,6 @@ Result archiveOf(const QByteArray &bytes, ArchiveRoot &root, const QString &path
 Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop)
 {
     root = nullptr;
-    if (QFileInfo(path).size() >= kMapFrom) {
-        MappedFile mapped;
-        if (mapped.map(path, kMaxArchiveSize)) {
-            const QByteArrayView view = mapped.bytes();
-            const Result result = archiveOf(QByteArray::fromRawData(view.data(), view.size()), root, path, stop,
-                                            [&mapped](qsizetype from, qsizetype to) { mapped.letGo(from, to); });
-            if (mapped.unchanged())
-                return result;
-            // Another program changed the file (or its device failed) while it was decoded:
-            // what was decoded is not trusted, and the file is read as it is now.
-            root = nullptr;
-        }
-    }
     const regularfile::Result file = regularfile::read(path, kMaxArchiveSize, stop);
     if (!file.ok())
         return Result::failure(regularfile::describe(file), path);
