@@ -36,8 +36,6 @@ public:
     quint64 objectCount() const { return m_objectCount; }
     quint64 topObject() const { return m_top; }
     const QByteArray &bytes() const { return m_bytes; }
-    // Where the objects end (the offset table follows); 0 before open.
-    qsizetype objectsEnd() const { return m_objectsEnd; }
 
     // Decodes the header of object ref and checks that its payload lies inside the data.
     bool object(quint64 ref, Object &out) const;

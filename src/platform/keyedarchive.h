@@ -16,7 +16,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -188,13 +187,9 @@ public:
     // keyed archive of the known classes, when decoding it alone would exceed the budget
     // below, or when stop was set meanwhile (from another thread). stop, when given, must
     // outlive the archive. The archive keeps nothing of data: once decoded, it copies the
-    // values' payloads out into storage of its own (in the order they lie in data), telling
-    // letGo, when given, of the stretches of data it will not look at again, so that a caller
-    // whose data is a mapped file can let their pages go meanwhile.
-    using LetGo = std::function<void(qsizetype from, qsizetype to)>;
+    // values' payloads out into storage of its own (in the order they lie in data).
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
-                                                       const std::atomic<bool> *stop = nullptr,
-                                                       const LetGo &letGo = {});
+                                                       const std::atomic<bool> *stop = nullptr);
 
     // The text reached from the root through the given array positions (root[i][j]...),
     // read from a binary archive without decoding anything else: the quick look at a
@@ -227,8 +222,8 @@ private:
     friend class ArchivedObject;
     KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
     struct Stretch;
-    bool decode(const LetGo &letGo);
-    bool takePayloads(const LetGo &letGo);
+    bool decode();
+    bool takePayloads();
     bool decodeStretch(Stretch &s);
     bool readStretchUids(const Stretch &s);
     bool decodeObject(quint32 uid, quint64 ref, Stretch &s);

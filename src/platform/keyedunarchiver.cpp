@@ -94,8 +94,7 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
     return true;
 }
 
-std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop,
-                                                              const LetGo &letGo)
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
 {
     const quint64 budget = budgetFor(data.size());
     const bool binaryData = data.startsWith("bplist");
@@ -111,7 +110,7 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
     }
     std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
     // The binary form made from XML is the archive's own: nothing of the caller's to let go.
-    if (!archive->decode(binaryData ? letGo : LetGo()) || archive->exhausted())
+    if (!archive->decode() || archive->exhausted())
         return nullptr;
     return archive;
 }
@@ -262,7 +261,7 @@ constexpr unsigned kMaxDecodeThreads = 4;
 
 } // namespace
 
-bool KeyedUnarchiver::decode(const LetGo &letGo)
+bool KeyedUnarchiver::decode()
 {
     if (!m_reader.open())
         return false;
@@ -314,7 +313,7 @@ bool KeyedUnarchiver::decode(const LetGo &letGo)
     // Only decoding looks at these: freed now, their memory takes the records made next.
     std::vector<qint8>().swap(m_keyIds);
     std::vector<qint8>().swap(m_classes);
-    return takePayloads(letGo);
+    return takePayloads();
 }
 
 namespace {
@@ -337,20 +336,14 @@ size_t payloadSize(BplistReader::Kind raw, quint32 count, quint8 width)
     }
 }
 
-// How much of the data is read on before the stretch behind is let go.
-constexpr qsizetype kLetGoStep = qsizetype(4) << 20;
-
 } // namespace
 
 // Once decoded, an archive is read only for the payloads of its values: they are copied out
 // in their entries' order, which is about the order in which they lie in the data, and the
 // data is then dropped. An object that many entries share (a wrapped text) is copied for
 // each: the copies are charged beyond the data's size, as any use of it would be.
-bool KeyedUnarchiver::takePayloads(const LetGo &letGo)
+bool KeyedUnarchiver::takePayloads()
 {
-    // The offset table and the object array at the end were read for the last time.
-    if (letGo)
-        letGo(m_reader.objectsEnd(), m_reader.bytes().size());
     size_t kept = 0;
     size_t other = 0;
     for (const Entry &e : m_objects)
@@ -368,7 +361,6 @@ bool KeyedUnarchiver::takePayloads(const LetGo &letGo)
     const char *const from = m_reader.bytes().constData();
     quint32 keptAt = 0;
     quint32 otherAt = 0;
-    qsizetype released = 0;
     for (Entry &e : m_objects) {
         const size_t n = payloadSize(e.raw, e.count, e.width);
         if (n == 0)
@@ -376,10 +368,6 @@ bool KeyedUnarchiver::takePayloads(const LetGo &letGo)
         quint32 &at = e.raw == BplistReader::Kind::Data ? keptAt : otherAt;
         char *const to = (e.raw == BplistReader::Kind::Data ? keptBytes : otherBytes).data();
         std::memcpy(to + at, from + e.pos, n);
-        if (letGo && qsizetype(e.pos) >= released + kLetGoStep) {
-            letGo(released, qsizetype(e.pos));
-            released = qsizetype(e.pos);
-        }
         e.pos = at;
         at += quint32(n);
     }
