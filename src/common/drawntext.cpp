@@ -23,26 +23,56 @@ Watched &watched()
     return w;
 }
 
+// The code points of text as QString::toUcs4() gives them (an unpaired surrogate as U+FFFD),
+// each handed to take, without a list of them.
+template <typename Take>
+void forEachCodePoint(QStringView text, Take take)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar unit = text[i];
+        if (!unit.isSurrogate()) {
+            take(char32_t(unit.unicode()));
+        } else if (unit.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            take(QChar::surrogateToUcs4(unit, text[i + 1]));
+            ++i;
+        } else {
+            take(char32_t(QChar::ReplacementCharacter));
+        }
+    }
+}
+
 } // namespace
+
+inline void DrawnText::note(QList<Code> &page, char32_t c, char32_t from)
+{
+    page.append({c, from});
+    // The first drawing of a code point tells its text: the rest repeat a known one, which
+    // the mark of a BMP code point tells without a look-up in the map.
+    const bool bmp = c < kBmp;
+    if (bmp ? m_seenBmp.test(c) : m_source.contains(c))
+        return;
+    if (bmp)
+        m_seenBmp.set(c);
+    m_source.insert(c, QString::fromUcs4(&from, 1));
+    m_order.append(c);
+}
 
 void DrawnText::add(const QString &shown, const QString &source)
 {
-    const QList<uint> s = shown.toUcs4();
-    const QList<uint> t = source.toUcs4();
-    const bool paired = s.size() == t.size();
     if (m_pages.isEmpty())
         m_pages.append(QList<Code>());
     QList<Code> &page = m_pages.last();
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char32_t c = s[i];
-        const char32_t from = paired ? char32_t(t[i]) : c;
-        page.append({c, from});
-        // The first drawing of a code point tells its text: the rest repeat a known one.
-        if (m_source.contains(c))
-            continue;
-        m_source.insert(c, QString::fromUcs4(&from, 1));
-        m_order.append(c);
+    // Most text stands for itself: it is read once, not turned into lists of code points.
+    if (shown == source) {
+        forEachCodePoint(shown, [&](char32_t c) { note(page, c, c); });
+        return;
     }
+    const QList<uint> s = shown.toUcs4();
+    const QList<uint> t = source.toUcs4();
+    const bool paired = s.size() == t.size();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        note(page, char32_t(s[i]), paired ? char32_t(t[i]) : char32_t(s[i]));
 }
 
 DrawnTextScope::DrawnTextScope(const QPaintDevice *device, DrawnText &drawn) : m_device(device)

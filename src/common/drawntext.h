@@ -12,6 +12,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <bitset>
+
 class QPaintDevice;
 class QPainter;
 class QTextLayout;
@@ -52,7 +54,12 @@ public:
     const QHash<char32_t, QPointF> &uprightShifts() const { return m_shifts; }
 
 private:
+    void note(QList<Code> &page, char32_t c, char32_t from);
+
+    static constexpr char32_t kBmp = 0x10000;
     QHash<char32_t, QString> m_source;
+    // The BMP code points m_source holds.
+    std::bitset<kBmp> m_seenBmp;
     QList<char32_t> m_order;
     QList<QList<Code>> m_pages;
     QHash<char32_t, QPointF> m_shifts;

@@ -288,3 +288,49 @@ TEST_F(PdfExportTest, AVerticalCardIsSetInItsOwnFamilyAlone)
         EXPECT_LT(meanDifference(mended, qt), 0.05) << name;
     }
 }
+
+TEST_F(PdfExportTest, CardTextInksNothingOutsideItsCard)
+{
+    // Text whose glyphs reach past the card's text area: on the page they are cut at its edge,
+    // as on the board.
+    struct Case {
+        const char *name;
+        const char *family;
+        int size;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a line cut by the card's bottom", "IPAGothic", 20, QString(40, QChar(0x66F8))},
+        // DejaVu Sans draws it for IPAGothic; its hook reaches left of where the glyph starts.
+        {"a fallback glyph overhanging the left edge", "IPAGothic", 60, QStringLiteral("\u0192\u0192")},
+        {"marks stacked above the first line", "DejaVu Sans", 40, QStringLiteral("A\u030A\u0301\u0302\u0303\u0304 A")},
+    };
+    const QRect box(100, 100, 200, 80);
+    const QRect inner = box.adjusted(3, 3, -3, -3);
+    for (const Case &c : cases) {
+        const QString family = QString::fromUtf8(c.family);
+        if (!QFontDatabase::hasFamily(family) || !QFontDatabase::hasFamily(QStringLiteral("DejaVu Sans")))
+            continue;
+        ExportDoc d(400, 300);
+        ItemRecord &card = d.card(QStringLiteral("text"), box.x(), box.y(), box.width(), box.height(), c.text);
+        card.frame = 0;
+        card.bkclr = 0; // no background: all around the text stays white
+        card.itemA = EncodeNSData(gAttrStringGenWithParam(c.text, family, c.size, QColor(0, 0, 0), kDefaultParagraph, 0), 0);
+        const QString pdf = file(QStringLiteral("ink.pdf"));
+        ASSERT_FALSE(writePdfFile(pdf, QString(), [&](PdfBook &book) { return SaveExportPDFNSX1(book, d.page, {}); }));
+        const QImage page = pdfPicture(pdf, 144).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(page.size(), QSize(800, 600)) << c.name;
+        // Two pixels a point: every pixel outside the text area, and some within it, as drawn.
+        int outside = 0;
+        int within = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) == qRgb(255, 255, 255))
+                    continue;
+                ++(QRect(inner.topLeft() * 2, inner.size() * 2).contains(x, y) ? within : outside);
+            }
+        }
+        EXPECT_GT(within, 0) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+    }
+}

@@ -13,7 +13,9 @@
 #include "document/model/cardkinds.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -119,8 +121,34 @@ std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const Attributed
     }
 }
 
+// The painter's clip, when it is one rectangle holding box with a unit to spare on every side
+// and the painter writes a PDF; else nothing.
+std::optional<QRectF> pdfClipAround(const QPainter &g, const QRect &box)
+{
+    const QPaintEngine *engine = g.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf || !g.hasClipping())
+        return std::nullopt;
+    const QRectF clip = g.clipBoundingRect();
+    if (!clip.adjusted(1, 1, -1, -1).contains(QRectF(box)))
+        return std::nullopt;
+    QPainterPath sole;
+    sole.addRect(clip);
+    if (g.clipPath() != sole)
+        return std::nullopt;
+    return clip;
+}
+
 void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout)
 {
+    // On a PDF page, restoring the painter to lift the card's clip writes the graphics state
+    // twice (without a clip, then with the page's): the page's clip is set again instead.
+    // Inside it, the card's clip alone cuts what the two cut.
+    if (const std::optional<QRectF> page = pdfClipAround(g, inner)) {
+        g.setClipRect(inner, Qt::ReplaceClip);
+        layout.draw(&g, QPointF(inner.topLeft()));
+        g.setClipRect(*page, Qt::ReplaceClip);
+        return;
+    }
     g.save();
     g.setClipRect(inner, Qt::IntersectClip);
     layout.draw(&g, QPointF(inner.topLeft()));
