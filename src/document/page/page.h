@@ -171,6 +171,8 @@ public:
     Result SaveContent2s(const QString &mode, const QString &bundle);
     Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
                              durable::FolderBatch *batch = nullptr) const;
+    // The data file's archive (of a template: the settings and empty record arrays).
+    std::optional<QByteArray> archiveBytes(bool templ) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
     // Encodes the PNG files of picture items that are held otherwise (pasted photos, pictures
@@ -181,9 +183,15 @@ public:
     // With placed, the files that lie there then are recorded in it.
     Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr,
                             PictureFiles *placed = nullptr) const;
-    // The preview of work (taken with takePreviewWork) drawn and written into that folder. Reads
-    // nothing of the document, so it may run on another thread while the board paints.
-    static Result SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
+    // The preview of work (taken with takePreviewWork, drawn with drawPreviewWork) written into
+    // that folder. Reads nothing of the document, so it may run on another thread while the
+    // board paints.
+    static Result SavePreviewFile(const PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
+    // Whether the bundle's "PICT" holds exactly the files that SavePictureFiles and
+    // SavePreviewFile would put there, and nothing else: each picture's file as the last save
+    // left it (or holding its bytes) under its number, and the preview of work (drawn). A save
+    // then need write its data file alone. The files are recorded in placed. Reads only.
+    bool holdsPictureFiles(const QString &bundle, const PreviewWork &work, PictureFiles &placed) const;
     // What the save's preview is drawn from, copied now; the kept preview (or the one drawn
     // ahead) goes with it. Then keepPreview takes back what the next save keeps of it.
     PreviewWork takePreviewWork();
