@@ -14,6 +14,7 @@
 #include "platform/filedates.h"
 #include "platform/nativename.h"
 #include "platform/parallel.h"
+#include "platform/task.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -215,31 +216,27 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     std::optional<PreviewWork> preview;
     if (!templ)
         preview = takePreviewWork();
-    // The archive is made on this thread while another draws the preview and then looks
+    // The archive is made on this thread while a pool thread draws the preview and then looks
     // whether the bundle holds every picture and the preview as this save would write them;
-    // each only reads the records, which nothing changes before the files are in place.
+    // each only reads the records, which nothing changes before the files are in place. Both
+    // threads outlive the save, and so do what their last save left them: the archive's
+    // buffers, the fonts the preview was drawn with.
     const bool held = pHeld && bundle == pHeld->path();
     const bool mayWriteInPlace = mode == kModeOpen && !held && dataForkNamed;
     std::optional<QByteArray> archive;
     std::optional<PictureFiles> found; // the bundle's files when they are all this save's
     const auto prepare = [&] {
-        if (templ) {
-            archive = archiveBytes(true);
-            return;
-        }
-        (void)allInParallel({
-            [&] {
+        Task<> drawing;
+        if (!templ)
+            drawing = Task<>::beside([&] {
                 drawPreviewWork(*preview);
                 PictureFiles files{bundle, {}};
                 if (mayWriteInPlace && holdsPictureFiles(bundle, *preview, files))
                     found = std::move(files);
-                return Result::success();
-            },
-            [&] {
-                archive = archiveBytes(false);
-                return Result::success();
-            },
-        });
+            });
+        archive = archiveBytes(templ);
+        if (drawing.valid())
+            drawing.wait();
     };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
