@@ -187,11 +187,13 @@ public:
     // that folder. Reads nothing of the document, so it may run on another thread while the
     // board paints.
     static Result SavePreviewFile(const PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
-    // Whether the bundle's "PICT" holds exactly the files that SavePictureFiles and
-    // SavePreviewFile would put there, and nothing else: each picture's file as the last save
-    // left it (or holding its bytes) under its number, and the preview of work (drawn). A save
-    // then need write its data file alone. The files are recorded in placed. Reads only.
-    bool holdsPictureFiles(const QString &bundle, const PreviewWork &work, PictureFiles &placed) const;
+    // The pictures' files as the bundle's "PICT" holds them, when each is what SavePictureFiles
+    // would put there: the file the last save left (or one holding its bytes) under its number.
+    // None when one is not. Reads only.
+    std::optional<PictureFiles> heldPictureFiles(const QString &bundle) const;
+    // Whether the bundle's "PICT" holds those files, the preview of work (drawn) and nothing
+    // else: a save then need write its data file alone.
+    static bool holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work);
     // What the save's preview is drawn from, copied now; the kept preview (or the one drawn
     // ahead) goes with it. Then keepPreview takes back what the next save keeps of it.
     PreviewWork takePreviewWork();

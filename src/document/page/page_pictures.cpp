@@ -367,14 +367,12 @@ Result Page::SavePreviewFile(const PreviewWork &work, const QString &bundle, dur
     return durable::writeFile(path, *work.png, batch);
 }
 
-bool Page::holdsPictureFiles(const QString &bundle, const PreviewWork &work, PictureFiles &placed) const
+std::optional<Page::PictureFiles> Page::heldPictureFiles(const QString &bundle) const
 {
-    if (pPictureFiles.bundle != bundle || !work.done)
-        return false;
-    const QString folder = QDir(bundle).filePath(kPictureFolder);
-    if (filetree::kindOf(folder) != filetree::Kind::Folder)
-        return false;
-    QSet<QString> expected;
+    if (pPictureFiles.bundle != bundle)
+        return std::nullopt;
+    const QString folder = QDir(bundle).filePath(kPictureFolder) + u'/';
+    PictureFiles held{bundle, {}};
     qint64 k = 0;
     for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
         const ItemRecord &item = pCItem[n];
@@ -386,13 +384,23 @@ bool Page::holdsPictureFiles(const QString &bundle, const PreviewWork &work, Pic
         const auto file = pPictureFiles.files.constFind(item.pict()->key());
         const std::optional<QByteArray> png = item.pict()->pngFile();
         if (file == pPictureFiles.files.constEnd() || file->name != name || !png)
-            return false;
-        const std::optional<durable::PlacedFile> now = durable::fileHolding(QDir(folder).filePath(name), *png, file->seen);
+            return std::nullopt;
+        const std::optional<durable::PlacedFile> now = durable::fileHolding(folder + name, *png, file->seen);
         if (!now)
-            return false;
-        placed.files.insert(item.pict()->key(), {name, now});
-        expected.insert(name);
+            return std::nullopt;
+        held.files.insert(item.pict()->key(), {name, now});
     }
+    return held;
+}
+
+bool Page::holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work)
+{
+    const QString folder = QDir(bundle).filePath(kPictureFolder);
+    if (!work.done || filetree::kindOf(folder) != filetree::Kind::Folder)
+        return false;
+    QSet<QString> expected;
+    for (const PictureFiles::File &file : held.files)
+        expected.insert(file.name);
     if (work.png) {
         if (!durable::fileHolding(QDir(folder).filePath(kPreviewName), *work.png, std::nullopt))
             return false;

@@ -216,27 +216,30 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     std::optional<PreviewWork> preview;
     if (!templ)
         preview = takePreviewWork();
-    // The archive is made on this thread while a pool thread draws the preview and then looks
-    // whether the bundle holds every picture and the preview as this save would write them;
-    // each only reads the records, which nothing changes before the files are in place. Both
-    // threads outlive the save, and so do what their last save left them: the archive's
-    // buffers, the fonts the preview was drawn with.
+    // The archive is made on this thread while pool threads draw the preview and look whether
+    // the bundle holds every picture as this save would write it; each only reads the records,
+    // which nothing changes before the files are in place. The threads outlive the save, and so
+    // do what their last save left them: the archive's buffers, the fonts the preview was
+    // drawn with.
     const bool held = pHeld && bundle == pHeld->path();
     const bool mayWriteInPlace = mode == kModeOpen && !held && dataForkNamed;
     std::optional<QByteArray> archive;
     std::optional<PictureFiles> found; // the bundle's files when they are all this save's
     const auto prepare = [&] {
         Task<> drawing;
-        if (!templ)
-            drawing = Task<>::beside([&] {
-                drawPreviewWork(*preview);
-                PictureFiles files{bundle, {}};
-                if (mayWriteInPlace && holdsPictureFiles(bundle, *preview, files))
-                    found = std::move(files);
-            });
+        Task<> looking;
+        if (!templ) {
+            drawing = Task<>::beside([&] { drawPreviewWork(*preview); });
+            if (mayWriteInPlace)
+                looking = Task<>::beside([&] { found = heldPictureFiles(bundle); });
+        }
         archive = archiveBytes(templ);
-        if (drawing.valid())
-            drawing.wait();
+        for (const Task<> *task : {&drawing, &looking}) {
+            if (task->valid())
+                task->wait();
+        }
+        if (found && !holdsOnly(bundle, *found, *preview))
+            found.reset();
     };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
