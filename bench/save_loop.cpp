@@ -3,7 +3,8 @@
 // and says whether the document is there.
 //
 //     save_loop save BUNDLE ITEMS    saves a document of ITEMS cards (one in fifty a picture)
-//                                    in place at BUNDLE over and over, printing "saved N"
+//                                    in place at BUNDLE over and over, a picture changed in
+//                                    every other save, printing "saved N"
 //     save_loop check BUNDLE         opens BUNDLE; prints "ok N cards P pictures" (every
 //                                    picture and the preview decoded whole), with "restored new"
 //                                    or "restored old" when an interrupted save was put back,
@@ -33,8 +34,15 @@ int saveForever(const QString &bundle, int items)
     page.InitApp();
     benchcards::fill(page, items, 50, QImage(160, 120, QImage::Format_ARGB32));
     page.pDoc = page.pIdxPath = bundle;
+    // Every other save changes a picture, which replaces the bundle whole; the saves between
+    // move a card the preview doesn't show a change of, and replace the data file alone.
+    QImage changed(160, 120, QImage::Format_ARGB32);
     for (int round = 1;; ++round) {
         page.pCItem[1].x = round % 1000;
+        if (round % 2 == 0) {
+            changed.fill(QColor::fromHsv(round % 360, 120, 220));
+            page.pCItem[50].setPict(changed.copy());
+        }
         const Result saved = page.SaveContent2s(QStringLiteral("open"), bundle);
         if (!saved) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(saved.message()));

@@ -122,6 +122,23 @@ std::optional<PlacedFile> placedFileAt(const QString &path)
     return placedOf(st);
 }
 
+std::optional<PlacedFile> fileHolding(const QString &path, QByteArrayView bytes, const std::optional<PlacedFile> &seen)
+{
+    const std::optional<PlacedFile> now = placedFileAt(path);
+    if (!now || now->stamp.size != bytes.size())
+        return std::nullopt;
+    if (knownUnchanged(*now, seen))
+        return now;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    // The file compared must be the one looked at, not one that took its name meanwhile.
+    const bool same = ::fstat(fd, &st) == 0 && placedOf(st) == *now && holds(fd, bytes);
+    ::close(fd);
+    return same ? now : std::nullopt;
+}
+
 Result placeFile(const QString &path, QByteArrayView bytes, const QString &from,
                  const std::optional<PlacedFile> &seen, FolderBatch &batch, PlacedFile *placed)
 {

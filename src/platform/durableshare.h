@@ -32,6 +32,11 @@ struct PlacedFile {
 // The file at the path now (links not followed); none when no plain file lies there.
 std::optional<PlacedFile> placedFileAt(const QString &path);
 
+// The plain file at path (links not followed) when it holds exactly bytes: the one seen, with
+// the same stamp to the nanosecond, as its last writer left it; any other compared byte for
+// byte. None otherwise.
+std::optional<PlacedFile> fileHolding(const QString &path, QByteArrayView bytes, const std::optional<PlacedFile> &seen);
+
 // Puts a file holding exactly bytes at path, a name in the batch's folder that nothing holds
 // yet: the file at from when it holds those bytes, else the bytes written. A file at from
 // that is the one seen (the same file with the same stamp, to the nanosecond) holds them, as

@@ -429,6 +429,103 @@ TEST_F(SaveLoadTest, ASaveSharesTheFilesOfUnchangedPicturesWithTheBundleItReplac
     EXPECT_EQ(coloursBack(), (QList<QColor>{Qt::red, Qt::yellow, Qt::blue}));
 }
 
+// A save that changes nothing of the bundle but its data file writes that file alone, in the
+// bundle it was opened from: the folder, its pictures and the preview stay the very files
+// they were, and only the data file and the folder's entry for it wait for the disk.
+TEST_F(SaveLoadTest, ASaveThatChangesOnlyTheDataFileReplacesItInItsBundle)
+{
+    for (const QColor &colour : {Qt::red, Qt::green}) {
+        ItemRecord item = card("pict", 1);
+        item.setPict(solid(colour));
+        add(item);
+    }
+    add(card("text", 4));
+    ASSERT_TRUE(saveAsBundle());
+    auto inodeOf = [](const QString &path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const QStringList kept{bundle(), bundle() + "/PICT", bundle() + "/PICT/1127.png", bundle() + "/PICT/1128.png",
+                           bundle() + "/PICT/1129.png"};
+    std::vector<ino_t> before;
+    for (const QString &path : kept)
+        before.push_back(inodeOf(path));
+    const ino_t dataBefore = inodeOf(bundle() + "/DataFork");
+
+    // The cards lie in a group the sheet doesn't draw: the preview stays as it was.
+    page.pCItem[3].x = 40;
+    {
+        durable::DiskLog log;
+        ASSERT_TRUE(page.SaveBDB(QString(), false));
+        EXPECT_EQ(log.count(durable::DiskStep::FileFlush), 1) << "the data file";
+        EXPECT_EQ(log.count(durable::DiskStep::FolderFlush), 1) << "the bundle";
+    }
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(inodeOf(kept[qsizetype(i)]), before[i]) << kept[qsizetype(i)].toStdString();
+    EXPECT_NE(inodeOf(bundle() + "/DataFork"), dataBefore);
+    EXPECT_EQ(QDir(bundle()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"DataFork", "PICT"}));
+
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pCItem[3].x, 40);
+    ASSERT_TRUE(read.pCItem[1].pict() && read.pCItem[2].pict());
+    EXPECT_EQ(read.pCItem[1].pict()->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(read.pCItem[2].pict()->image().pixelColor(0, 0), QColor(Qt::green));
+}
+
+// Where the bundle holds more or other than the save would put in it, the save writes the
+// bundle whole, and what it leaves is what a whole save leaves.
+TEST_F(SaveLoadTest, ABundleThatHoldsWhatTheSaveWouldNotWriteIsWrittenWhole)
+{
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &bundle)> spoil;
+        std::function<bool(const QString &bundle)> sound; // after the save
+    };
+    const QByteArray notAPreview = "not a preview";
+    const std::vector<Case> cases = {
+        {"a picture file beyond the pictures, left by an earlier save",
+         [](const QString &b) { return QFile::copy(b + "/PICT/1128.png", b + "/PICT/1130.png"); },
+         [](const QString &b) { return !QFileInfo::exists(b + "/PICT/1130.png"); }},
+        {"a preview that another program wrote over",
+         [&](const QString &b) { return QFile::remove(b + "/PICT/1127.png") && test::writeFile(b + "/PICT/1127.png", notAPreview); },
+         [&](const QString &b) { return test::readFile(b + "/PICT/1127.png").startsWith("\x89PNG"); }},
+        {"the pictures' folder a link to another folder",
+         [](const QString &b) {
+             return QDir().rename(b + "/PICT", b + ".pictures") && QFile::link(b + ".pictures", b + "/PICT");
+         },
+         [](const QString &b) { return filetree::kindOf(b + "/PICT") == filetree::Kind::Folder; }},
+        {"a fresh data file that a save cut short left",
+         [](const QString &b) { return test::writeFile(b + "/.DataFork.new-abc12", "half a save"); },
+         [](const QString &b) { return !QFileInfo::exists(b + "/.DataFork.new-abc12"); }},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const QString path = bundle(QStringLiteral("Case%1.pnlds").arg(k));
+        Page doc;
+        doc.pBrd = &otherHost;
+        doc.InitApp();
+        for (const QColor &colour : {Qt::red, Qt::green}) {
+            ItemRecord item = card("pict", 1);
+            item.setPict(solid(colour));
+            doc.pCItem.append(item);
+        }
+        doc.pCItem.append(card("text", 4));
+        doc.pCIcnt = doc.pCItem.size() - 1;
+        doc.pDoc = path;
+        ASSERT_TRUE(doc.SaveContent2s(QStringLiteral("new"), path).ok()) << cases[k].name;
+        ASSERT_TRUE(cases[k].spoil(path)) << cases[k].name;
+        doc.pCItem[3].x = 40;
+        ASSERT_TRUE(doc.SaveContent2s(QStringLiteral("open"), path).ok()) << cases[k].name;
+        EXPECT_TRUE(cases[k].sound(path)) << cases[k].name;
+        Page read;
+        ASSERT_TRUE(reload(read, path)) << cases[k].name;
+        EXPECT_EQ(read.pCItem[3].x, 40) << cases[k].name;
+        ASSERT_TRUE(read.pCItem[2].pict()) << cases[k].name;
+        EXPECT_EQ(read.pCItem[2].pict()->image().pixelColor(0, 0), QColor(Qt::green)) << cases[k].name;
+    }
+}
+
 // A save only reads the records: one taken for writing is noted as changed, and the next
 // save would take every card for changed and draw its preview whole.
 TEST_F(SaveLoadTest, ASaveTakesNoRecordForWriting)

@@ -90,9 +90,15 @@ Result CocoaSerialize::SaveData(const QString &path, bool hideExtension, const s
     const std::optional<QByteArray> bytes = SaveBytes();
     if (!bytes)
         return Result::failure(QStringLiteral("nothing to archive"), path);
+    return WriteData(path, *bytes, hideExtension, created, batch);
+}
+
+Result CocoaSerialize::WriteData(const QString &path, const QByteArray &bytes, bool hideExtension,
+                                 const std::optional<QDateTime> &created, durable::FolderBatch *batch)
+{
     // The replacement file is new: carry the Finder info of the file it replaces over.
     const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
-    if (Result written = durable::writeFile(path, *bytes, batch); !written)
+    if (Result written = durable::writeFile(path, bytes, batch); !written)
         return written;
     SetFileAttributes(path, hideExtension, created, finderInfo);
     return Result::success();

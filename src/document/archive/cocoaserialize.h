@@ -61,6 +61,9 @@ public:
     // folder is flushed with the batch.
     Result SaveData(const QString &path, bool hideExtension, const std::optional<QDateTime> &created,
                     durable::FolderBatch *batch = nullptr) const;
+    // The same for an archive made already (SaveBytes).
+    static Result WriteData(const QString &path, const QByteArray &bytes, bool hideExtension,
+                            const std::optional<QDateTime> &created, durable::FolderBatch *batch = nullptr);
 
     // Archives larger than this are not files of ours; refusing them bounds what a load may
     // allocate.

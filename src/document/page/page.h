@@ -171,6 +171,8 @@ public:
     Result SaveContent2s(const QString &mode, const QString &bundle);
     Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
                              durable::FolderBatch *batch = nullptr) const;
+    // The data file's archive (of a template: the settings and empty record arrays).
+    std::optional<QByteArray> archiveBytes(bool templ) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
     // Encodes the PNG files of picture items that are held otherwise (pasted photos, pictures
@@ -181,9 +183,17 @@ public:
     // With placed, the files that lie there then are recorded in it.
     Result SavePictureFiles(const QString &bundle, durable::FolderBatch *batch = nullptr,
                             PictureFiles *placed = nullptr) const;
-    // The preview of work (taken with takePreviewWork) drawn and written into that folder. Reads
-    // nothing of the document, so it may run on another thread while the board paints.
-    static Result SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
+    // The preview of work (taken with takePreviewWork, drawn with drawPreviewWork) written into
+    // that folder. Reads nothing of the document, so it may run on another thread while the
+    // board paints.
+    static Result SavePreviewFile(const PreviewWork &work, const QString &bundle, durable::FolderBatch *batch = nullptr);
+    // The pictures' files as the bundle's "PICT" holds them, when each is what SavePictureFiles
+    // would put there: the file the last save left (or one holding its bytes) under its number.
+    // None when one is not. Reads only.
+    std::optional<PictureFiles> heldPictureFiles(const QString &bundle) const;
+    // Whether the bundle's "PICT" holds those files, the preview of work (drawn) and nothing
+    // else: a save then need write its data file alone.
+    static bool holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work);
     // What the save's preview is drawn from, copied now; the kept preview (or the one drawn
     // ahead) goes with it. Then keepPreview takes back what the next save keeps of it.
     PreviewWork takePreviewWork();

@@ -14,12 +14,15 @@
 #include "document/draw/previewreach.h"
 #include "platform/durablefile.h"
 #include "platform/durableshare.h"
+#include "platform/filetree.h"
+#include "platform/nativename.h"
 #include "platform/regularfile.h"
 #include "platform/task.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSet>
 
 #include <atomic>
 #include <cmath>
@@ -351,9 +354,8 @@ Result Page::SavePictureFiles(const QString &bundle, durable::FolderBatch *batch
     return Result::success();
 }
 
-Result Page::SavePreviewFile(PreviewWork &work, const QString &bundle, durable::FolderBatch *batch)
+Result Page::SavePreviewFile(const PreviewWork &work, const QString &bundle, durable::FolderBatch *batch)
 {
-    drawPreviewWork(work);
     if (!work.png)
         return Result::success();
     const QString path = QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName);
@@ -363,6 +365,57 @@ Result Page::SavePreviewFile(PreviewWork &work, const QString &bundle, durable::
     if (batch && work.asKept && !work.lastFile.isEmpty())
         return durable::placeFile(path, *work.png, work.lastFile, std::nullopt, *batch);
     return durable::writeFile(path, *work.png, batch);
+}
+
+std::optional<Page::PictureFiles> Page::heldPictureFiles(const QString &bundle) const
+{
+    if (pPictureFiles.bundle != bundle)
+        return std::nullopt;
+    const QString folder = QDir(bundle).filePath(kPictureFolder) + u'/';
+    PictureFiles held{bundle, {}};
+    qint64 k = 0;
+    for (qint64 n = 1; n <= pCIcnt && n < pCItem.size(); ++n) {
+        const ItemRecord &item = pCItem[n];
+        if (!isPictureItem(item))
+            continue;
+        const QString name = pictureName(k++);
+        if (!item.pict() || item.pict()->isNull())
+            continue; // no file under its number
+        const auto file = pPictureFiles.files.constFind(item.pict()->key());
+        const std::optional<QByteArray> png = item.pict()->pngFile();
+        if (file == pPictureFiles.files.constEnd() || file->name != name || !png)
+            return std::nullopt;
+        const std::optional<durable::PlacedFile> now = durable::fileHolding(folder + name, *png, file->seen);
+        if (!now)
+            return std::nullopt;
+        held.files.insert(item.pict()->key(), {name, now});
+    }
+    return held;
+}
+
+bool Page::holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work)
+{
+    const QString folder = QDir(bundle).filePath(kPictureFolder);
+    if (!work.done || filetree::kindOf(folder) != filetree::Kind::Folder)
+        return false;
+    QSet<QString> expected;
+    for (const PictureFiles::File &file : held.files)
+        expected.insert(file.name);
+    if (work.png) {
+        if (!durable::fileHolding(QDir(folder).filePath(kPreviewName), *work.png, std::nullopt))
+            return false;
+        expected.insert(kPreviewName);
+    }
+    // Anything else there (a picture file beyond the count, left by an earlier save) would not
+    // be in the bundle a whole save writes.
+    const QList<QByteArray> present = nativename::list(folder);
+    if (present.size() != expected.size())
+        return false;
+    for (const QByteArray &name : present) {
+        if (!expected.contains(QFile::decodeName(name)))
+            return false;
+    }
+    return true;
 }
 
 PreviewWork Page::takePreviewWork()

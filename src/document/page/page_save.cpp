@@ -14,6 +14,7 @@
 #include "platform/filedates.h"
 #include "platform/nativename.h"
 #include "platform/parallel.h"
+#include "platform/task.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -201,35 +202,73 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     // replaced by "DataFork".
     QStringList owned{QString::fromLatin1(kDataForkName), QStringLiteral("PICT")};
     bool dataHidden = false;
+    bool dataForkNamed = false;
     if (QFileInfo(bundle).isDir()) {
         if (const auto data = gBundleGetFile(bundle)) {
             owned.append(gFileNameOf(*data));
             dataHidden = gExtensionHidden(*data);
+            dataForkNamed = owned.last() == owned.first();
         }
     }
-    // The preview is drawn on the save's thread from copies taken here: the board paints
+    const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
+    // The preview is drawn off the window's thread from copies taken here: the board paints
     // meanwhile and reads the same records.
     std::optional<PreviewWork> preview;
     if (!templ)
         preview = takePreviewWork();
+    // The archive is made on this thread while pool threads draw the preview and look whether
+    // the bundle holds every picture as this save would write it; each only reads the records,
+    // which nothing changes before the files are in place. The threads outlive the save, and so
+    // do what their last save left them: the archive's buffers, the fonts the preview was
+    // drawn with.
+    const bool held = pHeld && bundle == pHeld->path();
+    const bool mayWriteInPlace = mode == kModeOpen && !held && dataForkNamed;
+    std::optional<QByteArray> archive;
+    std::optional<PictureFiles> found; // the bundle's files when they are all this save's
+    const auto prepare = [&] {
+        Task<> drawing;
+        Task<> looking;
+        if (!templ) {
+            drawing = Task<>::beside([&] { drawPreviewWork(*preview); });
+            if (mayWriteInPlace)
+                looking = Task<>::beside([&] { found = heldPictureFiles(bundle); });
+        }
+        archive = archiveBytes(templ);
+        for (const Task<> *task : {&drawing, &looking}) {
+            if (task->valid())
+                task->wait();
+        }
+        if (found && !holdsOnly(bundle, *found, *preview))
+            found.reset();
+    };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
+        if (!archive)
+            return Result::failure(QStringLiteral("保存できませんでした。"), folder);
         const QString dataFile = QDir(folder).filePath(kDataForkName);
         if (templ)
-            return SaveContentSerial(dataFile, templ, dataHidden, &batch);
+            return CocoaSerialize::WriteData(dataFile, *archive, dataHidden, created, &batch);
         if (Result made = SaveContentRscs(folder); !made)
             return made;
-        // The archive and the pictures are written on threads of their own while this one
-        // draws the preview; each only reads the records, which nothing changes before all
-        // three have ended.
         return allInParallel({
-            [&] { return SaveContentSerial(dataFile, templ, dataHidden, &batch); },
+            [&] { return CocoaSerialize::WriteData(dataFile, *archive, dataHidden, created, &batch); },
             [&] { return SavePictureFiles(folder, &batch, &placed); },
             [&] { return SavePreviewFile(*preview, folder, &batch); },
         });
     };
+    // Where the bundle holds every picture and the preview as this save would write them, the
+    // data file is all that changed: it alone is replaced, in the bundle.
+    const auto inPlace = [&]() -> std::optional<Result> {
+        if (!found || !archive)
+            return std::nullopt;
+        std::optional<Result> written = gReplaceInBundle(bundle, owned, [&](const QString &folder) {
+            return CocoaSerialize::WriteData(QDir(folder).filePath(kDataForkName), *archive, dataHidden, created);
+        });
+        if (written && written->ok())
+            placed = std::move(*found);
+        return written;
+    };
     QStringList skipped;
-    const bool held = pHeld && bundle == pHeld->path();
     const QString name = held ? documentName() : gFileNameOf(bundle);
     // Photographs take the disk seconds to write and flush: the window answers meanwhile, and
     // shows the progress of a long save. The records stay as they are, since no input reaches
@@ -240,6 +279,11 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     request.stoppable = false;
     Result replaced = Result::failure(QStringLiteral("保存できませんでした。"));
     gUi().runLongTask(request, [&](const std::atomic<bool> &) {
+        prepare();
+        if (std::optional<Result> written = inPlace()) {
+            replaced = std::move(*written);
+            return;
+        }
         replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
     });
     if (preview)
@@ -258,6 +302,15 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
 Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
                                durable::FolderBatch *batch) const
 {
+    const std::optional<QByteArray> bytes = archiveBytes(templ);
+    if (!bytes)
+        return Result::failure(QStringLiteral("保存できませんでした。"), dataFile);
+    const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
+    return CocoaSerialize::WriteData(dataFile, *bytes, hideExtension, created, batch);
+}
+
+std::optional<QByteArray> Page::archiveBytes(bool templ) const
+{
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
     serial.AddArrayInteger(pPref);
@@ -275,8 +328,7 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
         serial.AddDictionaryBoardD(pDItem);
         serial.AddDictionaryBoardG(pGroup);
     }
-    const std::optional<QDateTime> created = pDateC.isValid() ? std::optional(pDateC) : std::nullopt;
-    return serial.SaveData(dataFile, hideExtension, created, batch);
+    return serial.SaveBytes();
 }
 
 std::optional<FileSight> Page::dataFileSight() const

@@ -8,6 +8,7 @@
 #include "platform/filetree.h"
 #include "platform/nativename.h"
 #include "platform/savemark.h"
+#include "platform/writeleftovers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSet>
 
 #include <atomic>
@@ -26,6 +26,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pinloft {
@@ -61,6 +62,36 @@ QString scratchName(const QFileInfo &target)
 // The real bundles this program is saving now; their scratch folders are not leftovers.
 QMutex savingLock;
 QSet<QString> saving;
+
+// The real bundle counted among those being saved while this lives; not taken when another
+// save of it is under way.
+class SavingBundle
+{
+public:
+    explicit SavingBundle(QString bundle) : m_bundle(std::move(bundle))
+    {
+        const QMutexLocker locker(&savingLock);
+        m_taken = !saving.contains(m_bundle);
+        if (m_taken)
+            saving.insert(m_bundle);
+    }
+    ~SavingBundle()
+    {
+        if (!m_taken)
+            return;
+        const QMutexLocker locker(&savingLock);
+        saving.remove(m_bundle);
+    }
+    SavingBundle(const SavingBundle &) = delete;
+    SavingBundle &operator=(const SavingBundle &) = delete;
+    bool taken() const { return m_taken; }
+
+private:
+    QString m_bundle;
+    bool m_taken = false;
+};
+
+const QString kSaveUnderWay = QStringLiteral("この書類は保存の途中です。");
 
 // Where the bundle really is: a link is followed to its folder (a dangling one gives
 // nothing), a path that does not exist yet stays as it is. A link to a folder whose name is
@@ -380,6 +411,8 @@ bool fillScratch(durable::FolderBatch &batch, const QString &old, const QStringL
 {
     const QString &fresh = batch.folder();
     if (!old.isEmpty()) {
+        // What a save replacing one file in place left when it was cut short is no content.
+        durable::removeWriteLeftovers(old);
         QFile::setPermissions(fresh, QFileInfo(old).permissions());
         for (const char *name : {extattr::kComment, extattr::kFinderInfo})
             if (const auto value = extattr::read(old, name))
@@ -428,18 +461,11 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
         return false;
     }
     gRemoveAbandonedSaves(*real);
-    {
-        const QMutexLocker locker(&savingLock);
-        if (saving.contains(*real)) {
-            setReason(error, QStringLiteral("この書類は保存の途中です。"));
-            return false;
-        }
-        saving.insert(*real);
+    const SavingBundle marked(*real);
+    if (!marked.taken()) {
+        setReason(error, kSaveUnderWay);
+        return false;
     }
-    const auto done = qScopeGuard([&] {
-        const QMutexLocker locker(&savingLock);
-        saving.remove(*real);
-    });
 
     const QString fresh = scratchName(target);
     // Held from before the scratch folder is made until its leftovers are gone: a save under
@@ -471,6 +497,23 @@ bool replaceBundle(const QString &bundle, const QStringList &ownedEntries, const
             filetree::removeTree(fresh);
     }
     return ok;
+}
+
+// Whether everything under the folder but the owned entries is what a whole replacement
+// carries over: folders, plain files and links, none of them skipped.
+bool carriedWhole(const QByteArray &folder, const QStringList &ownedEntries = {})
+{
+    for (const QByteArray &entry : nativename::list(QFile::decodeName(folder))) {
+        if (ownedEntries.contains(QFile::decodeName(entry)))
+            continue;
+        const QByteArray path = nativename::join(QFile::decodeName(folder), entry);
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            return false;
+        if (S_ISDIR(st.st_mode) ? !carriedWhole(path) : !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+            return false;
+    }
+    return true;
 }
 
 // The scratch folder's name for the held bundle's current name.
@@ -549,6 +592,21 @@ Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries,
     if (!replaceHeldBundle(bundle, ownedEntries, fill, &error, skipped))
         return Result::failure(error, bundle.readableName());
     return Result::success();
+}
+
+std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
+                                       const BundleFileWriter &write)
+{
+    const std::optional<QString> real = realBundlePath(bundle);
+    if (!real || filetree::kindOf(*real) != filetree::Kind::Folder
+        || !carriedWhole(QFile::encodeName(*real), ownedEntries))
+        return std::nullopt;
+    gRemoveAbandonedSaves(*real);
+    const SavingBundle marked(*real);
+    if (!marked.taken())
+        return Result::failure(kSaveUnderWay, bundle);
+    durable::removeWriteLeftovers(*real);
+    return write(*real);
 }
 
 bool gExtensionHidden(const QString &item)

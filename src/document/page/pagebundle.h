@@ -45,6 +45,21 @@ Result gReplaceBundle(const QString &bundle, const QStringList &ownedEntries, co
 Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries, const BundleFiller &fill,
                       QStringList *skipped = nullptr);
 
+// A save that changes one file of an existing bundle and nothing else of it: write replaces
+// that file alone, in place (durable::Writer: written beside it, flushed, renamed over it, the
+// folder flushed), in the folder it is given, where the bundle really is. The folder and its
+// other entries stay as they are, so only the new file and the one folder entry wait for the
+// disk, and a save cut short leaves the old file or the new one. Scratch folders of ended
+// saves and fresh files that writers cut short left in the bundle go first.
+//
+// nullopt, with nothing done, where only a whole replacement does what a save must: the bundle
+// is missing or no folder (a link leads nowhere), or it holds beside ownedEntries (which the
+// caller has checked) something gReplaceBundle would leave out (neither folder, plain file
+// nor link).
+using BundleFileWriter = std::function<Result(const QString &folder)>;
+std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
+                                       const BundleFileWriter &write);
+
 // Removes the scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N")
 // whose saves have ended, with their marks. Answers how many were removed. While the bundle
 // is missing nothing is removed: a leftover may then be the only copy.
