@@ -238,10 +238,11 @@ private:
 
     // One decoded object: its kind; for text, numbers and bytes where their payload lies in
     // the archive's own copy of the payloads (so reading them needs no second look-up); for
-    // containers where their references start in m_children (dictionaries: keys, then values) and how many there are. Texts
-    // that are short decimal numbers also carry their value: records hold most numbers as
-    // such texts, and reading them here, while the pass over the data has them at hand,
-    // spares the record readers a look into the data for every number.
+    // containers where their references start in m_children (dictionaries: keys, then
+    // values) and how many there are. Texts that are short decimal numbers also carry their
+    // value: records hold most numbers as such texts, and reading them here, while the pass
+    // over the data has them at hand, spares the record readers a look into the data for
+    // every number.
     struct Entry {
         ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
         BplistReader::Kind raw = BplistReader::Kind::Null;
