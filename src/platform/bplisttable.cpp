@@ -261,10 +261,14 @@ bool BplistTable::read(BplistSource &source, qsizetype window, const std::functi
     m_data = QByteArray(qsizetype(rooms[0].size), Qt::Uninitialized);
     m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
     m_refs.reset(new quint32[size_t(rooms[2].size)]);
-    // Large pages spare a fault per 4 KB where the parts fill the stores.
-    adviseLargePages(m_data.data(), size_t(rooms[0].size));
-    adviseLargePages(m_texts.data(), size_t(rooms[1].size));
-    adviseLargePages(m_refs.get(), size_t(rooms[2].size) * sizeof(quint32));
+    // Large pages spare a fault per 4 KB where the parts fill large stores; a small one would
+    // waste most of its last large page.
+    for (const auto &[store, bytes] : {std::pair<void *, quint64>(m_data.data(), rooms[0].size),
+                                       {m_texts.data(), rooms[1].size},
+                                       {m_refs.get(), rooms[2].size * sizeof(quint32)}}) {
+        if (bytes >= kLargeBuffer)
+            adviseLargePages(store, size_t(bytes));
+    }
 
     // The parts begin where the bytes are split evenly, at an object that does not share the
     // offset of the one before.
