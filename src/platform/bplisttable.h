@@ -79,8 +79,9 @@ public:
     };
     static constexpr quint32 kLargeUid = 0xFFFFFFFF;
 
-    // The window's size when a caller gives none.
-    static constexpr qsizetype kWindow = qsizetype(1) << 20;
+    // The window's size when a caller gives none: small enough to stay in a processor's own
+    // cache between its read and the objects taken from it (a megabyte took longer).
+    static constexpr qsizetype kWindow = qsizetype(256) << 10;
 
     // Takes the list in source apart, reading it through a window of window bytes (unless
     // its bytes are in memory already). charge(bytes) is asked before memory beyond what the
