@@ -198,6 +198,14 @@ bool BplistTable::readOffsets(Window &window, qint64 table, quint32 *offsets, bo
 bool BplistTable::read(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge)
 {
     release();
+    if (take(source, window, charge))
+        return true;
+    release();
+    return false;
+}
+
+bool BplistTable::take(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge)
+{
     const qint64 size = source.size();
     // Positions are kept in 32 bits.
     if (size < 8 + 1 + 1 + kTrailerBytes || size > std::numeric_limits<quint32>::max() || window < kLongestObjectHeader)
@@ -225,7 +233,7 @@ bool BplistTable::read(BplistSource &source, qsizetype window, const std::functi
 
     if (!charge(count * (sizeof(Object) + sizeof(quint32))))
         return false;
-    // Left unset until filled, here and below: the parts fill most of it, on their threads.
+    // The tables are left unset until filled; the parts fill the object table on their threads.
     m_objectCount = count;
     std::unique_ptr<quint32[]> offsetTable(new quint32[size_t(count)]);
     adviseLargePages(offsetTable.get(), size_t(count) * sizeof(quint32));
@@ -307,17 +315,15 @@ bool BplistTable::read(BplistSource &source, qsizetype window, const std::functi
     };
     std::vector<Part> parts = partsOf(partCount);
     bool taken = takeParts(parts);
-    // Objects that overlap, or ends of blocks, may need more room than the stores have: one
-    // part needs no more than the objects' bytes.
+    // Ends of blocks, or objects that overlap, may need more room than the stores have: one
+    // part, which takes all the room at once, fits any objects that do not overlap.
     if (!taken && parts.size() > 1
         && std::any_of(parts.begin(), parts.end(), [](const Part &p) { return p.overflow; })) {
         parts = partsOf(1);
         taken = takeParts(parts);
     }
-    if (!taken || !source.unchanged()) {
-        release();
+    if (!taken || !source.unchanged())
         return false;
-    }
     // What the parts left of their last blocks, and the room no part took.
     char *const stores[3] = {m_data.data(), m_texts.data(), reinterpret_cast<char *>(m_refs.get())};
     const size_t unit[3] = {1, 1, sizeof(quint32)};
