@@ -2,17 +2,37 @@
 // of element must end cleanly.
 #include "document/archive/cocoaserialize.h"
 #include "platform/bplistreader.h"
+#include "platform/keyedarchive.h"
 #include "platform/xmlplistreader.h"
 
 #include <array>
 
 using namespace pinloft;
 
+namespace {
+
+// The bytes read a piece at a time, as from a file.
+class Pieces final : public BplistSource
+{
+public:
+    explicit Pieces(QByteArrayView bytes) : m_bytes(bytes) {}
+    qint64 size() const override { return m_bytes.size(); }
+    bool read(qint64 at, char *to, qsizetype n) override { return BplistBytes(m_bytes).read(at, to, n); }
+
+private:
+    QByteArrayView m_bytes;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     bplist::read(bytes);
     xmlplist::read(bytes);
+    // Through a small window, whose ends fall inside objects.
+    Pieces pieces(bytes);
+    KeyedUnarchiver::read(pieces, nullptr, 16);
     const ArchiveRoot root = CocoaSerialize::LoadBytes(bytes);
     if (!root)
         return 0;

@@ -40,35 +40,10 @@ bool BplistReader::open()
     return true;
 }
 
-bool BplistReader::count(qsizetype &pos, quint8 low, quint64 &out) const
+bool BplistReader::header(const uchar *p, qint64 room, int refSize, Object &out, qint64 &headerBytes,
+                          quint64 &payloadBytes)
 {
-    if (low != 0xF) {
-        out = low;
-        return true;
-    }
-    // The count follows as an integer object.
-    if (pos >= m_objectsEnd)
-        return false;
-    const uchar marker = m_data[pos];
-    if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3)
-        return false;
-    const int width = 1 << (marker & 0x0F);
-    if (pos + 1 + width > m_objectsEnd)
-        return false;
-    out = readUnsigned(pos + 1, width);
-    pos += 1 + width;
-    return qint64(out) >= 0;
-}
-
-bool BplistReader::object(quint64 ref, Object &out) const
-{
-    if (ref >= m_objectCount)
-        return false;
-    const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
-    if (offset < 8 || offset >= quint64(m_objectsEnd))
-        return false;
-    qsizetype pos = qsizetype(offset);
-    const uchar marker = m_data[pos++];
+    const uchar marker = p[0];
     const quint8 low = marker & 0x0F;
     quint64 unit = 0; // payload bytes per counted element
     out.width = 0;
@@ -122,21 +97,50 @@ bool BplistReader::object(quint64 ref, Object &out) const
         break;
     case 0xA:
         out.kind = Kind::Array;
-        unit = quint64(m_refSize);
+        unit = quint64(refSize);
         break;
     case 0xD:
         out.kind = Kind::Dictionary;
-        unit = 2 * quint64(m_refSize);
+        unit = 2 * quint64(refSize);
         break;
     default:
         return false;
     }
-    if (unit && !count(pos, low, out.count))
+    headerBytes = 1;
+    if (unit) {
+        out.count = low;
+        if (low == 0xF) {
+            // The count follows as an integer object.
+            if (room < 2 || (p[1] & 0xF0) != 0x10 || (p[1] & 0x0F) > 3)
+                return false;
+            const int width = 1 << (p[1] & 0x0F);
+            if (room < 2 + width)
+                return false;
+            out.count = readBigEndian(p + 2, width);
+            headerBytes = 2 + width;
+            if (qint64(out.count) < 0)
+                return false;
+        }
+    }
+    const quint64 left = quint64(room - headerBytes);
+    if (unit ? out.count > left / unit : out.width > left)
         return false;
-    const quint64 room = quint64(m_objectsEnd - pos);
-    if (unit ? out.count > room / unit : out.width > room)
+    payloadBytes = unit ? out.count * unit : out.width;
+    return true;
+}
+
+bool BplistReader::object(quint64 ref, Object &out) const
+{
+    if (ref >= m_objectCount)
         return false;
-    out.payload = pos;
+    const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
+    if (offset < 8 || offset >= quint64(m_objectsEnd))
+        return false;
+    qint64 headerBytes = 0;
+    quint64 payloadBytes = 0;
+    if (!header(m_data + offset, m_objectsEnd - qint64(offset), m_refSize, out, headerBytes, payloadBytes))
+        return false;
+    out.payload = qsizetype(offset) + headerBytes;
     return true;
 }
 

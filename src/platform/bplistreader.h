@@ -39,6 +39,35 @@ public:
 
     // Decodes the header of object ref and checks that its payload lies inside the data.
     bool object(quint64 ref, Object &out) const;
+    // The header of an object whose bytes start at p, room bytes before the objects end (p
+    // holds at least the first ten of them, or all): its kind, width and count into out,
+    // headerBytes before its payload, payloadBytes of payload. False when it is no header of
+    // a known kind or its payload runs past room.
+    static bool header(const uchar *p, qint64 room, int refSize, Object &out, qint64 &headerBytes,
+                       quint64 &payloadBytes);
+    // A big-endian number of width bytes (1 to 8).
+    static quint64 readBigEndian(const uchar *p, int width)
+    {
+        // References and offsets are read for every object: the usual widths load at once.
+        switch (width) {
+        case 1:
+            return p[0];
+        case 2:
+            return qFromBigEndian<quint16>(p);
+        case 3:
+            return quint64(p[0]) << 16 | qFromBigEndian<quint16>(p + 1);
+        case 4:
+            return qFromBigEndian<quint32>(p);
+        case 8:
+            return qFromBigEndian<quint64>(p);
+        default: {
+            quint64 v = 0;
+            for (int i = 0; i < width; ++i)
+                v = (v << 8) | p[i];
+            return v;
+        }
+        }
+    }
     // Reference i of an array, or of a dictionary (keys first, then the values); checked to
     // name an existing object, else nullopt.
     std::optional<quint64> refAt(const Object &container, quint64 i) const
@@ -83,29 +112,6 @@ public:
 
 private:
     quint64 readUnsigned(qsizetype pos, int width) const { return readBigEndian(m_data + pos, width); }
-    static quint64 readBigEndian(const uchar *p, int width)
-    {
-        // References and offsets are read for every object: the usual widths load at once.
-        switch (width) {
-        case 1:
-            return p[0];
-        case 2:
-            return qFromBigEndian<quint16>(p);
-        case 3:
-            return quint64(p[0]) << 16 | qFromBigEndian<quint16>(p + 1);
-        case 4:
-            return qFromBigEndian<quint32>(p);
-        case 8:
-            return qFromBigEndian<quint64>(p);
-        default: {
-            quint64 v = 0;
-            for (int i = 0; i < width; ++i)
-                v = (v << 8) | p[i];
-            return v;
-        }
-        }
-    }
-    bool count(qsizetype &pos, quint8 low, quint64 &out) const;
     quint32 uidValue(quint64 ref, quint64 limit) const;
     template<int Width>
     bool readUids(const Object &array, quint64 limit, quint32 *out) const;

@@ -8,6 +8,7 @@
 // NSNumber. Equal texts and numbers are stored once. Reading accepts binary and XML property lists, the wrapper
 // forms ("NS.string", "NS.data", "NS.time") and only the classes it can represent.
 #include "platform/bplistreader.h"
+#include "platform/bplisttable.h"
 #include "platform/bplistwriter.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
@@ -186,10 +187,13 @@ public:
     // The archive in data (a binary or XML property list); null when the data is not a sound
     // keyed archive of the known classes, when decoding it alone would exceed the budget
     // below, or when stop was set meanwhile (from another thread). stop, when given, must
-    // outlive the archive. The archive keeps nothing of data: once decoded, it copies the
-    // values' payloads out into storage of its own (in the order they lie in data).
+    // outlive the archive. The archive keeps nothing of data: it copies the values' payloads
+    // out into storage of its own as it takes the objects apart.
     static std::shared_ptr<const KeyedUnarchiver> read(const QByteArray &data,
                                                        const std::atomic<bool> *stop = nullptr);
+    // The same for the binary archive in source, read through a window of window bytes.
+    static std::shared_ptr<const KeyedUnarchiver> read(BplistSource &source, const std::atomic<bool> *stop = nullptr,
+                                                       qsizetype window = BplistTable::kWindow);
 
     // The text reached from the root through the given array positions (root[i][j]...),
     // read from a binary archive without decoding anything else: the quick look at a
@@ -220,25 +224,25 @@ public:
 
 private:
     friend class ArchivedObject;
-    KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop);
+    KeyedUnarchiver(quint64 budget, const std::atomic<bool> *stop);
+    using TableObject = BplistTable::Object;
     struct Stretch;
-    bool decode();
-    bool takePayloads();
+    bool decode(BplistSource &source, qsizetype window);
     bool decodeStretch(Stretch &s);
     bool readStretchUids(const Stretch &s);
     bool decodeObject(quint32 uid, quint64 ref, Stretch &s);
     int classOf(quint64 uid);
     int archiveKey(quint64 ref);
     bool listUids(quint64 arrayRef, quint32 &count, Stretch &s);
-    bool listUids(const BplistReader::Object &array, quint32 &count, Stretch &s);
+    bool listUids(const TableObject &array, quint32 &count, Stretch &s);
 
-    // One decoded object: its kind; for text, numbers and bytes where their payload lies
-    // (in the data while decoding, then in the archive's own copy of the payloads; so reading
-    // them needs no second look-up); for containers where their references
-    // start in m_children (dictionaries: keys, then values) and how many there are. Texts
-    // that are short decimal numbers also carry their value: records hold most numbers as
-    // such texts, and reading them here, while the pass over the data has them at hand,
-    // spares the record readers a look into the data for every number.
+    // One decoded object: its kind; for text, numbers and bytes where their payload lies in
+    // the archive's own copy of the payloads (so reading them needs no second look-up); for
+    // containers where their references start in m_children (dictionaries: keys, then
+    // values) and how many there are. Texts that are short decimal numbers also carry their
+    // value: records hold most numbers as such texts, and reading them here, while the pass
+    // over the data has them at hand, spares the record readers a look into the data for
+    // every number.
     struct Entry {
         ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
         BplistReader::Kind raw = BplistReader::Kind::Null;
@@ -251,29 +255,30 @@ private:
             quint32 valuePos;   // dictionaries: where their value references start (keys: pos)
         };
     };
-    void setPayload(Entry &e, const BplistReader::Object &o) const
+    void setPayload(Entry &e, const TableObject &o) const
     {
         e.raw = o.kind;
         e.width = o.width;
-        e.count = quint32(o.count); // below 2^32: the data is at most 512 MB
-        e.pos = quint32(o.payload);
-        e.isDecimal = o.kind == BplistReader::Kind::Ascii && readDecimal(o, e.decimal);
+        e.count = o.count;
+        e.pos = o.pos;
+        e.isDecimal = o.kind == BplistReader::Kind::Ascii && readDecimal(m_table.ascii(o), e.decimal);
     }
     bool listKeyUids(quint64 arrayRef, Entry &e, Stretch &s);
-    bool readDecimal(const BplistReader::Object &o, qint32 &out) const;
+    static bool readDecimal(QByteArrayView text, qint32 &out);
     BplistReader::Object payload(quint32 uid) const;
 
     struct Spare;
     static Spare &spare();
 
-    // The data while it is decoded; afterwards the payloads of every value but bytes, where
-    // the entries' positions point.
-    BplistReader m_reader;
+    // The property list's objects while they are decoded.
+    BplistTable m_table;
+    // Once decoded, the payloads of every value but bytes, where the entries' positions point.
+    BplistReader m_reader{QByteArray()};
     // The payloads of byte objects, apart from the rest: records keep parts of it as their
     // styled text long after the archive is gone (sharedBytes), and they need not keep the
     // texts and numbers with it. Mutable for the count of its holders, which each part raises.
     mutable QByteArray m_kept;
-    BplistReader::Object m_objectsArray;
+    TableObject m_objectsArray;
     std::vector<Entry> m_objects;
     std::unique_ptr<quint32[]> m_children;
     size_t m_childCapacity = 0;

@@ -53,8 +53,8 @@ KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
     return tables;
 }
 
-KeyedUnarchiver::KeyedUnarchiver(QByteArray data, quint64 budget, const std::atomic<bool> *stop)
-    : m_reader(std::move(data)), m_budget(budget), m_stop(stop)
+KeyedUnarchiver::KeyedUnarchiver(quint64 budget, const std::atomic<bool> *stop)
+    : m_budget(budget), m_stop(stop)
 {
     Spare &s = spare();
     m_objects.swap(s.objects);
@@ -108,17 +108,28 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &d
             return nullptr;
         binary = bplist::write(*xml);
     }
-    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(std::move(binary), budget, stop));
-    // The binary form made from XML is the archive's own: nothing of the caller's to let go.
-    if (!archive->decode() || archive->exhausted())
+    BplistBytes source(binary);
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(budget, stop));
+    if (!archive->decode(source, BplistTable::kWindow) || archive->exhausted())
+        return nullptr;
+    return archive;
+}
+
+std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(BplistSource &source, const std::atomic<bool> *stop,
+                                                             qsizetype window)
+{
+    std::shared_ptr<KeyedUnarchiver> archive(new KeyedUnarchiver(budgetFor(qsizetype(source.size())), stop));
+    if (!archive->decode(source, window) || archive->exhausted())
         return nullptr;
     return archive;
 }
 
 namespace {
 
-// The archive's "$objects" array and the reference of its root object, from an opened reader.
-bool archiveFrame(const BplistReader &reader, Object &objects, Object &rootUid)
+// The archive's "$objects" array and the reference of its root object, from an opened reader
+// (a BplistReader or a BplistTable).
+template<class Reader, class Object = typename Reader::Object>
+bool archiveFrame(const Reader &reader, Object &objects, Object &rootUid)
 {
     Object top, archiver, topDict;
     if (!reader.object(reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
@@ -232,8 +243,8 @@ std::optional<QString> KeyedUnarchiver::peekText(const QByteArray &data, std::in
 struct KeyedUnarchiver::Stretch {
     quint32 first = 0;
     quint32 end = 0;
-    // The reference arrays listed, where they lie and how long they are (both below 2^32, as
-    // decode checks).
+    // The reference arrays listed, where they start in the table's references and how long
+    // they are.
     struct Listed {
         quint32 payload;
         quint32 count;
@@ -244,7 +255,7 @@ struct KeyedUnarchiver::Stretch {
     // a few kinds take turns, each kind with its own keys. Replaced in turn.
     static constexpr size_t kRecentKeys = 8;
     struct Keys {
-        Object array;
+        TableObject array;
         quint32 pos = 0;
     };
     std::array<Keys, kRecentKeys> recentKeys{};
@@ -261,22 +272,25 @@ constexpr unsigned kMaxDecodeThreads = 4;
 
 } // namespace
 
-bool KeyedUnarchiver::decode()
+bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
 {
-    if (!m_reader.open())
+    if (!m_table.read(source, window, [this](quint64 bytes) { return charge(bytes); }))
         return false;
-    Object objects, rootRef;
-    // Positions in the data are kept in 32 bits.
-    if (!archiveFrame(m_reader, objects, rootRef) || objects.count > 0x7FFFFFFF
-        || quint64(m_reader.bytes().size()) > std::numeric_limits<quint32>::max())
+    TableObject objects, rootRef;
+    if (!archiveFrame(m_table, objects, rootRef) || objects.count > 0x7FFFFFFF)
         return false;
-    m_root = quint32(m_reader.uid(rootRef));
+    m_root = quint32(m_table.uid(rootRef));
     m_objectsArray = objects;
     if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
-                + m_reader.objectCount() * sizeof(qint8)))
+                + m_table.objectCount() * sizeof(qint8)))
         return false;
+    if (m_objects.capacity() < objects.count) {
+        // Fresh memory, cleared at once below: large pages spare a fault per 4 KB.
+        m_objects.reserve(size_t(objects.count));
+        adviseLargePages(m_objects.data(), m_objects.capacity() * sizeof(Entry));
+    }
     m_objects.resize(size_t(objects.count));
-    m_keyIds.assign(size_t(m_reader.objectCount()), kUnknownKey);
+    m_keyIds.assign(size_t(m_table.objectCount()), kUnknownKey);
     m_classes.assign(m_objects.size(), kUnknownClass);
 
     const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
@@ -310,78 +324,22 @@ bool KeyedUnarchiver::decode()
     }
     if (!inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;
-    // Only decoding looks at these: freed now, their memory takes the records made next.
+    // Only decoding looks at these and at the property list's tables: freed now, their memory
+    // takes the records made next. The payloads stay.
     std::vector<qint8>().swap(m_keyIds);
     std::vector<qint8>().swap(m_classes);
-    return takePayloads();
-}
-
-namespace {
-
-// The bytes of an object's payload in the data: its characters or bytes, or its number.
-size_t payloadSize(BplistReader::Kind raw, quint32 count, quint8 width)
-{
-    switch (raw) {
-    case BplistReader::Kind::Ascii:
-    case BplistReader::Kind::Data:
-        return count;
-    case BplistReader::Kind::Utf16:
-        return 2 * size_t(count);
-    case BplistReader::Kind::Integer:
-    case BplistReader::Kind::Real:
-    case BplistReader::Kind::Date:
-        return width;
-    default:
-        return 0; // none, or a container's, whose position is that of its references
-    }
-}
-
-} // namespace
-
-// Once decoded, an archive is read only for the payloads of its values: they are copied out
-// in their entries' order, which is about the order in which they lie in the data, and the
-// data is then dropped. An object that many entries share (a wrapped text) is copied for
-// each: the copies are charged beyond the data's size, as any use of it would be.
-bool KeyedUnarchiver::takePayloads()
-{
-    size_t kept = 0;
-    size_t other = 0;
-    for (const Entry &e : m_objects)
-        (e.raw == BplistReader::Kind::Data ? kept : other) += payloadSize(e.raw, e.count, e.width);
-    const size_t total = kept + other;
-    if (std::max(kept, other) > std::numeric_limits<quint32>::max()
-        || (total > size_t(m_reader.bytes().size()) && !charge(total)))
-        return false;
-    QByteArray keptBytes(qsizetype(kept), Qt::Uninitialized);
-    QByteArray otherBytes(qsizetype(other), Qt::Uninitialized);
-    if (size_t(keptBytes.size()) >= kLargeBuffer)
-        adviseLargePages(keptBytes.data(), size_t(keptBytes.size()));
-    if (size_t(otherBytes.size()) >= kLargeBuffer)
-        adviseLargePages(otherBytes.data(), size_t(otherBytes.size()));
-    const char *const from = m_reader.bytes().constData();
-    quint32 keptAt = 0;
-    quint32 otherAt = 0;
-    for (Entry &e : m_objects) {
-        const size_t n = payloadSize(e.raw, e.count, e.width);
-        if (n == 0)
-            continue;
-        quint32 &at = e.raw == BplistReader::Kind::Data ? keptAt : otherAt;
-        char *const to = (e.raw == BplistReader::Kind::Data ? keptBytes : otherBytes).data();
-        std::memcpy(to + at, from + e.pos, n);
-        e.pos = at;
-        at += quint32(n);
-    }
-    m_kept = std::move(keptBytes);
-    m_reader = BplistReader(std::move(otherBytes));
+    m_kept = m_table.takeData();
+    m_reader = BplistReader(m_table.takeTexts());
+    m_table.release();
     return true;
 }
 
 bool KeyedUnarchiver::decodeStretch(Stretch &s)
 {
     constexpr quint32 kStopCheck = 0xFFFF;
+    const quint32 *refs = m_table.refs(m_objectsArray);
     for (quint32 i = s.first; i < s.end; ++i) {
-        const auto ref = m_reader.refAt(m_objectsArray, i);
-        if (!ref || !decodeObject(i, *ref, s))
+        if (!decodeObject(i, refs[i], s))
             return false;
         if ((i & kStopCheck) == kStopCheck && !charge(0))
             return false;
@@ -401,12 +359,18 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
                 e.valuePos += quint32(s.base);
         }
     }
+    // Each element is an archive reference below the count of "$objects", read where the
+    // table keeps it.
+    const quint64 limit = m_objects.size();
     quint32 *out = m_children.get() + s.base;
     for (const Stretch::Listed &listed : s.pending) {
-        const Object array{BplistReader::Kind::Array, 0, listed.count, qsizetype(listed.payload)};
-        if (!m_reader.uids(array, m_objects.size(), out))
-            return false;
-        out += listed.count;
+        const quint32 *refs = m_table.refs(TableObject{listed.payload, listed.count, BplistReader::Kind::Array, 0});
+        for (quint32 i = 0; i < listed.count; ++i) {
+            const TableObject &uid = m_table.at(refs[i]);
+            if (uid.kind != BplistReader::Kind::Uid || uid.pos >= limit)
+                return false;
+            *out++ = uid.pos;
+        }
     }
     return true;
 }
@@ -419,12 +383,11 @@ int KeyedUnarchiver::classOf(quint64 uid)
     if (remembered != kUnknownClass)
         return remembered;
     int kind = -1;
-    Object entry, name;
-    const auto ref = m_reader.refAt(m_objectsArray, uid);
-    if (ref && m_reader.object(*ref, entry)) {
-        const auto nameRef = m_reader.find(entry, "$classname");
-        if (nameRef && m_reader.object(*nameRef, name) && name.kind == BplistReader::Kind::Ascii)
-            kind = kindOfClass(m_reader.view(name));
+    const TableObject &entry = m_table.at(m_table.refs(m_objectsArray)[uid]);
+    if (const auto nameRef = m_table.find(entry, "$classname")) {
+        const TableObject &name = m_table.at(*nameRef);
+        if (name.kind == BplistReader::Kind::Ascii)
+            kind = kindOfClass(m_table.ascii(name));
     }
     known.store(qint8(kind), std::memory_order_relaxed);
     return kind;
@@ -432,23 +395,25 @@ int KeyedUnarchiver::classOf(quint64 uid)
 
 bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count, Stretch &s)
 {
-    Object array;
-    return m_reader.object(arrayRef, array) && listUids(array, count, s);
+    return listUids(m_table.at(arrayRef), count, s);
 }
 
 // Records of one kind name the same keys in the same order, each in an array of its own: a
 // key array equal to one listed lately shares its references instead of a copy of them.
 bool KeyedUnarchiver::listKeyUids(quint64 arrayRef, Entry &e, Stretch &s)
 {
-    Object array;
-    if (!m_reader.object(arrayRef, array) || array.kind != BplistReader::Kind::Array)
+    const TableObject &array = m_table.at(arrayRef);
+    if (array.kind != BplistReader::Kind::Array)
         return false;
     const size_t known = std::min(s.keysListed, Stretch::kRecentKeys);
     for (size_t i = 0; i < known; ++i) {
         const Stretch::Keys &recent = s.recentKeys[i];
-        if (m_reader.sameRefs(array, recent.array)) {
+        if (array.count == recent.array.count
+            && (array.pos == recent.array.pos
+                || std::memcmp(m_table.refs(array), m_table.refs(recent.array), size_t(array.count) * sizeof(quint32))
+                       == 0)) {
             e.pos = recent.pos;
-            e.count = quint32(array.count);
+            e.count = array.count;
             return true;
         }
     }
@@ -459,23 +424,23 @@ bool KeyedUnarchiver::listKeyUids(quint64 arrayRef, Entry &e, Stretch &s)
     return true;
 }
 
-bool KeyedUnarchiver::listUids(const Object &array, quint32 &count, Stretch &s)
+bool KeyedUnarchiver::listUids(const TableObject &array, quint32 &count, Stretch &s)
 {
     if (array.kind != BplistReader::Kind::Array)
         return false;
     // Each array is bounded by the data's size; their total is charged once listed.
     if (s.childCount + array.count > std::numeric_limits<quint32>::max())
         return false;
-    s.pending.push_back({quint32(array.payload), quint32(array.count)});
+    s.pending.push_back({array.pos, array.count});
     s.childCount += size_t(array.count);
-    count = quint32(array.count);
+    count = array.count;
     return true;
 }
 
-bool KeyedUnarchiver::readDecimal(const Object &o, qint32 &out) const
+bool KeyedUnarchiver::readDecimal(QByteArrayView text, qint32 &out)
 {
-    const qsizetype n = qsizetype(o.count);
-    const char *p = m_reader.bytes().constData() + o.payload;
+    const qsizetype n = text.size();
+    const char *p = text.data();
     const bool negative = n > 0 && p[0] == '-';
     const qsizetype digits = n - qsizetype(negative);
     if (digits < 1 || digits > 9)
@@ -511,9 +476,9 @@ int KeyedUnarchiver::archiveKey(quint64 ref)
     qint8 id = known.load(std::memory_order_relaxed);
     if (id == kUnknownKey) {
         id = -1;
-        Object key;
-        if (m_reader.object(ref, key) && key.kind == BplistReader::Kind::Ascii) {
-            const QByteArrayView name = m_reader.view(key);
+        const TableObject &key = m_table.at(ref);
+        if (key.kind == BplistReader::Kind::Ascii) {
+            const QByteArrayView name = m_table.ascii(key);
             for (int k = 0; k < KeyCount; ++k) {
                 if (name == kArchiveKeys[k])
                     id = qint8(k);
@@ -526,9 +491,7 @@ int KeyedUnarchiver::archiveKey(quint64 ref)
 
 bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
 {
-    Object o;
-    if (!m_reader.object(ref, o))
-        return false;
+    const TableObject &o = m_table.at(ref);
     Entry &e = m_objects[uid];
     setPayload(e, o);
     switch (o.kind) {
@@ -553,7 +516,7 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
     case BplistReader::Kind::Ascii:
     case BplistReader::Kind::Utf16:
         // Reference 0 is nil; its entry is the placeholder "$null".
-        e.kind = uid == 0 && m_reader.view(o) == QByteArrayView("$null") ? Kind::Null : Kind::Text;
+        e.kind = uid == 0 && m_table.ascii(o) == QByteArrayView("$null") ? Kind::Null : Kind::Text;
         return true;
     case BplistReader::Kind::Uid:
     case BplistReader::Kind::Array:
@@ -562,31 +525,29 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
         break;
     }
     std::optional<quint64> values[KeyCount];
-    for (quint64 i = 0; i < o.count; ++i) {
-        const auto keyRef = m_reader.refAt(o, i);
-        if (!keyRef)
-            continue;
-        const int k = archiveKey(*keyRef);
+    const quint32 *refs = m_table.refs(o);
+    for (quint32 i = 0; i < o.count; ++i) {
+        const int k = archiveKey(refs[i]);
         if (k >= 0)
-            values[k] = m_reader.refAt(o, o.count + i);
+            values[k] = refs[o.count + i];
     }
     e.kind = Kind::Invalid;
     if (!values[ClassKey]) {
         // A class entry: only referred to through "$class".
         return values[ClassNameKey].has_value();
     }
-    Object classUid, inner;
-    if (!m_reader.object(*values[ClassKey], classUid) || classUid.kind != BplistReader::Kind::Uid
-        || m_reader.uid(classUid) >= m_objects.size())
+    const TableObject &classUid = m_table.at(*values[ClassKey]);
+    if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objects.size())
         return false;
-    const int kind = classOf(m_reader.uid(classUid));
+    const int kind = classOf(classUid.pos);
     if (kind < 0)
         return false;
     e.kind = Kind(kind);
     // Wrapped values: the payload is the plain object under the wrapper's key.
     auto wrapped = [&](ArchiveKey k, std::initializer_list<BplistReader::Kind> accepted) {
-        if (!values[k] || !m_reader.object(*values[k], inner))
+        if (!values[k])
             return false;
+        const TableObject &inner = m_table.at(*values[k]);
         for (const BplistReader::Kind a : accepted) {
             if (inner.kind == a) {
                 setPayload(e, inner);

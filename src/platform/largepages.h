@@ -14,6 +14,11 @@ constexpr std::size_t kLargePage = std::size_t(2) << 20;
 // small to hold such a block, and systems without the facility, are left as they are.
 void adviseLargePages(void *data, std::size_t bytes);
 
+// Gives the whole pages inside [data, data + bytes) back to the system, for room a buffer took
+// and will not use: a large page that was only partly filled is split, and the pages never
+// written are let go. They read as zeros if touched again.
+void releasePages(void *data, std::size_t bytes);
+
 // Buffers from this size on get the advice. Smaller ones mostly reuse memory that the
 // allocator has touched before, where advice would only cost a system call.
 constexpr std::size_t kLargeBuffer = std::size_t(16) << 20;

@@ -180,6 +180,72 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
     return status;
 }
 
+namespace {
+
+void changeTimes(const struct stat &st, qint64 (&out)[4])
+{
+    out[0] = st.st_mtim.tv_sec;
+    out[1] = st.st_mtim.tv_nsec;
+    out[2] = st.st_ctim.tv_sec;
+    out[3] = st.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+Opened::~Opened()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Status Opened::open(const QString &path, qint64 maxBytes, int *code)
+{
+    Result failed;
+    const int fd = openPlain(path, maxBytes, failed, m_size);
+    if (code)
+        *code = failed.code;
+    if (fd < 0)
+        return failed.status;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        if (code)
+            *code = errno;
+        ::close(fd);
+        return Status::Unreadable;
+    }
+    changeTimes(st, m_changed);
+    m_fd = fd;
+    return Status::Ok;
+}
+
+bool Opened::readAt(qint64 at, char *to, qsizetype n)
+{
+    while (n > 0) {
+        const ssize_t got = ::pread(m_fd, to, size_t(n), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                m_error.store(errno, std::memory_order_relaxed);
+            return false;
+        }
+        to += got;
+        at += got;
+        n -= got;
+    }
+    return true;
+}
+
+bool Opened::unchanged() const
+{
+    struct stat st {};
+    qint64 now[4] = {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return false;
+    changeTimes(st, now);
+    return st.st_size == m_size && std::equal(std::begin(now), std::end(now), std::begin(m_changed));
+}
+
 Status open(QFile &file, const QString &path, qint64 maxBytes, int *code)
 {
     Result failed;

@@ -36,6 +36,34 @@ Status readInto(QByteArray &bytes, const QString &path, qint64 maxBytes, const s
 // readers that take only a part of it; the status says why not, code the system's error number.
 Status open(QFile &file, const QString &path, qint64 maxBytes, int *code = nullptr);
 
+// A plain file of a bounded size held open, for readers that take it a piece at a time in
+// the order they need (pread: several threads may read at once).
+class Opened
+{
+public:
+    Opened() = default;
+    ~Opened();
+    Opened(const Opened &) = delete;
+    Opened &operator=(const Opened &) = delete;
+
+    Status open(const QString &path, qint64 maxBytes, int *code = nullptr);
+    // Its size when it was opened.
+    qint64 size() const { return m_size; }
+    // n bytes at at into to; false when the file gives fewer (it was shortened meanwhile) or
+    // the read fails, whose error number error() then gives.
+    bool readAt(qint64 at, char *to, qsizetype n);
+    int error() const { return m_error.load(std::memory_order_relaxed); }
+    // Whether it still has the size and the times of its last change it had when opened: what
+    // was read from it is then what it held.
+    bool unchanged() const;
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+    qint64 m_changed[4] = {}; // modification and change times, seconds and nanoseconds
+    std::atomic<int> m_error{0};
+};
+
 // Pictures larger than this are not taken from a file.
 inline constexpr qint64 kMaxPictureFile = qint64(256) << 20;
 

@@ -1,6 +1,7 @@
 #include "document/archive/cocoaserialize.h"
 #include "document/archive/cocoaserialize_p.h"
 
+#include "platform/bplisttable.h"
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
 #include "platform/regularfile.h"
@@ -142,10 +143,35 @@ Result archiveOf(const QByteArray &bytes, ArchiveRoot &root, const QString &path
 Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop)
 {
     root = nullptr;
-    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize, stop);
-    if (!file.ok())
-        return Result::failure(regularfile::describe(file), path);
-    return archiveOf(file.bytes, root, path, stop);
+    regularfile::Opened file;
+    regularfile::Result failed;
+    failed.status = file.open(path, kMaxArchiveSize, &failed.code);
+    if (!failed.ok())
+        return Result::failure(regularfile::describe(failed), path);
+    // A binary archive is taken apart as its bytes are read, so that the file never lies in
+    // memory whole; anything else is read whole first.
+    char magic[6] = {};
+    if (file.size() < qint64(sizeof magic) || !file.readAt(0, magic, sizeof magic)
+        || QByteArrayView(magic, sizeof magic) != QByteArrayView("bplist")) {
+        const regularfile::Result whole = regularfile::read(path, kMaxArchiveSize, stop);
+        if (!whole.ok())
+            return Result::failure(regularfile::describe(whole), path);
+        return archiveOf(whole.bytes, root, path, stop);
+    }
+    BplistFile source(file);
+    ArchiveRoot read = KeyedUnarchiver::read(source, stop);
+    if (read && read->root().isArray()) {
+        root = std::move(read);
+        return Result::success();
+    }
+    if (file.error()) {
+        failed.status = regularfile::Status::Unreadable;
+        failed.code = file.error();
+        return Result::failure(regularfile::describe(failed), path);
+    }
+    if (!file.unchanged())
+        return Result::failure(QStringLiteral("読み込みの間にファイルが変更されました。"), path);
+    return Result::failure(kNotAnArchive, path);
 }
 
 ArchiveRoot CocoaSerialize::LoadData(const QString &path)

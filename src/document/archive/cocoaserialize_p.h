@@ -90,11 +90,11 @@ inline qint64 integerOf(const ArchivedObject &value)
 }
 
 // Large arrays are filled in stretches of at least kRecordsPerThread, as a smaller share does
-// not repay a thread's start, by at most two threads: each holds a stretch of the file behind
-// its reading and the open end of its own heap's large pages, and a third one would lift a
-// large document's peak past twice its file.
+// not repay a thread's start, by at most four threads. Each holds the open end of its own
+// heap's pages; the file's bytes are gone by then, so a large document's peak stays below twice
+// its file.
 constexpr qsizetype kRecordsPerThread = 16384;
-constexpr unsigned kMaxRestoreThreads = 2;
+constexpr unsigned kMaxRestoreThreads = 4;
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived

@@ -1,0 +1,486 @@
+#include "platform/bplisttable.h"
+
+#include "platform/largepages.h"
+#include "platform/parallel.h"
+#include "platform/regularfile.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace pinloft {
+
+bool BplistBytes::read(qint64 at, char *to, qsizetype n)
+{
+    if (at < 0 || n < 0 || at > m_bytes.size() || n > m_bytes.size() - at)
+        return false;
+    std::memcpy(to, m_bytes.data() + at, size_t(n));
+    return true;
+}
+
+qint64 BplistFile::size() const
+{
+    return m_file.size();
+}
+
+bool BplistFile::read(qint64 at, char *to, qsizetype n)
+{
+    return m_file.readAt(at, to, n);
+}
+
+bool BplistFile::unchanged() const
+{
+    return m_file.unchanged();
+}
+
+namespace {
+
+constexpr qint64 kTrailerBytes = 32;
+// A marker, and a count's own marker and at most eight bytes.
+constexpr qint64 kLongestObjectHeader = 10;
+// Objects a part takes at least, and parts at most: the rule of the archive's decoders.
+constexpr quint64 kObjectsPerPart = 65536;
+constexpr unsigned kMaxParts = 4;
+constexpr quint32 kStopCheck = 0xFFFF;
+// The bytes of a store that a part takes at once.
+constexpr quint64 kStoreBlock = quint64(256) << 10;
+
+// What a run of numbers held: its least and largest, and whether each is no less than the one
+// before.
+struct NumberRun {
+    quint64 least = std::numeric_limits<quint64>::max();
+    quint64 largest = 0;
+    quint64 last = 0;
+    bool ascending = true;
+};
+
+// The n numbers at p, width bytes each, into to (cut to 32 bits: run tells whether any is
+// larger). One loop for each usual width, so that reading a number is a plain load.
+template<int Width>
+void numbersOf(const uchar *p, size_t n, int width, quint32 *to, NumberRun &run)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const quint64 v = Width == 4   ? qFromBigEndian<quint32>(p + 4 * i)
+                          : Width == 2 ? qFromBigEndian<quint16>(p + 2 * i)
+                          : Width == 1 ? p[i]
+                                       : BplistReader::readBigEndian(p + i * size_t(width), width);
+        run.least = std::min(run.least, v);
+        run.largest = std::max(run.largest, v);
+        run.ascending = run.ascending && v >= run.last;
+        run.last = v;
+        to[i] = quint32(v);
+    }
+}
+
+void numbers(const uchar *p, size_t n, int width, quint32 *to, NumberRun &run)
+{
+    switch (width) {
+    case 1:
+        return numbersOf<1>(p, n, width, to, run);
+    case 2:
+        return numbersOf<2>(p, n, width, to, run);
+    case 4:
+        return numbersOf<4>(p, n, width, to, run);
+    default:
+        return numbersOf<0>(p, n, width, to, run);
+    }
+}
+
+} // namespace
+
+// The bytes of the source a stretch at a time: a request that runs past the stretch held reads
+// the next one from where the request starts. Bytes in memory are used where they lie.
+class BplistTable::Window
+{
+public:
+    Window(BplistSource &source, qsizetype size)
+        : m_source(source), m_inPlace(reinterpret_cast<const uchar *>(source.inPlace())), m_total(source.size())
+    {
+        if (!m_inPlace)
+            m_buffer.reset(new uchar[size_t(size)]);
+        m_size = size;
+    }
+    qsizetype size() const { return m_inPlace ? std::numeric_limits<qsizetype>::max() : m_size; }
+
+    // At least n bytes at at (n no more than size()), valid until the next call; null when
+    // the source has fewer.
+    const uchar *need(qint64 at, qint64 n)
+    {
+        if (at < 0 || n < 0 || at > m_total || n > m_total - at)
+            return nullptr;
+        if (m_inPlace)
+            return m_inPlace + at;
+        if (at >= m_start && at + n <= m_end)
+            return m_buffer.get() + (at - m_start);
+        const qint64 length = std::min<qint64>(m_size, m_total - at);
+        if (length < n || !m_source.read(at, reinterpret_cast<char *>(m_buffer.get()), qsizetype(length))) {
+            m_start = m_end = 0;
+            return nullptr;
+        }
+        m_start = at;
+        m_end = at + length;
+        return m_buffer.get();
+    }
+
+    // n bytes at at, in pieces no larger than the window, each given to take(pointer, bytes).
+    template<class Take>
+    bool pieces(qint64 at, qint64 n, qint64 granule, Take take)
+    {
+        const qint64 most = std::max<qint64>(granule, std::min<qint64>(size(), n) / granule * granule);
+        while (n > 0) {
+            const qint64 piece = std::min(n, most);
+            const uchar *p = need(at, piece);
+            if (!p)
+                return false;
+            take(p, piece);
+            at += piece;
+            n -= piece;
+        }
+        return true;
+    }
+
+private:
+    BplistSource &m_source;
+    const uchar *m_inPlace;
+    std::unique_ptr<uchar[]> m_buffer;
+    qint64 m_total;
+    qsizetype m_size = 0;
+    qint64 m_start = 0;
+    qint64 m_end = 0;
+};
+
+// One of the stores, which the parts fill a block at a time: each part writes its own block,
+// and the blocks follow each other, so the store is filled from its start without gaps
+// between the parts (but for the ends of blocks where the next payload did not fit).
+struct BplistTable::Room {
+    quint64 size = 0;  // what the store holds, in bytes or references
+    quint64 block = 0; // what a part takes at once
+    std::atomic<quint64> taken{0};
+};
+
+// Where a part writes in a store: the rest of its block.
+struct BplistTable::Cursor {
+    quint64 at = 0;
+    quint64 end = 0;
+};
+
+// The objects of one stretch of the bytes, in the order of their offsets, and where in the
+// stores their payloads go.
+struct BplistTable::Part {
+    size_t first = 0;
+    size_t end = 0;
+    Room *rooms = nullptr; // data, texts, references
+    Cursor cursors[3];
+    bool overflow = false; // the stores had no more room
+    // The reference arrays taken last: those of records of one kind repeat each other (the
+    // names of their keys), and one copy serves them all. Replaced in turn.
+    static constexpr size_t kRecent = 4;
+    std::array<std::pair<quint32, quint32>, kRecent> recent{}; // where and how many
+    size_t recentTaken = 0;
+};
+
+bool BplistTable::readOffsets(Window &window, qint64 table, quint32 *offsets, bool &ascending) const
+{
+    const int width = m_offsetSize;
+    NumberRun run;
+    const bool read = window.pieces(table, qint64(m_objectCount) * width, width, [&](const uchar *p, qint64 n) {
+        numbers(p, size_t(n / width), width, offsets, run);
+        offsets += n / width;
+    });
+    ascending = run.ascending;
+    return read && run.least >= 8 && run.largest < quint64(m_objectsEnd);
+}
+
+bool BplistTable::read(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge)
+{
+    release();
+    if (take(source, window, charge))
+        return true;
+    release();
+    return false;
+}
+
+bool BplistTable::take(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge)
+{
+    const qint64 size = source.size();
+    // Positions are kept in 32 bits.
+    if (size < 8 + 1 + 1 + kTrailerBytes || size > std::numeric_limits<quint32>::max() || window < kLongestObjectHeader)
+        return false;
+    Window head(source, std::max<qsizetype>(window, kTrailerBytes));
+    const uchar *magic = head.need(0, 8);
+    if (!magic || std::memcmp(magic, "bplist00", 8) != 0)
+        return false;
+    const qint64 t = size - kTrailerBytes;
+    const uchar *trailer = head.need(t, kTrailerBytes);
+    if (!trailer)
+        return false;
+    m_offsetSize = trailer[6];
+    m_refSize = trailer[7];
+    const quint64 count = qFromBigEndian<quint64>(trailer + 8);
+    m_top = qFromBigEndian<quint64>(trailer + 16);
+    const quint64 table = qFromBigEndian<quint64>(trailer + 24);
+    if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+        return false;
+    if (count == 0 || m_top >= count || table < 9 || table >= quint64(t))
+        return false;
+    if (count > (quint64(t) - table) / quint64(m_offsetSize))
+        return false;
+    m_objectsEnd = qint64(table);
+
+    if (!charge(count * (sizeof(Object) + sizeof(quint32))))
+        return false;
+    // The tables are left unset until filled; the parts fill the object table on their threads.
+    m_objectCount = count;
+    std::unique_ptr<quint32[]> offsetTable(new quint32[size_t(count)]);
+    adviseLargePages(offsetTable.get(), size_t(count) * sizeof(quint32));
+    const quint32 *const offsets = offsetTable.get();
+    bool ascending = false;
+    if (!readOffsets(head, qint64(table), offsetTable.get(), ascending))
+        return false;
+    // Objects are taken in the order they lie in: files written here keep it already.
+    std::vector<quint32> order;
+    if (!ascending) {
+        if (!charge(count * sizeof(quint32)))
+            return false;
+        order.resize(size_t(count));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return offsets[a] < offsets[b]; });
+    }
+    const auto offsetAt = [&](size_t k) { return offsets[order.empty() ? k : order[k]]; };
+
+    // The payloads of objects that do not overlap take no more than the bytes of the objects;
+    // the ends of blocks take a little more. The room is only address space until written.
+    const quint64 area = quint64(m_objectsEnd - 8);
+    m_objects.reset(new Object[size_t(count)]);
+    adviseLargePages(m_objects.get(), size_t(count) * sizeof(Object));
+    const unsigned partCount = threadsFor(count, kObjectsPerPart, kMaxParts);
+    Room rooms[3];
+    const quint64 refArea = area / quint64(m_refSize) + 1;
+    const auto withBlockEnds = [&](quint64 room, quint64 block) {
+        return partCount > 1 ? room + room / 4 + partCount * block : room;
+    };
+    rooms[0].size = rooms[1].size = withBlockEnds(area, kStoreBlock);
+    rooms[2].size = withBlockEnds(refArea, kStoreBlock / sizeof(quint32));
+    m_data = QByteArray(qsizetype(rooms[0].size), Qt::Uninitialized);
+    m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
+    m_refs.reset(new quint32[size_t(rooms[2].size)]);
+    // Large pages spare a fault per 4 KB where the parts fill large stores; a small one would
+    // waste most of its last large page.
+    for (const auto &[store, bytes] : {std::pair<void *, quint64>(m_data.data(), rooms[0].size),
+                                       {m_texts.data(), rooms[1].size},
+                                       {m_refs.get(), rooms[2].size * sizeof(quint32)}}) {
+        if (bytes >= kLargeBuffer)
+            adviseLargePages(store, size_t(bytes));
+    }
+
+    // The parts begin where the bytes are split evenly, at an object that does not share the
+    // offset of the one before.
+    const auto partsOf = [&](unsigned n) {
+        // One part takes all the room at once: it then needs no more than the objects' bytes.
+        for (Room &room : rooms) {
+            room.taken = 0;
+            room.block = n > 1 ? (&room == &rooms[2] ? kStoreBlock / sizeof(quint32) : kStoreBlock) : room.size;
+        }
+        std::vector<Part> parts(n);
+        for (unsigned p = 0; p < n; ++p) {
+            size_t first = 0;
+            if (p > 0) {
+                const quint64 from = 8 + area * p / n;
+                size_t lo = 0, hi = size_t(count);
+                while (lo < hi) {
+                    const size_t mid = lo + (hi - lo) / 2;
+                    if (offsetAt(mid) < from)
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                first = std::max(lo, parts[p - 1].first);
+                while (first > 0 && first < count && offsetAt(first) == offsetAt(first - 1))
+                    ++first;
+            }
+            parts[p].first = first;
+            parts[p].rooms = rooms;
+        }
+        for (unsigned p = 0; p < n; ++p)
+            parts[p].end = p + 1 == n ? size_t(count) : parts[p + 1].first;
+        return parts;
+    };
+    const auto takeParts = [&](std::vector<Part> &parts) {
+        return inParallel(parts, [&](Part &part) { return takeApart(source, window, part, offsets, order, charge); });
+    };
+    std::vector<Part> parts = partsOf(partCount);
+    bool taken = takeParts(parts);
+    // Ends of blocks, or objects that overlap, may need more room than the stores have: one
+    // part, which takes all the room at once, fits any objects that do not overlap.
+    if (!taken && parts.size() > 1
+        && std::any_of(parts.begin(), parts.end(), [](const Part &p) { return p.overflow; })) {
+        parts = partsOf(1);
+        taken = takeParts(parts);
+    }
+    if (!taken || !source.unchanged())
+        return false;
+    // What the parts left of their last blocks, and the room no part took.
+    char *const stores[3] = {m_data.data(), m_texts.data(), reinterpret_cast<char *>(m_refs.get())};
+    const size_t unit[3] = {1, 1, sizeof(quint32)};
+    for (int r = 0; r < 3; ++r) {
+        for (const Part &part : parts) {
+            const Cursor &c = part.cursors[r];
+            releasePages(stores[r] + c.at * unit[r], size_t(c.end - c.at) * unit[r]);
+        }
+        const quint64 taken = std::min(rooms[r].taken.load(), rooms[r].size);
+        releasePages(stores[r] + taken * unit[r], size_t(rooms[r].size - taken) * unit[r]);
+    }
+    return true;
+}
+
+// Room for n more units in the part's block of room r, taking a new block when they do not fit.
+bool BplistTable::claim(Part &part, int r, quint64 n)
+{
+    Cursor &c = part.cursors[r];
+    if (n <= c.end - c.at)
+        return true;
+    Room &room = part.rooms[r];
+    const quint64 block = std::max(room.block, n);
+    const quint64 at = room.taken.fetch_add(block, std::memory_order_relaxed);
+    if (at > room.size || block > room.size - at) {
+        part.overflow = true;
+        return false;
+    }
+    c = {at, at + block};
+    return true;
+}
+
+bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, const quint32 *offsets,
+                            const std::vector<quint32> &order, const std::function<bool(quint64)> &charge)
+{
+    Window bytes(source, window);
+    quint32 lastOffset = 0;
+    size_t lastIndex = size_t(-1);
+    for (size_t k = part.first; k < part.end; ++k) {
+        const size_t i = order.empty() ? k : order[k];
+        const quint32 offset = offsets[i];
+        if (lastIndex != size_t(-1) && offset == lastOffset) {
+            m_objects[i] = m_objects[lastIndex]; // the same bytes: the same object
+            continue;
+        }
+        if (!takeObject(bytes, offset, part, m_objects[i]))
+            return false;
+        lastOffset = offset;
+        lastIndex = i;
+        if ((k & kStopCheck) == kStopCheck && !charge(0))
+            return false;
+    }
+    return true;
+}
+
+bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object &out)
+{
+    const qint64 room = m_objectsEnd - offset;
+    const uchar *h = window.need(offset, std::min<qint64>(kLongestObjectHeader, room));
+    BplistReader::Object o;
+    qint64 header = 0;
+    quint64 bytes = 0;
+    if (!h || !BplistReader::header(h, room, m_refSize, o, header, bytes)
+        || o.count > std::numeric_limits<quint32>::max())
+        return false;
+    out = {0, quint32(o.count), o.kind, o.width};
+    const qint64 payload = offset + header;
+    switch (out.kind) {
+    case Kind::Null:
+    case Kind::Boolean:
+        return true;
+    case Kind::Uid: {
+        const uchar *p = window.need(payload, out.width);
+        if (!p)
+            return false;
+        const quint64 v = BplistReader::readBigEndian(p, out.width);
+        out.pos = v < kLargeUid ? quint32(v) : kLargeUid;
+        return true;
+    }
+    case Kind::Array:
+    case Kind::Dictionary: {
+        const quint64 refs = out.kind == Kind::Array ? out.count : 2 * quint64(out.count);
+        Cursor &at = part.cursors[2];
+        if (!claim(part, 2, refs))
+            return false;
+        quint32 *to = m_refs.get() + at.at;
+        const int width = m_refSize;
+        NumberRun run;
+        if (!window.pieces(payload, qint64(bytes), width, [&](const uchar *p, qint64 n) {
+                numbers(p, size_t(n / width), width, to, run);
+                to += n / width;
+            })
+            || (refs > 0 && run.largest >= m_objectCount))
+            return false;
+        out.pos = quint32(at.at);
+        if (out.kind == Kind::Array && refs > 0) {
+            const quint32 *taken = m_refs.get() + at.at;
+            for (size_t r = 0; r < std::min(part.recentTaken, Part::kRecent); ++r) {
+                const auto [pos, n] = part.recent[r];
+                if (n == out.count && std::memcmp(m_refs.get() + pos, taken, refs * sizeof(quint32)) == 0) {
+                    out.pos = pos;
+                    return true;
+                }
+            }
+            part.recent[part.recentTaken++ % Part::kRecent] = {out.pos, out.count};
+        }
+        at.at += refs;
+        return true;
+    }
+    default:
+        break;
+    }
+    // Texts, data and numbers: their payload into their store.
+    const bool data = out.kind == Kind::Data;
+    const int r = data ? 0 : 1;
+    if (!claim(part, r, bytes))
+        return false;
+    quint64 &at = part.cursors[r].at;
+    char *to = (data ? m_data : m_texts).data() + at;
+    if (!window.pieces(payload, qint64(bytes), 1, [&](const uchar *p, qint64 n) {
+            std::memcpy(to, p, size_t(n));
+            to += n;
+        }))
+        return false;
+    out.pos = quint32(at);
+    at += bytes;
+    return true;
+}
+
+std::optional<quint64> BplistTable::find(const Object &dictionary, QByteArrayView key) const
+{
+    if (dictionary.kind != Kind::Dictionary)
+        return std::nullopt;
+    const quint32 *refs = this->refs(dictionary);
+    for (quint32 i = 0; i < dictionary.count; ++i) {
+        if (ascii(at(refs[i])) == key)
+            return refs[dictionary.count + i];
+    }
+    return std::nullopt;
+}
+
+QByteArray BplistTable::takeData()
+{
+    return std::exchange(m_data, QByteArray());
+}
+
+QByteArray BplistTable::takeTexts()
+{
+    return std::exchange(m_texts, QByteArray());
+}
+
+void BplistTable::release()
+{
+    m_objects.reset();
+    m_objectCount = 0;
+    m_refs.reset();
+    m_data = QByteArray();
+    m_texts = QByteArray();
+}
+
+} // namespace pinloft
