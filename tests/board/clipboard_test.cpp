@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the address sanitizer's allocator interface (its header is not always installed).
@@ -235,8 +236,23 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     EXPECT_EQ(board.page().pUndo, undoBefore);
 }
 
-// A photograph pasted from another program comes as its JPEG file; the PNG file its save
-// writes is begun at once, on a worker, and is the one the save would make itself.
+// Another program's clipboard, which hands over each thing anew whenever it is asked for.
+class CountingMimeData : public QMimeData
+{
+public:
+    mutable std::map<QString, int> asked;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType kind) const override
+    {
+        ++asked[type];
+        return QMimeData::retrieveData(type, kind);
+    }
+};
+
+// A photograph pasted from another program comes as its JPEG file, asked for once (megabytes
+// handed over while the window waits); the PNG file its save writes is begun at once, on a
+// worker, and is the one the save would make itself.
 TEST_F(ClipboardTest, APhotographPastedFromAnotherProgramIsEncodedForTheSaveAtOnce)
 {
     QImage photo(96, 64, QImage::Format_RGB32);
@@ -249,10 +265,11 @@ TEST_F(ClipboardTest, APhotographPastedFromAnotherProgramIsEncodedForTheSaveAtOn
         buffer.open(QIODevice::WriteOnly);
         ASSERT_TRUE(photo.save(&buffer, "JPEG"));
     }
-    auto *data = new QMimeData;
+    auto *data = new CountingMimeData;
     data->setData(QStringLiteral("image/jpeg"), jpeg);
     QGuiApplication::clipboard()->setMimeData(data);
     ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(data->asked[QStringLiteral("image/jpeg")], 1);
     const ItemRecord &card = board.page().pCItem[board.page().pCIcnt];
     ASSERT_EQ(card.kind, QStringLiteral("pict"));
     ASSERT_TRUE(card.pict());
