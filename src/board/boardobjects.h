@@ -36,6 +36,9 @@ struct BoardDragItem {
 // The things a drag holds, in the order the board takes them: each local file, then one thing
 // for the rest (palette entry, board object data, picture, text).
 QList<BoardDragItem> boardDragItems(const QMimeData &data);
+// Only its local files, without asking for the rest: another program hands over each thing
+// asked for anew, a photograph of megabytes while the window waits.
+QList<BoardDragItem> boardDragFiles(const QMimeData &data);
 
 // The scale rows of the picture page ("10%" .. "200%") and the encoding rows of the link page
 // ("自動" .. "EUC"; row 4 is a separator).

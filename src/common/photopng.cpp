@@ -21,7 +21,7 @@ void noFlush(png_structp) {}
 
 } // namespace
 
-std::optional<QByteArray> photoPng(const QImage &image)
+std::optional<QByteArray> photoPng(const QImage &image, const std::function<bool()> &stopped)
 {
     if (image.isNull() || image.format() != QImage::Format_RGB32 || !image.textKeys().isEmpty())
         return std::nullopt;
@@ -64,6 +64,10 @@ std::optional<QByteArray> photoPng(const QImage &image)
     // the loop over the pixels.
     const int width = image.width(), height = image.height();
     for (int y = 0; y < height; ++y) {
+        if (stopped && stopped()) {
+            png_destroy_write_struct(&png, &info);
+            return std::nullopt;
+        }
         const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         png_byte *to = row.data();
         for (int x = 0; x < width; ++x, to += 3) {

@@ -6,13 +6,14 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 namespace pinloft {
 
 // The PNG file of an opaque picture of 8-bit colour channels (Format_RGB32) that carries no
 // text: its resolution and colour space go with it. Nothing for any other picture, which
-// Qt's writer takes.
-std::optional<QByteArray> photoPng(const QImage &image);
+// Qt's writer takes, and nothing once stopped, asked between rows, says so.
+std::optional<QByteArray> photoPng(const QImage &image, const std::function<bool()> &stopped = {});
 
 } // namespace pinloft

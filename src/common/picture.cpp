@@ -3,11 +3,14 @@
 #include "common/encodepicture.h"
 #include "common/photopng.h"
 #include "platform/picturebytes.h"
+#include "platform/task.h"
 
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace pinloft {
 
@@ -29,6 +32,7 @@ struct Picture::Data {
     QMutex pngLock;   // the encoding below is made once, by whichever thread saves first
     std::optional<QByteArray> png;
     std::atomic<bool> encoded{false}; // png is set: told without waiting for an encoding under way
+    Task<> ahead;     // the encoding begun ahead of a save; set once, under pngLock
 };
 
 namespace {
@@ -37,6 +41,32 @@ bool isPng(const QByteArray &bytes)
 {
     static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
     return bytes.startsWith(signature);
+}
+
+// The PNG file of a file of another format, a photograph pasted or dropped, encoded fast while
+// the user waits for the save; empty when it cannot be decoded or stopped says so first.
+QByteArray pngOfFile(const QByteArray &bytes, const std::function<bool()> &stopped = {})
+{
+    const QImage decoded = picturebytes::decode(bytes);
+    if (stopped && stopped())
+        return {};
+    QByteArray png = photoPng(decoded, stopped).value_or(QByteArray());
+    if (png.isEmpty() && !(stopped && stopped()))
+        png = encodePicture(decoded, "png", kFastPngQuality);
+    return png;
+}
+
+// One encoding ahead at a time: each holds a photograph's pixels whole (a hundred megabytes
+// for 24 megapixels) and takes a core for a second or two while the window is used. Never
+// destroyed, as that waits for its work: an encoding whose picture is gone stops by itself.
+QThreadPool *aheadPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return pool;
 }
 
 } // namespace
@@ -114,20 +144,25 @@ std::optional<QByteArray> Picture::pngFile() const
         return std::nullopt;
     if (isPng(d->bytes))
         return d->bytes;
+    bool ahead = false;
+    {
+        QMutexLocker lock(&d->pngLock);
+        if (d->png)
+            return d->png;
+        ahead = d->ahead.valid();
+    }
+    if (ahead) {
+        try {
+            d->ahead.wait(); // set once: read without the lock, which the worker takes at its end
+        } catch (const std::exception &) {
+            // It failed (no memory): encoded below.
+        }
+    }
     QMutexLocker lock(&d->pngLock);
     if (!d->png) {
-        // A file of another format, a photograph pasted or dropped, is encoded fast while the
-        // user waits for the save; pixels made here as the writer encodes them by default, so
-        // that the same pixels make the same file as before.
-        QByteArray png;
-        if (d->bytes.isEmpty()) {
-            png = encodePicture(d->pixels, "png");
-        } else {
-            const QImage decoded = image();
-            png = photoPng(decoded).value_or(QByteArray());
-            if (png.isEmpty())
-                png = encodePicture(decoded, "png", kFastPngQuality);
-        }
+        // Pixels made here are encoded as the writer encodes them by default, so that the same
+        // pixels make the same file as before.
+        const QByteArray png = d->bytes.isEmpty() ? encodePicture(d->pixels, "png") : pngOfFile(d->bytes);
         if (png.isEmpty())
             return std::nullopt;
         d->png = std::move(png);
@@ -139,6 +174,30 @@ std::optional<QByteArray> Picture::pngFile() const
 bool Picture::hasPngFile() const
 {
     return !d || isPng(d->bytes) || d->encoded;
+}
+
+void Picture::encodeAhead() const
+{
+    if (!d || d->bytes.isEmpty() || isPng(d->bytes))
+        return;
+    // Held by a thread encoding it now: nothing to begin.
+    const std::unique_lock lock(d->pngLock, std::try_to_lock);
+    if (!lock.owns_lock() || d->png || d->ahead.valid())
+        return;
+    d->ahead = Task<>::start(
+        [weak = std::weak_ptr<Data>(d), bytes = d->bytes] {
+            const auto gone = [&weak] { return weak.expired(); };
+            QByteArray png = pngOfFile(bytes, gone);
+            const std::shared_ptr<Data> data = weak.lock();
+            if (!data || png.isEmpty())
+                return;
+            QMutexLocker done(&data->pngLock);
+            if (!data->png) {
+                data->png = std::move(png);
+                data->encoded = true;
+            }
+        },
+        TaskPriority::Normal, aheadPool());
 }
 
 bool operator==(const Picture &a, const Picture &b)

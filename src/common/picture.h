@@ -44,6 +44,12 @@ public:
     std::optional<QByteArray> pngFile() const;
     // True when pngFile() costs no encoding: the bytes are a PNG file, or were encoded already.
     bool hasPngFile() const;
+    // Starts making pngFile() of a picture read from a file of another format (a photograph
+    // pasted) on a worker, one photograph at a time, so that a save finds it made: pngFile()
+    // then waits for it, or makes it on its own thread when the worker has not begun it. The
+    // worker holds the file's bytes, not the picture: once every copy of the picture is gone it
+    // stops where it is and keeps nothing.
+    void encodeAhead() const;
     // Tells this picture's contents from every other picture's, for caches: a number given
     // to no other picture of this run, so a picture made where a freed one lay is not taken
     // for it. 0 for the null picture.

@@ -10,14 +10,17 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
+#include <QThread>
 #include <QtEndian>
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the address sanitizer's allocator interface (its header is not always installed).
@@ -231,6 +234,51 @@ TEST_F(ClipboardTest, TheEditorKeepsItsOwnAndForeignDataMakesCards)
     EXPECT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
     EXPECT_EQ(board.page().pCIcnt, n);
     EXPECT_EQ(board.page().pUndo, undoBefore);
+}
+
+// Another program's clipboard, which hands over each thing anew whenever it is asked for.
+class CountingMimeData : public QMimeData
+{
+public:
+    mutable std::map<QString, int> asked;
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType kind) const override
+    {
+        ++asked[type];
+        return QMimeData::retrieveData(type, kind);
+    }
+};
+
+// A photograph pasted from another program comes as its JPEG file, asked for once (megabytes
+// handed over while the window waits); the PNG file its save writes is begun at once, on a
+// worker, and is the one the save would make itself.
+TEST_F(ClipboardTest, APhotographPastedFromAnotherProgramIsEncodedForTheSaveAtOnce)
+{
+    QImage photo(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) & 0xFF));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(photo.save(&buffer, "JPEG"));
+    }
+    auto *data = new CountingMimeData;
+    data->setData(QStringLiteral("image/jpeg"), jpeg);
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(board.clipboard().ActionMenuBoardFnc(QStringLiteral("EditPaste")));
+    EXPECT_EQ(data->asked[QStringLiteral("image/jpeg")], 1);
+    const ItemRecord &card = board.page().pCItem[board.page().pCIcnt];
+    ASSERT_EQ(card.kind, QStringLiteral("pict"));
+    ASSERT_TRUE(card.pict());
+    const Picture pasted = *card.pict();
+    const QDeadlineTimer deadline(60000);
+    while (!pasted.hasPngFile() && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(pasted.hasPngFile());
+    EXPECT_EQ(pasted.pngFile(), Picture::fromBytes(jpeg).pngFile());
 }
 
 // Another program's contents that no card can take, or that it offered and did not hand

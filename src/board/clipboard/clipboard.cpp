@@ -70,10 +70,7 @@ bool BoardClipboard::pasteForeign(const QMimeData &data)
 {
     // A copied file list (file managers copy files so) makes link cards as a drop of the same
     // files does, refusals included.
-    QList<BoardDragItem> files;
-    for (const BoardDragItem &item : boardDragItems(data))
-        if (!item.file.isEmpty())
-            files.append(item);
+    const QList<BoardDragItem> files = boardDragFiles(data);
     for (const BoardDragItem &file : files)
         MakeItemDrop(file, kForeignPasteX, kForeignPasteY);
     if (!files.isEmpty())

@@ -48,17 +48,23 @@ std::optional<QByteArray> rawData(const QMimeData &data, const char *type)
 
 } // namespace
 
-QList<BoardDragItem> boardDragItems(const QMimeData &data)
+QList<BoardDragItem> boardDragFiles(const QMimeData &data)
 {
-    QList<BoardDragItem> items;
-    // Files come one thing each; whatever else the drag holds is one more thing.
+    QList<BoardDragItem> files;
     for (const QUrl &url : data.urls()) {
         if (!url.isLocalFile())
             continue;
         BoardDragItem file;
         file.file = url.toLocalFile();
-        items.append(file);
+        files.append(file);
     }
+    return files;
+}
+
+QList<BoardDragItem> boardDragItems(const QMimeData &data)
+{
+    // Files come one thing each; whatever else the drag holds is one more thing.
+    QList<BoardDragItem> items = boardDragFiles(data);
     BoardDragItem other;
     if (const auto palette = rawData(data, kFennikMimeType))
         other.fennikEntry = fennikEntryOf(*palette);

@@ -130,6 +130,10 @@ void BoardObjects::MakeItem(const QString &kind, qint64 x, qint64 y, qint64 w, q
 
     m_acts.growSheetToHold(x, y, x + w, y + h);
     documentChanged();
+    // A pasted or dropped photograph's file takes seconds to encode for the save: begun now,
+    // while the user goes on.
+    if (kind == cardkind::Pict)
+        picture.encodeAhead();
 }
 
 qint64 BoardObjects::newItemBackground(int ownColour, int followFlag) const
