@@ -377,9 +377,6 @@ std::map<QPDFObjGen, AddedCodes> giveDrawingsTheirText(QPDF &doc, const std::map
                                                        const DrawnText &drawn)
 {
     std::map<QPDFObjGen, AddedCodes> result;
-    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(doc).getAllPages();
-    if (size_t(drawn.pages().size()) != pages.size())
-        return result;
     // Most files draw every glyph for the text its map gives: their pages need no look, and
     // only the pages that drew a code point that may misread do.
     std::map<QPDFObjGen, Font> byObject;
@@ -398,7 +395,11 @@ std::map<QPDFObjGen, AddedCodes> giveDrawingsTheirText(QPDF &doc, const std::map
         font.misreading = mayMisread(font, drawn, suspects);
         any = any || font.misreading;
     }
+    // Only then are the pages resolved: on a file of many pages that costs more than the rest.
     if (!any)
+        return result;
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(doc).getAllPages();
+    if (size_t(drawn.pages().size()) != pages.size())
         return result;
     for (auto &[object, font] : byObject) {
         for (const auto &[g, cid] : font.reading->cidOfGlyph)

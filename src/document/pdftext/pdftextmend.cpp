@@ -4,13 +4,13 @@
 
 #include "document/pdftext/fontglyphs.h"
 #include "document/pdftext/pdfcolumns_p.h"
+#include "document/pdftext/pdffontobjects_p.h"
 #include "document/pdftext/pdfglyphcodes_p.h"
 #include "document/pdftext/pdfsplice_p.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <QHash>
@@ -231,32 +231,6 @@ FontText mended(const TextMap &qt, const std::function<unsigned()> &glyphCount, 
     return result;
 }
 
-// The fonts that the pages and their forms name, by object. Only these are read: resolving
-// every object of the file costs more than the rest of the pass.
-std::map<QPDFObjGen, QPDFObjectHandle> pageFonts(QPDF &doc)
-{
-    std::map<QPDFObjGen, QPDFObjectHandle> fonts;
-    const auto addFrom = [&fonts](QPDFObjectHandle resources) {
-        if (!resources.isDictionary())
-            return;
-        QPDFObjectHandle named = resources.getKey("/Font");
-        if (!named.isDictionary())
-            return;
-        for (const std::string &name : named.getKeys()) {
-            QPDFObjectHandle font = named.getKey(name);
-            if (font.isIndirect())
-                fonts.emplace(font.getObjGen(), font);
-        }
-    };
-    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(doc).getAllPages()) {
-        addFrom(page.getAttribute("/Resources", false));
-        page.forEachFormXObject(true, [&addFrom](QPDFObjectHandle &form, QPDFObjectHandle &, const std::string &) {
-            addFrom(form.getDict().getKey("/Resources"));
-        });
-    }
-    return fonts;
-}
-
 std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &drawn)
 {
     try {
@@ -274,7 +248,7 @@ std::optional<QByteArray> mendPdfText(const QByteArray &pdf, const DrawnText &dr
         std::vector<Mended> mendedFonts;
         std::map<QPDFObjGen, FontReading> readings;
         std::vector<std::shared_ptr<FontGlyphs>> opened;
-        for (auto &entry : pageFonts(doc)) {
+        for (auto &entry : typeZeroFonts(pdf, doc)) {
             QPDFObjectHandle &font = entry.second;
             if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")
                 || !font.getKey("/Subtype").isNameAndEquals("/Type0"))
