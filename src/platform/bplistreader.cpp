@@ -144,58 +144,6 @@ bool BplistReader::object(quint64 ref, Object &out) const
     return true;
 }
 
-quint32 BplistReader::uidValue(quint64 ref, quint64 limit) const
-{
-    const quint64 offset = readUnsigned(m_offsetTable + qsizetype(ref) * m_offsetSize, m_offsetSize);
-    if (offset < 8 || offset >= quint64(m_objectsEnd))
-        return kNoUid;
-    const uchar marker = m_data[offset];
-    const int width = (marker & 0x0F) + 1;
-    if ((marker & 0xF0) != 0x80 || width > 8 || offset + 1 + quint64(width) > quint64(m_objectsEnd))
-        return kNoUid;
-    const quint64 uid = readBigEndian(m_data + offset + 1, width);
-    // Below kNoUid as well: limit never exceeds the 2^31 objects an archive may hold.
-    return uid < limit && uid < kNoUid ? quint32(uid) : kNoUid;
-}
-
-// Width 0: the archive's own reference width, read at run time.
-template<int Width>
-bool BplistReader::readUids(const Object &array, quint64 limit, quint32 *out) const
-{
-    const uchar *refs = m_data + array.payload;
-    const quint64 objectCount = m_objectCount;
-    const int width = Width ? Width : m_refSize;
-    for (quint64 i = 0; i < array.count; ++i) {
-        const quint64 ref = readBigEndian(refs + i * quint64(width), width);
-        if (ref >= objectCount)
-            return false;
-        const quint32 v = uidValue(ref, limit);
-        if (v == kNoUid)
-            return false;
-        out[i] = v;
-    }
-    return true;
-}
-
-bool BplistReader::uids(const Object &array, quint64 limit, quint32 *out) const
-{
-    if (array.kind != Kind::Array)
-        return false;
-    // One loop for each usual reference width, so that reading a reference is a plain load.
-    switch (m_refSize) {
-    case 1:
-        return readUids<1>(array, limit, out);
-    case 2:
-        return readUids<2>(array, limit, out);
-    case 3:
-        return readUids<3>(array, limit, out);
-    case 4:
-        return readUids<4>(array, limit, out);
-    default:
-        return readUids<0>(array, limit, out);
-    }
-}
-
 qint64 BplistReader::integer(const Object &o) const
 {
     if (o.kind == Kind::Boolean)

@@ -9,7 +9,6 @@
 #include <QByteArrayView>
 #include <QtEndian>
 
-#include <cstring>
 #include <optional>
 
 namespace pinloft {
@@ -81,22 +80,6 @@ public:
         return ref;
     }
 
-    // Whether two arrays hold the same references, compared as the data stores them.
-    bool sameRefs(const Object &a, const Object &b) const
-    {
-        return a.count == b.count
-               && std::memcmp(m_data + a.payload, m_data + b.payload, size_t(a.count) * size_t(m_refSize)) == 0;
-    }
-
-    // The values of the archive references that make up array, into out (room for the
-    // array's count); false when an element is anything but a reference below limit. Each
-    // reference object is read where it lies, without a table of answers: such a table
-    // would be fresh memory the size of the offset table, while the objects that many
-    // arrays share stay in the cache anyway. Several threads may read arrays at once. The
-    // archive reader's hot path.
-    static constexpr quint32 kNoUid = 0xFFFFFFFF;
-    bool uids(const Object &array, quint64 limit, quint32 *out) const;
-
     qint64 integer(const Object &o) const;
     double real(const Object &o) const; // reals and dates
     quint64 uid(const Object &o) const;
@@ -112,9 +95,6 @@ public:
 
 private:
     quint64 readUnsigned(qsizetype pos, int width) const { return readBigEndian(m_data + pos, width); }
-    quint32 uidValue(quint64 ref, quint64 limit) const;
-    template<int Width>
-    bool readUids(const Object &array, quint64 limit, quint32 *out) const;
 
     QByteArray m_bytes;
     const uchar *m_data = nullptr;

@@ -1,4 +1,5 @@
 #include "platform/bplistreader.h"
+#include "platform/bplisttable.h"
 #include "platform/bplistwriter.h"
 #include "platform/xmlplistreader.h"
 
@@ -6,6 +7,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pinloft;
 
@@ -370,6 +373,28 @@ TEST(XmlPlist, ReadsCocoaForms)
         EXPECT_FALSE(xmlplist::read(bad).has_value()) << bad;
 }
 
+namespace {
+
+// Bytes handed out only through reads, as a file's are.
+class Streamed final : public BplistSource
+{
+public:
+    explicit Streamed(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    qint64 size() const override { return m_bytes.size(); }
+    bool read(qint64 at, char *to, qsizetype n) override
+    {
+        if (at < 0 || n > m_bytes.size() - at)
+            return false;
+        std::copy_n(m_bytes.constData() + at, n, to);
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace
+
 TEST(Bplist, ReadsArchiveReferencesOfEveryWidth)
 {
     for (int width = 1; width <= 8; ++width) {
@@ -383,19 +408,29 @@ TEST(Bplist, ReadsArchiveReferencesOfEveryWidth)
             return array;
         };
         const QByteArray uid5("\x80\x05", 2), uid7("\x80\x07", 2);
-        quint32 out[2] = {};
-        BplistReader::Object array;
+        const auto anyCharge = [](quint64) { return true; };
+        // Bytes in memory are read where they lie; a file is read through a window, here
+        // narrower than the array.
+        for (const qsizetype window : {qsizetype(0), qsizetype(10)}) {
+            auto readInto = [&](const QByteArray &list, BplistTable &table) {
+                BplistBytes inMemory(list);
+                Streamed streamed(list);
+                return window ? table.read(streamed, window, anyCharge)
+                              : table.read(inMemory, BplistTable::kWindow, anyCharge);
+            };
+            BplistTable table;
+            ASSERT_TRUE(readInto(handMade({arrayOf({2, 1}), uid5, uid7}, 0, 0, width), table)) << width << " " << window;
+            BplistTable::Object array;
+            ASSERT_TRUE(table.object(0, array)) << width;
+            ASSERT_EQ(array.kind, BplistReader::Kind::Array) << width;
+            ASSERT_EQ(array.count, 2u) << width;
+            const quint32 *refs = table.refs(array);
+            EXPECT_EQ(table.uid(table.at(refs[0])), 7u) << width << " " << window;
+            EXPECT_EQ(table.uid(table.at(refs[1])), 5u) << width << " " << window;
 
-        BplistReader good(handMade({arrayOf({2, 1}), uid5, uid7}, 0, 0, width));
-        ASSERT_TRUE(good.open()) << width;
-        ASSERT_TRUE(good.object(0, array)) << width;
-        ASSERT_TRUE(good.uids(array, 100, out)) << width;
-        EXPECT_EQ(out[0], 7u) << width;
-        EXPECT_EQ(out[1], 5u) << width;
-        EXPECT_FALSE(good.uids(array, 6, out)) << width << ": a reference beyond the limit";
-
-        BplistReader beyond(handMade({arrayOf({1, 3}), uid5, uid7}, 0, 0, width));
-        ASSERT_TRUE(beyond.open() && beyond.object(0, array)) << width;
-        EXPECT_FALSE(beyond.uids(array, 100, out)) << width << ": a reference beyond the objects";
+            BplistTable refused;
+            EXPECT_FALSE(readInto(handMade({arrayOf({1, 3}), uid5, uid7}, 0, 0, width), refused))
+                << width << " " << window << ": a reference beyond the objects";
+        }
     }
 }
