@@ -10,9 +10,10 @@ our load against libplist's (whole and alone), our peak against the file's size,
 of our load from the small document to the large one.
 
 With --baseline OLD_BUILD, the load_once of another build runs in the same rounds too, and its
-figures and the new/old ratios are printed beside ours.
+figures and the new/old ratios are printed beside ours. With --open, load_once opens as the
+program does, the format check first (its time is in the load's, and printed alone too).
 
-    bench/fresh_load.py [--rounds N] [--baseline OLD_BUILD] [BUILD]   (BUILD: build/rel)
+    bench/fresh_load.py [--rounds N] [--baseline OLD_BUILD] [--open] [BUILD]   (BUILD: build/rel)
 """
 import argparse
 import os
@@ -26,7 +27,8 @@ SIZES = [(10000, 1000), (100000, 10000)]
 
 
 def run(args):
-    """Wall seconds of the process, seconds of the load it timed itself, peak resident kilobytes."""
+    """Wall seconds of the process, seconds of the load and of the check it timed itself (None when
+    it made none), peak resident kilobytes."""
     start = time.monotonic()
     process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     out = process.stdout.read()
@@ -35,13 +37,15 @@ def run(args):
     process.stdout.close()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"{' '.join(args)} failed")
-    inner = None
+    inner = check = None
     for line in out.decode().splitlines():
         if line.startswith("load_ns "):
             inner = int(line.split()[1]) / 1e9
+        if line.startswith("check_ns "):
+            check = int(line.split()[1]) / 1e9
     if inner is None:
         sys.exit(f"{' '.join(args)} printed no load_ns")
-    return wall, inner, usage.ru_maxrss
+    return wall, inner, check, usage.ru_maxrss
 
 
 def spread(values, scale=1.0, unit=""):
@@ -57,6 +61,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--baseline", help="a build whose load_once runs beside ours")
+    parser.add_argument("--open", action="store_true", help="the format check before the load")
     parser.add_argument("build", nargs="?", default="build/rel")
     options = parser.parse_args()
     programs = {"ours": os.path.join(options.build, "bench", "load_once"),
@@ -69,14 +74,18 @@ def main():
             path = os.path.join(folder, f"data{items}")
             subprocess.run([programs["ours"], "--write", str(items), str(figures), path], check=True)
             files[items] = path
-        results = {items: {name: {"wall": [], "inner": [], "rss": []} for name in programs} for items, _ in SIZES}
+        results = {items: {name: {"wall": [], "inner": [], "check": [], "rss": []} for name in programs}
+                   for items, _ in SIZES}
         for _ in range(options.rounds):
             for items, _ in SIZES:
                 for name, program in programs.items():
-                    wall, inner, rss = run([program, files[items]])
+                    opening = ["--open"] if options.open and name != "peer" else []
+                    wall, inner, check, rss = run([program] + opening + [files[items]])
                     r = results[items][name]
                     r["wall"].append(wall)
                     r["inner"].append(inner)
+                    if check is not None:
+                        r["check"].append(check)
                     r["rss"].append(rss)
         small, large = SIZES[0][0], SIZES[1][0]
         print(f"load {os.getloadavg()[0]:.1f} after {options.rounds} rounds; medians (min-max)")
@@ -90,11 +99,16 @@ def main():
                     print(f"  {label:<15} process {spread(r[name]['wall'], 1000, ' ms')}"
                           f"   load alone {spread(r[name]['inner'], 1000, ' ms')}"
                           f"   peak {spread(r[name]['rss'], 1 / 1024, ' MB')}")
+                    if r[name]["check"]:
+                        print(f"  {'':<15} check alone {spread(r[name]['check'], 1000, ' ms')}")
             for kind, label in (("wall", "process"), ("inner", "load alone")):
                 print(f"  {label + ' vs libplist':<26}{spread(ratios(r['ours'][kind], r['peer'][kind]))}")
             print(f"  {'peak vs the file':<26}{spread([v / size_kb for v in r['ours']['rss']])}")
             if "old" in r:
-                for kind, label in (("wall", "process"), ("inner", "load alone"), ("rss", "peak")):
+                kinds = [("wall", "process"), ("inner", "load alone"), ("rss", "peak")]
+                if r["ours"]["check"] and r["old"]["check"]:
+                    kinds.append(("check", "check alone"))
+                for kind, label in kinds:
                     print(f"  {label + ' new vs old':<26}{spread(ratios(r['ours'][kind], r['old'][kind]))}")
         for kind, label in (("wall", "process"), ("inner", "load alone")):
             growth = ratios(results[large]["ours"][kind], results[small]["ours"][kind])

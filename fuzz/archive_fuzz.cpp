@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Through a small window, whose ends fall inside objects.
     Pieces pieces(bytes);
     KeyedUnarchiver::read(pieces, nullptr, 16);
+    KeyedUnarchiver::peekText(pieces, {0, 0});
     const ArchiveRoot root = CocoaSerialize::LoadBytes(bytes);
     if (!root)
         return 0;

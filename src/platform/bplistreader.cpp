@@ -8,7 +8,6 @@ namespace pinloft {
 
 namespace {
 
-constexpr qsizetype kTrailerSize = 32;
 constexpr int kMaxDepth = 512;
 
 } // namespace
@@ -21,23 +20,32 @@ BplistReader::BplistReader(QByteArray bytes)
 bool BplistReader::open()
 {
     const qsizetype size = m_bytes.size();
-    if (size < 8 + 1 + 1 + kTrailerSize || std::memcmp(m_data, "bplist00", 8) != 0)
+    Trailer t;
+    if (size < 8 + 1 + 1 + kTrailerSize || std::memcmp(m_data, "bplist00", 8) != 0
+        || !trailer(m_data + size - kTrailerSize, size, t))
         return false;
-    const qsizetype t = size - kTrailerSize;
-    m_offsetSize = m_data[t + 6];
-    m_refSize = m_data[t + 7];
-    m_objectCount = readUnsigned(t + 8, 8);
-    m_top = readUnsigned(t + 16, 8);
-    const quint64 table = readUnsigned(t + 24, 8);
-    if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
-        return false;
-    if (m_objectCount == 0 || m_top >= m_objectCount || table < 9 || table >= quint64(t))
-        return false;
-    if (m_objectCount > (quint64(t) - table) / quint64(m_offsetSize))
-        return false;
-    m_offsetTable = qsizetype(table);
+    m_offsetSize = t.offsetSize;
+    m_refSize = t.refSize;
+    m_objectCount = t.objectCount;
+    m_top = t.top;
+    m_offsetTable = qsizetype(t.offsetTable);
     m_objectsEnd = m_offsetTable;
     return true;
+}
+
+bool BplistReader::trailer(const uchar *t, qint64 size, Trailer &out)
+{
+    out.offsetSize = t[6];
+    out.refSize = t[7];
+    out.objectCount = readBigEndian(t + 8, 8);
+    out.top = readBigEndian(t + 16, 8);
+    out.offsetTable = readBigEndian(t + 24, 8);
+    const quint64 end = quint64(size - kTrailerSize);
+    if (out.offsetSize < 1 || out.offsetSize > 8 || out.refSize < 1 || out.refSize > 8)
+        return false;
+    if (out.objectCount == 0 || out.top >= out.objectCount || out.offsetTable < 9 || out.offsetTable >= end)
+        return false;
+    return out.objectCount <= (end - out.offsetTable) / quint64(out.offsetSize);
 }
 
 bool BplistReader::header(const uchar *p, qint64 room, int refSize, Object &out, qint64 &headerBytes,

@@ -30,6 +30,20 @@ public:
 
     explicit BplistReader(QByteArray bytes);
 
+    // What the trailer, the last 32 bytes of a list, tells: the widths of offsets and of
+    // references, the object count, the top object and where the offset table starts.
+    struct Trailer {
+        int offsetSize = 0;
+        int refSize = 0;
+        quint64 objectCount = 0;
+        quint64 top = 0;
+        quint64 offsetTable = 0;
+    };
+    static constexpr qint64 kTrailerSize = 32;
+    // The trailer at t, size - kTrailerSize of a list of size bytes; false when its widths, its
+    // top object or its offset table cannot be those of a sound list of that size.
+    static bool trailer(const uchar *t, qint64 size, Trailer &out);
+
     // Checks the header, the trailer and the offset table; false for anything else.
     bool open();
     quint64 objectCount() const { return m_objectCount; }
@@ -38,6 +52,8 @@ public:
 
     // Decodes the header of object ref and checks that its payload lies inside the data.
     bool object(quint64 ref, Object &out) const;
+    // The most bytes a header takes: a marker, and a count's own marker and eight bytes.
+    static constexpr qint64 kLongestHeader = 10;
     // The header of an object whose bytes start at p, room bytes before the objects end (p
     // holds at least the first ten of them, or all): its kind, width and count into out,
     // headerBytes before its payload, payloadBytes of payload. False when it is no header of

@@ -39,9 +39,6 @@ bool BplistFile::unchanged() const
 
 namespace {
 
-constexpr qint64 kTrailerBytes = 32;
-// A marker, and a count's own marker and at most eight bytes.
-constexpr qint64 kLongestObjectHeader = 10;
 // Objects a part takes at least, and parts at most: the rule of the archive's decoders.
 constexpr quint64 kObjectsPerPart = 65536;
 constexpr unsigned kMaxParts = 4;
@@ -208,27 +205,25 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
 {
     const qint64 size = source.size();
     // Positions are kept in 32 bits.
-    if (size < 8 + 1 + 1 + kTrailerBytes || size > std::numeric_limits<quint32>::max() || window < kLongestObjectHeader)
+    if (size < 8 + 1 + 1 + BplistReader::kTrailerSize || size > std::numeric_limits<quint32>::max()
+        || window < BplistReader::kLongestHeader)
         return false;
-    Window head(source, std::max<qsizetype>(window, kTrailerBytes));
+    Window head(source, std::max<qsizetype>(window, BplistReader::kTrailerSize));
     const uchar *magic = head.need(0, 8);
     if (!magic || std::memcmp(magic, "bplist00", 8) != 0)
         return false;
-    const qint64 t = size - kTrailerBytes;
-    const uchar *trailer = head.need(t, kTrailerBytes);
+    const qint64 t = size - BplistReader::kTrailerSize;
+    const uchar *trailer = head.need(t, BplistReader::kTrailerSize);
     if (!trailer)
         return false;
-    m_offsetSize = trailer[6];
-    m_refSize = trailer[7];
-    const quint64 count = qFromBigEndian<quint64>(trailer + 8);
-    m_top = qFromBigEndian<quint64>(trailer + 16);
-    const quint64 table = qFromBigEndian<quint64>(trailer + 24);
-    if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+    BplistReader::Trailer sound;
+    if (!BplistReader::trailer(trailer, size, sound))
         return false;
-    if (count == 0 || m_top >= count || table < 9 || table >= quint64(t))
-        return false;
-    if (count > (quint64(t) - table) / quint64(m_offsetSize))
-        return false;
+    m_offsetSize = sound.offsetSize;
+    m_refSize = sound.refSize;
+    const quint64 count = sound.objectCount;
+    m_top = sound.top;
+    const quint64 table = sound.offsetTable;
     m_objectsEnd = qint64(table);
 
     if (!charge(count * (sizeof(Object) + sizeof(quint32))))
@@ -381,7 +376,7 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
 bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object &out)
 {
     const qint64 room = m_objectsEnd - offset;
-    const uchar *h = window.need(offset, std::min<qint64>(kLongestObjectHeader, room));
+    const uchar *h = window.need(offset, std::min<qint64>(BplistReader::kLongestHeader, room));
     BplistReader::Object o;
     qint64 header = 0;
     quint64 bytes = 0;

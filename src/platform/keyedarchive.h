@@ -200,6 +200,8 @@ public:
     // file's format tag before it is opened. XML archives are decoded whole. nullopt when
     // the path leads to anything but a text, or the archive is not sound along it.
     static std::optional<QString> peekText(const QByteArray &data, std::initializer_list<quint32> positions);
+    // The same for the binary archive in source, of which only the objects on the path are read.
+    static std::optional<QString> peekText(BplistSource &source, std::initializer_list<quint32> positions);
 
     ArchivedObject root() const { return ArchivedObject(this, m_root); }
     quint32 objectCount() const { return quint32(m_objects.size()); }

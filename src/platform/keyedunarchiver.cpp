@@ -1,3 +1,4 @@
+#include "platform/bplistpeek.h"
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
@@ -127,9 +128,9 @@ std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(BplistSource &sourc
 namespace {
 
 // The archive's "$objects" array and the reference of its root object, from an opened reader
-// (a BplistReader or a BplistTable).
+// (a BplistPeek or a BplistTable).
 template<class Reader, class Object = typename Reader::Object>
-bool archiveFrame(const Reader &reader, Object &objects, Object &rootUid)
+bool archiveFrame(Reader &reader, Object &objects, Object &rootUid)
 {
     Object top, archiver, topDict;
     if (!reader.object(reader.topObject(), top) || top.kind != BplistReader::Kind::Dictionary)
@@ -146,11 +147,11 @@ bool archiveFrame(const Reader &reader, Object &objects, Object &rootUid)
            && reader.uid(rootUid) < objects.count;
 }
 
-// Walks a binary archive from its root object by object, looking only at what it passes.
+// Walks a binary archive from its root object by object, reading only what it passes.
 class ArchivePath
 {
 public:
-    explicit ArchivePath(const QByteArray &data) : m_reader(data) {}
+    explicit ArchivePath(BplistSource &source) : m_reader(source) {}
 
     bool open()
     {
@@ -183,11 +184,12 @@ private:
     // The archived object that the archive reference uid names.
     bool at(const Object &uid, Object &out, quint64 *number = nullptr)
     {
-        if (uid.kind != BplistReader::Kind::Uid || m_reader.uid(uid) >= m_objects.count)
+        const quint64 n = m_reader.uid(uid); // beyond any count unless a reference was read
+        if (n >= m_objects.count)
             return false;
         if (number)
-            *number = m_reader.uid(uid);
-        const auto ref = m_reader.refAt(m_objects, m_reader.uid(uid));
+            *number = n;
+        const auto ref = m_reader.refAt(m_objects, n);
         return ref && m_reader.object(*ref, out);
     }
     bool value(QByteArrayView key, Object &out)
@@ -208,7 +210,7 @@ private:
         return kindOfClass(m_reader.view(name));
     }
 
-    BplistReader m_reader;
+    BplistPeek m_reader;
     Object m_objects;
     Object m_current;
     quint64 m_uid = 0;
@@ -227,7 +229,13 @@ std::optional<QString> KeyedUnarchiver::peekText(const QByteArray &data, std::in
             o = o.at(qsizetype(i));
         return o.isText() ? std::optional(o.toText()) : std::nullopt;
     }
-    ArchivePath path(data);
+    BplistBytes source(data);
+    return peekText(source, positions);
+}
+
+std::optional<QString> KeyedUnarchiver::peekText(BplistSource &source, std::initializer_list<quint32> positions)
+{
+    ArchivePath path(source);
     if (!path.open())
         return std::nullopt;
     for (const quint32 i : positions) {

@@ -6,8 +6,12 @@
 
 #include "support/testutil.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace pinloft {
 namespace {
@@ -113,6 +117,96 @@ TEST(ArchiveBytes, TheFormatTagIsReadWithoutLoading)
     const Result missing = CocoaSerialize::LoadHeaderTag(dir.filePath("missing"), tag);
     EXPECT_FALSE(missing.message().isEmpty());
     EXPECT_EQ(tag, QString());
+}
+
+QByteArray headerArchive(const char *tag)
+{
+    CocoaSerialize s;
+    s.AddHeader(QString::fromLatin1(tag));
+    return s.SaveBytes().value_or(QByteArray());
+}
+
+// The binary list with the offset-table entry of every object set to at (all ones: beyond the
+// file), or its trailer naming the offset table at table.
+QByteArray withOffsets(QByteArray list, std::optional<quint64> at, std::optional<quint64> table = std::nullopt)
+{
+    uchar *trailer = reinterpret_cast<uchar *>(list.data()) + list.size() - 32;
+    const int width = trailer[6];
+    const quint64 count = qFromBigEndian<quint64>(trailer + 8);
+    const quint64 start = qFromBigEndian<quint64>(trailer + 24);
+    for (quint64 i = 0; at && i < count; ++i)
+        for (int b = 0; b < width; ++b)
+            list[qsizetype(start + i * width + b)] = char(*at >> (8 * (width - 1 - b)));
+    if (table)
+        qToBigEndian<quint64>(*table, trailer + 24);
+    return list;
+}
+
+// What the kernel counts as read by this process so far (/proc/self/io's rchar).
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+
+TEST(ArchiveBytes, TheFormatTagOfEveryKindOfDataFile)
+{
+    // The first version's tag in the XML form.
+    const QByteArray xml = test::readFile(test::fixturePath(QStringLiteral("archive/header-ver1.xml")));
+    ASSERT_FALSE(xml.isEmpty());
+    const QString damaged = QStringLiteral("データが壊れているか、この形式ではありません。");
+    const QByteArray good = fixture();
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString tag;
+        QString message;
+    } cases[] = {
+        {"document", good, QStringLiteral("ver2"), QString()},
+        {"first version", headerArchive("ver1"), QStringLiteral("ver1"), QString()},
+        {"unknown tag", headerArchive("ver9"), QStringLiteral("ver9"), QString()},
+        {"xml", xml, QStringLiteral("ver1"), QString()},
+        {"truncated", good.left(good.size() - 40), QString(), damaged},
+        {"half", good.left(good.size() / 2), QString(), damaged},
+        {"offsets beyond the file", withOffsets(good, ~quint64(0)), QString(), damaged},
+        {"offsets into the header", withOffsets(good, 3), QString(), damaged},
+        {"offset table beyond the file", withOffsets(good, std::nullopt, quint64(good.size()) * 2), QString(),
+         damaged},
+        {"xml cut short", xml.left(xml.size() / 2), QString(), damaged},
+        {"no archive", QByteArray("not an archive"), QString(), damaged},
+        {"empty", QByteArray(), QString(), damaged},
+    };
+    QTemporaryDir dir;
+    const QString file = dir.filePath("DataFork");
+    for (const auto &c : cases) {
+        ASSERT_TRUE(test::writeFile(file, c.bytes));
+        QString tag = QStringLiteral("left over");
+        const Result read = CocoaSerialize::LoadHeaderTag(file, tag);
+        EXPECT_EQ(tag, c.tag) << c.name;
+        EXPECT_EQ(read.message(), c.message) << c.name;
+    }
+}
+
+// The check before an open looks at a few objects, however large the document.
+TEST(ArchiveBytes, TheFormatCheckReadsOnlyTheObjectsOnItsWay)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("DataFork");
+    const QByteArray large = largeArchive(30000);
+    ASSERT_GT(large.size(), 1 << 20);
+    ASSERT_TRUE(test::writeFile(file, large));
+    QString tag;
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    EXPECT_TRUE(CocoaSerialize::LoadHeaderTag(file, tag));
+    const qint64 read = bytesReadSoFar() - before;
+    EXPECT_EQ(tag, QStringLiteral("ver2"));
+    EXPECT_LT(read, 64 << 10);
 }
 
 } // namespace

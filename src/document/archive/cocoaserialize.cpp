@@ -138,21 +138,44 @@ Result archiveOf(const QByteArray &bytes, ArchiveRoot &root, const QString &path
     return Result::failure(kNotAnArchive, path);
 }
 
+// Opens a data file; binary tells whether it holds a binary archive, which is read a piece at
+// a time, so that the file never lies in memory whole; anything else is read whole.
+Result openData(const QString &path, regularfile::Opened &file, bool &binary)
+{
+    regularfile::Result failed;
+    failed.status = file.open(path, CocoaSerialize::kMaxArchiveSize, &failed.code);
+    if (!failed.ok())
+        return Result::failure(regularfile::describe(failed), path);
+    char magic[6] = {};
+    binary = file.size() >= qint64(sizeof magic) && file.readAt(0, magic, sizeof magic)
+             && QByteArrayView(magic, sizeof magic) == QByteArrayView("bplist");
+    return Result::success();
+}
+
+// Why a binary archive that could not be read failed: the file, else its bytes.
+Result binaryFailure(const regularfile::Opened &file, const QString &path)
+{
+    if (file.error()) {
+        regularfile::Result failed;
+        failed.status = regularfile::Status::Unreadable;
+        failed.code = file.error();
+        return Result::failure(regularfile::describe(failed), path);
+    }
+    if (!file.unchanged())
+        return Result::failure(QStringLiteral("読み込みの間にファイルが変更されました。"), path);
+    return Result::failure(kNotAnArchive, path);
+}
+
 } // namespace
 
 Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const std::atomic<bool> *stop)
 {
     root = nullptr;
     regularfile::Opened file;
-    regularfile::Result failed;
-    failed.status = file.open(path, kMaxArchiveSize, &failed.code);
-    if (!failed.ok())
-        return Result::failure(regularfile::describe(failed), path);
-    // A binary archive is taken apart as its bytes are read, so that the file never lies in
-    // memory whole; anything else is read whole first.
-    char magic[6] = {};
-    if (file.size() < qint64(sizeof magic) || !file.readAt(0, magic, sizeof magic)
-        || QByteArrayView(magic, sizeof magic) != QByteArrayView("bplist")) {
+    bool binary = false;
+    if (Result opened = openData(path, file, binary); !opened)
+        return opened;
+    if (!binary) {
         const regularfile::Result whole = regularfile::read(path, kMaxArchiveSize, stop);
         if (!whole.ok())
             return Result::failure(regularfile::describe(whole), path);
@@ -164,14 +187,7 @@ Result CocoaSerialize::LoadData(const QString &path, ArchiveRoot &root, const st
         root = std::move(read);
         return Result::success();
     }
-    if (file.error()) {
-        failed.status = regularfile::Status::Unreadable;
-        failed.code = file.error();
-        return Result::failure(regularfile::describe(failed), path);
-    }
-    if (!file.unchanged())
-        return Result::failure(QStringLiteral("読み込みの間にファイルが変更されました。"), path);
-    return Result::failure(kNotAnArchive, path);
+    return binaryFailure(file, path);
 }
 
 ArchiveRoot CocoaSerialize::LoadData(const QString &path)
@@ -184,12 +200,25 @@ ArchiveRoot CocoaSerialize::LoadData(const QString &path)
 Result CocoaSerialize::LoadHeaderTag(const QString &path, QString &tag)
 {
     tag.clear();
-    const regularfile::Result file = regularfile::read(path, kMaxArchiveSize);
-    if (!file.ok())
-        return Result::failure(regularfile::describe(file), path);
-    const std::optional<QString> found = KeyedUnarchiver::peekText(file.bytes, {0, 0});
-    if (!found)
-        return Result::failure(kNotAnArchive, path);
+    regularfile::Opened file;
+    bool binary = false;
+    if (Result opened = openData(path, file, binary); !opened)
+        return opened;
+    // A binary archive gives its tag from the few objects on the way to it.
+    std::optional<QString> found;
+    if (binary) {
+        BplistFile source(file);
+        found = KeyedUnarchiver::peekText(source, {0, 0});
+        if (!found)
+            return binaryFailure(file, path);
+    } else {
+        const regularfile::Result whole = regularfile::read(path, kMaxArchiveSize);
+        if (!whole.ok())
+            return Result::failure(regularfile::describe(whole), path);
+        found = KeyedUnarchiver::peekText(whole.bytes, {0, 0});
+        if (!found)
+            return Result::failure(kNotAnArchive, path);
+    }
     tag = *found;
     return Result::success();
 }
