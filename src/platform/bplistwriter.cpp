@@ -359,11 +359,9 @@ BplistWriter::Ref BplistWriter::addData(QByteArrayView value)
     return addBlob(0x4, value);
 }
 
-BplistWriter::Ref BplistWriter::addUid(quint64 value)
+BplistWriter::Ref BplistWriter::addNewUid(quint64 value)
 {
-    const bool dense = value < (quint64(1) << 28);
-    if (dense && value < m_uids.size() && m_uids[value] != 0)
-        return m_uids[value] - 1;
+    const bool dense = value < kDenseUids;
     const int width = widthFor(value);
     uchar *p = newObject(1 + width);
     *p = uchar(0x80 | (width - 1));
@@ -386,14 +384,35 @@ BplistWriter::Ref BplistWriter::addContainer(uchar kind, std::span<const Ref> a,
     const quint64 count = a.size();
     uchar *p = newObject(headerSize(count) + qsizetype(a.size() + b.size()) * m_refSize);
     p = putHeader(p, kind, count);
+    // The width is chosen once per container, not per reference: the stores through p would
+    // otherwise make the compiler read it again for every one.
+    switch (m_refSize) {
+    case 1:
+        putRefs<1>(p, a, b);
+        break;
+    case 2:
+        putRefs<2>(p, a, b);
+        break;
+    case 4:
+        putRefs<4>(p, a, b);
+        break;
+    default:
+        putRefs<8>(p, a, b);
+        break;
+    }
+    return last();
+}
+
+template<int Width>
+void BplistWriter::putRefs(uchar *p, std::span<const Ref> a, std::span<const Ref> b) const
+{
     for (const std::span<const Ref> refs : {a, b}) {
         for (const Ref ref : refs) {
             Q_ASSERT(ref < m_offsets.size());
-            putUnsigned(p, ref, m_refSize);
-            p += m_refSize;
+            putUnsigned(p, ref, Width);
+            p += Width;
         }
     }
-    return last();
 }
 
 BplistWriter::Ref BplistWriter::addArray(std::span<const Ref> items)

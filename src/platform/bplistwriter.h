@@ -39,7 +39,14 @@ public:
     Ref addUnsharedString(QStringView value); // for callers that share texts themselves
     Ref addAscii(QByteArrayView value);       // not shared
     Ref addData(QByteArrayView value);
-    Ref addUid(quint64 value); // equal references share one object
+    // Equal references share one object. Inline: a keyed archive's dictionaries name mostly
+    // references added before, hundreds of thousands of times in a large document.
+    Ref addUid(quint64 value)
+    {
+        if (value < m_uids.size() && m_uids[size_t(value)] != 0)
+            return m_uids[size_t(value)] - 1;
+        return addNewUid(value);
+    }
     // Containers list objects added before them.
     Ref addArray(std::span<const Ref> items);
     // keys and values have the same length.
@@ -68,6 +75,9 @@ private:
     Ref addDouble(uchar marker, double value);
     Ref addBlob(uchar kind, QByteArrayView value);
     Ref addContainer(uchar kind, std::span<const Ref> a, std::span<const Ref> b);
+    template<int Width>
+    void putRefs(uchar *p, std::span<const Ref> a, std::span<const Ref> b) const;
+    Ref addNewUid(quint64 value);
     // Makes references refSize bytes wide, rewriting the containers written so far.
     void widen(int refSize);
     void grow(qsizetype needed);
@@ -78,7 +88,10 @@ private:
     int m_refSize = 1;
     QHash<QString, Ref> m_strings;
     QHash<qint64, Ref> m_integers;
-    std::vector<Ref> m_uids; // by value, for the dense references of keyed archives
+    // By value, for the dense references of keyed archives: one more than the object's
+    // reference, 0 where none was added. Only values below kDenseUids are kept.
+    static constexpr quint64 kDenseUids = quint64(1) << 28;
+    std::vector<Ref> m_uids;
 };
 
 namespace bplist {

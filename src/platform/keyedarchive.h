@@ -43,7 +43,13 @@ public:
     // The same for a text announced by expectText, which gave hash.
     Uid text(const QString &value, size_t hash);
     // The decimal text of n ("-15"), without making a string first.
-    Uid decimal(qint64 n);
+    // Inline for the small numbers met before, most of a document's coordinates and sizes.
+    Uid decimal(qint64 n)
+    {
+        if (n >= 0 && n < kSmallDecimals && !m_smallDecimals.empty() && m_smallDecimals[size_t(n)] != kNil)
+            return m_smallDecimals[size_t(n)];
+        return newDecimal(n);
+    }
     // Look-ahead for a caller that knows its next values, so that a large document's look-ups
     // need not each wait on memory: fetchText starts bringing in a text's characters, and a few
     // values later expectText hashes them and starts fetching the table entry where the text
@@ -81,6 +87,7 @@ public:
 private:
     // Coordinates, sizes and flags are mostly small: a table by value finds them without hashing.
     static constexpr qint64 kSmallDecimals = 65536;
+    Uid newDecimal(qint64 n);
 
     struct Spare;
     static Spare &spare();

@@ -83,14 +83,12 @@ KeyedArchiver::Uid KeyedArchiver::text(const QString &value, size_t hash)
     return uid;
 }
 
-KeyedArchiver::Uid KeyedArchiver::decimal(qint64 n)
+KeyedArchiver::Uid KeyedArchiver::newDecimal(qint64 n)
 {
     const bool small = n >= 0 && n < kSmallDecimals;
     if (small) {
         if (m_smallDecimals.empty())
             m_smallDecimals.resize(kSmallDecimals, kNil);
-        if (m_smallDecimals[size_t(n)] != kNil)
-            return m_smallDecimals[size_t(n)];
     } else if (const Uid found = m_decimals.find(n)) {
         return found;
     }

@@ -24,16 +24,22 @@ void releasePages(void *data, std::size_t bytes);
 constexpr std::size_t kLargeBuffer = std::size_t(16) << 20;
 
 // Makes room for extra more elements, at least doubling the capacity, and advises the fresh
-// storage of a large vector, which is mostly memory not touched before.
+// storage of a large vector, which is mostly memory not touched before. The check is inline,
+// the growing not: writers call this once per object they add.
 template<class T>
-void reserveLarge(std::vector<T> &v, std::size_t extra)
+[[gnu::noinline]] void growLarge(std::vector<T> &v, std::size_t needed)
 {
-    const std::size_t needed = v.size() + extra;
-    if (needed <= v.capacity())
-        return;
     v.reserve(std::max({needed, 2 * v.capacity(), std::size_t(64)}));
     if (v.capacity() * sizeof(T) >= kLargeBuffer)
         adviseLargePages(v.data(), v.capacity() * sizeof(T));
+}
+
+template<class T>
+inline void reserveLarge(std::vector<T> &v, std::size_t extra)
+{
+    const std::size_t needed = v.size() + extra;
+    if (needed > v.capacity()) [[unlikely]]
+        growLarge(v, needed);
 }
 
 } // namespace pinloft

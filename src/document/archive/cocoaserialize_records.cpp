@@ -4,6 +4,8 @@
 #include "document/archive/cocoaserialize.h"
 #include "document/archive/cocoaserialize_p.h"
 
+#include <array>
+#include <span>
 #include <variant>
 
 namespace pinloft {
@@ -117,7 +119,9 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
     for (qsizetype i = 1; i <= kLookAhead; ++i)
         lookAhead(i);
 
-    std::vector<KeyedArchiver::Uid> items, keys, values;
+    // A record's keys and values fit arrays of the field count: no growth checks per field.
+    std::array<KeyedArchiver::Uid, N> keys, values;
+    std::vector<KeyedArchiver::Uid> items;
     items.reserve(size_t(std::max<qsizetype>(records.size() - 1, 0)));
     for (qsizetype i = 1; i < records.size(); ++i) {
         lookAhead(i + kLookAhead);
@@ -125,8 +129,7 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
         const auto &hash = hashes[size_t(i % kRing)];
         const QLatin1StringView skip = skipKey(record);
         const KeyedArchiver::Uid dict = a.reserve();
-        keys.clear();
-        values.clear();
+        size_t count = 0;
         for (size_t f = 0; f < N; ++f) {
             if (fields[f].key == skip)
                 continue;
@@ -136,19 +139,20 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
                     if (!value)
                         return;
                     using T = std::decay_t<decltype(*value)>;
-                    keys.push_back(keyUids[f]);
+                    keys[count] = keyUids[f];
                     if constexpr (std::is_same_v<T, QString>)
-                        values.push_back(a.text(*value, hash[f]));
+                        values[count] = a.text(*value, hash[f]);
                     else if constexpr (std::is_same_v<T, qint64>)
-                        values.push_back(a.decimal(*value));
+                        values[count] = a.decimal(*value);
                     else if constexpr (std::is_same_v<T, bool>)
-                        values.push_back(*value ? yes : no);
+                        values[count] = *value ? yes : no;
                     else
-                        values.push_back(a.bytes(*value));
+                        values[count] = a.bytes(*value);
+                    ++count;
                 },
                 fields[f].member);
         }
-        a.setDictionary(dict, keys, values);
+        a.setDictionary(dict, std::span(keys.data(), count), std::span(values.data(), count));
         items.push_back(dict);
     }
     a.setArray(array, items);
