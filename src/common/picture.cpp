@@ -56,19 +56,6 @@ QByteArray pngOfFile(const QByteArray &bytes, const std::function<bool()> &stopp
     return png;
 }
 
-// One encoding ahead at a time: each holds a photograph's pixels whole (a hundred megabytes
-// for 24 megapixels) and takes a core for a second or two while the window is used. Never
-// destroyed, as that waits for its work: an encoding whose picture is gone stops by itself.
-QThreadPool *aheadPool()
-{
-    static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return pool;
-}
-
 } // namespace
 
 Picture::Picture(const QImage &image)
@@ -197,7 +184,7 @@ void Picture::encodeAhead() const
                 data->encoded = true;
             }
         },
-        TaskPriority::Normal, aheadPool());
+        TaskPriority::Normal, oneAtATimePool());
 }
 
 bool operator==(const Picture &a, const Picture &b)

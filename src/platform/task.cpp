@@ -10,4 +10,14 @@ QThreadPool *longTaskPool()
     return pool;
 }
 
+QThreadPool *oneAtATimePool()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return pool;
+}
+
 } // namespace pinloft

@@ -69,6 +69,10 @@ enum class TaskPriority { Low = -1, Normal = 0 };
 // converts large pictures on the global pool's threads while the window's thread waits for
 // them: were every one of those threads held by long work, each paint would wait for it.
 QThreadPool *longTaskPool();
+// The pool for long work of which only one may run at a time, as each holds much memory while
+// the window is used (a photograph's pixels whole, a hundred megabytes for 24 megapixels, while
+// it is encoded ahead of a save). Never destroyed either: work whose reason is gone stops itself.
+QThreadPool *oneAtATimePool();
 
 template <typename R = void>
 class Task
