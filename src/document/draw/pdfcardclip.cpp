@@ -17,7 +17,7 @@ bool within(const QRectF &page, const QRect &r)
 
 } // namespace
 
-PdfCardClip::PdfCardClip(QPainter &g) : m_g(g)
+PdfCardClip::PdfCardClip(QPainter &g) : m_g(g), m_pen(g.pen())
 {
     const QPaintEngine *engine = g.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Pdf || !g.hasClipping())
@@ -47,7 +47,10 @@ bool PdfCardClip::clipText(const QRect &inner)
         restore();
         return false;
     }
-    // Within the page's clip the card's clip alone cuts what the two cut.
+    // Within the page's clip the card's clip alone cuts what the two cut. The pen the text
+    // is drawn with goes into the same change of the page's state.
+    if (m_cardWithin)
+        m_g.setPen(QPen(Qt::black, 0));
     m_g.setClipRect(inner, Qt::ReplaceClip);
     return true;
 }
@@ -55,6 +58,9 @@ bool PdfCardClip::clipText(const QRect &inner)
 void PdfCardClip::endText()
 {
     if (m_cardWithin) {
+        // The card's frame and the next card's background are fills: no pen, set with the
+        // clip in one change of the page's state.
+        m_g.setPen(Qt::NoPen);
         m_g.setClipping(false);
         m_off = true;
     } else {
@@ -66,6 +72,7 @@ void PdfCardClip::restore()
 {
     if (!m_off)
         return;
+    m_g.setPen(m_pen);
     m_g.setClipRect(*m_page, Qt::ReplaceClip);
     m_off = false;
 }

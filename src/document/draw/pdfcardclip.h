@@ -4,7 +4,10 @@
 // rectangle and a card lies within it with a unit to spare, that clip cuts nothing the card
 // draws: after the card's text, clipping is turned off instead of the page's rectangle being
 // written again, and the page's clip comes back before anything that may reach past it (a card
-// of another kind or one reaching past the page, the figures, the end of the cards).
+// of another kind or one reaching past the page, the figures, the end of the cards). The pen
+// changes with the clip, in the same change of the page's state: the text's going in, none
+// coming out (the card's frame and the next card's background are fills).
+#include <QPen>
 #include <QRect>
 #include <QRectF>
 
@@ -39,7 +42,10 @@ private:
     QPainter &m_g;
     // The painter's clip when it writes a PDF and the clip is one rectangle.
     std::optional<QRectF> m_page;
+    // The painter's pen before the first card, put back with the page's clip.
+    QPen m_pen;
     bool m_cardWithin = false;
+    // Clipping turned off, and the pen with it, after a card within the page's clip.
     bool m_off = false;
 };
 
