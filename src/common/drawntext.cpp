@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -44,16 +45,17 @@ void forEachCodePoint(QStringView text, Take take)
 
 } // namespace
 
-inline void DrawnText::note(QList<Code> &page, char32_t c, char32_t from)
+void DrawnText::learn(char32_t c, char32_t from)
 {
-    page.append({c, from});
     // The first drawing of a code point tells its text: the rest repeat a known one, which
     // the mark of a BMP code point tells without a look-up in the map.
-    const bool bmp = c < kBmp;
-    if (bmp ? m_seenBmp.test(c) : m_source.contains(c))
+    if (c < kBmp) {
+        if (m_seenBmp[c])
+            return;
+        m_seenBmp[c] = true;
+    } else if (m_source.contains(c)) {
         return;
-    if (bmp)
-        m_seenBmp.set(c);
+    }
     m_source.insert(c, QString::fromUcs4(&from, 1));
     m_order.append(c);
 }
@@ -63,16 +65,32 @@ void DrawnText::add(const QString &shown, const QString &source)
     if (m_pages.isEmpty())
         m_pages.append(QList<Code>());
     QList<Code> &page = m_pages.last();
-    // Most text stands for itself: it is read once, not turned into lists of code points.
+    // Most text stands for itself: it is read once, not turned into lists of code points,
+    // and written straight into the page, grown once for it.
     if (shown == source) {
-        forEachCodePoint(shown, [&](char32_t c) { note(page, c, c); });
+        const qsizetype at = page.size();
+        if (page.capacity() < at + shown.size())
+            page.reserve(std::max(2 * page.capacity(), at + shown.size()));
+        page.resize(at + shown.size());
+        Code *const begin = page.data();
+        Code *out = begin + at;
+        forEachCodePoint(shown, [&](char32_t c) {
+            *out++ = {c, c};
+            if (c >= kBmp || !m_seenBmp[c])
+                learn(c, c);
+        });
+        page.resize(out - begin);
         return;
     }
     const QList<uint> s = shown.toUcs4();
     const QList<uint> t = source.toUcs4();
     const bool paired = s.size() == t.size();
-    for (qsizetype i = 0; i < s.size(); ++i)
-        note(page, char32_t(s[i]), paired ? char32_t(t[i]) : char32_t(s[i]));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char32_t c = char32_t(s[i]);
+        const char32_t from = paired ? char32_t(t[i]) : c;
+        page.append({c, from});
+        learn(c, from);
+    }
 }
 
 DrawnTextScope::DrawnTextScope(const QPaintDevice *device, DrawnText &drawn) : m_device(device)

@@ -54,7 +54,8 @@ public:
     const QHash<char32_t, QPointF> &uprightShifts() const { return m_shifts; }
 
 private:
-    void note(QList<Code> &page, char32_t c, char32_t from);
+    // Keeps the text of a code point drawn for the first time.
+    void learn(char32_t c, char32_t from);
 
     static constexpr char32_t kBmp = 0x10000;
     QHash<char32_t, QString> m_source;

@@ -893,8 +893,11 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin) const
 void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highlight &highlight) const
 {
     // Only the pen changes here; saving the whole painter's state would cost a PDF page more.
+    // It is the pen Qt's layout takes for a run with a foreground (a cosmetic one), so that
+    // a PDF's state changes only with the colour.
     const QPen callersPen = painter->pen();
-    painter->setPen(m_colour);
+    const QPen pen(m_colour, 0);
+    painter->setPen(pen);
     const bool selecting = highlight.start < highlight.end;
     if (m_lines.empty() || m_lines.front().textLine >= 0) {
         for (const auto &p : m_paras) {
@@ -914,7 +917,7 @@ void VerticalLayout::draw(QPainter *painter, const QPointF &origin, const Highli
                 painter->setPen(*p->ink);
             p->layout->draw(painter, origin, selections);
             if (p->ink)
-                painter->setPen(m_colour);
+                painter->setPen(pen);
         }
         painter->setPen(callersPen);
         return;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace pinloft;
 using namespace pinloft::test;
 
@@ -328,6 +330,55 @@ TEST_F(PdfExportTest, CardTextInksNothingOutsideItsCard)
                 if (page.pixel(x, y) == qRgb(255, 255, 255))
                     continue;
                 ++(QRect(inner.topLeft() * 2, inner.size() * 2).contains(x, y) ? within : outside);
+            }
+        }
+        EXPECT_GT(within, 0) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+    }
+}
+
+TEST_F(PdfExportTest, NothingAfterATextCardInksPastTheView)
+{
+    // Printed with margins, the view ends within the paper: whatever follows a text card
+    // that lies within the view, what reaches past the view is cut at its edge.
+    struct Case {
+        const char *name;
+        std::function<void(ExportDoc &)> add;
+    };
+    const Case cases[] = {
+        {"a picture card",
+         [](ExportDoc &d) {
+             d.card(QStringLiteral("pict"), 150, 60, 120, 30).setPict(solidPicture(120, 30, QColor(255, 0, 0)));
+         }},
+        {"a text card", [](ExportDoc &d) { d.styledCard(20, 170, 100, 60, QStringLiteral("下の端")).bkclr = 0xFF0000; }},
+        {"a link card", [](ExportDoc &d) { d.card(QStringLiteral("textFile"), 20, 170, 100, 60).bkclr = 0xFF0000; }},
+        {"a figure", [](ExportDoc &d) { d.figure(QStringLiteral("line"), 30, 120, 260, 120, 3); }},
+    };
+    const QRect view(50, 50, 200, 200); // in points, on a paper of 300 x 300
+    for (const Case &c : cases) {
+        ExportDoc d(200, 200);
+        d.styledCard(20, 20, 100, 40, QStringLiteral("上のカード")).bkclr = 0xFFFFCC;
+        c.add(d);
+        const QString pdf = file(QStringLiteral("view.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(72);
+            writer.setPageSize(QPageSize(QSizeF(300, 300), QPageSize::Point));
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+            PrintJob job(writer, writer.pageLayout());
+            ASSERT_TRUE(job.printSnapshot(PageSnapshot::of(d.page), PrintPlacement{QRectF(view), QPointF(0, 0)}, {}));
+            ASSERT_TRUE(job.finish());
+        }
+        const QImage page = pdfPicture(pdf, 144).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(page.size(), QSize(600, 600)) << c.name;
+        // Two pixels a point; the renderer may touch the pixels next to the view's edge.
+        const QRect shown = QRect(view.topLeft() * 2, view.size() * 2).adjusted(-1, -1, 1, 1);
+        int outside = 0;
+        int within = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x) {
+                if (page.pixel(x, y) != qRgb(255, 255, 255))
+                    ++(shown.contains(x, y) ? within : outside);
             }
         }
         EXPECT_GT(within, 0) << c.name;

@@ -10,6 +10,7 @@
 #include "document/draw/drawitem.h"
 #include "document/draw/drawtext.h"
 #include "document/draw/drawtextfaces.h"
+#include "document/draw/pdfcardclip.h"
 #include "document/draw/drawunderlay.h"
 
 #include <QHash>
@@ -107,11 +108,11 @@ FigureShape figureShape(const std::optional<QString> &kind)
 }
 
 void drawItemFace(const DrawDoc &doc, qint64 n, ItemFace face, QPainter &g, qint64 xOffset, qint64 yOffset,
-                  double scale)
+                  double scale, PdfCardClip *clip = nullptr)
 {
     switch (face) {
     case ItemFace::Text:
-        DrawCanvasText(doc, n, g, xOffset, yOffset, scale);
+        DrawCanvasText(doc, n, g, xOffset, yOffset, scale, clip);
         break;
     case ItemFace::Pict:
         DrawCanvasPict(doc, n, g, xOffset, yOffset, scale);
@@ -340,14 +341,19 @@ void drawObjects(const DrawDoc &doc, QPainter &g, qint64 xOffset, qint64 yOffset
         doc.cache->underlay = passUnderlay(doc, *underlay, fills, cards, visible, xOffset, yOffset, scale);
     {
         const CardFacesPass faces(doc, g, cards, xOffset, yOffset, scale);
+        PdfCardClip clip(g);
         // Locked cards lie under unlocked ones; within each walk the later card is on top.
         for (const bool locked : {true, false}) {
             for (const qint64 n : cards) {
                 if (stopped(doc))
                     break;
                 const ItemRecord &item = (*doc.pCItem)[n];
-                if (item.locked.value_or(false) == locked)
-                    drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale);
+                if (item.locked.value_or(false) != locked)
+                    continue;
+                // A text card draws nothing outside its box: its background, text and frame.
+                const bool textCard = item.kind.value_or(QString()) == cardkind::Text;
+                clip.beginCard(textCard ? scaledItemBox(item, xOffset, yOffset, scale) : QRect());
+                drawItemFace(doc, n, itemFace(item.kind), g, xOffset, yOffset, scale, &clip);
             }
         }
     }

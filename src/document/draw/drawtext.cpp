@@ -48,7 +48,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
         paintHere();
 }
 
-void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)
+void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, PdfCardClip *clip)
 {
     if (box.isEmpty())
         return;
@@ -62,7 +62,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         return;
     }
     if (!doc.cache) {
-        paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr);
+        paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr, clip);
         return;
     }
     if (drawFoundFace(doc, n, g, box))
@@ -77,7 +77,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         return;
     const VerticalLayout *layout =
         cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size(), &passFont(doc)); }).styled.get();
-    const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr); };
+    const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr, clip); };
     if (seeThrough && layout && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
     if (!card || !layout
@@ -130,12 +130,13 @@ QImage DrawCanvasTN(const DrawDoc &doc, qint64 n)
     return {};
 }
 
-void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale)
+void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale,
+                    PdfCardClip *clip)
 {
     const ItemRecord &item = doc.card(n);
     const QRect box = scaledItemBox(item, xOffset, yOffset, scale);
     if (item.kind.value_or(QString()) == QLatin1String("text"))
-        paintStyledCard(doc, n, g, box);
+        paintStyledCard(doc, n, g, box, clip);
     else
         paintPlainCard(doc, n, g, box, doc.printing);
     DrawCanvasBox(doc, n, g, xOffset, yOffset, scale);

@@ -16,6 +16,8 @@ class QPainter;
 
 namespace pinloft {
 
+class PdfCardClip;
+
 // The plain face of item n in box on g, clipped to the box: the background by "bkclr" (0 and
 // more a colour, -1 and below what is beneath shows through; none when printing a document
 // that prints without backgrounds), then the text in the document font in black from 3
@@ -23,8 +25,9 @@ namespace pinloft {
 void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, bool printing);
 // The face of a text card ("text") in box on g, clipped to the box: the background when
 // "bkclr" is above 0, the styled text (or, without styles, the plain text in the document
-// font) 3 pixels in from every side; "uflg" 1 and 2 lay it out vertically.
-void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box);
+// font) 3 pixels in from every side; "uflg" 1 and 2 lay it out vertically. clip: the clips of
+// the pass's cards on a PDF page, when g is the pass's painter.
+void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box, PdfCardClip *clip = nullptr);
 
 // The pictures of a card's box; a null image for a box of no pixels. offScr, when given, is
 // the picture beneath for a "bkclr" below -1, read at (left, top).
@@ -36,7 +39,8 @@ QImage DrawCanvasTN(const DrawDoc &doc, qint64 n);
 
 // The pass's drawers of text cards and text link cards: the face at the scaled box, then the
 // frame.
-void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
+void DrawCanvasText(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale,
+                    PdfCardClip *clip = nullptr);
 void DrawCanvasAdrs(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasChild(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);
 void DrawCanvasBinder(const DrawDoc &doc, qint64 n, QPainter &g, qint64 xOffset, qint64 yOffset, double scale);

@@ -10,12 +10,11 @@
 #include "document/draw/drawfill.h"
 #include "document/draw/drawgeom.h"
 #include "document/draw/fontface.h"
+#include "document/draw/pdfcardclip.h"
 #include "document/model/cardkinds.h"
 
 #include <QFontMetricsF>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -121,32 +120,11 @@ std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const Attributed
     }
 }
 
-// The painter's clip, when it is one rectangle holding box with a unit to spare on every side
-// and the painter writes a PDF; else nothing.
-std::optional<QRectF> pdfClipAround(const QPainter &g, const QRect &box)
+void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout, PdfCardClip *clip = nullptr)
 {
-    const QPaintEngine *engine = g.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Pdf || !g.hasClipping())
-        return std::nullopt;
-    const QRectF clip = g.clipBoundingRect();
-    if (!clip.adjusted(1, 1, -1, -1).contains(QRectF(box)))
-        return std::nullopt;
-    QPainterPath sole;
-    sole.addRect(clip);
-    if (g.clipPath() != sole)
-        return std::nullopt;
-    return clip;
-}
-
-void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout)
-{
-    // On a PDF page, restoring the painter to lift the card's clip writes the graphics state
-    // twice (without a clip, then with the page's): the page's clip is set again instead.
-    // Inside it, the card's clip alone cuts what the two cut.
-    if (const std::optional<QRectF> page = pdfClipAround(g, inner)) {
-        g.setClipRect(inner, Qt::ReplaceClip);
+    if (clip && clip->clipText(inner)) {
         layout.draw(&g, QPointF(inner.topLeft()));
-        g.setClipRect(*page, Qt::ReplaceClip);
+        clip->endText();
         return;
     }
     g.save();
@@ -433,12 +411,13 @@ CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &
     return laid;
 }
 
-void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr)
+void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr,
+                     PdfCardClip *clip)
 {
     if (filled)
         fillSolid(p, at, gClrItoC(bkclr));
     if (layout)
-        drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout);
+        drawLaidOut(p, at.adjusted(3, 3, -3, -3), *layout, clip);
 }
 
 QRect innerOf(const QRect &box)

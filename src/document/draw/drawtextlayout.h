@@ -18,6 +18,7 @@ class QPainter;
 
 namespace pinloft {
 
+class PdfCardClip;
 class VerticalLayout;
 
 // How far a card's text stands in from every side of its box.
@@ -85,7 +86,9 @@ bool styledFilled(const DrawDoc &doc, const ItemRecord &item);
 // here).
 CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &inner, const CardFont *font = nullptr);
 
-void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr);
+// clip: the clips of the pass's cards on a PDF page, when p is the pass's painter.
+void paintStyledText(QPainter &p, const QRect &at, const VerticalLayout *layout, bool filled, qint64 bkclr,
+                     PdfCardClip *clip = nullptr);
 
 QRect innerOf(const QRect &box);
 

@@ -16,6 +16,10 @@ void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame)
         return;
     g.save();
     g.setClipRect(QRectF(QPointF(0, 0), frame.size), Qt::IntersectClip);
+    // What the pass draws sets a pen of its own where it strokes; a PDF page writes the
+    // painter's pen with every change of its state, and one like the text's (cosmetic) is
+    // then not written again for each card's text.
+    g.setPen(QPen(Qt::black, 0));
     // The pass works in whole document pixels; a fraction of the view's corner (margins in
     // points) is taken up by the painter.
     const double ox = std::floor(frame.documentAtView.x());
