@@ -20,6 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+#include <utility>
+
 namespace pinloft {
 
 namespace {
@@ -69,20 +72,44 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
 
 // The data file written while its archive is made, each stretch set on its way to the disk at
 // once: a save that replaces the data file alone then waits for little more than the last
-// stretch to reach the disk.
+// stretch to reach the disk. The stretches are written on a pool thread, one at a time and in
+// order, from a copy, while the archive goes on.
 class DataFileAhead final : public BplistSink
 {
 public:
     static constexpr qsizetype kStretch = 256 * 1024;
 
     explicit DataFileAhead(const QString &path) : m_path(path), m_writer(path) {}
-    bool written(qsizetype offset, QByteArrayView bytes) override { return m_writer.writeAhead(offset, bytes); }
+    bool written(qsizetype offset, QByteArrayView bytes) override
+    {
+        if (!settle())
+            return false;
+        m_stretch.resize(bytes.size());
+        std::memcpy(m_stretch.data(), bytes.data(), size_t(bytes.size()));
+        m_writing = Task<>::beside([this, offset] { m_ok = m_writer.writeAhead(offset, m_stretch); });
+        return true;
+    }
     const QString &path() const { return m_path; }
-    durable::Writer &writer() { return m_writer; }
+    // The writer, once every stretch told is written (a failed one leaves it failed).
+    durable::Writer &writer()
+    {
+        settle();
+        return m_writer;
+    }
 
 private:
+    bool settle()
+    {
+        if (m_writing.valid())
+            std::exchange(m_writing, {}).wait();
+        return m_ok;
+    }
+
     QString m_path;
     durable::Writer m_writer;
+    QByteArray m_stretch;
+    bool m_ok = true;
+    Task<> m_writing; // last, so that it is waited for before the rest goes
 };
 
 } // namespace
