@@ -275,31 +275,24 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     // archive is made; it goes unused when the bundle is replaced whole after all.
     std::optional<DataFileAhead> ahead;
     const auto prepare = [&] {
+        if (mayWriteInPlace) {
+            if (const std::optional<QString> folder = gBundleFolder(bundle))
+                ahead.emplace(QDir(*folder).filePath(kDataForkName));
+        }
         Task<> drawing;
         Task<> looking;
         if (!templ) {
             drawing = Task<>::beside([&] { drawPreviewWork(*preview); });
-            // Whether the bundle holds the new preview and nothing more is looked at here too,
-            // once the preview is drawn, rather than after the archive on its thread.
             if (mayWriteInPlace)
-                looking = Task<>::beside([&] {
-                    found = heldPictureFiles(bundle);
-                    if (!found)
-                        return;
-                    drawing.wait();
-                    if (!holdsOnly(bundle, *found, *preview))
-                        found.reset();
-                });
-        }
-        if (mayWriteInPlace) {
-            if (const std::optional<QString> folder = gBundleFolder(bundle))
-                ahead.emplace(QDir(*folder).filePath(kDataForkName));
+                looking = Task<>::beside([&] { found = heldPictureFiles(bundle); });
         }
         archive = archiveBytes(templ, ahead ? &*ahead : nullptr);
         for (const Task<> *task : {&drawing, &looking}) {
             if (task->valid())
                 task->wait();
         }
+        if (found && !holdsOnly(bundle, *found, *preview))
+            found.reset();
     };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
