@@ -159,8 +159,25 @@ void BplistWriter::grow(qsizetype needed)
         adviseLargePages(m_out.data(), size_t(size));
 }
 
+void BplistWriter::setSink(BplistSink *sink, qsizetype stretch)
+{
+    m_sink = sink;
+    m_stretch = stretch;
+    m_told = 0;
+}
+
+void BplistWriter::tell()
+{
+    if (!m_sink->written(m_told, QByteArrayView(m_out.constData() + m_told, m_used - m_told)))
+        m_sink = nullptr;
+    m_told = m_used;
+}
+
 uchar *BplistWriter::newObject(qsizetype n)
 {
+    // Everything written so far is whole objects; the one about to be added is not yet.
+    if (m_sink && m_used - m_told >= m_stretch)
+        tell();
     if (m_used + n > m_out.size())
         grow(m_used + n);
     reserveLarge(m_offsets, 1);
@@ -225,6 +242,7 @@ void BplistWriter::widen(int refSize)
     }
     m_used = w - start;
     m_refSize = refSize;
+    m_told = 0; // every object may have moved
 }
 
 void BplistWriter::expect(size_t objects, size_t references, qsizetype bytes, std::optional<size_t> surely)
@@ -450,6 +468,8 @@ QByteArray BplistWriter::finish(Ref top)
     putUnsigned(offsets + 16, top, 8);
     putUnsigned(offsets + 24, tableStart, 8);
     m_used = size;
+    if (m_sink)
+        tell();
     if (size < kHandedOut || size < m_out.size() / 2)
         return QByteArray(m_out.constData(), size);
     // Handed out while this writer's buffer stays shared with the thread's spare: the next

@@ -14,6 +14,16 @@
 
 namespace pinloft {
 
+// Told of a writer's output while it is being made, so that it can go on its way (to a file)
+// meanwhile: the bytes from offset on, which take the place of whatever it was told from
+// there before. Widening the references rewrites what was written, so it is told again.
+class BplistSink
+{
+public:
+    virtual ~BplistSink() = default;
+    virtual bool written(qsizetype offset, QByteArrayView bytes) = 0;
+};
+
 class BplistWriter
 {
 public:
@@ -59,6 +69,10 @@ public:
     // written is a pass over it, and so is narrowing it again when the count stays below.
     void expect(size_t objects, size_t references, qsizetype bytes = 0, std::optional<size_t> surely = std::nullopt);
 
+    // Tells the sink of each stretch of at least that many bytes once its objects are whole,
+    // and of the rest at finish. A sink that answers false is told nothing more.
+    void setSink(BplistSink *sink, qsizetype stretch);
+
     quint64 objectCount() const { return m_offsets.size(); }
     // Whether object ref is a string of value's text.
     bool isString(Ref ref, QStringView value) const;
@@ -71,6 +85,8 @@ private:
 
     // Room for n more bytes of the object about to be added; records where it starts.
     uchar *newObject(qsizetype n);
+    // Tells the sink of what it was not told yet.
+    void tell();
     Ref last() const;
     Ref addDouble(uchar marker, double value);
     Ref addBlob(uchar kind, QByteArrayView value);
@@ -92,6 +108,9 @@ private:
     // reference, 0 where none was added. Only values below kDenseUids are kept.
     static constexpr quint64 kDenseUids = quint64(1) << 28;
     std::vector<Ref> m_uids;
+    BplistSink *m_sink = nullptr;
+    qsizetype m_stretch = 0;
+    qsizetype m_told = 0; // the sink holds m_out up to here
 };
 
 namespace bplist {

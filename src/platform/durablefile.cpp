@@ -186,7 +186,37 @@ bool Writer::write(QByteArrayView bytes)
             return fail(ENOSPC, QStringLiteral("書き込み"));
         p += n;
         left -= n;
+        m_position += n;
     }
+    m_end = std::max(m_end, m_position);
+    return true;
+}
+
+bool Writer::writeAhead(qint64 offset, QByteArrayView bytes)
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    if (offset != m_position) {
+        if (::lseek(m_fd, off_t(offset), SEEK_SET) < 0)
+            return fail(errno, QStringLiteral("書き込み"));
+        m_position = offset;
+    }
+    if (!write(bytes))
+        return false;
+    // Only a hint: a file system that cannot start the write-back leaves it all to the flush.
+    ::sync_file_range(m_fd, off_t(offset), off_t(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool Writer::truncate(qint64 size)
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    if (size == m_end)
+        return true;
+    if (retrying([&] { return ::ftruncate(m_fd, off_t(size)); }) != 0)
+        return fail(errno, QStringLiteral("書き込み"));
+    m_end = size;
     return true;
 }
 

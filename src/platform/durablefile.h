@@ -46,6 +46,12 @@ public:
     void setAttribute(const char *name, const QByteArray &value);
     // Appends the bytes; false (and every later call false) when not all of them were taken.
     bool write(QByteArrayView bytes);
+    // Writes the bytes at offset, over what lay there, and sets them on their way to the disk
+    // at once: for a file written while its later bytes are still being made, so that the
+    // flush of commit waits for little more than the last of them.
+    bool writeAhead(qint64 offset, QByteArrayView bytes);
+    // Ends the file at size, dropping what was written beyond.
+    bool truncate(qint64 size);
     // Flushes to the disk, closes and puts the file in place, then syncs the folder (a
     // batch's file: puts it in place and hands it to the batch). A failure carries the reason
     // and the path.
@@ -65,6 +71,8 @@ private:
     FolderBatch *m_batch = nullptr;
     QString m_fresh;
     int m_fd = -1;
+    qint64 m_position = 0; // where the next write goes
+    qint64 m_end = 0;      // how far the file was written
     bool m_failed = false;
     QString m_error;
     int m_code = 0;

@@ -83,6 +83,8 @@ public:
     void setDictionary(Uid container, std::span<const Uid> keys, std::span<const Uid> values);
 
     QByteArray finish(Uid root);
+    // The output told to the sink while it is made (BplistWriter::setSink).
+    void setSink(BplistSink *sink, qsizetype stretch) { m_w.setSink(sink, stretch); }
 
 private:
     // Coordinates, sizes and flags are mostly small: a table by value finds them without hashing.

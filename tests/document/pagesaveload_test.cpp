@@ -474,6 +474,36 @@ TEST_F(SaveLoadTest, ASaveThatChangesOnlyTheDataFileReplacesItInItsBundle)
     EXPECT_EQ(read.pCItem[2].pict()->image().pixelColor(0, 0), QColor(Qt::green));
 }
 
+// The data file replaced alone is written while its archive is made, in stretches; a large
+// document's references widen past two bytes after the first stretches reached the file. The
+// file holds the archive byte for byte, and nothing else is left in the bundle.
+TEST_F(SaveLoadTest, ADataFileWrittenWhileItsArchiveIsMadeHoldsTheArchive)
+{
+    for (int i = 0; i < 12000; ++i) {
+        ItemRecord item = card("text", i);
+        item.item = QStringLiteral("カード %1").arg(i);
+        add(item);
+    }
+    ASSERT_TRUE(saveAsBundle());
+    page.pCItem[5].x = 40;
+    {
+        durable::DiskLog log;
+        ASSERT_TRUE(page.SaveBDB(QString(), false));
+        EXPECT_EQ(log.count(durable::DiskStep::FolderFlush), 1) << "the bundle alone";
+    }
+    const std::optional<QByteArray> archive = page.archiveBytes(false);
+    ASSERT_TRUE(archive);
+    ASSERT_GT(archive->size(), 1 << 20);
+    EXPECT_EQ(archive->at(archive->size() - 32 + 7), 4) << "references four bytes wide";
+    EXPECT_TRUE(test::readFile(bundle() + "/DataFork") == *archive);
+    EXPECT_EQ(QDir(bundle()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"DataFork", "PICT"}));
+    Page read;
+    ASSERT_TRUE(reload(read, bundle()));
+    EXPECT_EQ(read.pCItem[5].x, 40);
+    EXPECT_EQ(read.pCItem[12000].item, QStringLiteral("カード 11999"));
+}
+
 // Where the bundle holds more or other than the save would put in it, the save writes the
 // bundle whole, and what it leaves is what a whole save leaves.
 TEST_F(SaveLoadTest, ABundleThatHoldsWhatTheSaveWouldNotWriteIsWrittenWhole)
@@ -518,6 +548,9 @@ TEST_F(SaveLoadTest, ABundleThatHoldsWhatTheSaveWouldNotWriteIsWrittenWhole)
         doc.pCItem[3].x = 40;
         ASSERT_TRUE(doc.SaveContent2s(QStringLiteral("open"), path).ok()) << cases[k].name;
         EXPECT_TRUE(cases[k].sound(path)) << cases[k].name;
+        EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"DataFork", "PICT"}))
+            << cases[k].name;
         Page read;
         ASSERT_TRUE(reload(read, path)) << cases[k].name;
         EXPECT_EQ(read.pCItem[3].x, 40) << cases[k].name;

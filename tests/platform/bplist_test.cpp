@@ -188,6 +188,44 @@ TEST(Bplist, AnExpectedCountTooHighLeavesTheBytesAlone)
     }
 }
 
+// A file told of the output as it is made: what it holds at the end is the output, also where
+// the references widened after stretches were told, or narrowed again at the finish.
+TEST(Bplist, ASinkToldOfTheOutputEndsWithTheOutput)
+{
+    struct File final : BplistSink {
+        QByteArray bytes;
+        int told = 0;
+        bool written(qsizetype offset, QByteArrayView piece) override
+        {
+            if (offset > bytes.size())
+                return false;
+            bytes.replace(offset, std::min(piece.size(), bytes.size() - offset), piece.toByteArray());
+            ++told;
+            return true;
+        }
+    };
+    const struct {
+        int pairs;
+        std::optional<size_t> surely;
+    } cases[] = {{20, std::nullopt}, {200, 10}, {30000, 1000}, {30000, 70000}, {2000, std::nullopt}};
+    for (const auto &c : cases) {
+        File file;
+        BplistWriter w;
+        w.setSink(&file, 4096);
+        w.expect(100000, 200000, 0, c.surely);
+        std::vector<BplistWriter::Ref> items;
+        for (int i = 0; i < c.pairs; ++i) {
+            const BplistWriter::Ref pair[] = {w.addString(QStringLiteral("k%1").arg(i)), w.addInteger(i)};
+            items.push_back(w.addArray(pair));
+        }
+        const QByteArray out = w.finish(w.addArray(items));
+        ASSERT_GE(file.bytes.size(), out.size()) << c.pairs;
+        EXPECT_EQ(file.bytes.left(out.size()), out) << c.pairs << " " << c.surely.value_or(0);
+        if (c.pairs > 1000)
+            EXPECT_GE(file.told, 5) << c.pairs; // told while being made, not all at the end
+    }
+}
+
 TEST(Bplist, PythonPlistlibReadsWhatWeWrite)
 {
     bool ran = false;

@@ -94,6 +94,24 @@ TEST(DurableFile, AFileWrittenWithAnAttributeTakesItsNameWithIt)
         GTEST_SKIP() << "this file system keeps no extended attributes";
 }
 
+// Bytes written ahead at offsets take the place of those before them there, and the file
+// ends where it was cut, whatever was written beyond.
+TEST(DurableFile, AFileWrittenAheadHoldsItsLastBytesUpToItsEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DataFork");
+    ASSERT_TRUE(durable::writeFile(path, "old contents"));
+    durable::Writer writer(path);
+    ASSERT_TRUE(writer.writeAhead(0, "abcdef"));
+    ASSERT_TRUE(writer.writeAhead(2, "XY"));
+    ASSERT_TRUE(writer.writeAhead(0, "12"));
+    ASSERT_TRUE(writer.truncate(4));
+    EXPECT_EQ(test::readFile(path), "old contents") << "not in place before the commit";
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(test::readFile(path), "12XY");
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"DataFork"});
+}
+
 TEST(DurableFile, MovesAsideWhatIsNotAPlainFile)
 {
     QTemporaryDir dir;

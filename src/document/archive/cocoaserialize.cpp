@@ -60,11 +60,13 @@ void CocoaSerialize::AddArrayString(std::span<const QString> values)
     append(PlistValue(std::move(texts)));
 }
 
-std::optional<QByteArray> CocoaSerialize::SaveBytes() const
+std::optional<QByteArray> CocoaSerialize::SaveBytes(BplistSink *sink, qsizetype stretch) const
 {
     if (!OutAry)
         return std::nullopt;
     KeyedArchiver archiver;
+    if (sink)
+        archiver.setSink(sink, stretch);
     const KeyedArchiver::Uid root = archiver.reserve();
     std::vector<KeyedArchiver::Uid> elements;
     for (const Element &element : *OutAry) {
@@ -101,6 +103,18 @@ Result CocoaSerialize::WriteData(const QString &path, const QByteArray &bytes, b
     const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
     if (Result written = durable::writeFile(path, bytes, batch); !written)
         return written;
+    SetFileAttributes(path, hideExtension, created, finderInfo);
+    return Result::success();
+}
+
+Result CocoaSerialize::CommitData(durable::Writer &writer, const QString &path, qint64 size, bool hideExtension,
+                                  const std::optional<QDateTime> &created)
+{
+    const QByteArray finderInfo = extattr::read(path, extattr::kFinderInfo).value_or(QByteArray());
+    if (!writer.truncate(size))
+        return Result::failure(writer.errorString(), path);
+    if (Result committed = writer.commit(); !committed)
+        return committed;
     SetFileAttributes(path, hideExtension, created, finderInfo);
     return Result::success();
 }

@@ -26,6 +26,7 @@ namespace pinloft {
 
 namespace durable {
 class FolderBatch;
+class Writer;
 }
 
 // A loaded archive; null when there was no file or it could not be read.
@@ -53,8 +54,9 @@ public:
     // deleted ones left out.
     void AddDictionaryFennik(const PartEntries &entries, std::span<const qint64> order);
 
-    // The archive of OutAry; nullopt before AddHeader.
-    std::optional<QByteArray> SaveBytes() const;
+    // The archive of OutAry; nullopt before AddHeader. A sink is told of the bytes as they are
+    // made, in stretches of at least that many (BplistWriter::setSink).
+    std::optional<QByteArray> SaveBytes(BplistSink *sink = nullptr, qsizetype stretch = 0) const;
     // Writes the archive to path through a temporary file that replaces the file only when
     // every byte of it is on the disk, then sets the hidden-extension flag. A failure means
     // nothing could be written; the file at path is then unchanged. A file of a batch's
@@ -64,6 +66,10 @@ public:
     // The same for an archive made already (SaveBytes).
     static Result WriteData(const QString &path, const QByteArray &bytes, bool hideExtension,
                             const std::optional<QDateTime> &created, durable::FolderBatch *batch = nullptr);
+    // The same for an archive of size bytes that the writer of path holds already (a sink of
+    // SaveBytes wrote them as they were made).
+    static Result CommitData(durable::Writer &writer, const QString &path, qint64 size, bool hideExtension,
+                             const std::optional<QDateTime> &created);
 
     // Archives larger than this are not files of ours; refusing them bounds what a load may
     // allocate.

@@ -23,8 +23,10 @@ struct Field {
     Member<R> member;
 };
 
-// The keys in the order in which they are written.
-const Field<ItemRecord> kItemFields[] = {
+// The keys in the order in which they are written. Constant, so that the loops over a
+// record's fields, unrolled, know each field's kind where it is read: no dispatch per field of
+// every record.
+constexpr Field<ItemRecord> kItemFields[] = {
     {QLatin1StringView("itemA"), &ItemRecord::itemA}, {QLatin1StringView("kind"), &ItemRecord::kind},
     {QLatin1StringView("item"), &ItemRecord::item},   {QLatin1StringView("path"), &ItemRecord::path},
     {QLatin1StringView("enco"), &ItemRecord::enco},   {QLatin1StringView("gno"), &ItemRecord::gno},
@@ -36,7 +38,7 @@ const Field<ItemRecord> kItemFields[] = {
     {QLatin1StringView("locked"), &ItemRecord::locked},
 };
 
-const Field<FigureRecord> kFigureFields[] = {
+constexpr Field<FigureRecord> kFigureFields[] = {
     {QLatin1StringView("kind"), &FigureRecord::kind},   {QLatin1StringView("gno"), &FigureRecord::gno},
     {QLatin1StringView("x1"), &FigureRecord::x1},       {QLatin1StringView("x2"), &FigureRecord::x2},
     {QLatin1StringView("y1"), &FigureRecord::y1},       {QLatin1StringView("y2"), &FigureRecord::y2},
@@ -45,7 +47,7 @@ const Field<FigureRecord> kFigureFields[] = {
     {QLatin1StringView("selected"), &FigureRecord::selected},
 };
 
-const Field<GroupRecord> kGroupFields[] = {
+constexpr Field<GroupRecord> kGroupFields[] = {
     {QLatin1StringView("gnam"), &GroupRecord::gnam},
     {QLatin1StringView("gno"), &GroupRecord::gno},
     {QLatin1StringView("gact"), &GroupRecord::gact},
@@ -96,6 +98,7 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
     const auto lookAhead = [&](qsizetype i) {
         if (i + kLookAhead < records.size()) {
             const R &later = records[i + kLookAhead];
+#pragma GCC unroll 16
             for (size_t f = 0; f < N; ++f) {
                 if (const QString *value = textOf(later, fields[f].member))
                     KeyedArchiver::fetchText(*value);
@@ -104,6 +107,7 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
         if (i >= records.size())
             return;
         const R &record = records[i];
+#pragma GCC unroll 16
         for (size_t f = 0; f < N; ++f) {
             if (const QString *value = textOf(record, fields[f].member)) {
                 hashes[size_t(i % kRing)][f] = a.expectText(*value);
@@ -130,6 +134,7 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
         const QLatin1StringView skip = skipKey(record);
         const KeyedArchiver::Uid dict = a.reserve();
         size_t count = 0;
+#pragma GCC unroll 16
         for (size_t f = 0; f < N; ++f) {
             if (fields[f].key == skip)
                 continue;

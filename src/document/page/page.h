@@ -29,6 +29,7 @@ class QPainter;
 
 namespace pinloft {
 
+class BplistSink;
 class PageHost;
 
 namespace durable {
@@ -171,8 +172,9 @@ public:
     Result SaveContent2s(const QString &mode, const QString &bundle);
     Result SaveContentSerial(const QString &dataFile, bool templ, bool hideExtension,
                              durable::FolderBatch *batch = nullptr) const;
-    // The data file's archive (of a template: the settings and empty record arrays).
-    std::optional<QByteArray> archiveBytes(bool templ) const;
+    // The data file's archive (of a template: the settings and empty record arrays), told to
+    // the sink as it is made when one is given.
+    std::optional<QByteArray> archiveBytes(bool templ, BplistSink *sink = nullptr) const;
     // The folder of the pictures and the preview in the bundle folder given.
     Result SaveContentRscs(const QString &bundle) const;
     // Encodes the PNG files of picture items that are held otherwise (pasted photos, pictures

@@ -11,6 +11,7 @@
 #include "document/page/pagebundle.h"
 #include "document/page/pagechooser.h"
 #include "document/page/pagehost.h"
+#include "platform/durablefile.h"
 #include "platform/filedates.h"
 #include "platform/nativename.h"
 #include "platform/parallel.h"
@@ -18,6 +19,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstring>
+#include <utility>
 
 namespace pinloft {
 
@@ -65,6 +69,48 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
         *chosen += u'.' + kBundleExtension;
     return chosen;
 }
+
+// The data file written while its archive is made, each stretch set on its way to the disk at
+// once: a save that replaces the data file alone then waits for little more than the last
+// stretch to reach the disk. The stretches are written on a pool thread, one at a time and in
+// order, from a copy, while the archive goes on.
+class DataFileAhead final : public BplistSink
+{
+public:
+    static constexpr qsizetype kStretch = 256 * 1024;
+
+    explicit DataFileAhead(const QString &path) : m_path(path), m_writer(path) {}
+    bool written(qsizetype offset, QByteArrayView bytes) override
+    {
+        if (!settle())
+            return false;
+        m_stretch.resize(bytes.size());
+        std::memcpy(m_stretch.data(), bytes.data(), size_t(bytes.size()));
+        m_writing = Task<>::beside([this, offset] { m_ok = m_writer.writeAhead(offset, m_stretch); });
+        return true;
+    }
+    const QString &path() const { return m_path; }
+    // The writer, once every stretch told is written (a failed one leaves it failed).
+    durable::Writer &writer()
+    {
+        settle();
+        return m_writer;
+    }
+
+private:
+    bool settle()
+    {
+        if (m_writing.valid())
+            std::exchange(m_writing, {}).wait();
+        return m_ok;
+    }
+
+    QString m_path;
+    durable::Writer m_writer;
+    QByteArray m_stretch;
+    bool m_ok = true;
+    Task<> m_writing; // last, so that it is waited for before the rest goes
+};
 
 } // namespace
 
@@ -225,7 +271,14 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     const bool mayWriteInPlace = mode == kModeOpen && !held && dataForkNamed;
     std::optional<QByteArray> archive;
     std::optional<PictureFiles> found; // the bundle's files when they are all this save's
+    // Where the data file may be all that changes, it is written into the bundle while the
+    // archive is made; it goes unused when the bundle is replaced whole after all.
+    std::optional<DataFileAhead> ahead;
     const auto prepare = [&] {
+        if (mayWriteInPlace) {
+            if (const std::optional<QString> folder = gBundleFolder(bundle))
+                ahead.emplace(QDir(*folder).filePath(kDataForkName));
+        }
         Task<> drawing;
         Task<> looking;
         if (!templ) {
@@ -233,7 +286,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             if (mayWriteInPlace)
                 looking = Task<>::beside([&] { found = heldPictureFiles(bundle); });
         }
-        archive = archiveBytes(templ);
+        archive = archiveBytes(templ, ahead ? &*ahead : nullptr);
         for (const Task<> *task : {&drawing, &looking}) {
             if (task->valid())
                 task->wait();
@@ -262,7 +315,10 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         if (!found || !archive)
             return std::nullopt;
         std::optional<Result> written = gReplaceInBundle(bundle, owned, [&](const QString &folder) {
-            return CocoaSerialize::WriteData(QDir(folder).filePath(kDataForkName), *archive, dataHidden, created);
+            const QString dataFile = QDir(folder).filePath(kDataForkName);
+            if (ahead && ahead->path() == dataFile)
+                return CocoaSerialize::CommitData(ahead->writer(), dataFile, archive->size(), dataHidden, created);
+            return CocoaSerialize::WriteData(dataFile, *archive, dataHidden, created);
         });
         if (written && written->ok())
             placed = std::move(*found);
@@ -284,6 +340,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             replaced = std::move(*written);
             return;
         }
+        ahead.reset(); // its fresh file is no content of the new bundle
         replaced = held ? gReplaceBundle(*pHeld, owned, fill, &skipped) : gReplaceBundle(bundle, owned, fill, &skipped);
     });
     if (preview)
@@ -309,7 +366,7 @@ Result Page::SaveContentSerial(const QString &dataFile, bool templ, bool hideExt
     return CocoaSerialize::WriteData(dataFile, *bytes, hideExtension, created, batch);
 }
 
-std::optional<QByteArray> Page::archiveBytes(bool templ) const
+std::optional<QByteArray> Page::archiveBytes(bool templ, BplistSink *sink) const
 {
     CocoaSerialize serial;
     serial.AddHeader(QStringLiteral("ver2"));
@@ -328,7 +385,7 @@ std::optional<QByteArray> Page::archiveBytes(bool templ) const
         serial.AddDictionaryBoardD(pDItem);
         serial.AddDictionaryBoardG(pGroup);
     }
-    return serial.SaveBytes();
+    return serial.SaveBytes(sink, DataFileAhead::kStretch);
 }
 
 std::optional<FileSight> Page::dataFileSight() const

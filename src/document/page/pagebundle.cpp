@@ -594,12 +594,19 @@ Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries,
     return Result::success();
 }
 
+std::optional<QString> gBundleFolder(const QString &bundle)
+{
+    std::optional<QString> real = realBundlePath(bundle);
+    if (!real || filetree::kindOf(*real) != filetree::Kind::Folder)
+        return std::nullopt;
+    return real;
+}
+
 std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
                                        const BundleFileWriter &write)
 {
-    const std::optional<QString> real = realBundlePath(bundle);
-    if (!real || filetree::kindOf(*real) != filetree::Kind::Folder
-        || !carriedWhole(QFile::encodeName(*real), ownedEntries))
+    const std::optional<QString> real = gBundleFolder(bundle);
+    if (!real || !carriedWhole(QFile::encodeName(*real), ownedEntries))
         return std::nullopt;
     gRemoveAbandonedSaves(*real);
     const SavingBundle marked(*real);

@@ -57,6 +57,9 @@ Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries,
 // caller has checked) something gReplaceBundle would leave out (neither folder, plain file
 // nor link).
 using BundleFileWriter = std::function<Result(const QString &folder)>;
+// The folder that a replacement in place writes into: where the bundle really is (a link
+// followed), when that is a folder.
+std::optional<QString> gBundleFolder(const QString &bundle);
 std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
                                        const BundleFileWriter &write);
 
