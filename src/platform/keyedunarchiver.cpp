@@ -39,11 +39,25 @@ int kindOfClass(QByteArrayView name)
     return -1;
 }
 
+// The budget a thread takes from an archive's at once and then spends on its own: several
+// threads build records from one archive, charging for nearly every value, and a shared sum
+// raised on each charge kept them waiting on each other. What threads hold unspent is at most
+// this each, against a budget of 64 MB or more.
+constexpr quint64 kCredit = quint64(64) << 10;
+
+struct Credit {
+    quint64 archive = 0; // the serial number of the archive it was taken from
+    quint64 left = 0;
+};
+thread_local Credit t_credit;
+std::atomic<quint64> g_lastSerial{0};
+
 } // namespace
 
 // What the thread's last archive left behind.
 struct KeyedUnarchiver::Spare {
-    std::vector<Entry> objects;
+    std::unique_ptr<Entry[]> objects;
+    size_t objectCapacity = 0;
     std::unique_ptr<quint32[]> children;
     size_t childCapacity = 0;
 };
@@ -55,22 +69,23 @@ KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
 }
 
 KeyedUnarchiver::KeyedUnarchiver(quint64 budget, const std::atomic<bool> *stop)
-    : m_budget(budget), m_stop(stop)
+    : m_serial(g_lastSerial.fetch_add(1, std::memory_order_relaxed) + 1), m_budget(budget), m_stop(stop)
 {
     Spare &s = spare();
     m_objects.swap(s.objects);
+    std::swap(m_objectCapacity, s.objectCapacity);
     m_children.swap(s.children);
     std::swap(m_childCapacity, s.childCapacity);
-    m_objects.clear();
 }
 
 KeyedUnarchiver::~KeyedUnarchiver()
 {
     // Only the larger tables are kept, should archives of one thread overlap.
     Spare &s = spare();
-    if (m_objects.capacity() <= s.objects.capacity())
+    if (m_objectCapacity <= s.objectCapacity)
         return;
     s.objects.swap(m_objects);
+    std::swap(s.objectCapacity, m_objectCapacity);
     s.children.swap(m_children);
     std::swap(s.childCapacity, m_childCapacity);
 }
@@ -87,12 +102,30 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
 {
     if (m_exhausted.load(std::memory_order_relaxed))
         return false;
-    const quint64 spent = m_spent.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))) {
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) {
         m_exhausted.store(true, std::memory_order_relaxed);
         return false;
     }
-    return true;
+    Credit &credit = t_credit;
+    if (credit.archive != m_serial)
+        credit = {m_serial, 0};
+    if (bytes <= credit.left) {
+        credit.left -= bytes;
+        return true;
+    }
+    const quint64 needed = bytes - credit.left;
+    quint64 spent = m_spent.load(std::memory_order_relaxed);
+    for (;;) {
+        if (spent > m_budget || needed > m_budget - spent) {
+            m_exhausted.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        const quint64 taken = std::min(needed + kCredit, m_budget - spent);
+        if (m_spent.compare_exchange_weak(spent, spent + taken, std::memory_order_relaxed)) {
+            credit.left = credit.left + taken - bytes;
+            return true;
+        }
+    }
 }
 
 std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
@@ -292,14 +325,15 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
     if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
                 + m_table.objectCount() * sizeof(qint8)))
         return false;
-    if (m_objects.capacity() < objects.count) {
-        // Fresh memory, cleared at once below: large pages spare a fault per 4 KB.
-        m_objects.reserve(size_t(objects.count));
-        adviseLargePages(m_objects.data(), m_objects.capacity() * sizeof(Entry));
+    if (m_objectCapacity < objects.count || !m_objects) {
+        // Fresh memory, filled at once by the threads below: large pages spare a fault per 4 KB.
+        m_objectCapacity = std::max<size_t>(objects.count, 1);
+        m_objects = std::make_unique_for_overwrite<Entry[]>(m_objectCapacity);
+        adviseLargePages(m_objects.get(), m_objectCapacity * sizeof(Entry));
     }
-    m_objects.resize(size_t(objects.count));
+    m_objectCount = quint32(objects.count);
     m_keyIds.assign(size_t(m_table.objectCount()), kUnknownKey);
-    m_classes.assign(m_objects.size(), kUnknownClass);
+    m_classes.assign(m_objectCount, kUnknownClass);
 
     const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
     std::vector<Stretch> stretches(threads);
@@ -369,7 +403,7 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
     }
     // Each element is an archive reference below the count of "$objects", read where the
     // table keeps it.
-    const quint64 limit = m_objects.size();
+    const quint64 limit = m_objectCount;
     quint32 *out = m_children.get() + s.base;
     for (const Stretch::Listed &listed : s.pending) {
         const quint32 *refs = m_table.refs(TableObject{listed.payload, listed.count, BplistReader::Kind::Array, 0});
@@ -545,7 +579,7 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
         return values[ClassNameKey].has_value();
     }
     const TableObject &classUid = m_table.at(*values[ClassKey]);
-    if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objects.size())
+    if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objectCount)
         return false;
     const int kind = classOf(classUid.pos);
     if (kind < 0)
