@@ -39,9 +39,11 @@ bool BplistFile::unchanged() const
 
 namespace {
 
-// Objects a part takes at least, and parts at most: the rule of the archive's decoders.
+// Objects a thread takes at least, and threads at most: the rule of the archive's decoders.
+// The threads take the parts in turn, a few parts each.
 constexpr quint64 kObjectsPerPart = 65536;
 constexpr unsigned kMaxParts = 4;
+constexpr unsigned kPartsPerThread = 4;
 constexpr quint32 kStopCheck = 0xFFFF;
 // The bytes of a store that a part takes at once.
 constexpr quint64 kStoreBlock = quint64(256) << 10;
@@ -282,7 +284,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     const quint64 area = quint64(m_objectsEnd - 8);
     m_objects.reset(new Object[size_t(count)]);
     adviseLargePages(m_objects.get(), size_t(count) * sizeof(Object));
-    const unsigned partCount = threadsFor(count, kObjectsPerPart, kMaxParts);
+    // Parts a few times as many as threads, which take them in turn.
+    const unsigned threads = threadsFor(count, kObjectsPerPart, kMaxParts);
+    const unsigned partCount = threads > 1 ? threads * kPartsPerThread : 1;
     Room rooms[3];
     const quint64 refArea = area / quint64(m_refSize) + 1;
     const auto withBlockEnds = [&](quint64 room, quint64 block) {
@@ -335,7 +339,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
         return parts;
     };
     const auto takeParts = [&](std::vector<Part> &parts) {
-        return inParallel(parts, [&](Part &part) { return takeApart(source, window, part, offsets, order, charge); });
+        return inParallelTaken(parts, threads, [&](Part &part) {
+            return takeApart(source, window, part, offsets, order, charge);
+        });
     };
     std::vector<Part> parts = partsOf(partCount);
     bool taken = takeParts(parts);

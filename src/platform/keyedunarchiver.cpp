@@ -310,6 +310,7 @@ namespace {
 // smaller share would not repay a thread's start.
 constexpr quint64 kObjectsPerThread = 65536;
 constexpr unsigned kMaxDecodeThreads = 4;
+constexpr unsigned kStretchesPerThread = 4;
 
 } // namespace
 
@@ -335,19 +336,21 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
     m_keyIds.assign(size_t(m_table.objectCount()), kUnknownKey);
     m_classes.assign(m_objectCount, kUnknownClass);
 
+    // Stretches a few times as many as threads, which take them in turn.
     const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
-    std::vector<Stretch> stretches(threads);
-    for (unsigned t = 0; t < threads; ++t) {
+    const unsigned count = threads > 1 ? threads * kStretchesPerThread : 1;
+    std::vector<Stretch> stretches(count);
+    for (unsigned t = 0; t < count; ++t) {
         Stretch &s = stretches[t];
-        s.first = quint32(objects.count * t / threads);
-        s.end = quint32(objects.count * (t + 1) / threads);
+        s.first = quint32(objects.count * t / count);
+        s.end = quint32(objects.count * (t + 1) / count);
         // Made here, not on the stretch's thread: memory freed in a thread's own heap stays
         // with it, while the main heap's takes the records' texts made next.
         s.pending.reserve(s.end - s.first);
     }
     // Every stretch first decodes its objects and lists its containers' reference arrays; once
     // their total is known, the references are read into storage of that size, never grown.
-    if (!inParallel(stretches, [this](Stretch &s) { return decodeStretch(s); }))
+    if (!inParallelTaken(stretches, threads, [this](Stretch &s) { return decodeStretch(s); }))
         return false;
     // The reference arrays, charged at once: containers may share one array of references,
     // and every use gets its own copy.
@@ -364,7 +367,7 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
         if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
             adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
     }
-    if (!inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); }))
+    if (!inParallelTaken(stretches, threads, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;
     // Only decoding looks at these and at the property list's tables: freed now, their memory
     // takes the records made next. The payloads stay.

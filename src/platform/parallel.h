@@ -54,6 +54,27 @@ bool inParallel(std::vector<Part> &parts, Work work)
     return !failed.load();
 }
 
+// Runs work(part) on every part, on up to threads threads at once (the first of them this one),
+// each thread taking the next part that none has taken: a thread slowed down by other work on
+// its processor takes fewer parts while the others go on. Each thread has a copy of work of its
+// own, for state it keeps between parts. True when every part succeeded; after a failure no
+// thread takes another part.
+template<class Part, class Work>
+bool inParallelTaken(std::vector<Part> &parts, unsigned threads, const Work &work)
+{
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<Work> takers(std::clamp<size_t>(threads, 1, std::max<size_t>(parts.size(), 1)), work);
+    const bool ran = inParallel(takers, [&](Work &taker) {
+        for (size_t i = next++; i < parts.size() && !failed; i = next++) {
+            if (!taker(parts[i]))
+                failed = true;
+        }
+        return true;
+    });
+    return ran && !failed;
+}
+
 // Runs every job at once, the last on this thread, and answers the first failure in the
 // jobs' order (as if they had run one after the other), else success.
 inline Result allInParallel(const std::vector<std::function<Result()>> &jobs)
