@@ -20,7 +20,8 @@ namespace regularfile {
 class Opened;
 }
 
-// Where the bytes of a property list come from.
+// Where the bytes of a property list come from. The parts of a large list are read at once, on
+// threads of their own.
 class BplistSource
 {
 public:

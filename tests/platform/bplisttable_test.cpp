@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <random>
 #include <sys/stat.h>
@@ -50,9 +51,10 @@ private:
     QByteArray m_bytes;
     QByteArray m_later;
     int m_faultAt;
-    int m_reads = 0;
-    bool m_changed = false;
-    qint64 m_bytesRead = 0;
+    // The parts of a large list read at once, on threads of their own.
+    std::atomic<int> m_reads = 0;
+    std::atomic<bool> m_changed = false;
+    std::atomic<qint64> m_bytesRead = 0;
 };
 
 // The list with one card's heading written over in place by another of the same length: as
