@@ -129,4 +129,95 @@ std::optional<PlistValue> read(const QByteArray &data);
 
 } // namespace bplist
 
+// Inline: the readers take a header for every object, and the table reader takes close to a
+// million of them for a large document.
+inline bool BplistReader::header(const uchar *p, qint64 room, int refSize, Object &out, qint64 &headerBytes,
+                                 quint64 &payloadBytes)
+{
+    const uchar marker = p[0];
+    const quint8 low = marker & 0x0F;
+    quint64 unit = 0; // payload bytes per counted element
+    out.width = 0;
+    out.count = 0;
+    switch (marker >> 4) {
+    case 0x0:
+        if (marker == 0x00) {
+            out.kind = Kind::Null;
+        } else if (marker == 0x08 || marker == 0x09) {
+            out.kind = Kind::Boolean;
+            out.count = marker & 1;
+        } else {
+            return false;
+        }
+        break;
+    case 0x1:
+        if (low > 4)
+            return false;
+        out.kind = Kind::Integer;
+        out.width = quint8(1 << low);
+        break;
+    case 0x2:
+        if (low != 2 && low != 3)
+            return false;
+        out.kind = Kind::Real;
+        out.width = quint8(1 << low);
+        break;
+    case 0x3:
+        if (marker != 0x33)
+            return false;
+        out.kind = Kind::Date;
+        out.width = 8;
+        break;
+    case 0x4:
+        out.kind = Kind::Data;
+        unit = 1;
+        break;
+    case 0x5:
+        out.kind = Kind::Ascii;
+        unit = 1;
+        break;
+    case 0x6:
+        out.kind = Kind::Utf16;
+        unit = 2;
+        break;
+    case 0x8:
+        out.kind = Kind::Uid;
+        out.width = quint8(low + 1);
+        if (out.width > 8)
+            return false;
+        break;
+    case 0xA:
+        out.kind = Kind::Array;
+        unit = quint64(refSize);
+        break;
+    case 0xD:
+        out.kind = Kind::Dictionary;
+        unit = 2 * quint64(refSize);
+        break;
+    default:
+        return false;
+    }
+    headerBytes = 1;
+    if (unit) {
+        out.count = low;
+        if (low == 0xF) {
+            // The count follows as an integer object.
+            if (room < 2 || (p[1] & 0xF0) != 0x10 || (p[1] & 0x0F) > 3)
+                return false;
+            const int width = 1 << (p[1] & 0x0F);
+            if (room < 2 + width)
+                return false;
+            out.count = readBigEndian(p + 2, width);
+            headerBytes = 2 + width;
+            if (qint64(out.count) < 0)
+                return false;
+        }
+    }
+    const quint64 left = quint64(room - headerBytes);
+    if (unit ? out.count > left / unit : out.width > left)
+        return false;
+    payloadBytes = unit ? out.count * unit : out.width;
+    return true;
+}
+
 } // namespace pinloft

@@ -39,9 +39,11 @@ bool BplistFile::unchanged() const
 
 namespace {
 
-// Objects a part takes at least, and parts at most: the rule of the archive's decoders.
+// Objects a thread takes at least, and threads at most: the rule of the archive's decoders.
+// The threads take the parts in turn, a few parts each.
 constexpr quint64 kObjectsPerPart = 65536;
 constexpr unsigned kMaxParts = 4;
+constexpr unsigned kPartsPerThread = 4;
 constexpr quint32 kStopCheck = 0xFFFF;
 // The bytes of a store that a part takes at once.
 constexpr quint64 kStoreBlock = quint64(256) << 10;
@@ -180,16 +182,45 @@ struct BplistTable::Part {
     size_t recentTaken = 0;
 };
 
-bool BplistTable::readOffsets(Window &window, qint64 table, quint32 *offsets, bool &ascending) const
+bool BplistTable::readOffsets(BplistSource &source, Window &head, qsizetype window, qint64 table, quint32 *offsets,
+                              bool &ascending) const
 {
+    // A large table is read in parts on their own threads, as the objects are next.
+    struct Slice {
+        quint64 first = 0;
+        quint64 end = 0;
+        NumberRun run;
+    };
+    const unsigned n = threadsFor(m_objectCount, kObjectsPerPart, kMaxParts);
+    std::vector<Slice> slices(n);
+    for (unsigned p = 0; p < n; ++p)
+        slices[p] = {m_objectCount * p / n, m_objectCount * (p + 1) / n, {}};
     const int width = m_offsetSize;
-    NumberRun run;
-    const bool read = window.pieces(table, qint64(m_objectCount) * width, width, [&](const uchar *p, qint64 n) {
-        numbers(p, size_t(n / width), width, offsets, run);
-        offsets += n / width;
+    const auto readSlice = [&](Window &bytes, Slice &slice) {
+        quint32 *to = offsets + slice.first;
+        return bytes.pieces(table + qint64(slice.first) * width, qint64(slice.end - slice.first) * width, width,
+                            [&](const uchar *p, qint64 length) {
+            numbers(p, size_t(length / width), width, to, slice.run);
+            to += length / width;
+        });
+    };
+    const bool read = n == 1 ? readSlice(head, slices[0]) : inParallel(slices, [&](Slice &slice) {
+        Window bytes(source, window);
+        return readSlice(bytes, slice);
     });
-    ascending = run.ascending;
-    return read && run.least >= 8 && run.largest < quint64(m_objectsEnd);
+    if (!read)
+        return false;
+    for (const Slice &slice : slices) {
+        if (slice.end > slice.first && (slice.run.least < 8 || slice.run.largest >= quint64(m_objectsEnd)))
+            return false;
+    }
+    // Every offset is below the objects' end, so the table holds them whole.
+    ascending = true;
+    for (size_t p = 0; p < slices.size(); ++p) {
+        ascending = ascending && slices[p].run.ascending
+                    && (p == 0 || slices[p].first == 0 || offsets[slices[p].first] >= offsets[slices[p].first - 1]);
+    }
+    return true;
 }
 
 bool BplistTable::read(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge)
@@ -234,7 +265,7 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     adviseLargePages(offsetTable.get(), size_t(count) * sizeof(quint32));
     const quint32 *const offsets = offsetTable.get();
     bool ascending = false;
-    if (!readOffsets(head, qint64(table), offsetTable.get(), ascending))
+    if (!readOffsets(source, head, window, qint64(table), offsetTable.get(), ascending))
         return false;
     // Objects are taken in the order they lie in: files written here keep it already.
     std::vector<quint32> order;
@@ -253,7 +284,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     const quint64 area = quint64(m_objectsEnd - 8);
     m_objects.reset(new Object[size_t(count)]);
     adviseLargePages(m_objects.get(), size_t(count) * sizeof(Object));
-    const unsigned partCount = threadsFor(count, kObjectsPerPart, kMaxParts);
+    // Parts a few times as many as threads, which take them in turn.
+    const unsigned threads = threadsFor(count, kObjectsPerPart, kMaxParts);
+    const unsigned partCount = threads > 1 ? threads * kPartsPerThread : 1;
     Room rooms[3];
     const quint64 refArea = area / quint64(m_refSize) + 1;
     const auto withBlockEnds = [&](quint64 room, quint64 block) {
@@ -306,7 +339,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
         return parts;
     };
     const auto takeParts = [&](std::vector<Part> &parts) {
-        return inParallel(parts, [&](Part &part) { return takeApart(source, window, part, offsets, order, charge); });
+        return inParallelTaken(parts, threads, [&](Part &part) {
+            return takeApart(source, window, part, offsets, order, charge);
+        });
     };
     std::vector<Part> parts = partsOf(partCount);
     bool taken = takeParts(parts);

@@ -20,7 +20,8 @@ namespace regularfile {
 class Opened;
 }
 
-// Where the bytes of a property list come from.
+// Where the bytes of a property list come from. The parts of a large list are read at once, on
+// threads of their own.
 class BplistSource
 {
 public:
@@ -127,7 +128,8 @@ private:
     class Window;
     static bool claim(Part &part, int room, quint64 n);
     bool take(BplistSource &source, qsizetype window, const std::function<bool(quint64)> &charge);
-    bool readOffsets(Window &window, qint64 table, quint32 *offsets, bool &ascending) const;
+    bool readOffsets(BplistSource &source, Window &head, qsizetype window, qint64 table, quint32 *offsets,
+                     bool &ascending) const;
     bool takeApart(BplistSource &source, qsizetype window, Part &part, const quint32 *offsets,
                    const std::vector<quint32> &order, const std::function<bool(quint64)> &charge);
     bool takeObject(Window &window, quint32 offset, Part &part, Object &out);

@@ -213,10 +213,10 @@ public:
     static std::optional<QString> peekText(BplistSource &source, std::initializer_list<quint32> positions);
 
     ArchivedObject root() const { return ArchivedObject(this, m_root); }
-    quint32 objectCount() const { return quint32(m_objects.size()); }
+    quint32 objectCount() const { return m_objectCount; }
     ArchivedObject object(quint32 uid) const
     {
-        return uid < m_objects.size() ? ArchivedObject(this, uid) : ArchivedObject();
+        return uid < m_objectCount ? ArchivedObject(this, uid) : ArchivedObject();
     }
 
     // What may be built from the archive. Archives may share an object among any number of
@@ -235,6 +235,7 @@ public:
 
 private:
     friend class ArchivedObject;
+    static constexpr size_t kCacheLine = 64;
     KeyedUnarchiver(quint64 budget, const std::atomic<bool> *stop);
     using TableObject = BplistTable::Object;
     struct Stretch;
@@ -253,17 +254,18 @@ private:
     // values) and how many there are. Texts that are short decimal numbers also carry their
     // value: records hold most numbers as such texts, and reading them here, while the pass
     // over the data has them at hand, spares the record readers a look into the data for
-    // every number.
+    // every number. No initial values: the decoding threads write every entry, so that they
+    // are the first to touch the table's fresh pages and share out the kernel's clearing of them.
     struct Entry {
-        ArchivedObject::Kind kind = ArchivedObject::Kind::Invalid;
-        BplistReader::Kind raw = BplistReader::Kind::Null;
-        quint8 width = 0;
-        bool isDecimal = false;
-        quint32 count = 0;
-        quint32 pos = 0;
+        ArchivedObject::Kind kind;
+        BplistReader::Kind raw;
+        quint8 width;
+        bool isDecimal;
+        quint32 count;
+        quint32 pos;
         union {
-            qint32 decimal = 0; // texts
-            quint32 valuePos;   // dictionaries: where their value references start (keys: pos)
+            qint32 decimal;   // texts
+            quint32 valuePos; // dictionaries: where their value references start (keys: pos)
         };
     };
     void setPayload(Entry &e, const TableObject &o) const
@@ -290,7 +292,9 @@ private:
     // texts and numbers with it. Mutable for the count of its holders, which each part raises.
     mutable QByteArray m_kept;
     TableObject m_objectsArray;
-    std::vector<Entry> m_objects;
+    std::unique_ptr<Entry[]> m_objects;
+    quint32 m_objectCount = 0;
+    size_t m_objectCapacity = 0;
     std::unique_ptr<quint32[]> m_children;
     size_t m_childCapacity = 0;
     static constexpr qint8 kUnknownClass = -2;
@@ -303,8 +307,11 @@ private:
     static constexpr qint8 kUnknownKey = -2;
     std::vector<qint8> m_keyIds;
     quint32 m_root = 0;
-    mutable std::atomic<quint64> m_spent{0};
-    mutable std::atomic<bool> m_exhausted{false};
+    // What the threads have taken of the budget (see charge) has a cache line of its own, so
+    // that what every charge reads is not lost to another thread's taking.
+    alignas(kCacheLine) mutable std::atomic<quint64> m_spent{0};
+    alignas(kCacheLine) mutable std::atomic<bool> m_exhausted{false};
+    const quint64 m_serial; // tells the archives apart for the threads' credit
     const quint64 m_budget;
     const std::atomic<bool> *m_stop;
 };

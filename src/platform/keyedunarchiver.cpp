@@ -39,11 +39,25 @@ int kindOfClass(QByteArrayView name)
     return -1;
 }
 
+// The budget a thread takes from an archive's at once and then spends on its own: several
+// threads build records from one archive, charging for nearly every value, and a shared sum
+// raised on each charge kept them waiting on each other. What threads hold unspent is at most
+// this each, against a budget of 64 MB or more.
+constexpr quint64 kCredit = quint64(64) << 10;
+
+struct Credit {
+    quint64 archive = 0; // the serial number of the archive it was taken from
+    quint64 left = 0;
+};
+thread_local Credit t_credit;
+std::atomic<quint64> g_lastSerial{0};
+
 } // namespace
 
 // What the thread's last archive left behind.
 struct KeyedUnarchiver::Spare {
-    std::vector<Entry> objects;
+    std::unique_ptr<Entry[]> objects;
+    size_t objectCapacity = 0;
     std::unique_ptr<quint32[]> children;
     size_t childCapacity = 0;
 };
@@ -55,22 +69,23 @@ KeyedUnarchiver::Spare &KeyedUnarchiver::spare()
 }
 
 KeyedUnarchiver::KeyedUnarchiver(quint64 budget, const std::atomic<bool> *stop)
-    : m_budget(budget), m_stop(stop)
+    : m_serial(g_lastSerial.fetch_add(1, std::memory_order_relaxed) + 1), m_budget(budget), m_stop(stop)
 {
     Spare &s = spare();
     m_objects.swap(s.objects);
+    std::swap(m_objectCapacity, s.objectCapacity);
     m_children.swap(s.children);
     std::swap(m_childCapacity, s.childCapacity);
-    m_objects.clear();
 }
 
 KeyedUnarchiver::~KeyedUnarchiver()
 {
     // Only the larger tables are kept, should archives of one thread overlap.
     Spare &s = spare();
-    if (m_objects.capacity() <= s.objects.capacity())
+    if (m_objectCapacity <= s.objectCapacity)
         return;
     s.objects.swap(m_objects);
+    std::swap(s.objectCapacity, m_objectCapacity);
     s.children.swap(m_children);
     std::swap(s.childCapacity, m_childCapacity);
 }
@@ -87,12 +102,30 @@ bool KeyedUnarchiver::charge(quint64 bytes) const
 {
     if (m_exhausted.load(std::memory_order_relaxed))
         return false;
-    const quint64 spent = m_spent.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-    if (spent > m_budget || spent < bytes || (m_stop && m_stop->load(std::memory_order_relaxed))) {
+    if (m_stop && m_stop->load(std::memory_order_relaxed)) {
         m_exhausted.store(true, std::memory_order_relaxed);
         return false;
     }
-    return true;
+    Credit &credit = t_credit;
+    if (credit.archive != m_serial)
+        credit = {m_serial, 0};
+    if (bytes <= credit.left) {
+        credit.left -= bytes;
+        return true;
+    }
+    const quint64 needed = bytes - credit.left;
+    quint64 spent = m_spent.load(std::memory_order_relaxed);
+    for (;;) {
+        if (spent > m_budget || needed > m_budget - spent) {
+            m_exhausted.store(true, std::memory_order_relaxed);
+            return false;
+        }
+        const quint64 taken = std::min(needed + kCredit, m_budget - spent);
+        if (m_spent.compare_exchange_weak(spent, spent + taken, std::memory_order_relaxed)) {
+            credit.left = credit.left + taken - bytes;
+            return true;
+        }
+    }
 }
 
 std::shared_ptr<const KeyedUnarchiver> KeyedUnarchiver::read(const QByteArray &data, const std::atomic<bool> *stop)
@@ -277,6 +310,7 @@ namespace {
 // smaller share would not repay a thread's start.
 constexpr quint64 kObjectsPerThread = 65536;
 constexpr unsigned kMaxDecodeThreads = 4;
+constexpr unsigned kStretchesPerThread = 4;
 
 } // namespace
 
@@ -292,28 +326,31 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
     if (!charge(objects.count * (sizeof(Entry) + sizeof(quint32) + sizeof(qint8))
                 + m_table.objectCount() * sizeof(qint8)))
         return false;
-    if (m_objects.capacity() < objects.count) {
-        // Fresh memory, cleared at once below: large pages spare a fault per 4 KB.
-        m_objects.reserve(size_t(objects.count));
-        adviseLargePages(m_objects.data(), m_objects.capacity() * sizeof(Entry));
+    if (m_objectCapacity < objects.count || !m_objects) {
+        // Fresh memory, filled at once by the threads below: large pages spare a fault per 4 KB.
+        m_objectCapacity = std::max<size_t>(objects.count, 1);
+        m_objects = std::make_unique_for_overwrite<Entry[]>(m_objectCapacity);
+        adviseLargePages(m_objects.get(), m_objectCapacity * sizeof(Entry));
     }
-    m_objects.resize(size_t(objects.count));
+    m_objectCount = quint32(objects.count);
     m_keyIds.assign(size_t(m_table.objectCount()), kUnknownKey);
-    m_classes.assign(m_objects.size(), kUnknownClass);
+    m_classes.assign(m_objectCount, kUnknownClass);
 
+    // Stretches a few times as many as threads, which take them in turn.
     const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
-    std::vector<Stretch> stretches(threads);
-    for (unsigned t = 0; t < threads; ++t) {
+    const unsigned count = threads > 1 ? threads * kStretchesPerThread : 1;
+    std::vector<Stretch> stretches(count);
+    for (unsigned t = 0; t < count; ++t) {
         Stretch &s = stretches[t];
-        s.first = quint32(objects.count * t / threads);
-        s.end = quint32(objects.count * (t + 1) / threads);
+        s.first = quint32(objects.count * t / count);
+        s.end = quint32(objects.count * (t + 1) / count);
         // Made here, not on the stretch's thread: memory freed in a thread's own heap stays
         // with it, while the main heap's takes the records' texts made next.
         s.pending.reserve(s.end - s.first);
     }
     // Every stretch first decodes its objects and lists its containers' reference arrays; once
     // their total is known, the references are read into storage of that size, never grown.
-    if (!inParallel(stretches, [this](Stretch &s) { return decodeStretch(s); }))
+    if (!inParallelTaken(stretches, threads, [this](Stretch &s) { return decodeStretch(s); }))
         return false;
     // The reference arrays, charged at once: containers may share one array of references,
     // and every use gets its own copy.
@@ -330,7 +367,7 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
         if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
             adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
     }
-    if (!inParallel(stretches, [this](const Stretch &s) { return readStretchUids(s); }))
+    if (!inParallelTaken(stretches, threads, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;
     // Only decoding looks at these and at the property list's tables: freed now, their memory
     // takes the records made next. The payloads stay.
@@ -369,7 +406,7 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
     }
     // Each element is an archive reference below the count of "$objects", read where the
     // table keeps it.
-    const quint64 limit = m_objects.size();
+    const quint64 limit = m_objectCount;
     quint32 *out = m_children.get() + s.base;
     for (const Stretch::Listed &listed : s.pending) {
         const quint32 *refs = m_table.refs(TableObject{listed.payload, listed.count, BplistReader::Kind::Array, 0});
@@ -545,7 +582,7 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
         return values[ClassNameKey].has_value();
     }
     const TableObject &classUid = m_table.at(*values[ClassKey]);
-    if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objects.size())
+    if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objectCount)
         return false;
     const int kind = classOf(classUid.pos);
     if (kind < 0)

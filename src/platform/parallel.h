@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -52,6 +53,46 @@ bool inParallel(std::vector<Part> &parts, Work work)
     for (std::thread &thread : threads)
         thread.join();
     return !failed.load();
+}
+
+// The items 0 to count - 1 handed out one at a time to whichever thread asks next, each once.
+class ItemTurns
+{
+public:
+    explicit ItemTurns(size_t count) : m_count(count) {}
+    // The next item no thread has taken, or nothing when all are taken.
+    std::optional<size_t> next()
+    {
+        const size_t i = m_next++;
+        return i < m_count ? std::optional(i) : std::nullopt;
+    }
+    // No item is handed out any more.
+    void close() { m_next = m_count; }
+
+private:
+    const size_t m_count;
+    std::atomic<size_t> m_next = 0;
+};
+
+// Runs work(part) on every part, on up to threads threads at once (the first of them this one),
+// each thread taking the next part that none has taken: a thread slowed down by other work on
+// its processor takes fewer parts while the others go on. Each thread has a copy of work of its
+// own, for state it keeps between parts. True when every part succeeded; after a failure no
+// thread takes another part.
+template<class Part, class Work>
+bool inParallelTaken(std::vector<Part> &parts, unsigned threads, const Work &work)
+{
+    ItemTurns turns(parts.size());
+    std::vector<Work> takers(std::clamp<size_t>(threads, 1, std::max<size_t>(parts.size(), 1)), work);
+    return inParallel(takers, [&](Work &taker) {
+        while (const std::optional<size_t> i = turns.next()) {
+            if (!taker(parts[*i])) {
+                turns.close();
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 // Runs every job at once, the last on this thread, and answers the first failure in the

@@ -6,6 +6,8 @@
 // steps), or have a function called on a context's thread once it is done. Letting a Task go
 // asks the work to stop and does not wait; what the work holds goes on the thread that ran
 // it. Task::beside is for work that reads its starter's values: letting it go waits.
+#include "platform/parallel.h"
+
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -255,25 +257,6 @@ private:
     // Cleared when done is no longer wanted; the watcher holds it weakly.
     std::shared_ptr<std::atomic<bool>> m_wanted = std::make_shared<std::atomic<bool>>(true);
     bool m_joined = false;
-};
-
-// The items 0 to count - 1 handed out one at a time to whichever thread asks next, each once.
-class ItemTurns
-{
-public:
-    explicit ItemTurns(size_t count) : m_count(count) {}
-    // The next item no thread has taken, or nothing when all are taken.
-    std::optional<size_t> next()
-    {
-        const size_t i = m_next++;
-        return i < m_count ? std::optional(i) : std::nullopt;
-    }
-    // No item is handed out any more.
-    void close() { m_next = m_count; }
-
-private:
-    const size_t m_count;
-    std::atomic<size_t> m_next = 0;
 };
 
 // Calls each(i) for every item i below count on up to threads threads at once: on tasks of pool

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <random>
 #include <sys/stat.h>
@@ -50,9 +51,10 @@ private:
     QByteArray m_bytes;
     QByteArray m_later;
     int m_faultAt;
-    int m_reads = 0;
-    bool m_changed = false;
-    qint64 m_bytesRead = 0;
+    // The parts of a large list read at once, on threads of their own.
+    std::atomic<int> m_reads = 0;
+    std::atomic<bool> m_changed = false;
+    std::atomic<qint64> m_bytesRead = 0;
 };
 
 // The list with one card's heading written over in place by another of the same length: as
@@ -222,20 +224,28 @@ TEST(BplistTable, OffsetsOutsideTheObjectsAreRefused)
 {
     const QByteArray list = *keyedarchive::write(sampleTree(3));
     const Layout l = layoutOf(list);
-    auto withOffset = [&](quint64 object, quint64 offset) {
-        QByteArray bytes = list;
-        for (int b = 0; b < l.offsetSize; ++b)
-            bytes[qsizetype(l.table + object * l.offsetSize + b)] = char(offset >> (8 * (l.offsetSize - 1 - b)));
-        return bytes;
+    // A table long enough to be read in parts.
+    const QByteArray large = *keyedarchive::write(sampleTree(24000));
+    const Layout lastPart = layoutOf(large);
+    auto withOffset = [](const QByteArray &bytes, const Layout &layout, quint64 object, quint64 offset) {
+        QByteArray changed = bytes;
+        for (int b = 0; b < layout.offsetSize; ++b) {
+            changed[qsizetype(layout.table + object * layout.offsetSize + b)] =
+                char(offset >> (8 * (layout.offsetSize - 1 - b)));
+        }
+        return changed;
     };
     const struct {
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"into the header", withOffset(2, 3)},
-        {"onto the offset table", withOffset(2, l.table)},
-        {"beyond the file", withOffset(2, quint64(list.size()) + 100)},
+        {"into the header", withOffset(list, l, 2, 3)},
+        {"onto the offset table", withOffset(list, l, 2, l.table)},
+        {"beyond the file", withOffset(list, l, 2, quint64(list.size()) + 100)},
         {"the last object's bytes cut", list.left(qsizetype(l.table) - 2) + list.mid(qsizetype(l.table))},
+        {"into the header, in the last part of a long table", withOffset(large, lastPart, lastPart.count - 2, 3)},
+        {"onto the offset table, in the last part of a long table",
+         withOffset(large, lastPart, lastPart.count - 2, lastPart.table)},
     };
     for (const auto &c : cases) {
         for (const qsizetype window : {qsizetype(16), BplistTable::kWindow}) {

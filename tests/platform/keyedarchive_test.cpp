@@ -6,6 +6,12 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
+#include <numeric>
+#include <thread>
+#include <vector>
+
 using namespace pinloft;
 
 namespace {
@@ -372,4 +378,57 @@ TEST(KeyedArchive, DictionariesWhoseKeysTakeTurnsKeepTheirOwnKeys)
         EXPECT_EQ(d.valueAt(0).toText(), QStringLiteral("%1:%2").arg(i).arg(a)) << i;
         EXPECT_EQ(d.valueAt(1).toText(), QStringLiteral("%1:%2").arg(i).arg(b)) << i;
     }
+}
+
+// Several threads build records from one archive at once, each charging what it makes: together
+// they get nearly the whole budget and never more, and once it is spent, or once the archive is
+// stopped, every charge fails on every thread, whatever a thread had taken before.
+TEST(KeyedArchive, TheBudgetBoundsWhatThreadsChargeTogether)
+{
+    const QByteArray data = archiveOf(wrapperObjects());
+    const quint64 budget = KeyedUnarchiver::budgetFor(data.size());
+    std::atomic<bool> stop{false};
+    const auto archive = KeyedUnarchiver::read(data, &stop);
+    const auto other = KeyedUnarchiver::read(data);
+    ASSERT_TRUE(archive && other);
+
+    constexpr int kThreads = 4;
+    std::array<quint64, kThreads> charged{};
+    std::array<bool, kThreads> failAfterward{};
+    std::atomic<int> done{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            // Mostly small pieces, now and then one larger than a thread takes at once.
+            for (quint64 i = 0;; ++i) {
+                const quint64 piece = i % 100 == 99 ? 300000 : 1000 + t;
+                if (!archive->charge(piece))
+                    break;
+                charged[size_t(t)] += piece;
+            }
+            ++done;
+            while (done < kThreads) {
+            }
+            failAfterward[size_t(t)] = !archive->charge(0) && !archive->charge(1);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    const quint64 total = std::accumulate(charged.begin(), charged.end(), quint64(0));
+    EXPECT_LE(total, budget);
+    EXPECT_GE(total, budget - (quint64(1) << 20));
+    EXPECT_TRUE(archive->exhausted());
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(failAfterward[size_t(t)]) << t;
+    // Another archive's budget is its own.
+    EXPECT_TRUE(other->charge(1000));
+    EXPECT_FALSE(other->exhausted());
+
+    // A stopped archive refuses charges, even to a thread that has taken some budget before.
+    const auto stopped = KeyedUnarchiver::read(data, &stop);
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(stopped->charge(1000));
+    stop = true;
+    EXPECT_FALSE(stopped->charge(1));
+    EXPECT_TRUE(stopped->exhausted());
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -95,6 +96,7 @@ inline qint64 integerOf(const ArchivedObject &value)
 // its file.
 constexpr qsizetype kRecordsPerThread = 16384;
 constexpr unsigned kMaxRestoreThreads = 4;
+constexpr unsigned kStretchesPerThread = 4;
 
 // Fills records 1 to n from the n archived dictionaries at index, giving each known key's
 // value to restore(record, key index, value). Element 0 stays as it was; with no archived
@@ -126,13 +128,16 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
         qsizetype begin = 0;
         qsizetype end = 0;
     };
+    // Stretches a few times as many as threads, which take them in turn, each thread with its
+    // own key matcher and copy of restore.
     const unsigned threads = threadsFor(quint64(n), kRecordsPerThread, kMaxRestoreThreads);
-    std::vector<Stretch> stretches(threads);
-    for (unsigned t = 0; t < threads; ++t)
-        stretches[t] = {n * t / threads, n * (t + 1) / threads};
-    const bool done = inParallel(stretches, [&](const Stretch &s) {
-        KeyMatcher matcher(keys, root->objectCount());
-        Restore fill = restore;
+    const unsigned count = threads > 1 ? threads * kStretchesPerThread : 1;
+    std::vector<Stretch> stretches(count);
+    for (unsigned t = 0; t < count; ++t)
+        stretches[t] = {n * t / count, n * (t + 1) / count};
+    const auto fillStretch = [&, matcher = std::optional<KeyMatcher>(), fill = restore](const Stretch &s) mutable {
+        if (!matcher)
+            matcher.emplace(keys, root->objectCount());
         for (qsizetype p = s.begin; p < s.end; ++p) {
             R &record = filled[p];
             if (p + 1 < kept)
@@ -142,13 +147,14 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
             const std::span<const quint32> keyUids = dict.keyUids();
             const std::span<const quint32> valueUids = dict.valueUids();
             for (size_t k = 0; k < keyUids.size(); ++k) {
-                const int key = matcher.match(root->object(keyUids[k]));
+                const int key = matcher->match(root->object(keyUids[k]));
                 if (key >= 0)
                     fill(record, key, root->object(valueUids[k]));
             }
         }
         return true;
-    });
+    };
+    const bool done = inParallelTaken(stretches, threads, fillStretch);
     return done && !root->exhausted();
 }
 
