@@ -6,7 +6,8 @@
 # answers to pings (bench/wm_ping.c) while the photos are pasted and while the document is saved.
 #   bench/paste_save.sh <pinloft> <rounds> <photo.jpg>...
 # CORES, a taskset list, pins the program; FOLDER (default: a temporary folder) is where the
-# documents are saved; with PERF_OUT set, each save is recorded by perf in PERF_OUT.<round>.
+# documents are saved: best an empty folder in a folder of few entries (not a crowded /tmp),
+# as the save dialog completes the name typed while the pings run; with PERF_OUT set, each save is recorded by perf in PERF_OUT.<round>.
 # Needs Xvfb, xdotool, xclip and libxcb's headers; runs on display :99 unless DISPLAY_NUMBER
 # is set.
 set -euo pipefail

@@ -5,14 +5,18 @@
 // board objects onto the canvas.
 #include "board/boardobjects.h"
 #include "board/boardpart.h"
+#include "common/fetchedpicture.h"
 #include "common/picture.h"
+#include "platform/task.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QString>
 
+#include <list>
 #include <optional>
 
 class QMimeData;
@@ -44,7 +48,8 @@ public:
                       const std::optional<Picture> &picture, qint64 dx, qint64 dy,
                       const std::optional<QByteArray> &styledText = std::nullopt);
     // Paste of another program's picture or text: a picture card or a text card; what is too
-    // large, or was offered but not handed over, is refused with a word to the user.
+    // large, or was offered but not handed over, is refused with a word to the user. A picture
+    // on the X11 clipboard is fetched on a worker and its card made when it has arrived.
     bool pasteForeign(const QMimeData &data);
     // What one card takes from another program: a text card's characters (the document that
     // holds it must stay within what a document file may hold) and a picture's pixels.
@@ -76,9 +81,15 @@ public:
 private:
     // ActionMenuBoardFnc's work, before a lost step is told.
     bool clipboardCommand(const QString &name);
+    // The card of a pasted picture, or the word why there is none.
+    void pastePicture(const Picture &picture);
+    void fetchPicture(const QStringList &types);
 
     BoardEditor &m_editor;
     BoardObjects &m_objects;
+    // Pictures on their way from another program, each asked to stop when the board goes.
+    std::list<Task<FetchedPicture>> m_fetches;
+    QObject m_arrivals;
 };
 
 } // namespace pinloft

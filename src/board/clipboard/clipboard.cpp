@@ -77,6 +77,14 @@ bool BoardClipboard::pasteForeign(const QMimeData &data)
         return true;
 
     // A picture or a text of another program becomes a card of its own.
+    if (const QStringList types = clipboardPictureTypesToFetch(data); !types.isEmpty()) {
+        fetchPicture(types);
+        return true;
+    }
+    if (offersPicture(data)) {
+        pastePicture(offeredPicture(data));
+        return true;
+    }
     UndoItemMake v;
     v.x = kForeignPasteX;
     v.y = kForeignPasteY;
@@ -85,24 +93,7 @@ bool BoardClipboard::pasteForeign(const QMimeData &data)
         gCautionDlg1(m_view.shell().dialogParent(), message, explanation);
         return true;
     };
-    if (offersPicture(data)) {
-        v.picture = offeredPicture(data);
-        // Offered but not handed over: too large for the transfer, or not readable.
-        if (v.picture.isNull())
-            return refuse(QStringLiteral("クリップボードの画像を読み込めませんでした。"),
-                          QStringLiteral("画像が大きすぎるか、読み込めない形式です。"));
-        if (qint64(v.picture.width()) * v.picture.height() > kMaxPastedPixels)
-            return refuse(QStringLiteral("画像が大きすぎるため、貼り付けできません。"),
-                          QStringLiteral("%1 × %2 ピクセルの画像です。貼り付けられるのは %3 万ピクセルまでです。")
-                              .arg(v.picture.width())
-                              .arg(v.picture.height())
-                              .arg(kMaxPastedPixels / 10000));
-        v.itemkind = QStringLiteral("pict");
-        v.w = v.picture.width();
-        v.h = v.picture.height();
-        v.bkclr = -1;
-        v.scale = 100;
-    } else if (data.hasText() || data.hasHtml()) {
+    if (data.hasText() || data.hasHtml()) {
         v.st = data.hasText() ? data.text() : QString();
         // A page copied from a browser may come as HTML alone. Its text is read in one pass
         // that stops past the limit; a large page is read on a worker, the window painted
@@ -144,6 +135,58 @@ bool BoardClipboard::pasteForeign(const QMimeData &data)
     }
     m_objects.MakeItem(v, true);
     return true;
+}
+
+void BoardClipboard::pastePicture(const Picture &picture)
+{
+    const auto refuse = [this](const QString &message, const QString &explanation) {
+        gCautionDlg1(m_view.shell().dialogParent(), message, explanation);
+    };
+    // Offered but not handed over: too large for the transfer, or not readable.
+    if (picture.isNull())
+        return refuse(QStringLiteral("クリップボードの画像を読み込めませんでした。"),
+                      QStringLiteral("画像が大きすぎるか、読み込めない形式です。"));
+    if (qint64(picture.width()) * picture.height() > kMaxPastedPixels)
+        return refuse(QStringLiteral("画像が大きすぎるため、貼り付けできません。"),
+                      QStringLiteral("%1 × %2 ピクセルの画像です。貼り付けられるのは %3 万ピクセルまでです。")
+                          .arg(picture.width())
+                          .arg(picture.height())
+                          .arg(kMaxPastedPixels / 10000));
+    UndoItemMake v;
+    v.x = kForeignPasteX;
+    v.y = kForeignPasteY;
+    v.frame = 1;
+    v.picture = picture;
+    v.itemkind = QStringLiteral("pict");
+    v.w = picture.width();
+    v.h = picture.height();
+    v.bkclr = -1;
+    v.scale = 100;
+    m_objects.MakeItem(v, true);
+}
+
+void BoardClipboard::fetchPicture(const QStringList &types)
+{
+    using Outcome = SelectionBytes::Outcome;
+    m_fetches.push_back(Task<FetchedPicture>::start(
+        [types](const TaskStop &stop) { return fetchClipboardPicture(types, [&stop] { return stop.load(); }); },
+        TaskPriority::Normal, longTaskPool()));
+    const auto fetch = std::prev(m_fetches.end());
+    fetch->whenDone(&m_arrivals, [this, fetch] {
+        const FetchedPicture fetched = fetch->take();
+        m_fetches.erase(fetch);
+        if (fetched.outcome == Outcome::NoAnswer || fetched.outcome == Outcome::OwnerGone
+            || fetched.outcome == Outcome::NoDisplay) {
+            gCautionDlg1(m_view.shell().dialogParent(), QStringLiteral("クリップボードの画像を受け取れませんでした。"),
+                         fetched.outcome == Outcome::OwnerGone
+                             ? QStringLiteral("画像をコピーしたプログラムが、画像を渡し終える前に終了しました。")
+                             : QStringLiteral("画像をコピーしたプログラムから応答がありません。"));
+            return;
+        }
+        pastePicture(fetched.picture);
+        // A card whose step could not be written is said at once, as after a command.
+        m_recorder.tellJournalLost();
+    });
 }
 
 qint64 BoardClipboard::ClipboardPutI() const
