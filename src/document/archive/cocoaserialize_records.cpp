@@ -75,7 +75,9 @@ std::array<QLatin1StringView, N> keysOf(const Field<R> (&fields)[N])
 
 // How many records ahead of the one being written the texts and numbers of a record are
 // looked up in the archiver's tables; the characters of its texts are fetched twice as far
-// ahead, so that the hashing of them finds them in the cache.
+// ahead, so that the hashing of them finds them in the cache, and the record itself three times
+// as far, so that finding its texts does not wait on it: between the tables and the output the
+// loop touches too much for the processor to see the records' walk and fetch it ahead.
 constexpr qsizetype kLookAhead = 4;
 
 // The archived array of records 1 to the last; skipKey(record) names a key to leave out.
@@ -96,6 +98,12 @@ KeyedArchiver::Uid archiveArray(KeyedArchiver &a, const QList<R> &records, const
     constexpr qsizetype kRing = kLookAhead + 1;
     std::array<std::array<size_t, N>, kRing> hashes{};
     const auto lookAhead = [&](qsizetype i) {
+        if (i + 2 * kLookAhead < records.size()) {
+            // Every cache line of the record: its fields are read wherever they lie.
+            const char *record = reinterpret_cast<const char *>(records.constData() + i + 2 * kLookAhead);
+            for (size_t line = 0; line < sizeof(R); line += 64)
+                __builtin_prefetch(record + line);
+        }
         if (i + kLookAhead < records.size()) {
             const R &later = records[i + kLookAhead];
 #pragma GCC unroll 16
