@@ -8,7 +8,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QtEndian>
+#include <QtNumeric>
 
+#include <array>
 #include <optional>
 
 namespace pinloft {
@@ -127,6 +129,71 @@ namespace bplist {
 // The whole property list in data, or nullopt when it is not a sound binary property list.
 std::optional<PlistValue> read(const QByteArray &data);
 
+// What a marker byte tells alone, looked up rather than branched on: the kinds of a document's
+// objects follow each other in no order a branch predicts well.
+struct Marker {
+    BplistReader::Kind kind = BplistReader::Kind::Null;
+    bool known = false;
+    quint8 width = 0; // payload bytes of a number
+    quint8 count = 0; // the low four bits of a counted kind (15: a count follows); a Boolean's value
+    quint8 bytes = 0; // payload bytes per counted element...
+    quint8 refs = 0;  // ...and references per counted element
+};
+
+inline constexpr std::array<Marker, 256> kMarkers = [] {
+    using Kind = BplistReader::Kind;
+    std::array<Marker, 256> table{};
+    for (int marker = 0; marker < 256; ++marker) {
+        Marker &m = table[size_t(marker)];
+        const quint8 low = quint8(marker & 0x0F);
+        const auto counted = [&](Kind kind, quint8 bytes, quint8 refs) {
+            m = {kind, true, 0, low, bytes, refs};
+        };
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x00)
+                m = {Kind::Null, true, 0, 0, 0, 0};
+            else if (marker == 0x08 || marker == 0x09)
+                m = {Kind::Boolean, true, 0, quint8(marker & 1), 0, 0};
+            break;
+        case 0x1:
+            if (low <= 4)
+                m = {Kind::Integer, true, quint8(1 << low), 0, 0, 0};
+            break;
+        case 0x2:
+            if (low == 2 || low == 3)
+                m = {Kind::Real, true, quint8(1 << low), 0, 0, 0};
+            break;
+        case 0x3:
+            if (marker == 0x33)
+                m = {Kind::Date, true, 8, 0, 0, 0};
+            break;
+        case 0x4:
+            counted(Kind::Data, 1, 0);
+            break;
+        case 0x5:
+            counted(Kind::Ascii, 1, 0);
+            break;
+        case 0x6:
+            counted(Kind::Utf16, 2, 0);
+            break;
+        case 0x8:
+            if (low < 8)
+                m = {Kind::Uid, true, quint8(low + 1), 0, 0, 0};
+            break;
+        case 0xA:
+            counted(Kind::Array, 0, 1);
+            break;
+        case 0xD:
+            counted(Kind::Dictionary, 0, 2);
+            break;
+        default:
+            break;
+        }
+    }
+    return table;
+}();
+
 } // namespace bplist
 
 // Inline: the readers take a header for every object, and the table reader takes close to a
@@ -134,73 +201,16 @@ std::optional<PlistValue> read(const QByteArray &data);
 inline bool BplistReader::header(const uchar *p, qint64 room, int refSize, Object &out, qint64 &headerBytes,
                                  quint64 &payloadBytes)
 {
-    const uchar marker = p[0];
-    const quint8 low = marker & 0x0F;
-    quint64 unit = 0; // payload bytes per counted element
-    out.width = 0;
-    out.count = 0;
-    switch (marker >> 4) {
-    case 0x0:
-        if (marker == 0x00) {
-            out.kind = Kind::Null;
-        } else if (marker == 0x08 || marker == 0x09) {
-            out.kind = Kind::Boolean;
-            out.count = marker & 1;
-        } else {
-            return false;
-        }
-        break;
-    case 0x1:
-        if (low > 4)
-            return false;
-        out.kind = Kind::Integer;
-        out.width = quint8(1 << low);
-        break;
-    case 0x2:
-        if (low != 2 && low != 3)
-            return false;
-        out.kind = Kind::Real;
-        out.width = quint8(1 << low);
-        break;
-    case 0x3:
-        if (marker != 0x33)
-            return false;
-        out.kind = Kind::Date;
-        out.width = 8;
-        break;
-    case 0x4:
-        out.kind = Kind::Data;
-        unit = 1;
-        break;
-    case 0x5:
-        out.kind = Kind::Ascii;
-        unit = 1;
-        break;
-    case 0x6:
-        out.kind = Kind::Utf16;
-        unit = 2;
-        break;
-    case 0x8:
-        out.kind = Kind::Uid;
-        out.width = quint8(low + 1);
-        if (out.width > 8)
-            return false;
-        break;
-    case 0xA:
-        out.kind = Kind::Array;
-        unit = quint64(refSize);
-        break;
-    case 0xD:
-        out.kind = Kind::Dictionary;
-        unit = 2 * quint64(refSize);
-        break;
-    default:
+    const bplist::Marker &m = bplist::kMarkers[p[0]];
+    if (!m.known)
         return false;
-    }
+    out.kind = m.kind;
+    out.width = m.width;
+    out.count = m.count;
+    const quint64 unit = m.bytes + quint64(m.refs) * quint64(refSize); // payload bytes per counted element
     headerBytes = 1;
     if (unit) {
-        out.count = low;
-        if (low == 0xF) {
+        if (out.count == 0xF) {
             // The count follows as an integer object.
             if (room < 2 || (p[1] & 0xF0) != 0x10 || (p[1] & 0x0F) > 3)
                 return false;
@@ -213,11 +223,14 @@ inline bool BplistReader::header(const uchar *p, qint64 room, int refSize, Objec
                 return false;
         }
     }
+    // A product that overflows is past room too; no division, which would cost more than the
+    // rest of the header.
     const quint64 left = quint64(room - headerBytes);
-    if (unit ? out.count > left / unit : out.width > left)
+    if (!unit)
+        payloadBytes = out.width;
+    else if (qMulOverflow(out.count, unit, &payloadBytes))
         return false;
-    payloadBytes = unit ? out.count * unit : out.width;
-    return true;
+    return payloadBytes <= left;
 }
 
 } // namespace pinloft

@@ -58,8 +58,9 @@ struct NumberRun {
 };
 
 // The n numbers at p, width bytes each, into to (cut to 32 bits: run tells whether any is
-// larger). One loop for each usual width, so that reading a number is a plain load.
-template<int Width>
+// larger; with Ordered, also the least and whether each is no less than the one before). One
+// loop for each usual width, so that reading a number is a plain load.
+template<int Width, bool Ordered>
 void numbersOf(const uchar *p, size_t n, int width, quint32 *to, NumberRun &run)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -67,25 +68,28 @@ void numbersOf(const uchar *p, size_t n, int width, quint32 *to, NumberRun &run)
                           : Width == 2 ? qFromBigEndian<quint16>(p + 2 * i)
                           : Width == 1 ? p[i]
                                        : BplistReader::readBigEndian(p + i * size_t(width), width);
-        run.least = std::min(run.least, v);
         run.largest = std::max(run.largest, v);
-        run.ascending = run.ascending && v >= run.last;
-        run.last = v;
+        if constexpr (Ordered) {
+            run.least = std::min(run.least, v);
+            run.ascending = run.ascending && v >= run.last;
+            run.last = v;
+        }
         to[i] = quint32(v);
     }
 }
 
+template<bool Ordered>
 void numbers(const uchar *p, size_t n, int width, quint32 *to, NumberRun &run)
 {
     switch (width) {
     case 1:
-        return numbersOf<1>(p, n, width, to, run);
+        return numbersOf<1, Ordered>(p, n, width, to, run);
     case 2:
-        return numbersOf<2>(p, n, width, to, run);
+        return numbersOf<2, Ordered>(p, n, width, to, run);
     case 4:
-        return numbersOf<4>(p, n, width, to, run);
+        return numbersOf<4, Ordered>(p, n, width, to, run);
     default:
-        return numbersOf<0>(p, n, width, to, run);
+        return numbersOf<0, Ordered>(p, n, width, to, run);
     }
 }
 
@@ -125,19 +129,30 @@ public:
         return m_buffer.get();
     }
 
-    // n bytes at at, in pieces no larger than the window, each given to take(pointer, bytes).
+    // units of granule bytes each at at, in pieces no larger than the window, each given to
+    // take(pointer, units). What fits in the window, as nearly every object does, comes in one.
     template<class Take>
-    bool pieces(qint64 at, qint64 n, qint64 granule, Take take)
+    bool pieces(qint64 at, qint64 units, qint64 granule, Take take)
     {
-        const qint64 most = std::max<qint64>(granule, std::min<qint64>(size(), n) / granule * granule);
-        while (n > 0) {
-            const qint64 piece = std::min(n, most);
-            const uchar *p = need(at, piece);
+        if (units <= 0)
+            return true;
+        const qint64 n = units * granule;
+        if (n <= size()) {
+            const uchar *p = need(at, n);
+            if (!p)
+                return false;
+            take(p, units);
+            return true;
+        }
+        const qint64 most = std::max<qint64>(1, size() / granule);
+        while (units > 0) {
+            const qint64 piece = std::min(units, most);
+            const uchar *p = need(at, piece * granule);
             if (!p)
                 return false;
             take(p, piece);
-            at += piece;
-            n -= piece;
+            at += piece * granule;
+            units -= piece;
         }
         return true;
     }
@@ -198,10 +213,10 @@ bool BplistTable::readOffsets(BplistSource &source, Window &head, qsizetype wind
     const int width = m_offsetSize;
     const auto readSlice = [&](Window &bytes, Slice &slice) {
         quint32 *to = offsets + slice.first;
-        return bytes.pieces(table + qint64(slice.first) * width, qint64(slice.end - slice.first) * width, width,
-                            [&](const uchar *p, qint64 length) {
-            numbers(p, size_t(length / width), width, to, slice.run);
-            to += length / width;
+        return bytes.pieces(table + qint64(slice.first) * width, qint64(slice.end - slice.first), width,
+                            [&](const uchar *p, qint64 n) {
+            numbers<true>(p, size_t(n), width, to, slice.run);
+            to += n;
         });
     };
     const bool read = n == 1 ? readSlice(head, slices[0]) : inParallel(slices, [&](Slice &slice) {
@@ -441,9 +456,9 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
         quint32 *to = m_refs.get() + at.at;
         const int width = m_refSize;
         NumberRun run;
-        if (!window.pieces(payload, qint64(bytes), width, [&](const uchar *p, qint64 n) {
-                numbers(p, size_t(n / width), width, to, run);
-                to += n / width;
+        if (!window.pieces(payload, qint64(refs), width, [&](const uchar *p, qint64 n) {
+                numbers<false>(p, size_t(n), width, to, run);
+                to += n;
             })
             || (refs > 0 && run.largest >= m_objectCount))
             return false;
