@@ -385,3 +385,55 @@ TEST_F(PdfExportTest, NothingAfterATextCardInksPastTheView)
         EXPECT_EQ(outside, 0) << c.name;
     }
 }
+
+TEST_F(PdfExportTest, EachDocumentOfAJobIsDrawnInItsOwnFont)
+{
+    // A job keeps the cards' font from page to page: a document after one in another font
+    // is drawn as it is drawn alone.
+    struct Case {
+        const char *name;
+        qint64 size;
+        const char *family;
+    };
+    const Case cases[] = {{"a larger size", 24, "IPAGothic"}, {"another family", 14, "Noto Sans CJK JP"}};
+    const auto document = [](qint64 size, const QString &family) {
+        ExportDoc d(300, 200);
+        d.page.pPref[1] = size;
+        d.page.pPrefS[1] = family;
+        ItemRecord &link = d.card(QStringLiteral("textFile"), 10, 10, 280, 80, QStringLiteral("リンク先の本文、二行目"));
+        link.bkclr = 0xFFFFFF;
+        d.styledCard(10, 100, 280, 90, QStringLiteral("書類の字で書いたカード"));
+        return d;
+    };
+    const auto printed = [&](const QString &pdf, const std::vector<const ExportDoc *> &docs) {
+        QPdfWriter writer(pdf);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        PrintJob job(writer, writer.pageLayout());
+        for (const ExportDoc *d : docs)
+            ASSERT_TRUE(job.printSnapshot(PageSnapshot::of(d->page), PrintPlacement{QRectF(0, 0, 300, 200), QPointF(0, 0)}, {}));
+        ASSERT_TRUE(job.finish());
+    };
+    const auto pageOf = [](const QString &pdf, int page) {
+        const QString at = QString::number(page);
+        const std::optional<QByteArray> png =
+            poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), QStringLiteral("-f"), at,
+                                                 QStringLiteral("-l"), at, pdf});
+        QImage picture;
+        if (png)
+            picture.loadFromData(*png, "PNG");
+        return picture.convertToFormat(QImage::Format_RGB32);
+    };
+    const ExportDoc first = document(10, QStringLiteral("IPAGothic"));
+    for (const Case &c : cases) {
+        const ExportDoc second = document(c.size, QString::fromLatin1(c.family));
+        printed(file(QStringLiteral("alone.pdf")), {&second});
+        printed(file(QStringLiteral("after.pdf")), {&first, &second});
+        const QImage alone = pageOf(file(QStringLiteral("alone.pdf")), 1);
+        ASSERT_FALSE(alone.isNull()) << c.name;
+        EXPECT_NE(alone, pageOf(file(QStringLiteral("after.pdf")), 1)) << c.name;
+        EXPECT_EQ(alone, pageOf(file(QStringLiteral("after.pdf")), 2)) << c.name;
+    }
+}

@@ -15,8 +15,16 @@ QFont documentFont(const QString &name, qint64 size)
 }
 
 CardFont::CardFont(const QString &name, qint64 size)
-    : name(name), size(size), font(documentFont(name, size)), metrics(font), lineSpacing(metrics.lineSpacing())
+    : name(name), size(size), font(documentFont(name, size)), metrics(font), lineSpacing(metrics.lineSpacing()),
+      averageCharWidth(metrics.averageCharWidth())
 {
+}
+
+const CardFont &KeptCardFont::of(const QString &name, qint64 size)
+{
+    if (!m_font || m_font->name != name || m_font->size != size)
+        m_font.emplace(name, size);
+    return *m_font;
 }
 
 } // namespace pinloft

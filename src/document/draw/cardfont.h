@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QString>
 
+#include <optional>
+
 namespace pinloft {
 
 // The document font: the named family ("System" or none the default) at a pixel size.
@@ -19,6 +21,18 @@ struct CardFont {
     QFont font;
     QFontMetricsF metrics;
     qreal lineSpacing;
+    qreal averageCharWidth;
+};
+
+// The document font of the cards one thread lays out, kept while the document's font stays.
+class KeptCardFont
+{
+public:
+    const CardFont &of(const QString &name, qint64 size);
+    void reset() { m_font.reset(); }
+
+private:
+    std::optional<CardFont> m_font;
 };
 
 } // namespace pinloft

@@ -50,7 +50,7 @@ struct DrawCache {
     // The faces of found still being made, on tasks, in the order the pass draws them.
     std::shared_ptr<FacesUnderWay> underWay;
     // The document font of the cards the drawing thread lays out, made at most once a pass.
-    std::optional<CardFont> font;
+    KeptCardFont font;
 };
 
 } // namespace pinloft

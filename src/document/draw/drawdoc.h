@@ -16,6 +16,7 @@ class QPainter;
 namespace pinloft {
 
 struct DrawCache;
+class KeptCardFont;
 class PictureCache;
 
 // The document settings that drawing reads, by their meaning.
@@ -69,6 +70,9 @@ struct DrawDoc {
     // What the document keeps between passes (spatial index, laid-out card text); none: every
     // record is visited and every text laid out afresh. Used on the thread that owns it only.
     DrawCache *cache = nullptr;
+    // Without a cache, where the document font of the cards is kept from card to card (a
+    // print job's pages, drawn on its thread); none: made again for each card.
+    KeptCardFont *font = nullptr;
     // Where the screen takes its pictures from: decoded on workers at the size shown, drawn as
     // placeholders until they come. None: each picture is decoded while it is drawn, whole
     // (exports and printing) or at the size shown when picturesAtShownSize (previews).

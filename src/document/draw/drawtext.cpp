@@ -24,7 +24,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
         return;
     }
     if (!doc.cache) {
-        paintPlainText(g, box, layPlainText(doc, item, box.size()), filled, bkclr);
+        paintPlainText(g, box, layPlainText(doc, item, box.size(), passFont(doc)), filled, bkclr);
         return;
     }
     if (drawFoundFace(doc, n, g, box))
@@ -38,7 +38,7 @@ void paintPlainCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box,
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
     const CardText &laid = cache.text(
-        n, textKey, [&] { return layPlainText(doc, item, box.size(), &passFont(doc), cutFoundAhead(doc, n, box)); });
+        n, textKey, [&] { return layPlainText(doc, item, box.size(), passFont(doc), cutFoundAhead(doc, n, box)); });
     const auto paintHere = [&] { paintPlainText(g, box, laid, filled, bkclr); };
     if (seeThrough && !laid.lines.empty() && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;
@@ -62,7 +62,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
         return;
     }
     if (!doc.cache) {
-        paintStyledText(g, box, layStyledText(doc, item, inner.size()).styled.get(), filled, bkclr, clip);
+        paintStyledText(g, box, layStyledText(doc, item, inner.size(), passFont(doc)).styled.get(), filled, bkclr, clip);
         return;
     }
     if (drawFoundFace(doc, n, g, box))
@@ -76,7 +76,7 @@ void paintStyledCard(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box
     if (seeThrough && drawKeptSeeThrough(cache, n, textKey, *seeThrough, g, box))
         return;
     const VerticalLayout *layout =
-        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size(), &passFont(doc)); }).styled.get();
+        cache.text(n, textKey, [&] { return layStyledText(doc, item, inner.size(), passFont(doc)); }).styled.get();
     const auto paintHere = [&] { paintStyledText(g, box, layout, filled, bkclr, clip); };
     if (seeThrough && layout && paintAndKeepSeeThrough(cache, n, *seeThrough, g, box, paintHere))
         return;

@@ -231,7 +231,7 @@ struct FacesUnderWay {
     {
         while (!ready[i].load(std::memory_order_acquire)) {
             if (const std::optional<size_t> other = turns.next())
-                make(*other, passFont(doc), drawingPainter);
+                make(*other, *passFont(doc), drawingPainter);
             else
                 ready[i].wait(false, std::memory_order_acquire);
         }
@@ -408,12 +408,10 @@ bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &k
     return true;
 }
 
-const CardFont &passFont(const DrawDoc &doc)
+const CardFont *passFont(const DrawDoc &doc)
 {
-    std::optional<CardFont> &font = doc.cache->font;
-    if (!font || font->name != doc.settings.fontName || font->size != doc.settings.fontSize)
-        font.emplace(doc.settings.fontName, doc.settings.fontSize);
-    return *font;
+    KeptCardFont *kept = doc.cache ? &doc.cache->font : doc.font;
+    return kept ? &kept->of(doc.settings.fontName, doc.settings.fontSize) : nullptr;
 }
 
 bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box)

@@ -59,9 +59,9 @@ bool drawKeptSeeThrough(CardTextCache &cache, qint64 n, const CardTextKey &textK
 bool paintAndKeepSeeThrough(CardTextCache &cache, qint64 n, const CardFaceKey &key, QPainter &g, const QRect &box,
                             const std::function<void()> &paint);
 
-// The document font for the cards this thread lays out in a pass through the cache, made
-// once for all of them.
-const CardFont &passFont(const DrawDoc &doc);
+// The document font for the cards this thread lays out in a pass, made once for all of them
+// where the pass's cache or the DrawDoc's font keeps it; none where nothing does.
+const CardFont *passFont(const DrawDoc &doc);
 
 // Draws the face the pass found for card n ahead of drawing it in box; false when it found none.
 bool drawFoundFace(const DrawDoc &doc, qint64 n, QPainter &g, const QRect &box);

@@ -83,27 +83,27 @@ bool fillsTheBox(const VerticalLayout &layout, const QSize &box)
 // Characters laid out first: about what the box holds in the default font and three lines
 // more (every character a run of its own makes each of them costly). A text that does not
 // fill its box with them is laid out again with twice as many.
-qsizetype firstCut(const QSize &box, qint64 uflg, const QFont &defaultFont)
+qsizetype firstCut(const QSize &box, qint64 uflg, const CardFont &defaultFont)
 {
-    const QFontMetricsF metrics(defaultFont);
     const bool vertical = uflg == 1 || uflg == 2;
     const qreal along = vertical ? box.height() : box.width();
     const qreal across = vertical ? box.width() : box.height();
-    const qreal perLine = along / std::max<qreal>(1, metrics.averageCharWidth()) + 1;
-    const qreal lines = across / std::max<qreal>(1, metrics.lineSpacing()) + 3;
+    const qreal perLine = along / std::max<qreal>(1, defaultFont.averageCharWidth) + 1;
+    const qreal lines = across / std::max<qreal>(1, defaultFont.lineSpacing) + 3;
     return qsizetype(std::clamp<qreal>(perLine * lines, 64, 4096));
 }
 
 // Attributed text laid out in a box of the given size (horizontally, or vertically for uflg
 // 1 and 2); nothing for an empty box or text. Only what the box shows is laid out: the text
 // is cut after enough characters to fill the box and two lines beyond it, so that the cut
-// changes no line break within the box, and a long text costs what its box holds.
+// changes no line break within the box, and a long text costs what its box holds. firstTry:
+// the first cut, firstCut's.
 std::unique_ptr<VerticalLayout> layAttributed(const QSize &box, const AttributedString &text, qint64 uflg,
-                                              const QFont &defaultFont)
+                                              const QFont &defaultFont, qsizetype firstTry)
 {
     if (box.width() <= 0 || box.height() <= 0 || text.length() == 0)
         return nullptr;
-    for (qsizetype cut = firstCut(box, uflg, defaultFont);; cut *= 2) {
+    for (qsizetype cut = firstTry;; cut *= 2) {
         const bool whole = cut >= text.length();
         const AttributedString shown = whole ? text : prefixOf(text, cut);
         auto layout = std::make_unique<VerticalLayout>();
@@ -131,14 +131,6 @@ void drawLaidOut(QPainter &g, const QRect &inner, const VerticalLayout &layout, 
     g.setClipRect(inner, Qt::IntersectClip);
     layout.draw(&g, QPointF(inner.topLeft()));
     g.restore();
-}
-
-// Attributed text laid out in inner and drawn clipped to it.
-void drawAttributed(QPainter &g, const QRect &inner, const AttributedString &text, qint64 uflg,
-                    const QFont &defaultFont)
-{
-    if (const auto layout = layAttributed(inner.size(), text, uflg, defaultFont))
-        drawLaidOut(g, inner, *layout);
 }
 
 // Lines of plain text, the first baseline at the font's ascent; wrapped at width when wrap is
@@ -227,9 +219,10 @@ qsizetype charactersInBox(const QSize &box)
 
 // The card's text laid out from the first head characters of its styled text; nothing when
 // that head may be cut short of the text and does not fill the box, unless it is the last try.
+// cut: firstCut's for the box.
 std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc, const ItemRecord &item,
                                                              const QSize &inner, qsizetype head, bool last,
-                                                             const QFont &font)
+                                                             const QFont &font, qsizetype cut)
 {
     const DrawSettings &s = doc.settings;
     const qint64 uflg = item.uflg.value_or(0);
@@ -243,7 +236,7 @@ std::optional<std::unique_ptr<VerticalLayout>> layStyledHead(const DrawDoc &doc,
         const QString plain = stored ? gAttrStringText(*stored) : textOfItemString(item.item.value_or(QString()));
         text = gAttrStringGenWithParam(plain, s.fontName, double(s.fontSize), QColor(0, 0, 0), kDefaultParagraph, uflg);
     }
-    auto layout = layAttributed(inner, text, uflg, font);
+    auto layout = layAttributed(inner, text, uflg, font, cut);
     if (!last && stored && stored->length() == head && (!layout || !fillsTheBox(*layout, inner)))
         return std::nullopt;
     return layout;
@@ -397,15 +390,16 @@ CardText layStyledText(const DrawDoc &doc, const ItemRecord &item, const QSize &
     // Each run read costs: a head of what the box holds in the document's font, four times
     // over, is read first; the most the box can show only when that does not fill it.
     const DrawSettings &s = doc.settings;
-    std::optional<QFont> own;
-    const QFont &defaultFont = font ? font->font : own.emplace(documentFont(s.fontName, s.fontSize));
-    const qsizetype likely = 4 * firstCut(inner, item.uflg.value_or(0), defaultFont);
+    std::optional<CardFont> own;
+    const CardFont &defaultFont = font ? *font : own.emplace(s.fontName, s.fontSize);
+    const qsizetype cut = firstCut(inner, item.uflg.value_or(0), defaultFont);
+    const qsizetype likely = 4 * cut;
     const qsizetype most = charactersInBox(inner);
     std::optional<std::unique_ptr<VerticalLayout>> layout;
     if (likely < most)
-        layout = layStyledHead(doc, item, inner, likely, false, defaultFont);
+        layout = layStyledHead(doc, item, inner, likely, false, defaultFont.font, cut);
     if (!layout)
-        layout = layStyledHead(doc, item, inner, most, true, defaultFont);
+        layout = layStyledHead(doc, item, inner, most, true, defaultFont.font, cut);
     CardText laid;
     laid.styled = std::move(*layout);
     return laid;

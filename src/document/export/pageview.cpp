@@ -10,7 +10,7 @@
 
 namespace pinloft {
 
-void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame)
+void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, KeptCardFont *font)
 {
     if (frame.size.isEmpty())
         return;
@@ -27,7 +27,8 @@ void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame)
     g.translate(ox - frame.documentAtView.x(), oy - frame.documentAtView.y());
     const qint64 width = qint64(std::ceil(frame.size.width())) + 1;
     const qint64 height = qint64(std::ceil(frame.size.height())) + 1;
-    const DrawDoc view = doc.drawDoc();
+    DrawDoc view = doc.drawDoc();
+    view.font = font;
     DrawCanvas2(view, g, view.pGrid, qint64(ox), qint64(oy), width, height, 1.0);
     g.restore();
 }
@@ -59,9 +60,10 @@ void HeadFootDraw(QPainter &g, const HeaderFooterTexts &texts, const QSizeF &vie
     g.restore();
 }
 
-void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts)
+void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts,
+              KeptCardFont *font)
 {
-    ImageDraw(g, doc, frame);
+    ImageDraw(g, doc, frame, font);
     HeadFootDraw(g, texts, frame.size);
 }
 

@@ -13,6 +13,8 @@ class QPainter;
 
 namespace pinloft {
 
+class KeptCardFont;
+
 // A page view: the view's size in points and the document point at its top-left corner.
 // The painter's origin is the view's top-left corner and one painter unit is one point.
 struct PageViewFrame {
@@ -21,12 +23,14 @@ struct PageViewFrame {
 };
 
 // The page's content: background, grid when the document shows it, figure fills, locked and
-// unlocked cards, figure outlines; clipped to the view.
-void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame);
+// unlocked cards, figure outlines; clipped to the view. font: where the job keeps its cards'
+// document font from page to page; none, made for each card.
+void ImageDraw(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, KeptCardFont *font = nullptr);
 // The left and right header in a band along the top of the view and the footer centred along
 // its bottom edge, in a 9-point system font; nothing when all three texts are empty.
 void HeadFootDraw(QPainter &g, const HeaderFooterTexts &texts, const QSizeF &viewSize);
 // Both, as a page is drawn.
-void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts);
+void DrawRect(QPainter &g, const PageSnapshot &doc, const PageViewFrame &frame, const HeaderFooterTexts &texts,
+              KeptCardFont *font = nullptr);
 
 } // namespace pinloft

@@ -41,7 +41,7 @@ bool PrintJob::printSnapshot(const PageSnapshot &doc, const PrintPlacement &plac
     // One painter unit per point, from the paper's corner.
     g.scale(double(m_device.logicalDpiX()) / 72.0, double(m_device.logicalDpiY()) / 72.0);
     g.translate(placement.viewOnPaper.topLeft());
-    DrawRect(g, doc, PageViewFrame{placement.documentAtView, placement.viewOnPaper.size()}, texts);
+    DrawRect(g, doc, PageViewFrame{placement.documentAtView, placement.viewOnPaper.size()}, texts, &m_font);
     g.restore();
     return true;
 }

@@ -3,6 +3,7 @@
 // a PDF writer standing in for one), each on a page of its own, placed by the rule of
 // printarea.h on the paper of the job's page layout.
 #include "common/drawntext.h"
+#include "document/draw/cardfont.h"
 #include "document/page/headerfooter.h"
 #include "document/export/pageview.h"
 #include "document/page/printarea.h"
@@ -48,6 +49,8 @@ private:
     std::optional<DrawnTextScope> m_watch;
     QPageLayout m_layout;
     std::unique_ptr<QPainter> m_painter;
+    // The cards' document font, made once for the pages of documents that share it.
+    KeptCardFont m_font;
     int m_pages = 0;
 };
 
