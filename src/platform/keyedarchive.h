@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -297,15 +298,21 @@ private:
     size_t m_objectCapacity = 0;
     std::unique_ptr<quint32[]> m_children;
     size_t m_childCapacity = 0;
-    static constexpr qint8 kUnknownClass = -2;
+    // Tables of a byte an object: 0 while its answer is unknown, else the answer plus 2. Taken
+    // zeroed from calloc: a document names a few classes and keys, so nearly all of a table is
+    // never written, and the kernel clears no page that is never written.
+    struct FreeAnswers {
+        void operator()(qint8 *p) const { std::free(p); }
+    };
+    using Answers = std::unique_ptr<qint8[], FreeAnswers>;
+    static Answers unknownAnswers(size_t count);
     // By reference: the kind a class entry gives, -1 for none. This and the next table are
     // shared by the threads that decode a large archive; each slot only ever goes from
     // unknown to the one answer its object gives, so they are read and written as atomics.
-    std::vector<qint8> m_classes;
+    Answers m_classes;
     // By property-list object: which archive key a dictionary key is, so that each key
     // string is compared once per archive.
-    static constexpr qint8 kUnknownKey = -2;
-    std::vector<qint8> m_keyIds;
+    Answers m_keyIds;
     quint32 m_root = 0;
     // What the threads have taken of the budget (see charge) has a cache line of its own, so
     // that what every charge reads is not lost to another thread's taking.

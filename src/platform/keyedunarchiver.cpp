@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace pinloft {
 
@@ -88,6 +90,14 @@ KeyedUnarchiver::~KeyedUnarchiver()
     std::swap(s.objectCapacity, m_objectCapacity);
     s.children.swap(m_children);
     std::swap(s.childCapacity, m_childCapacity);
+}
+
+KeyedUnarchiver::Answers KeyedUnarchiver::unknownAnswers(size_t count)
+{
+    auto *zeroed = static_cast<qint8 *>(std::calloc(std::max<size_t>(count, 1), 1));
+    if (!zeroed)
+        throw std::bad_alloc();
+    return Answers(zeroed);
 }
 
 quint64 KeyedUnarchiver::budgetFor(qsizetype fileSize)
@@ -333,8 +343,8 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
         adviseLargePages(m_objects.get(), m_objectCapacity * sizeof(Entry));
     }
     m_objectCount = quint32(objects.count);
-    m_keyIds.assign(size_t(m_table.objectCount()), kUnknownKey);
-    m_classes.assign(m_objectCount, kUnknownClass);
+    m_keyIds = unknownAnswers(size_t(m_table.objectCount()));
+    m_classes = unknownAnswers(m_objectCount);
 
     // Stretches a few times as many as threads, which take them in turn.
     const unsigned threads = threadsFor(objects.count, kObjectsPerThread, kMaxDecodeThreads);
@@ -371,8 +381,8 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
         return false;
     // Only decoding looks at these and at the property list's tables: freed now, their memory
     // takes the records made next. The payloads stay.
-    std::vector<qint8>().swap(m_keyIds);
-    std::vector<qint8>().swap(m_classes);
+    m_keyIds.reset();
+    m_classes.reset();
     m_kept = m_table.takeData();
     m_reader = BplistReader(m_table.takeTexts());
     m_table.release();
@@ -424,9 +434,8 @@ int KeyedUnarchiver::classOf(quint64 uid)
 {
     // Remembered by reference, so that many class entries cost no more than many objects.
     std::atomic_ref<qint8> known(m_classes[uid]);
-    const qint8 remembered = known.load(std::memory_order_relaxed);
-    if (remembered != kUnknownClass)
-        return remembered;
+    if (const qint8 remembered = known.load(std::memory_order_relaxed))
+        return remembered - 2;
     int kind = -1;
     const TableObject &entry = m_table.at(m_table.refs(m_objectsArray)[uid]);
     if (const auto nameRef = m_table.find(entry, "$classname")) {
@@ -434,7 +443,7 @@ int KeyedUnarchiver::classOf(quint64 uid)
         if (name.kind == BplistReader::Kind::Ascii)
             kind = kindOfClass(m_table.ascii(name));
     }
-    known.store(qint8(kind), std::memory_order_relaxed);
+    known.store(qint8(kind + 2), std::memory_order_relaxed);
     return kind;
 }
 
@@ -518,19 +527,18 @@ const QByteArrayView kArchiveKeys[KeyCount] = {"$class", "$classname", "NS.keys"
 int KeyedUnarchiver::archiveKey(quint64 ref)
 {
     std::atomic_ref<qint8> known(m_keyIds[ref]);
-    qint8 id = known.load(std::memory_order_relaxed);
-    if (id == kUnknownKey) {
-        id = -1;
-        const TableObject &key = m_table.at(ref);
-        if (key.kind == BplistReader::Kind::Ascii) {
-            const QByteArrayView name = m_table.ascii(key);
-            for (int k = 0; k < KeyCount; ++k) {
-                if (name == kArchiveKeys[k])
-                    id = qint8(k);
-            }
+    if (const qint8 remembered = known.load(std::memory_order_relaxed))
+        return remembered - 2;
+    int id = -1;
+    const TableObject &key = m_table.at(ref);
+    if (key.kind == BplistReader::Kind::Ascii) {
+        const QByteArrayView name = m_table.ascii(key);
+        for (int k = 0; k < KeyCount; ++k) {
+            if (name == kArchiveKeys[k])
+                id = k;
         }
-        known.store(id, std::memory_order_relaxed);
     }
+    known.store(qint8(id + 2), std::memory_order_relaxed);
     return id;
 }
 

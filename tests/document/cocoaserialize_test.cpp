@@ -306,7 +306,9 @@ TEST(CocoaSerialize, WholeDocumentThroughBytes)
 
 // Records enough to be filled by several threads, each a stretch of its own, come whole and
 // in order: the first and last of every stretch too, and records that the destination held
-// before, which start empty rather than keep their old fields.
+// before, which start empty rather than keep their old fields, whether the destination has
+// room for them all already or not, holds more than the archive or shares its records with
+// another list, which keeps them. The destination's first record stays as it was.
 TEST(CocoaSerialize, ManyRecordsComeWholeAndInOrder)
 {
     ItemRecords items{ItemRecord()};
@@ -321,16 +323,39 @@ TEST(CocoaSerialize, ManyRecordsComeWholeAndInOrder)
     const ArchiveRoot root = roundTrip(s);
     ASSERT_TRUE(root);
 
-    ItemRecords restored{ItemRecord()};
-    for (int i = 0; i < 100; ++i)
-        restored.append(linkCard("webFile", "http://old"));
-    ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored));
-    ASSERT_EQ(restored.size(), items.size());
-    for (qsizetype i = 1; i < items.size(); ++i) {
-        ItemRecord expected = items[i];
-        if (expected.itemA)
-            expected.item.reset(); // stored as styled text only
-        ASSERT_EQ(restored[i], expected) << i;
+    const ItemRecord first = linkCard("pict", "/最初");
+    const struct {
+        const char *name;
+        qsizetype held; // records the destination holds after its first
+        qsizetype room; // records it has room for
+        bool shared;
+    } cases[] = {
+        {"a few held", 100, 0, false},
+        {"room for all", 100, 70002, false},
+        {"more held than archived", 80000, 0, false},
+        {"shared with another list", 100, 70002, true},
+        {"shared, without room", 100, 0, true},
+    };
+    for (const auto &c : cases) {
+        ItemRecords restored{first};
+        restored.reserve(c.room);
+        for (qsizetype i = 0; i < c.held; ++i)
+            restored.append(linkCard("webFile", "http://old"));
+        const ItemRecords other = c.shared ? restored : ItemRecords();
+        ASSERT_TRUE(CocoaSerialize::RestoreDictionaryBoardC(root, 1, restored)) << c.name;
+        ASSERT_EQ(restored.size(), items.size()) << c.name;
+        EXPECT_EQ(restored[0], first) << c.name;
+        for (qsizetype i = 1; i < items.size(); ++i) {
+            ItemRecord expected = items[i];
+            if (expected.itemA)
+                expected.item.reset(); // stored as styled text only
+            ASSERT_EQ(restored[i], expected) << c.name << " " << i;
+        }
+        if (c.shared) {
+            ASSERT_EQ(other.size(), c.held + 1) << c.name;
+            EXPECT_EQ(other[0], first) << c.name;
+            EXPECT_EQ(other.last(), linkCard("webFile", "http://old")) << c.name;
+        }
     }
 }
 

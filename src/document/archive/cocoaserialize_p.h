@@ -7,7 +7,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -116,32 +118,56 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     // One shared dictionary may stand for every record: what is made is charged first.
     if (!root->charge(quint64(n) * sizeof(R)))
         return false;
-    const qsizetype kept = records.size();
+    // Records in fresh memory are made by the threads that fill them, each just before it is
+    // filled, in a new list that then takes the destination's place: made here first, their
+    // making and the kernel's clearing of their pages took half as long as filling them on four
+    // threads. A list with room for them all is filled where it is (its pages are touched).
+    using Records = QArrayDataPointer<R>;
+    Records fresh;
+    qsizetype held = n; // filled[0, held) are records already, emptied before they are filled
     if (records.capacity() < n + 1) {
-        records.reserve(n + 1);
-        adviseLargePages(records.data(), size_t(n + 1) * sizeof(R));
+        fresh = Records(QTypedArrayData<R>::allocate(n + 1));
+        Q_CHECK_PTR(fresh.data());
+        adviseLargePages(fresh.data(), size_t(n + 1) * sizeof(R));
+        if (records.isEmpty())
+            new (fresh.data()) R;
+        else
+            new (fresh.data()) R(records.constFirst());
+        fresh.size = 1;
+        held = 0;
+    } else {
+        records.resize(n + 1);
     }
-    records.resize(n + 1);
-    R *const filled = records.data() + 1;
+    R *const filled = (fresh.data() ? fresh.data() : records.data()) + 1;
 
-    struct Stretch {
+    // A cache line for each stretch, whose thread notes every record it makes.
+    struct alignas(64) Stretch {
         qsizetype begin = 0;
         qsizetype end = 0;
+        qsizetype made = 0; // the records from here to the end are not made yet
     };
     // Stretches a few times as many as threads, which take them in turn, each thread with its
     // own key matcher and copy of restore.
     const unsigned threads = threadsFor(quint64(n), kRecordsPerThread, kMaxRestoreThreads);
     const unsigned count = threads > 1 ? threads * kStretchesPerThread : 1;
     std::vector<Stretch> stretches(count);
-    for (unsigned t = 0; t < count; ++t)
-        stretches[t] = {n * t / count, n * (t + 1) / count};
-    const auto fillStretch = [&, matcher = std::optional<KeyMatcher>(), fill = restore](const Stretch &s) mutable {
+    for (unsigned t = 0; t < count; ++t) {
+        Stretch &s = stretches[t];
+        s.begin = n * t / count;
+        s.end = n * (t + 1) / count;
+        s.made = std::clamp(held, s.begin, s.end);
+    }
+    const auto fillStretch = [&, matcher = std::optional<KeyMatcher>(), fill = restore](Stretch &s) mutable {
         if (!matcher)
             matcher.emplace(keys, root->objectCount());
         for (qsizetype p = s.begin; p < s.end; ++p) {
-            R &record = filled[p];
-            if (p + 1 < kept)
-                record = R(); // a record the destination held before; new ones start empty
+            R *const record = filled + p;
+            if (p < held) {
+                *record = R(); // a record the list held already; new ones start empty
+            } else {
+                new (record) R;
+                s.made = p + 1;
+            }
 
             const ArchivedObject dict = array.at(p);
             const std::span<const quint32> keyUids = dict.keyUids();
@@ -149,12 +175,19 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
             for (size_t k = 0; k < keyUids.size(); ++k) {
                 const int key = matcher->match(root->object(keyUids[k]));
                 if (key >= 0)
-                    fill(record, key, root->object(valueUids[k]));
+                    fill(*record, key, root->object(valueUids[k]));
             }
         }
         return true;
     };
     const bool done = inParallelTaken(stretches, threads, fillStretch);
+    if (fresh.data()) {
+        // After a failure, the records of the stretches no thread came to: n + 1 either way.
+        for (const Stretch &s : stretches)
+            std::uninitialized_default_construct(filled + s.made, filled + s.end);
+        fresh.size = n + 1;
+        records = QList<R>(std::move(fresh));
+    }
     return done && !root->exhausted();
 }
 
