@@ -60,6 +60,10 @@ QStringList SaveExportPDF2(PdfBook &book, const BinderModel &model, const Binder
     QStringList failed;
     // The merged file numbers its pages from 1; only printing starts at the template's number.
     qint64 n = 1;
+    qint64 documents = 0;
+    for (qint64 i = 1; i <= model.pCIcnt; ++i)
+        documents += model.at(i).kind == u"doc" ? 1 : 0;
+    book.expectPages(documents);
     for (qint64 i = 1; i <= model.pCIcnt; ++i) {
         if (progress)
             progress(i);

@@ -198,6 +198,54 @@ TEST_F(PdfFileTest, EachDocumentOfOneFileReadsBackAsItHoldsIt)
     }
 }
 
+// Pages drawn in runs on several threads, each run a file of its own fonts, joined into one:
+// each page, whichever run drew it, reads back as its document holds its text, in the order
+// added, at its size, under the book's title. The twins of a glyph fall into different runs
+// and into the same one; the upright columns' run is rewritten by the text layer.
+TEST_F(PdfFileTest, PagesDrawnInRunsReadBackInOrderThroughTheirOwnFonts)
+{
+    const QString noto = QStringLiteral("Noto Sans CJK JP");
+    const QString ipa = QStringLiteral("IPAGothic");
+    const std::vector<TextCase> pages{
+        {QStringLiteral("⼀⽇⼈⽬⼝"), noto, 0},
+        {QStringLiteral("一日人目口"), noto, 0},
+        {QStringLiteral("一日人目口と縦書き"), noto, 1},
+        {QStringLiteral("一と⼀、日と⽇"), ipa, 0},
+        {QStringLiteral("葛\U000E0100飾の一枚目と二枚目の三枚目"), noto, 0},
+        {QStringLiteral("⼀⽇⼈"), noto, 0},
+        {QStringLiteral("最後"), ipa, 0},
+    };
+    std::vector<ExportDoc> docs;
+    for (const TextCase &c : pages)
+        docs.push_back(textCardDocument(c.text, c.font, c.uflg));
+    const QString pdf = dir.filePath(QStringLiteral("binder.pdf"));
+    ASSERT_EQ(writePdfFile(pdf, QStringLiteral("バインダの本"),
+                           [&](PdfBook &book) {
+                               // Runs of two pages, the last one page.
+                               book.expectPages(qint64(docs.size()), 4);
+                               for (const ExportDoc &d : docs) {
+                                   if (!SaveExportPDFNSX1(book, d.page, {}))
+                                       return false;
+                               }
+                               return true;
+                           }),
+              std::nullopt);
+    EXPECT_TRUE(pdfWellFormed(pdf));
+    const std::optional<PdfInfo> info = pdfInfo(pdf);
+    ASSERT_TRUE(info.has_value());
+    ASSERT_EQ(info->pages, int(docs.size()));
+    for (size_t k = 0; k < docs.size(); ++k) {
+        EXPECT_EQ(info->sizes.value(int(k)), QSizeF(docs[k].page.pPref[3], docs[k].page.pPref[4])) << k;
+        for (const PdfReader &reader : pdfReaders())
+            EXPECT_EQ(reader.pageText(pdf, int(k) + 1).toStdString(), pages[k].text.toStdString()) << reader.name << " page " << k + 1;
+    }
+    const std::optional<QByteArray> about = poppler(QStringLiteral("pdfinfo"), {pdf});
+    ASSERT_TRUE(about.has_value());
+    EXPECT_TRUE(QString::fromUtf8(*about).contains(QRegularExpression(QStringLiteral("^Title: +バインダの本$"),
+                                                                      QRegularExpression::MultilineOption)))
+        << about->toStdString();
+}
+
 // The text a link card shows (a file's text, a page's address) reads back as the card shows it.
 TEST_F(PdfFileTest, LinkCardTextReadsBackAsShown)
 {

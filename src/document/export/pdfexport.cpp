@@ -5,8 +5,10 @@
 #include "document/page/page.h"
 #include "document/page/exportfile.h"
 #include "document/export/pdftextlayer.h"
+#include "document/export/printjob.h"
 #include "platform/durabledevice.h"
 
+#include <QBuffer>
 #include <QPageSize>
 #include <QPdfWriter>
 
@@ -39,16 +41,15 @@ QString pdfFileName(const QString &chosen)
     return gSameText(gExtractExtn(gFileNameOf(chosen)), QStringLiteral("pdf")) ? chosen : chosen + QStringLiteral(".pdf");
 }
 
-PdfBook::PdfBook(QIODevice *device, const QString &title) : m_device(device)
+PdfBook::PdfBook(QIODevice *device, const QString &title) : m_device(device), m_title(title) {}
+
+void PdfBook::expectPages(qint64 pages, int threads)
 {
-    m_made.open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(&m_made);
-    // One device unit per point, and no margins: the painter's origin is the page's corner.
-    m_writer->setResolution(72);
-    m_writer->setTitle(title);
-    m_writer->setCreator(QStringLiteral("Pinloft"));
-    m_writer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    m_job = std::make_unique<PrintJob>(*m_writer, m_writer->pageLayout(), true);
+    // Each run embeds its own subsets of the fonts it uses, which costs about as much as
+    // drawing a dozen pages and repeats their bytes in the joined file: as few runs as
+    // threads draw them.
+    m_threads = std::max(1, threads);
+    m_runPages = size_t(std::clamp<qint64>((pages + m_threads - 1) / m_threads, 1, qint64(kMostRunPages)));
 }
 
 PdfBook::~PdfBook()
@@ -56,36 +57,90 @@ PdfBook::~PdfBook()
     finish();
 }
 
+std::optional<QByteArray> PdfBook::drawRun(const std::vector<Sheet> &sheets, const QString &title)
+{
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&made);
+    // One device unit per point, and no margins: the painter's origin is the page's corner.
+    writer.setResolution(72);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Pinloft"));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    PrintJob job(writer, writer.pageLayout(), true);
+    for (const Sheet &sheet : sheets) {
+        const QPageSize size = pageSizeOf(sheet.area);
+        // The size applies to the page that begins next.
+        writer.setPageSize(size);
+        const PrintPlacement placement{QRectF(QPointF(0, 0), size.size(QPageSize::Point)),
+                                       QPointF(double(sheet.area.left), double(sheet.area.top))};
+        if (!job.printSnapshot(sheet.doc, placement, sheet.texts))
+            return std::nullopt;
+    }
+    if (!job.finish())
+        return std::nullopt;
+    // A file whose text could not be set is still the right picture: it is kept as made.
+    std::optional<QByteArray> mended = mendPdfText(made.data(), job.drawnText());
+    return mended ? std::move(mended) : std::optional<QByteArray>(made.data());
+}
+
 bool PdfBook::addPage(const PageSnapshot &doc, const DocArea &area, const HeaderFooterTexts &texts)
 {
-    const QPageSize size = pageSizeOf(area);
-    // The size applies to the page that begins next.
-    m_writer->setPageSize(size);
-    const PrintPlacement placement{QRectF(QPointF(0, 0), size.size(QPageSize::Point)),
-                                   QPointF(double(area.left), double(area.top))};
-    return m_job->printSnapshot(doc, placement, texts);
+    if (m_finished)
+        return false;
+    m_sheets.push_back({doc, area, texts});
+    ++m_pages;
+    if (m_sheets.size() >= m_runPages)
+        startRun();
+    return !m_failed;
+}
+
+void PdfBook::startRun()
+{
+    m_runs.add([sheets = std::exchange(m_sheets, {}), title = m_title] { return drawRun(sheets, title); });
+    // A run for each thread and one more keep every thread busy while the pages held stay few.
+    while (m_runs.pending() > size_t(m_threads))
+        takeRun(m_runs.takeNext());
+}
+
+void PdfBook::takeRun(std::optional<QByteArray> file)
+{
+    m_failed = m_failed || !file;
+    if (m_failed)
+        return;
+    if (!m_join && !m_firstRun) {
+        m_firstRun = std::move(file);
+        return;
+    }
+    if (!m_join) {
+        m_join.emplace(m_device);
+        m_failed = !m_join->add(*std::exchange(m_firstRun, std::nullopt));
+    }
+    m_failed = m_failed || !m_join->add(*file);
 }
 
 bool PdfBook::finish()
 {
     if (m_finished)
         return *m_finished;
-    bool ended = m_job->finish();
-    if (ended && m_job->pageCount() > 0) {
-        // A file whose text could not be set is still the right picture: it is kept as made.
-        const std::optional<QByteArray> mended = mendPdfText(m_made.data(), m_job->drawnText());
-        const QByteArray &bytes = mended ? *mended : m_made.data();
-        ended = m_device->write(bytes) == bytes.size();
+    m_finished = false;
+    if (m_runs.pending() == 0 && !m_firstRun && !m_join) {
+        // Too few pages for a run of their own: drawn here, the file as its writer made it.
+        if (!m_sheets.empty())
+            takeRun(drawRun(std::exchange(m_sheets, {}), m_title));
+    } else if (!m_sheets.empty()) {
+        startRun();
     }
-    m_made.close();
-    m_made.setData(QByteArray());
-    m_finished = ended;
-    return ended;
-}
-
-int PdfBook::pageCount() const
-{
-    return m_job->pageCount();
+    while (m_runs.pending() > 0)
+        takeRun(m_runs.takeNext());
+    if (m_failed)
+        return false;
+    if (m_join)
+        m_finished = m_join->finish();
+    else
+        m_finished = !m_firstRun || m_device->write(*m_firstRun) == m_firstRun->size();
+    m_firstRun.reset();
+    return *m_finished;
 }
 
 bool SaveExportPDFNSX1(PdfBook &book, const Page &page, const HeaderFooterTexts &texts)

@@ -4,18 +4,19 @@
 // at its own document's size, which the binder's merged PDF uses.
 #include "document/page/contentbounds.h"
 #include "document/page/headerfooter.h"
-#include "document/export/printjob.h"
+#include "document/export/pdfjoin.h"
+#include "document/page/pagesnapshot.h"
+#include "common/orderedwork.h"
 
-#include <QBuffer>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <functional>
-#include <memory>
 #include <optional>
+#include <vector>
 
 class QIODevice;
-class QPdfWriter;
 
 namespace pinloft {
 
@@ -34,20 +35,50 @@ public:
     PdfBook(const PdfBook &) = delete;
     PdfBook &operator=(const PdfBook &) = delete;
 
+    // The number of pages the caller means to add, shared out among as many runs as threads
+    // (the pages are drawn in runs on the pool's threads, each run into a file of its own, the
+    // files joined in order at the end; without this, runs of the most pages a run holds).
+    void expectPages(qint64 pages, int threads = QThread::idealThreadCount());
+
     // Adds the area of the document as the next page: document point (area.left, area.top)
-    // at the page's top-left corner, the page area.width() by area.height() points.
+    // at the page's top-left corner, the page area.width() by area.height() points. The page
+    // is drawn later, with others, on a thread of the pool; false when an earlier page could
+    // not be drawn.
     bool addPage(const PageSnapshot &doc, const DocArea &area, const HeaderFooterTexts &texts);
     // Ends the file, its text layer set to the text drawn (pdftextlayer.h); false when it
-    // could not be completed. A book without pages writes nothing.
+    // could not be completed, a page could not be drawn among them. A book without pages
+    // writes nothing.
     bool finish();
-    int pageCount() const;
+    int pageCount() const { return m_pages; }
 
 private:
+    // Bounds the documents' snapshots held while runs are drawn.
+    static constexpr size_t kMostRunPages = 50;
+    struct Sheet {
+        PageSnapshot doc;
+        DocArea area;
+        HeaderFooterTexts texts;
+    };
+    // One file of the sheets, its text mended; nothing when a page could not be drawn.
+    static std::optional<QByteArray> drawRun(const std::vector<Sheet> &sheets, const QString &title);
+    // The pages gathered so far drawn as the next run, beside this thread.
+    void startRun();
+    // The oldest run's file taken into the book.
+    void takeRun(std::optional<QByteArray> file);
+
     QIODevice *m_device;
-    // The writer's file, which is mended before it goes to the device.
-    QBuffer m_made;
-    std::unique_ptr<QPdfWriter> m_writer;
-    std::unique_ptr<PrintJob> m_job;
+    QString m_title;
+    // The pages of the next run.
+    std::vector<Sheet> m_sheets;
+    // Each run's file, its text mended; nothing for a run that failed.
+    OrderedWork<std::optional<QByteArray>> m_runs;
+    // The first run's file, written as it is unless another run follows.
+    std::optional<QByteArray> m_firstRun;
+    std::optional<PdfJoin> m_join;
+    size_t m_runPages = kMostRunPages;
+    int m_threads = 1;
+    int m_pages = 0;
+    bool m_failed = false;
     std::optional<bool> m_finished;
 };
 
