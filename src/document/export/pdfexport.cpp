@@ -43,6 +43,13 @@ QString pdfFileName(const QString &chosen)
 
 PdfBook::PdfBook(QIODevice *device, const QString &title) : m_device(device), m_title(title) {}
 
+void PdfBook::expectPages(qint64 pages)
+{
+    // No run so short that its fonts outweigh its pages: on a machine of many cores a file of
+    // a hundred pages would otherwise carry its fonts a dozen times.
+    expectPages(pages, int(std::clamp<qint64>(pages / kFewestRunPages, 1, QThread::idealThreadCount())));
+}
+
 void PdfBook::expectPages(qint64 pages, int threads)
 {
     // Each run embeds its own subsets of the fonts it uses, which costs about as much as

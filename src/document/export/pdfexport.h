@@ -38,7 +38,9 @@ public:
     // The number of pages the caller means to add, shared out among as many runs as threads
     // (the pages are drawn in runs on the pool's threads, each run into a file of its own, the
     // files joined in order at the end; without this, runs of the most pages a run holds).
-    void expectPages(qint64 pages, int threads = QThread::idealThreadCount());
+    // Without threads, as many as the machine has, but no run of fewer than kFewestRunPages.
+    void expectPages(qint64 pages);
+    void expectPages(qint64 pages, int threads);
 
     // Adds the area of the document as the next page: document point (area.left, area.top)
     // at the page's top-left corner, the page area.width() by area.height() points. The page
@@ -54,6 +56,7 @@ public:
 private:
     // Bounds the documents' snapshots held while runs are drawn.
     static constexpr size_t kMostRunPages = 50;
+    static constexpr qint64 kFewestRunPages = 25;
     struct Sheet {
         PageSnapshot doc;
         DocArea area;
