@@ -131,6 +131,28 @@ void BM_SaveDocumentChangedSettled(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocumentChangedSettled)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The preview of a save after one card moved, as the save's pool thread draws and encodes
+// it beside the archive: around the card, from the preview the save before kept.
+void BM_PreviewAfterOneChange(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Page page;
+    makeDocument(page, int(state.range(0)));
+    page.pDoc = dir.filePath("Big.pnlds");
+    (void)page.SaveContent2s(QStringLiteral("new"), page.pDoc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.pCItem[1].x = *page.pCItem[1].x ^ 1;
+        PreviewWork work = page.takePreviewWork();
+        state.ResumeTiming();
+        drawPreviewWork(work);
+        state.PauseTiming();
+        page.keepPreview(std::move(work));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PreviewAfterOneChange)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Saves as they come in the window: the board paints its view at full size before each (its
 // laid-out cards kept as the screen keeps them), a card moves, the document is saved. With
 // opened, the save is the first since the document was opened in a window, which starts

@@ -8,6 +8,7 @@
 #include "drawfixture.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QBuffer>
 #include <QPdfWriter>
 
@@ -252,16 +253,27 @@ TEST(DrawFaceTest, FacesMadeOneAfterAnotherOnAThreadsPicturePaintAlike)
     }
 }
 
+// Faces serve only targets where a copy gives the pixels of painting: a clip of whole pixels
+// (a redrawn area) cuts a copied face as it cuts the painted text; the others paint directly.
 TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
 {
     struct Target {
         const char *what;
         std::function<void(QPainter &)> prepare;
         QImage::Format format;
+        bool copied = false;
     } targets[] = {
+        {"clipped to whole pixels", [](QPainter &g) { g.setClipRect(QRect(30, 20, 200, 150)); }, QImage::Format_RGB32,
+         true},
         {"half-pixel offset", [](QPainter &g) { g.translate(0.5, 0.25); }, QImage::Format_RGB32},
         {"scaled painter", [](QPainter &g) { g.scale(1.25, 1.25); }, QImage::Format_RGB32},
-        {"clipped", [](QPainter &g) { g.setClipRect(QRect(30, 20, 200, 150)); }, QImage::Format_RGB32},
+        {"clipped to an ellipse", [](QPainter &g) {
+             QPainterPath ellipse;
+             ellipse.addEllipse(QRectF(30, 20, 200, 150));
+             g.setClipPath(ellipse);
+         }, QImage::Format_RGB32},
+        {"clipped at fractions of a pixel", [](QPainter &g) { g.setClipRect(QRectF(30.5, 20.25, 200, 150)); },
+         QImage::Format_RGB32},
         {"half opacity", [](QPainter &g) { g.setOpacity(0.5); }, QImage::Format_RGB32},
         {"16-bit pixels", [](QPainter &) {}, QImage::Format_RGB16},
     };
@@ -281,8 +293,8 @@ TEST(DrawFaceTest, TargetsThatCopiesCouldChangeAreAlwaysPaintedDirectly)
         };
         const QImage expected = paint(nullptr);
         EXPECT_TRUE(paint(&cache) == expected);
-        EXPECT_TRUE(paint(&cache) == expected);
-        EXPECT_EQ(cache.text.faceCount(), 0u);
+        EXPECT_TRUE(paint(&cache) == expected); // from the kept faces where there are
+        EXPECT_EQ(cache.text.faceCount() > 0, t.copied);
     }
 
     // PDF (and paper) keeps its vectors.

@@ -178,6 +178,55 @@ TEST_F(PreviewRedrawTest, ASaveAfterChangesWritesThePreviewOfAWholeRedraw)
     }
 }
 
+// A redraw lays out afresh only the cards whose text changed: the others it redraws with the
+// text the redraws of the saves before laid out. A card whose text, or anything its text is
+// laid out from, changed since must show as it is now.
+TEST_F(PreviewRedrawTest, ACardRedrawnAfterItsTextChangedShowsItsTextAsItIsNow)
+{
+    // Two cards over each other where nothing else lies: a vertical card of styled text and a
+    // plain one.
+    ItemRecord vertical = test::cardRecord(QStringLiteral("text"), 860, 250, 150, 220);
+    vertical.itemA = EncodeNSData(AttributedString(QStringLiteral("縦書きの本文 34 cd")), 0);
+    vertical.uflg = 1;
+    vertical.bkclr = 0xFFFFFF;
+    ItemRecord plain = test::cardRecord(QStringLiteral("text"), 940, 300, 230, 110);
+    plain.item = QStringLiteral("a plain card\nof two lines");
+    plain.bkclr = 0xF0F0FF;
+    const qint64 v = page.pCItem.size();
+    const qint64 p = v + 1;
+    page.pCItem.append(vertical);
+    page.pCItem.append(plain);
+    page.pCIcnt = page.pCItem.size() - 1;
+    struct Case {
+        const char *what;
+        std::function<void(Page &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"its text", [p](Page &d) { d.pCItem[p].item = QStringLiteral("other words\nin lines"); }},
+        {"its styled text", [v](Page &d) {
+             QTextCharFormat red;
+             red.setForeground(QColor(255, 0, 0));
+             d.pCItem[v].itemA = EncodeNSData(AttributedString(QStringLiteral("別の縦書きです"), red), 0);
+         }},
+        {"its writing mode", [v](Page &d) { d.pCItem[v].uflg = 0; }},
+        {"its box's size", [p](Page &d) { d.pCItem[p].w = 150; }},
+        {"its kind", [p](Page &d) { d.pCItem[p].kind = QStringLiteral("webFile"); }},
+        {"the document's font size", [](Page &d) { d.pPref[docpref::FontSize] += 6; }},
+        {"the document's font", [](Page &d) { d.pPrefS[docprefS::FontName] = QStringLiteral("Monospace"); }},
+        {"styles drawn or no longer", [](Page &d) { d.pPref[docpref::Styled] = d.pPref[docpref::Styled] ? 0 : 1; }},
+    };
+    ASSERT_TRUE(page.SaveContent2s(QStringLiteral("new"), bundle));
+    for (const Case &c : cases) {
+        // The plain card nudged: the redraw around it lays out both cards.
+        page.pCItem[p].y = *page.pCItem[p].y == 300 ? 305 : 300;
+        const QByteArray before = savedPreview();
+        c.change(page);
+        const QByteArray saved = savedPreview();
+        EXPECT_EQ(saved, encodePicture(page.previewPicture(), "png")) << c.what;
+        EXPECT_NE(saved, before) << c.what;
+    }
+}
+
 // A save whose preview comes out as the one it kept, every pixel as it was, shares the file
 // of the bundle it replaces: not encoded, written nor flushed again. One that shows a change
 // writes a new file, and so does one whose file another program wrote over meanwhile.

@@ -24,6 +24,19 @@ void CardTextCache::clear()
     m_passFaces.clear();
 }
 
+void CardTextCache::dropTexts()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.face.picture.isNull()) {
+            it = m_entries.erase(it);
+            continue;
+        }
+        it->second.text = CardText();
+        it->second.made = false;
+        ++it;
+    }
+}
+
 void CardTextCache::drawn(Entry &entry)
 {
     entry.pass = m_pass;

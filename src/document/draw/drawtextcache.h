@@ -86,7 +86,8 @@ struct CardText {
 class CardTextCache;
 
 // A byte budget of face pictures shared by the caches that take it, and the order in which
-// their faces were last drawn. Those caches are used on the thread that made the budget.
+// their faces were last drawn. Those caches are used on the thread that made the budget; a
+// cache with a budget of its own goes from thread to thread with it, one pass at a time.
 class FaceBudget
 {
 public:
@@ -124,6 +125,10 @@ public:
     void shareBudget(FaceBudget &budget) { m_budget = &budget; }
     // Lets every text and face go.
     void clear();
+    // Lets every laid-out text go, and every card without a face: for a cache that goes to
+    // another thread between passes, since a layout draws with the fonts of the thread that
+    // made it, which that thread goes on using.
+    void dropTexts();
 
     // The text of card n as made from key: the kept layout when key is the one it was made
     // from, else the one make lays out (and that is kept; a kept face goes with the old text).
@@ -162,7 +167,7 @@ public:
     // Faces drawn within this many passes are not given up for new ones.
     static constexpr quint64 kRecentPasses = 64;
 
-    // A smaller budget (tests).
+    // A smaller budget (tests, and the faces a cache of its own keeps).
     void setFaceBudget(qint64 bytes) { m_budget->m_limit = bytes; }
 
 private:
@@ -194,7 +199,8 @@ private:
     // The budget, which its every cache uses on the thread that made it.
     FaceBudget &budgetHere() const
     {
-        Q_ASSERT_X(m_budget->m_thread == std::this_thread::get_id(), "CardTextCache", "face budget used off its thread");
+        Q_ASSERT_X(m_budget == &m_ownBudget || m_budget->m_thread == std::this_thread::get_id(), "CardTextCache",
+                   "face budget used off its thread");
         return *m_budget;
     }
 

@@ -9,6 +9,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include <algorithm>
@@ -24,17 +25,27 @@ namespace pinloft {
 
 namespace {
 
+// Whether g's clip, if any, is one rectangle of whole pixels: it cuts a copied face where it
+// cuts the painted text, both giving the unclipped pixels inside it (a redraw of an area).
+bool clippedToPixels(const QPainter &g)
+{
+    if (!g.hasClipping())
+        return true;
+    const QRegion clip = g.clipRegion();
+    return clip.rectCount() == 1 && QRectF(clip.boundingRect()) == g.clipBoundingRect();
+}
+
 // The face key of a card painted into box on g on the opaque background colour, when copying
 // a kept picture gives the very pixels that painting it does: a raster picture of one pixel
-// per unit, no clip, plain blending, and the box at whole device pixels right of and below
-// the device's corner (text placed at fractions of a pixel rounds alike there). Printing and
-// PDF are never served from pictures.
+// per unit, no clip but one rectangle of whole pixels, plain blending, and the box at whole
+// device pixels right of and below the device's corner (text placed at fractions of a pixel
+// rounds alike there). Printing and PDF are never served from pictures.
 std::optional<CardFaceKey> faceKeyFor(const QPainter &g, const QRect &box, const QColor &background)
 {
     const QPaintEngine *engine = g.paintEngine();
     const QPaintDevice *device = g.device();
     if (!engine || engine->type() != QPaintEngine::Raster || !device || device->devType() != QInternal::Image
-        || background.alpha() != 255 || g.hasClipping() || g.opacity() != 1.0
+        || background.alpha() != 255 || !clippedToPixels(g) || g.opacity() != 1.0
         || g.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
     const QImage &target = *static_cast<const QImage *>(device);

@@ -4,6 +4,7 @@
 // they were writes the kept file again, and one after changes of a few records redraws the
 // kept picture only around them. A document opened in a window has its preview drawn on a
 // worker meanwhile (PreviewAhead), so that its first save, too, redraws only what changed.
+#include "document/draw/drawcache.h"
 #include "document/draw/previewreach.h"
 #include "document/model/recordchanges.h"
 #include "document/model/records.h"
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -44,6 +46,10 @@ struct KeptPreview {
     QImage picture;
     RecordChanges::Mark itemMark, figureMark;
     PreviewReach reach;
+    // What the passes that drew the picture keep for the next redraw around a change: the
+    // index of the records as they were then, and the faces of the cards (laying out a
+    // card's text afresh is most of a redraw). Null with a null picture.
+    std::unique_ptr<DrawCache> drawing;
 };
 
 // A preview being drawn on a worker from copies of the records as they stood when it began;

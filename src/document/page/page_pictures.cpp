@@ -59,13 +59,22 @@ constexpr double kPreviewScale = 0.2;
 // A larger preview is not kept as a picture (16 MB): the next save draws it whole.
 constexpr qint64 kMostKeptPreviewPixels = qint64(1) << 22;
 
-// The preview's drawing pass, with a drawing cache of its own for the pass: its index visits
+// The cards' faces a kept preview holds for its next redraw: a few thousand cards at a fifth.
+constexpr qint64 kKeptPreviewFaceBytes = qint64(4) << 20;
+
+std::unique_ptr<DrawCache> previewCache()
+{
+    auto cache = std::make_unique<DrawCache>();
+    cache->text.setFaceBudget(kKeptPreviewFaceBytes);
+    return cache;
+}
+
+// The preview's drawing pass, with a drawing cache of the preview's own: its index visits
 // only what an area shows and its card faces are made on free threads. The board's cache is
 // left alone: it keeps each card laid out at the board's scale, which the preview's fifth
 // would replace, and the board would lay out every card it shows again.
-void drawPreviewPass(DrawDoc doc, QPainter &painter, qint64 originX, qint64 originY)
+void drawPreviewPass(DrawDoc doc, QPainter &painter, qint64 originX, qint64 originY, DrawCache &cache)
 {
-    DrawCache cache;
     doc.cache = &cache;
     doc.picturesAtShownSize = true; // a fifth of each picture is all it shows
     const QPaintDevice *device = painter.device();
@@ -92,10 +101,14 @@ QImage paintedPreview(const QSize &size, const Paint &paint)
     return preview;
 }
 
-// The whole preview of doc drawn afresh.
-QImage drawPreview(const DrawDoc &doc, const QSize &size, qint64 originX, qint64 originY)
+// The whole preview of doc drawn afresh, with cache.
+QImage drawPreview(const DrawDoc &doc, const QSize &size, qint64 originX, qint64 originY, DrawCache &cache)
 {
-    return paintedPreview(size, [&](QPainter &painter) { drawPreviewPass(doc, painter, originX, originY); });
+    QImage preview =
+        paintedPreview(size, [&](QPainter &painter) { drawPreviewPass(doc, painter, originX, originY, cache); });
+    // The next save draws on whichever thread it is given.
+    cache.text.dropTexts();
+    return preview;
 }
 
 // The preview's view of a snapshot: drawn for the screen, with the print-area overlay when
@@ -124,11 +137,12 @@ PreviewWork previewInputs(const Page &page)
     return work;
 }
 
-// The whole preview of the work: the board's picture scaled when it shows no grid, else drawn.
-QImage previewPictureOf(const PreviewWork &work)
+// The whole preview of the work: the board's picture scaled when it shows no grid, else drawn
+// with cache.
+QImage previewPictureOf(const PreviewWork &work, DrawCache &cache)
 {
     if (work.board.isNull())
-        return drawPreview(previewDoc(work.snapshot, work.printArea), work.size, work.originX, work.originY);
+        return drawPreview(previewDoc(work.snapshot, work.printArea), work.size, work.originX, work.originY, cache);
     return paintedPreview(work.size, [&](QPainter &painter) {
         painter.drawImage(QRect(QPoint(0, 0), work.size), work.board);
     });
@@ -142,6 +156,7 @@ QByteArray finishPreview(KeptPreview &next)
     if (next.source.boardPicture != 0 || qint64(next.picture.width()) * next.picture.height() > kMostKeptPreviewPixels) {
         next.picture = QImage();
         next.reach = {};
+        next.drawing.reset();
     }
     return next.png;
 }
@@ -203,6 +218,7 @@ Redrawn redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &n
     if (!redraw)
         return Redrawn::No;
     next.picture = std::move(kept.picture);
+    next.drawing = kept.drawing ? std::move(kept.drawing) : previewCache();
     std::vector<QImage> shown;
     shown.reserve(redraw->size());
     for (const QRect &area : *redraw)
@@ -214,9 +230,10 @@ Redrawn redrawChanged(const PreviewWork &work, KeptPreview &kept, KeptPreview &n
         for (const QRect &area : *redraw) {
             painter.setClipRect(area);
             painter.fillRect(area, Qt::white);
-            drawPreviewPass(drawn, painter, work.originX, work.originY);
+            drawPreviewPass(drawn, painter, work.originX, work.originY, *next.drawing);
         }
     }
+    next.drawing->text.dropTexts(); // the next save draws on whichever thread it is given
     next.reach = std::move(reach);
     for (size_t i = 0; i < shown.size(); ++i) {
         if (next.picture.copy((*redraw)[i]) != shown[i])
@@ -448,7 +465,8 @@ void drawPreviewWork(PreviewWork &work)
 {
     work.done = true;
     if (work.printArea) {
-        const QImage preview = previewPictureOf(work);
+        DrawCache cache;
+        const QImage preview = previewPictureOf(work, cache);
         work.png = preview.isNull() ? std::nullopt : std::optional(encodePicture(preview, "png"));
         return;
     }
@@ -480,7 +498,8 @@ void drawPreviewWork(PreviewWork &work)
         return;
     }
     if (redrawn == Redrawn::No) {
-        next.picture = previewPictureOf(work);
+        next.drawing = previewCache();
+        next.picture = previewPictureOf(work, *next.drawing);
         if (next.picture.isNull())
             return;
         if (drawn)
@@ -532,7 +551,8 @@ void Page::drawPreviewAhead()
                  next = std::move(next)](const TaskStop &stop) mutable -> std::optional<KeptPreview> {
         DrawDoc doc = previewDoc(*snapshot);
         doc.stop = &stop;
-        next.picture = drawPreview(doc, size, originX, originY);
+        next.drawing = previewCache();
+        next.picture = drawPreview(doc, size, originX, originY, *next.drawing);
         if (stop)
             return std::nullopt;
         next.reach = previewReach(snapshot->items, snapshot->drawnItems(), snapshot->figures, snapshot->drawnFigures(),
@@ -540,7 +560,7 @@ void Page::drawPreviewAhead()
         snapshot.reset(); // the records are let go here, not when the save takes the preview
         if (finishPreview(next).isEmpty())
             return std::nullopt;
-        return next;
+        return std::move(next);
     };
     // Nobody waits for it yet: any other work is begun first.
     pPreviewAhead = PreviewAhead::start(std::move(draw), TaskPriority::Low);
@@ -570,7 +590,8 @@ void Page::renewPreviewAhead()
 
 QImage Page::previewPicture() const
 {
-    return previewPictureOf(previewInputs(*this));
+    DrawCache cache;
+    return previewPictureOf(previewInputs(*this), cache);
 }
 
 void Page::DrawCanvas(QPainter &painter, qint64 originX, qint64 originY, double scale, bool grid, KeptDrawing kept) const
