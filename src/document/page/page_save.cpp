@@ -79,7 +79,10 @@ class DataFileAhead final : public BplistSink
 public:
     static constexpr qsizetype kStretch = 256 * 1024;
 
-    explicit DataFileAhead(const QString &path) : m_path(path), m_writer(path) {}
+    // The fresh file is made here, on the save's thread, before the save sweeps the bundle for
+    // what cut saves left: made later on a pool thread, its name could appear before its
+    // writer held it open, and the sweep would take it for litter and remove it.
+    explicit DataFileAhead(const QString &path) : m_path(path), m_writer(path) { m_ok = m_writer.open(); }
     bool written(qsizetype offset, QByteArrayView bytes) override
     {
         if (!settle())
