@@ -2,11 +2,13 @@
 
 #include "platform/disklog.h"
 #include "platform/durablefolder.h"
+#include "platform/filetree.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -249,6 +251,17 @@ Result Writer::commit()
     }
     if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
         return failing(errno, QStringLiteral("書き込みの終了"));
+    // A rename over the last name of a file frees its blocks before it returns, a millisecond
+    // for a few megabytes: held open, a large replaced file is freed once it is let go, after
+    // the save. A small one is freed sooner than a thread starts.
+    constexpr qint64 kFreedLater = 256 * 1024;
+    int replaced = ::open(encoded(m_path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (struct stat st {}; replaced >= 0 && (::fstat(replaced, &st) != 0 || st.st_size < kFreedLater))
+        ::close(std::exchange(replaced, -1));
+    const auto letGo = qScopeGuard([replaced] {
+        if (replaced >= 0)
+            filetree::closeLater(replaced);
+    });
     if (::rename(encoded(m_fresh).constData(), encoded(m_path).constData()) != 0)
         return failing(errno, QStringLiteral("置き換え"));
     noteStep(DiskStep::Rename, m_path);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -198,24 +199,38 @@ Removals &removals()
     return *state;
 }
 
+// Runs work on a thread of its own, counted among the removals; path (empty for none) is
+// being removed meanwhile.
+void removeOnItsOwn(const QString &path, std::function<void()> work)
+{
+    Removals &r = removals();
+    {
+        const std::lock_guard<std::mutex> locker(r.lock);
+        ++r.running;
+        if (!path.isEmpty())
+            r.paths.append(path);
+    }
+    std::thread([path, work = std::move(work), &r] {
+        work();
+        const std::lock_guard<std::mutex> locker(r.lock);
+        if (!path.isEmpty())
+            r.paths.removeOne(path);
+        if (--r.running == 0)
+            r.ended.notify_all();
+    }).detach();
+}
+
 } // namespace
 
 void removeTreeLater(const QString &path)
 {
-    Removals &r = removals();
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    {
-        const std::lock_guard<std::mutex> locker(r.lock);
-        ++r.running;
-        r.paths.append(absolute);
-    }
-    std::thread([absolute, &r] {
-        removeTree(absolute);
-        const std::lock_guard<std::mutex> locker(r.lock);
-        r.paths.removeOne(absolute);
-        if (--r.running == 0)
-            r.ended.notify_all();
-    }).detach();
+    removeOnItsOwn(absolute, [absolute] { removeTree(absolute); });
+}
+
+void closeLater(int fd)
+{
+    removeOnItsOwn({}, [fd] { ::close(fd); });
 }
 
 bool beingRemoved(const QString &path)

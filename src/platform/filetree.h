@@ -30,7 +30,10 @@ bool removeTreeAt(int dirFd, const QByteArray &name);
 // contents of a replaced bundle): the caller does not wait for the disk to let go of it.
 // What a program leaves unremoved when it ends is found again by its scratch name.
 void removeTreeLater(const QString &path);
-// Waits until every removal started by removeTreeLater has ended.
+// Closes fd on a thread of its own: the last hold on a file whose name is gone, so that the
+// caller does not wait for the disk to free its blocks. Counted among the removals.
+void closeLater(int fd);
+// Waits until every removal started by removeTreeLater or closeLater has ended.
 void waitForRemovals();
 // Whether a removal started by removeTreeLater is still at work on path.
 bool beingRemoved(const QString &path);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,26 @@ TEST(DurableFile, FullDiskFailsEveryWayAndKeepsTheOldFile)
     disk.makeRoom();
     EXPECT_TRUE(durable::writeFile(path, "new settings"));
     EXPECT_EQ(test::readFile(path), "new settings");
+}
+
+// A large replaced file is freed after its replacement's commit returns: the disk must get
+// its room back all the same, or a document saved again and again fills it.
+TEST(DurableFile, ALargeReplacedFileGivesItsRoomBackOnceRemovalsEnd)
+{
+    test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why().toStdString();
+    const QString path = disk.filePath("DataFork");
+    const QByteArray contents(700 * 1024, 'd');
+    ASSERT_TRUE(durable::writeFile(path, contents));
+    filetree::waitForRemovals();
+    const qint64 freeWithOne = QStorageInfo(disk.path()).bytesFree();
+    for (int save = 1; save <= 4; ++save) {
+        ASSERT_TRUE(durable::writeFile(path, contents)) << save;
+        filetree::waitForRemovals();
+        EXPECT_EQ(QStorageInfo(disk.path()).bytesFree(), freeWithOne) << save;
+    }
+    EXPECT_EQ(namesIn(disk.path()), QStringList{"DataFork"});
 }
 
 TEST(DurableFile, ReplacesALinkInsteadOfWritingThroughItAndKeepsPermissions)
