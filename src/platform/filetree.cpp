@@ -2,6 +2,7 @@
 
 #include "platform/durablefile.h"
 #include "platform/durablefolder.h"
+#include "platform/task.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -190,6 +191,8 @@ struct Removals {
     std::condition_variable ended;
     int running = 0;
     QStringList paths; // absolute, being removed now
+    // Held so that they are not given up; the done ones go when the next one starts.
+    std::vector<Task<>> tasks;
 };
 
 // Never destroyed: a removal may still run while the program ends.
@@ -199,25 +202,26 @@ Removals &removals()
     return *state;
 }
 
-// Runs work on a thread of its own, counted among the removals; path (empty for none) is
-// being removed meanwhile.
+// Runs work on the pool of long tasks, which the program's end does not wait for, counted
+// among the removals; path (empty for none) is being removed meanwhile.
 void removeOnItsOwn(const QString &path, std::function<void()> work)
 {
     Removals &r = removals();
-    {
-        const std::lock_guard<std::mutex> locker(r.lock);
-        ++r.running;
-        if (!path.isEmpty())
-            r.paths.append(path);
-    }
-    std::thread([path, work = std::move(work), &r] {
-        work();
-        const std::lock_guard<std::mutex> locker(r.lock);
-        if (!path.isEmpty())
-            r.paths.removeOne(path);
-        if (--r.running == 0)
-            r.ended.notify_all();
-    }).detach();
+    const std::lock_guard<std::mutex> locker(r.lock);
+    ++r.running;
+    if (!path.isEmpty())
+        r.paths.append(path);
+    std::erase_if(r.tasks, [](const Task<> &task) { return task.isDone(); });
+    r.tasks.push_back(Task<>::start(
+        [path, work = std::move(work), &r] {
+            work();
+            const std::lock_guard<std::mutex> locker(r.lock);
+            if (!path.isEmpty())
+                r.paths.removeOne(path);
+            if (--r.running == 0)
+                r.ended.notify_all();
+        },
+        TaskPriority::Normal, longTaskPool()));
 }
 
 } // namespace
@@ -244,6 +248,14 @@ bool beingRemoved(const QString &path)
 void waitForRemovals()
 {
     Removals &r = removals();
+    std::vector<Task<>> tasks;
+    {
+        const std::lock_guard<std::mutex> locker(r.lock);
+        tasks.swap(r.tasks);
+    }
+    // A removal still queued behind the pool's long work is done here rather than waited for.
+    for (const Task<> &task : tasks)
+        task.runHereUnlessBegun();
     std::unique_lock<std::mutex> locker(r.lock);
     r.ended.wait(locker, [&r] { return r.running == 0; });
 }

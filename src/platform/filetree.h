@@ -26,11 +26,11 @@ bool removeTree(const QString &path);
 // AT_FDCWD), for names that are not UTF-8.
 bool removeTreeAt(int dirFd, const QByteArray &name);
 
-// removeTree() on a thread of its own, for a tree that nobody looks at any more (the old
+// removeTree() on a pool thread, for a tree that nobody looks at any more (the old
 // contents of a replaced bundle): the caller does not wait for the disk to let go of it.
 // What a program leaves unremoved when it ends is found again by its scratch name.
 void removeTreeLater(const QString &path);
-// Closes fd on a thread of its own: the last hold on a file whose name is gone, so that the
+// Closes fd on a pool thread: the last hold on a file whose name is gone, so that the
 // caller does not wait for the disk to free its blocks. Counted among the removals.
 void closeLater(int fd);
 // Waits until every removal started by removeTreeLater or closeLater has ended.
