@@ -193,9 +193,15 @@ public:
     // would put there: the file the last save left (or one holding its bytes) under its number.
     // None when one is not. Reads only.
     std::optional<PictureFiles> heldPictureFiles(const QString &bundle) const;
-    // Whether the bundle's "PICT" holds those files, the preview of work (drawn) and nothing
-    // else: a save then need write its data file alone.
-    static bool holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work);
+    // The names in the bundle's "PICT", when it is a folder.
+    static std::optional<QList<QByteArray>> pictureFolderNames(const QString &bundle);
+    // Whether the bundle's "PICT" holds the preview of work (drawn) as its preview file; true
+    // when there is no preview to hold.
+    static bool holdsPreview(const QString &bundle, const PreviewWork &work);
+    // Whether names, those of the bundle's "PICT", are exactly those files and the preview of
+    // work (drawn, and held as holdsPreview tells): a save then need write its data file alone.
+    static bool holdsOnly(const PictureFiles &held, const PreviewWork &work, bool previewHeld,
+                          const QList<QByteArray> &names);
     // What the save's preview is drawn from, copied now; the kept preview (or the one drawn
     // ahead) goes with it. Then keepPreview takes back what the next save keeps of it.
     PreviewWork takePreviewWork();

@@ -410,25 +410,35 @@ std::optional<Page::PictureFiles> Page::heldPictureFiles(const QString &bundle) 
     return held;
 }
 
-bool Page::holdsOnly(const QString &bundle, const PictureFiles &held, const PreviewWork &work)
+std::optional<QList<QByteArray>> Page::pictureFolderNames(const QString &bundle)
 {
     const QString folder = QDir(bundle).filePath(kPictureFolder);
-    if (!work.done || filetree::kindOf(folder) != filetree::Kind::Folder)
+    if (filetree::kindOf(folder) != filetree::Kind::Folder)
+        return std::nullopt;
+    return nativename::list(folder);
+}
+
+bool Page::holdsPreview(const QString &bundle, const PreviewWork &work)
+{
+    return !work.png || durable::fileHolding(QDir(bundle).filePath(kPictureFolder + u'/' + kPreviewName), *work.png,
+                                             std::nullopt);
+}
+
+bool Page::holdsOnly(const PictureFiles &held, const PreviewWork &work, bool previewHeld,
+                     const QList<QByteArray> &names)
+{
+    if (!work.done || !previewHeld)
         return false;
     QSet<QString> expected;
     for (const PictureFiles::File &file : held.files)
         expected.insert(file.name);
-    if (work.png) {
-        if (!durable::fileHolding(QDir(folder).filePath(kPreviewName), *work.png, std::nullopt))
-            return false;
+    if (work.png)
         expected.insert(kPreviewName);
-    }
     // Anything else there (a picture file beyond the count, left by an earlier save) would not
     // be in the bundle a whole save writes.
-    const QList<QByteArray> present = nativename::list(folder);
-    if (present.size() != expected.size())
+    if (names.size() != expected.size())
         return false;
-    for (const QByteArray &name : present) {
+    for (const QByteArray &name : names) {
         if (!expected.contains(QFile::decodeName(name)))
             return false;
     }

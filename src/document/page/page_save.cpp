@@ -92,6 +92,17 @@ public:
         m_writing = Task<>::beside([this, offset] { m_ok = m_writer.writeAhead(offset, m_stretch); });
         return true;
     }
+    // Once the archive is whole and the file is to be the bundle's: the file is ended at its
+    // size and flushed to the disk on the pool, after its last stretch, while the save makes
+    // the bundle ready for it.
+    void finish(qint64 size)
+    {
+        m_writing = Task<>::beside([this, size, before = std::exchange(m_writing, {})] {
+            if (before.valid())
+                before.wait();
+            m_ok = m_ok && m_writer.truncate(size) && m_writer.flushAhead();
+        });
+    }
     const QString &path() const { return m_path; }
     // The writer, once every stretch told is written (a failed one leaves it failed).
     durable::Writer &writer()
@@ -274,6 +285,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     const bool mayWriteInPlace = mode == kModeOpen && !held && dataForkNamed;
     std::optional<QByteArray> archive;
     std::optional<PictureFiles> found; // the bundle's files when they are all this save's
+    std::optional<QList<QByteArray>> names; // what the bundle's picture folder holds
+    bool previewHeld = false;
     // Where the data file may be all that changes, it is written into the bundle while the
     // archive is made; it goes unused when the bundle is replaced whole after all.
     std::optional<DataFileAhead> ahead;
@@ -285,17 +298,27 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         Task<> drawing;
         Task<> looking;
         if (!templ) {
-            drawing = Task<>::beside([&] { drawPreviewWork(*preview); });
-            if (mayWriteInPlace)
-                looking = Task<>::beside([&] { found = heldPictureFiles(bundle); });
+            drawing = Task<>::beside([&] {
+                drawPreviewWork(*preview);
+                if (mayWriteInPlace)
+                    previewHeld = holdsPreview(bundle, *preview);
+            });
+            if (mayWriteInPlace) {
+                looking = Task<>::beside([&] {
+                    if ((found = heldPictureFiles(bundle)))
+                        names = pictureFolderNames(bundle);
+                });
+            }
         }
         archive = archiveBytes(templ, ahead ? &*ahead : nullptr);
         for (const Task<> *task : {&drawing, &looking}) {
             if (task->valid())
                 task->wait();
         }
-        if (found && !holdsOnly(bundle, *found, *preview))
+        if (found && (!names || !holdsOnly(*found, *preview, previewHeld, *names)))
             found.reset();
+        if (ahead && archive && found)
+            ahead->finish(archive->size());
     };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
