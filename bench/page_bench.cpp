@@ -96,6 +96,16 @@ void BM_SaveDocument(benchmark::State &state)
 }
 BENCHMARK(BM_SaveDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The data file's archive alone, as a save makes it (no sink).
+void BM_ArchiveDocument(benchmark::State &state)
+{
+    Page page;
+    makeDocument(page, int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page.archiveBytes(false));
+}
+BENCHMARK(BM_ArchiveDocument)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Saves as a user makes them: one card moved before each, so the preview is drawn anew. With
 // settled, each save starts once the old bundle that the save before replaced is gone, as
 // between a user's saves: the floor, too, removes its files outside the timing.
