@@ -13,7 +13,15 @@ With --baseline OLD_BUILD, the load_once of another build runs in the same round
 figures and the new/old ratios are printed beside ours. With --open, load_once opens as the
 program does, the format check first (its time is in the load's, and printed alone too).
 
-    bench/fresh_load.py [--rounds N] [--baseline OLD_BUILD] [--open] [BUILD]   (BUILD: build/rel)
+With --pause SECONDS, every run waits that long first, as a user's open comes after a pause.
+Without it, each run fills the pages the run before it freed moments ago. On a virtual machine
+whose host takes back the memory a guest leaves free (a balloon's free page reporting hands
+over free 2 MB blocks about two seconds after they were freed), a page of such a block is
+first faulted in by the host when touched again: large pages then cost several times what
+they cost warm, small pages do not, and how much of a run's memory is warm decides its time.
+
+    bench/fresh_load.py [--rounds N] [--baseline OLD_BUILD] [--open] [--pause SECONDS] [BUILD]
+                        (BUILD: build/rel)
 """
 import argparse
 import os
@@ -62,6 +70,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--baseline", help="a build whose load_once runs beside ours")
     parser.add_argument("--open", action="store_true", help="the format check before the load")
+    parser.add_argument("--pause", type=float, default=0, help="seconds every run waits first")
     parser.add_argument("build", nargs="?", default="build/rel")
     options = parser.parse_args()
     programs = {"ours": os.path.join(options.build, "bench", "load_once"),
@@ -80,6 +89,7 @@ def main():
             for items, _ in SIZES:
                 for name, program in programs.items():
                     opening = ["--open"] if options.open and name != "peer" else []
+                    time.sleep(options.pause)
                     wall, inner, check, rss = run([program] + opening + [files[items]])
                     r = results[items][name]
                     r["wall"].append(wall)
@@ -88,7 +98,8 @@ def main():
                         r["check"].append(check)
                     r["rss"].append(rss)
         small, large = SIZES[0][0], SIZES[1][0]
-        print(f"load {os.getloadavg()[0]:.1f} after {options.rounds} rounds; medians (min-max)")
+        pause = f", {options.pause:g} s before each run" if options.pause else ""
+        print(f"load {os.getloadavg()[0]:.1f} after {options.rounds} rounds{pause}; medians (min-max)")
         for items, _ in SIZES:
             r = results[items]
             size_kb = os.path.getsize(files[items]) / 1024

@@ -276,8 +276,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
         return false;
     // The tables are left unset until filled; the parts fill the object table on their threads.
     m_objectCount = count;
+    // Small pages for the tables and stores, the first memory a load takes: large ones made a
+    // load after a pause about 1.4 times as long (platform/largepages.h).
     std::unique_ptr<quint32[]> offsetTable(new quint32[size_t(count)]);
-    adviseLargePages(offsetTable.get(), size_t(count) * sizeof(quint32));
     const quint32 *const offsets = offsetTable.get();
     bool ascending = false;
     if (!readOffsets(source, head, window, qint64(table), offsetTable.get(), ascending))
@@ -298,7 +299,6 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     // the ends of blocks take a little more. The room is only address space until written.
     const quint64 area = quint64(m_objectsEnd - 8);
     m_objects.reset(new Object[size_t(count)]);
-    adviseLargePages(m_objects.get(), size_t(count) * sizeof(Object));
     // Parts a few times as many as threads, which take them in turn.
     const unsigned threads = threadsFor(count, kObjectsPerPart, kMaxParts);
     const unsigned partCount = threads > 1 ? threads * kPartsPerThread : 1;
@@ -312,14 +312,6 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     m_data = QByteArray(qsizetype(rooms[0].size), Qt::Uninitialized);
     m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
     m_refs.reset(new quint32[size_t(rooms[2].size)]);
-    // Large pages spare a fault per 4 KB where the parts fill large stores; a small one would
-    // waste most of its last large page.
-    for (const auto &[store, bytes] : {std::pair<void *, quint64>(m_data.data(), rooms[0].size),
-                                       {m_texts.data(), rooms[1].size},
-                                       {m_refs.get(), rooms[2].size * sizeof(quint32)}}) {
-        if (bytes >= kLargeBuffer)
-            adviseLargePages(store, size_t(bytes));
-    }
 
     // The parts begin where the bytes are split evenly, at an object that does not share the
     // offset of the one before.

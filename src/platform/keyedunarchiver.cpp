@@ -1,7 +1,6 @@
 #include "platform/bplistpeek.h"
 #include "platform/bplistwriter.h"
 #include "platform/keyedarchive.h"
-#include "platform/largepages.h"
 #include "platform/parallel.h"
 #include "platform/xmlplistreader.h"
 
@@ -337,10 +336,9 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
                 + m_table.objectCount() * sizeof(qint8)))
         return false;
     if (m_objectCapacity < objects.count || !m_objects) {
-        // Fresh memory, filled at once by the threads below: large pages spare a fault per 4 KB.
+        // Small pages, as for the property list's tables (platform/bplisttable.cpp).
         m_objectCapacity = std::max<size_t>(objects.count, 1);
         m_objects = std::make_unique_for_overwrite<Entry[]>(m_objectCapacity);
-        adviseLargePages(m_objects.get(), m_objectCapacity * sizeof(Entry));
     }
     m_objectCount = quint32(objects.count);
     m_keyIds = unknownAnswers(size_t(m_table.objectCount()));
@@ -374,8 +372,6 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
     if (total > m_childCapacity || !m_children) {
         m_childCapacity = std::max<size_t>(total, 1);
         m_children.reset(new quint32[m_childCapacity]);
-        if (m_childCapacity >= kLargeBuffer / sizeof(quint32))
-            adviseLargePages(m_children.get(), m_childCapacity * sizeof(quint32));
     }
     if (!inParallelTaken(stretches, threads, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;

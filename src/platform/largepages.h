@@ -1,6 +1,10 @@
 #pragma once
 // A hint for large buffers that are filled right after allocation: backing them with large
 // pages spares the kernel one page fault per 4 KB, which dominates filling them otherwise.
+// Large pages come from free 2 MB blocks, which the host of a virtual machine may have taken
+// back (free page reporting); filling such a page costs several times a warm one. The first
+// memory a task takes is better left to small pages, which come from what the system keeps at
+// hand; memory taken once as much was freed gains either way.
 #include <algorithm>
 #include <cstddef>
 #include <vector>

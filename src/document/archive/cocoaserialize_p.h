@@ -128,6 +128,9 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     if (records.capacity() < n + 1) {
         fresh = Records(QTypedArrayData<R>::allocate(n + 1));
         Q_CHECK_PTR(fresh.data());
+        // Large pages here, unlike for the archive's tables (platform/largepages.h): made once
+        // those are freed, the records filled them no slower than small pages even where the
+        // host takes free memory back, and faster elsewhere.
         adviseLargePages(fresh.data(), size_t(n + 1) * sizeof(R));
         if (records.isEmpty())
             new (fresh.data()) R;
