@@ -109,7 +109,6 @@ void Writer::setAttribute(const char *name, const QByteArray &value)
 {
     if (m_fd >= 0)
         ::fsetxattr(m_fd, name, value.constData(), size_t(value.size()), 0);
-    m_flushed = false;
 }
 
 bool Writer::open()
@@ -161,7 +160,6 @@ bool Writer::reserve(qint64 bytes)
 {
     if (m_failed || (m_fd < 0 && !open()))
         return false;
-    m_flushed = false;
     if (bytes <= 0 || retrying([&] { return ::fallocate(m_fd, 0, 0, off_t(bytes)); }) == 0)
         return true;
     if (errno == EOPNOTSUPP || errno == ENOSYS)
@@ -191,7 +189,6 @@ bool Writer::write(QByteArrayView bytes)
         p += n;
         left -= n;
         m_position += n;
-        m_flushed = false;
     }
     m_end = std::max(m_end, m_position);
     return true;
@@ -222,20 +219,6 @@ bool Writer::truncate(qint64 size)
     if (retrying([&] { return ::ftruncate(m_fd, off_t(size)); }) != 0)
         return fail(errno, QStringLiteral("書き込み"));
     m_end = size;
-    m_flushed = false;
-    return true;
-}
-
-bool Writer::flushAhead()
-{
-    if (m_failed || (m_fd < 0 && !open()))
-        return false;
-    if (m_batch || m_lifetime != Lifetime::Lasting || m_flushed)
-        return true; // flushed by the batch, or never
-    if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
-        return fail(errno, QStringLiteral("ディスクへの書き出し"));
-    noteStep(DiskStep::FileFlush, m_fresh);
-    m_flushed = true;
     return true;
 }
 
@@ -261,7 +244,7 @@ Result Writer::commit()
         return Result::success();
     }
     const bool lasting = m_lifetime == Lifetime::Lasting;
-    if (lasting && !m_flushed) {
+    if (lasting) {
         if (retrying([&] { return ::fdatasync(m_fd); }) != 0)
             return failing(errno, QStringLiteral("ディスクへの書き出し"));
         noteStep(DiskStep::FileFlush, m_fresh);

@@ -52,9 +52,6 @@ public:
     bool writeAhead(qint64 offset, QByteArrayView bytes);
     // Ends the file at size, dropping what was written beyond.
     bool truncate(qint64 size);
-    // Flushes what was written to the disk now, while the caller does other work before
-    // commit, which then flushes only what is written after this.
-    bool flushAhead();
     // Flushes to the disk, closes and puts the file in place, then syncs the folder (a
     // batch's file: puts it in place and hands it to the batch). A failure carries the reason
     // and the path.
@@ -77,7 +74,6 @@ private:
     qint64 m_position = 0; // where the next write goes
     qint64 m_end = 0;      // how far the file was written
     bool m_failed = false;
-    bool m_flushed = false; // nothing written since flushAhead
     QString m_error;
     int m_code = 0;
 };

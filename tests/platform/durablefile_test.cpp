@@ -1,10 +1,8 @@
-#include "platform/disklog.h"
 #include "platform/durablefile.h"
 #include "platform/extattr.h"
 #include "platform/filetree.h"
 #include "platform/regularfile.h"
 
-#include "support/steporder.h"
 #include "support/testutil.h"
 
 #include <QDir>
@@ -15,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -134,47 +131,6 @@ TEST(DurableFile, AFileWrittenAheadHoldsItsLastBytesUpToItsEnd)
     ASSERT_TRUE(writer.commit());
     EXPECT_EQ(test::readFile(path), "12XY");
     EXPECT_EQ(namesIn(dir.path()), QStringList{"DataFork"});
-}
-
-// A file flushed ahead of its commit is flushed again by the commit exactly when something
-// changed it since: bytes written after the early flush must reach the disk before the file
-// takes its name, and a file that did not change need not wait for the disk twice.
-TEST(DurableFile, TheCommitFlushesWhatChangedSinceAnEarlyFlush)
-{
-    struct Case {
-        const char *name;
-        std::function<bool(durable::Writer &)> after; // what is done between the flush and the commit
-        QByteArray contents;
-        int flushes;
-    };
-    const Case cases[] = {
-        {"nothing", [](durable::Writer &) { return true; }, "abcdef", 1},
-        {"bytes written ahead", [](durable::Writer &w) { return w.writeAhead(2, "XY"); }, "abXYef", 2},
-        {"bytes appended", [](durable::Writer &w) { return w.write("gh"); }, "abcdefgh", 2},
-        {"cut shorter", [](durable::Writer &w) { return w.truncate(3); }, "abc", 2},
-        {"ended where it ends", [](durable::Writer &w) { return w.truncate(6); }, "abcdef", 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath("DataFork");
-        ASSERT_TRUE(durable::writeFile(path, "old contents"));
-        durable::Writer writer(path);
-        ASSERT_TRUE(writer.writeAhead(0, "abcdef"));
-        std::vector<durable::DiskEvent> events;
-        {
-            durable::DiskLog log;
-            ASSERT_TRUE(writer.flushAhead());
-            ASSERT_TRUE(c.after(writer));
-            EXPECT_EQ(test::readFile(path), "old contents");
-            ASSERT_TRUE(writer.commit());
-            events = log.events();
-        }
-        const test::StepOrder order{events};
-        EXPECT_EQ(order.count(durable::DiskStep::FileFlush), c.flushes);
-        EXPECT_LT(order.last(durable::DiskStep::FileFlush), order.first(durable::DiskStep::Rename));
-        EXPECT_EQ(test::readFile(path), c.contents);
-    }
 }
 
 TEST(DurableFile, MovesAsideWhatIsNotAPlainFile)

@@ -92,17 +92,6 @@ public:
         m_writing = Task<>::beside([this, offset] { m_ok = m_writer.writeAhead(offset, m_stretch); });
         return true;
     }
-    // Once the archive is whole and the file is to be the bundle's: the file is ended at its
-    // size and flushed to the disk on the pool, after its last stretch, while the save makes
-    // the bundle ready for it.
-    void finish(qint64 size)
-    {
-        m_writing = Task<>::beside([this, size, before = std::exchange(m_writing, {})] {
-            if (before.valid())
-                before.wait();
-            m_ok = m_ok && m_writer.truncate(size) && m_writer.flushAhead();
-        });
-    }
     const QString &path() const { return m_path; }
     // The writer, once every stretch told is written (a failed one leaves it failed).
     durable::Writer &writer()
@@ -286,6 +275,7 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     std::optional<QByteArray> archive;
     std::optional<PictureFiles> found; // the bundle's files when they are all this save's
     std::optional<QList<QByteArray>> names; // what the bundle's picture folder holds
+    std::optional<QString> readyIn; // the bundle's folder, ready for the data file alone
     bool previewHeld = false;
     // Where the data file may be all that changes, it is written into the bundle while the
     // archive is made; it goes unused when the bundle is replaced whole after all.
@@ -305,8 +295,10 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             });
             if (mayWriteInPlace) {
                 looking = Task<>::beside([&] {
-                    if ((found = heldPictureFiles(bundle)))
+                    if ((found = heldPictureFiles(bundle))) {
                         names = pictureFolderNames(bundle);
+                        readyIn = gReadyInBundle(bundle, owned);
+                    }
                 });
             }
         }
@@ -317,8 +309,6 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
         }
         if (found && (!names || !holdsOnly(*found, *preview, previewHeld, *names)))
             found.reset();
-        if (ahead && archive && found)
-            ahead->finish(archive->size());
     };
     PictureFiles placed{bundle, {}}; // the pictures' files once the new bundle is in place
     const BundleFiller fill = [&](const QString &folder, durable::FolderBatch &batch) {
@@ -338,15 +328,15 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
     // Where the bundle holds every picture and the preview as this save would write them, the
     // data file is all that changed: it alone is replaced, in the bundle.
     const auto inPlace = [&]() -> std::optional<Result> {
-        if (!found || !archive)
+        if (!found || !archive || !readyIn)
             return std::nullopt;
-        std::optional<Result> written = gReplaceInBundle(bundle, owned, [&](const QString &folder) {
+        Result written = gReplaceInBundle(bundle, *readyIn, [&](const QString &folder) {
             const QString dataFile = QDir(folder).filePath(kDataForkName);
             if (ahead && ahead->path() == dataFile)
                 return CocoaSerialize::CommitData(ahead->writer(), dataFile, archive->size(), dataHidden, created);
             return CocoaSerialize::WriteData(dataFile, *archive, dataHidden, created);
         });
-        if (written && written->ok())
+        if (written)
             placed = std::move(*found);
         return written;
     };

@@ -602,18 +602,22 @@ std::optional<QString> gBundleFolder(const QString &bundle)
     return real;
 }
 
-std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
-                                       const BundleFileWriter &write)
+std::optional<QString> gReadyInBundle(const QString &bundle, const QStringList &ownedEntries)
 {
     const std::optional<QString> real = gBundleFolder(bundle);
     if (!real || !carriedWhole(QFile::encodeName(*real), ownedEntries))
         return std::nullopt;
     gRemoveAbandonedSaves(*real);
-    const SavingBundle marked(*real);
+    durable::removeWriteLeftovers(*real);
+    return real;
+}
+
+Result gReplaceInBundle(const QString &bundle, const QString &folder, const BundleFileWriter &write)
+{
+    const SavingBundle marked(folder);
     if (!marked.taken())
         return Result::failure(kSaveUnderWay, bundle);
-    durable::removeWriteLeftovers(*real);
-    return write(*real);
+    return write(folder);
 }
 
 bool gExtensionHidden(const QString &item)

@@ -49,19 +49,22 @@ Result gReplaceBundle(nativename::Held &bundle, const QStringList &ownedEntries,
 // that file alone, in place (durable::Writer: written beside it, flushed, renamed over it, the
 // folder flushed), in the folder it is given, where the bundle really is. The folder and its
 // other entries stay as they are, so only the new file and the one folder entry wait for the
-// disk, and a save cut short leaves the old file or the new one. Scratch folders of ended
-// saves and fresh files that writers cut short left in the bundle go first.
-//
-// nullopt, with nothing done, where only a whole replacement does what a save must: the bundle
-// is missing or no folder (a link leads nowhere), or it holds beside ownedEntries (which the
-// caller has checked) something gReplaceBundle would leave out (neither folder, plain file
-// nor link).
+// disk, and a save cut short leaves the old file or the new one.
 using BundleFileWriter = std::function<Result(const QString &folder)>;
 // The folder that a replacement in place writes into: where the bundle really is (a link
 // followed), when that is a folder.
 std::optional<QString> gBundleFolder(const QString &bundle);
-std::optional<Result> gReplaceInBundle(const QString &bundle, const QStringList &ownedEntries,
-                                       const BundleFileWriter &write);
+// That folder made ready for a replacement in place: scratch folders of ended saves and fresh
+// files that writers cut short left in the bundle are removed (a fresh file a writer holds
+// open stays). nullopt, with nothing done, where only a whole replacement does what a save
+// must: the bundle is missing or no folder (a link leads nowhere), or it holds beside
+// ownedEntries (which the caller has checked) something gReplaceBundle would leave out
+// (neither folder, plain file nor link). It only reads and removes litter, so it may run
+// while the save's file is still being written.
+std::optional<QString> gReadyInBundle(const QString &bundle, const QStringList &ownedEntries);
+// The replacement in folder, made ready for it: fails while another save of the bundle is
+// under way in this program.
+Result gReplaceInBundle(const QString &bundle, const QString &folder, const BundleFileWriter &write);
 
 // Removes the scratch folders of interrupted saves of the bundle (".Name.pnlds.saving-PID-N")
 // whose saves have ended, with their marks. Answers how many were removed. While the bundle
