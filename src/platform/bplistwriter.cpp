@@ -112,8 +112,11 @@ constexpr uchar kDictionaryKind = 0xD;
 constexpr qsizetype kHeaderSize = 8;
 // Outputs from this size on are handed out as the buffer they were written in; smaller ones
 // (and ones that fill too little of a large buffer) are copied out, so that a small output
-// never keeps a large buffer alive.
+// never keeps a large buffer alive. A large one may fill as little as a quarter: the room a
+// keyed archive expects is about twice what it writes, and the buffer has grown by doubling,
+// while copying a document's archive out costs a pass over megabytes on every save.
 constexpr qsizetype kHandedOut = qsizetype(1) << 20;
+constexpr qsizetype kLeastFill = 4;
 
 } // namespace
 
@@ -470,7 +473,7 @@ QByteArray BplistWriter::finish(Ref top)
     m_used = size;
     if (m_sink)
         tell();
-    if (size < kHandedOut || size < m_out.size() / 2)
+    if (size < kHandedOut || size < m_out.size() / kLeastFill)
         return QByteArray(m_out.constData(), size);
     // Handed out while this writer's buffer stays shared with the thread's spare: the next
     // writer reuses it once the caller lets go.

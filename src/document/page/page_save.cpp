@@ -7,6 +7,7 @@
 #include "common/filenames.h"
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
+#include "document/page/datafileahead.h"
 #include "document/page/exportfile.h"
 #include "document/page/pagebundle.h"
 #include "document/page/pagechooser.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstring>
 #include <utility>
 
 namespace pinloft {
@@ -69,51 +69,6 @@ std::optional<QString> chooseBundle(const Page &page, const QString &suggestedNa
         *chosen += u'.' + kBundleExtension;
     return chosen;
 }
-
-// The data file written while its archive is made, each stretch set on its way to the disk at
-// once: a save that replaces the data file alone then waits for little more than the last
-// stretch to reach the disk. The stretches are written on a pool thread, one at a time and in
-// order, from a copy, while the archive goes on.
-class DataFileAhead final : public BplistSink
-{
-public:
-    static constexpr qsizetype kStretch = 256 * 1024;
-
-    // The fresh file is made here, on the save's thread, before the save sweeps the bundle for
-    // what cut saves left: made later on a pool thread, its name could appear before its
-    // writer held it open, and the sweep would take it for litter and remove it.
-    explicit DataFileAhead(const QString &path) : m_path(path), m_writer(path) { m_ok = m_writer.open(); }
-    bool written(qsizetype offset, QByteArrayView bytes) override
-    {
-        if (!settle())
-            return false;
-        m_stretch.resize(bytes.size());
-        std::memcpy(m_stretch.data(), bytes.data(), size_t(bytes.size()));
-        m_writing = Task<>::beside([this, offset] { m_ok = m_writer.writeAhead(offset, m_stretch); });
-        return true;
-    }
-    const QString &path() const { return m_path; }
-    // The writer, once every stretch told is written (a failed one leaves it failed).
-    durable::Writer &writer()
-    {
-        settle();
-        return m_writer;
-    }
-
-private:
-    bool settle()
-    {
-        if (m_writing.valid())
-            std::exchange(m_writing, {}).wait();
-        return m_ok;
-    }
-
-    QString m_path;
-    durable::Writer m_writer;
-    QByteArray m_stretch;
-    bool m_ok = true;
-    Task<> m_writing; // last, so that it is waited for before the rest goes
-};
 
 } // namespace
 
@@ -295,6 +250,8 @@ Result Page::SaveContent2s(const QString &mode, const QString &bundle)
             });
             if (mayWriteInPlace) {
                 looking = Task<>::beside([&] {
+                    if (ahead)
+                        ahead->open();
                     if ((found = heldPictureFiles(bundle))) {
                         names = pictureFolderNames(bundle);
                         readyIn = gReadyInBundle(bundle, owned);

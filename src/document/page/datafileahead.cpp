@@ -1,0 +1,57 @@
+#include "document/page/datafileahead.h"
+
+#include <utility>
+
+namespace pinloft {
+
+DataFileAhead::DataFileAhead(const QString &path) : m_path(path), m_writer(path)
+{
+    // Room for a stretch and what joins it while the one before is on its way.
+    m_pending.reserve(2 * kStretch);
+    m_writingBytes.reserve(2 * kStretch);
+}
+
+void DataFileAhead::open()
+{
+    m_ok = m_writer.open();
+    m_opened.store(true, std::memory_order_release);
+}
+
+bool DataFileAhead::written(qsizetype offset, QByteArrayView bytes)
+{
+    keep(offset, bytes);
+    if (!m_opened.load(std::memory_order_acquire) || (m_writing.valid() && !m_writing.isDone()))
+        return true;
+    if (!settle())
+        return false;
+    m_writingBytes.swap(m_pending);
+    m_pending.resize(0); // keeps its room
+    m_writing = Task<>::beside([this, at = m_pendingAt] { m_ok = m_writer.writeAhead(at, m_writingBytes); });
+    return true;
+}
+
+durable::Writer &DataFileAhead::writer()
+{
+    Q_ASSERT(m_opened.load(std::memory_order_acquire));
+    if (settle() && !m_pending.isEmpty())
+        m_ok = m_writer.writeAhead(m_pendingAt, std::exchange(m_pending, {}));
+    return m_writer;
+}
+
+void DataFileAhead::keep(qsizetype offset, QByteArrayView bytes)
+{
+    if (m_pending.isEmpty() || offset < m_pendingAt)
+        m_pendingAt = offset;
+    Q_ASSERT(offset - m_pendingAt <= m_pending.size()); // told from where it was told up to
+    m_pending.resize(offset - m_pendingAt);
+    m_pending.append(bytes);
+}
+
+bool DataFileAhead::settle()
+{
+    if (m_writing.valid())
+        std::exchange(m_writing, {}).wait();
+    return m_ok;
+}
+
+} // namespace pinloft
