@@ -4,6 +4,7 @@
 #include "document/page/page.h"
 
 #include "common/appsettings.h"
+#include "common/docprefs.h"
 #include "common/userinteraction.h"
 #include "document/archive/cocoaserialize.h"
 #include "document/page/documentfile.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +97,8 @@ protected:
     }
 };
 
+// Either way of saving, one after the other: the data file alone replaced in the bundle (a
+// setting that the preview does not show), and the bundle written whole (new pictures).
 TEST_F(SaveFaultTest, SaveOnAFullDiskFailsLoudlyAndTheOldDocumentStillOpens)
 {
     test::SmallDisk disk(1024 * 1024);
@@ -103,29 +108,51 @@ TEST_F(SaveFaultTest, SaveOnAFullDiskFailsLoudlyAndTheOldDocumentStillOpens)
     fillDocument(12);
     ASSERT_TRUE(saveAt(bundle));
     ASSERT_TRUE(ui->cautions.isEmpty());
-    const QByteArray data = test::readFile(bundle + "/DataFork");
-    ASSERT_FALSE(data.isEmpty());
+    const auto inodeOf = [](const QString &path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        qint64 cardsBefore, cardsAfter;
+        bool inPlace;
+    } steps[] = {
+        {"a setting only", [&] { page.pPref[docpref::NewItemStepX] += 5; }, 12, 12, true},
+        {"more cards, with pictures", [&] { fillDocument(30); }, 12, 42, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QByteArray data = test::readFile(bundle + "/DataFork");
+        ASSERT_FALSE(data.isEmpty());
+        const ino_t folder = inodeOf(bundle);
 
-    ASSERT_TRUE(disk.fill());
-    fillDocument(30); // more to write than before
-    host.changed = true;
-    EXPECT_FALSE(saveAt(bundle));
-    ASSERT_EQ(ui->cautions.size(), 1);
-    EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類を保存できませんでした。"));
-    EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("ディスクの空き容量が足りません。")))
-        << ui->cautions[0].explanation.toStdString();
-    EXPECT_TRUE(host.changed) << "a failed save leaves the document changed";
-    EXPECT_EQ(test::readFile(bundle + "/DataFork"), data) << "the old data file is whole";
-    EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{"Plan.pnlds", "filler"}))
-        << "no scratch folder is left";
-    ui->cautions.clear();
-    EXPECT_EQ(cardsAt(bundle), 12);
-    EXPECT_TRUE(ui->cautions.isEmpty());
+        ASSERT_TRUE(disk.fill());
+        step.change();
+        host.changed = true;
+        EXPECT_FALSE(saveAt(bundle));
+        ASSERT_EQ(ui->cautions.size(), 1);
+        EXPECT_EQ(ui->cautions[0].message, QStringLiteral("書類を保存できませんでした。"));
+        EXPECT_TRUE(ui->cautions[0].explanation.contains(QStringLiteral("ディスクの空き容量が足りません。")))
+            << ui->cautions[0].explanation.toStdString();
+        EXPECT_TRUE(host.changed) << "a failed save leaves the document changed";
+        EXPECT_EQ(test::readFile(bundle + "/DataFork"), data) << "the old data file is whole";
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"Plan.pnlds", "filler"}))
+            << "no scratch folder is left";
+        EXPECT_EQ(QDir(bundle).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"DataFork", "PICT"}))
+            << "no fresh file is left";
+        ui->cautions.clear();
+        EXPECT_EQ(cardsAt(bundle), step.cardsBefore);
+        EXPECT_TRUE(ui->cautions.isEmpty());
 
-    disk.makeRoom();
-    EXPECT_TRUE(saveAt(bundle));
-    EXPECT_EQ(cardsAt(bundle), 42);
+        disk.makeRoom();
+        EXPECT_TRUE(saveAt(bundle));
+        EXPECT_EQ(cardsAt(bundle), step.cardsAfter);
+        EXPECT_EQ(inodeOf(bundle) == folder, step.inPlace) << "the data file alone was replaced";
+        ui->cautions.clear();
+    }
 }
 
 TEST_F(SaveFaultTest, SavingThroughALinkSavesWhereItLeadsAndKeepsTheLink)
