@@ -336,7 +336,11 @@ BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
             p[i] = uchar(units[i]);
     } else {
         uchar *p = putHeader(newObject(headerSize(quint64(n)) + 2 * n), kUtf16Kind, quint64(n));
-        qToBigEndian<char16_t>(units, n, p);
+        // In line, so that the compiler turns it into a few vector shuffles; Qt's is a call.
+        for (qsizetype i = 0; i < n; ++i) {
+            p[2 * i] = uchar(units[i] >> 8);
+            p[2 * i + 1] = uchar(units[i]);
+        }
     }
     return last();
 }
