@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace pinloft {
@@ -47,6 +48,8 @@ constexpr unsigned kPartsPerThread = 4;
 constexpr quint32 kStopCheck = 0xFFFF;
 // The bytes of a store that a part takes at once.
 constexpr quint64 kStoreBlock = quint64(256) << 10;
+// The offsets a part reads from the list at once when it makes no table of them.
+constexpr size_t kOffsetRun = 2048;
 
 // What a run of numbers held: its least and largest, and whether each is no less than the one
 // before.
@@ -189,7 +192,8 @@ struct BplistTable::Part {
     size_t end = 0;
     Room *rooms = nullptr; // data, texts, references
     Cursor cursors[3];
-    bool overflow = false; // the stores had no more room
+    bool overflow = false;  // the stores had no more room
+    bool unordered = false; // an object lies before the one numbered before it
     // The reference arrays taken last: those of records of one kind repeat each other (the
     // names of their keys), and one copy serves them all. Replaced in turn.
     static constexpr size_t kRecent = 4;
@@ -276,27 +280,12 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
         return false;
     // The tables are left unset until filled; the parts fill the object table on their threads.
     m_objectCount = count;
-    // Small pages for the tables and stores, the first memory a load takes: large ones made a
-    // load after a pause about 1.4 times as long (platform/largepages.h).
-    std::unique_ptr<quint32[]> offsetTable(new quint32[size_t(count)]);
-    const quint32 *const offsets = offsetTable.get();
-    bool ascending = false;
-    if (!readOffsets(source, head, window, qint64(table), offsetTable.get(), ascending))
-        return false;
-    // Objects are taken in the order they lie in: files written here keep it already.
-    std::vector<quint32> order;
-    if (!ascending) {
-        if (!charge(count * sizeof(quint32)))
-            return false;
-        order.resize(size_t(count));
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = quint32(i);
-        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return offsets[a] < offsets[b]; });
-    }
-    const auto offsetAt = [&](size_t k) { return offsets[order.empty() ? k : order[k]]; };
+    m_offsetTable = qint64(table);
 
     // The payloads of objects that do not overlap take no more than the bytes of the objects;
     // the ends of blocks take a little more. The room is only address space until written.
+    // Small pages for the tables and stores, the first memory a load takes: large ones made a
+    // load after a pause about 1.4 times as long (platform/largepages.h).
     const quint64 area = quint64(m_objectsEnd - 8);
     m_objects.reset(new Object[size_t(count)]);
     // Parts a few times as many as threads, which take them in turn.
@@ -312,9 +301,32 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     m_data = QByteArray(qsizetype(rooms[0].size), Qt::Uninitialized);
     m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
     m_refs.reset(new quint32[size_t(rooms[2].size)]);
+    m_refRoom = rooms[2].size;
 
-    // The parts begin where the bytes are split evenly, at an object that does not share the
-    // offset of the one before.
+    // Objects are taken in the order they lie in. Files written here keep it already: each part
+    // then reads the offsets of its own objects as it goes, and no table of them all is made.
+    // Only when a part meets an offset below the one before are all offsets read into a table
+    // and the objects taken in its sorted order.
+    std::unique_ptr<quint32[]> offsetTable;
+    std::vector<quint32> order;
+    const auto offsetAt = [&](size_t k) { return offsetTable[order.empty() ? k : order[k]]; };
+    const auto readTable = [&] {
+        offsetTable.reset(new quint32[size_t(count)]);
+        bool ascending = false;
+        if (!readOffsets(source, head, window, qint64(table), offsetTable.get(), ascending))
+            return false;
+        if (ascending)
+            return true;
+        if (!charge(count * sizeof(quint32)))
+            return false;
+        order.resize(size_t(count));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = quint32(i);
+        const quint32 *offsets = offsetTable.get();
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) { return offsets[a] < offsets[b]; });
+        return true;
+    };
+
     const auto partsOf = [&](unsigned n) {
         // One part takes all the room at once: it then needs no more than the objects' bytes.
         for (Room &room : rooms) {
@@ -323,8 +335,11 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
         }
         std::vector<Part> parts(n);
         for (unsigned p = 0; p < n; ++p) {
-            size_t first = 0;
-            if (p > 0) {
+            // Parts that read their own offsets take equal shares of the objects. With a table,
+            // they begin where the bytes are split evenly, at an object that does not share the
+            // offset of the one before.
+            size_t first = size_t(count * p / n);
+            if (p > 0 && offsetTable) {
                 const quint64 from = 8 + area * p / n;
                 size_t lo = 0, hi = size_t(count);
                 while (lo < hi) {
@@ -345,19 +360,25 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
             parts[p].end = p + 1 == n ? size_t(count) : parts[p + 1].first;
         return parts;
     };
-    const auto takeParts = [&](std::vector<Part> &parts) {
+    std::vector<Part> parts;
+    const auto takeParts = [&](unsigned n) {
+        parts = partsOf(n);
         return inParallelTaken(parts, threads, [&](Part &part) {
-            return takeApart(source, window, part, offsets, order, charge);
+            return takeApart(source, window, part, offsetTable.get(), order, charge);
         });
     };
-    std::vector<Part> parts = partsOf(partCount);
-    bool taken = takeParts(parts);
+    const auto unordered = [&] { return std::any_of(parts.begin(), parts.end(), [](const Part &p) { return p.unordered; }); };
+    const auto takeAll = [&](unsigned n) {
+        if (takeParts(n))
+            return true;
+        return !offsetTable && unordered() && readTable() && takeParts(n);
+    };
+    bool taken = takeAll(partCount);
     // Ends of blocks, or objects that overlap, may need more room than the stores have: one
     // part, which takes all the room at once, fits any objects that do not overlap.
     if (!taken && parts.size() > 1
         && std::any_of(parts.begin(), parts.end(), [](const Part &p) { return p.overflow; })) {
-        parts = partsOf(1);
-        taken = takeParts(parts);
+        taken = takeAll(1);
     }
     if (!taken || !source.unchanged())
         return false;
@@ -396,11 +417,48 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
                             const std::vector<quint32> &order, const std::function<bool(quint64)> &charge)
 {
     Window bytes(source, window);
+    // Without a table of offsets, the part reads those of its objects a run at a time, each run
+    // checked as the table's parts are, and each offset no less than the one before, the first
+    // against the offset of the object before the part.
+    std::optional<Window> table;
+    std::array<quint32, kOffsetRun> run;
+    size_t runFirst = part.first, runEnd = part.first;
+    NumberRun seen;
+    const int width = m_offsetSize;
+    const auto readRun = [&](size_t k, size_t n) {
+        quint32 *to = run.data();
+        return table->pieces(m_offsetTable + qint64(k) * width, qint64(n), width, [&](const uchar *p, qint64 got) {
+            numbers<true>(p, size_t(got), width, to, seen);
+            to += got;
+        });
+    };
+    if (!offsets) {
+        table.emplace(source, window);
+        if (part.first > 0 && !readRun(part.first - 1, 1))
+            return false;
+    }
     quint32 lastOffset = 0;
     size_t lastIndex = size_t(-1);
     for (size_t k = part.first; k < part.end; ++k) {
-        const size_t i = order.empty() ? k : order[k];
-        const quint32 offset = offsets[i];
+        size_t i = k;
+        quint32 offset = 0;
+        if (offsets) {
+            i = order.empty() ? k : order[k];
+            offset = offsets[i];
+        } else {
+            if (k == runEnd) {
+                const size_t n = std::min<size_t>(kOffsetRun, part.end - k);
+                if (!readRun(k, n) || seen.least < 8 || seen.largest >= quint64(m_objectsEnd))
+                    return false;
+                if (!seen.ascending) {
+                    part.unordered = true;
+                    return false;
+                }
+                runFirst = k;
+                runEnd = k + n;
+            }
+            offset = run[k - runFirst];
+        }
         if (lastIndex != size_t(-1) && offset == lastOffset) {
             m_objects[i] = m_objects[lastIndex]; // the same bytes: the same object
             continue;
@@ -513,6 +571,10 @@ QByteArray BplistTable::takeTexts()
 
 void BplistTable::release()
 {
+    // A large table's pages go back on several threads before the frees.
+    if (m_objects && m_refs)
+        releasePagesTogether({{m_objects.get(), size_t(m_objectCount) * sizeof(Object)},
+                              {m_refs.get(), size_t(m_refRoom) * sizeof(quint32)}});
     m_objects.reset();
     m_objectCount = 0;
     m_refs.reset();

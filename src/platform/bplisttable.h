@@ -137,10 +137,12 @@ private:
     std::unique_ptr<Object[]> m_objects;
     quint64 m_objectCount = 0;
     std::unique_ptr<quint32[]> m_refs;
+    quint64 m_refRoom = 0; // what m_refs holds
     QByteArray m_data;
     QByteArray m_texts;
     quint64 m_top = 0;
     qint64 m_objectsEnd = 0; // objects lie in [8, m_objectsEnd)
+    qint64 m_offsetTable = 0;
     int m_offsetSize = 0;
     int m_refSize = 0;
 };

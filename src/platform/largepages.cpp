@@ -1,5 +1,7 @@
 #include "platform/largepages.h"
 
+#include "platform/parallel.h"
+
 #include <cstdint>
 
 #include <sys/mman.h>
@@ -30,6 +32,35 @@ void releasePages(void *data, std::size_t bytes)
     const std::uintptr_t last = (start + bytes) & ~(page - 1);
     if (last > first)
         madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED); // only a saving
+}
+
+void releasePagesTogether(const std::vector<PageRange> &ranges)
+{
+    // Each thread takes a share of every range, at least kShare bytes of them all; less is left
+    // to the free that follows.
+    constexpr std::size_t kShare = std::size_t(4) << 20;
+    constexpr unsigned kMaxThreads = 4;
+    std::size_t total = 0;
+    for (const PageRange &r : ranges)
+        total += r.bytes;
+    struct Share {
+        unsigned index = 0;
+        unsigned count = 1;
+    };
+    const unsigned n = threadsFor(total, kShare, kMaxThreads);
+    if (n < 2)
+        return;
+    std::vector<Share> shares(n);
+    for (unsigned i = 0; i < n; ++i)
+        shares[i] = {i, n};
+    inParallel(shares, [&](const Share &share) {
+        for (const PageRange &r : ranges) {
+            const std::size_t from = r.bytes / share.count * share.index;
+            const std::size_t to = share.index + 1 == share.count ? r.bytes : r.bytes / share.count * (share.index + 1);
+            releasePages(static_cast<char *>(r.data) + from, to - from);
+        }
+        return true;
+    });
 }
 
 } // namespace pinloft

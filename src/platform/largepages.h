@@ -23,6 +23,15 @@ void adviseLargePages(void *data, std::size_t bytes);
 // written are let go. They read as zeros if touched again.
 void releasePages(void *data, std::size_t bytes);
 
+// The same for several buffers about to be freed, shared between a few threads: the kernel
+// takes about a millisecond for every 6 MB handed back, which on one thread held up a large
+// load for several milliseconds. Buffers too small to share are left as they are.
+struct PageRange {
+    void *data = nullptr;
+    std::size_t bytes = 0;
+};
+void releasePagesTogether(const std::vector<PageRange> &ranges);
+
 // Buffers from this size on get the advice. Smaller ones mostly reuse memory that the
 // allocator has touched before, where advice would only cost a system call.
 constexpr std::size_t kLargeBuffer = std::size_t(16) << 20;

@@ -185,16 +185,23 @@ TEST(BplistTable, ObjectsReadTheSameInAnyOrderAndAcrossWindows)
         ASSERT_GT(count, quint64(tree.cards) * 5) << tree.name;
         std::vector<quint64> reversed = inOrder(count);
         std::reverse(reversed.begin(), reversed.end());
+        // In order but for the last two: only the last of the objects shows the order broken.
+        std::vector<quint64> lastTwoSwapped = inOrder(count);
+        std::swap(lastTwoSwapped[count - 1], lastTwoSwapped[count - 2]);
         std::vector<quint64> shuffled = inOrder(count);
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
         const auto [first, second] = twoDataObjects(list, QByteArray("styled text ").repeated(30));
         ASSERT_NE(first, second) << tree.name;
+        // How often the bytes are read at most: an order found broken only at the end of the
+        // objects has them read once more, by a table of every offset.
         const struct {
             const char *name;
             QByteArray bytes;
+            int reads = 2;
         } layouts[] = {
             {"as written", list},
             {"last object first", relaid(list, reversed)},
+            {"the last two objects swapped", relaid(list, lastTwoSwapped), 3},
             {"shuffled", relaid(list, shuffled)},
             {"two objects of the same bytes", relaid(list, reversed, {{first, second}})},
         };
@@ -206,7 +213,7 @@ TEST(BplistTable, ObjectsReadTheSameInAnyOrderAndAcrossWindows)
                 EXPECT_EQ(archive->root().toValue(), written) << tree.name << ", " << layout.name << ", window "
                                                               << window;
                 // The objects are taken in the order they lie in: each window is read about once.
-                EXPECT_LT(source.bytesRead(), 2 * layout.bytes.size() + 16 * window)
+                EXPECT_LT(source.bytesRead(), layout.reads * layout.bytes.size() + 16 * window)
                     << tree.name << ", " << layout.name << ", window " << window;
             }
             if (!tree.inMemory)
