@@ -3,6 +3,7 @@
 #include "platform/parallel.h"
 
 #include <cstdint>
+#include <numeric>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -43,20 +44,15 @@ void releasePagesTogether(const std::vector<PageRange> &ranges)
     std::size_t total = 0;
     for (const PageRange &r : ranges)
         total += r.bytes;
-    struct Share {
-        unsigned index = 0;
-        unsigned count = 1;
-    };
     const unsigned n = threadsFor(total, kShare, kMaxThreads);
     if (n < 2)
         return;
-    std::vector<Share> shares(n);
-    for (unsigned i = 0; i < n; ++i)
-        shares[i] = {i, n};
-    inParallel(shares, [&](const Share &share) {
+    std::vector<unsigned> shares(n);
+    std::iota(shares.begin(), shares.end(), 0u);
+    inParallel(shares, [&](unsigned share) {
         for (const PageRange &r : ranges) {
-            const std::size_t from = r.bytes / share.count * share.index;
-            const std::size_t to = share.index + 1 == share.count ? r.bytes : r.bytes / share.count * (share.index + 1);
+            const std::size_t from = r.bytes / n * share;
+            const std::size_t to = share + 1 == n ? r.bytes : r.bytes / n * (share + 1);
             releasePages(static_cast<char *>(r.data) + from, to - from);
         }
         return true;
