@@ -28,7 +28,7 @@ int log2Width(int width)
     return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
 }
 
-void putUnsigned(uchar *p, quint64 v, int width)
+Q_ALWAYS_INLINE void putUnsigned(uchar *p, quint64 v, int width)
 {
     // Every offset and reference goes through here: the widths in use store at once.
     switch (width) {
@@ -131,7 +131,8 @@ BplistWriter::BplistWriter()
     m_offsets.clear();
     if (m_out.size() < kHeaderSize)
         grow(kHeaderSize);
-    std::memcpy(m_out.data(), "bplist00", kHeaderSize);
+    m_data = reinterpret_cast<uchar *>(m_out.data());
+    std::memcpy(m_data, "bplist00", kHeaderSize);
     m_used = kHeaderSize;
 }
 
@@ -158,8 +159,9 @@ void BplistWriter::grow(qsizetype needed)
     } else {
         m_out.resize(size);
     }
+    m_data = reinterpret_cast<uchar *>(m_out.data());
     if (size_t(size) >= kLargeBuffer)
-        adviseLargePages(m_out.data(), size_t(size));
+        adviseLargePages(m_data, size_t(size));
 }
 
 void BplistWriter::setSink(BplistSink *sink, qsizetype stretch)
@@ -176,16 +178,17 @@ void BplistWriter::tell()
     m_told = m_used;
 }
 
-uchar *BplistWriter::newObject(qsizetype n)
+// In line: every object added comes here, most of them a few bytes long.
+Q_ALWAYS_INLINE uchar *BplistWriter::newObject(qsizetype n)
 {
     // Everything written so far is whole objects; the one about to be added is not yet.
-    if (m_sink && m_used - m_told >= m_stretch)
+    if (m_sink && m_used - m_told >= m_stretch) [[unlikely]]
         tell();
-    if (m_used + n > m_out.size())
+    if (m_used + n > m_out.size()) [[unlikely]]
         grow(m_used + n);
     reserveLarge(m_offsets, 1);
     m_offsets.push_back(quint64(m_used));
-    uchar *p = reinterpret_cast<uchar *>(m_out.data()) + m_used;
+    uchar *p = m_data + m_used;
     m_used += n;
     return p;
 }
@@ -218,7 +221,8 @@ void BplistWriter::widen(int refSize)
         written = QByteArray(m_out.constData(), m_used);
     }
     const uchar *old = reinterpret_cast<const uchar *>(written.constData());
-    uchar *const start = reinterpret_cast<uchar *>(m_out.data());
+    m_data = reinterpret_cast<uchar *>(m_out.data());
+    uchar *const start = m_data;
     uchar *w = start;
     std::memcpy(w, old, kHeaderSize);
     w += kHeaderSize;
@@ -259,11 +263,6 @@ void BplistWriter::expect(size_t objects, size_t references, qsizetype bytes, st
     const qsizetype room = m_used + qsizetype(references) * m_refSize + (bytes ? bytes : qsizetype(objects) * 4);
     if (room > m_out.size())
         grow(room);
-}
-
-BplistWriter::Ref BplistWriter::last() const
-{
-    return Ref(m_offsets.size() - 1);
 }
 
 BplistWriter::Ref BplistWriter::addNull()
@@ -323,25 +322,39 @@ BplistWriter::Ref BplistWriter::addString(const QString &value)
     return ref;
 }
 
+namespace {
+
+bool isAscii(const char16_t *units, qsizetype n)
+{
+    return std::all_of(units, units + n, [](char16_t unit) { return unit < 0x80; });
+}
+
+// In line, with restrict, so that the compiler turns them into a few vector shuffles; Qt's
+// are calls.
+void putAscii(uchar *__restrict p, const char16_t *__restrict units, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        p[i] = uchar(units[i]);
+}
+
+void putUtf16(uchar *__restrict p, const char16_t *__restrict units, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint16 swapped = __builtin_bswap16(units[i]);
+        std::memcpy(p + 2 * i, &swapped, 2);
+    }
+}
+
+} // namespace
+
 BplistWriter::Ref BplistWriter::addUnsharedString(QStringView value)
 {
     const qsizetype n = value.size();
     const char16_t *units = value.utf16();
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = units[i] < 0x80;
-    if (ascii) {
-        uchar *p = putHeader(newObject(headerSize(quint64(n)) + n), kAsciiKind, quint64(n));
-        for (qsizetype i = 0; i < n; ++i)
-            p[i] = uchar(units[i]);
-    } else {
-        uchar *p = putHeader(newObject(headerSize(quint64(n)) + 2 * n), kUtf16Kind, quint64(n));
-        // In line, so that the compiler turns it into a few vector shuffles; Qt's is a call.
-        for (qsizetype i = 0; i < n; ++i) {
-            p[2 * i] = uchar(units[i] >> 8);
-            p[2 * i + 1] = uchar(units[i]);
-        }
-    }
+    if (isAscii(units, n))
+        putAscii(putHeader(newObject(headerSize(quint64(n)) + n), kAsciiKind, quint64(n)), units, n);
+    else
+        putUtf16(putHeader(newObject(headerSize(quint64(n)) + 2 * n), kUtf16Kind, quint64(n)), units, n);
     return last();
 }
 
@@ -428,21 +441,49 @@ BplistWriter::Ref BplistWriter::addContainer(uchar kind, std::span<const Ref> a,
     return last();
 }
 
+namespace {
+
+// Big-endian references; restrict lets the compiler store them a vector at a time, which it
+// may not while the output could overlap the references.
+template<int Width>
+uchar *putRefRun(uchar *__restrict p, const BplistWriter::Ref *__restrict refs, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if constexpr (Width == 1)
+            p[i] = uchar(refs[i]);
+        else if constexpr (Width == 2)
+            qToBigEndian(quint16(refs[i]), p + 2 * i);
+        else if constexpr (Width == 4)
+            qToBigEndian(quint32(refs[i]), p + 4 * i);
+        else
+            qToBigEndian(quint64(refs[i]), p + 8 * i);
+    }
+    return p + n * Width;
+}
+
+} // namespace
+
 template<int Width>
 void BplistWriter::putRefs(uchar *p, std::span<const Ref> a, std::span<const Ref> b) const
 {
-    for (const std::span<const Ref> refs : {a, b}) {
-        for (const Ref ref : refs) {
-            Q_ASSERT(ref < m_offsets.size());
-            putUnsigned(p, ref, Width);
-            p += Width;
-        }
-    }
+    Q_ASSERT(std::ranges::all_of(a, [&](Ref ref) { return ref < m_offsets.size(); }));
+    Q_ASSERT(std::ranges::all_of(b, [&](Ref ref) { return ref < m_offsets.size(); }));
+    p = putRefRun<Width>(p, a.data(), a.size());
+    putRefRun<Width>(p, b.data(), b.size());
 }
 
 BplistWriter::Ref BplistWriter::addArray(std::span<const Ref> items)
 {
     return addContainer(kArrayKind, items, {});
+}
+
+BplistWriter::Ref BplistWriter::addCopy(Ref earlier)
+{
+    const qsizetype at = qsizetype(m_offsets[earlier]);
+    const qsizetype n = (earlier + 1 < m_offsets.size() ? qsizetype(m_offsets[earlier + 1]) : m_used) - at;
+    uchar *p = newObject(n);
+    std::memcpy(p, m_data + at, size_t(n)); // m_data as it is after newObject grew the buffer
+    return last();
 }
 
 BplistWriter::Ref BplistWriter::addDictionary(std::span<const Ref> keys, std::span<const Ref> values)

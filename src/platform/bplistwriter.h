@@ -59,6 +59,8 @@ public:
     }
     // Containers list objects added before them.
     Ref addArray(std::span<const Ref> items);
+    // An object of the same bytes as an earlier one, for a container repeated as it is.
+    Ref addCopy(Ref earlier);
     // keys and values have the same length.
     Ref addDictionary(std::span<const Ref> keys, std::span<const Ref> values);
 
@@ -87,7 +89,7 @@ private:
     uchar *newObject(qsizetype n);
     // Tells the sink of what it was not told yet.
     void tell();
-    Ref last() const;
+    Ref last() const { return Ref(m_offsets.size() - 1); }
     Ref addDouble(uchar marker, double value);
     Ref addBlob(uchar kind, QByteArrayView value);
     Ref addContainer(uchar kind, std::span<const Ref> a, std::span<const Ref> b);
@@ -99,6 +101,7 @@ private:
     void grow(qsizetype needed);
 
     QByteArray m_out;       // its size is the room; m_used bytes are written
+    uchar *m_data = nullptr; // m_out's bytes, which are this writer's alone while it writes
     qsizetype m_used = 0;
     std::vector<quint64> m_offsets; // where each object starts in m_out
     int m_refSize = 1;

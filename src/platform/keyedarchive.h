@@ -10,6 +10,7 @@
 #include "platform/bplistreader.h"
 #include "platform/bplisttable.h"
 #include "platform/bplistwriter.h"
+#include "platform/largepages.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
 
@@ -94,17 +95,30 @@ private:
 
     struct Spare;
     static Spare &spare();
-    Uid add(BplistWriter::Ref ref);
+    Uid add(BplistWriter::Ref ref)
+    {
+        reserveLarge(m_objects, 1);
+        m_objects.push_back(ref);
+        return Uid(m_objects.size() - 1);
+    }
+    // Makes the class entry of slot, which is empty: the class of each kind of container is
+    // looked at first, as every archived container names it.
     Uid classUid(Uid &slot, std::initializer_list<const char *> chain);
+    Uid arrayClass();
+    Uid dictionaryClass();
+    Uid dateClass();
     std::optional<Uid> encode(const PlistValue &v, int depth);
 
     BplistWriter m_w;
     std::vector<BplistWriter::Ref> m_objects; // "$objects": the object of each reference
     std::vector<BplistWriter::Ref> m_refs;    // scratch for element references
+    std::vector<Uid> m_lastKeys;              // the keys of the last dictionary
+    BplistWriter::Ref m_lastKeyArray = 0;     // and their array, 0 before the first
     TextTable m_texts;
     IntegerTable m_integers;
     IntegerTable m_decimals;
     std::vector<Uid> m_smallDecimals; // by value, below kSmallDecimals
+    std::vector<quint16> m_smallMade; // the entries of it that were made
     BplistWriter::Ref m_class = 0;
     BplistWriter::Ref m_nsObjects = 0;
     BplistWriter::Ref m_nsKeys = 0;

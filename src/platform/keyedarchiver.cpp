@@ -53,19 +53,15 @@ KeyedArchiver::~KeyedArchiver()
     m_texts.clear();
     m_integers.clear();
     m_decimals.clear();
-    std::fill(m_smallDecimals.begin(), m_smallDecimals.end(), kNil);
+    // Only the entries made are cleared: a few thousand of the table's 65,536.
+    for (const quint16 n : m_smallMade)
+        m_smallDecimals[n] = kNil;
+    m_smallMade.clear();
     s.objects.swap(m_objects);
     std::swap(s.texts, m_texts);
     std::swap(s.integers, m_integers);
     std::swap(s.decimals, m_decimals);
     s.smallDecimals.swap(m_smallDecimals);
-}
-
-KeyedArchiver::Uid KeyedArchiver::add(BplistWriter::Ref ref)
-{
-    reserveLarge(m_objects, 1);
-    m_objects.push_back(ref);
-    return Uid(m_objects.size() - 1);
 }
 
 KeyedArchiver::Uid KeyedArchiver::text(const QString &value)
@@ -95,10 +91,12 @@ KeyedArchiver::Uid KeyedArchiver::newDecimal(qint64 n)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     const Uid uid = add(m_w.addAscii(QByteArrayView(digits, end - digits)));
-    if (small)
+    if (small) {
         m_smallDecimals[size_t(n)] = uid;
-    else
+        m_smallMade.push_back(quint16(n));
+    } else {
         m_decimals.insert(n, uid);
+    }
     return uid;
 }
 
@@ -138,8 +136,6 @@ void KeyedArchiver::expectDictionaries(size_t count, size_t fields)
 // The class entry of archived containers, made when first needed.
 KeyedArchiver::Uid KeyedArchiver::classUid(Uid &slot, std::initializer_list<const char *> chain)
 {
-    if (slot)
-        return slot;
     std::vector<BplistWriter::Ref> names;
     for (const char *name : chain)
         names.push_back(m_w.addString(QString::fromLatin1(name)));
@@ -150,6 +146,22 @@ KeyedArchiver::Uid KeyedArchiver::classUid(Uid &slot, std::initializer_list<cons
     return slot;
 }
 
+inline KeyedArchiver::Uid KeyedArchiver::arrayClass()
+{
+    return m_arrayClass ? m_arrayClass : classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"});
+}
+
+inline KeyedArchiver::Uid KeyedArchiver::dictionaryClass()
+{
+    return m_dictionaryClass ? m_dictionaryClass
+                             : classUid(m_dictionaryClass, {"NSMutableDictionary", "NSDictionary", "NSObject"});
+}
+
+inline KeyedArchiver::Uid KeyedArchiver::dateClass()
+{
+    return m_dateClass ? m_dateClass : classUid(m_dateClass, {"NSDate", "NSObject"});
+}
+
 void KeyedArchiver::setArray(Uid container, std::span<const Uid> items)
 {
     m_refs.clear();
@@ -157,23 +169,38 @@ void KeyedArchiver::setArray(Uid container, std::span<const Uid> items)
         m_refs.push_back(m_w.addUid(item));
     const BplistWriter::Ref keys[] = {m_nsObjects, m_class};
     const BplistWriter::Ref values[] = {
-        m_w.addArray(m_refs), m_w.addUid(classUid(m_arrayClass, {"NSMutableArray", "NSArray", "NSObject"}))};
+        m_w.addArray(m_refs), m_w.addUid(arrayClass())};
     m_objects[container] = m_w.addDictionary(keys, values);
 }
 
 void KeyedArchiver::setDictionary(Uid container, std::span<const Uid> keys, std::span<const Uid> values)
 {
-    m_refs.clear();
-    for (const Uid key : keys)
-        m_refs.push_back(m_w.addUid(key));
-    const BplistWriter::Ref keyArray = m_w.addArray(m_refs);
-    m_refs.clear();
-    for (const Uid value : values)
-        m_refs.push_back(m_w.addUid(value));
+    // The records of an array mostly hold the same keys: their array is copied.
+    BplistWriter::Ref keyArray;
+    if (m_lastKeyArray && std::ranges::equal(keys, m_lastKeys)) {
+        keyArray = m_w.addCopy(m_lastKeyArray);
+    } else {
+        m_lastKeys.assign(keys.begin(), keys.end());
+        m_refs.clear();
+        for (const Uid key : keys)
+            m_refs.push_back(m_w.addUid(key));
+        keyArray = m_w.addArray(m_refs);
+    }
+    m_lastKeyArray = keyArray;
+    // A record's values fit on the stack: no growth checks per value.
+    constexpr size_t kOnStack = 32;
+    BplistWriter::Ref onStack[kOnStack];
+    std::span<BplistWriter::Ref> valueRefs(onStack, std::min(values.size(), kOnStack));
+    if (values.size() > kOnStack) {
+        m_refs.resize(values.size());
+        valueRefs = m_refs;
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        valueRefs[i] = m_w.addUid(values[i]);
     const BplistWriter::Ref names[] = {m_nsKeys, m_nsObjects, m_class};
     const BplistWriter::Ref refs[] = {
-        keyArray, m_w.addArray(m_refs),
-        m_w.addUid(classUid(m_dictionaryClass, {"NSMutableDictionary", "NSDictionary", "NSObject"}))};
+        keyArray, m_w.addArray(valueRefs),
+        m_w.addUid(dictionaryClass())};
     m_objects[container] = m_w.addDictionary(names, refs);
 }
 
@@ -201,7 +228,7 @@ std::optional<KeyedArchiver::Uid> KeyedArchiver::encode(const PlistValue &v, int
         const Uid uid = reserve();
         const BplistWriter::Ref keys[] = {m_w.addString(QStringLiteral("NS.time")), m_class};
         const BplistWriter::Ref values[] = {m_w.addReal(v.toDate().seconds),
-                                            m_w.addUid(classUid(m_dateClass, {"NSDate", "NSObject"}))};
+                                            m_w.addUid(dateClass())};
         m_objects[uid] = m_w.addDictionary(keys, values);
         return uid;
     }

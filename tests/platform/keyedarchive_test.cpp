@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -431,4 +432,47 @@ TEST(KeyedArchive, TheBudgetBoundsWhatThreadsChargeTogether)
     stop = true;
     EXPECT_FALSE(stopped->charge(1));
     EXPECT_TRUE(stopped->exhausted());
+}
+
+// Dictionaries written one after another whose keys repeat, change in one key or in their
+// count and come back, each archived by a fresh archiver of the same thread (which takes the
+// last one's tables): every dictionary reads back with its own keys and values.
+TEST(KeyedArchive, WrittenDictionariesKeepTheirKeysAndValuesAcrossRunsAndArchives)
+{
+    const std::vector<std::vector<const char *>> keySets = {
+        {"x", "y", "w"}, {"x", "y", "w"}, {"x", "y", "w"}, {"x", "y", "h"}, {"x", "y", "w"},
+        {"x", "y"},      {"x", "y"},      {"y", "x", "w"}, {"x", "y", "w"}, {"kind"},
+    };
+    for (const qint64 base : {qint64(0), qint64(40), qint64(70000)}) {
+        SCOPED_TRACE(base);
+        std::optional<QByteArray> bytes;
+        {
+            KeyedArchiver a;
+            const KeyedArchiver::Uid root = a.reserve();
+            std::vector<KeyedArchiver::Uid> items;
+            for (size_t i = 0; i < keySets.size(); ++i) {
+                const KeyedArchiver::Uid d = a.reserve();
+                std::vector<KeyedArchiver::Uid> keys, values;
+                for (size_t k = 0; k < keySets[i].size(); ++k) {
+                    keys.push_back(a.text(QString::fromLatin1(keySets[i][k])));
+                    values.push_back(a.decimal(base + qint64(10 * i + k)));
+                }
+                a.setDictionary(d, keys, values);
+                items.push_back(d);
+            }
+            a.setArray(root, items);
+            bytes = a.finish(root);
+        }
+        const auto archive = KeyedUnarchiver::read(*bytes);
+        ASSERT_TRUE(archive);
+        ASSERT_EQ(archive->root().count(), qsizetype(keySets.size()));
+        for (size_t i = 0; i < keySets.size(); ++i) {
+            const ArchivedObject d = archive->root().at(qsizetype(i));
+            ASSERT_EQ(d.count(), qsizetype(keySets[i].size())) << i;
+            for (size_t k = 0; k < keySets[i].size(); ++k) {
+                EXPECT_EQ(d.keyAt(qsizetype(k)).toText(), QString::fromLatin1(keySets[i][k])) << i << k;
+                EXPECT_EQ(d.valueAt(qsizetype(k)).toText(), QString::number(base + qint64(10 * i + k))) << i << k;
+            }
+        }
+    }
 }
