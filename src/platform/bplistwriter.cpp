@@ -505,9 +505,27 @@ QByteArray BplistWriter::finish(Ref top)
     if (size > m_out.size())
         grow(size);
     uchar *offsets = reinterpret_cast<uchar *>(m_out.data()) + tableStart;
-    for (const quint64 offset : m_offsets) {
-        putUnsigned(offsets, offset, offsetSize);
-        offsets += offsetSize;
+    // The width chosen once for the whole table, not per offset.
+    const auto putOffsets = [&]<int Width>() {
+        const quint64 *__restrict from = m_offsets.data();
+        uchar *__restrict to = offsets;
+        for (size_t i = 0; i < n; ++i)
+            putUnsigned(to + i * Width, from[i], Width);
+        offsets += n * Width;
+    };
+    switch (offsetSize) {
+    case 1:
+        putOffsets.operator()<1>();
+        break;
+    case 2:
+        putOffsets.operator()<2>();
+        break;
+    case 4:
+        putOffsets.operator()<4>();
+        break;
+    default:
+        putOffsets.operator()<8>();
+        break;
     }
     std::memset(offsets, 0, 6);
     offsets[6] = uchar(offsetSize);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace pinloft {
@@ -117,7 +118,31 @@ private:
 class TextTable
 {
 public:
-    static size_t hashOf(QStringView text) { return qHash(text, 0); }
+    // Eight bytes of the text at a time, mixed at the end so that the low bits the table
+    // uses depend on all of them. Qt's qHash took a tenth of a large archive's writing: it
+    // takes a few bytes a step.
+    static size_t hashOf(QStringView text)
+    {
+        constexpr quint64 kMix = 0xff51afd7ed558ccdull;
+        const char *p = reinterpret_cast<const char *>(text.utf16());
+        size_t n = size_t(text.size()) * sizeof(char16_t);
+        quint64 h = 0x9e3779b97f4a7c15ull ^ n;
+        for (; n >= 8; n -= 8, p += 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * kMix;
+            h ^= h >> 32;
+        }
+        if (n) {
+            quint64 word = 0;
+            std::memcpy(&word, p, n);
+            h = (h ^ word) * kMix;
+        }
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        return size_t(h);
+    }
 
     void reserve(size_t count)
     {
