@@ -138,6 +138,8 @@ BplistWriter::BplistWriter()
 
 BplistWriter::~BplistWriter()
 {
+    if (m_sink)
+        m_sink->moving();
     // The larger buffers are kept, should writers of one thread overlap; an output that its
     // taker still holds gives way to this one, which the next writer can reuse sooner.
     Spare &s = spare();
@@ -149,6 +151,8 @@ BplistWriter::~BplistWriter()
 
 void BplistWriter::grow(qsizetype needed)
 {
+    if (m_sink)
+        m_sink->moving();
     // Doubling, so that a large output is copied a few times at most. A buffer that is
     // itself handed out (shared) is left to its holder.
     const qsizetype size = std::max({needed, 2 * m_out.size(), qsizetype(4096)});
@@ -166,6 +170,8 @@ void BplistWriter::grow(qsizetype needed)
 
 void BplistWriter::setSink(BplistSink *sink, qsizetype stretch)
 {
+    if (m_sink && m_sink != sink)
+        m_sink->moving();
     m_sink = sink;
     m_stretch = stretch;
     m_told = 0;
@@ -195,6 +201,8 @@ Q_ALWAYS_INLINE uchar *BplistWriter::newObject(qsizetype n)
 
 void BplistWriter::widen(int refSize)
 {
+    if (m_sink)
+        m_sink->moving();
     // Every container written so far is rewritten with the new width; other objects are
     // copied as they are. Containers are told apart by their kind nibble, which no other
     // object of ours has. Where the buffer is this writer's alone and large enough, the objects

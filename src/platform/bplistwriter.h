@@ -17,11 +17,16 @@ namespace pinloft {
 // Told of a writer's output while it is being made, so that it can go on its way (to a file)
 // meanwhile: the bytes from offset on, which take the place of whatever it was told from
 // there before. Widening the references rewrites what was written, so it is told again.
+// The bytes lie in the writer's own buffer, and stay there unchanged until it calls moving():
+// a sink may read them on another thread until then, and keeps a copy of what it still needs.
 class BplistSink
 {
 public:
     virtual ~BplistSink() = default;
     virtual bool written(qsizetype offset, QByteArrayView bytes) = 0;
+    // The writer is about to move, rewrite or let go of what it told; a sink that copies what
+    // it is told needs nothing here.
+    virtual void moving() {}
 };
 
 class BplistWriter

@@ -19,20 +19,47 @@ void DataFileAhead::open()
 
 bool DataFileAhead::written(qsizetype offset, QByteArrayView bytes)
 {
-    keep(offset, bytes);
+    if (m_pending.isEmpty() && (m_told.isEmpty() || offset == m_pendingAt + m_told.size())) {
+        // Right after what was told before, in the same buffer.
+        if (m_told.isEmpty())
+            m_pendingAt = offset;
+        Q_ASSERT(m_told.isEmpty() || bytes.data() == m_told.data() + m_told.size());
+        m_told = QByteArrayView(m_told.isEmpty() ? bytes.data() : m_told.data(), m_told.size() + bytes.size());
+    } else {
+        if (!m_told.isEmpty())
+            keep(m_pendingAt, std::exchange(m_told, {}));
+        keep(offset, bytes);
+    }
     if (!m_opened.load(std::memory_order_acquire) || (m_writing.valid() && !m_writing.isDone()))
         return true;
-    if (!settle())
+    if (!settle()) {
+        m_told = {};
         return false;
-    m_writingBytes.swap(m_pending);
-    m_pending.resize(0); // keeps its room
-    m_writing = Task<>::beside([this, at = m_pendingAt] { m_ok = m_writer.writeAhead(at, m_writingBytes); });
+    }
+    if (!m_pending.isEmpty()) {
+        m_writingBytes.swap(m_pending);
+        m_pending.resize(0); // keeps its room
+        m_writing = Task<>::beside([this, at = m_pendingAt] { m_ok = m_writer.writeAhead(at, m_writingBytes); });
+    } else {
+        m_writing = Task<>::beside([this, at = m_pendingAt, told = std::exchange(m_told, {})] {
+            m_ok = m_writer.writeAhead(at, told);
+        });
+    }
     return true;
+}
+
+void DataFileAhead::moving()
+{
+    // The write on its way reads the archive's buffer; what is not on its way yet is copied.
+    settle();
+    if (!m_told.isEmpty())
+        keep(m_pendingAt, std::exchange(m_told, {}));
 }
 
 durable::Writer &DataFileAhead::writer()
 {
     Q_ASSERT(m_opened.load(std::memory_order_acquire));
+    Q_ASSERT(m_told.isEmpty()); // the archive let go of its buffer
     if (settle() && !m_pending.isEmpty())
         m_ok = m_writer.writeAhead(m_pendingAt, std::exchange(m_pending, {}));
     return m_writer;

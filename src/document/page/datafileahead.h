@@ -2,8 +2,10 @@
 // The data file written while its archive is made, each stretch set on its way to the disk at
 // once: a save that replaces the data file alone then waits for little more than the last
 // stretch to reach the disk. The stretches are written on a pool thread, one at a time and in
-// order, from a copy; the archive never waits for them: what it tells while a write is on its
-// way, or before the file is open, joins the next write.
+// order, from the archive's own buffer; the archive never waits for them: what it tells while
+// a write is on its way, or before the file is open, joins the next write. Only when the
+// archive moves its buffer does it wait for the write on its way, and what is still to be
+// written is copied.
 #include "platform/bplistwriter.h"
 #include "platform/durablefile.h"
 #include "platform/task.h"
@@ -30,6 +32,7 @@ public:
     // a millisecond, which the archive does not wait for here.
     void open();
     bool written(qsizetype offset, QByteArrayView bytes) override;
+    void moving() override;
     const QString &path() const { return m_path; }
     // The writer, once every stretch told is written (a failed one leaves it failed). Called
     // once open has returned.
@@ -44,7 +47,10 @@ private:
     QString m_path;
     durable::Writer m_writer;
     std::atomic<bool> m_opened = false;
-    QByteArray m_pending; // told, not yet on its way, from m_pendingAt on
+    // Told, not yet on its way, from m_pendingAt on: in the archive's buffer, or copied once
+    // the archive moved it.
+    QByteArrayView m_told;
+    QByteArray m_pending;
     qsizetype m_pendingAt = 0;
     QByteArray m_writingBytes;
     bool m_ok = true;
