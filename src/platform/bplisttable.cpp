@@ -287,7 +287,6 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     // Small pages for the tables and stores, the first memory a load takes: large ones made a
     // load after a pause about 1.4 times as long (platform/largepages.h).
     const quint64 area = quint64(m_objectsEnd - 8);
-    m_objects.reset(new Object[size_t(count)]);
     // Parts a few times as many as threads, which take them in turn.
     const unsigned threads = threadsFor(count, kObjectsPerPart, kMaxParts);
     const unsigned partCount = threads > 1 ? threads * kPartsPerThread : 1;
@@ -300,8 +299,12 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     rooms[2].size = withBlockEnds(refArea, kStoreBlock / sizeof(quint32));
     m_data = QByteArray(qsizetype(rooms[0].size), Qt::Uninitialized);
     m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
-    m_refs.reset(new quint32[size_t(rooms[2].size)]);
-    m_refRoom = rooms[2].size;
+    // The references after the objects, in one block: what the block's next user takes
+    // first is what the objects wrote whole.
+    const size_t refsAt = (size_t(count) * sizeof(Object) + 63) & ~size_t(63);
+    m_tables = WarmBlock(refsAt + size_t(rooms[2].size) * sizeof(quint32));
+    m_objects = reinterpret_cast<Object *>(m_tables.data());
+    m_refs = reinterpret_cast<quint32 *>(m_tables.data() + refsAt);
 
     // Objects are taken in the order they lie in. Files written here keep it already: each part
     // then reads the offsets of its own objects as it goes, and no table of them all is made.
@@ -383,7 +386,7 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     if (!taken || !source.unchanged())
         return false;
     // What the parts left of their last blocks, and the room no part took.
-    char *const stores[3] = {m_data.data(), m_texts.data(), reinterpret_cast<char *>(m_refs.get())};
+    char *const stores[3] = {m_data.data(), m_texts.data(), reinterpret_cast<char *>(m_refs)};
     const size_t unit[3] = {1, 1, sizeof(quint32)};
     for (int r = 0; r < 3; ++r) {
         for (const Part &part : parts) {
@@ -503,7 +506,7 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
         Cursor &at = part.cursors[2];
         if (!claim(part, 2, refs))
             return false;
-        quint32 *to = m_refs.get() + at.at;
+        quint32 *to = m_refs + at.at;
         const int width = m_refSize;
         NumberRun run;
         if (!window.pieces(payload, qint64(refs), width, [&](const uchar *p, qint64 n) {
@@ -514,10 +517,10 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
             return false;
         out.pos = quint32(at.at);
         if (out.kind == Kind::Array && refs > 0) {
-            const quint32 *taken = m_refs.get() + at.at;
+            const quint32 *taken = m_refs + at.at;
             for (size_t r = 0; r < std::min(part.recentTaken, Part::kRecent); ++r) {
                 const auto [pos, n] = part.recent[r];
-                if (n == out.count && std::memcmp(m_refs.get() + pos, taken, refs * sizeof(quint32)) == 0) {
+                if (n == out.count && std::memcmp(m_refs + pos, taken, refs * sizeof(quint32)) == 0) {
                     out.pos = pos;
                     return true;
                 }
@@ -569,15 +572,18 @@ QByteArray BplistTable::takeTexts()
     return std::exchange(m_texts, QByteArray());
 }
 
+WarmBlock BplistTable::takeTables()
+{
+    m_objects = nullptr;
+    m_refs = nullptr;
+    m_objectCount = 0;
+    return std::move(m_tables);
+}
+
 void BplistTable::release()
 {
-    // A large table's pages go back on several threads before the frees.
-    if (m_objects && m_refs)
-        releasePagesTogether({{m_objects.get(), size_t(m_objectCount) * sizeof(Object)},
-                              {m_refs.get(), size_t(m_refRoom) * sizeof(quint32)}});
-    m_objects.reset();
-    m_objectCount = 0;
-    m_refs.reset();
+    // A large table's pages go back on several threads before the free (platform/warmblock.h).
+    takeTables();
     m_data = QByteArray();
     m_texts = QByteArray();
 }

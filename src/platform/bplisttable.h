@@ -5,6 +5,7 @@
 // in any order and share their bytes; every offset, length and reference is checked, so damaged
 // input gives a failure, never a read outside the window or a table larger than the budget.
 #include "platform/bplistreader.h"
+#include "platform/warmblock.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -107,7 +108,7 @@ public:
     }
     quint64 uid(const Object &o) const { return o.kind == Kind::Uid ? o.pos : 0; }
     // Every reference was checked to name an existing object.
-    const quint32 *refs(const Object &o) const { return m_refs.get() + o.pos; }
+    const quint32 *refs(const Object &o) const { return m_refs + o.pos; }
     // The bytes of an ASCII text.
     QByteArrayView ascii(const Object &o) const
     {
@@ -119,6 +120,9 @@ public:
     // The stores, for their new owner; the tables are then let go.
     QByteArray takeData();
     QByteArray takeTexts();
+    // The memory of the object table and the references, written through, for an array made
+    // next; the table is empty after.
+    WarmBlock takeTables();
     void release();
 
 private:
@@ -134,10 +138,11 @@ private:
                    const std::vector<quint32> &order, const std::function<bool(quint64)> &charge);
     bool takeObject(Window &window, quint32 offset, Part &part, Object &out);
 
-    std::unique_ptr<Object[]> m_objects;
+    // The object table, then the references, in one block.
+    WarmBlock m_tables;
+    Object *m_objects = nullptr;
     quint64 m_objectCount = 0;
-    std::unique_ptr<quint32[]> m_refs;
-    quint64 m_refRoom = 0; // what m_refs holds
+    quint32 *m_refs = nullptr;
     QByteArray m_data;
     QByteArray m_texts;
     quint64 m_top = 0;

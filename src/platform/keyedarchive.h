@@ -13,6 +13,7 @@
 #include "platform/largepages.h"
 #include "platform/plistvalue.h"
 #include "platform/uniquetable.h"
+#include "platform/warmblock.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -248,6 +249,16 @@ public:
     bool charge(quint64 bytes) const;
     bool exhausted() const { return m_exhausted.load(std::memory_order_relaxed); }
 
+    // Room for an array of capacity elements of T, none made yet, for what is built from the
+    // archive: the first caller's in the memory of the property list's tables, which decoding
+    // wrote and left (platform/warmblock.h), and warm tells so; fresh for the others.
+    template<class T>
+    QArrayDataPointer<T> newArray(qsizetype capacity, bool &warm) const
+    {
+        warm = !m_tablesTaken.exchange(true, std::memory_order_relaxed) && m_tables;
+        return warm ? m_tables.toArray<T>(capacity) : QArrayDataPointer<T>(QTypedArrayData<T>::allocate(capacity));
+    }
+
 private:
     friend class ArchivedObject;
     static constexpr size_t kCacheLine = 64;
@@ -306,6 +317,10 @@ private:
     // styled text long after the archive is gone (sharedBytes), and they need not keep the
     // texts and numbers with it. Mutable for the count of its holders, which each part raises.
     mutable QByteArray m_kept;
+    // The property list's object table and references once decoded, for the first array built
+    // (newArray); let go with the archive when no array takes them.
+    mutable WarmBlock m_tables;
+    mutable std::atomic<bool> m_tablesTaken{false};
     TableObject m_objectsArray;
     std::unique_ptr<Entry[]> m_objects;
     quint32 m_objectCount = 0;

@@ -375,12 +375,13 @@ bool KeyedUnarchiver::decode(BplistSource &source, qsizetype window)
     }
     if (!inParallelTaken(stretches, threads, [this](const Stretch &s) { return readStretchUids(s); }))
         return false;
-    // Only decoding looks at these and at the property list's tables: freed now, their memory
-    // takes the records made next. The payloads stay.
+    // Only decoding looks at these and at the property list's tables: the small ones are freed
+    // now, and the tables' block is kept for the records made next. The payloads stay.
     m_keyIds.reset();
     m_classes.reset();
     m_kept = m_table.takeData();
     m_reader = BplistReader(m_table.takeTexts());
+    m_tables = m_table.takeTables();
     m_table.release();
     return true;
 }

@@ -118,20 +118,23 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     // One shared dictionary may stand for every record: what is made is charged first.
     if (!root->charge(quint64(n) * sizeof(R)))
         return false;
-    // Records in fresh memory are made by the threads that fill them, each just before it is
+    // Records in new memory are made by the threads that fill them, each just before it is
     // filled, in a new list that then takes the destination's place: made here first, their
     // making and the kernel's clearing of their pages took half as long as filling them on four
-    // threads. A list with room for them all is filled where it is (its pages are touched).
+    // threads. The first list made from an archive takes the memory of its tables, whose pages
+    // are touched already. A list with room for them all is filled where it is.
     using Records = QArrayDataPointer<R>;
     Records fresh;
     qsizetype held = n; // filled[0, held) are records already, emptied before they are filled
     if (records.capacity() < n + 1) {
-        fresh = Records(QTypedArrayData<R>::allocate(n + 1));
+        bool warm = false;
+        fresh = root->newArray<R>(n + 1, warm);
         Q_CHECK_PTR(fresh.data());
-        // Large pages here, unlike for the archive's tables (platform/largepages.h): made once
-        // those are freed, the records filled them no slower than small pages even where the
-        // host takes free memory back, and faster elsewhere.
-        adviseLargePages(fresh.data(), size_t(n + 1) * sizeof(R));
+        // Fresh memory on large pages, unlike the archive's tables (platform/largepages.h): made
+        // once those are freed, the records filled them no slower than small pages even where
+        // the host takes free memory back, and faster elsewhere.
+        if (!warm)
+            adviseLargePages(fresh.data(), size_t(n + 1) * sizeof(R));
         if (records.isEmpty())
             new (fresh.data()) R;
         else
