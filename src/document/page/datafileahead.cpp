@@ -51,7 +51,9 @@ bool DataFileAhead::written(qsizetype offset, QByteArrayView bytes)
 void DataFileAhead::moving()
 {
     // The write on its way reads the archive's buffer; what is not on its way yet is copied.
-    settle();
+    // The file may not be open yet, so the write's outcome is left for later.
+    if (m_writing.valid())
+        std::exchange(m_writing, {}).wait();
     if (!m_told.isEmpty())
         keep(m_pendingAt, std::exchange(m_told, {}));
 }
