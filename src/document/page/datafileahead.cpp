@@ -6,9 +6,9 @@ namespace pinloft {
 
 DataFileAhead::DataFileAhead(const QString &path) : m_path(path), m_writer(path)
 {
-    // Room for a stretch and what joins it while the one before is on its way.
+    // Room for what is copied when the archive lets go of its buffer: mostly the last stretch
+    // and what joined it while the one before was on its way.
     m_pending.reserve(2 * kStretch);
-    m_writingBytes.reserve(2 * kStretch);
 }
 
 void DataFileAhead::open()
@@ -52,8 +52,7 @@ void DataFileAhead::moving()
 {
     // The write on its way reads the archive's buffer; what is not on its way yet is copied.
     // The file may not be open yet, so the write's outcome is left for later.
-    if (m_writing.valid())
-        std::exchange(m_writing, {}).wait();
+    waitForWrite();
     if (!m_told.isEmpty())
         keep(m_pendingAt, std::exchange(m_told, {}));
 }
@@ -76,10 +75,15 @@ void DataFileAhead::keep(qsizetype offset, QByteArrayView bytes)
     m_pending.append(bytes);
 }
 
-bool DataFileAhead::settle()
+void DataFileAhead::waitForWrite()
 {
     if (m_writing.valid())
         std::exchange(m_writing, {}).wait();
+}
+
+bool DataFileAhead::settle()
+{
+    waitForWrite();
     return m_ok;
 }
 

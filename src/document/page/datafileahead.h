@@ -42,6 +42,7 @@ private:
     // What is told from offset on takes the place of what was kept from there: a widened
     // archive is told again from its start.
     void keep(qsizetype offset, QByteArrayView bytes);
+    void waitForWrite();
     bool settle();
 
     QString m_path;
