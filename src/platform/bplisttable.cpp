@@ -194,11 +194,15 @@ struct BplistTable::Part {
     Cursor cursors[3];
     bool overflow = false;  // the stores had no more room
     bool unordered = false; // an object lies before the one numbered before it
-    // The reference arrays taken last: those of records of one kind repeat each other (the
-    // names of their keys), and one copy serves them all. Replaced in turn.
+    // Reference arrays that records of one kind repeat (the names of their keys), of which
+    // one copy serves them all: those taken last, replaced in turn, and those found repeated,
+    // kept apart so that the arrays met only once (each record's values) do not push them out.
     static constexpr size_t kRecent = 4;
-    std::array<std::pair<quint32, quint32>, kRecent> recent{}; // where and how many
+    using Refs = std::pair<quint32, quint32>; // where and how many
+    std::array<Refs, kRecent> recent{};
     size_t recentTaken = 0;
+    std::array<Refs, kRecent> repeated{};
+    size_t repeatedTaken = 0;
 };
 
 bool BplistTable::readOffsets(BplistSource &source, Window &head, qsizetype window, qint64 table, quint32 *offsets,
@@ -276,7 +280,7 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     const quint64 table = sound.offsetTable;
     m_objectsEnd = qint64(table);
 
-    if (!charge(count * (sizeof(Object) + sizeof(quint32))))
+    if (!charge(count * (sizeof(Packed) + sizeof(quint32))))
         return false;
     // The tables are left unset until filled; the parts fill the object table on their threads.
     m_objectCount = count;
@@ -301,9 +305,9 @@ bool BplistTable::take(BplistSource &source, qsizetype window, const std::functi
     m_texts = QByteArray(qsizetype(rooms[1].size), Qt::Uninitialized);
     // The references after the objects, in one block: what the block's next user takes
     // first is what the objects wrote whole.
-    const size_t refsAt = (size_t(count) * sizeof(Object) + 63) & ~size_t(63);
+    const size_t refsAt = (size_t(count) * sizeof(Packed) + 63) & ~size_t(63);
     m_tables = WarmBlock(refsAt + size_t(rooms[2].size) * sizeof(quint32));
-    m_objects = reinterpret_cast<Object *>(m_tables.data());
+    m_objects = reinterpret_cast<Packed *>(m_tables.data());
     m_refs = reinterpret_cast<quint32 *>(m_tables.data() + refsAt);
 
     // Objects are taken in the order they lie in. Files written here keep it already: each part
@@ -466,14 +470,33 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
             m_objects[i] = m_objects[lastIndex]; // the same bytes: the same object
             continue;
         }
-        if (!takeObject(bytes, offset, part, m_objects[i]))
+        Object taken;
+        if (!takeObject(bytes, offset, part, taken))
             return false;
+        m_objects[i] = packed(taken);
         lastOffset = offset;
         lastIndex = i;
         if ((k & kStopCheck) == kStopCheck && !charge(0))
             return false;
     }
     return true;
+}
+
+BplistTable::Packed BplistTable::packed(const Object &o)
+{
+    Packed p;
+    p.kind = o.kind;
+    p.width = o.width;
+    if (o.count < kLargeCount) [[likely]] {
+        p.pos = o.pos;
+        p.count = o.count;
+        return p;
+    }
+    const std::lock_guard lock(m_largeLock);
+    m_large.push_back(o);
+    p.pos = quint32(m_large.size() - 1);
+    p.count = kLargeCount;
+    return p;
 }
 
 bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object &out)
@@ -518,10 +541,20 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
         out.pos = quint32(at.at);
         if (out.kind == Kind::Array && refs > 0) {
             const quint32 *taken = m_refs + at.at;
+            const auto same = [&](const Part::Refs &r) {
+                return r.second == out.count && std::memcmp(m_refs + r.first, taken, refs * sizeof(quint32)) == 0;
+            };
+            for (size_t r = 0; r < std::min(part.repeatedTaken, Part::kRecent); ++r) {
+                if (same(part.repeated[r])) {
+                    out.pos = part.repeated[r].first;
+                    return true;
+                }
+            }
             for (size_t r = 0; r < std::min(part.recentTaken, Part::kRecent); ++r) {
-                const auto [pos, n] = part.recent[r];
-                if (n == out.count && std::memcmp(m_refs + pos, taken, refs * sizeof(quint32)) == 0) {
-                    out.pos = pos;
+                if (same(part.recent[r])) {
+                    out.pos = part.recent[r].first;
+                    part.repeated[part.repeatedTaken++ % Part::kRecent] = part.recent[r];
+                    part.recent[r] = {}; // no array has no references
                     return true;
                 }
             }
@@ -577,6 +610,7 @@ WarmBlock BplistTable::takeTables()
     m_objects = nullptr;
     m_refs = nullptr;
     m_objectCount = 0;
+    m_large.clear();
     return std::move(m_tables);
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pinloft {
@@ -93,13 +94,13 @@ public:
 
     quint64 objectCount() const { return m_objectCount; }
     quint64 topObject() const { return m_top; }
-    const Object &at(quint64 ref) const { return m_objects[size_t(ref)]; }
+    Object at(quint64 ref) const { return unpacked(m_objects[size_t(ref)]); }
     // As BplistReader names them, for code that walks either.
     bool object(quint64 ref, Object &out) const
     {
         if (ref >= m_objectCount)
             return false;
-        out = m_objects[size_t(ref)];
+        out = at(ref);
         return true;
     }
     QByteArrayView view(const Object &o) const
@@ -126,6 +127,25 @@ public:
     void release();
 
 private:
+    // An object as the table keeps it, in 8 bytes: a large document has about a million, and
+    // their table is memory the load must clear and walk twice. Objects of kLargeCount or more
+    // elements are rare; their entry names their place in m_large instead.
+    struct Packed {
+        quint32 pos;
+        quint32 count : 23;
+        quint32 width : 5; // numbers and references have at most 16 bytes
+        Kind kind : 4;
+    };
+    static_assert(sizeof(Packed) == 8);
+    static constexpr quint32 kLargeCount = (quint32(1) << 23) - 1;
+    Object unpacked(const Packed &p) const
+    {
+        if (p.count == kLargeCount) [[unlikely]]
+            return m_large[p.pos];
+        return {p.pos, p.count, p.kind, quint8(p.width)};
+    }
+    Packed packed(const Object &o);
+
     struct Room;
     struct Cursor;
     struct Part;
@@ -140,7 +160,10 @@ private:
 
     // The object table, then the references, in one block.
     WarmBlock m_tables;
-    Object *m_objects = nullptr;
+    Packed *m_objects = nullptr;
+    // The objects of kLargeCount elements or more, which the parts add as they meet them.
+    std::vector<Object> m_large;
+    std::mutex m_largeLock;
     quint64 m_objectCount = 0;
     quint32 *m_refs = nullptr;
     QByteArray m_data;

@@ -418,7 +418,7 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
     for (const Stretch::Listed &listed : s.pending) {
         const quint32 *refs = m_table.refs(TableObject{listed.payload, listed.count, BplistReader::Kind::Array, 0});
         for (quint32 i = 0; i < listed.count; ++i) {
-            const TableObject &uid = m_table.at(refs[i]);
+            const TableObject uid = m_table.at(refs[i]);
             if (uid.kind != BplistReader::Kind::Uid || uid.pos >= limit)
                 return false;
             *out++ = uid.pos;
@@ -434,9 +434,9 @@ int KeyedUnarchiver::classOf(quint64 uid)
     if (const qint8 remembered = known.load(std::memory_order_relaxed))
         return remembered - 2;
     int kind = -1;
-    const TableObject &entry = m_table.at(m_table.refs(m_objectsArray)[uid]);
+    const TableObject entry = m_table.at(m_table.refs(m_objectsArray)[uid]);
     if (const auto nameRef = m_table.find(entry, "$classname")) {
-        const TableObject &name = m_table.at(*nameRef);
+        const TableObject name = m_table.at(*nameRef);
         if (name.kind == BplistReader::Kind::Ascii)
             kind = kindOfClass(m_table.ascii(name));
     }
@@ -453,7 +453,7 @@ bool KeyedUnarchiver::listUids(quint64 arrayRef, quint32 &count, Stretch &s)
 // key array equal to one listed lately shares its references instead of a copy of them.
 bool KeyedUnarchiver::listKeyUids(quint64 arrayRef, Entry &e, Stretch &s)
 {
-    const TableObject &array = m_table.at(arrayRef);
+    const TableObject array = m_table.at(arrayRef);
     if (array.kind != BplistReader::Kind::Array)
         return false;
     const size_t known = std::min(s.keysListed, Stretch::kRecentKeys);
@@ -527,7 +527,7 @@ int KeyedUnarchiver::archiveKey(quint64 ref)
     if (const qint8 remembered = known.load(std::memory_order_relaxed))
         return remembered - 2;
     int id = -1;
-    const TableObject &key = m_table.at(ref);
+    const TableObject key = m_table.at(ref);
     if (key.kind == BplistReader::Kind::Ascii) {
         const QByteArrayView name = m_table.ascii(key);
         for (int k = 0; k < KeyCount; ++k) {
@@ -541,7 +541,7 @@ int KeyedUnarchiver::archiveKey(quint64 ref)
 
 bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
 {
-    const TableObject &o = m_table.at(ref);
+    const TableObject o = m_table.at(ref);
     Entry &e = m_objects[uid];
     setPayload(e, o);
     switch (o.kind) {
@@ -586,7 +586,7 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
         // A class entry: only referred to through "$class".
         return values[ClassNameKey].has_value();
     }
-    const TableObject &classUid = m_table.at(*values[ClassKey]);
+    const TableObject classUid = m_table.at(*values[ClassKey]);
     if (classUid.kind != BplistReader::Kind::Uid || classUid.pos >= m_objectCount)
         return false;
     const int kind = classOf(classUid.pos);
@@ -597,7 +597,7 @@ bool KeyedUnarchiver::decodeObject(quint32 uid, quint64 ref, Stretch &s)
     auto wrapped = [&](ArchiveKey k, std::initializer_list<BplistReader::Kind> accepted) {
         if (!values[k])
             return false;
-        const TableObject &inner = m_table.at(*values[k]);
+        const TableObject inner = m_table.at(*values[k]);
         for (const BplistReader::Kind a : accepted) {
             if (inner.kind == a) {
                 setPayload(e, inner);

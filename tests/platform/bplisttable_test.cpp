@@ -339,3 +339,75 @@ TEST(BplistTable, AFileShortenedOrWrittenOverWhileReadGivesNoArchive)
         EXPECT_EQ(opened.unchanged(), c.meddle == nullptr) << c.name;
     }
 }
+
+// Objects of millions of elements (a long pasted text's styled form, a huge array) read whole,
+// wherever they lie among many small objects taken by several threads.
+TEST(BplistTable, ObjectsOfMillionsOfElementsReadWhole)
+{
+    constexpr quint32 kMillions = (quint32(1) << 23) + 1;
+    constexpr quint32 kNulls = 140000; // enough objects for several parts
+    const auto number = [](QByteArray &to, quint64 v, int width) {
+        for (int b = width - 1; b >= 0; --b)
+            to += char(v >> (8 * b));
+    };
+    // An array of kMillions references to the first null, the nulls, long data, a long text.
+    QByteArray list("bplist00");
+    std::vector<quint64> offsets;
+    offsets.push_back(quint64(list.size()));
+    list += "\xAF\x12";
+    number(list, kMillions, 4);
+    QByteArray ref;
+    number(ref, 1, 3);
+    list += ref.repeated(kMillions);
+    for (quint32 i = 0; i < kNulls; ++i) {
+        offsets.push_back(quint64(list.size()));
+        list += '\0';
+    }
+    QByteArray data(kMillions + 4, Qt::Uninitialized);
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 / 3);
+    const QByteArray text = QByteArray("a long text ").repeated(kMillions / 12 + 1);
+    offsets.push_back(quint64(list.size()));
+    list += "\x4F\x12";
+    number(list, quint64(data.size()), 4);
+    list += data;
+    offsets.push_back(quint64(list.size()));
+    list += "\x5F\x12";
+    number(list, quint64(text.size()), 4);
+    list += text;
+    const quint64 table = quint64(list.size());
+    for (const quint64 o : offsets)
+        number(list, o, 4);
+    list += QByteArray(6, '\0') + char(4) + char(3);
+    number(list, offsets.size(), 8);
+    number(list, 0, 8);
+    number(list, table, 8);
+
+    const auto check = [&](BplistSource &source, const char *name) {
+        BplistTable t;
+        ASSERT_TRUE(t.read(source, 4096, [](quint64) { return true; })) << name;
+        ASSERT_EQ(t.objectCount(), offsets.size()) << name;
+        const BplistTable::Object array = t.at(0);
+        EXPECT_EQ(array.kind, BplistTable::Kind::Array) << name;
+        ASSERT_EQ(array.count, kMillions) << name;
+        const quint32 *refs = t.refs(array);
+        EXPECT_TRUE(std::all_of(refs, refs + kMillions, [](quint32 r) { return r == 1; })) << name;
+        EXPECT_EQ(t.at(kNulls).kind, BplistTable::Kind::Null) << name;
+        const BplistTable::Object bytes = t.at(kNulls + 1);
+        EXPECT_EQ(bytes.kind, BplistTable::Kind::Data) << name;
+        EXPECT_TRUE(t.view(bytes) == data) << name;
+        EXPECT_TRUE(t.ascii(t.at(kNulls + 2)) == text) << name;
+    };
+    BplistBytes inMemory(list);
+    check(inMemory, "in memory");
+    Pieces read(list);
+    check(read, "read in pieces");
+
+    // The same through an archive, whose records keep such bytes and texts.
+    const PlistValue written(PlistArray{PlistValue(data), PlistValue(QString::fromLatin1(text))});
+    const QByteArray archived = *keyedarchive::write(written);
+    Pieces source(archived);
+    const auto archive = KeyedUnarchiver::read(source, nullptr, 4096);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->root().toValue(), written);
+}
