@@ -92,11 +92,12 @@ inline qint64 integerOf(const ArchivedObject &value)
     return integerOfNumber(value);
 }
 
-// Large arrays are filled in stretches of at least kRecordsPerThread, as a smaller share does
-// not repay a thread's start, by at most four threads. Each holds the open end of its own
-// heap's pages; the file's bytes are gone by then, so a large document's peak stays below twice
-// its file.
-constexpr qsizetype kRecordsPerThread = 16384;
+// Large arrays are filled in stretches of at least kRecordsPerThread, by at most four threads:
+// a share takes about a millisecond, many times a thread's start, and the 10,000 figures of a
+// large document filled on one thread held up its load by 2 ms. Each thread holds the open end
+// of its own heap's pages; the file's bytes are gone by then, so a large document's peak stays
+// below twice its file.
+constexpr qsizetype kRecordsPerThread = 4096;
 constexpr unsigned kMaxRestoreThreads = 4;
 constexpr unsigned kStretchesPerThread = 4;
 
