@@ -482,20 +482,15 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
     return true;
 }
 
-BplistTable::Packed BplistTable::packed(const Object &o)
+BplistTable::Packed BplistTable::packedLarge(const Object &o)
 {
     Packed p;
-    p.kind = o.kind;
     p.width = o.width;
-    if (o.count < kLargeCount) [[likely]] {
-        p.pos = o.pos;
-        p.count = o.count;
-        return p;
-    }
+    p.kind = o.kind;
+    p.count = kLargeCount;
     const std::lock_guard lock(m_largeLock);
     m_large.push_back(o);
     p.pos = quint32(m_large.size() - 1);
-    p.count = kLargeCount;
     return p;
 }
 

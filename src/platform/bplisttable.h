@@ -144,7 +144,19 @@ private:
             return m_large[p.pos];
         return {p.pos, p.count, p.kind, quint8(p.width)};
     }
-    Packed packed(const Object &o);
+    // In line: the parts pack every object they take.
+    Packed packed(const Object &o)
+    {
+        if (o.count >= kLargeCount) [[unlikely]]
+            return packedLarge(o);
+        Packed p;
+        p.pos = o.pos;
+        p.count = o.count;
+        p.width = o.width;
+        p.kind = o.kind;
+        return p;
+    }
+    Packed packedLarge(const Object &o);
 
     struct Room;
     struct Cursor;
