@@ -470,10 +470,8 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
             m_objects[i] = m_objects[lastIndex]; // the same bytes: the same object
             continue;
         }
-        Object taken;
-        if (!takeObject(bytes, offset, part, taken))
+        if (!takeObject(bytes, offset, part, m_objects[i]))
             return false;
-        m_objects[i] = packed(taken);
         lastOffset = offset;
         lastIndex = i;
         if ((k & kStopCheck) == kStopCheck && !charge(0))
@@ -484,18 +482,20 @@ bool BplistTable::takeApart(BplistSource &source, qsizetype window, Part &part, 
 
 BplistTable::Packed BplistTable::packedLarge(const Object &o)
 {
-    Packed p;
-    p.width = o.width;
-    p.kind = o.kind;
-    p.count = kLargeCount;
     const std::lock_guard lock(m_largeLock);
     m_large.push_back(o);
-    p.pos = quint32(m_large.size() - 1);
-    return p;
+    return {quint32(m_large.size() - 1), kLarge};
 }
 
-bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object &out)
+bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Packed &into)
 {
+    // Filled here and packed once, in line in the parts' loop: the object stays in registers
+    // until it is stored.
+    Object out;
+    const auto done = [&] {
+        into = packed(out);
+        return true;
+    };
     const qint64 room = m_objectsEnd - offset;
     const uchar *h = window.need(offset, std::min<qint64>(BplistReader::kLongestHeader, room));
     BplistReader::Object o;
@@ -509,14 +509,14 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
     switch (out.kind) {
     case Kind::Null:
     case Kind::Boolean:
-        return true;
+        return done();
     case Kind::Uid: {
         const uchar *p = window.need(payload, out.width);
         if (!p)
             return false;
         const quint64 v = BplistReader::readBigEndian(p, out.width);
         out.pos = v < kLargeUid ? quint32(v) : kLargeUid;
-        return true;
+        return done();
     }
     case Kind::Array:
     case Kind::Dictionary: {
@@ -526,23 +526,27 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
             return false;
         quint32 *to = m_refs + at.at;
         const int width = m_refSize;
-        NumberRun run;
+        quint64 largest = 0;
         if (!window.pieces(payload, qint64(refs), width, [&](const uchar *p, qint64 n) {
+                NumberRun run;
                 numbers<false>(p, size_t(n), width, to, run);
+                largest = std::max(largest, run.largest);
                 to += n;
             })
-            || (refs > 0 && run.largest >= m_objectCount))
+            || (refs > 0 && largest >= m_objectCount))
             return false;
         out.pos = quint32(at.at);
         if (out.kind == Kind::Array && refs > 0) {
             const quint32 *taken = m_refs + at.at;
+            // The first references tell most arrays apart without a call.
             const auto same = [&](const Part::Refs &r) {
-                return r.second == out.count && std::memcmp(m_refs + r.first, taken, refs * sizeof(quint32)) == 0;
+                return r.second == out.count && m_refs[r.first] == taken[0]
+                       && std::memcmp(m_refs + r.first, taken, refs * sizeof(quint32)) == 0;
             };
             for (size_t r = 0; r < std::min(part.repeatedTaken, Part::kRecent); ++r) {
                 if (same(part.repeated[r])) {
                     out.pos = part.repeated[r].first;
-                    return true;
+                    return done();
                 }
             }
             for (size_t r = 0; r < std::min(part.recentTaken, Part::kRecent); ++r) {
@@ -550,13 +554,13 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
                     out.pos = part.recent[r].first;
                     part.repeated[part.repeatedTaken++ % Part::kRecent] = part.recent[r];
                     part.recent[r] = {}; // no array has no references
-                    return true;
+                    return done();
                 }
             }
             part.recent[part.recentTaken++ % Part::kRecent] = {out.pos, out.count};
         }
         at.at += refs;
-        return true;
+        return done();
     }
     default:
         break;
@@ -575,7 +579,7 @@ bool BplistTable::takeObject(Window &window, quint32 offset, Part &part, Object 
         return false;
     out.pos = quint32(at);
     at += bytes;
-    return true;
+    return done();
 }
 
 std::optional<quint64> BplistTable::find(const Object &dictionary, QByteArrayView key) const

@@ -108,6 +108,13 @@ public:
         return o.kind == Kind::Data ? QByteArrayView(m_data.constData() + o.pos, o.count) : ascii(o);
     }
     quint64 uid(const Object &o) const { return o.kind == Kind::Uid ? o.pos : 0; }
+    // The value of object ref when it is a reference below kLargeUid, else kLargeUid: read for
+    // every element of an archive's arrays.
+    quint32 uidAt(quint64 ref) const
+    {
+        const Packed &p = m_objects[size_t(ref)];
+        return (p.bits & 0xF) == quint32(Kind::Uid) ? p.pos : kLargeUid;
+    }
     // Every reference was checked to name an existing object.
     const quint32 *refs(const Object &o) const { return m_refs + o.pos; }
     // The bytes of an ASCII text.
@@ -128,33 +135,30 @@ public:
 
 private:
     // An object as the table keeps it, in 8 bytes: a large document has about a million, and
-    // their table is memory the load must clear and walk twice. Objects of kLargeCount or more
-    // elements are rare; their entry names their place in m_large instead.
+    // their table is memory the load must clear and walk twice. bits holds the kind in its low
+    // four bits, then the width (numbers and references have at most 16 bytes) and the count.
+    // Objects of kLargeCount elements or more are rare: their kind reads kLarge, and pos names
+    // their place in m_large.
     struct Packed {
         quint32 pos;
-        quint32 count : 23;
-        quint32 width : 5; // numbers and references have at most 16 bytes
-        Kind kind : 4;
+        quint32 bits;
     };
-    static_assert(sizeof(Packed) == 8);
-    static constexpr quint32 kLargeCount = (quint32(1) << 23) - 1;
+    static constexpr quint32 kLargeCount = quint32(1) << 23;
+    static constexpr quint32 kLarge = 0xF;
+    static_assert(quint32(Kind::Dictionary) < kLarge);
     Object unpacked(const Packed &p) const
     {
-        if (p.count == kLargeCount) [[unlikely]]
+        const quint32 kind = p.bits & 0xF;
+        if (kind == kLarge) [[unlikely]]
             return m_large[p.pos];
-        return {p.pos, p.count, p.kind, quint8(p.width)};
+        return {p.pos, p.bits >> 9, Kind(kind), quint8((p.bits >> 4) & 0x1F)};
     }
     // In line: the parts pack every object they take.
     Packed packed(const Object &o)
     {
         if (o.count >= kLargeCount) [[unlikely]]
             return packedLarge(o);
-        Packed p;
-        p.pos = o.pos;
-        p.count = o.count;
-        p.width = o.width;
-        p.kind = o.kind;
-        return p;
+        return {o.pos, quint32(o.kind) | quint32(o.width) << 4 | o.count << 9};
     }
     Packed packedLarge(const Object &o);
 
@@ -168,7 +172,7 @@ private:
                      bool &ascending) const;
     bool takeApart(BplistSource &source, qsizetype window, Part &part, const quint32 *offsets,
                    const std::vector<quint32> &order, const std::function<bool(quint64)> &charge);
-    bool takeObject(Window &window, quint32 offset, Part &part, Object &out);
+    [[gnu::always_inline]] inline bool takeObject(Window &window, quint32 offset, Part &part, Packed &into);
 
     // The object table, then the references, in one block.
     WarmBlock m_tables;

@@ -418,10 +418,10 @@ bool KeyedUnarchiver::readStretchUids(const Stretch &s)
     for (const Stretch::Listed &listed : s.pending) {
         const quint32 *refs = m_table.refs(TableObject{listed.payload, listed.count, BplistReader::Kind::Array, 0});
         for (quint32 i = 0; i < listed.count; ++i) {
-            const TableObject uid = m_table.at(refs[i]);
-            if (uid.kind != BplistReader::Kind::Uid || uid.pos >= limit)
+            const quint32 uid = m_table.uidAt(refs[i]);
+            if (uid >= limit)
                 return false;
-            *out++ = uid.pos;
+            *out++ = uid;
         }
     }
     return true;

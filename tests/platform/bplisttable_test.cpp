@@ -366,7 +366,8 @@ TEST(BplistTable, ObjectsOfMillionsOfElementsReadWhole)
     QByteArray data(kMillions + 4, Qt::Uninitialized);
     for (qsizetype i = 0; i < data.size(); ++i)
         data[i] = char(i * 7 / 3);
-    const QByteArray text = QByteArray("a long text ").repeated(kMillions / 12 + 1);
+    // The longest text whose count fits beside its kind.
+    const QByteArray text = QByteArray("a long text ").repeated(kMillions / 12 + 1).left(kMillions - 2);
     offsets.push_back(quint64(list.size()));
     list += "\x4F\x12";
     number(list, quint64(data.size()), 4);
