@@ -1,7 +1,9 @@
 #include "platform/bplistreader.h"
+#include "platform/textarena.h"
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace pinloft {
@@ -107,6 +109,19 @@ QString BplistReader::string(const Object &o) const
     QString s(qsizetype(o.count), Qt::Uninitialized);
     qFromBigEndian<char16_t>(m_data + o.payload, qsizetype(o.count), s.data());
     return s;
+}
+
+QString BplistReader::string(const Object &o, TextArena &arena) const
+{
+    const qsizetype n = qsizetype(o.count);
+    if (n == 0 || n > TextArena::kLongest)
+        return string(o);
+    const uchar *const p = m_data + o.payload;
+    if (o.kind == Kind::Ascii)
+        return arena.make(n, [&](char16_t *to) { std::copy_n(p, n, to); }); // as Latin-1
+    if (o.kind == Kind::Utf16)
+        return arena.make(n, [&](char16_t *to) { qFromBigEndian<char16_t>(p, n, to); });
+    return QString();
 }
 
 QByteArrayView BplistReader::view(const Object &o) const

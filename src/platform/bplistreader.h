@@ -15,6 +15,8 @@
 
 namespace pinloft {
 
+class TextArena;
+
 class BplistReader
 {
 public:
@@ -102,6 +104,8 @@ public:
     double real(const Object &o) const; // reals and dates
     quint64 uid(const Object &o) const;
     QString string(const Object &o) const; // Ascii or Utf16
+    // The same, made in arena when it is short enough.
+    QString string(const Object &o, TextArena &arena) const;
     // The bytes of an ASCII string or of data, without copying.
     QByteArrayView view(const Object &o) const;
     // In a dictionary, the reference of the value whose key is the ASCII text key.

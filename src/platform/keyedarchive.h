@@ -167,6 +167,8 @@ public:
     ArchivedObject value(QStringView key) const;
 
     QString toText() const;
+    // The same, a short text made in arena (platform/textarena.h).
+    QString toText(TextArena &arena) const;
     // The text's bytes when it is stored as ASCII (no copy), else empty.
     inline QByteArrayView asciiView() const;
     // The value of a text that is a plain decimal number (an optional minus and up to nine

@@ -656,6 +656,16 @@ QString ArchivedObject::toText() const
     return m_archive->m_reader.string(o);
 }
 
+QString ArchivedObject::toText(TextArena &arena) const
+{
+    if (!isText())
+        return QString();
+    const Object o = m_archive->payload(m_uid);
+    if (!m_archive->charge(o.count * sizeof(char16_t)))
+        return QString();
+    return m_archive->m_reader.string(o, arena);
+}
+
 qint64 ArchivedObject::toInteger() const
 {
     const Kind k = kind();

@@ -4,6 +4,7 @@
 #include "platform/keyedarchive.h"
 #include "platform/largepages.h"
 #include "platform/parallel.h"
+#include "platform/textarena.h"
 
 #include <QString>
 
@@ -37,7 +38,8 @@ private:
 };
 
 // The texts of archived objects, made once for each object that recent records share (kinds,
-// encodings) so that those records share one string instead of allocating their own.
+// encodings) so that those records share one string instead of allocating their own. The
+// others (each card's heading) are made in blocks of many (platform/textarena.h).
 class TextCache
 {
 public:
@@ -45,11 +47,12 @@ public:
     {
         Slot &slot = m_slots[value.uid() % kSlots];
         if (!slot.filled || slot.uid != value.uid())
-            slot = {value.uid(), true, value.toText()};
+            slot = {value.uid(), true, value.toText(m_arena)};
         return slot.text;
     }
 
 private:
+    TextArena m_arena;
     static constexpr quint32 kSlots = 64;
     struct Slot {
         quint32 uid = 0;
