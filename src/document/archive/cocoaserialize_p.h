@@ -76,7 +76,7 @@ qint64 toInt64(double value);
 qint64 integerOfNumber(const ArchivedObject &value);
 // The same, with the texts that writers store (an optional minus and up to 18 digits) read
 // inline: the record readers call it for nearly every value.
-inline qint64 integerOf(const ArchivedObject &value)
+[[gnu::always_inline]] inline qint64 integerOf(const ArchivedObject &value)
 {
     qint64 decimal = 0;
     if (value.decimal(decimal))
@@ -170,6 +170,10 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
     const auto fillStretch = [&, matcher = std::optional<KeyMatcher>(), fill = restore](Stretch &s) mutable {
         if (!matcher)
             matcher.emplace(keys, root->objectCount());
+        // Records of one kind share one list of key references (the archive keeps one copy of
+        // a repeated list): the keys' places in the table are found once for each list met.
+        std::span<const quint32> matchedKeys;
+        std::vector<int> places;
         for (qsizetype p = s.begin; p < s.end; ++p) {
             R *const record = filled + p;
             if (p < held) {
@@ -182,10 +186,15 @@ bool restoreDictionaries(const ArchiveRoot &root, qint64 index, QList<R> &record
             const ArchivedObject dict = array.at(p);
             const std::span<const quint32> keyUids = dict.keyUids();
             const std::span<const quint32> valueUids = dict.valueUids();
+            if (keyUids.data() != matchedKeys.data() || keyUids.size() != matchedKeys.size()) {
+                places.resize(keyUids.size());
+                for (size_t k = 0; k < keyUids.size(); ++k)
+                    places[k] = matcher->match(root->object(keyUids[k]));
+                matchedKeys = keyUids;
+            }
             for (size_t k = 0; k < keyUids.size(); ++k) {
-                const int key = matcher->match(root->object(keyUids[k]));
-                if (key >= 0)
-                    fill(*record, key, root->object(valueUids[k]));
+                if (places[k] >= 0)
+                    fill(*record, places[k], root->object(valueUids[k]));
             }
         }
         return true;
